@@ -7,7 +7,9 @@
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/GLES/Context.h"
 #include "Runtime/Camera/CameraManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 
 namespace
 {
@@ -53,6 +55,13 @@ void AcquireGLESContext() { gles::Context::SetCurrent(LookUpSurfaceContext()); }
 void ReleaseGLESContext() { gles::Context::SetCurrent(nullptr); }
 
 void DestroyGLESContext() {}
+
+void WaitForRenderThread()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && GetGfxThreadingMode() == kGfxThreadingModeThreaded)
+        device->FinishRendering();
+}
 
 void ResetGLESContextHooks()
 {

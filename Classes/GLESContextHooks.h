@@ -13,5 +13,9 @@ void DestroyGLESContext();
 // Forgets the cached contexts (a new main display after a restart, tests).
 void ResetGLESContextHooks();
 
+// With a render thread: returns once it has replayed everything recorded so far (so that what
+// the shell decides for a frame, such as a suppressed present, holds when the frame is replayed).
+void WaitForRenderThread();
+
 // Installs these, the interface choice, the device facts and the present into the graphics device's hooks.
 void InstallGfxDeviceShellHooks();

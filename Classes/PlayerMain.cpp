@@ -23,7 +23,10 @@
 #include "Platform/UIKit/SDLBackend.h"
 #include "Platform/UIKit/Touch.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensions.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
@@ -173,6 +176,13 @@ uikit::Backend* ChooseBackend(PlayerOptions& options, uikit::SDLBackend& window,
     std::fprintf(stderr, "Running headless for %ld frames: %s\n", options.frames, reason.c_str());
     return &headless;
 }
+
+// --threaded: the command-stream client in front of the selected device, with its render thread
+// and the default ring.
+GfxDevice* CreateThreadedGfxDevice(int rendererCode)
+{
+    return CreateClientGfxDevice(rendererCode, kClientDeviceThreaded, 0, nullptr);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -206,6 +216,11 @@ int main(int argc, char** argv)
         SetRenderingAPICap(2);
     SetMetalOffered(options.metal && !options.gles2);
     SetPrintGLExtensions(options.verbose);
+    if (options.threaded)
+    {
+        SetRealGfxDeviceFactory(&CreateGfxDevice);
+        SetGfxDeviceChoice(&CreateThreadedGfxDevice);
+    }
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);

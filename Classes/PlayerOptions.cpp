@@ -140,6 +140,7 @@ const char* PlayerUsage()
            "  --headless          no window, even with a display (runs until stopped)\n"
            "  --gles2             draw through OpenGL ES 2.0 even where 3.0 is allowed\n"
            "  --metal             draw through the Metal device (on OpenGL ES underneath)\n"
+           "  --threaded          draw every frame on a render thread (the command-stream device)\n"
            "  --frames <n>        quit after n presented frames\n"
            "  --png <folder>      write every presented frame as <folder>/frame-000001.png, ...\n"
            "  --screenshot <n> <file>\n"
@@ -180,6 +181,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.metal = true;
         else if (argument == "--verbose")
             options.verbose = true;
+        else if (argument == "--threaded")
+            options.threaded = true;
         else if (argument == "--bundle")
         {
             if (!TakeValue(argc, argv, i, options.bundle, error))

@@ -36,6 +36,8 @@ struct PlayerOptions
     bool gles2 = false;
     // Offers the Metal device to the interface choice (otherwise OpenGL ES draws).
     bool metal = false;
+    // Draws every frame on a render thread through the command-stream device.
+    bool threaded = false;
     // Prints the graphics context's extension list when the device starts.
     bool verbose = false;
     // The folder that holds the data folder "Data".

@@ -364,6 +364,50 @@ TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
     EXPECT_NEAR(screenshot.rgba[2], 204, 1);
 }
 
+TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteForByte)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    const int kFrames = 30;
+    for (const bool gles2 : {false, true})
+    {
+        std::vector<std::string> folders;
+        for (const bool threaded : {false, true})
+        {
+            const std::string name = std::string(gles2 ? "es2" : "es3") + (threaded ? "-threaded" : "-direct");
+            folders.push_back(m_Folder.File(name));
+            std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames),
+                                                  "--png", folders.back(), "--tap", "10", "480", "320",
+                                                  "--screenshot", "20", m_Folder.File(name + ".png"),
+                                                  "--bundle", Bundle(), "-fixedDeltaTime", "0.02"};
+            if (gles2)
+                arguments.insert(arguments.begin() + 1, "--gles2");
+            if (threaded)
+                arguments.insert(arguments.begin() + 1, "--threaded");
+            const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
+            ASSERT_EQ(played.exitCode, 0) << played.output;
+            EXPECT_EQ(played.output.find("creating device client; threaded=1") != std::string::npos, threaded)
+                << played.output;
+        }
+        for (int frame = 1; frame <= kFrames; ++frame)
+        {
+            char file[32];
+            std::snprintf(file, sizeof(file), "/frame-%06d.png", frame);
+            Image direct, threaded;
+            ASSERT_TRUE(ReadPng(folders[0] + file, direct)) << file;
+            ASSERT_TRUE(ReadPng(folders[1] + file, threaded)) << file;
+            ASSERT_EQ(direct.width, threaded.width);
+            EXPECT_TRUE(direct.rgba == threaded.rgba) << (gles2 ? "OpenGL ES 2.0 " : "OpenGL ES 3.0 ") << file;
+        }
+        Image directShot, threadedShot;
+        ASSERT_TRUE(ReadPng(folders[0] + ".png", directShot));
+        ASSERT_TRUE(ReadPng(folders[1] + ".png", threadedShot));
+        EXPECT_TRUE(directShot.rgba == threadedShot.rgba);
+    }
+}
+
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -419,8 +463,8 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--verbose", "--frames", "--png", "--screenshot", "--tap",
-                             "--drag", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--threaded", "--verbose", "--frames", "--png",
+                             "--screenshot", "--tap", "--drag", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "Classes/GLESContextHooks.h"
 #include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/RenderPluginDelegate.h"
@@ -135,6 +136,7 @@ void ZelvoAppController::ShowGameUI()
     state.presentSuppressed = true;
     if (!m_Engine.IsEnginePaused())
         RepaintFrame(false);
+    WaitForRenderThread();
     state.presentSuppressed = false;
     Repaint();
     uikit::View::SetAnimationsEnabled(true);

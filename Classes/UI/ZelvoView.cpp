@@ -1,3 +1,4 @@
+#include "Classes/GLESContextHooks.h"
 #include "Classes/UI/ZelvoView.h"
 
 #include "Classes/EngineCalls.h"
@@ -157,6 +158,7 @@ void ZelvoView::RecreateGLESSurface()
             state.presentSuppressed = true;
             if (!controller->GetEngine().IsEnginePaused())
                 controller->RepaintFrame(false);
+            WaitForRenderThread();
             state.presentSuppressed = false;
         }
     }

@@ -112,7 +112,7 @@ private:
 // After the shell drew or bound on its own, the device must set every state again.
 void InvalidateDeviceState()
 {
-    if (GfxDevice* device = GetGfxDevice())
+    if (GfxDevice* device = GetGfxDeviceForCallingThread())
         device->InvalidateState();
 }
 
@@ -147,8 +147,8 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
     {
         if (LowerResBlitTexture* blit = screen->GetLowerResBlitTexture())
         {
-            if (blit->GetTextureID() == 0 && GetGfxDevice() != nullptr)
-                blit->SetTextureID(GetGfxDevice()->CreateTextureID());
+            if (blit->GetTextureID() == 0 && GetGfxDeviceForCallingThread() != nullptr)
+                blit->SetTextureID(GetGfxDeviceForCallingThread()->CreateTextureID());
             blit->width = static_cast<int>(surface.targetWidth);
             blit->height = static_cast<int>(surface.targetHeight);
             blit->SetTexelSize(1.0f / static_cast<float>(surface.targetWidth),
@@ -158,7 +158,7 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
         }
     }
 
-    if (GfxDevice* device = GetGfxDevice())
+    if (GfxDevice* device = GetGfxDeviceForCallingThread())
     {
         device->Clear(kClearColor, ColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
         GfxRasterState zero;
@@ -186,8 +186,23 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
 
 GLESCapabilities& GetGLESCapabilities() { return g_Capabilities; }
 
+namespace
+{
+// The device whose render thread owns the context, taken over for the calling thread; null otherwise.
+GfxDevice* BorrowRenderThreadsDevice()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || GetGfxThreadingMode() != kGfxThreadingModeThreaded ||
+        CurrentThreadID() == GetGfxDeviceOwnerThread())
+        return nullptr;
+    device->AcquireThreadOwnership();
+    return device;
+}
+}
+
 CurrentContextGuard::CurrentContextGuard(gles::Context* context)
-    : m_Previous(gles::Context::GetCurrent()), m_Changed(context != nullptr && context != m_Previous)
+    : m_BorrowedDevice(BorrowRenderThreadsDevice()), m_Previous(gles::Context::GetCurrent()),
+      m_Changed(context != nullptr && context != m_Previous)
 {
     if (m_Changed)
         gles::Context::SetCurrent(context);
@@ -197,6 +212,8 @@ CurrentContextGuard::~CurrentContextGuard()
 {
     if (m_Changed)
         gles::Context::SetCurrent(m_Previous);
+    if (m_BorrowedDevice != nullptr)
+        m_BorrowedDevice->ReleaseThreadOwnership();
 }
 
 void CheckGLESError(const char* file, int line)
@@ -490,8 +507,13 @@ void BindMainBuffersForFrameGLES()
 {
     DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
     ZelvoDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr;
-    if (surface != nullptr)
-        SetRenderTargetAndBackBufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer);
+    if (surface == nullptr)
+        return;
+    // The real device binds them: taken from the render thread for that when there is one.
+    GfxDevice* borrowed = BorrowRenderThreadsDevice();
+    SetRenderTargetAndBackBufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer);
+    if (borrowed != nullptr)
+        borrowed->ReleaseThreadOwnership();
 }
 
 void BeginDisplayFrameGLES(ZelvoDisplaySurfaceGLES*) {}

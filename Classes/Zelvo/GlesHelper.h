@@ -22,6 +22,8 @@ struct GLESCapabilities
 GLESCapabilities& GetGLESCapabilities();
 
 // Makes the record's context current for a scope and puts the previous one back.
+// On another thread than the render thread of a threaded device, the guard first takes the
+// device (and with it the context) from the render thread and hands it back at the end.
 class CurrentContextGuard
 {
 public:
@@ -31,6 +33,7 @@ public:
     CurrentContextGuard& operator=(const CurrentContextGuard&) = delete;
 
 private:
+    class GfxDevice* m_BorrowedDevice;
     gles::Context* m_Previous;
     bool m_Changed;
 };

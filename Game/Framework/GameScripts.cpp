@@ -34,6 +34,7 @@
 #include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
+#include "Game/Services/DailyRewardScripts.h"
 #include "Game/Framework/SceneryScripts.h"
 #include "Game/Framework/TerrainToolScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
@@ -459,7 +460,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
-                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(),
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
                                                           RunControlsClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;

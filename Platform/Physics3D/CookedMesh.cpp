@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/Physics3D/Cloth.h"
 #include "Platform/Physics3D/CollisionMesh.h"
 #include "Platform/Physics3D/Stream.h"
 #include "Platform/Physics3D/UserOutputStream.h"
@@ -109,6 +110,18 @@ bool ConvexMeshDesc::isValid() const
     return UsablePoints(points, numVertices, pointStrideBytes);
 }
 
+bool ClothMeshDesc::isValid() const
+{
+    if (points == nullptr || numVertices == 0 || numTriangles == 0 || pointStrideBytes < 12)
+        return false;
+    if (numVertices > kMaxCookedElements || numTriangles > kMaxCookedElements)
+        return false;
+    if (!ValidTriangles(triangles, numTriangles, triangleStrideBytes, (flags & kClothMesh16BitIndices) != 0,
+                        numVertices))
+        return false;
+    return UsablePoints(points, numVertices, pointStrideBytes);
+}
+
 bool WriteCookedTriangleMesh(const TriangleMeshDesc& desc, Stream& stream, UserOutputStream* output)
 {
     if (!desc.isValid())
@@ -149,6 +162,30 @@ bool WriteCookedConvexMesh(const ConvexMeshDesc& desc, Stream& stream, UserOutpu
     return true;
 }
 
+bool WriteCookedClothMesh(const ClothMeshDesc& desc, Stream& stream, UserOutputStream* output)
+{
+    if (!desc.isValid())
+    {
+        Refuse(output, "cookClothMesh: invalid cloth mesh description");
+        return false;
+    }
+    const bool sixteenBit = (desc.flags & kClothMesh16BitIndices) != 0;
+    WriteHeader(stream, kCookedClothMesh, desc.flags, sixteenBit ? kStored16BitIndices : 0, desc.numVertices,
+                desc.numTriangles);
+    WritePoints(stream, desc.points, desc.numVertices, desc.pointStrideBytes);
+    for (uint32_t t = 0; t < desc.numTriangles; ++t)
+        for (int corner = 0; corner < 3; ++corner)
+        {
+            uint32_t index = IndexAt(desc.triangles, desc.triangleStrideBytes, sixteenBit, t, corner);
+            if (sixteenBit)
+                stream.storeWord(static_cast<uint16_t>(index));
+            else
+                stream.storeDword(index);
+        }
+    stream.storeDword(kEndTag);
+    return true;
+}
+
 bool ReadCookedMesh(Stream& stream, CookedMeshKind kind, CookedMesh& mesh)
 {
     mesh = CookedMesh();
@@ -160,7 +197,7 @@ bool ReadCookedMesh(Stream& stream, CookedMeshKind kind, CookedMesh& mesh)
     const uint32_t triangleCount = stream.readDword();
     if (pointCount == 0 || pointCount > kMaxCookedElements || triangleCount > kMaxCookedElements)
         return false;
-    if ((kind == kCookedTriangleMesh) != (triangleCount != 0))
+    if ((kind != kCookedConvexMesh) != (triangleCount != 0))
         return false;
 
     CookedMesh result;

@@ -14,6 +14,7 @@ namespace physics3d
 {
 class Stream;
 class UserOutputStream;
+struct ClothMeshDesc;
 struct ConvexMeshDesc;
 struct TriangleMeshDesc;
 
@@ -21,6 +22,7 @@ enum CookedMeshKind : uint32_t
 {
     kCookedTriangleMesh = 0,
     kCookedConvexMesh = 1,
+    kCookedClothMesh = 2,
 };
 
 // Readers refuse streams that claim more than this many points or triangles.
@@ -37,6 +39,7 @@ struct CookedMesh
 // Both validate the description first and report a refusal to output.
 bool WriteCookedTriangleMesh(const TriangleMeshDesc& desc, Stream& stream, UserOutputStream* output);
 bool WriteCookedConvexMesh(const ConvexMeshDesc& desc, Stream& stream, UserOutputStream* output);
+bool WriteCookedClothMesh(const ClothMeshDesc& desc, Stream& stream, UserOutputStream* output);
 // False, with the mesh left empty, for a stream that is not a whole cooked
 // mesh of that kind with indices in range and finite points.
 bool ReadCookedMesh(Stream& stream, CookedMeshKind kind, CookedMesh& mesh);

@@ -11,6 +11,7 @@ namespace physics3d
 class Stream;
 class UserAllocator;
 class UserOutputStream;
+struct ClothMeshDesc;
 struct ConvexMeshDesc;
 struct TriangleMeshDesc;
 
@@ -22,6 +23,7 @@ public:
     // the stream may then hold part of the data.
     virtual bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) = 0;
     virtual bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) = 0;
+    virtual bool cookClothMesh(const ClothMeshDesc& desc, Stream& stream) = 0;
     virtual void release() = 0;
 };
 

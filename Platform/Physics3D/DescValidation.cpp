@@ -10,6 +10,7 @@
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/SceneDesc.h"
 #include "Platform/Physics3D/ShapeDesc.h"
+#include "Platform/Physics3D/WheelShape.h"
 #include "Platform/Physics3D/Actor.h"
 
 namespace physics3d
@@ -265,5 +266,22 @@ bool DistanceJointDesc::isValid() const
         return false;
     const uint32_t both = kDistanceMaxEnabled | kDistanceMinEnabled;
     return (flags & both) != both || maxDistance >= minDistance;
+}
+}
+
+namespace physics3d
+{
+bool TireFunctionDesc::isValid() const
+{
+    return std::isfinite(extremumSlip) && std::isfinite(extremumValue) && std::isfinite(asymptoteSlip) &&
+           std::isfinite(asymptoteValue) && std::isfinite(stiffnessFactor);
+}
+
+bool WheelShapeDesc::isValid() const
+{
+    return ShapeDesc::isValid() && std::isfinite(radius) && radius > 0.0f && std::isfinite(suspensionTravel) &&
+           suspensionTravel > 0.0f && suspension.isValid() && longitudalTireForceFunction.isValid() &&
+           lateralTireForceFunction.isValid() && std::isfinite(inverseWheelMass) && inverseWheelMass > 0.0f &&
+           std::isfinite(motorTorque) && std::isfinite(brakeTorque) && std::isfinite(steerAngle);
 }
 }

@@ -7,6 +7,7 @@
 namespace physics3d
 {
 class CCDSkeleton;
+class ClothMesh;
 class ConvexMesh;
 class HeightField;
 class Scene;
@@ -77,6 +78,11 @@ public:
     virtual HeightField* createHeightField(const HeightFieldDesc& desc) = 0;
     virtual void releaseHeightField(HeightField& heightField) = 0;
     virtual uint32_t getNbHeightFields() const = 0;
+    // A cloth mesh from a cooked stream; null for a stream that holds none.
+    // One that a cloth still uses is not released (an error is reported).
+    virtual ClothMesh* createClothMesh(Stream& stream) = 0;
+    virtual void releaseClothMesh(ClothMesh& mesh) = 0;
+    virtual uint32_t getNbClothMeshes() const = 0;
 
     // Releases every scene still alive and the SDK itself.
     virtual void release() = 0;

@@ -11,6 +11,7 @@
 namespace physics3d
 {
 class Actor;
+class Cloth;
 class Joint;
 class Shape;
 class UserContactReport;
@@ -19,6 +20,7 @@ class UserNotify;
 class UserRaycastReport;
 class UserTriggerReport;
 struct ActorDesc;
+struct ClothDesc;
 struct JointDesc;
 struct RaycastHit;
 
@@ -88,6 +90,12 @@ public:
     virtual Joint* createJoint(const JointDesc& desc) = 0;
     virtual void releaseJoint(Joint& joint) = 0;
     virtual uint32_t getNbJoints() const = 0;
+
+    // ---- cloths ----
+    // Null when the description is invalid.
+    virtual Cloth* createCloth(const ClothDesc& desc) = 0;
+    virtual void releaseCloth(Cloth& cloth) = 0;
+    virtual uint32_t getNbCloths() const = 0;
 
     // ---- filtering ----
     // Contact pair flags of two actor groups (below 0x10000).

@@ -14,6 +14,7 @@ class CCDSkeleton;
 class ConvexMesh;
 class HeightField;
 class TriangleMesh;
+class WheelShape;
 
 // Hints of a ray hit: which parts of the hit record to fill.
 enum RaycastBit
@@ -87,5 +88,7 @@ public:
     virtual uint32_t getMeshFlags() const = 0;
     // Height-field shapes; null on others.
     virtual HeightField* getHeightField() const = 0;
+    // Wheel shapes; null on others.
+    virtual WheelShape* isWheel() { return nullptr; }
 };
 }

@@ -22,6 +22,7 @@ enum ShapeType
     kShapeConvex = 5,
     kShapeMesh = 6,
     kShapeHeightField = 7,
+    kShapeWheel = 8,
 };
 
 // Shape flags.

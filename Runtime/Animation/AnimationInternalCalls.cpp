@@ -180,6 +180,13 @@ void State_SetNormalizedTime(managed::Object* self, float value)
 void State_SetSpeed(managed::Object* self, float value) { SelfState(self).SetSpeed(value); }
 float State_GetLength(managed::Object* self) { return SelfState(self).GetLength(); }
 ObjectRef State_GetClip(managed::Object* self) { return WrapObject(SelfState(self).GetClip()); }
+
+// An animator's clip record names its clip by instance ID: loaded when not in memory, null for 0
+// or a missing object.
+ObjectRef AnimationInfo_ClipInstanceToScriptingObject(int32_t instanceID)
+{
+    return ObjectRef(InstanceIDToScriptingWrapper(instanceID));
+}
 }  // namespace
 
 void RegisterAnimationInternalCalls()
@@ -206,6 +213,8 @@ void RegisterAnimationInternalCalls()
     RegisterInternalCall("ZelvoEngine.AnimationEvent::get_animationState", &Event_GetAnimationState);
 
     RegisterInternalCall("ZelvoEngine.AnimationClip::get_length", &Clip_GetLength);
+    RegisterInternalCall("ZelvoEngine.AnimationInfo::ClipInstanceToScriptingObject",
+                         &AnimationInfo_ClipInstanceToScriptingObject);
     RegisterInternalCall("ZelvoEngine.AnimationClip::AddEvent", &Clip_AddEvent);
 
     RegisterInternalCall("ZelvoEngine.Animation::get_clip", &Animation_GetClip);

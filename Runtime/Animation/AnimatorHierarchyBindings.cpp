@@ -1,10 +1,13 @@
 #include "Runtime/Animation/AnimatorHierarchyBindings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Animation/ControllerBindingSet.h"
+#include "Runtime/Animation/GenericFieldBinding.h"
 #include "Runtime/Animator/Stridon/Allocator.h"
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
 #include "Runtime/Animator/Stridon/BlockAllocation.h"
@@ -42,35 +45,55 @@ int32_t IndexOf(const uint32_t* ids, uint32_t count, uint32_t id)
 }
 
 // Pre-order: a transform, then each child's subtree in child order, each with its path hash
-// below the animator and its index among `ids` (-1 none).
-void Collect(Transform& transform, uint32_t state, const uint32_t* ids, uint32_t idCount,
-             std::vector<HierarchyTransformRecord>& records)
-{
-    const uint32_t hash = PathIDFromState(state);
-    records.push_back({hash, &transform, IndexOf(ids, idCount, hash)});
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-    {
-        Transform* child = transform.GetChild(i);
-        GameObject* object = child != nullptr ? child->GetGameObjectPtr() : nullptr;
-        if (object != nullptr)
-            Collect(*child, AppendPathHash(state, object->GetName()), ids, idCount, records);
-    }
-}
-
+// below the animator and its index among `ids` (-1 none). Walked with a stack of its own, so that
+// a hierarchy of any depth is collected.
 std::vector<HierarchyTransformRecord> CollectHierarchyTransforms(Transform& root, const uint32_t* ids, uint32_t idCount)
 {
+    struct Pending
+    {
+        Transform* transform;
+        uint32_t state;
+    };
     std::vector<HierarchyTransformRecord> records;
-    Collect(root, kRootPathState, ids, idCount, records);
+    std::vector<Pending> stack{{&root, kRootPathState}};
+    while (!stack.empty())
+    {
+        const Pending next = stack.back();
+        stack.pop_back();
+        const uint32_t hash = PathIDFromState(next.state);
+        records.push_back({hash, next.transform, IndexOf(ids, idCount, hash)});
+        for (int i = next.transform->GetChildCount() - 1; i >= 0; --i)
+        {
+            Transform* child = next.transform->GetChild(i);
+            GameObject* object = child != nullptr ? child->GetGameObjectPtr() : nullptr;
+            if (object != nullptr)
+                stack.push_back({child, AppendPathHash(next.state, object->GetName())});
+        }
+    }
     return records;
 }
 
-const HierarchyTransformRecord* FindRecord(const std::vector<HierarchyTransformRecord>& records, uint32_t pathHash)
+// The collected records by path hash; of equal paths the first in pre-order is found.
+class RecordsByPath
 {
-    for (const HierarchyTransformRecord& record : records)
-        if (record.pathHash == pathHash)
-            return &record;
-    return nullptr;
-}
+public:
+    explicit RecordsByPath(const std::vector<HierarchyTransformRecord>& records) : m_Records(records)
+    {
+        m_Order.reserve(records.size());
+        for (uint32_t i = 0; i < records.size(); ++i)
+            m_Order.push_back({records[i].pathHash, i});
+        std::sort(m_Order.begin(), m_Order.end());
+    }
+    const HierarchyTransformRecord* Find(uint32_t pathHash) const
+    {
+        auto found = std::lower_bound(m_Order.begin(), m_Order.end(), std::make_pair(pathHash, uint32_t(0)));
+        return found != m_Order.end() && found->first == pathHash ? &m_Records[found->second] : nullptr;
+    }
+
+private:
+    const std::vector<HierarchyTransformRecord>& m_Records;
+    std::vector<std::pair<uint32_t, uint32_t>> m_Order;
+};
 
 const Skeleton* SkeletonOf(const AvatarConstant& avatar)
 {
@@ -124,21 +147,12 @@ void Unlisten(Object* object, ObjectEventCallback callback, void* userData)
 
 // ---- binding of float and object-reference values ----
 
-// Values served by a custom binding are bound through it; the animator's own parameters are
-// driven by the controller and take no record. Other kinds stay unbound.
 void BindValue(const GenericBinding& binding, Transform& transform, BoundGenericValue& record)
 {
-    record = BoundGenericValue();
-    if (binding.customType == 0)
-        return;
-    IAnimationBinding* served = GetAnimationBindingRegistry().GetBinding(binding.customType);
-    GameObject* object = transform.GetGameObjectPtr();
-    Object* target = object != nullptr ? object->QueryComponentDerivedFrom(binding.classID) : nullptr;
-    if (served == nullptr || target == nullptr)
-        return;
-    BoundGenericValue bound{nullptr, binding.customType, served, target};
-    if (served->Bind(*target, binding, bound) != -1)
-        record = bound;
+    if (binding.isObjectReference)
+        BindObjectReference(binding, transform, record);
+    else
+        BindFloatValue(binding, transform, record);
 }
 
 // ---- the workspace ----
@@ -305,18 +319,34 @@ void ListenToTargets(ControllerHierarchyBindings& bindings)
 void InitialiseBoundValues(const ControllerHierarchyBindings& bindings, ValueArray& values)
 {
     for (uint64_t i = 0; i < bindings.m_FloatCount && i < values.m_FloatValues.size(); ++i)
-    {
-        const BoundGenericValue& record = bindings.m_FloatRecords[i];
-        if (record.binding != nullptr)
-            values.m_FloatValues[static_cast<uint32_t>(i)] = record.binding->ReadFloat(record);
-    }
+        if (bindings.m_FloatRecords[i].kind != kUnboundValue)
+            values.m_FloatValues[static_cast<uint32_t>(i)] = ReadBoundFloat(bindings.m_FloatRecords[i]);
     for (uint64_t i = 0; i < bindings.m_ReferenceCount && i < values.m_IntValues.size(); ++i)
-    {
-        const BoundGenericValue& record = bindings.m_ReferenceRecords[i];
-        if (record.binding != nullptr)
-            values.m_IntValues[static_cast<uint32_t>(i)] = record.binding->ReadObjectReference(record);
-    }
+        if (bindings.m_ReferenceRecords[i].kind != kUnboundValue)
+            values.m_IntValues[static_cast<uint32_t>(i)] = ReadBoundObjectReference(bindings.m_ReferenceRecords[i]);
 }
+
+// A target whose fields the animator changed is told once per run of its records.
+constexpr AwakeFromLoadMode kAnimationChangedAwakeFromLoad = static_cast<AwakeFromLoadMode>(16);
+
+class ChangedTargets
+{
+public:
+    void Changed(Object* target)
+    {
+        if (m_Last != nullptr && target != m_Last)
+            m_Last->AwakeFromLoad(kAnimationChangedAwakeFromLoad);
+        m_Last = target;
+    }
+    ~ChangedTargets()
+    {
+        if (m_Last != nullptr)
+            m_Last->AwakeFromLoad(kAnimationChangedAwakeFromLoad);
+    }
+
+private:
+    Object* m_Last = nullptr;
+};
 
 float4 Normalized(const float4& q) { return QuatNormalize(q); }
 }  // namespace
@@ -412,9 +442,10 @@ ControllerHierarchyBindings* BindControllerHierarchy(const ControllerBindingSet&
     const Skeleton* skeleton = SkeletonOf(avatar);
     const std::vector<HierarchyTransformRecord> records = CollectHierarchyTransforms(
         animatorTransform, skeleton != nullptr ? skeleton->m_ID.Get() : nullptr, skeleton != nullptr ? skeleton->m_NodeCount : 0);
+    const RecordsByPath byPath(records);
     std::vector<const HierarchyTransformRecord*> found(set.m_TransformBindingCount);
     for (uint64_t i = 0; i < set.m_TransformBindingCount; ++i)
-        found[i] = FindRecord(records, set.m_TransformBindings[i].m_PathHash);
+        found[i] = byPath.Find(set.m_TransformBindings[i].m_PathHash);
     const uint64_t kept = allowDropping ? CountKeptTransformBindings(set, [&](const TransformBinding& binding, float* now) {
         const uint64_t i = static_cast<uint64_t>(&binding - set.m_TransformBindings);
         if (found[i] == nullptr)
@@ -453,9 +484,9 @@ ControllerHierarchyBindings* BindControllerHierarchy(const ControllerBindingSet&
     }
     std::vector<const HierarchyTransformRecord*> floatTargets(set.m_FloatBindingCount), referenceTargets(set.m_ReferenceBindingCount);
     for (uint64_t i = 0; i < set.m_FloatBindingCount; ++i)
-        floatTargets[i] = FindRecord(records, set.m_FloatBindings[i].path);
+        floatTargets[i] = byPath.Find(set.m_FloatBindings[i].path);
     for (uint64_t i = 0; i < set.m_ReferenceBindingCount; ++i)
-        referenceTargets[i] = FindRecord(records, set.m_ReferenceBindings[i].path);
+        referenceTargets[i] = byPath.Find(set.m_ReferenceBindings[i].path);
     BindValues(set, *bindings, floatTargets, referenceTargets);
     bindings->m_ConstantsAllDropped = allowDropping && kept == set.m_AnimatedTransformCount ? 1 : 0;
     bindings->m_Workspace = CreateWorkspace(set, kept, avatar, controller, allocator);
@@ -661,21 +692,24 @@ void WriteExposedTransforms(SkeletonTransformBindings& bindings, const SkeletonP
 
 void WriteFloatValues(ControllerHierarchyBindings& bindings, const ValueArray& values)
 {
+    ChangedTargets changed;
     for (uint64_t i = 0; i < bindings.m_FloatCount && i < values.m_FloatValues.size(); ++i)
     {
         const BoundGenericValue& record = bindings.m_FloatRecords[i];
-        if (record.binding != nullptr)
-            record.binding->WriteFloat(record, values.m_FloatValues[static_cast<uint32_t>(i)]);
+        if (record.kind != kUnboundValue && WriteBoundFloat(record, values.m_FloatValues[static_cast<uint32_t>(i)]))
+            changed.Changed(record.target);
     }
 }
 
 void WriteObjectReferenceValues(ControllerHierarchyBindings& bindings, const ValueArray& values)
 {
+    ChangedTargets changed;
     for (uint64_t i = 0; i < bindings.m_ReferenceCount && i < values.m_IntValues.size(); ++i)
     {
         const BoundGenericValue& record = bindings.m_ReferenceRecords[i];
-        if (record.binding != nullptr)
-            record.binding->WriteObjectReference(record, values.m_IntValues[static_cast<uint32_t>(i)]);
+        if (record.kind != kUnboundValue &&
+            WriteBoundObjectReference(record, values.m_IntValues[static_cast<uint32_t>(i)]))
+            changed.Changed(record.target);
     }
 }
 

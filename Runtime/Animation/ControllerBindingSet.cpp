@@ -1,9 +1,10 @@
 #include "Runtime/Animation/ControllerBindingSet.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Stridon/Allocator.h"
@@ -25,6 +26,8 @@ namespace
 constexpr uint16_t kTransformClass = 4;
 constexpr uint16_t kAnimatorClass = 95;
 constexpr int32_t kReferenceEntrySize = 4;
+// Curve map entries of all clips together (64 MB).
+constexpr uint64_t kMaxCurveMapEntries = uint64_t(1) << 25;
 
 int32_t OrderedClass(uint16_t classID) { return classID == kTransformClass ? -1 : static_cast<int32_t>(classID); }
 
@@ -125,15 +128,84 @@ uint32_t TotalCurves(const ClipMuscleConstant& muscle)
     return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.data.size();
 }
 
-void Classify(const ClipSource& source, std::map<GenericBinding, Entry, BindingOrder>& entries)
+// Transform values are told apart by path and attribute alone, as the binding order does.
+GenericBinding KeyOf(const GenericBinding& binding)
+{
+    if (binding.classID != kTransformClass)
+        return binding;
+    GenericBinding key;
+    key.classID = kTransformClass;
+    key.path = binding.path;
+    key.attribute = binding.attribute;
+    return key;
+}
+
+uint64_t HashOf(const GenericBinding& b)
+{
+    uint64_t h = (static_cast<uint64_t>(b.path) << 32) ^ b.attribute;
+    h ^= (static_cast<uint64_t>(static_cast<uint32_t>(b.script)) << 17) ^ (static_cast<uint64_t>(b.classID) << 40) ^
+         (static_cast<uint64_t>(b.customType) << 56) ^ (static_cast<uint64_t>(b.isObjectReference) << 63);
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+bool SameKey(const GenericBinding& a, const GenericBinding& b)
+{
+    return a.path == b.path && a.attribute == b.attribute && a.script == b.script && a.classID == b.classID &&
+           a.customType == b.customType && a.isObjectReference == b.isObjectReference;
+}
+
+// The distinct bindings of every clip, in order of first appearance, found through an open
+// addressing table sized once for every binding of every clip.
+struct EntryTable
+{
+    std::vector<uint32_t> slots;  // entry index + 1, 0 empty
+    std::vector<GenericBinding> keys;
+    std::vector<GenericBinding> bindings;
+    std::vector<Entry> entries;
+
+    explicit EntryTable(size_t bindingCount)
+    {
+        size_t capacity = 16;
+        while (capacity < bindingCount * 2)
+            capacity *= 2;
+        slots.assign(capacity, 0);
+        keys.reserve(bindingCount);
+        bindings.reserve(bindingCount);
+        entries.reserve(bindingCount);
+    }
+    uint32_t Find(const GenericBinding& binding)
+    {
+        const GenericBinding key = KeyOf(binding);
+        const size_t mask = slots.size() - 1;
+        for (size_t at = static_cast<size_t>(HashOf(key)) & mask;; at = (at + 1) & mask)
+        {
+            if (slots[at] == 0)
+            {
+                slots[at] = static_cast<uint32_t>(entries.size()) + 1;
+                keys.push_back(key);
+                bindings.push_back(binding);
+                entries.emplace_back();
+                return slots[at] - 1;
+            }
+            if (SameKey(keys[slots[at] - 1], key))
+                return slots[at] - 1;
+        }
+    }
+};
+
+void Classify(const ClipSource& source, EntryTable& table, uint32_t* clipEntries)
 {
     const Clip& clip = *source.muscle->m_Clip;
     const uint32_t animated = clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount;
     const BlobArray<float>& constants = clip.m_ConstantClip.data;
+    const std::vector<GenericBinding>& bindings = source.clip->GetClipBindingConstant().genericBindings;
     uint64_t offset = 0;
-    for (const GenericBinding& binding : source.clip->GetClipBindingConstant().genericBindings)
+    for (size_t b = 0; b < bindings.size(); ++b)
     {
-        Entry& entry = entries[binding];
+        const GenericBinding& binding = bindings[b];
+        clipEntries[b] = table.Find(binding);
+        Entry& entry = table.entries[clipEntries[b]];
         const uint32_t floats = FloatCount(binding);
         const bool inConstantPart = offset >= animated && offset - animated + floats <= constants.size();
         if (!IsTransformValue(binding) || !inConstantPart)
@@ -171,14 +243,14 @@ T* CopyOut(const std::vector<T>& values, memory::Allocator& allocator)
     return static_cast<T*>(memory);
 }
 
-int16_t* NewCurveMap(uint32_t count, memory::Allocator& allocator)
+// Takes count entries from the block, all -1; null for none.
+int16_t* TakeCurveMap(uint32_t count, int16_t*& block)
 {
-    if (count == 0)
+    if (count == 0 || block == nullptr)
         return nullptr;
-    auto* map = static_cast<int16_t*>(allocator.Allocate(sizeof(int16_t) * count, 2));
-    if (map != nullptr)
-        for (uint32_t i = 0; i < count; ++i)
-            map[i] = -1;
+    int16_t* map = block;
+    std::fill(map, map + count, int16_t(-1));
+    block += count;
     return map;
 }
 
@@ -196,22 +268,23 @@ int16_t* MapOf(ControllerClipEntry& entry, uint32_t valueType)
     }
 }
 
-void FillClipEntry(const ClipSource& source, const std::map<GenericBinding, Entry, BindingOrder>& entries,
-                   const uint32_t* slotCounts, ControllerClipEntry& record, memory::Allocator& allocator)
+void FillClipEntry(const ClipSource& source, const EntryTable& table, const uint32_t* clipEntries,
+                   const uint32_t* slotCounts, ControllerClipEntry& record, int16_t*& block)
 {
-    record.m_PositionCurves = NewCurveMap(slotCounts[kPositionValueType], allocator);
-    record.m_QuaternionCurves = NewCurveMap(slotCounts[kQuaternionValueType], allocator);
-    record.m_ScaleCurves = NewCurveMap(slotCounts[kScaleValueType], allocator);
-    record.m_FloatCurves = NewCurveMap(slotCounts[kFloatValueType], allocator);
-    record.m_IntCurves = NewCurveMap(slotCounts[kIntValueType], allocator);
+    record.m_PositionCurves = TakeCurveMap(slotCounts[kPositionValueType], block);
+    record.m_QuaternionCurves = TakeCurveMap(slotCounts[kQuaternionValueType], block);
+    record.m_ScaleCurves = TakeCurveMap(slotCounts[kScaleValueType], block);
+    record.m_FloatCurves = TakeCurveMap(slotCounts[kFloatValueType], block);
+    record.m_IntCurves = TakeCurveMap(slotCounts[kIntValueType], block);
     // A binding whose curves lie past the clip's, or past what a map entry holds, stays unbound.
     const uint64_t curves = TotalCurves(*source.muscle);
     uint64_t offset = 0;
     uint64_t animatedEnd = 0;
-    for (const GenericBinding& binding : source.clip->GetClipBindingConstant().genericBindings)
+    const std::vector<GenericBinding>& bindings = source.clip->GetClipBindingConstant().genericBindings;
+    for (size_t b = 0; b < bindings.size(); ++b)
     {
-        const Entry& entry = entries.at(binding);
-        const uint32_t floats = FloatCount(binding);
+        const Entry& entry = table.entries[clipEntries[b]];
+        const uint32_t floats = FloatCount(bindings[b]);
         int16_t* map = MapOf(record, entry.valueType);
         if (map != nullptr && entry.slot >= 0 && offset + floats <= curves && offset <= INT16_MAX)
             map[entry.slot] = static_cast<int16_t>(offset);
@@ -293,7 +366,8 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
     clipSet->m_ReferenceEntrySize = kReferenceEntrySize;
 
     std::vector<ClipSource> sources(clipSet->m_ClipCount);
-    std::map<GenericBinding, Entry, BindingOrder> entries;
+    // Where each clip's bindings start in one list of every clip's entries.
+    std::vector<size_t> firstEntry(clipSet->m_ClipCount + 1, 0);
     bool anyEvents = false;
     for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
     {
@@ -301,18 +375,30 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
         anyEvents = anyEvents || (sources[i].clip != nullptr && sources[i].clip->HasEvents());
         clipSet->m_Clips[i].m_ClipID = i;
         clipSet->m_Clips[i].m_MuscleConstant = sources[i].muscle;
-        if (sources[i].muscle != nullptr)
-            Classify(sources[i], entries);
+        const size_t count =
+            sources[i].muscle != nullptr ? sources[i].clip->GetClipBindingConstant().genericBindings.size() : 0;
+        firstEntry[i + 1] = firstEntry[i] + count;
     }
+    EntryTable table(firstEntry.back());
+    std::vector<uint32_t> clipEntries(firstEntry.back());
+    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
+        if (sources[i].muscle != nullptr)
+            Classify(sources[i], table, clipEntries.data() + firstEntry[i]);
 
     // Animated entries first, then the constant ones, each in binding order.
+    std::vector<uint32_t> order(table.entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&table](uint32_t a, uint32_t b) { return BindingOrder()(table.bindings[a], table.bindings[b]); });
     std::vector<std::pair<const GenericBinding*, Entry*>> flat;
-    for (auto& [binding, entry] : entries)
-        if (entry.state == EntryState::kAnimated)
-            flat.emplace_back(&binding, &entry);
-    for (auto& [binding, entry] : entries)
-        if (entry.state != EntryState::kAnimated)
-            flat.emplace_back(&binding, &entry);
+    flat.reserve(order.size());
+    for (uint32_t i : order)
+        if (table.entries[i].state == EntryState::kAnimated)
+            flat.emplace_back(&table.bindings[i], &table.entries[i]);
+    for (uint32_t i : order)
+        if (table.entries[i].state != EntryState::kAnimated)
+            flat.emplace_back(&table.bindings[i], &table.entries[i]);
 
     uint32_t slotCounts[11] = {};
     for (auto& [binding, entry] : flat)
@@ -342,9 +428,25 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
             floats.push_back(*binding);
     }
 
+    // Every clip's five maps in one block (the clip set frees it).
+    const uint64_t perClip = uint64_t(slotCounts[kPositionValueType]) + slotCounts[kQuaternionValueType] +
+                             slotCounts[kScaleValueType] + slotCounts[kFloatValueType] + slotCounts[kIntValueType];
+    uint64_t mappedClips = 0;
+    for (const ClipSource& source : sources)
+        mappedClips += source.muscle != nullptr ? 1 : 0;
+    // Damaged or hostile clip lists (many clips of many distinct values each) would ask for
+    // gigabytes: past the bound no clip is mapped, so the controller plays nothing.
+    const uint64_t mapEntries = perClip * mappedClips;
+    if (mapEntries > kMaxCurveMapEntries)
+        ErrorString(FormatString("The Animator clips of a controller bind too many values (%llu clip curve slots): "
+                                 "none of them plays.",
+                                 static_cast<unsigned long long>(mapEntries)));
+    else if (mapEntries > 0)
+        clipSet->m_CurveMapBlock = static_cast<int16_t*>(allocator.Allocate(sizeof(int16_t) * mapEntries, 2));
+    int16_t* block = clipSet->m_CurveMapBlock;
     for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
         if (sources[i].muscle != nullptr)
-            FillClipEntry(sources[i], entries, slotCounts, clipSet->m_Clips[i], allocator);
+            FillClipEntry(sources[i], table, clipEntries.data() + firstEntry[i], slotCounts, clipSet->m_Clips[i], block);
 
     clipSet->m_DynamicValues = BuildDynamicValues(floats, references, transforms, allocator);
     if (clipSet->m_DynamicValues != nullptr && clipSet->m_LayerMasks != nullptr)

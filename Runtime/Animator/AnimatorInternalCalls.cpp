@@ -18,9 +18,11 @@ Animator& SelfAnimator(managed::Object* self)
     return *RaiseNullReferenceIfNull(static_cast<Animator*>(ScriptingWrapperToObject(self, kAnimatorClassID)));
 }
 
+// The UTF-8 bytes up to the first zero byte.
 int32_t Animator_StringToHash(managed::String* name)
 {
-    return static_cast<int32_t>(AnimatorStringToHash(name != nullptr ? ScriptingStringToCpp(name) : std::string()));
+    const std::string text = name != nullptr ? ScriptingStringToCpp(name) : std::string();
+    return static_cast<int32_t>(AnimatorStringToHash(text.substr(0, text.find('\0'))));
 }
 
 void SetTriggerByName(managed::Object* self, managed::String* text, bool value)

@@ -3,6 +3,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorInternalCalls.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Modules/EngineModules.h"
@@ -14,6 +15,7 @@ void RegisterAnimatorModuleClasses()
     RegisterAvatarClass();
     RegisterRuntimeAnimatorControllerClass();
     RegisterAnimatorControllerClass();
+    RegisterAnimatorOverrideControllerClass();
     RegisterAnimatorClass();
 }
 

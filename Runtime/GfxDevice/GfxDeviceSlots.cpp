@@ -34,6 +34,14 @@ void SetRealGfxDevice(GfxDevice* device)
     g_OwnerThread = CurrentThreadID();
 }
 
+GfxDevice* GetGfxDeviceForCallingThread()
+{
+    if (g_RealDevice != nullptr && GetGfxThreadingMode() == kGfxThreadingModeThreaded &&
+        CurrentThreadID() == g_OwnerThread)
+        return g_RealDevice;
+    return g_MainDevice;
+}
+
 void SetGfxDeviceOwnerThread()
 {
     g_OwnerThread = CurrentThreadID();

@@ -32,6 +32,9 @@ bool IsGfxDeviceCreated();
 GfxDevice* GetRealGfxDevice();
 // Installs the render-side device and records the calling thread as its owner.
 void SetRealGfxDevice(GfxDevice* device);
+// The device calls on this thread must go to: the render-side device on the render thread of a
+// threaded client (code the real device calls back into, such as the shell's present), else GetGfxDevice.
+GfxDevice* GetGfxDeviceForCallingThread();
 // The render thread calls this when it takes the device over.
 void SetGfxDeviceOwnerThread();
 ThreadID GetGfxDeviceOwnerThread();

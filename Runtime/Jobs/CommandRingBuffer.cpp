@@ -225,6 +225,10 @@ bool CommandRingBuffer::HandleWriteOverflow(uint64_t& start, uint64_t& end)
         ErrorString("CommandRingBuffer: cannot write to a read-only buffer");
         return false;
     }
+    // What is written so far goes to the reader first: a writer waiting for space the reader can
+    // only free by reading unpublished items would wait for ever.
+    if (m_Mode == kModeThreaded)
+        WriteSubmitData();
     return ClaimRingSpan(start, end, *m_Writer, m_WriterWaiter, *m_Reader, m_ReaderWaiter,
                          &CommandRingBuffer::WriterLimit, "CommandRingBuffer: ring over caller memory is full");
 }

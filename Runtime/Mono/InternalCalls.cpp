@@ -146,6 +146,7 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
     static const std::vector<AwaitedInternalCall> s_Awaited = {
         {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
          "the terrain module, which is not built yet"},
+        {"ZelvoEngine.TerrainData::HasUser(ZelvoEngine.GameObject)", "the terrain module"},
     };
     return s_Awaited;
 }

@@ -113,6 +113,9 @@ protected:
     bool CheckFinite(float value, const char* what) const;
     bool CheckFinite(const Vector3f& value, const char* what) const;
 
+    // For subclasses that store "m_Enabled" in their own place.
+    bool& EnabledField() { return m_Enabled; }
+
     physics3d::Shape* m_Shape = nullptr;
 
 private:

@@ -3,11 +3,13 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 // In the module's order; the character controller, wheel collider and cloth
 // classes join in their places when they are built, and the terrain registers
@@ -38,4 +41,7 @@ void RegisterPhysicsClasses()
     RegisterCharacterJointClass();
     RegisterSpringJointClass();
     RegisterConfigurableJointClass();
+    RegisterWheelColliderClass();
+    RegisterClothClass();
+    RegisterInteractiveClothClass();
 }

@@ -41,7 +41,8 @@ struct ScreenRect
 
 bool ReadBackInto(OwnedImageBuffer& image, const ScreenRect& rect)
 {
-    GfxDevice* device = GetGfxDevice();
+    // Screenshots are taken while the frame is presented, on the render thread when there is one.
+    GfxDevice* device = GetGfxDeviceForCallingThread();
     if (device == nullptr || !image.HasPixels())
         return false;
     return device->ReadbackImage(rect.x, rect.y, rect.width, rect.height, image.GetImageData());

@@ -100,7 +100,8 @@ MonoBehaviour* Behaviour(ScriptObject* self)
 
 void Terrain_MakeSureObjectIsAlive(ScriptObject* self)
 {
-    (void)Behaviour(self);
+    if (Behaviour(self) == nullptr)
+        RaiseNullReferenceException();
 }
 
 void* Terrain_Construct(ScriptObject* self)

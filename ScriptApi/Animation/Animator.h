@@ -1,7 +1,8 @@
 #pragma once
 // ZelvoEngine.Animator: the state-machine animation component as script code sees it: its
-// controller, name hashes and triggers, through the engine's internal calls. The members stay
-// virtual so that a stand-in can answer in tests.
+// controller, name hashes and triggers, through the engine's internal calls. The records it
+// describes states with are AnimatorStateInfo, AnimatorTransitionInfo and AnimationInfo. The
+// instance members are virtual so that the UI's tests can record what a selectable asks.
 #include <cstdint>
 
 #include "ScriptApi/Core/Behaviour.h"

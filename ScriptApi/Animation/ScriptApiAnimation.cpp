@@ -7,7 +7,12 @@
 #include "ScriptApi/Animation/AnimationState.h"
 #include "ScriptApi/Animation/AnimationStateEnumerator.h"
 #include "ScriptApi/Animation/PlayMode.h"
+#include "ScriptApi/Animation/AnimationInfo.h"
 #include "ScriptApi/Animation/Animator.h"
+#include "ScriptApi/Animation/AnimatorStateInfo.h"
+#include "ScriptApi/Animation/AnimatorTransitionInfo.h"
+#include "ScriptApi/Animation/HumanBone.h"
+#include "ScriptApi/Animation/SkeletonBone.h"
 #include "ScriptApi/Animation/AudioListener.h"
 #include "ScriptApi/Animation/Keyframe.h"
 #include "ScriptApi/Animation/WrapMode.h"
@@ -21,8 +26,14 @@ const std::vector<managed::Class*>& RegisterScriptApiAnimationClasses()
         ZelvoEngine::AudioListener::StaticClass(),
         ZelvoEngine::RuntimeAnimatorController::StaticClass(),
         ZelvoEngine::Animator::StaticClass(),
+        ZelvoEngine::AnimatorStateInfo::StaticClass(),
+        ZelvoEngine::AnimatorTransitionInfo::StaticClass(),
+        ZelvoEngine::SkeletonBone::StaticClass(),
+        ZelvoEngine::HumanLimit::StaticClass(),
+        ZelvoEngine::HumanBone::StaticClass(),
         managed::ClassOf<ZelvoEngine::PlayMode>(),
         ZelvoEngine::AnimationClip::StaticClass(),
+        ZelvoEngine::AnimationInfo::StaticClass(),
         ZelvoEngine::AnimationState::StaticClass(),
         ZelvoEngine::AnimationEvent::StaticClass(),
         ZelvoEngine::AnimationStateEnumerator::StaticClass(),

@@ -139,11 +139,11 @@ TEST_F(ProgressStoreTest, ADeletedKeyIsGoneLocallyAndHoldsTheMissingMarkerInTheC
     EXPECT_EQ(has, std::vector<bool>{false});
     EXPECT_EQ(Utf8(texts.at(0)), marker);
 
-    // Without a service nothing is asked and no callback is called.
+    // Without a service or the online services' storage the read fails at once.
     Game::CloudSaveBridge::service = nullptr;
     has.clear();
     ProgressStore::HasKey(S("nick"), kCloud, Recorder(has));
-    EXPECT_TRUE(has.empty());
+    EXPECT_EQ(has, std::vector<bool>{false});
 }
 
 TEST_F(ProgressStoreTest, AFailedSaveStopsSavingWhenDirtyUntilAnExplicitSaveSucceeds)

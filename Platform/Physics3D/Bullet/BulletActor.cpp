@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/UserOutputStream.h"
 
 namespace physics3d
 {
@@ -85,6 +86,11 @@ btTransform BulletActor::ChildTransform(const Mat34& localPose) const
 
 Shape* BulletActor::createShape(const ShapeDesc& desc)
 {
+    if (desc.type == kShapeWheel)
+    {
+        m_Scene.SDK().ReportError(kErrorInvalidOperation, "Actor::createShape: this backend has no wheel shapes");
+        return nullptr;
+    }
     if (!desc.isValid())
     {
         m_Scene.SDK().ReportError(1, "Actor::createShape: invalid shape description");

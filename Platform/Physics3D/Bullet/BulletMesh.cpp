@@ -101,6 +101,28 @@ void BulletPhysicsSDK::releaseConvexMesh(ConvexMesh& mesh)
     ReleaseMesh(*this, mesh, m_ConvexMeshes, "releaseConvexMesh: the mesh is still used by shapes");
 }
 
+ClothMesh* BulletPhysicsSDK::createClothMesh(Stream& stream)
+{
+    CookedMesh data;
+    if (!ReadCookedMesh(stream, kCookedClothMesh, data))
+    {
+        ReportError(kErrorInvalidParameter, "createClothMesh: the stream holds no cooked cloth mesh");
+        return nullptr;
+    }
+    m_ClothMeshes.push_back(std::make_unique<BulletClothMesh>(std::move(data)));
+    return m_ClothMeshes.back().get();
+}
+
+void BulletPhysicsSDK::releaseClothMesh(ClothMesh& mesh)
+{
+    ReleaseMesh(*this, mesh, m_ClothMeshes, "releaseClothMesh: the mesh is still used by cloths");
+}
+
+bool BulletCooking::cookClothMesh(const ClothMeshDesc& desc, Stream& stream)
+{
+    return WriteCookedClothMesh(desc, stream, m_Output);
+}
+
 bool BulletCooking::cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream)
 {
     return WriteCookedTriangleMesh(desc, stream, m_Output);

@@ -18,6 +18,7 @@
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/Bullet/BulletDynamicsWorld.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/Cloth.h"
 #include "Platform/Physics3D/CollisionMesh.h"
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/CookedMesh.h"
@@ -33,6 +34,7 @@
 namespace physics3d
 {
 class BulletActor;
+class BulletCloth;
 class BulletDistanceConstraint;
 class BulletJoint;
 class BulletPhysicsSDK;
@@ -72,6 +74,25 @@ public:
 private:
     MaterialIndex m_Index;
     MaterialDesc m_Desc;
+};
+
+// A cloth mesh: the cooked points and triangles.
+class BulletClothMesh : public ClothMesh
+{
+public:
+    explicit BulletClothMesh(CookedMesh data) : m_Data(std::move(data)) {}
+    uint32_t getNbVertices() const override { return static_cast<uint32_t>(m_Data.points.size()); }
+    uint32_t getNbTriangles() const override { return static_cast<uint32_t>(m_Data.indices.size() / 3); }
+    uint32_t getFlags() const override { return m_Data.flags; }
+    uint32_t getReferenceCount() const override { return m_References; }
+
+    const CookedMesh& Data() const { return m_Data; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    CookedMesh m_Data;
+    uint32_t m_References = 0;
 };
 
 // A triangle mesh: the cooked points and triangles, and one shared BVH over
@@ -451,6 +472,9 @@ public:
     Joint* createJoint(const JointDesc& desc) override;
     void releaseJoint(Joint& joint) override;
     uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
+    Cloth* createCloth(const ClothDesc& desc) override;
+    void releaseCloth(Cloth& cloth) override;
+    uint32_t getNbCloths() const override { return static_cast<uint32_t>(m_Cloths.size()); }
     void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
     uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
     void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
@@ -481,6 +505,8 @@ public:
 
     btDiscreteDynamicsWorld& World() { return *m_World; }
     BulletPhysicsSDK& SDK() const { return m_SDK; }
+    // After the rigid step.
+    void StepCloths(float elapsedTime);
     uint64_t NextSerial() { return m_NextSerial++; }
     // Whether two shapes may touch: groups, ignored pairs, triggers.
     bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;
@@ -532,6 +558,7 @@ private:
     std::unique_ptr<BulletDynamicsWorld> m_World;
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<std::unique_ptr<BulletJoint>> m_Joints;
+    std::vector<std::unique_ptr<BulletCloth>> m_Cloths;
     std::map<MaterialIndex, std::unique_ptr<BulletMaterial>> m_Materials;
     std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
     GroupCollisionMatrix m_GroupCollision;
@@ -586,6 +613,9 @@ public:
     HeightField* createHeightField(const HeightFieldDesc& desc) override;
     void releaseHeightField(HeightField& heightField) override;
     uint32_t getNbHeightFields() const override { return static_cast<uint32_t>(m_HeightFields.size()); }
+    ClothMesh* createClothMesh(Stream& stream) override;
+    void releaseClothMesh(ClothMesh& mesh) override;
+    uint32_t getNbClothMeshes() const override { return static_cast<uint32_t>(m_ClothMeshes.size()); }
     void release() override;
 
     void ReportError(int code, const char* message) const;
@@ -600,6 +630,7 @@ private:
     std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
     std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
     std::vector<std::unique_ptr<BulletHeightField>> m_HeightFields;
+    std::vector<std::unique_ptr<BulletClothMesh>> m_ClothMeshes;
 };
 
 // The cooking library: the shared cooked form, nothing of Bullet's.
@@ -609,6 +640,7 @@ public:
     explicit BulletCooking(UserOutputStream* output) : m_Output(output) {}
     bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) override;
     bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) override;
+    bool cookClothMesh(const ClothMeshDesc& desc, Stream& stream) override;
     void release() override { delete this; }
 
 private:

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "Platform/Physics3D/ActorDesc.h"
+#include "Platform/Physics3D/Bullet/BulletCloth.h"
 #include "Platform/Physics3D/Bullet/BulletContactSolver.h"
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
 #include "Platform/Physics3D/JointDesc.h"
@@ -176,6 +177,8 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(s
 
 BulletScene::~BulletScene()
 {
+    // Anchors hold the bodies of actors.
+    m_Cloths.clear();
     m_Joints.clear();
     m_Actors.clear();
     m_World.reset();
@@ -440,6 +443,7 @@ void BulletScene::simulate(float elapsedTime)
         m_World->performDiscreteCollisionDetection();
     for (const std::unique_ptr<BulletActor>& actor : m_Actors)
         actor->AfterStep();
+    StepCloths(elapsedTime);
     m_LastStep = elapsedTime;
     m_Stepped = true;
 }

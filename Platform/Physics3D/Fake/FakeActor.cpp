@@ -258,6 +258,11 @@ FakeShape::FakeShape(FakeActor& actor, const ShapeDesc& desc)
         m_Radius = static_cast<const CapsuleShapeDesc&>(desc).radius;
         m_Height = static_cast<const CapsuleShapeDesc&>(desc).height;
     }
+    else if (desc.type == kShapeWheel)
+    {
+        m_Wheel = static_cast<const WheelShapeDesc&>(desc);
+        m_Radius = m_Wheel.radius;
+    }
     else if (desc.type == kShapeConvex)
     {
         const ConvexShapeDesc& convex = static_cast<const ConvexShapeDesc&>(desc);
@@ -372,11 +377,53 @@ void FakeShape::setDimensions(const Vec3& halfExtents)
         m_Dimensions = halfExtents;
 }
 
+namespace
+{
+std::string FormatTire(const TireFunctionDesc& f)
+{
+    return FormatArg(f.extremumSlip) + ", " + FormatArg(f.extremumValue) + ", " + FormatArg(f.asymptoteSlip) + ", " +
+           FormatArg(f.asymptoteValue) + ", " + FormatArg(f.stiffnessFactor);
+}
+}
+
+void FakeShape::setSuspensionTravel(float travel)
+{
+    m_Actor.Log().Add(m_Name, "setSuspensionTravel", FormatArg(travel));
+    m_Wheel.suspensionTravel = travel;
+}
+
+void FakeShape::setSuspension(const SpringDesc& spring)
+{
+    m_Actor.Log().Add(m_Name, "setSuspension",
+                      FormatArg(spring.spring) + ", " + FormatArg(spring.damper) + ", " + FormatArg(spring.targetValue));
+    m_Wheel.suspension = spring;
+}
+
+void FakeShape::setLongitudalTireForceFunction(const TireFunctionDesc& function)
+{
+    m_Actor.Log().Add(m_Name, "setLongitudalTireForceFunction", FormatTire(function));
+    m_Wheel.longitudalTireForceFunction = function;
+}
+
+void FakeShape::setLateralTireForceFunction(const TireFunctionDesc& function)
+{
+    m_Actor.Log().Add(m_Name, "setLateralTireForceFunction", FormatTire(function));
+    m_Wheel.lateralTireForceFunction = function;
+}
+
+void FakeShape::setInverseWheelMass(float inverseMass)
+{
+    m_Actor.Log().Add(m_Name, "setInverseWheelMass", FormatArg(inverseMass));
+    m_Wheel.inverseWheelMass = inverseMass;
+}
+
 void FakeShape::setRadius(float radius)
 {
     m_Actor.Log().Add(m_Name, "setRadius", FormatArg(radius));
     if (m_Type != kShapeBox)
         m_Radius = radius;
+    if (m_Type == kShapeWheel)
+        m_Wheel.radius = radius;
 }
 
 void FakeShape::setHeight(float height)

@@ -100,6 +100,16 @@ bool FakeCooking::cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
     return WriteCookedConvexMesh(desc, stream, m_Output);
 }
 
+bool FakeCooking::cookClothMesh(const ClothMeshDesc& desc, Stream& stream)
+{
+    Record("cookClothMesh(" + std::to_string(desc.numVertices) + ", " + std::to_string(desc.numTriangles) + ", " +
+               std::to_string(desc.pointStrideBytes) + ", " + std::to_string(desc.triangleStrideBytes) + ", " +
+               std::to_string(desc.flags) + ")",
+           desc.isValid(), desc.points, desc.numVertices, desc.pointStrideBytes, desc.triangles, desc.numTriangles,
+           desc.triangleStrideBytes, (desc.flags & kClothMesh16BitIndices) != 0);
+    return WriteCookedClothMesh(desc, stream, m_Output);
+}
+
 std::vector<std::string> FakeCooking::Calls() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -12,6 +12,7 @@
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/Cloth.h"
 #include "Platform/Physics3D/CollisionMesh.h"
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/CookedMesh.h"
@@ -24,6 +25,7 @@
 #include "Platform/Physics3D/Reports.h"
 #include "Platform/Physics3D/Scene.h"
 #include "Platform/Physics3D/Shape.h"
+#include "Platform/Physics3D/WheelShape.h"
 
 namespace physics3d
 {
@@ -51,7 +53,7 @@ private:
     std::string m_Name;
 };
 
-class FakeShape : public Shape
+class FakeShape : public Shape, public WheelShape
 {
 public:
     FakeShape(FakeActor& actor, const ShapeDesc& desc);
@@ -85,8 +87,21 @@ public:
     TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
     uint32_t getMeshFlags() const override { return m_MeshFlags; }
     HeightField* getHeightField() const override { return m_HeightField; }
+    WheelShape* isWheel() override { return m_Type == kShapeWheel ? this : nullptr; }
+    void setSuspensionTravel(float travel) override;
+    float getSuspensionTravel() const override { return m_Wheel.suspensionTravel; }
+    void setSuspension(const SpringDesc& spring) override;
+    SpringDesc getSuspension() const override { return m_Wheel.suspension; }
+    void setLongitudalTireForceFunction(const TireFunctionDesc& function) override;
+    TireFunctionDesc getLongitudalTireForceFunction() const override { return m_Wheel.longitudalTireForceFunction; }
+    void setLateralTireForceFunction(const TireFunctionDesc& function) override;
+    TireFunctionDesc getLateralTireForceFunction() const override { return m_Wheel.lateralTireForceFunction; }
+    void setInverseWheelMass(float inverseMass) override;
+    float getInverseWheelMass() const override { return m_Wheel.inverseWheelMass; }
 
     const std::string& Name() const { return m_Name; }
+    // The description a wheel shape was made with, with the values set since.
+    const WheelShapeDesc& WheelDescForTest() const { return m_Wheel; }
     // The description a height-field shape was made with (its height field included).
     const HeightFieldShapeDesc& HeightFieldDescForTest() const { return m_HeightFieldDesc; }
     // What raycast answers: a hit at the given distance (normal and point
@@ -111,6 +126,7 @@ private:
     uint32_t m_MeshFlags = 0;
     HeightField* m_HeightField = nullptr;
     HeightFieldShapeDesc m_HeightFieldDesc;
+    WheelShapeDesc m_Wheel;
     float m_RaycastDistance = -1.0f;
     bool m_OverlapsSphere = true;
 };
@@ -247,6 +263,81 @@ private:
     float m_Angle = 0.0f;
 };
 
+// A cloth mesh as the fake made it from a cooked stream.
+class FakeClothMesh : public ClothMesh
+{
+public:
+    FakeClothMesh(std::string name, CookedMesh data) : m_Name(std::move(name)), m_Data(std::move(data)) {}
+    uint32_t getNbVertices() const override { return static_cast<uint32_t>(m_Data.points.size()); }
+    uint32_t getNbTriangles() const override { return static_cast<uint32_t>(m_Data.indices.size() / 3); }
+    uint32_t getFlags() const override { return m_Data.flags; }
+    uint32_t getReferenceCount() const override { return m_References; }
+
+    const std::string& Name() const { return m_Name; }
+    const CookedMesh& Data() const { return m_Data; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    std::string m_Name;
+    CookedMesh m_Data;
+    uint32_t m_References = 0;
+};
+
+// A cloth that never moves: at creation it writes the mesh's points and
+// triangles into the user's buffers and sets the counters; tests tear it
+// by hand.
+class FakeCloth : public Cloth
+{
+public:
+    FakeCloth(FakeScene& scene, const ClothDesc& desc);
+    ~FakeCloth() override;
+    Scene& getScene() const override;
+    ClothMesh* getClothMesh() const override { return m_Desc.clothMesh; }
+    void setThickness(float thickness) override;
+    float getThickness() const override { return m_Desc.thickness; }
+    void setSelfCollisionThickness(float thickness) override;
+    void setBendingStiffness(float stiffness) override;
+    void setStretchingStiffness(float stiffness) override;
+    void setDampingCoefficient(float coefficient) override;
+    void setFriction(float friction) override;
+    float getDensity() const override { return m_Desc.density; }
+    void setPressure(float pressure) override;
+    void setTearFactor(float factor) override;
+    void setCollisionResponseCoefficient(float coefficient) override;
+    void setAttachmentTearFactor(float factor) override;
+    void setAttachmentResponseCoefficient(float coefficient) override;
+    void setFlags(uint32_t flags) override;
+    uint32_t getFlags() const override { return m_Desc.flags; }
+    void attachToShape(const Shape* shape, uint32_t attachmentFlags) override;
+    void setExternalAcceleration(const Vec3& acceleration) override;
+    Vec3 getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
+    void wakeUp(float wakeCounter) override;
+    void putToSleep() override;
+    bool isSleeping() const override { return m_Sleeping; }
+    uint32_t getNbParticles() const override;
+    void setPositions(const void* buffer, uint32_t byteStride) override;
+    void getPositions(void* buffer, uint32_t byteStride) const override;
+
+    const std::string& Name() const { return m_Name; }
+    CallLog& Log() const;
+    // The description as created, with the values the setters changed since.
+    const ClothDesc& Desc() const { return m_Desc; }
+    void SetSleepingForTest(bool sleeping) { m_Sleeping = sleeping; }
+    // Appends a copy of particle parent (and, with room, a triangle of it and
+    // two neighbours given), as the kit does when a link tears. False when
+    // the buffers are full.
+    bool TearForTest(uint32_t parent, uint32_t neighbour1, uint32_t neighbour2);
+
+private:
+    void Set(const char* operation, float& field, float value);
+
+    FakeScene& m_Scene;
+    std::string m_Name;
+    ClothDesc m_Desc;
+    bool m_Sleeping = false;
+};
+
 class FakeScene : public Scene
 {
 public:
@@ -268,6 +359,9 @@ public:
     Joint* createJoint(const JointDesc& desc) override;
     void releaseJoint(Joint& joint) override;
     uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
+    Cloth* createCloth(const ClothDesc& desc) override;
+    void releaseCloth(Cloth& cloth) override;
+    uint32_t getNbCloths() const override { return static_cast<uint32_t>(m_Cloths.size()); }
     void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
     uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
     void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
@@ -308,6 +402,7 @@ public:
     void SetQueryResults(const RaycastHit& rayHit, std::vector<Shape*> overlapShapes);
     const std::vector<std::unique_ptr<FakeActor>>& Actors() const { return m_Actors; }
     const std::vector<std::unique_ptr<FakeJoint>>& Joints() const { return m_Joints; }
+    const std::vector<std::unique_ptr<FakeCloth>>& Cloths() const { return m_Cloths; }
     int SimulateCount() const { return m_SimulateCount; }
 
 private:
@@ -319,6 +414,7 @@ private:
     SceneDesc m_Desc;
     std::vector<std::unique_ptr<FakeActor>> m_Actors;
     std::vector<std::unique_ptr<FakeJoint>> m_Joints;
+    std::vector<std::unique_ptr<FakeCloth>> m_Cloths;
     std::map<MaterialIndex, std::unique_ptr<FakeMaterial>> m_Materials;
     std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
     GroupCollisionMatrix m_GroupCollision;
@@ -427,6 +523,9 @@ public:
     HeightField* createHeightField(const HeightFieldDesc& desc) override;
     void releaseHeightField(HeightField& heightField) override;
     uint32_t getNbHeightFields() const override { return static_cast<uint32_t>(m_HeightFields.size()); }
+    ClothMesh* createClothMesh(Stream& stream) override;
+    void releaseClothMesh(ClothMesh& mesh) override;
+    uint32_t getNbClothMeshes() const override { return static_cast<uint32_t>(m_ClothMeshes.size()); }
     void release() override;
 
     CallLog& Log() { return m_Log; }
@@ -446,6 +545,7 @@ private:
     std::vector<std::unique_ptr<FakeTriangleMesh>> m_TriangleMeshes;
     std::vector<std::unique_ptr<FakeConvexMesh>> m_ConvexMeshes;
     std::vector<std::unique_ptr<FakeHeightField>> m_HeightFields;
+    std::vector<std::unique_ptr<FakeClothMesh>> m_ClothMeshes;
 };
 
 // The recording stand-in of the cooking library: it records each cooking
@@ -459,6 +559,7 @@ public:
     ~FakeCooking() override;
     bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) override;
     bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) override;
+    bool cookClothMesh(const ClothMeshDesc& desc, Stream& stream) override;
     void release() override;
 
     std::vector<std::string> Calls() const;

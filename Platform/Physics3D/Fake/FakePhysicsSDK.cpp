@@ -107,8 +107,8 @@ Mesh* CreateMesh(CallLog& log, const char* operation, CookedMeshKind kind, Strea
                                    : "invalid");
     if (!read)
         return nullptr;
-    meshes.push_back(std::make_unique<Mesh>(log.NextName(kind == kCookedConvexMesh ? "convexMesh" : "triangleMesh"),
-                                            std::move(data)));
+    const char* kindName = kind == kCookedConvexMesh ? "convexMesh" : kind == kCookedClothMesh ? "clothMesh" : "triangleMesh";
+    meshes.push_back(std::make_unique<Mesh>(log.NextName(kindName), std::move(data)));
     return meshes.back().get();
 }
 
@@ -143,6 +143,16 @@ ConvexMesh* FakePhysicsSDK::createConvexMesh(Stream& stream)
 void FakePhysicsSDK::releaseConvexMesh(ConvexMesh& mesh)
 {
     ReleaseMesh(m_Log, "releaseConvexMesh", mesh, m_ConvexMeshes);
+}
+
+ClothMesh* FakePhysicsSDK::createClothMesh(Stream& stream)
+{
+    return CreateMesh(m_Log, "createClothMesh", kCookedClothMesh, stream, m_ClothMeshes);
+}
+
+void FakePhysicsSDK::releaseClothMesh(ClothMesh& mesh)
+{
+    ReleaseMesh(m_Log, "releaseClothMesh", mesh, m_ClothMeshes);
 }
 
 HeightField* FakePhysicsSDK::createHeightField(const HeightFieldDesc& desc)

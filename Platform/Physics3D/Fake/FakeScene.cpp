@@ -29,6 +29,7 @@ FakeScene::FakeScene(FakePhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m
 
 FakeScene::~FakeScene()
 {
+    m_Cloths.clear();
     m_Joints.clear();
     m_Actors.clear();
 }
@@ -153,6 +154,26 @@ void FakeScene::releaseJoint(Joint& joint)
                               [&](const std::unique_ptr<FakeJoint>& j) { return j.get() == &joint; });
     if (found != m_Joints.end())
         m_Joints.erase(found);
+}
+
+Cloth* FakeScene::createCloth(const ClothDesc& desc)
+{
+    Log().Add(m_Name, "createCloth",
+              (desc.clothMesh != nullptr ? static_cast<FakeClothMesh*>(desc.clothMesh)->Name() : std::string("null")) +
+                  ", " + std::to_string(desc.flags));
+    if (!desc.isValid())
+        return nullptr;
+    m_Cloths.push_back(std::make_unique<FakeCloth>(*this, desc));
+    return m_Cloths.back().get();
+}
+
+void FakeScene::releaseCloth(Cloth& cloth)
+{
+    Log().Add(m_Name, "releaseCloth", static_cast<FakeCloth&>(cloth).Name());
+    auto found = std::find_if(m_Cloths.begin(), m_Cloths.end(),
+                              [&](const std::unique_ptr<FakeCloth>& c) { return c.get() == &cloth; });
+    if (found != m_Cloths.end())
+        m_Cloths.erase(found);
 }
 
 void FakeScene::setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags)

@@ -20,6 +20,16 @@ class Check
 public:
     explicit Check(std::string& error) : m_Error(error) {}
 
+    // A literal: no text is made while every check holds.
+    bool That(bool condition, const char* fault)
+    {
+        if (!condition && m_Ok)
+        {
+            m_Error = fault;
+            m_Ok = false;
+        }
+        return condition;
+    }
     bool That(bool condition, const std::string& fault)
     {
         if (!condition && m_Ok)

@@ -85,7 +85,7 @@ void DestroyControllerClipSet(ControllerClipSet* set, memory::Allocator& allocat
     if (set->m_LayerMasks != nullptr)
         for (uint32_t i = 0; i < set->m_LayerCount; ++i)
             DestroyValueArrayMask(set->m_LayerMasks[i], allocator);
-    for (uint32_t i = 0; i < set->m_ClipCount; ++i)
+    for (uint32_t i = 0; i < set->m_ClipCount && set->m_CurveMapBlock == nullptr; ++i)
     {
         ControllerClipEntry& entry = set->m_Clips[i];
         allocator.Deallocate(entry.m_PositionCurves);
@@ -94,6 +94,7 @@ void DestroyControllerClipSet(ControllerClipSet* set, memory::Allocator& allocat
         allocator.Deallocate(entry.m_FloatCurves);
         allocator.Deallocate(entry.m_IntCurves);
     }
+    allocator.Deallocate(set->m_CurveMapBlock);
     allocator.Deallocate(set->m_Clips);
     allocator.Deallocate(set->m_ParameterMap);
     allocator.Deallocate(set->m_LayerMasks);

@@ -57,6 +57,8 @@ struct ControllerClipSet
     int32_t m_GravityWeightIndex = -1;
     // The byte size of one entry of a clip's reference table.
     int32_t m_ReferenceEntrySize = -1;
+    // When set, one block holds every entry's curve maps: it is freed in their place.
+    int16_t* m_CurveMapBlock = nullptr;
 };
 
 ControllerClipSet* CreateControllerClipSet(const ControllerConstant& constant, uint32_t clipCount,

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/AnimatorMoveData.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
@@ -59,6 +60,13 @@ void InitializeBodyClass()
     RegisterMessageHandler(BodyProbe::kClassID, kOnAnimatorMoveBuiltin, ReceiveMove, kAnimatorMoveMessageParameter);
 }
 
+void RegisterFieldProbeClass()
+{
+    RegisterBaseClassIfMissing(kComponentClassID);
+    Object::RegisterClass(FieldProbe::kClassID, kComponentClassID, "FieldProbe", sizeof(FieldProbe),
+                          ProduceObject<FieldProbe>, false);
+}
+
 void RegisterProbeClass()
 {
     RegisterBaseClassIfMissing(kNamedObjectClassID);
@@ -73,12 +81,29 @@ void InitializeProbeClass()
 }
 }  // namespace
 
+void FieldProbe::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Component::AwakeFromLoad(mode);
+    if (mode == 16)
+        ++changedAwakenings;
+}
+
+void FieldProbe::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "FieldProbe", this, kNoFieldFlags);
+    transfer.Transfer(m_Glow, "m_Glow");
+    transfer.Transfer(m_Fade, "m_Fade");
+    transfer.Transfer(m_Lit, "m_Lit");
+    transfer.EndTransfer();
+}
+
 void StartAnimatorTestsOnce()
 {
     static const bool s_Started = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
         RegisterClassCallbacks(MessageProbe::kClassID, RegisterProbeClass, InitializeProbeClass, nullptr, nullptr);
         RegisterClassCallbacks(BodyProbe::kClassID, RegisterBodyClass, InitializeBodyClass, nullptr, nullptr);
+        RegisterClassCallbacks(FieldProbe::kClassID, RegisterFieldProbeClass, nullptr, nullptr, nullptr);
         GetAnimationEngineModule().registerClasses();
         GetAnimatorEngineModule().registerClasses();
         RegisterCameraClasses();

@@ -42,6 +42,24 @@ public:
     float lastDeltaY = 0;
 };
 
+// A component with plain animatable fields, counting the awakenings that tell it the animator
+// changed them.
+class FieldProbe : public Component
+{
+public:
+    static constexpr int kClassID = 14;
+
+    explicit FieldProbe(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+
+    float m_Glow = 0;
+    float m_Fade = 0;
+    bool m_Lit = false;
+    int changedAwakenings = 0;
+};
+
 template <class T>
 T& NewObject()
 {

@@ -20,7 +20,10 @@ int RendererCodeFromRenderingAPI(int api)
 namespace
 {
 GfxDeviceCreator g_MetalCreator = nullptr;
+GfxDeviceChoice g_DeviceChoice = nullptr;
 }
+
+void SetGfxDeviceChoice(GfxDeviceChoice choice) { g_DeviceChoice = choice; }
 
 void SetMetalDeviceCreator(GfxDeviceCreator creator) { g_MetalCreator = creator; }
 
@@ -37,7 +40,8 @@ GfxDevice* CreateGfxDevice(int rendererCode)
 
 bool InitializeGfxDevice()
 {
-    GfxDevice* device = CreateGfxDevice(RendererCodeFromRenderingAPI(GetSelectedRenderingAPI()));
+    const int renderer = RendererCodeFromRenderingAPI(GetSelectedRenderingAPI());
+    GfxDevice* device = g_DeviceChoice != nullptr ? g_DeviceChoice(renderer) : CreateGfxDevice(renderer);
     SetGfxDevice(device);
     FinishCaps();
     return device != nullptr;

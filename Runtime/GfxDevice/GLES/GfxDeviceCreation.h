@@ -15,3 +15,7 @@ bool InitializeGfxDevice();
 // (null: no Metal device is made).
 typedef GfxDevice* (*GfxDeviceCreator)();
 void SetMetalDeviceCreator(GfxDeviceCreator creator);
+// Replaces the device choice of InitializeGfxDevice (the command-stream client asks for it);
+// null restores the direct device.
+typedef GfxDevice* (*GfxDeviceChoice)(int rendererCode);
+void SetGfxDeviceChoice(GfxDeviceChoice choice);

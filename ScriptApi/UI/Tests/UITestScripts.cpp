@@ -1,5 +1,7 @@
 #include "ScriptApi/UI/Tests/UITestScripts.h"
 
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
@@ -67,6 +69,9 @@ UITest::UITest()
         RegisterSpriteRendererClass();
         // Fonts, which texts draw with.
         RegisterFontClass();
+        // Animators, which trigger transitions drive.
+        GetAnimationEngineModule().registerClasses();
+        GetAnimatorEngineModule().registerClasses();
         return true;
     }();
     (void)s_CanvasClasses;
@@ -83,6 +88,8 @@ UITest::UITest()
         RegisterTextInternalCalls();
         GetPhysicsEngineModule().registerInternalCalls();
         GetPhysics2DEngineModule().registerInternalCalls();
+        GetAnimationEngineModule().registerInternalCalls();
+        GetAnimatorEngineModule().registerInternalCalls();
         return true;
     }();
     (void)s_Ready;

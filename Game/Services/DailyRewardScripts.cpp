@@ -1,0 +1,32 @@
+#include "Game/Services/DailyRewardScripts.h"
+
+#include "Game/Menus/DaySlot.h"
+#include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/DailyRewardManager.h"
+#include "Game/Services/GameAnalytics.h"
+#include "Game/Services/OnlineServices.h"
+#include "Game/Services/StockItems.h"
+
+std::vector<managed::Class*> DailyRewardClasses()
+{
+    using namespace Game;
+    return {
+        AnalyticsReporter::StaticClass(),
+        GameAnalytics::StaticClass(),
+        StockItems::StaticClass(),
+        NetworkTimeService::StaticClass(),
+        managed::ClassOf<ServerTimeStatus>(),
+        ServerTimeRequest::StaticClass(),
+        managed::ClassOf<RewardType>(),
+        managed::ClassOf<DaySlotState>(),
+        managed::ClassOf<RewardItem>(),
+        DayRewardSet::StaticClass(),
+        managed::ClassOf<DailyRewardState>(),
+        DailyRewardManager::StaticClass(),
+        CloudStorageService::StaticClass(),
+        CloudIdentity::StaticClass(),
+        OnlineServices::StaticClass(),
+        RewardIconView::StaticClass(),
+        DaySlot::StaticClass(),
+    };
+}

@@ -1,0 +1,212 @@
+#include "Game/Services/OnlineServices.h"
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Framework/GameScripts.h"
+#include "ScriptApi/Core/AudioClip.h"
+#include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/Debug.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Rendering/Resources.h"
+
+MANAGED_REGISTER(Game::CloudStorageService, Game::kGameImage, "", "CloudStorageService")
+{
+    MANAGED_METHOD(Set);
+    MANAGED_METHOD(Get);
+}
+
+MANAGED_REGISTER(Game::CloudIdentity, Game::kGameImage, "", "CloudIdentity")
+{
+    MANAGED_METHOD(Login);
+}
+
+MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
+{
+    builder.Sealed();
+    MANAGED_STATIC_FIELD(initialised);
+    MANAGED_STATIC_FIELD(identity);
+    MANAGED_STATIC_FIELD(storage);
+    MANAGED_STATIC_FIELD(soundSource);
+    MANAGED_STATIC_FIELD(soundClips);
+    MANAGED_STATIC_FIELD(configTableA);
+    MANAGED_STATIC_FIELD(configTableB);
+    MANAGED_STATIC_FIELD(Initialised);
+    MANAGED_STATIC_FIELD(LoginSucceeded);
+    MANAGED_STATIC_FIELD(LoginFailed);
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(IsReady);
+    MANAGED_METHOD(get_Identity);
+    MANAGED_METHOD(get_Storage);
+    MANAGED_METHOD(get_NetworkTime);
+    MANAGED_METHOD(Login);
+    MANAGED_METHOD(RaiseLoginSucceeded);
+    MANAGED_METHOD(RaiseLoginFailed);
+    MANAGED_METHOD(ResetCallbacks);
+    MANAGED_METHOD(SelectConfigTextA);
+    MANAGED_METHOD(SelectConfigTextB);
+    MANAGED_METHOD(HandleSoundRequest);
+}
+
+namespace Game
+{
+namespace
+{
+using managed::Ref;
+using managed::String;
+
+Ref<String> ServiceText(const char* text) { return String::FromUtf8(text); }
+
+Ref<ZelvoEngine::AudioClip> LoadClipFromResources(Ref<String> path)
+{
+    return managed::As<ZelvoEngine::AudioClip>(ZelvoEngine::Resources::Load(std::move(path)));
+}
+
+// The first group, then the second: the variant text, the flag A text, the default text.
+constexpr const char* kConfigTextsA[6] = {"https://variant.config-a.invalid", "https://a.config-a.invalid",
+                                          "https://config-a.invalid", "https://variant.config-a.test",
+                                          "https://a.config-a.test", "https://config-a.test"};
+constexpr const char* kConfigTextsB[6] = {"variant-b-live", "a-b-live", "b-live", "variant-b-test", "a-b-test", "b-test"};
+constexpr const char* kTableKeys[3] = {"live", "release", "test"};
+constexpr int32_t kTableValues[3] = {0, 0, 1};
+}  // namespace
+
+void CloudStorageService::Set(Ref<String>, Ref<String>, Ref<SetSuccess>, Ref<SetFailure> onFailure, Ref<Merge>)
+{
+    if (onFailure)
+        onFailure->Invoke(-1, ServiceText("no cloud storage"));
+}
+
+void CloudStorageService::Get(Ref<String> key, Ref<GetSuccess>, Ref<GetFailure> onFailure)
+{
+    if (onFailure)
+        onFailure->Invoke(std::move(key), -1);
+}
+
+void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
+{
+    if (onFailure)
+        onFailure->Invoke(-1, ServiceText(OnlineServices::kNoIdentityText));
+}
+
+bool OnlineServices::initialised = false;
+Ref<CloudIdentity> OnlineServices::identity;
+Ref<CloudStorageService> OnlineServices::storage;
+Ref<ZelvoEngine::AudioSource> OnlineServices::soundSource;
+Ref<OnlineServices::Clips> OnlineServices::soundClips;
+Ref<OnlineServices::Table> OnlineServices::configTableA;
+Ref<OnlineServices::Table> OnlineServices::configTableB;
+Ref<OnlineServices::InitialisedHandler> OnlineServices::Initialised;
+Ref<OnlineServices::LoginSucceededHandler> OnlineServices::LoginSucceeded;
+Ref<OnlineServices::LoginFailedHandler> OnlineServices::LoginFailed;
+Ref<ZelvoEngine::AudioClip> (*OnlineServices::loadClip)(Ref<String>) = &LoadClipFromResources;
+
+void OnlineServices::Awake()
+{
+    if (get_IsInstantiated() || initialised)
+    {
+        ZelvoEngine::Object::Destroy(get_gameObject().Get());
+        return;
+    }
+    SetPersistentInstance();
+    soundSource = get_gameObject()->AddComponent<ZelvoEngine::AudioSource>();
+    soundClips = managed::New<Clips>();
+    initialised = true;
+    if (Ref<InitialisedHandler> to = Initialised)
+        to->Invoke(true);
+}
+
+void OnlineServices::OnDestroy()
+{
+    if (instance.Get() == this)
+        ResetCallbacks();
+}
+
+bool OnlineServices::IsReady() { return get_IsInstantiated() && initialised; }
+
+void OnlineServices::Login()
+{
+    if (!identity)
+    {
+        RaiseLoginFailed(-1, ServiceText(kNoIdentityText));
+        return;
+    }
+    identity->Login(0, LoginSucceededHandler::FromFunction(&RaiseLoginSucceeded),
+                    LoginFailedHandler::FromFunction(&RaiseLoginFailed));
+}
+
+void OnlineServices::RaiseLoginSucceeded()
+{
+    if (Ref<LoginSucceededHandler> to = LoginSucceeded)
+        to->Invoke();
+}
+
+void OnlineServices::RaiseLoginFailed(int32_t code, Ref<String> text)
+{
+    if (Ref<LoginFailedHandler> to = LoginFailed)
+        to->Invoke(code, std::move(text));
+}
+
+void OnlineServices::ResetCallbacks()
+{
+    Initialised = nullptr;
+    LoginSucceeded = nullptr;
+    LoginFailed = nullptr;
+}
+
+Ref<String> OnlineServices::SelectConfigText(Ref<Table>& table, const char* const (&texts)[6])
+{
+    Ref<String> key = GameConfig::get_StringE();
+    if (!table)
+    {
+        table = managed::New<Table>();
+        for (int i = 0; i < 3; ++i)
+            table->Add(ServiceText(kTableKeys[i]), kTableValues[i]);
+    }
+    int32_t value = 1;
+    const int group = key && table->TryGetValue(key, value) && value == 0 ? 0 : 3;
+    if (GameConfig::IsStringAEqualToLiteral())
+        return ServiceText(texts[group]);
+    return ServiceText(texts[group + (GameConfig::get_FlagA() ? 1 : 2)]);
+}
+
+Ref<String> OnlineServices::SelectConfigTextA() { return SelectConfigText(configTableA, kConfigTextsA); }
+Ref<String> OnlineServices::SelectConfigTextB() { return SelectConfigText(configTableB, kConfigTextsB); }
+
+bool OnlineServices::IsPlainSoundName(const Ref<String>& name)
+{
+    if (!name || name->get_Length() == 0)
+        return false;
+    const std::string text = name->ToUtf8();
+    return text.find('/') == std::string::npos && text.find('\\') == std::string::npos &&
+           text.find("..") == std::string::npos && text.find(':') == std::string::npos;
+}
+
+void OnlineServices::HandleSoundRequest(int32_t kind, Ref<String> name)
+{
+    if (!soundClips || !name)
+        return;
+    Ref<ZelvoEngine::AudioClip> clip;
+    switch (kind)
+    {
+    case 0:
+        if (!IsPlainSoundName(name))
+        {
+            ZelvoEngine::Debug::LogWarning(ServiceText("A channel sound with a path in its name was refused."));
+            return;
+        }
+        clip = loadClip(ServiceText(kSoundPrefix) + name);
+        if (!clip.IsNull())
+            soundClips->set_Item(name, clip);
+        return;
+    case 1:
+        if (soundClips->TryGetValue(name, clip) && soundSource)
+            soundSource->PlayOneShot(clip);
+        return;
+    case 2:
+        soundClips->Remove(name);
+        return;
+    default:
+        return;
+    }
+}
+}  // namespace Game

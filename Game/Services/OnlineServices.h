@@ -1,0 +1,75 @@
+#pragma once
+// OnlineServices: the game's handle on the cloud-services client. It lives once, persistent;
+// its statics let any code reach a service without a reference to the object. The client's
+// services are installed into the statics (identity, storage, network time); until they are,
+// IsReady is false, a login fails at once and the cloud save reports every call as failed.
+// The remote video channel may ask for sounds by name: only plain names (no path separators,
+// no "..") are loaded, from the sound prefix of the resources.
+#include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Services/CloudIdentity.h"
+#include "Game/Services/CloudStorageService.h"
+#include "Game/Services/NetworkTimeService.h"
+#include "Platform/Managed/Collections/Dictionary.h"
+
+namespace ZelvoEngine
+{
+class AudioClip;
+class AudioSource;
+}  // namespace ZelvoEngine
+
+namespace Game
+{
+class OnlineServices final : public SingletonBehaviour<OnlineServices>
+{
+    MANAGED_CLASS(OnlineServices, SingletonBehaviour<OnlineServices>)
+public:
+    using Clips = managed::Dictionary<managed::Ref<managed::String>, managed::Ref<ZelvoEngine::AudioClip>>;
+    using Table = managed::Dictionary<managed::Ref<managed::String>, int32_t>;
+    using InitialisedHandler = managed::Delegate<void(bool)>;
+    using LoginSucceededHandler = CloudIdentity::Success;
+    using LoginFailedHandler = CloudIdentity::Failure;
+
+    static constexpr const char* kSoundPrefix = "ChannelSounds/";
+    static constexpr const char* kNoIdentityText = "Online services are not set up.";
+
+    static bool initialised;
+    static managed::Ref<CloudIdentity> identity;
+    static managed::Ref<CloudStorageService> storage;
+    static managed::Ref<ZelvoEngine::AudioSource> soundSource;
+    static managed::Ref<Clips> soundClips;
+    static managed::Ref<Table> configTableA;
+    static managed::Ref<Table> configTableB;
+    static managed::Ref<InitialisedHandler> Initialised;
+    static managed::Ref<LoginSucceededHandler> LoginSucceeded;
+    static managed::Ref<LoginFailedHandler> LoginFailed;
+    // Loads a clip of the resources; a test's loader in tests.
+    static managed::Ref<ZelvoEngine::AudioClip> (*loadClip)(managed::Ref<managed::String> path);
+
+    // Engine messages.
+    void Awake();
+    void OnDestroy();
+
+    static bool IsReady();
+    static managed::Ref<CloudIdentity> get_Identity() { return identity; }
+    static managed::Ref<CloudStorageService> get_Storage() { return storage; }
+    static managed::Ref<NetworkTimeService> get_NetworkTime() { return NetworkTimeService::installed; }
+
+    static void Login();
+    static void RaiseLoginSucceeded();
+    static void RaiseLoginFailed(int32_t code, managed::Ref<managed::String> text);
+    static void ResetCallbacks();
+
+    // The configuration texts of the service manager, chosen by the configuration's selection key
+    // (StringE): the first group for a key the table maps to 0, else the second; within the group
+    // the variant text, else the flag A text, else the third.
+    static managed::Ref<managed::String> SelectConfigTextA();
+    static managed::Ref<managed::String> SelectConfigTextB();
+
+    // kind 0 loads the named clip, 1 plays it once, 2 forgets it; other kinds do nothing.
+    static void HandleSoundRequest(int32_t kind, managed::Ref<managed::String> name);
+    static bool IsPlainSoundName(const managed::Ref<managed::String>& name);
+
+private:
+    static managed::Ref<managed::String> SelectConfigText(managed::Ref<Table>& table, const char* const (&texts)[6]);
+};
+}  // namespace Game

@@ -1,0 +1,233 @@
+// The online services' configuration texts, login and channel sounds, and the cloud save bridge
+// over a storage of the tests' own.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Game/Framework/CloudSaveBridge.h"
+#include "Game/Framework/GameConfig.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Services/OnlineServices.h"
+#include "Game/Tests/Engine/ResourcesFixture.h"
+#include "ScriptApi/Core/AudioClip.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace onlineservicestests
+{
+using Game::CloudSaveBridge;
+using Game::CloudStorageService;
+using Game::OnlineServices;
+using managed::Ref;
+using managed::String;
+
+Ref<String> T(const std::string& text) { return String::FromUtf8(text); }
+std::string U(const Ref<String>& text) { return text ? text->ToUtf8() : "<null>"; }
+
+// Keeps values; a write meets the value already there through the merge handler.
+class MemoryStorage final : public CloudStorageService
+{
+    MANAGED_CLASS(MemoryStorage, CloudStorageService)
+public:
+    std::map<std::string, std::string> values;
+    bool answerFailures = false;
+
+    void Set(Ref<String> key, Ref<String> value, Ref<SetSuccess> onSuccess, Ref<SetFailure> onFailure, Ref<Merge> merge) override
+    {
+        if (answerFailures)
+            return onFailure->Invoke(5, T("refused"));
+        Ref<String> kept = value;
+        if (auto it = values.find(U(key)); it != values.end())
+            kept = merge->Invoke(key, value, T(it->second));
+        values[U(key)] = U(kept);
+        onSuccess->Invoke(key);
+    }
+    void Get(Ref<String> key, Ref<GetSuccess> onSuccess, Ref<GetFailure> onFailure) override
+    {
+        auto it = values.find(U(key));
+        if (it == values.end())
+            return onFailure->Invoke(key, 404);
+        onSuccess->Invoke(key, T(it->second));
+    }
+};
+
+std::vector<std::string> g_Loaded;
+Ref<ZelvoEngine::AudioClip> RecordingLoader(Ref<String> path)
+{
+    g_Loaded.push_back(U(path));
+    return managed::New<ZelvoEngine::AudioClip>();
+}
+
+class OnlineServicesTest : public ::testing::Test
+{
+protected:
+    OnlineServicesTest()
+    {
+        gametest::StartGameScripts();
+        ProgressStore::OpenStore(T(m_Folder.File("progress.dat")));
+        g_Loaded.clear();
+        OnlineServices::loadClip = &RecordingLoader;
+        OnlineServices::soundClips = managed::New<OnlineServices::Clips>();
+    }
+    ~OnlineServicesTest() override
+    {
+        for (const Ref<ZelvoEngine::GameObject>& host : m_Hosts)
+            ZelvoEngine::Object::DestroyImmediate(host.Get());
+        OnlineServices::instance = nullptr;
+        OnlineServices::initialised = false;
+        OnlineServices::storage = nullptr;
+        OnlineServices::identity = nullptr;
+        OnlineServices::soundClips = nullptr;
+        OnlineServices::soundSource = nullptr;
+        OnlineServices::ResetCallbacks();
+        CloudSaveBridge::storage = nullptr;
+        CloudSaveBridge::service = nullptr;
+        CloudSaveBridge::notReadyLogged = false;
+        auto config = Game::GameConfig::Current();
+        config->StringE = nullptr;
+        config->StringA = nullptr;
+        config->FlagA = false;
+        ProgressStore::Store = nullptr;
+    }
+    Ref<OnlineServices> Wake()
+    {
+        Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(T("Online"));
+        host->SetActive(false);
+        m_Hosts.push_back(host);
+        Ref<OnlineServices> services = host->AddComponent<OnlineServices>();
+        services->Awake();
+        return services;
+    }
+    using ProgressStore = Game::ProgressStore;
+
+    testsupport::TempDirectory m_Folder;
+    LogMessageCapture m_Log;
+    std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
+};
+}  // namespace onlineservicestests
+
+using namespace onlineservicestests;
+
+MANAGED_REGISTER(onlineservicestests::MemoryStorage, "GameTests", "", "MemoryStorage")
+{
+    builder.HiddenReferences();
+    MANAGED_NATIVE_FIELD(values);
+    MANAGED_NATIVE_FIELD(answerFailures);
+}
+
+TEST_F(OnlineServicesTest, TheSelectionKeyChoosesTheGroupAndTheVariantTextWinsOverFlagA)
+{
+    struct Case
+    {
+        const char* key;
+        bool variant;
+        bool flagA;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, "https://config-a.test"},  {"unknown", false, false, "https://config-a.test"},
+        {"test", false, false, "https://config-a.test"},    {"live", false, false, "https://config-a.invalid"},
+        {"release", false, true, "https://a.config-a.invalid"}, {"live", true, true, "https://variant.config-a.invalid"},
+        {nullptr, true, false, "https://variant.config-a.test"}, {nullptr, false, true, "https://a.config-a.test"},
+    };
+    auto config = Game::GameConfig::Current();
+    for (const Case& c : cases)
+    {
+        config->StringE = c.key ? T(c.key) : nullptr;
+        config->StringA = c.variant ? String::New(Game::GameConfig::kStringALiteral) : nullptr;
+        config->FlagA = c.flagA;
+        EXPECT_EQ(U(OnlineServices::SelectConfigTextA()), c.expected) << (c.key ? c.key : "null") << c.variant << c.flagA;
+    }
+    config->StringE = T("live");
+    config->StringA = nullptr;
+    config->FlagA = false;
+    EXPECT_EQ(U(OnlineServices::SelectConfigTextB()), "b-live");
+}
+
+TEST_F(OnlineServicesTest, ASecondInstanceNeverSetsUpAndALoginWithoutIdentityFails)
+{
+    int initialisedCalls = 0;
+    OnlineServices::Initialised =
+        OnlineServices::InitialisedHandler::FromCallable(&initialisedCalls, [&initialisedCalls](bool) { ++initialisedCalls; });
+    Ref<OnlineServices> first = Wake();
+    EXPECT_TRUE(OnlineServices::IsReady());
+    Ref<OnlineServices> second = Wake();
+    EXPECT_EQ(initialisedCalls, 1);
+    EXPECT_EQ(OnlineServices::instance, first);
+
+    std::vector<std::pair<int32_t, std::string>> failures;
+    OnlineServices::LoginFailed = OnlineServices::LoginFailedHandler::FromCallable(
+        &failures, [&failures](int32_t code, Ref<String> text) { failures.emplace_back(code, U(text)); });
+    OnlineServices::Login();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], std::make_pair(-1, std::string(OnlineServices::kNoIdentityText)));
+}
+
+TEST_F(OnlineServicesTest, ChannelSoundsLoadPlainNamesOnlyAndTheNewerClipWins)
+{
+    OnlineServices::HandleSoundRequest(0, T("chime"));
+    Ref<ZelvoEngine::AudioClip> first;
+    ASSERT_TRUE(OnlineServices::soundClips->TryGetValue(T("chime"), first));
+    OnlineServices::HandleSoundRequest(0, T("chime"));
+    Ref<ZelvoEngine::AudioClip> second;
+    OnlineServices::soundClips->TryGetValue(T("chime"), second);
+    EXPECT_NE(first.Get(), second.Get()) << "the newer clip is kept";
+    EXPECT_EQ(g_Loaded, (std::vector<std::string>{"ChannelSounds/chime", "ChannelSounds/chime"}));
+
+    for (const char* name : {"../secret", "a/b", "a\\b", "..", "", "c:x"})
+        OnlineServices::HandleSoundRequest(0, T(name));
+    EXPECT_EQ(g_Loaded.size(), 2u) << "names with a path are refused";
+    OnlineServices::HandleSoundRequest(1, T("never-loaded"));
+    OnlineServices::HandleSoundRequest(7, T("chime"));
+    OnlineServices::HandleSoundRequest(2, T("chime"));
+    EXPECT_FALSE(OnlineServices::soundClips->ContainsKey(T("chime")));
+}
+
+TEST_F(OnlineServicesTest, AWriteWithoutCallbacksIsStoredAndAMergeKeepsTheValueWritten)
+{
+    auto storage = managed::New<MemoryStorage>();
+    OnlineServices::storage = storage;
+    CloudSaveBridge::Set(T("k"), T("one"), nullptr, nullptr, nullptr);
+    CloudSaveBridge::Set(T("k"), T("two"), nullptr, nullptr, nullptr);
+    EXPECT_EQ(storage->values["k"], "two");
+
+    CloudSaveBridge::Set(T("k"), T("three"), nullptr, nullptr,
+                         CloudStorageService::Merge::FromFunction(+[](Ref<String>, Ref<String>, Ref<String> theirs) { return theirs; }));
+    EXPECT_EQ(storage->values["k"], "two") << "the caller's merge decides";
+
+    std::vector<std::string> got;
+    CloudSaveBridge::Get(T("k"), CloudStorageService::GetSuccess::FromCallable(&got, [&got](Ref<String> key, Ref<String> value) {
+                             got.push_back(U(key) + "=" + U(value));
+                         }),
+                         nullptr);
+    CloudSaveBridge::Get(T("missing"), nullptr, CloudStorageService::GetFailure::FromCallable(&got, [&got](Ref<String> key, int32_t code) {
+                             got.push_back(U(key) + "!" + std::to_string(code));
+                         }));
+    EXPECT_EQ(got, (std::vector<std::string>{"k=two", "missing!404"}));
+}
+
+TEST_F(OnlineServicesTest, CallsBeforeTheStorageExistsFailAtOnceAndAreLoggedOnce)
+{
+    std::vector<int32_t> codes;
+    auto onSetFailure = CloudStorageService::SetFailure::FromCallable(&codes, [&codes](int32_t code, Ref<String>) { codes.push_back(code); });
+    auto onGetFailure = CloudStorageService::GetFailure::FromCallable(&codes, [&codes](Ref<String>, int32_t code) { codes.push_back(code); });
+    CloudSaveBridge::Set(T("k"), T("v"), nullptr, onSetFailure, nullptr);
+    CloudSaveBridge::Get(T("k"), nullptr, onGetFailure);
+    EXPECT_EQ(codes, (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(m_Log.CountContaining("cloud save is not ready"), 1u);
+}
+
+TEST_F(OnlineServicesTest, ProgressValuesForTheCloudReachTheStorageAndComeBack)
+{
+    auto storage = managed::New<MemoryStorage>();
+    OnlineServices::storage = storage;
+    ProgressStore::SetInt(T("coins"), 42, ProgressStore::LocalStore | ProgressStore::CloudSave);
+    EXPECT_EQ(storage->values["coins"], "42");
+    std::vector<int32_t> read;
+    ProgressStore::GetInt(T("coins"), 0, ProgressStore::CloudSave,
+                          ProgressStore::IntResult::FromCallable(&read, [&read](int32_t value) { read.push_back(value); }));
+    EXPECT_EQ(read, std::vector<int32_t>{42});
+}

@@ -1,0 +1,253 @@
+#include "Platform/Physics3D/Bullet/BulletCloth.h"
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/UserOutputStream.h"
+
+namespace physics3d
+{
+namespace
+{
+void StoreVec3(void* begin, uint32_t stride, int i, const btVector3& v)
+{
+    const float value[3] = {float(v.x()), float(v.y()), float(v.z())};
+    std::memcpy(static_cast<uint8_t*>(begin) + size_t(i) * stride, value, sizeof value);
+}
+
+btVector3 LoadVec3(const void* begin, uint32_t stride, int i)
+{
+    float value[3];
+    std::memcpy(value, static_cast<const uint8_t*>(begin) + size_t(i) * stride, sizeof value);
+    return btVector3(value[0], value[1], value[2]);
+}
+
+void StoreIndex(const MeshData& data, uint32_t slot, uint32_t index)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(data.indicesBegin) + size_t(slot) * data.indicesByteStride;
+    if (data.flags & kMeshData16BitIndices)
+    {
+        const uint16_t value = static_cast<uint16_t>(index);
+        std::memcpy(bytes, &value, sizeof value);
+    }
+    else
+        std::memcpy(bytes, &index, sizeof index);
+}
+
+bool Inside(const Bounds3& bounds, const btVector3& p, float margin)
+{
+    return p.x() >= bounds.min.x - margin && p.x() <= bounds.max.x + margin && p.y() >= bounds.min.y - margin &&
+           p.y() <= bounds.max.y + margin && p.z() >= bounds.min.z - margin && p.z() <= bounds.max.z + margin;
+}
+}
+
+BulletCloth::BulletCloth(BulletScene& scene, const ClothDesc& desc) : m_Scene(scene), m_Desc(desc)
+{
+    BulletClothMesh& mesh = static_cast<BulletClothMesh&>(*desc.clothMesh);
+    mesh.AddReference();
+    const CookedMesh& cooked = mesh.Data();
+    const int nodes = static_cast<int>(cooked.points.size());
+    std::vector<btVector3> positions(static_cast<size_t>(nodes));
+    for (int i = 0; i < nodes; ++i)
+        positions[size_t(i)] = ToBt(desc.globalPose.Transform(cooked.points[size_t(i)]));
+    std::vector<btScalar> masses(static_cast<size_t>(nodes), 1.0f);
+    m_WorldInfo.m_sparsesdf.Initialize();
+    m_Body = std::make_unique<btSoftBody>(&m_WorldInfo, nodes, positions.data(), masses.data());
+
+    std::set<std::pair<int, int>> edges;
+    float area = 0.0f;
+    for (size_t t = 0; t + 2 < cooked.indices.size(); t += 3)
+    {
+        const int a = int(cooked.indices[t]), b = int(cooked.indices[t + 1]), c = int(cooked.indices[t + 2]);
+        m_Body->appendFace(a, b, c);
+        area += 0.5f * float((positions[size_t(b)] - positions[size_t(a)])
+                                 .cross(positions[size_t(c)] - positions[size_t(a)])
+                                 .length());
+        for (std::pair<int, int> edge : {std::make_pair(a, b), std::make_pair(b, c), std::make_pair(c, a)})
+        {
+            if (edge.first > edge.second)
+                std::swap(edge.first, edge.second);
+            if (edges.insert(edge).second)
+                m_Body->appendLink(edge.first, edge.second);
+        }
+    }
+    m_Body->m_materials[0]->m_kLST = desc.stretchingStiffness;
+    if (desc.flags & kClothBending)
+    {
+        m_BendingMaterial = m_Body->appendMaterial();
+        m_BendingMaterial->m_kLST = desc.bendingStiffness;
+        m_Body->generateBendingConstraints(2, m_BendingMaterial);
+    }
+    m_Body->m_cfg.piterations = static_cast<int>(desc.solverIterations);
+    m_Body->m_cfg.kDP = (desc.flags & kClothDamping) ? desc.dampingCoefficient : 0.0f;
+    m_Body->m_cfg.kDF = desc.friction;
+    m_Body->m_cfg.kAHR = desc.attachmentResponseCoefficient;
+    m_Body->setTotalMass(btScalar(desc.density * (area > 0.0f ? area : 1.0f)), false);
+    UpdateGravity();
+
+    MeshData& data = m_Desc.meshData;
+    *data.numVerticesPtr = static_cast<uint32_t>(nodes);
+    const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(cooked.indices.size()), data.maxIndices);
+    for (uint32_t i = 0; data.indicesBegin != nullptr && i < indices; ++i)
+        StoreIndex(data, i, cooked.indices[i]);
+    if (data.numIndicesPtr != nullptr)
+        *data.numIndicesPtr = data.indicesBegin != nullptr ? indices : 0;
+    if (data.numParentIndicesPtr != nullptr)
+        *data.numParentIndicesPtr = 0;
+    WriteBack();
+}
+
+BulletCloth::~BulletCloth()
+{
+    m_Body.reset();
+    static_cast<BulletClothMesh*>(m_Desc.clothMesh)->RemoveReference();
+}
+
+Scene& BulletCloth::getScene() const
+{
+    return m_Scene;
+}
+
+void BulletCloth::UpdateGravity()
+{
+    m_WorldInfo.m_gravity = (m_Desc.flags & kClothGravity) ? ToBt(m_Scene.getGravity()) : btVector3(0, 0, 0);
+}
+
+void BulletCloth::setBendingStiffness(float stiffness)
+{
+    m_Desc.bendingStiffness = stiffness;
+    if (m_BendingMaterial != nullptr)
+        m_BendingMaterial->m_kLST = stiffness;
+}
+
+void BulletCloth::setStretchingStiffness(float stiffness)
+{
+    m_Desc.stretchingStiffness = stiffness;
+    m_Body->m_materials[0]->m_kLST = stiffness;
+}
+
+void BulletCloth::setDampingCoefficient(float coefficient)
+{
+    m_Desc.dampingCoefficient = coefficient;
+    if (m_Desc.flags & kClothDamping)
+        m_Body->m_cfg.kDP = coefficient;
+}
+
+void BulletCloth::setFriction(float friction)
+{
+    m_Desc.friction = friction;
+    m_Body->m_cfg.kDF = friction;
+}
+
+void BulletCloth::setAttachmentResponseCoefficient(float coefficient)
+{
+    m_Desc.attachmentResponseCoefficient = coefficient;
+    m_Body->m_cfg.kAHR = coefficient;
+}
+
+void BulletCloth::setFlags(uint32_t flags)
+{
+    m_Desc.flags = flags;
+    m_Body->m_cfg.kDP = (flags & kClothDamping) ? m_Desc.dampingCoefficient : 0.0f;
+    UpdateGravity();
+}
+
+void BulletCloth::attachToShape(const Shape* shape, uint32_t)
+{
+    if (shape == nullptr)
+        return;
+    const BulletShape& bulletShape = static_cast<const BulletShape&>(*shape);
+    btRigidBody* body = bulletShape.Owner().GetBody();
+    const Bounds3 bounds = shape->getWorldBounds();
+    const float margin = m_Desc.thickness;
+    for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+    {
+        if (!Inside(bounds, m_Body->m_nodes[i].m_x, margin))
+            continue;
+        if (body != nullptr)
+            m_Body->appendAnchor(i, body, true, 1.0f);
+        else
+            m_Body->setMass(i, 0.0f);
+    }
+}
+
+void BulletCloth::wakeUp(float)
+{
+    m_Sleeping = false;
+}
+
+uint32_t BulletCloth::getNbParticles() const
+{
+    return static_cast<uint32_t>(m_Body->m_nodes.size());
+}
+
+void BulletCloth::setPositions(const void* buffer, uint32_t byteStride)
+{
+    for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+    {
+        btSoftBody::Node& node = m_Body->m_nodes[i];
+        node.m_x = node.m_q = LoadVec3(buffer, byteStride, i);
+        node.m_v = btVector3(0, 0, 0);
+    }
+    WriteBack();
+}
+
+void BulletCloth::getPositions(void* buffer, uint32_t byteStride) const
+{
+    for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+        StoreVec3(buffer, byteStride, i, m_Body->m_nodes[i].m_x);
+}
+
+void BulletCloth::Step(float elapsedTime)
+{
+    if (m_Sleeping || elapsedTime <= 0.0f)
+        return;
+    const btVector3 acceleration = ToBt(m_Desc.externalAcceleration);
+    if (!acceleration.isZero())
+        m_Body->addVelocity(acceleration * elapsedTime);
+    m_Body->predictMotion(elapsedTime);
+    m_Body->solveConstraints();
+    m_Body->integrateMotion();
+    WriteBack();
+}
+
+void BulletCloth::WriteBack()
+{
+    m_Body->updateNormals();
+    const MeshData& data = m_Desc.meshData;
+    const int nodes = std::min(m_Body->m_nodes.size(), static_cast<int>(data.maxVertices));
+    for (int i = 0; i < nodes; ++i)
+    {
+        StoreVec3(data.verticesPosBegin, data.verticesPosByteStride, i, m_Body->m_nodes[i].m_x);
+        if (data.verticesNormalBegin != nullptr)
+            StoreVec3(data.verticesNormalBegin, data.verticesNormalByteStride, i, m_Body->m_nodes[i].m_n);
+    }
+}
+
+Cloth* BulletScene::createCloth(const ClothDesc& desc)
+{
+    if (!desc.isValid())
+    {
+        SDK().ReportError(kErrorInvalidParameter, "createCloth: invalid cloth description");
+        return nullptr;
+    }
+    m_Cloths.push_back(std::make_unique<BulletCloth>(*this, desc));
+    return m_Cloths.back().get();
+}
+
+void BulletScene::releaseCloth(Cloth& cloth)
+{
+    auto found = std::find_if(m_Cloths.begin(), m_Cloths.end(),
+                              [&](const std::unique_ptr<BulletCloth>& c) { return c.get() == &cloth; });
+    if (found != m_Cloths.end())
+        m_Cloths.erase(found);
+}
+
+void BulletScene::StepCloths(float elapsedTime)
+{
+    for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+        cloth->Step(elapsedTime);
+}
+}

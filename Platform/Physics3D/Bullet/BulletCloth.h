@@ -1,0 +1,70 @@
+#pragma once
+// A cloth over Bullet's soft body: one node per cloth-mesh vertex, a link per
+// triangle edge (and bending links when bending is on), anchors for the
+// attachments. The scene steps it after the rigid step, on its own world
+// information, and it writes the nodes back into the user's buffers. It
+// neither collides with the scene's shapes nor tears here.
+// Internal to the backend.
+
+#include <BulletSoftBody/btSoftBody.h>
+
+#include <memory>
+
+#include "Platform/Physics3D/Cloth.h"
+
+namespace physics3d
+{
+class BulletScene;
+
+class BulletCloth : public Cloth
+{
+public:
+    // The description must be valid; its mesh must be a BulletClothMesh.
+    BulletCloth(BulletScene& scene, const ClothDesc& desc);
+    ~BulletCloth() override;
+
+    Scene& getScene() const override;
+    ClothMesh* getClothMesh() const override { return m_Desc.clothMesh; }
+    void setThickness(float thickness) override { m_Desc.thickness = thickness; }
+    float getThickness() const override { return m_Desc.thickness; }
+    void setSelfCollisionThickness(float thickness) override { m_Desc.selfCollisionThickness = thickness; }
+    void setBendingStiffness(float stiffness) override;
+    void setStretchingStiffness(float stiffness) override;
+    void setDampingCoefficient(float coefficient) override;
+    void setFriction(float friction) override;
+    float getDensity() const override { return m_Desc.density; }
+    void setPressure(float pressure) override { m_Desc.pressure = pressure; }
+    void setTearFactor(float factor) override { m_Desc.tearFactor = factor; }
+    void setCollisionResponseCoefficient(float coefficient) override
+    {
+        m_Desc.collisionResponseCoefficient = coefficient;
+    }
+    void setAttachmentTearFactor(float factor) override { m_Desc.attachmentTearFactor = factor; }
+    void setAttachmentResponseCoefficient(float coefficient) override;
+    void setFlags(uint32_t flags) override;
+    uint32_t getFlags() const override { return m_Desc.flags; }
+    void attachToShape(const Shape* shape, uint32_t attachmentFlags) override;
+    void setExternalAcceleration(const Vec3& acceleration) override { m_Desc.externalAcceleration = acceleration; }
+    Vec3 getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
+    void wakeUp(float wakeCounter) override;
+    void putToSleep() override { m_Sleeping = true; }
+    bool isSleeping() const override { return m_Sleeping; }
+    uint32_t getNbParticles() const override;
+    void setPositions(const void* buffer, uint32_t byteStride) override;
+    void getPositions(void* buffer, uint32_t byteStride) const override;
+
+    // One step of the soft body, then the user's buffers.
+    void Step(float elapsedTime);
+
+private:
+    void UpdateGravity();
+    void WriteBack();
+
+    BulletScene& m_Scene;
+    ClothDesc m_Desc;
+    btSoftBodyWorldInfo m_WorldInfo;
+    std::unique_ptr<btSoftBody> m_Body;
+    btSoftBody::Material* m_BendingMaterial = nullptr;
+    bool m_Sleeping = false;
+};
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Writing and reading the items of the command stream. Every item is one
+// reservation in the ring at its alignment, so the writer and the reader
+// round to the same places without any length field.
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "Runtime/GfxDevice/Threaded/GfxCommand.h"
+#include "Runtime/Jobs/CommandRingBuffer.h"
+
+namespace gfxstream
+{
+template <class T>
+constexpr uint32_t AlignmentOf()
+{
+    return alignof(T) >= 8 ? 8 : 4;
+}
+
+template <class T>
+void Write(CommandRingBuffer& stream, const T& value)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "stream items are plain bytes");
+    void* target = stream.WriteValue(sizeof(T), AlignmentOf<T>());
+    if (target != nullptr)
+        memcpy(target, &value, sizeof(T));
+}
+
+inline void WriteCommand(CommandRingBuffer& stream, GfxCommand command)
+{
+    Write(stream, int32_t(command));
+}
+
+inline void WritePointer(CommandRingBuffer& stream, const void* pointer)
+{
+    Write(stream, uint64_t(reinterpret_cast<uintptr_t>(pointer)));
+}
+
+// A record whose padding must be zero: built on zeroed storage by the caller.
+template <class T>
+T Zeroed()
+{
+    T value;
+    memset(static_cast<void*>(&value), 0, sizeof(T));
+    return value;
+}
+
+// Streamed data travels in chunks of 4096 bytes, smaller in rings too small to hold one
+// (both sides know the ring's size, so they cut the same chunks).
+inline uint32_t StreamChunkSize(const CommandRingBuffer& stream)
+{
+    const uint32_t quarter = (stream.GetBufferSize() / 4) & ~3u;
+    return quarter == 0 || quarter >= kGfxStreamChunkSize ? uint32_t(kGfxStreamChunkSize) : quarter;
+}
+
+inline bool WriteStreamed(CommandRingBuffer& stream, const void* data, uint32_t size)
+{
+    return stream.WriteStreamingData(data, size, 4, StreamChunkSize(stream));
+}
+
+inline bool ReadStreamed(CommandRingBuffer& stream, void* destination, uint32_t size)
+{
+    return stream.ReadStreamingData(destination, size, 4, StreamChunkSize(stream));
+}
+
+// A block of plain values at 4-byte alignment (an array of floats or ints).
+inline void WriteBytesAligned(CommandRingBuffer& stream, const void* data, uint32_t size)
+{
+    void* target = stream.WriteValue(size, 4);
+    if (target != nullptr)
+        memcpy(target, data, size);
+}
+
+// Unaligned raw bytes.
+void WriteBytes(CommandRingBuffer& stream, const void* data, uint32_t size);
+
+// Bulk data in the inline or the streaming form (see UsesStreamingForm).
+void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, bool inDisplayList);
+
+template <class T>
+const T& Read(CommandRingBuffer& stream)
+{
+    static const T kEmpty{};
+    const void* source = stream.ReadValue(sizeof(T), AlignmentOf<T>());
+    return source != nullptr ? *static_cast<const T*>(source) : kEmpty;
+}
+
+// A copy for records whose type has no trivial default constructor.
+template <class T>
+T ReadCopy(CommandRingBuffer& stream)
+{
+    T value = Zeroed<T>();
+    const void* source = stream.ReadValue(sizeof(T), AlignmentOf<T>());
+    if (source != nullptr)
+        memcpy(static_cast<void*>(&value), source, sizeof(T));
+    return value;
+}
+
+template <class T>
+T* ReadPointer(CommandRingBuffer& stream)
+{
+    return reinterpret_cast<T*>(uintptr_t(Read<uint64_t>(stream)));
+}
+
+const uint8_t* ReadBytes(CommandRingBuffer& stream, uint32_t size);
+}

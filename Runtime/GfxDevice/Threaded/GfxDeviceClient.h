@@ -1,0 +1,307 @@
+#pragma once
+// The command-stream device: a GfxDevice in front of a real device. Every
+// call either becomes a command in the stream, which the worker replays on
+// the real device (on the render thread when threaded), or goes straight to
+// the real device. What the engine reads back (matrices, viewport, scissor,
+// fog, lights, state objects, targets) is answered from a mirror kept here.
+//
+// It takes programs in threadable form, so the shader code prepares program
+// values on the calling thread against this device's built-in block.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Jobs/CommandRingBuffer.h"
+#include "Runtime/Math/Matrix4x4f.h"
+
+class GfxDeviceWorker;
+class ThreadedDisplayList;
+class ThreadedDynamicVBO;
+struct ClientRenderSurface;
+
+enum ClientDeviceFlags
+{
+    kClientDeviceThreaded = 1,
+    kClientDevicePassToRealDevice = 2,
+    kClientDeviceDirect = 4,
+    kClientDeviceWorkerless = 8,
+    kClientDeviceNoRenderThread = 16,
+};
+
+// Bit 2 returns the real device made directly; otherwise a client, or null when no real
+// device could be made. A buffer size of 0 means 8 MiB; memory, when given, holds the ring.
+GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t bufferSize = 0, void* memory = nullptr);
+
+class GfxDeviceClient : public GfxThreadableDevice
+{
+public:
+    static constexpr uint32_t kDefaultBufferSize = 0x800000;
+
+    GfxDeviceClient(bool threaded, bool workerless, uint32_t bufferSize, void* memory);
+    ~GfxDeviceClient() override;
+
+    // Starts the worker and adopts its real device; false when there is none.
+    bool StartWorker(int renderer, bool ownThread, bool creationFlag);
+
+    GfxDevice* GetRealDevice() const { return m_RealDevice; }
+    GfxDeviceWorker* GetWorker() const { return m_Worker.get(); }
+    CommandRingBuffer& GetMainStream() { return m_MainStream; }
+    CommandRingBuffer& GetCurrentStream() { return *m_CurrentStream; }
+    bool IsThreaded() const { return m_Threaded; }
+    bool IsSerializing() const { return m_Serializing; }
+    int GetPresentCount() const { return m_PresentCount; }
+    bool IsInsideDisplayListRecording() const { return m_RecordingDepth > 0; }
+
+    // Display-list recording into the second buffer. EndRecording gives the list (one reference
+    // for the caller) and false, with no list, when the recording is invalid.
+    bool BeginRecording();
+    bool EndRecording(ThreadedDisplayList*& outList);
+    // Plays the list where the stream stands; lists nest at most 4 deep.
+    void CallDisplayList(ThreadedDisplayList* list);
+
+    // For the buffer proxies: the stream recordable calls go to, and the cost of bulk data.
+    void WriteBulkData(const void* data, uint32_t size);
+    void Submit();
+    // Before every draw: built-in values the real device reads itself.
+    void BeforeDraw();
+
+    void InvalidateState() override;
+    void Clear(int clearFlags, const ColorRGBA& color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool invert) override;
+
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    // While a list is recorded: the references are resolved now, so a list keeps the values of
+    // its recording (there are no patch values).
+    void RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
+                             const Tintforge::PropertySheet* properties) override;
+    void RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
+                           const Tintforge::ParserColor& specular, const Tintforge::ParserColor& emission,
+                           const Tintforge::ParserValue& shininess, const Tintforge::PropertySheet* properties) override;
+    void RecordSetColor(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties) override;
+    void RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
+                      const Tintforge::ParserValue& density, const Tintforge::ParserColor& color,
+                      const Tintforge::PropertySheet* properties) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override { return m_SRGBWrite; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetWireframe(bool wire) override;
+    bool GetWireframe() const override { return m_Wireframe; }
+
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_WorldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_DeviceProjectionMatrix; }
+    void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int out[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled == 1; }
+    void GetScissorRect(int out[4]) const override;
+
+    TextureCombiners* CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
+                                             const Tintforge::PropertySheet* properties,
+                                             bool hasVertexColorOrLighting, bool usesAddSpecular) override;
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties) override;
+    void SetTextureCombinersThreadable(TextureCombiners* combiners, const TexturePropertyRecord* bindings,
+                                       const ColorRGBA* colors) override;
+
+    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipmaps) override;
+    void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
+                             const Matrix4x4f& matrix) override;
+    void SetTextureName(TextureID texture, uint64_t nativeObject) override;
+
+    GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const ProgramParamSet* const params[kShaderTypeCount],
+                              const uint8_t* const buffers[kShaderTypeCount]) override;
+    bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
+    bool IsShaderActive(ShaderType type) const override;
+    void DestroySubProgram(Tintforge::SubProgram*& program) override;
+    void DestroyGpuProgram(GpuProgram*& program) override;
+
+    void SetLightCount(int count) override;
+    void SetLight(int index, const VertexLight& light) override;
+    void SetAmbient(const float color[4]) override;
+    void SetFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
+
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dimension, int colorFormat,
+                                                 uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dimension, int depthFormat,
+                                                 uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    bool SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          int cubeFace) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle surface) override;
+    void SetStereoTarget(int eye) override;
+    void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
+    int GetBackBufferHeight() const override;
+    RenderSurfaceHandle GetBackBufferColorSurface() const override;
+    RenderSurfaceHandle GetBackBufferDepthSurface() const override;
+    bool IsRenderTargetSizeSupported(int width, int height) const override;
+    void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) override;
+
+    void RegisterNativeTexture(TextureID texture, uint64_t nativeObject) override;
+    uint64_t GetNativeTextureObject(uint64_t nativeObject) override;
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
+                         int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
+                         int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+
+    bool PresentAtEndOfFrame() const override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+
+    uint32_t InsertCPUFence() override;
+    uint32_t GetNextCPUFence() override;
+    void WaitOnCPUFence(uint32_t fence) override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitiveType) override;
+    void ImmediateEnd() override;
+
+    bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
+    bool ReadbackImageBuffer(ImageBuffer& image, int left, int bottom, int width, int height, int destX,
+                             int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+
+    void SetupDrawState(bool immediate) override;
+    bool TexGenUsesPosition(int unit) const override;
+    bool TexGenUsesNormal(int unit) const override;
+    bool AnyTexGenUsesPosition() const override;
+    bool AnyTexGenUsesNormal() const override;
+
+    void ResetFrameStats() override;
+    void BeginFrameTiming() override;
+    void EndFrameTiming() override;
+    void SaveFrameStats() override;
+    void RestoreFrameStats() override;
+    void ResetDynamicResources() override {}
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override;
+    void* GetNativeDevicePointer() override;
+    uint64_t GetNativeTexturePointer(TextureID texture) override;
+    uint32_t GetNativeTextureID(TextureID texture) override;
+    void IssuePluginRenderEvent(int eventID) override;
+
+    // Copies the real device's counters into this device's statistics.
+    void SynchronizeStats();
+
+protected:
+    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
+
+private:
+    CommandRingBuffer& Stream() { return *m_CurrentStream; }
+    void WriteCommand(int32_t command);
+    // Writes a synchronous command's end, publishes and waits for the worker's answer.
+    bool WaitForAnswer();
+    bool RefuseWhileRecording(const char* operation);
+    RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface) const;
+    void AdoptRealDevice(GfxDevice* device);
+    // The proxies take the real back buffer's size; only while the real device is not in use elsewhere.
+    void RefreshBackBufferProxies() const;
+    void UpdateDeviceProjection();
+    template <class Record, class State, class Description>
+    State* CreateStateRecord(std::map<std::string, std::unique_ptr<Record>>& cache, const Description& description,
+                             int32_t command, State* (GfxDevice::*create)(const Description&));
+
+    std::unique_ptr<GfxDeviceWorker> m_Worker;
+    GfxDevice* m_RealDevice = nullptr;
+    bool m_Threaded;
+    bool m_Serializing;
+    bool m_Workerless;
+    int32_t m_RecordingDepth = 0;
+    bool m_RecordingInvalid = false;
+    // The deepest nesting of the lists called by the one being recorded.
+    int m_RecordedCallDepth = 0;
+    CommandRingBuffer m_MainStream;
+    CommandRingBuffer m_RecordingStream;
+    CommandRingBuffer* m_CurrentStream;
+    std::unique_ptr<ThreadedDynamicVBO> m_DynamicVBO;
+
+    std::map<std::string, std::unique_ptr<struct ClientBlendState>> m_BlendStates;
+    std::map<std::string, std::unique_ptr<struct ClientDepthState>> m_DepthStates;
+    std::map<std::string, std::unique_ptr<struct ClientStencilState>> m_StencilStates;
+    std::map<std::string, std::unique_ptr<struct ClientRasterState>> m_RasterStates;
+
+    Matrix4x4f m_WorldMatrix;
+    Matrix4x4f m_WorldViewMatrix;
+    Matrix4x4f m_ProjectionMatrix;
+    Matrix4x4f m_DeviceProjectionMatrix;
+    bool m_WorldViewDirty = true;
+    bool m_OpenGLClipSpace = true;
+    int m_Viewport[4] = {};
+    int m_Scissor[4] = {};
+    int m_ScissorEnabled = -1;
+    RenderSurfaceHandle m_ActiveColors[4] = {};
+    RenderSurfaceHandle m_ActiveDepth = nullptr;
+    std::unique_ptr<ClientRenderSurface> m_BackBufferColorProxy;
+    std::unique_ptr<ClientRenderSurface> m_BackBufferDepthProxy;
+    uint32_t m_TexGenPositionMask = 0;
+    uint32_t m_TexGenNormalMask = 0;
+    int m_TextureUnitCount = 0;
+    bool m_ShaderActive[kShaderTypeCount] = {};
+    bool m_Wireframe = false;
+    bool m_SRGBWrite = false;
+
+    int32_t m_OwnershipCount = 0;
+    uint32_t m_CPUFence = 0;
+    int32_t m_PresentCount = 0;
+    bool m_PresentPending = false;
+    Vector4f m_SentInverseScale;
+};

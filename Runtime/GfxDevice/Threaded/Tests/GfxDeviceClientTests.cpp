@@ -1,0 +1,573 @@
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
+#include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
+#include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/Threaded/Tests/StreamTestDevice.h"
+#include "Runtime/GfxDevice/VertexChannelBinding.h"
+#include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/VertexData/VertexData.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+
+namespace
+{
+StreamTestDevice* g_LastDevice = nullptr;
+
+GfxDevice* MakeStreamTestDevice(int renderer)
+{
+    if (renderer == 0)
+        return nullptr;
+    g_LastDevice = NewObject<StreamTestDevice>(kMemGfxDevice);
+    return g_LastDevice;
+}
+
+Matrix4x4f Translation(float x, float y, float z)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix[12] = x;
+    matrix[13] = y;
+    matrix[14] = z;
+    return matrix;
+}
+
+// One frame's worth of every kind of call, twice; uploads larger than the smallest rings.
+void RunScript(GfxDevice& device, std::vector<uint8_t>& readback)
+{
+    VertexData vertices;
+    vertices.Resize(40, 1u << kVertexChannelVertex, kSingleStreamLayout, kFullPrecisionFormats);
+    for (uint32_t i = 0; i < vertices.GetDataSize(); ++i)
+        vertices.GetDataPtr()[i] = uint8_t(i * 3);
+    std::vector<uint16_t> indices(300);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint16_t(i % 40);
+    std::vector<uint8_t> pixels(3000);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i * 13 + 1);
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+
+    VBO* vbo = device.CreateVBO();
+    vbo->UpdateVertexData(vertices);
+    IndexBufferData indexData;
+    indexData.indices = indices.data();
+    indexData.count = int32_t(indices.size());
+    vbo->UpdateIndexData(indexData);
+    GfxBlendState blend;
+    blend.srcBlend = kBlendSrcAlpha;
+    DeviceBlendState* first = device.CreateBlendState(blend);
+    DeviceBlendState* second = device.CreateBlendState(blend);
+    EXPECT_EQ(first, second);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        device.BeginFrame();
+        device.SetViewport(0, 0, 64 + frame, 48);
+        device.SetViewMatrix(Translation(0, 0, -5.0f - frame));
+        device.SetProjectionMatrix(Translation(0.5f, 0, 0));
+        device.Clear(kClearAll, ColorRGBA(0.25f, 0.5f, 0.75f, 1), 1.0f, 0);
+        device.SetBlendState(first, 0.5f);
+        GfxFogParams fog;
+        fog.mode = 1;
+        fog.start = 2;
+        fog.end = 10 + float(frame);
+        device.SetFog(fog);
+        VertexLight light;
+        light.color = ColorRGBA(1, 0.5f, 0.25f, 1);
+        light.range = 7;
+        device.SetLight(0, light);
+        device.SetLightCount(1);
+        const float ambient[4] = {0.1f, 0.2f, 0.3f, 1};
+        device.SetAmbient(ambient);
+        RenderSurfaceHandle color = device.CreateRenderColorSurface(5, 32, 32, 1, 0, kTexDim2D, 0, 0);
+        RenderSurfaceHandle depth = device.CreateRenderDepthSurface(6, 32, 32, 1, kTexDim2D, 2, 0);
+        device.SetRenderTargets(1, &color, depth, 0, 0);
+        device.UploadTexture2D(9, kTexDim2D, pixels.data(), int(pixels.size()), 25, 30, 4, 1, 0, 0, 0, 0);
+        device.SetTextureParams(9, kTexDim2D, 1, 0, 1, false);
+        for (int draw = 0; draw < 3; ++draw)
+        {
+            device.SetWorldMatrixAndType(Translation(float(draw), float(frame), 0), draw & 1);
+            device.SetInverseScale(1.0f + float(draw));
+            vbo->DrawVBO(channels, 0, 300, 0, 0, 40);
+        }
+        void* chunkVertices = nullptr;
+        void* chunkIndices = nullptr;
+        DynamicVBO& dynamic = device.GetDynamicVBO();
+        if (dynamic.GetChunk(1, 4, 6, kDrawIndexedTriangles, &chunkVertices, &chunkIndices))
+        {
+            memset(chunkVertices, 0x5A + frame, 4 * 12);
+            uint16_t* quad = static_cast<uint16_t*>(chunkIndices);
+            for (int i = 0; i < 6; ++i)
+                quad[i] = uint16_t(i % 4);
+            dynamic.ReleaseChunk(4, 6);
+            dynamic.DrawChunk(channels);
+        }
+        RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
+        device.SetRenderTargets(1, &backColor, device.GetBackBufferDepthSurface(), 0, 0);
+        device.DestroyRenderSurface(color);
+        device.DestroyRenderSurface(depth);
+        EXPECT_EQ(color, nullptr);
+        device.ImmediateBegin(0);
+        device.ImmediateVertex(1, 2, float(frame));
+        device.ImmediateEnd();
+        device.DisableFog();
+        std::vector<uint8_t> pixelsBack(2 * 3 * 4);
+        EXPECT_TRUE(device.ReadbackImage(frame, 0, 2, 3, pixelsBack.data()));
+        readback.insert(readback.end(), pixelsBack.begin(), pixelsBack.end());
+        device.EndFrame();
+        device.PresentFrame();
+    }
+    device.DeleteVBO(vbo);
+    device.FinishRendering();
+}
+}
+
+// The first line where two transcripts part, or empty when they agree.
+std::string FirstDifference(const std::string& expected, const std::string& actual)
+{
+    std::istringstream a(expected);
+    std::istringstream b(actual);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line)
+    {
+        const bool moreA = bool(std::getline(a, lineA));
+        const bool moreB = bool(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return "";
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(line) + ":\n  expected " + (moreA ? lineA : "<end>") + "\n  actual   " +
+                   (moreB ? lineB : "<end>");
+    }
+}
+
+class GfxDeviceClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetRealGfxDeviceFactory(&MakeStreamTestDevice);
+        g_LastDevice = nullptr;
+    }
+    void TearDown() override
+    {
+        SetRealGfxDeviceFactory(nullptr);
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+    }
+
+    // The real device's transcript of the script run through a client.
+    std::string RunThroughClient(uint32_t flags, uint32_t bufferSize, std::vector<uint8_t>& readback)
+    {
+        GfxDevice* client = CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, bufferSize);
+        EXPECT_NE(client, nullptr);
+        if (client == nullptr)
+            return "";
+        RunScript(*client, readback);
+        const std::string transcript = g_LastDevice->Transcript();
+        EXPECT_EQ(g_LastDevice->liveVBOs, 0);
+        DeleteObject(client, kMemGfxDevice);
+        return transcript;
+    }
+};
+
+TEST_F(GfxDeviceClientTest, ScriptGivesTheSameCallsDirectNonThreadedAndThreadedWithEveryRingSize)
+{
+    std::vector<uint8_t> directReadback;
+    StreamTestDevice direct;
+    RunScript(direct, directReadback);
+    const std::string expected = direct.Transcript();
+    ASSERT_NE(expected.find("VBO.DrawVBO"), std::string::npos);
+
+    std::vector<uint8_t> readback;
+    EXPECT_EQ(FirstDifference(expected, RunThroughClient(0, 0, readback)), "");
+    EXPECT_EQ(readback, directReadback);
+    for (uint32_t size : {256u, 1024u, 65536u, 8388608u})
+    {
+        SCOPED_TRACE(size);
+        readback.clear();
+        EXPECT_EQ(FirstDifference(expected, RunThroughClient(kClientDeviceThreaded, size, readback)), "");
+        EXPECT_EQ(readback, directReadback);
+    }
+}
+
+TEST_F(GfxDeviceClientTest, DirectBitGivesTheRealDeviceAndLogsNothing)
+{
+    LogMessageCapture log;
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceDirect);
+    EXPECT_EQ(device, g_LastDevice);
+    EXPECT_EQ(log.Count(), 0u);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+TEST_F(GfxDeviceClientTest, BufferSizeZeroGivesEightMebibytes)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 0);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(static_cast<GfxDeviceClient*>(device)->GetMainStream().GetBufferSize(), 8388608u);
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingModeThreaded);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+TEST_F(GfxDeviceClientTest, NoRealDeviceGivesNullAndThreadingModeZero)
+{
+    LogMessageCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(0, kClientDeviceThreaded), nullptr);
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingModeDirect);
+}
+
+// A client without a worker over its own ring: the test reads what it wrote.
+struct WorkerlessClient
+{
+    std::vector<uint8_t> memory = std::vector<uint8_t>(4096 + CommandRingBuffer::kRecordsSize);
+    GfxDeviceClient* client = NewObject<GfxDeviceClient>(kMemGfxDevice, true, true, 4096u, memory.data());
+    ~WorkerlessClient() { DeleteObject(client, kMemGfxDevice); }
+
+    std::vector<int32_t> ReadCommandIds(int count)
+    {
+        std::vector<int32_t> ids;
+        CommandRingBuffer& stream = client->GetMainStream();
+        for (int i = 0; i < count; ++i)
+            ids.push_back(gfxstream::Read<int32_t>(stream));
+        return ids;
+    }
+};
+
+TEST_F(GfxDeviceClientTest, NestedOwnershipWritesPauseAndResumeOnce)
+{
+    WorkerlessClient workerless;
+    GfxDeviceClient& client = *workerless.client;
+    client.AcquireThreadOwnership();
+    client.AcquireThreadOwnership();
+    client.ReleaseThreadOwnership();
+    client.ReleaseThreadOwnership();
+    client.InsertCPUFence();
+    EXPECT_EQ(workerless.ReadCommandIds(3),
+              (std::vector<int32_t>{kGfxCmdPauseRenderThread, kGfxCmdResumeRenderThread, kGfxCmdInsertCPUFence}));
+}
+
+TEST_F(GfxDeviceClientTest, PresentsWithoutBeginFrameSignalOnlyTheFirst)
+{
+    WorkerlessClient workerless;
+    GfxDeviceClient& client = *workerless.client;
+    client.EndFrame();  // without BeginFrame: nothing
+    client.PresentFrame();
+    client.PresentFrame();
+    CommandRingBuffer& stream = client.GetMainStream();
+    for (int present = 1; present <= 2; ++present)
+    {
+        EXPECT_EQ(gfxstream::Read<int32_t>(stream), kGfxCmdPresentFrame);
+        const GfxCmdPresent record = gfxstream::Read<GfxCmdPresent>(stream);
+        EXPECT_EQ(record.signalFrame, present == 1 ? 1 : 0);
+        EXPECT_EQ(record.presentCount, present);
+    }
+}
+
+TEST_F(GfxDeviceClientTest, FencesWaitForTheRenderThreadAndRefuseUnissuedOnes)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    const uint32_t fence = client.InsertCPUFence();
+    client.WaitOnCPUFence(fence);
+    EXPECT_GE(int32_t(client.GetWorker()->GetCPUFenceCounter() - fence), 0);
+    LogMessageCapture log;
+    client.WaitOnCPUFence(client.GetNextCPUFence());
+    EXPECT_TRUE(log.Contains("CPU fence is invalid or very old!"));
+    DeleteObject(device, kMemGfxDevice);
+
+    GfxDevice* direct = CreateClientGfxDevice(kGfxRendererOpenGLES20, 0);
+    EXPECT_EQ(direct->InsertCPUFence(), 0u);
+    EXPECT_EQ(direct->GetNextCPUFence(), 0u);
+    DeleteObject(direct, kMemGfxDevice);
+}
+
+TEST(GfxDeviceWorkerTest, FenceWaitsCompareSignedDifferencesAcrossTheWrap)
+{
+    CommandRingBuffer stream;
+    ASSERT_TRUE(stream.Create(CommandRingBuffer::kModeThreaded, 1024));
+    GfxDeviceWorker worker(4, &stream);
+    StreamTestDevice device;
+    worker.AdoptRealDevice(&device);
+    worker.SetCPUFenceCounter(2147483647u);
+    worker.WaitOnCPUFence(2147483647u);  // equal: at once
+    worker.WaitOnCPUFence(5u);           // older: at once
+    // One past the counter waits for the wrap: without a thread the waiter replays the fence itself.
+    gfxstream::WriteCommand(stream, kGfxCmdInsertCPUFence);
+    stream.WriteSubmitData();
+    worker.WaitOnCPUFence(uint32_t(int32_t(-2147483647 - 1)));
+    EXPECT_EQ(worker.GetCPUFenceCounter(), 2147483648u);
+}
+
+TEST(GfxDeviceWorkerTest, UnknownIdentifierStopsTheStreamAndFailsLaterWaits)
+{
+    CommandRingBuffer stream;
+    ASSERT_TRUE(stream.Create(CommandRingBuffer::kModeThreaded, 1024));
+    GfxDeviceWorker worker(4, &stream);
+    StreamTestDevice device;
+    worker.AdoptRealDevice(&device);
+    LogMessageCapture log;
+    gfxstream::WriteCommand(stream, kGfxCmdDisableScissor);
+    gfxstream::Write(stream, int32_t(10002));
+    gfxstream::WriteCommand(stream, kGfxCmdFinishRendering);
+    stream.WriteSubmitData();
+    EXPECT_TRUE(worker.RunCommand());
+    EXPECT_FALSE(worker.RunCommand());
+    EXPECT_TRUE(log.Contains("Gfx command not handled: 10002 (Last command: 10027)"));
+    EXPECT_TRUE(worker.IsStreamBroken());
+    EXPECT_FALSE(worker.WaitForSignal());
+    EXPECT_TRUE(device.CallsNamed("FinishRendering").empty());
+}
+
+TEST(GfxDeviceWorkerTest, QuitAnswersAndNothingAfterItIsRead)
+{
+    CommandRingBuffer stream;
+    ASSERT_TRUE(stream.Create(CommandRingBuffer::kModeThreaded, 1024));
+    GfxDeviceWorker worker(4, &stream);
+    StreamTestDevice device;
+    worker.AdoptRealDevice(&device);
+    gfxstream::WriteCommand(stream, kGfxCmdQuit);
+    gfxstream::WriteCommand(stream, kGfxCmdFinishRendering);
+    stream.WriteSubmitData();
+    EXPECT_TRUE(worker.WaitForSignal());
+    EXPECT_TRUE(worker.HasQuit());
+    EXPECT_TRUE(device.CallsNamed("FinishRendering").empty());
+}
+
+TEST_F(GfxDeviceClientTest, DisplayListsNestThreeDeepAndReturnToTheStream)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    ThreadedDisplayList* inner = nullptr;
+    ThreadedDisplayList* middle = nullptr;
+    ThreadedDisplayList* outer = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(3, 3, 3, 3);
+    ASSERT_TRUE(client.EndRecording(inner));
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(2, 2, 2, 2);
+    client.CallDisplayList(inner);
+    ASSERT_TRUE(client.EndRecording(middle));
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(1, 1, 1, 1);
+    client.CallDisplayList(middle);
+    ASSERT_TRUE(client.EndRecording(outer));
+    EXPECT_EQ(outer->GetDepth(), 3);
+    client.CallDisplayList(outer);
+    client.SetViewport(4, 4, 4, 4);
+    client.FinishRendering();
+    std::vector<int> widths;
+    for (const RecordingGfxDevice::Call& call : g_LastDevice->CallsNamed("SetViewport"))
+        widths.push_back(call.ints[2]);
+    EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4}));
+
+    // A fourth level is allowed, a fifth refused.
+    ThreadedDisplayList* fourth = nullptr;
+    ThreadedDisplayList* fifth = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.CallDisplayList(outer);
+    ASSERT_TRUE(client.EndRecording(fourth));
+    LogMessageCapture log;
+    ASSERT_TRUE(client.BeginRecording());
+    client.CallDisplayList(fourth);
+    EXPECT_FALSE(client.EndRecording(fifth));
+    EXPECT_EQ(fifth, nullptr);
+    EXPECT_TRUE(log.Contains("nest deeper than 4"));
+    for (ThreadedDisplayList* list : {inner, middle, outer, fourth})
+        list->Release();
+    DeleteObject(device, kMemGfxDevice);
+}
+
+TEST_F(GfxDeviceClientTest, SynchronousCallsWhileRecordingFailAtOnceAndInvalidateTheList)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    LogMessageCapture log;
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    uint8_t pixel[4] = {};
+    EXPECT_FALSE(client.ReadbackImage(0, 0, 1, 1, pixel));
+    client.FinishRendering();
+    EXPECT_FALSE(client.EndRecording(list));
+    EXPECT_EQ(log.CountContaining("while a display list is recorded"), 2u);
+
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(client.BeginRecording());
+    client.UploadTexture2D(3, kTexDim2D, texel, 4, 1, 1, 4, 1, 0, 0, 0, 0);
+    EXPECT_FALSE(client.EndRecording(list));
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(0, 0, 1, 1);
+    EXPECT_TRUE(client.EndRecording(list));
+    list->Release();
+    DeleteObject(device, kMemGfxDevice);
+}
+
+TEST_F(GfxDeviceClientTest, MirrorAnswersWithoutTheRenderThread)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    device->SetWorldMatrix(Translation(1, 2, 3));
+    device->SetViewMatrix(Translation(0, 0, -4));
+    EXPECT_TRUE(device->GetWorldMatrix().IsIdentity());
+    EXPECT_FLOAT_EQ(device->GetWorldViewMatrix()[14], -4.0f);
+
+    const BuiltinShaderParamValues before = device->GetBuiltinParamValues();
+    VertexLight light;
+    light.color = ColorRGBA(1, 1, 1, 1);
+    device->SetLight(8, light);
+    EXPECT_EQ(memcmp(&before, &device->GetBuiltinParamValues(), sizeof(before)), 0);
+
+    GfxBlendState a;
+    GfxBlendState b;
+    b.alphaTest = kFuncGreater;
+    EXPECT_NE(device->CreateBlendState(a), device->CreateBlendState(b));
+    EXPECT_EQ(device->CreateBlendState(a), device->CreateBlendState(a));
+    device->FinishRendering();
+    EXPECT_EQ(g_LastDevice->blendStateCreations, 2);
+
+    Tintforge::ParserTextureStage stages[9];
+    EXPECT_EQ(device->CreateTextureCombiners(9, stages, nullptr, false, false), nullptr);
+    int viewport[4] = {};
+    device->SetViewport(1, 2, 3, 4);
+    device->GetViewport(viewport);
+    EXPECT_EQ(viewport[3], 4);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+TEST_F(GfxDeviceClientTest, GPUSkinningProxyKeepsItsValuesAndHandsThemOverWithEachCommand)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->CreateGPUSkinningInfo(), nullptr) << "a device without GPU skinning";
+    g_LastDevice->skinsOnGPU = true;
+    GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    info->SetVertexCount(24);
+    info->SetStride(40);
+    info->SetBonesPerVertex(2);
+    EXPECT_EQ(info->GetVertexCount(), 24);
+    VBO* destination = device->CreateVBO();
+    info->SetDestVBO(destination);
+    const uint8_t vertices[4] = {9, 8, 7, 6};
+    device->UpdateSkinSourceData(info, vertices, nullptr, true);
+    // Back only after the render thread took the data, so the caller may change it now.
+    ASSERT_EQ(g_LastDevice->CallsNamed("UpdateSkinSourceData").size(), 1u);
+    EXPECT_EQ(g_LastDevice->CallsNamed("UpdateSkinSourceData")[0].data, std::vector<uint8_t>(vertices, vertices + 4));
+    Matrix4x4f poses[3];
+    poses[2] = Translation(0, 0, 7);
+    device->UpdateSkinBonePoses(info, 3, poses);
+    device->SkinOnGPU(info, true);
+    device->FinishRendering();
+    const std::vector<RecordingGfxDevice::Call> skins = g_LastDevice->CallsNamed("SkinOnGPU");
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(skins[0].ints[0], 24);
+    EXPECT_EQ(skins[0].ints[1], 40);
+    EXPECT_EQ(skins[0].ints[2], 2);
+    EXPECT_EQ(skins[0].ints[3], 1);
+    EXPECT_EQ(skins[0].ints[4], 1) << "the real buffer of the destination";
+    EXPECT_FLOAT_EQ(g_LastDevice->CallsNamed("UpdateSkinBonePoses")[0].matrix[14], 7.0f);
+    device->DeleteGPUSkinningInfo(info);
+    device->DeleteVBO(destination);
+    device->FinishRendering();
+    EXPECT_EQ(g_LastDevice->CallsNamed("DeleteGPUSkinningInfo").size(), 1u);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+namespace
+{
+// Calls a display list can hold: state, matrices, fog, lights, draws and immediate mode.
+void RunListBody(GfxDevice& device, VBO& vbo, DeviceBlendState* blend)
+{
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    device.SetViewport(0, 0, 32, 16);
+    device.SetWorldMatrix(Translation(1, 2, 3));
+    device.Clear(kClearColor, ColorRGBA(0.5f, 0, 0, 1), 1.0f, 0);
+    device.SetBlendState(blend, 0.25f);
+    GfxFogParams fog;
+    fog.mode = 2;
+    fog.density = 0.5f;
+    device.SetFog(fog);
+    vbo.DrawVBO(channels, 0, 6, 0, 0, 4);
+    device.DisableFog();
+    device.SetInverseScale(2.0f);
+    vbo.DrawVBO(channels, 6, 6, 0, 0, 4);
+    device.ImmediateBegin(0);
+    device.ImmediateVertex(4, 5, 6);
+    device.ImmediateEnd();
+}
+}
+
+TEST_F(GfxDeviceClientTest, ARecordedListCalledThreeTimesGivesTheCallsOfTheBodyRunThreeTimes)
+{
+    std::string expected;
+    {
+        StreamTestDevice direct;
+        VBO* vbo = direct.CreateVBO();
+        DeviceBlendState* blend = direct.CreateBlendState(GfxBlendState());
+        for (int i = 0; i < 3; ++i)
+            RunListBody(direct, *vbo, blend);
+        direct.DeleteVBO(vbo);
+        direct.FinishRendering();
+        expected = direct.Transcript();
+    }
+    for (uint32_t flags : {0u, uint32_t(kClientDeviceThreaded)})
+    {
+        SCOPED_TRACE(flags);
+        GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, 1024);
+        ASSERT_NE(device, nullptr);
+        GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+        VBO* vbo = client.CreateVBO();
+        DeviceBlendState* blend = client.CreateBlendState(GfxBlendState());
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.BeginRecording());
+        RunListBody(client, *vbo, blend);
+        ASSERT_TRUE(client.EndRecording(list));
+        for (int i = 0; i < 3; ++i)
+            client.CallDisplayList(list);
+        client.DeleteVBO(vbo);
+        client.FinishRendering();
+        std::string transcript = g_LastDevice->Transcript();
+        EXPECT_EQ(FirstDifference(expected, transcript), "");
+        list->Release();
+        DeleteObject(device, kMemGfxDevice);
+    }
+}
+
+TEST_F(GfxDeviceClientTest, ReferencesRecordedIntoAListAreResolvedWhenRecorded)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    Tintforge::ParserColor color;
+    for (int i = 0; i < 4; ++i)
+        color.components[i].value = 0.25f * float(i + 1);
+    Tintforge::ParserValue start;
+    start.value = 3.0f;
+    ThreadedDisplayList* list = nullptr;
+    LogMessageCapture log;
+    ASSERT_TRUE(client.BeginRecording());
+    EXPECT_TRUE(client.IsRecording());
+    client.RecordSetColor(color, nullptr);
+    client.RecordSetFog(1, start, start, start, color, nullptr);
+    ASSERT_TRUE(client.EndRecording(list));
+    EXPECT_FALSE(client.IsRecording());
+    client.CallDisplayList(list);
+    client.FinishRendering();
+    EXPECT_EQ(log.Count(), 0u);
+    const std::vector<RecordingGfxDevice::Call> colors = g_LastDevice->CallsNamed("SetColor");
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_FLOAT_EQ(colors[0].color.a, 1.0f);
+    EXPECT_EQ(g_LastDevice->GetFogParams().mode, 1);
+    EXPECT_FLOAT_EQ(g_LastDevice->GetFogParams().start, 3.0f);
+    list->Release();
+    DeleteObject(device, kMemGfxDevice);
+}

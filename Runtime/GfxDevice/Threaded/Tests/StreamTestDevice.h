@@ -1,0 +1,173 @@
+#pragma once
+// The real device of the command-stream tests: the recording device that
+// also logs frames, buffers, dynamic chunks, immediate vertices, lights, fog
+// and read-backs, so that a call sequence made straight on it and one made
+// through a client can be compared call for call.
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexChannelBinding.h"
+#include "Runtime/GfxDevice/VertexLight.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+
+class StreamTestDevice;
+
+// A GPU-skinning record that notes what reached it.
+class StreamTestSkinningInfo : public GPUSkinningInfo
+{
+public:
+    int GetVertexCount() const override { return vertexCount; }
+    uint32_t GetChannelMask() const override { return mask; }
+    int GetStride() const override { return stride; }
+    VBO* GetDestVBO() const override { return destination; }
+    int GetBonesPerVertex() const override { return bones; }
+    void SetVertexCount(int count) override { vertexCount = count; ++setterCalls; }
+    void SetChannelMask(uint32_t value) override { mask = value; ++setterCalls; }
+    void SetStride(int value) override { stride = value; ++setterCalls; }
+    void SetDestVBO(VBO* vbo) override { destination = vbo; }
+    void SetBonesPerVertex(int value) override { bones = value; ++setterCalls; }
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateSourceBones(int, const Matrix4x4f*) override {}
+    void Skin(bool) override {}
+    int vertexCount = 0;
+    uint32_t mask = 0;
+    int stride = 0;
+    int bones = 0;
+    int setterCalls = 0;
+    VBO* destination = nullptr;
+};
+
+class StreamTestVBO : public VBO
+{
+public:
+    explicit StreamTestVBO(StreamTestDevice& device) : m_Device(device) {}
+    void UpdateVertexData(const VertexData& vertexData) override;
+    void UpdateIndexData(const IndexBufferData& indexData) override;
+    void DrawVBO(const VertexChannelBinding& channels, uint32_t firstIndexByte, uint32_t indexCount,
+                 int primitiveType, uint32_t firstVertex, uint32_t vertexCount) override;
+    void DrawCustomIndexed(const VertexChannelBinding&, const uint16_t* indices, uint32_t indexCount, int,
+                           uint32_t, uint32_t, uint32_t) override;
+    bool MapVertexStream(VertexStreamMapping& out, int stream) override;
+    void UnmapVertexStream(int stream) override;
+    bool IsVertexBufferLost() const override { return false; }
+    int GetRuntimeMemorySize() const override { return 0; }
+
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    bool failMapping = false;
+
+private:
+    StreamTestDevice& m_Device;
+};
+
+class StreamTestDynamicVBO : public DynamicVBO
+{
+public:
+    explicit StreamTestDynamicVBO(StreamTestDevice& device) : m_Device(device) {}
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int renderMode,
+                  void** outVertices, void** outIndices) override;
+    void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override;
+    void DrawChunk(const VertexChannelBinding& channels) override;
+
+private:
+    StreamTestDevice& m_Device;
+    std::vector<uint8_t> m_Vertices;
+    std::vector<uint16_t> m_Indices;
+    uint32_t m_Stride = 0;
+};
+
+class StreamTestDevice : public RecordingGfxDevice
+{
+public:
+    StreamTestDevice();
+
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override { return m_Dynamic; }
+    void BeginFrame() override { Log("BeginFrame"); }
+    void EndFrame() override { Log("EndFrame"); }
+    void PresentFrame() override { Log("PresentFrame"); }
+    void FinishRendering() override { Log("FinishRendering"); }
+    void ImmediateVertex(float x, float y, float z) override;
+    void SetLight(int index, const VertexLight& light) override;
+    void DisableFog() override { Log("DisableFog"); }
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
+                     float shininess) override;
+    void InvalidateState() override { Log("InvalidateState"); }
+    // Only when skinsOnGPU is set, as the OpenGL ES 3.0 device; else null as the 2.0 device.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override
+    {
+        return skinsOnGPU ? new StreamTestSkinningInfo() : nullptr;
+    }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override
+    {
+        Log("DeleteGPUSkinningInfo");
+        delete info;
+    }
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override
+    {
+        StreamTestSkinningInfo* real = static_cast<StreamTestSkinningInfo*>(info);
+        Call& call = Log("SkinOnGPU");
+        call.ints[0] = real->vertexCount;
+        call.ints[1] = real->stride;
+        call.ints[2] = real->bones;
+        call.ints[3] = lastThisFrame ? 1 : 0;
+        call.ints[4] = real->destination != nullptr ? 1 : 0;
+    }
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void* vertices, const void*, bool) override
+    {
+        Log("UpdateSkinSourceData").data.assign(static_cast<const uint8_t*>(vertices),
+                                                static_cast<const uint8_t*>(vertices) + 4);
+    }
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int boneCount, const Matrix4x4f* poses) override
+    {
+        Call& call = Log("UpdateSkinBonePoses");
+        call.ints[0] = boneCount;
+        if (boneCount > 0)
+            call.matrix = poses[boneCount - 1];
+    }
+    bool skinsOnGPU = false;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
+    {
+        ++blendStateCreations;
+        return RecordingGfxDevice::CreateBlendState(state);
+    }
+    bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
+    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
+
+    Call& Log(const char* name);
+    // One line per call: the name and every recorded value except addresses.
+    std::string Transcript() const;
+
+    int liveVBOs = 0;
+    int blendStateCreations = 0;
+    StreamTestVBO* lastVBO = nullptr;
+
+private:
+    StreamTestDynamicVBO m_Dynamic;
+};
+
+inline std::string DescribeCall(const RecordingGfxDevice::Call& call)
+{
+    std::ostringstream out;
+    out << call.name;
+    for (int value : call.ints)
+        out << ' ' << value;
+    out << " v" << call.value;
+    for (int i = 0; i < 16; ++i)
+        out << ' ' << call.matrix[i];
+    // The bytes as their count and a hash: transcripts stay short enough to show.
+    uint32_t hash = 2166136261u;
+    for (uint8_t byte : call.data)
+        hash = (hash ^ byte) * 16777619u;
+    out << " c" << call.color.r << ',' << call.color.g << ',' << call.color.b << ',' << call.color.a << " d"
+        << call.data.size() << ':' << hash;
+    return out.str();
+}

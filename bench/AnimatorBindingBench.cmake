@@ -1,0 +1,1 @@
+engine_benchmark(AnimatorBindingBench DEPS runtime_animator runtime_animation testsupport_animator platform_managed)

@@ -1,0 +1,1 @@
+engine_benchmark(ChannelStateBench DEPS client_channel quillon_source_util)

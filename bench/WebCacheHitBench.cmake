@@ -1,0 +1,1 @@
+engine_benchmark(WebCacheHitBench DEPS client_channel testsupport)
