@@ -85,6 +85,11 @@ GAME_EVENT(StuckEvent)
 }
 GAME_EVENT(TouchNotification) {}
 GAME_EVENT(BoxAnnouncement) { MANAGED_FIELD(box); }
+GAME_EVENT(ButtonAnimatorNotice)
+{
+    MANAGED_FIELD(id);
+    MANAGED_FIELD(on);
+}
 
 namespace Game
 {
@@ -126,6 +131,7 @@ const std::vector<managed::Class*>& GameEventClasses()
         managed::ClassOf<StuckEvent>(),
         managed::ClassOf<TouchNotification>(),
         managed::ClassOf<BoxAnnouncement>(),
+        managed::ClassOf<ButtonAnimatorNotice>(),
     };
     return s_Classes;
 }

@@ -306,11 +306,24 @@ struct BoxAnnouncement
     explicit BoxAnnouncement(managed::Ref<PartBox> box) : box(std::move(box)) {}
 };
 
+// An animated button's on or off notice, by the button's id.
+struct ButtonAnimatorNotice
+{
+    MANAGED_VALUE_TYPE(ButtonAnimatorNotice)
+    int32_t id = 0;
+    bool on = false;
+    ButtonAnimatorNotice() = default;
+    ButtonAnimatorNotice(int32_t id, bool on) : id(id), on(on) {}
+};
+
 // The building screen's names of the part events above: one event type each, so that the
 // director's stock announcements and the screen's count changes reach the same listeners.
 using PartCountChanged = PartStockChanged;
 using PartSelected = ToolbarPartSelected;
 using PartPickedUp = PartRemoved;
+// The in-level part kind buttons' command: toggle the run contraption's parts of a kind (its button
+// category) and variant (button index).
+using PartKindCommand = PartControlEvent;
 
 // Every event type, for registration.
 const std::vector<managed::Class*>& GameEventClasses();

@@ -55,6 +55,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
+#include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
 #include "Game/Framework/SceneryScripts.h"
@@ -510,7 +511,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
-                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses()})
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
+                                                          RunControlsClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

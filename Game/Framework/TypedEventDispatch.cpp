@@ -34,7 +34,7 @@ const std::vector<Entry>& Entries()
                   SwitchActivated, TutorialHint, UiEvent, PauseChanged, ExceptionLogged, LanguageChanged,
                   CollectiblePicked, PowerUpAStockChanged, PowerUpBStockChanged, PowerUpCStockChanged,
                   PowerUpDStockChanged, SolutionTokenStockChanged, PartsActivatedByPlayer, StuckEvent,
-                  TouchNotification, BoxAnnouncement>();
+                  TouchNotification, BoxAnnouncement, ButtonAnimatorNotice>();
     return s_Entries;
 }
 }  // namespace

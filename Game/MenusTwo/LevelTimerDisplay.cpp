@@ -47,7 +47,7 @@ using ZelvoEngine::Transform;
 
 namespace
 {
-Ref<Transform> NamedChild(const Ref<Transform>& parent, const char* name)
+Ref<Transform> TimerChild(const Ref<Transform>& parent, const char* name)
 {
     return parent ? parent->Find(String::FromUtf8(name)) : nullptr;
 }
@@ -81,15 +81,15 @@ void LevelTimerDisplay::Awake()
     TypedEventHub<GameStateChange>::AddListener(TypedEventHub<GameStateChange>::Handler::FromMethod(
         Ref<LevelTimerDisplay>(this), &LevelTimerDisplay::OnGameStateChanged));
     m_Listening = true;
-    Ref<Transform> clock = NamedChild(get_transform(), kClockName);
-    Ref<Transform> target = NamedChild(get_transform(), kTargetName);
+    Ref<Transform> clock = TimerChild(get_transform(), kClockName);
+    Ref<Transform> target = TimerChild(get_transform(), kTargetName);
     clockObject = clock ? clock->get_gameObject() : nullptr;
     clockText = TextOf(clock);
-    clockShadow = TextOf(NamedChild(clock, kShadowName));
+    clockShadow = TextOf(TimerChild(clock, kShadowName));
     targetObject = target ? target->get_gameObject() : nullptr;
     targetText = TextOf(target);
-    targetShadow = TextOf(NamedChild(target, kShadowName));
-    Ref<Transform> marker = NamedChild(get_transform(), kTargetMarkerName);
+    targetShadow = TextOf(TimerChild(target, kShadowName));
+    Ref<Transform> marker = TimerChild(get_transform(), kTargetMarkerName);
     targetMarker = marker ? marker->get_gameObject() : nullptr;
     Found(clockText, "The clock has no clock text.");
     Found(clockShadow, "The clock has no clock shadow.");

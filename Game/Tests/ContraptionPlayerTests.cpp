@@ -14,6 +14,7 @@
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/SwitchPart.h"
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"

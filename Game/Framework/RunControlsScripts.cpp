@@ -1,0 +1,27 @@
+#include "Game/Framework/RunControlsScripts.h"
+
+#include "Game/Menus/Boost4Panel.h"
+#include "Game/Menus/BoostBar.h"
+#include "Game/Menus/CollectedItemsCounter.h"
+#include "Game/Menus/GoalPointerLine.h"
+#include "Game/Menus/PartKindButton.h"
+#include "Game/Menus/RecordingToggle.h"
+#include "Game/Menus/StateOverlaySwitcher.h"
+#include "Game/MenusTwo/ButtonAnimator.h"
+#include "Game/Utility/NamedListLookup.h"
+
+std::vector<managed::Class*> RunControlsClasses()
+{
+    using namespace Game;
+    return {
+        NamedListLookup::StaticClass(),
+        BoostBar::StaticClass(),
+        ButtonAnimator::StaticClass(),
+        Boost4Panel::StaticClass(),
+        PartKindButton::StaticClass(),
+        CollectedItemsCounter::StaticClass(),
+        RecordingToggle::StaticClass(),
+        StateOverlaySwitcher::StaticClass(),
+        GoalPointerLine::StaticClass(),
+    };
+}
