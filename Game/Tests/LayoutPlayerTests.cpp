@@ -63,8 +63,8 @@ void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expe
 }
 }  // namespace layoutplayertests
 
-// Named one by one: a using directive here would make GameObject ambiguous in the files a unity
-// build joins after this one.
+// Named one by one: a using directive here would make GameObject ambiguous in the files the
+// grouped build joins after this one.
 using layoutplayertests::ExpectNear;
 using layoutplayertests::LayoutPlayerTest;
 using managed::Ref;
