@@ -49,6 +49,10 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(partOrderText);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(confirmDialogPrefab);
+    MANAGED_FIELD(levelUnlockDialogPrefab);
+    MANAGED_FIELD(levelUnlockOverlayPrefab);
+    MANAGED_FIELD(floatingMarkerPrefab);
+    MANAGED_FIELD(levelSelectDecorationPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

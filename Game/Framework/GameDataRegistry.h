@@ -78,6 +78,12 @@ public:
     managed::Ref<ZelvoEngine::TextAsset> partOrderText;
     managed::Ref<EpisodeLevels> episodeLevels;
     managed::Ref<ZelvoEngine::GameObject> confirmDialogPrefab;
+    // The level selection: a level button's unlock dialog and the overlay that opens it, the shared
+    // floating marker and the level select screen's decoration.
+    managed::Ref<ZelvoEngine::GameObject> levelUnlockDialogPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelUnlockOverlayPrefab;
+    managed::Ref<ZelvoEngine::GameObject> floatingMarkerPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelSelectDecorationPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

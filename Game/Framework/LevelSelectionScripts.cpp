@@ -1,0 +1,22 @@
+#include "Game/Framework/LevelSelectionScripts.h"
+
+#include "Game/Menus/UnlockableReveal.h"
+#include "Game/MenusTwo/FloatingMarker.h"
+#include "Game/MenusTwo/LevelButton.h"
+#include "Game/MenusTwo/LevelSelectScreen.h"
+#include "Game/MenusTwo/PagedScroller.h"
+#include "Game/MenusTwo/TwoStateSwitch.h"
+
+std::vector<managed::Class*> LevelSelectionClasses()
+{
+    using namespace Game;
+    return {
+        TwoStateSwitch::StaticClass(),
+        PagedScroller::StaticClass(),
+        FloatingMarker::StaticClass(),
+        LevelSelectScreen::StaticClass(),
+        UnlockableReveal::StaticClass(),
+        LevelButton::StaticClass(),
+        LevelUnlockOffer::StaticClass(),
+    };
+}
