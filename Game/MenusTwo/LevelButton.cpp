@@ -58,6 +58,14 @@ constexpr int32_t kMaxStars = 3;
 
 Ref<String> Text(const char* text) { return String::FromUtf8(text); }
 
+// A widget made at run time has no binding record until one is given.
+Ref<UiBinding> BindingOf(const Ref<UiWidget>& widget)
+{
+    if (!widget->binding)
+        widget->binding = managed::New<UiBinding>();
+    return widget->binding;
+}
+
 void PlayUnlockSound()
 {
     Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
@@ -199,7 +207,7 @@ void LevelButton::Start()
         return;
     }
     if (Ref<UiWidget> widget = GetComponent<UiWidget>(); widget && screen)
-        widget->get_Binding()->Bind(screen, Text(LevelSelectScreen::kLevelChosenMessage), levelKey);
+        BindingOf(widget)->Bind(screen, Text(LevelSelectScreen::kLevelChosenMessage), levelKey);
     ShowStars();
     ShowBestTime();
 }
@@ -270,9 +278,9 @@ void LevelButton::SetupUnlockOffer(Ref<UiWidget> widget, Ref<String> key, int32_
         box->set_size(own->get_size());
     const Ref<String> show = Text(kShowDialogMessage);
     if (widget)
-        widget->get_Binding()->Bind(dialog, show);
+        BindingOf(widget)->Bind(dialog, show);
     if (Ref<UiWidget> overlayWidget = overlay->GetComponent<UiWidget>())
-        overlayWidget->get_Binding()->Bind(dialog, show);
+        BindingOf(overlayWidget)->Bind(dialog, show);
     dialog->SetText(managed::Format(kPriceFormat, cost));
     dialog->canConfirm = canAfford;
     dialog->Hide();
