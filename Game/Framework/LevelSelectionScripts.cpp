@@ -1,11 +1,15 @@
 #include "Game/Framework/LevelSelectionScripts.h"
 
+#include "Game/Framework/AdsState.h"
+#include "Game/Menus/InfoPanel.h"
+#include "Game/Menus/QuitConfirmDialog.h"
 #include "Game/Menus/UnlockableReveal.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelButton.h"
 #include "Game/MenusTwo/LevelSelectScreen.h"
 #include "Game/MenusTwo/PagedScroller.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
+#include "Game/Utility/PromoOverlayView.h"
 
 std::vector<managed::Class*> LevelSelectionClasses()
 {
@@ -18,5 +22,10 @@ std::vector<managed::Class*> LevelSelectionClasses()
         UnlockableReveal::StaticClass(),
         LevelButton::StaticClass(),
         LevelUnlockOffer::StaticClass(),
+        AdsState::StaticClass(),
+        InstanceAndFlagQuery::StaticClass(),
+        PromoOverlayView::StaticClass(),
+        QuitConfirmDialog::StaticClass(),
+        InfoPanel::StaticClass(),
     };
 }
