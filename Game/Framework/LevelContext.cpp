@@ -111,6 +111,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(ReturnToEpisodeSelection);
     MANAGED_METHOD(LoadExtraLevelSelection);
     MANAGED_METHOD(ReloadScene);
+    MANAGED_METHOD(SetEpisodeFromGrid);
     MANAGED_METHOD(SetLevelSourceEpisode);
     MANAGED_METHOD(PlayLevel);
     MANAGED_METHOD(ReloadCurrentScene);

@@ -1,6 +1,7 @@
 // LevelContext: the operations the selection screens call (the level grid's episode, the menu
 // background).
 #include "Game/Framework/LevelContext.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Transform.h"
@@ -22,6 +23,21 @@ constexpr float kBackgroundDistance = 10.0f;
 
 Ref<GameObject> LoadPrefab(const Ref<String>& path) { return managed::As<GameObject>(ZelvoEngine::Resources::Load(path)); }
 }  // namespace
+
+void LevelContext::SetEpisodeFromGrid(Ref<LevelGridScreen> grid)
+{
+    Ref<LevelSelectionScreen> episode = managed::New<LevelSelectionScreen>();
+    episode->episodeIndex = grid->get_EpisodeIndex();
+    episode->introCutscene = grid->GetIntroCutsceneScene();
+    episode->midCutscene = grid->GetMidCutsceneScene();
+    episode->endingCutscene = grid->GetEndCutsceneScene();
+    episode->levels->AddRange(grid->get_Levels());
+    episode->thresholds->AddRange(grid->get_BonusStarThresholds());
+    const int32_t count = grid->get_Levels()->get_Count();
+    episode->extraStageA = grid->hasSecondSeparator && count > 15;
+    episode->extraStageB = grid->hasThirdSeparator && count > 30;
+    SelectEpisode(episode);
+}
 
 void LevelContext::SpawnMenuBackground()
 {

@@ -6,6 +6,7 @@
 #include "Game/Menus/UnlockableReveal.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelButton.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/MenusTwo/LevelSelectScreen.h"
 #include "Game/MenusTwo/PagedScroller.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
@@ -22,6 +23,8 @@ std::vector<managed::Class*> LevelSelectionClasses()
         UnlockableReveal::StaticClass(),
         LevelButton::StaticClass(),
         LevelUnlockOffer::StaticClass(),
+        IntroGate::StaticClass(),
+        LevelGridScreen::StaticClass(),
         AdsState::StaticClass(),
         InstanceAndFlagQuery::StaticClass(),
         PromoOverlayView::StaticClass(),
