@@ -2,6 +2,7 @@
 
 #include "Game/Framework/AdsState.h"
 #include "Game/Menus/InfoPanel.h"
+#include "Game/Menus/LevelGridPager.h"
 #include "Game/Menus/QuitConfirmDialog.h"
 #include "Game/Menus/UnlockableReveal.h"
 #include "Game/MenusTwo/FloatingMarker.h"
@@ -25,6 +26,7 @@ std::vector<managed::Class*> LevelSelectionClasses()
         LevelUnlockOffer::StaticClass(),
         IntroGate::StaticClass(),
         LevelGridScreen::StaticClass(),
+        LevelGridPager::StaticClass(),
         AdsState::StaticClass(),
         InstanceAndFlagQuery::StaticClass(),
         PromoOverlayView::StaticClass(),
