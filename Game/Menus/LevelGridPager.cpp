@@ -50,6 +50,7 @@ MANAGED_REGISTER(Game::LevelGridPager, Game::kGameImage, "", "LevelGridPager")
     MANAGED_FIELD(maxContentX);
     MANAGED_FIELD(minContentX);
     MANAGED_FIELD(content);
+    MANAGED_FIELD(pageKey);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnEnable);
@@ -79,9 +80,9 @@ namespace
 {
 Ref<String> Text(const char* text) { return String::FromUtf8(text); }
 
-int32_t StoredPage(int32_t fallback)
+int32_t StoredPage(const Ref<String>& key, int32_t fallback)
 {
-    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(LevelGridPager::PageKey(), fallback) : fallback;
+    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
 }
 
 void SetActive(const Ref<GameObject>& object, bool active)
@@ -144,7 +145,8 @@ void LevelGridPager::Start()
     Layout();
     if (pageCount > 1)
         BuildPageDots();
-    GoToPage(StoredPage(0));
+    pageKey = PageKey();
+    GoToPage(StoredPage(pageKey, 0));
 }
 
 void LevelGridPager::Layout()
@@ -296,7 +298,8 @@ int32_t LevelGridPager::ShownPage()
 void LevelGridPager::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
-    GoToPage(StoredPage(0));
+    pageKey = PageKey();
+    GoToPage(StoredPage(pageKey, 0));
 }
 
 void LevelGridPager::OnDisable()
@@ -335,8 +338,8 @@ void LevelGridPager::Update()
         const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * 4.0f);
         moved->set_position(next);
         const bool settled = (target - next).get_magnitude() < 1.0f;
-        if (settled && SaveFileStoreHost::sharedStore && StoredPage(-1) != currentPage)
-            SaveFileStoreHost::SetInt(PageKey(), currentPage);
+        if (settled && SaveFileStoreHost::sharedStore && pageKey && StoredPage(pageKey, -1) != currentPage)
+            SaveFileStoreHost::SetInt(pageKey, currentPage);
         if (!PlatformUtil::IsNotEditor())
         {
             SetActive(previousArrow, settled);

@@ -53,6 +53,8 @@ public:
     float maxContentX = 0;
     float minContentX = 0;
     managed::Ref<ZelvoEngine::GameObject> content;
+    // The remembered page's key, made once (the frames read it).
+    managed::Ref<managed::String> pageKey;
 
     void Awake() { ConsumeStartFlag(); }
     void Start();

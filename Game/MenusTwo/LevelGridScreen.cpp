@@ -75,6 +75,7 @@ MANAGED_REGISTER(Game::LevelGridScreen, Game::kGameImage, "", "LevelGridScreen")
     MANAGED_FIELD(leftMarker);
     MANAGED_FIELD(separatorMarker);
     MANAGED_FIELD(levelChosen);
+    MANAGED_FIELD(pageKey);
     MANAGED_METHOD(get_Levels);
     MANAGED_METHOD(set_Levels);
     MANAGED_METHOD(get_BonusStarThresholds);
@@ -230,14 +231,16 @@ void LevelGridScreen::Start()
 {
     if (TimeScaleControl::IsPaused())
         TimeScaleControl::SetPaused(false);
-    page = StoredInt(PageKey(), 0);
+    pageKey = PageKey();
+    page = StoredInt(pageKey, 0);
     const Ref<String> pendingKey = Text(kPendingUnlockKey);
     if (ProgressStore::Store && ProgressStore::GetBool(pendingKey, false, ProgressStore::LocalStore, nullptr))
     {
         ProgressStore::DeleteKey(pendingKey, ProgressStore::LocalStore);
         LevelObjectVisibility::ShowWhenSingletonReady();
     }
-    camera = CameraUtil::FindTaggedCamera();
+    if (!camera)
+        camera = CameraUtil::FindTaggedCamera();
     if (CatalogHas(episodeIndex))
     {
         Ref<LevelList> episode = LevelContext::GetGameData()->episodes->get_Item(episodeIndex);
@@ -502,8 +505,8 @@ void LevelGridScreen::Update()
         const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * kGlideRate);
         content->set_position(next);
         const bool reached = (target - next).get_magnitude() < 1.0f;
-        if (reached && SaveFileStoreHost::sharedStore && StoredInt(PageKey(), -1) != page)
-            SaveFileStoreHost::SetInt(PageKey(), page);
+        if (reached && SaveFileStoreHost::sharedStore && StoredInt(pageKey, -1) != page)
+            SaveFileStoreHost::SetInt(pageKey, page);
         if (!PlatformUtil::IsNotEditor())
         {
             const int32_t shown = GetShownPage();

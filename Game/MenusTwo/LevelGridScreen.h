@@ -93,6 +93,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> leftMarker;
     managed::Ref<ZelvoEngine::GameObject> separatorMarker;
     bool levelChosen = false;
+    // The remembered page's key, made once (the frames read it).
+    managed::Ref<managed::String> pageKey;
 
     managed::Ref<LevelEntries> get_Levels() { return levels; }
     void set_Levels(managed::Ref<LevelEntries> value) { levels = std::move(value); }

@@ -47,6 +47,7 @@ MANAGED_REGISTER(Game::PagedScroller, Game::kGameImage, "", "PagedScroller")
     MANAGED_FIELD(minContentX);
     MANAGED_FIELD(content);
     MANAGED_FIELD(inputLocked);
+    MANAGED_FIELD(pageKey);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnEnable);
@@ -83,9 +84,9 @@ Ref<String> PagedScroller::PageKey()
 
 namespace
 {
-int32_t StoredPage(int32_t fallback)
+int32_t StoredPage(const Ref<String>& key, int32_t fallback)
 {
-    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(PagedScroller::PageKey(), fallback) : fallback;
+    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
 }
 }  // namespace
 
@@ -117,7 +118,8 @@ void PagedScroller::Start()
     Layout();
     if (pageCount > 1)
         CreatePageDots();
-    SetPage(StoredPage(0));
+    pageKey = PageKey();
+    SetPage(StoredPage(pageKey, 0));
 }
 
 int32_t PagedScroller::ItemsThatFit()
@@ -314,8 +316,8 @@ void PagedScroller::Update()
         const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * kGlideRate);
         moved->set_position(next);
         const bool settled = (target - next).get_magnitude() < kSettleDistance;
-        if (settled && SaveFileStoreHost::sharedStore && StoredPage(-1) != currentPage)
-            SaveFileStoreHost::SetInt(PageKey(), currentPage);
+        if (settled && SaveFileStoreHost::sharedStore && StoredPage(pageKey, -1) != currentPage)
+            SaveFileStoreHost::SetInt(pageKey, currentPage);
         UpdateEditorArrows(settled);
     }
     if (!inputLocked)

@@ -60,6 +60,8 @@ public:
     float minContentX = 0;
     managed::Ref<ZelvoEngine::GameObject> content;
     bool inputLocked = false;
+    // The remembered page's key, made once (the frames read it).
+    managed::Ref<managed::String> pageKey;
 
     void Start();
     void Update();
