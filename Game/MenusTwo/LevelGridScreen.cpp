@@ -10,6 +10,7 @@
 #include "Game/Levels/LevelObjectVisibility.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/ModalPanel.h"
+#include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelButton.h"
@@ -120,7 +121,10 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+// Literals as script strings, each made once: a start looks children up by name many times.
+Ref<String> Text(const char* text) { return ProgressKeys::KeyText(text); }
+
+const char* const kStarChildren[6] = {"Star0", "Star1", "Star2", "Star3", "Star4", "Star5"};
 
 Ref<GameObject> ChildObject(const Ref<GameObject>& parent, const char* name)
 {
@@ -141,18 +145,6 @@ bool CatalogHas(int32_t episode)
     Ref<LevelContext> context = LevelContext::get_Instance();
     Ref<GameDataRegistry> data = context ? context->gameData : nullptr;
     return data && data->episodes && episode >= 0 && episode < data->episodes->get_Count();
-}
-
-bool Playable(int32_t episode, int32_t index)
-{
-    if (index == 0)
-        return true;
-    return CatalogHas(episode) && LevelProgress::IsValidLevel(episode, index) && LevelProgress::IsLevelPlayable(episode, index);
-}
-
-bool CompletedAt(int32_t episode, int32_t index)
-{
-    return CatalogHas(episode) && LevelProgress::IsValidLevel(episode, index) && LevelProgress::IsLevelCompleted(episode, index);
 }
 
 int32_t StoredInt(const Ref<String>& key, int32_t fallback)
@@ -207,6 +199,24 @@ Ref<String> LevelGridScreen::SceneOf(const Ref<UiWidget>& button)
         return nullptr;
     const Ref<ParamValue>& argument = binding->parameters->get_Item(0);
     return argument->parameterType.Get() == managed::TypeObjectOf<String>() ? argument->stringValue : nullptr;
+}
+
+// The grid's levels are the catalogue episode's (taken in Start), so its count bounds the index; a
+// bonus level whose group has no stored threshold stays locked.
+bool LevelGridScreen::PlayableAt(int32_t index)
+{
+    if (index == 0)
+        return true;
+    if (index < 0 || index >= levels->get_Count() || !CatalogHas(episodeIndex))
+        return false;
+    if ((index + 1) % 5 == 0 && index / 5 >= bonusStarThresholds->get_Count())
+        return false;
+    return LevelProgress::IsLevelPlayable(episodeIndex, index);
+}
+
+bool LevelGridScreen::CompletedLevelAt(int32_t index)
+{
+    return index >= 0 && index < levels->get_Count() && CatalogHas(episodeIndex) && LevelProgress::IsLevelCompleted(episodeIndex, index);
 }
 
 float LevelGridScreen::WorldX(float screenX) { return camera->ScreenToWorldPoint(Vector3(screenX, 0, 0)).x; }
@@ -347,14 +357,15 @@ void LevelGridScreen::BuildLevelButtons()
         ZelvoEngine::Object::DestroyImmediate(content->GetChild(k)->get_gameObject().Get());
     int32_t lastOpen = -1;
     bool groupEffect = false;
-    for (int32_t i = 0; i < levels->get_Count(); ++i)
+    const int32_t count = levels->get_Count();
+    for (int32_t i = 0; i < count; ++i)
     {
         const bool bonus = (i + 1) % 5 == 0;
         const int32_t group = i / 5;
-        const bool playable = Playable(episodeIndex, i);
-        const bool previousDone = i == 0 || CompletedAt(episodeIndex, i % 5 != 0 ? i - 1 : i - 2);
+        const bool playable = PlayableAt(i);
+        const bool previousDone = i == 0 || CompletedLevelAt(i % 5 != 0 ? i - 1 : i - 2);
         const Ref<LevelInfo>& groupFirst = levels->get_Item(5 * group);
-        const bool groupOpen = (groupFirst && LevelButton::IsLevelOpenedByOffer(groupFirst->name)) || Playable(episodeIndex, 5 * group);
+        const bool groupOpen = (groupFirst && LevelButton::IsLevelOpenedByOffer(groupFirst->name)) || PlayableAt(5 * group);
         const Ref<GameObject>& prefab = bonus ? bonusButtonPrefab : levelButtonPrefab;
         Ref<GameObject> button = prefab ? managed::As<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get())) : nullptr;
         if (!button)
@@ -376,13 +387,12 @@ void LevelGridScreen::BuildLevelButtons()
         Ref<UiWidget> widget = button->GetComponent<UiWidget>();
         if (i == 0 && widget && GetIntroCutsceneScene() && !IsSceneOffered(GetIntroCutsceneScene()))
             widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), Text(kIntroMessage));
-        if (i == 15 && widget && midCutsceneButton && Playable(episodeIndex, 15) && GetMidCutsceneScene() &&
+        if (i == 15 && widget && midCutsceneButton && PlayableAt(15) && GetMidCutsceneScene() &&
             !IsSceneOffered(GetMidCutsceneScene()))
             widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), Text(kMidMessage));
     }
     if (groupEffect)
         StartCoroutine(PlayGroupUnlockEffect());
-    const int32_t count = levels->get_Count();
     if (hasSecondSeparator && count > 15)
         PlaceSeparator(22);
     if (hasThirdSeparator && count > 30)
@@ -450,8 +460,8 @@ void LevelGridScreen::SetUpOpenButton(const Ref<GameObject>& button, int32_t ind
     for (int32_t k = 0; k < 3; ++k)
     {
         const bool paidStyle = k < paid || variant;
-        SetChildActive(button, (kStarChildPrefix + std::to_string(k)).c_str(), k < stars && !paidStyle);
-        SetChildActive(button, (kStarChildPrefix + std::to_string(k + 3)).c_str(), k < stars && paidStyle);
+        SetChildActive(button, kStarChildren[k], k < stars && !paidStyle);
+        SetChildActive(button, kStarChildren[k + 3], k < stars && paidStyle);
     }
     if (bonus)
         SetChildActive(button, kBonusMarkChild, false);
@@ -462,7 +472,8 @@ void LevelGridScreen::SetUpLockedButton(const Ref<GameObject>& button, int32_t i
     SetChildActive(button, kLabelChild, false);
     SetChildActive(button, kStarRowChild, false);
     SetChildActive(button, kGlowChild, false);
-    if (!showStars || !CatalogHas(episodeIndex) || !LevelProgress::IsValidLevel(episodeIndex, index))
+    if (!showStars || !CatalogHas(episodeIndex) || index < 4 || index >= levels->get_Count() ||
+        index / 5 >= bonusStarThresholds->get_Count())
         return;
     int32_t have = 0;
     int32_t need = 0;

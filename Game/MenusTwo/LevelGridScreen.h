@@ -54,7 +54,6 @@ public:
     static constexpr const char* kStarRowChild = "StarRow";
     static constexpr const char* kGlowChild = "Glow";
     static constexpr const char* kRequirementChild = "Requirement";
-    static constexpr const char* kStarChildPrefix = "Star";
     static constexpr const char* kRequirementSeparator = "/";
     static constexpr int32_t kColumns = 5;
     static constexpr float kButtonDepth = 20.0f;
@@ -142,6 +141,8 @@ public:
 private:
     static managed::Ref<managed::String> SceneOf(const managed::Ref<UiWidget>& button);
     float WorldX(float screenX);
+    bool PlayableAt(int32_t index);
+    bool CompletedLevelAt(int32_t index);
     void RefreshDots();
     void SetUpOpenButton(const managed::Ref<ZelvoEngine::GameObject>& button, int32_t index, bool bonus);
     void SetUpLockedButton(const managed::Ref<ZelvoEngine::GameObject>& button, int32_t index, bool showStars);

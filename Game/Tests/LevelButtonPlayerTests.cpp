@@ -4,6 +4,9 @@
 // currency offer's confirm (a missing or negative price pays nothing) and the screen's keys.
 #include <gtest/gtest.h>
 
+#include "Game/Framework/SceneRefs.h"
+#include "Game/MenusTwo/FloatingMarker.h"
+
 #include <string>
 
 #include "Game/Levels/ModalPanel.h"
@@ -57,6 +60,9 @@ protected:
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
         ProgressStore::Store = nullptr;
         Game::SaveFileStoreHost::sharedStore = nullptr;
+        Game::FloatingMarker::instance = nullptr;
+        Game::SceneRefs::gameData = nullptr;
+        Game::FloatingMarker::lastOffset = ZelvoEngine::Vector3();
     }
 
     // A visit of the screen: the buttons are made again and start with the next frame.
@@ -236,5 +242,35 @@ TEST_F(LevelButtonPlayerTest, TheScreenNamesItsLevelsAndEscapeDoesNothingWhileAM
     modal->SetShowing(false);
     EXPECT_FALSE(screen->OnKey(13));
     EXPECT_FALSE(screen->OnKey(27)) << "without a level context going back does nothing";
+}
+TEST_F(LevelButtonPlayerTest, TheFloatingMarkerGoesAboveOrBelowItsTargetAndPlacementZeroReusesTheLastOffset)
+{
+    Game::FloatingMarker::PlaceAt(screen->get_transform(), 1, true);
+    EXPECT_FALSE(Game::FloatingMarker::instance) << "no marker prefab in the game data: nothing is placed";
+
+    Ref<GameObject> markerObject = GameObject::Create(S("Marker"));
+    Ref<GameObject> pointer = GameObject::Create(S(Game::FloatingMarker::kPointerChild));
+    pointer->get_transform()->set_parent(markerObject->get_transform());
+    Ref<Game::FloatingMarker> marker = markerObject->AddComponent<Game::FloatingMarker>();
+    marker->heightAbove = 3;
+    marker->depthBelow = 2;
+    Ref<GameObject> first = GameObject::Create(S("First"));
+    first->get_transform()->set_position(ZelvoEngine::Vector3(1, 2, 0));
+    Ref<GameObject> second = GameObject::Create(S("Second"));
+    second->get_transform()->set_position(ZelvoEngine::Vector3(-4, 0, 5));
+
+    Game::FloatingMarker::PlaceAt(first->get_transform(), 1, false);
+    ZelvoEngine::Vector3 at = markerObject->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(at.x, 1);
+    EXPECT_FLOAT_EQ(at.y, 5);
+    EXPECT_FALSE(pointer->get_activeSelf());
+    Game::FloatingMarker::PlaceAt(second->get_transform(), 0, true);
+    at = markerObject->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(at.x, -4);
+    EXPECT_FLOAT_EQ(at.y, 3) << "the offset of the call before";
+    EXPECT_FLOAT_EQ(at.z, 5);
+    EXPECT_TRUE(pointer->get_activeSelf());
+    Game::FloatingMarker::PlaceAt(second->get_transform(), 2, true);
+    EXPECT_FLOAT_EQ(markerObject->get_transform()->get_position().y, -2);
 }
 }  // namespace levelbuttonplayertests

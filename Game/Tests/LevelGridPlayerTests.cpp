@@ -4,6 +4,9 @@
 // counts and the intro cut-scene detour until the scene is offered.
 #include <gtest/gtest.h>
 
+#include "Game/Framework/SceneRefs.h"
+#include "Game/MenusTwo/FloatingMarker.h"
+
 #include <cmath>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
 namespace levelgridplayertests
@@ -68,6 +72,8 @@ protected:
         QuitApplication();
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
         Game::LevelContext::instance = nullptr;
+        Game::SceneRefs::gameData = nullptr;
+        Game::FloatingMarker::instance = nullptr;
         Game::SceneLoader::instance = nullptr;
         ProgressStore::Store = nullptr;
         Game::BundleStore::Records = nullptr;
@@ -174,6 +180,16 @@ TEST_F(LevelGridPlayerTest, ALockedBonusLevelShowsTheStarsItsGroupHasAndNeeds)
     EXPECT_EQ(Button(4)->get_transform()->Find(S("Requirement"))->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(), "3/6");
 }
 
+TEST_F(LevelGridPlayerTest, ABonusLevelWithoutAStoredThresholdStaysLockedWithoutFault)
+{
+    AddEpisode("e", 10, {2});
+    for (const char* level : {"e5", "e6", "e7", "e8"})
+        SetCollectibles(level, 3);
+    Open();
+    EXPECT_NE(BoundMessage(9), LevelGridScreen::kBonusMessage) << "group 1 has no threshold";
+    EXPECT_FALSE(ChildShown(9, "Label"));
+}
+
 TEST_F(LevelGridPlayerTest, OnlyTheFirstLevelPressCountsAndItStartsThatLevel)
 {
     AddEpisode("e", 3);
@@ -222,5 +238,28 @@ TEST_F(LevelGridPlayerTest, TheFirstLevelLeadsToTheIntroCutsceneUntilTheSceneIsO
     screen->BuildLevelButtons();
     EXPECT_EQ(BoundMessage(0), LevelGridScreen::kLevelMessage);
     EXPECT_TRUE(intro->get_gameObject()->get_activeSelf());
+}
+TEST_F(LevelGridPlayerTest, ASwipeTurnsOnePageTheSettledPageIsRememberedAndAShortOneSnapsBack)
+{
+    AddEpisode("e", 45, {3, 3, 3, 3, 3, 3, 3, 3, 3});
+    Open();
+    const float width = 20.0f * static_cast<float>(ZelvoEngine::Screen::get_width()) / static_cast<float>(ZelvoEngine::Screen::get_height());
+    auto swipe = [this](float units) {
+        Press(ZelvoEngine::Vector3(0, -8, 0));
+        Move(ZelvoEngine::Vector3(units * 0.5f, -8, 0));
+        Move(ZelvoEngine::Vector3(units, -8, 0));
+        Release(ZelvoEngine::Vector3(units, -8, 0));
+        RunFrames(120);
+    };
+    swipe(-width / 32);
+    EXPECT_EQ(screen->page, 0);
+    swipe(-5);
+    EXPECT_EQ(screen->page, 1);
+    EXPECT_NEAR(screen->content->get_position().x, -width, 1.0f);
+    EXPECT_EQ(Game::SaveFileStoreHost::GetInt(LevelGridScreen::PageKey(), -1), 1);
+    EXPECT_TRUE(screen->pageDots->get_Item(1)->IsSelected());
+    swipe(-5);
+    swipe(-5);
+    EXPECT_EQ(screen->page, 2) << "never past the last page";
 }
 }  // namespace levelgridplayertests
