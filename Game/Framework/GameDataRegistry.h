@@ -12,6 +12,7 @@
 
 namespace Game
 {
+class SandboxLevels;
 class EpisodeLevels;
 
 class PartValues final : public managed::Object
@@ -84,6 +85,11 @@ public:
     managed::Ref<ZelvoEngine::GameObject> levelUnlockOverlayPrefab;
     managed::Ref<ZelvoEngine::GameObject> floatingMarkerPrefab;
     managed::Ref<ZelvoEngine::GameObject> levelSelectDecorationPrefab;
+    // The sandbox levels, opened for currency: their collection, the dialog the closed buttons share
+    // and the first special level's own offer dialog.
+    managed::Ref<SandboxLevels> sandboxLevels;
+    managed::Ref<ZelvoEngine::GameObject> sandboxDialogPrefab;
+    managed::Ref<ZelvoEngine::GameObject> specialOfferDialogPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

@@ -10,6 +10,9 @@
 #include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/MenusTwo/LevelSelectScreen.h"
 #include "Game/MenusTwo/PagedScroller.h"
+#include "Game/MenusTwo/SandboxLevelButton.h"
+#include "Game/MenusTwo/SandboxLevels.h"
+#include "Game/MenusTwo/SandboxScreen.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Utility/PromoOverlayView.h"
 
@@ -27,6 +30,12 @@ std::vector<managed::Class*> LevelSelectionClasses()
         IntroGate::StaticClass(),
         LevelGridScreen::StaticClass(),
         LevelGridPager::StaticClass(),
+        SandboxLevel::StaticClass(),
+        SandboxLevels::StaticClass(),
+        SandboxScreen::StaticClass(),
+        NewBadge::StaticClass(),
+        SandboxUnlockOffer::StaticClass(),
+        SandboxLevelButton::StaticClass(),
         AdsState::StaticClass(),
         InstanceAndFlagQuery::StaticClass(),
         PromoOverlayView::StaticClass(),

@@ -9,6 +9,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoader.h"
 #include "Game/Menus/UnlockableReveal.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/SoundPlayer.h"
@@ -147,7 +148,8 @@ Ref<String> LevelButton::FormatBestTime(float seconds)
 
 void LevelButton::ReloadScene()
 {
-    if (Ref<LevelContext> context = LevelContext::get_Instance())
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    if (context && SceneLoader::get_Instance())
         context->ReloadCurrentScene(true);
 }
 
