@@ -13,6 +13,9 @@
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceManager.h"
+#include "Bindings/generated/script/ServiceNetworkTime.h"
+#include "Bindings/generated/script/ServiceNotifications.h"
+#include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/generated/script/User.h"
@@ -76,6 +79,20 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::VariantDictEnumerator::StaticClass(),
         Svc::IntDict::StaticClass(),
         Svc::IntDictEnumerator::StaticClass(),
+        // The clocks and push notifications, their bridges and the bridges' delegate types.
+        Svc::Time::StaticClass(),
+        Svc::ServiceTime::StaticClass(),
+        Svc::ServiceTime_GetFailedHandler::StaticClass(),
+        Svc::ServiceTime_GetSucceededHandler::StaticClass(),
+        Svc::NetworkTime::StaticClass(),
+        Svc::ServiceNetworkTime::StaticClass(),
+        Svc::ServiceNetworkTime_TimeSyncedHandler::StaticClass(),
+        Svc::ServiceNetworkTime_SyncFailedHandler::StaticClass(),
+        Svc::NotificationServiceInfo::StaticClass(),
+        Svc::Notifications::StaticClass(),
+        Svc::ServiceNotifications::StaticClass(),
+        Svc::ServiceNotifications_RequestSucceededHandler::StaticClass(),
+        Svc::ServiceNotifications_RequestFailedHandler::StaticClass(),
     };
     return s_Classes;
 }

@@ -1,6 +1,8 @@
 #include "Bindings/script/SdkGlobals.h"
 
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/native/Director.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/ExceptionCallbackRegistrar.h"
 #include "Bindings/script/StringCallbackRegistrar.h"
 
@@ -9,6 +11,8 @@ namespace Svc {
 bool RegisterBindingCallbacks() {
     ExceptionCallbackRegistrar::Register();
     StringCallbackRegistrar::Register();
+    svcbind_RegisterCallbackHandleRelease(&ReleaseCallbackHandle);
+    svc::bind::setDirectorErrorReporter(&ReportDirectorError);
     return true;
 }
 
