@@ -1,6 +1,7 @@
 #include "Bindings/script/BindingScriptClasses.h"
 
 #include "Bindings/generated/script/ByteList.h"
+#include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/Flow.h"
 #include "Bindings/generated/script/FlowParticipants.h"
 #include "Bindings/generated/script/IntDict.h"
@@ -34,6 +35,7 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Proxy::StaticClass(),
         Svc::SdkGlobals::StaticClass(),
         Svc::VersionInfo::StaticClass(),
+        Svc::Cloud::StaticClass(),
         Svc::ServiceManager_Params::StaticClass(),
         Svc::ServiceManager::StaticClass(),
         // The records that the lists hold, and the variant.
