@@ -31,6 +31,17 @@ public:
     virtual ~Director() = default;
 };
 
+// A slot's handle as the entry receives it: the address it stands for, unchanged (a pointer to a
+// function object, or a function a class declares as its handle).
+template <class T>
+void* handleAddress(T* handle) {
+    return const_cast<void*>(static_cast<const void*>(handle));
+}
+template <class R, class... A>
+void* handleAddress(R (*handle)(A...)) {
+    return reinterpret_cast<void*>(handle);
+}
+
 // A text argument for an entry: the string callback's copy, freed when the entry has returned.
 class EntryText {
 public:

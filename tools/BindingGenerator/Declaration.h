@@ -82,6 +82,8 @@ struct Slot {
     std::vector<bool> byValue;   // per parameter: a string passed by value
     TypeUse result;              // Void, Bool or String
     std::string event;           // the bridge's name for it (GetSucceeded); empty: no bridge callback
+    std::string handleType;      // the handle's C++ type where the class declares its own slots;
+                                 // empty: a pointer to the slot's function object type
     int line = 0;
 };
 
@@ -134,6 +136,7 @@ struct BoundClass {
     std::vector<Method> functions;
     bool hasService = false;
     Service service;
+    bool hasDirector = false;    // the class declares its callback slots itself: a director over it
     std::vector<Slot> slots;
     Operations operations;
     int line = 0;

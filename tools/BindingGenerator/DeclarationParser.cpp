@@ -256,14 +256,20 @@ private:
             Expect(bound.hasService && words.size() == 2 && IsIdentifier(words[1]),
                    "'bridge <proxy binding>' after 'service'", line);
             bound.service.bridgeBase = words[1];
+        } else if (clause == "director") {
+            Expect(!bound.hasService && words.size() == 1, "'director' alone, on a class without 'service'", line);
+            bound.hasDirector = true;
         } else if (clause == "slot") {
-            Expect(bound.hasService, "'service' before 'slot'", line);
+            Expect(bound.hasService || bound.hasDirector, "'service' or 'director' before 'slot'", line);
             bound.slots.push_back(ParseSlot(line));
+            if (bound.hasDirector)
+                Expect(!bound.slots.back().handleType.empty(), "'handle \"<C++ type>\"' on a slot the class declares itself",
+                       line);
         } else if (clause == "operations") {
             ParseOperations(bound, words, line);
         } else {
             Fail("a clause (native, include, script-include, proxy, new, delete, field, method, function, service, "
-                 "construct, release, bridge, slot, operations or end)",
+                 "construct, release, bridge, director, slot, operations or end)",
                  clause);
         }
     }
@@ -469,10 +475,16 @@ private:
             slot.result.kind = words[next + 1] == "bool" ? Kind::Bool : Kind::String;
             next += 2;
         }
-        if (next < words.size()) {
-            Expect(words[next] == "event" && next + 2 == words.size() && IsIdentifier(words[next + 1]),
-                   "'event <Name>' or the end of the line", line.substr(end));
-            slot.event = words[next + 1];
+        while (next < words.size()) {
+            if (words[next] == "event" && next + 1 < words.size() && IsIdentifier(words[next + 1])) {
+                slot.event = words[next + 1];
+            } else if (words[next] == "handle" && next + 1 < words.size() && words[next + 1].size() > 2 &&
+                       words[next + 1].front() == '"') {
+                slot.handleType = words[next + 1].substr(1, words[next + 1].size() - 2);
+            } else {
+                Fail("'event <Name>', 'handle \"<C++ type>\"' or the end of the line", words[next]);
+            }
+            next += 2;
         }
         return slot;
     }

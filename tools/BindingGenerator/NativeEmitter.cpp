@@ -100,7 +100,7 @@ void EmitDirectorMembers(const BoundClass& bound, std::string& out) {
         out += SlotSignature(slot, q + "::") + " {\n";
         out += "    if (m_" + slot.name + " == nullptr) " + neutral + "\n";
         out += "    try {\n";
-        std::string args = "static_cast<void*>(handle)";
+        std::string args = "svc::bind::handleAddress(handle)";
         for (const Param& param : slot.params) {
             if (param.type.kind == Kind::String) out += "        svc::bind::EntryText " + param.name + "Text(" + param.name + ");\n";
             args += ", " + EntryArgument(param);
@@ -198,7 +198,7 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     GeneratedFiles files;
     bool anyService = false, anyVector = false, anyMap = false;
     for (const BoundClass& bound : declaration.classes) {
-        anyService |= bound.hasService;
+        anyService |= bound.hasService || bound.hasDirector;
         anyMap |= bound.operations.set == OperationSet::Map;
         anyVector |= bound.operations.set == OperationSet::Vector || bound.operations.set == OperationSet::SearchableVector;
     }
@@ -208,19 +208,18 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     h += "#pragma once\n";
     h += "#include <cstddef>\n#include <cstdint>\n";
     if (anyService) {
-        h += "#include <functional>\n#include <memory>\n#include <string>\n#include <vector>\n\n";
+        h += "#include <functional>\n#include <memory>\n#include <string>\n#include <type_traits>\n#include <vector>\n\n";
         h += "#include \"Bindings/native/Director.h\"\n";
         h += "#include \"Bindings/native/Service.h\"\n";
         for (const BoundClass& bound : declaration.classes)
-            if (bound.hasService)
+            if (bound.hasService || bound.hasDirector)
                 for (const std::string& include : bound.includes) h += "#include \"" + include + "\"\n";
     }
     h += "\n";
-    for (const BoundClass& bound : declaration.classes)
-        if (bound.hasService) {
-            EmitServiceClass(bound, h);
-            if (!bound.slots.empty()) EmitDirectorClass(bound, h);
-        }
+    for (const BoundClass& bound : declaration.classes) {
+        if (bound.hasService) EmitServiceClass(bound, h);
+        if ((bound.hasService || bound.hasDirector) && !bound.slots.empty()) EmitDirectorClass(bound, h);
+    }
     h += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes) {
         h += "\n// " + bound.native + "\n";
@@ -239,7 +238,7 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     if (anyVector) s += "#include \"Bindings/native/VectorOperations.h\"\n";
     if (anyMap) s += "#include \"Bindings/native/MapOperations.h\"\n";
     for (const BoundClass& bound : declaration.classes)
-        if (!bound.hasService)
+        if (!bound.hasService && !bound.hasDirector)
             for (const std::string& include : bound.includes) s += "#include \"" + include + "\"\n";
     s += "\n";
     bool anyOperations = anyVector || anyMap;
@@ -249,11 +248,10 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
             if (bound.operations.set != OperationSet::None) EmitOperationsPreamble(bound, s);
         s += "\n}  // namespace\n\n";
     }
-    for (const BoundClass& bound : declaration.classes)
-        if (bound.hasService) {
-            EmitServiceMembers(bound, s);
-            if (!bound.slots.empty()) EmitDirectorMembers(bound, s);
-        }
+    for (const BoundClass& bound : declaration.classes) {
+        if (bound.hasService) EmitServiceMembers(bound, s);
+        if ((bound.hasService || bound.hasDirector) && !bound.slots.empty()) EmitDirectorMembers(bound, s);
+    }
     s += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes) {
         for (const Wrapper& wrapper : BuildWrappers(bound)) {

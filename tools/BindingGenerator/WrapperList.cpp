@@ -138,6 +138,7 @@ public:
         for (const Method& method : m_Bound.methods) AddMethod(method);
         for (const Method& function : m_Bound.functions) AddFunction(function);
         if (m_Bound.hasService) AddService();
+        if (m_Bound.hasDirector) AddDirectorConnect();
         if (m_Bound.operations.set == OperationSet::Map)
             AddMapOperations();
         else if (m_Bound.operations.set != OperationSet::None)

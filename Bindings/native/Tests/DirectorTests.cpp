@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "Bindings/generated/native/AgeGenderQuery.h"
+#include "Bindings/generated/native/Flow.h"
 #include "Bindings/generated/native/ServiceAds.h"
 #include "Bindings/generated/native/ServiceAssets.h"
 #include "Bindings/generated/native/ServiceFriends.h"
@@ -29,6 +31,8 @@
 #include "Bindings/generated/native/ServiceOnlineMatchmaker.h"
 #include "Bindings/generated/native/ServiceStorage.h"
 #include "Bindings/generated/native/ServiceTime.h"
+#include "Bindings/generated/native/Social.h"
+#include "Bindings/generated/native/TestDevice.h"
 #include "Bindings/native/Director.h"
 #include "ManagerFixture.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
@@ -156,6 +160,22 @@ TEST_F(DirectorTest, EveryDirectorsSlotsRunInTheOrderOfItsTable) {
                     &ServiceTime::onTime);
     ExpectSlotOrder("NetworkTime", manager->getNetworkTime(), svcbind_ServiceNetworkTime_director_connect,
                     &ServiceNetworkTime::onTime, &ServiceNetworkTime::onError);
+
+    // The client classes that declare their callback slots themselves.
+    bind::Director_TestDevice testDevice(manager->getIdentity());
+    ExpectSlotOrder("TestDevice", static_cast<TestDevice*>(&testDevice), svcbind_TestDevice_director_connect,
+                    &TestDevice::onDeviceResult);
+    bind::Director_AgeGenderQuery query(true, "title");
+    ExpectSlotOrder("AgeGenderQuery", static_cast<AgeGenderQuery*>(&query), svcbind_AgeGenderQuery_director_connect,
+                    &AgeGenderQuery::onQueryCancelled, &AgeGenderQuery::onQueryCompleted);
+    bind::Director_Flow flow(manager->getIdentity()->getIdentityLevel2());
+    ExpectSlotOrder("Flow", static_cast<Flow*>(&flow), svcbind_Flow_director_connect, &Flow::onJoinResponse,
+                    &Flow::onConnectionStateChanged, &Flow::onCreateResponse, &Flow::onDataReceived,
+                    &Flow::onParticipantChanged, &Flow::onBooleanResult);
+    bind::Director_Social socialDirector;
+    ExpectSlotOrder("Social", static_cast<Social*>(&socialDirector), svcbind_Social_director_connect, &Social::loginCallback,
+                    &Social::responseCallback, &Social::voidCallback, &Social::getFriendsCallback, &Social::sharingCallback,
+                    &Social::sharingResponsesCallback, &Social::getUserProfileCallback);
 }
 
 TEST_F(DirectorTest, AnUnconnectedDirectorAnswersLikeItsBase) {
