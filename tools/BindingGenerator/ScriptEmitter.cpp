@@ -524,6 +524,8 @@ public:
         out += "    : " + base + "(SvcNative::" + name + "_upcast(service), owns), m_ServicePtr(service) {\n";
         out += "    ListenerConnect();\n";
         out += "    retain();\n";
+        out += "    // A null service reaches no native object: the retain's report is raised here, not left pending.\n";
+        out += "    RaisePendingException();\n";
         out += "}\n\n";
         out += "void* " + q + "getNativePtr(const managed::Ref<" + name + ">& bridge) {\n";
         out += "    return bridge.IsNull() ? nullptr : bridge->m_ServicePtr;\n";

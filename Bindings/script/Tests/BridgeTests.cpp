@@ -198,3 +198,18 @@ TEST_F(BridgeTest, EveryHandleIsFreedWhenTheFunctionObjectsHoldingItGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BridgeConstruction, ABridgeOverNoServiceThrowsAndLeavesNothingPending) {
+    bool threw = false;
+    try {
+        New<Svc::ServiceCaller>(nullptr, false);
+    } catch (const managed::ManagedException& thrown) {
+        threw = thrown.GetException()->GetClass() == managed::ArgumentNullException::StaticClass();
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_FALSE(Svc::PendingExceptionStore::PendingExceptionCheck());
+}
+
+}  // namespace
