@@ -27,6 +27,7 @@
 #include "Bindings/generated/script/Variant.h"
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
 
@@ -36,6 +37,8 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::SdkGlobals::StaticClass(),
         Svc::VersionInfo::StaticClass(),
         Svc::Cloud::StaticClass(),
+        Svc::CloudLog::StaticClass(),
+        Svc::CloudLog_LogCallback::StaticClass(),
         Svc::ServiceManager_Params::StaticClass(),
         Svc::ServiceManager::StaticClass(),
         // The records that the lists hold, and the variant.

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/script/CloudLog.h"
 #include "Bindings/script/SdkGlobals.h"
 #include "Client/core/Cloud.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/lang/Event.h"
+#include "Quillon/source/lang/Log.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/ManagedExceptions.h"
 
@@ -144,6 +148,28 @@ TEST(VersionRecords, TheTwoConstantsRefuseEveryChange) {
     }
     EXPECT_EQ(Svc::SdkGlobals::get_SdkVersion()->get_major(), 2);
     EXPECT_EQ(Svc::SdkGlobals::get_FrameworkVersion()->get_patch(), 38);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_LogLines;
+void RecordLogLine(managed::Ref<managed::String> line) { g_LogLines.push_back(line->ToUtf8()); }
+
+TEST_F(ApplicationHooks, TheClientsLogLinesReachAStaticLogFunctionUntilItIsCleared) {
+    g_LogLines.clear();
+    Svc::CloudLog::setLogCallback(Svc::CloudLog::LogCallback::FromFunction(&RecordLogLine));
+    lang::log::print("Test", __FILE__, __func__, __LINE__, lang::log::Info, "frame %d", 12);
+    std::thread([] { lang::log::print("Test", __FILE__, __func__, __LINE__, lang::log::Info, "from a worker"); }).join();
+    Svc::CloudLog::setLogCallback({});
+    lang::log::print("Test", __FILE__, __func__, __LINE__, lang::log::Info, "after the end");
+    ASSERT_EQ(g_LogLines.size(), 2u);
+    EXPECT_NE(g_LogLines[0].find("frame 12"), std::string::npos) << g_LogLines[0];
+    EXPECT_NE(g_LogLines[1].find("from a worker"), std::string::npos);
+    // Only a static function can stand behind the native-callable entry.
+    EXPECT_MANAGED_THROW(Svc::CloudLog::setLogCallback(Svc::CloudLog::LogCallback::FromCallable(this, [](Ref<String>) {})),
+                         managed::ArgumentException);
 }
 
 }  // namespace
