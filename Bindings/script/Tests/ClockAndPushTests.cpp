@@ -144,6 +144,41 @@ TEST_F(GameWithClient, AnAnswerWithABadSignatureRunsOnlyTheSyncFailure) {
     EXPECT_EQ(networkTimeBridge->getTime(), 0);
 }
 
+TEST_F(GameWithClient, UnreadableOrUnsignedTimeAnswersGiveTheFailureCallback) {
+    const std::string oversized(64 * 1024, 'A');
+    // The server time needs no signature: it takes any answer with a numeric "time".
+    struct Case {
+        std::string body;
+        const char* time;
+    };
+    const std::vector<Case> cases = {
+        {"not json", "time failed"},
+        {"{\"time\":\"soon\",\"signature\":\"x\"}", "time failed"},
+        {"{\"time\":1700000000}", "time"},
+        {"{\"time\":1700000000,\"signature\":\"" + oversized + "\"}", "time"},
+        {"{\"time\":1700000000,\"signature\":7}", "time"},
+        {"[1700000000]", "time failed"},
+    };
+    for (const Case& c : cases) {
+        const std::string& body = c.body;
+        fake.queueAnswer("GET", testsupport::FakeSessionService::TimePath, testsupport::FakeAnswer::withStatus(200, body));
+        fake.queueAnswer("GET", testsupport::FakeIdentityService::TimePath, testsupport::FakeAnswer::withStatus(200, body));
+    }
+    Start();
+    for (const Case& c : cases) {
+        outcomes.calls.clear();
+        networkTimeBridge->sync(
+            Svc::ServiceNetworkTime::TimeSyncedHandler::FromCallable(this, [&](int64_t) { outcomes.add("synced"); }),
+            Svc::ServiceNetworkTime::SyncFailedHandler::FromCallable(this, [&](int32_t, Ref<String>) { outcomes.add("sync failed"); }));
+        ASSERT_TRUE(Frames([&] { return !outcomes.calls.empty(); }));
+        timeBridge->get(Svc::ServiceTime::GetSucceededHandler::FromCallable(this, [&](int64_t) { outcomes.add("time"); }),
+                        Svc::ServiceTime::GetFailedHandler::FromCallable(this, [&](int32_t, Ref<String>) { outcomes.add("time failed"); }));
+        ASSERT_TRUE(Frames([&] { return outcomes.calls.size() == 2; }));
+        EXPECT_EQ(outcomes.calls, (std::vector<std::string>{"sync failed", c.time})) << c.body.substr(0, 60);
+    }
+    EXPECT_FALSE(networkTimeBridge->isSynced());
+}
+
 TEST_F(GameWithClient, AFailedTimeRequestRunsOnlyTheFailureWithTheStatus) {
     fake.queueAnswer("GET", testsupport::FakeIdentityService::TimePath, testsupport::FakeAnswer::withStatus(404, "gone"));
     Start();
