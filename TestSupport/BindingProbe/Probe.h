@@ -50,16 +50,20 @@ public:
     using Answer = std::function<bool(const std::string& question)>;
     using Told = std::function<void(const std::string& text, const Probe::Record& record)>;
     using Counted = std::function<void(int32_t count)>;
+    using Coded = std::function<void(Probe::Code code)>;
 
     void ask(const Answer& answer) { m_Answer = answer; }
     void tell(const Told& told) { m_Told = told; }
     void count(const Counted& counted) { m_Counted = counted; }
+    void code(const Coded& coded) { m_Coded = coded; }
 
     // The kept function objects; dropping one frees its callback handle.
     Answer& answer() { return m_Answer; }
     Told& told() { return m_Told; }
     Counted& counted() { return m_Counted; }
+    Coded& coded() { return m_Coded; }
     void forget() {
+        m_Coded = nullptr;
         m_Answer = nullptr;
         m_Told = nullptr;
         m_Counted = nullptr;
@@ -69,6 +73,7 @@ private:
     Answer m_Answer;
     Told m_Told;
     Counted m_Counted;
+    Coded m_Coded;
 };
 
 }  // namespace bindtest

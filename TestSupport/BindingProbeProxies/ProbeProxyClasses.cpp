@@ -12,7 +12,8 @@ const std::vector<managed::Class*>& RegisterProbeProxyClasses() {
                                                            Svc::ServiceCaller::StaticClass(),
                                                            Svc::ServiceCaller_AnsweredHandler::StaticClass(),
                                                            Svc::ServiceCaller_ToldHandler::StaticClass(),
-                                                           Svc::ServiceCaller_CountedHandler::StaticClass()};
+                                                           Svc::ServiceCaller_CountedHandler::StaticClass(),
+                                                           Svc::ServiceCaller_CodedHandler::StaticClass()};
     return s_Classes;
 }
 

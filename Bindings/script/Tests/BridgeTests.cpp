@@ -124,6 +124,13 @@ TEST_F(BridgeTest, ASecondBridgeConnectsTheSameEntriesAndTakesOneMoreUse) {
     EXPECT_EQ(runs, 11);
 }
 
+TEST_F(BridgeTest, AnEnumerationArrivesAsItsScriptLevelValue) {
+    Svc::Probe_Code received{};
+    bridge->code(Svc::ServiceCaller::CodedHandler::FromCallable(this, [&](Svc::Probe_Code code) { received = code; }));
+    caller().coded()(bindtest::Probe::Tenth);
+    EXPECT_EQ(received, Svc::Probe_Code::Tenth);
+}
+
 TEST_F(BridgeTest, ABridgeDisposedBeforeTheResultStillDeliversIt) {
     int received = 0;
     bridge->count(Counted::FromCallable(this, [&](int32_t count) { received = count; }));
