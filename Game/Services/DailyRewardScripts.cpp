@@ -2,6 +2,11 @@
 
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/ClientIdentity.h"
+#include "Game/Services/ClientStorageService.h"
+#include "Game/Services/ClientTimeService.h"
+#include "Game/Services/CloudServiceManager.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
 #include "Game/Services/OnlineServices.h"
@@ -26,6 +31,11 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudStorageService::StaticClass(),
         CloudIdentity::StaticClass(),
         OnlineServices::StaticClass(),
+        SvcGlobals::StaticClass(),
+        CloudServiceManager::StaticClass(),
+        ClientIdentity::StaticClass(),
+        ClientTimeService::StaticClass(),
+        ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
     };

@@ -2,6 +2,11 @@
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/ClientIdentity.h"
+#include "Game/Services/ClientStorageService.h"
+#include "Game/Services/ClientTimeService.h"
+#include "Game/Services/SvcGlobals.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Debug.h"
@@ -23,6 +28,7 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
 {
     builder.Sealed();
     MANAGED_STATIC_FIELD(initialised);
+    MANAGED_STATIC_FIELD(serviceManager);
     MANAGED_STATIC_FIELD(identity);
     MANAGED_STATIC_FIELD(storage);
     MANAGED_STATIC_FIELD(soundSource);
@@ -33,7 +39,11 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_STATIC_FIELD(LoginSucceeded);
     MANAGED_STATIC_FIELD(LoginFailed);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnApplicationPause);
     MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(get_ServiceManager);
+    MANAGED_METHOD(GetClientDefaultText);
     MANAGED_METHOD(IsReady);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_Storage);
@@ -89,6 +99,7 @@ void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
 }
 
 bool OnlineServices::initialised = false;
+Ref<CloudServiceManager> OnlineServices::serviceManager;
 Ref<CloudIdentity> OnlineServices::identity;
 Ref<CloudStorageService> OnlineServices::storage;
 Ref<ZelvoEngine::AudioSource> OnlineServices::soundSource;
@@ -108,18 +119,51 @@ void OnlineServices::Awake()
         return;
     }
     SetPersistentInstance();
+    StartClient();
     soundSource = get_gameObject()->AddComponent<ZelvoEngine::AudioSource>();
     soundClips = managed::New<Clips>();
     initialised = true;
+    SvcGlobals::Resume();
     if (Ref<InitialisedHandler> to = Initialised)
         to->Invoke(true);
 }
 
+// The ads, the app tracking, the test device and the video channel are not in this client.
+void OnlineServices::StartClient()
+{
+    SvcGlobals::InitDefaultPaths(ServiceText(kPublisher), ServiceText(kProduct));
+    SvcGlobals::DisableStdoutLog();
+    SvcGlobals::SetTimeout(kRequestTimeout);
+    serviceManager = CloudServiceManager::Create(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(),
+                                                 SelectConfigTextB(), GameConfig::get_StringA());
+    identity = serviceManager->get_Identity();
+    NetworkTimeService::installed = serviceManager->get_NetworkTime();
+    storage = serviceManager->get_Storage(1);
+}
+
+void OnlineServices::Update()
+{
+    if (initialised)
+        SvcGlobals::Tick();
+}
+
+void OnlineServices::OnApplicationPause(bool paused)
+{
+    if (paused)
+        SvcGlobals::Suspend();
+    else
+        SvcGlobals::Resume();
+}
+
 void OnlineServices::OnDestroy()
 {
-    if (instance.Get() == this)
-        ResetCallbacks();
+    if (instance.Get() != this)
+        return;
+    SvcGlobals::Suspend();
+    ResetCallbacks();
 }
+
+Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }
 
 bool OnlineServices::IsReady() { return get_IsInstantiated() && initialised; }
 

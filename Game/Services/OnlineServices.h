@@ -1,12 +1,15 @@
 #pragma once
 // OnlineServices: the game's handle on the cloud-services client. It lives once, persistent;
-// its statics let any code reach a service without a reference to the object. The client's
-// services are installed into the statics (identity, storage, network time); until they are,
-// IsReady is false, a login fails at once and the cloud save reports every call as failed.
+// its statics let any code reach a service without a reference to the object. Its wake starts the
+// client once, makes the service manager and takes from it the identity, the network time and the
+// storage; every frame it ticks the client, which delivers the client's answers on the main
+// thread, and it suspends the client with the application. Until the wake, IsReady is false, a
+// login fails at once and the cloud save reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/CloudIdentity.h"
+#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/CloudStorageService.h"
 #include "Game/Services/NetworkTimeService.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -31,8 +34,12 @@ public:
 
     static constexpr const char* kSoundPrefix = "ChannelSounds/";
     static constexpr const char* kNoIdentityText = "Online services are not set up.";
+    static constexpr const char* kPublisher = "Zelvo";
+    static constexpr const char* kProduct = "Contraption";
+    static constexpr int32_t kRequestTimeout = 120000;
 
     static bool initialised;
+    static managed::Ref<CloudServiceManager> serviceManager;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
     static managed::Ref<ZelvoEngine::AudioSource> soundSource;
@@ -47,13 +54,18 @@ public:
 
     // Engine messages.
     void Awake();
+    void Update();
+    void OnApplicationPause(bool paused);
     void OnDestroy();
 
     static bool IsReady();
+    static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }
     static managed::Ref<NetworkTimeService> get_NetworkTime() { return NetworkTimeService::installed; }
 
+    // The client's default server address (a test run's, when one is set): the manager's first text.
+    static managed::Ref<managed::String> GetClientDefaultText();
     static void Login();
     static void RaiseLoginSucceeded();
     static void RaiseLoginFailed(int32_t code, managed::Ref<managed::String> text);
@@ -70,6 +82,7 @@ public:
     static bool IsPlainSoundName(const managed::Ref<managed::String>& name);
 
 private:
+    static void StartClient();
     static managed::Ref<managed::String> SelectConfigText(managed::Ref<Table>& table, const char* const (&texts)[6]);
 };
 }  // namespace Game
