@@ -1,5 +1,8 @@
 #include "Game/Services/DailyRewardScripts.h"
 
+#include "Game/Menus/AtlasSpriteMesh.h"
+#include "Game/Menus/CalendarViewSize.h"
+#include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/ClientIdentity.h"
@@ -38,5 +41,8 @@ std::vector<managed::Class*> DailyRewardClasses()
         ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
+        AtlasSpriteMesh::StaticClass(),
+        CalendarViewSize::StaticClass(),
+        DailyRewardScreen::StaticClass(),
     };
 }
