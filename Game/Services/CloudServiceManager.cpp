@@ -3,6 +3,7 @@
 #include "Client/identity/Identity.h"
 #include "Client/storage/Storage.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
 #include "Game/Services/ClientTimeService.h"
@@ -13,9 +14,11 @@ MANAGED_REGISTER(Game::CloudServiceManager, Game::kGameImage, "", "CloudServiceM
     MANAGED_NATIVE_FIELD(m_Identity);
     MANAGED_FIELD(m_IdentityProxy);
     MANAGED_FIELD(m_Time);
+    MANAGED_FIELD(m_Assets);
     MANAGED_METHOD(Create);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_NetworkTime);
+    MANAGED_METHOD(get_Assets);
     MANAGED_METHOD(get_Storage);
 }
 
@@ -64,6 +67,16 @@ Ref<ClientTimeService> CloudServiceManager::get_NetworkTime()
         m_Time->Open(*this);
     }
     return m_Time;
+}
+
+Ref<ClientAssetsService> CloudServiceManager::get_Assets()
+{
+    if (!m_Assets)
+    {
+        m_Assets = managed::New<ClientAssetsService>();
+        m_Assets->Open(*this);
+    }
+    return m_Assets;
 }
 
 Ref<ClientStorageService> CloudServiceManager::get_Storage(int32_t flag)

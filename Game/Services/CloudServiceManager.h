@@ -2,7 +2,7 @@
 // CloudServiceManager: the game's service manager of the cloud client. It is made from five texts
 // (server address, client id, client version, client secret, distribution channel), holds the
 // client's account identity and hands out the services over it: the identity's login, the network
-// time and the key/value storage. Each service keeps the manager alive; their answers reach the
+// time, the downloadable assets and the key/value storage. Each service keeps the manager alive; their answers reach the
 // game on the main thread from the client's tick (SvcGlobals::Tick). The ads and the video channel
 // are not in this client: the manager has none to give.
 #include <memory>
@@ -16,6 +16,7 @@ class Identity;
 
 namespace Game
 {
+class ClientAssetsService;
 class ClientIdentity;
 class ClientStorageService;
 class ClientTimeService;
@@ -35,6 +36,7 @@ public:
     // One of each for the manager's life.
     managed::Ref<ClientIdentity> get_Identity();
     managed::Ref<ClientTimeService> get_NetworkTime();
+    managed::Ref<ClientAssetsService> get_Assets();
     // A new storage service on every call; flag 1 keeps the keys under the game's own client.
     managed::Ref<ClientStorageService> get_Storage(int32_t flag);
 
@@ -44,5 +46,6 @@ private:
     std::unique_ptr<svc::Identity> m_Identity;
     managed::Ref<ClientIdentity> m_IdentityProxy;
     managed::Ref<ClientTimeService> m_Time;
+    managed::Ref<ClientAssetsService> m_Assets;
 };
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
 #include "Game/Services/ClientTimeService.h"
@@ -37,6 +38,7 @@ std::vector<managed::Class*> DailyRewardClasses()
         SvcGlobals::StaticClass(),
         CloudServiceManager::StaticClass(),
         ClientIdentity::StaticClass(),
+        ClientAssetsService::StaticClass(),
         ClientTimeService::StaticClass(),
         ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),

@@ -29,6 +29,7 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     builder.Sealed();
     MANAGED_STATIC_FIELD(initialised);
     MANAGED_STATIC_FIELD(serviceManager);
+    MANAGED_STATIC_FIELD(assets);
     MANAGED_STATIC_FIELD(identity);
     MANAGED_STATIC_FIELD(storage);
     MANAGED_STATIC_FIELD(soundSource);
@@ -43,6 +44,7 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_METHOD(OnApplicationPause);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(get_ServiceManager);
+    MANAGED_METHOD(get_Assets);
     MANAGED_METHOD(GetClientDefaultText);
     MANAGED_METHOD(IsReady);
     MANAGED_METHOD(get_Identity);
@@ -100,6 +102,7 @@ void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
 
 bool OnlineServices::initialised = false;
 Ref<CloudServiceManager> OnlineServices::serviceManager;
+Ref<ClientAssetsService> OnlineServices::assets;
 Ref<CloudIdentity> OnlineServices::identity;
 Ref<CloudStorageService> OnlineServices::storage;
 Ref<ZelvoEngine::AudioSource> OnlineServices::soundSource;
@@ -137,6 +140,7 @@ void OnlineServices::StartClient()
     serviceManager = CloudServiceManager::Create(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(),
                                                  SelectConfigTextB(), GameConfig::get_StringA());
     identity = serviceManager->get_Identity();
+    assets = serviceManager->get_Assets();
     NetworkTimeService::installed = serviceManager->get_NetworkTime();
     storage = serviceManager->get_Storage(1);
 }

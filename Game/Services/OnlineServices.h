@@ -8,6 +8,7 @@
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
 #include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/CloudIdentity.h"
 #include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/CloudStorageService.h"
@@ -40,6 +41,7 @@ public:
 
     static bool initialised;
     static managed::Ref<CloudServiceManager> serviceManager;
+    static managed::Ref<ClientAssetsService> assets;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
     static managed::Ref<ZelvoEngine::AudioSource> soundSource;
@@ -61,6 +63,7 @@ public:
     static bool IsReady();
     static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
+    static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }
     static managed::Ref<NetworkTimeService> get_NetworkTime() { return NetworkTimeService::installed; }
 

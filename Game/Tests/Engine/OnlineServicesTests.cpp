@@ -2,6 +2,8 @@
 // a storage of the tests' own, and the client's services over the cloud fake.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
@@ -88,6 +91,7 @@ protected:
         OnlineServices::instance = nullptr;
         OnlineServices::initialised = false;
         OnlineServices::serviceManager = nullptr;
+        OnlineServices::assets = nullptr;
         Game::NetworkTimeService::installed = nullptr;
         Game::SvcGlobals::SetServerAddress(nullptr);
         SetInternetReachabilityHook(nullptr);
@@ -320,4 +324,51 @@ TEST_F(OnlineServicesTest, CloudProgressValuesReachTheFakesStorageAndComeBack)
     CloudSaveBridge::Get(T("absent"), nullptr, missing);
     ASSERT_TRUE(TickUntil(services, [&]() { return events.size() == 2; }));
     EXPECT_EQ(events[1], "absent 2") << "not found";
+}
+
+TEST_F(OnlineServicesTest, AssetsLoadToLocalFilesAndAnUnknownNameFails)
+{
+    testsupport::FakeAssetService hosted(fake);
+    hosted.addAsset("levels.json", "{\"levels\": 3}");
+    Ref<OnlineServices> services = Wake();
+    Ref<Game::ClientAssetsService> assets = FakeManager()->get_Assets();
+    auto names = managed::New<Game::ClientAssetsService::Names>();
+    names->Add(T("levels.json"));
+    std::vector<std::string> heard;
+    assets->Load(names, Game::ClientAssetsService::LoadSuccess::FromCallable(&heard, [&heard](Ref<Game::ClientAssetsService::Paths> paths) {
+                     for (auto pair : *paths)
+                         heard.push_back(U(pair.Key) + " -> " + U(pair.Value));
+                 }),
+                 nullptr);
+    ASSERT_TRUE(TickUntil(services, [&]() { return assets->PendingCount() == 0; }));
+    ASSERT_EQ(heard.size(), 1u);
+    const std::string path = U(assets->GetLocalPath(T("levels.json")));
+    EXPECT_EQ(heard[0], "levels.json -> " + path);
+    std::ifstream stored(path);
+    std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "{\"levels\": 3}");
+
+    names->Add(T("missing.json"));
+    assets->Load(names, nullptr,
+                 Game::ClientAssetsService::LoadFailure::FromCallable(&heard, [&heard](Ref<Game::ClientAssetsService::Names> failed, int32_t code, Ref<String>) {
+                     for (const Ref<String>& name : *failed)
+                         heard.push_back("failed " + U(name) + " " + std::to_string(code));
+                 }));
+    ASSERT_TRUE(TickUntil(services, [&]() { return assets->PendingCount() == 0; }));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "failed missing.json -1");
+}
+
+TEST_F(OnlineServicesTest, ALoginThroughTheClientsIdentityAnswersOnTheTick)
+{
+    Ref<OnlineServices> services = Wake();
+    OnlineServices::identity = FakeManager()->get_Identity();
+    std::vector<std::string> heard;
+    OnlineServices::LoginSucceeded = OnlineServices::LoginSucceededHandler::FromCallable(&heard, [&heard]() { heard.push_back("in"); });
+    OnlineServices::LoginFailed = OnlineServices::LoginFailedHandler::FromCallable(
+        &heard, [&heard](int32_t code, Ref<String> text) { heard.push_back("failed " + std::to_string(code) + " " + U(text)); });
+    OnlineServices::Login();
+    EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"in"});
 }
