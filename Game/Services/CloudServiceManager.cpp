@@ -1,6 +1,8 @@
 #include "Game/Services/CloudServiceManager.h"
 
 #include "Client/identity/Identity.h"
+#include "Client/identity/Time.h"
+#include "Client/storage/Assets.h"
 #include "Client/storage/Storage.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/ClientAssetsService.h"

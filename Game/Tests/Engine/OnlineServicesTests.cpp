@@ -92,6 +92,8 @@ protected:
         OnlineServices::initialised = false;
         OnlineServices::serviceManager = nullptr;
         OnlineServices::assets = nullptr;
+        OnlineServices::testDeviceText = String::Empty();
+        Game::GameConfig::Current()->FlagD = false;
         Game::NetworkTimeService::installed = nullptr;
         Game::SvcGlobals::SetServerAddress(nullptr);
         SetInternetReachabilityHook(nullptr);
@@ -371,4 +373,34 @@ TEST_F(OnlineServicesTest, ALoginThroughTheClientsIdentityAnswersOnTheTick)
     EXPECT_TRUE(heard.empty());
     ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<std::string>{"in"});
+}
+
+TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
+{
+    Game::GameConfig::Current()->FlagD = true;
+    Ref<OnlineServices> services = Wake();
+    Game::GameConfig::Current()->FlagD = false;
+    EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
+    EXPECT_EQ(m_Log.CountContaining("not available"), 1u);
+
+    std::vector<std::string> heard;
+    auto first = OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back("first " + U(placement) + " " + std::to_string(state));
+    });
+    auto second = OnlineServices::AdStateHandler::FromCallable(&services, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back("second " + U(placement) + " " + std::to_string(state));
+    });
+    OnlineServices::RaiseAdStateChanged(T("menu"), 4);  // no listener: nothing
+    OnlineServices::add_AdStateChanged(first);
+    OnlineServices::add_AdStateChanged(second);
+    OnlineServices::RaiseAdStateChanged(T("menu"), 4);
+    OnlineServices::remove_AdStateChanged(first);
+    OnlineServices::RaiseAdStateChanged(T("level"), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
+
+    OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
+    services->OnDestroy();
+    OnlineServices::RaiseChannelEvent(3);
+    OnlineServices::RaiseAdStateChanged(T("menu"), 4);
+    EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
 }
