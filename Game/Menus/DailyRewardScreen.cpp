@@ -14,6 +14,7 @@
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/YieldInstructions.h"
@@ -264,6 +265,11 @@ void DailyRewardScreen::BuildSlots()
     const int32_t count = days ? days->get_Count() : 0;
     slots = Slots::New(count);
     Ref<GameObject> prefab = managed::As<GameObject>(ZelvoEngine::Resources::Load(ScreenText(kSlotPrefabPath)));
+    if (count > 0 && (!prefab || !prefab->GetComponent<DaySlot>() || !strip))
+    {
+        ZelvoEngine::Debug::LogError(ScreenText("The daily reward calendar has no day slot prefab or strip; it shows no days."));
+        return;
+    }
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<GameObject> made = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get()));

@@ -157,9 +157,10 @@ protected:
         host->SetActive(true);
         return manager;
     }
-    Ref<DailyRewardScreen> MakeScreen()
+    Ref<DailyRewardScreen> MakeScreen(bool withPrefabs = true)
     {
-        StorePrefabs();
+        if (withPrefabs)
+            StorePrefabs();
         Ref<ZelvoEngine::GameObject> host = Make("Screen");
         host->SetActive(false);
         Ref<ZelvoEngine::Transform> at = host->get_transform();
@@ -367,4 +368,21 @@ TEST_F(DailyRewardScreenTest, CollectingTheLastDayScrollsBackToTheFirstDayLayout
     EXPECT_TRUE(screen->firstDayRenderer->get_enabled());
     EXPECT_EQ(DailyRewardManager::GetDay(), 0) << "the calendar restarted";
     EXPECT_EQ(DailyRewardManager::GetSlotState(0), DaySlotState::Locked) << "day 0 waits for the next midnight";
+}
+
+TEST_F(DailyRewardScreenTest, WithoutASlotPrefabTheScreenSaysSoAndStillOpens)
+{
+    MakeManager();
+    Ref<DailyRewardScreen> screen = MakeScreen(false);
+    EXPECT_EQ(m_Log.CountContaining("no day slot prefab"), 1u);
+    m_Time->AnswerAll(kMidnight);  // day 0 opens: the manager shows the screen
+    RunFrames(1);
+    m_Time->AnswerAll(kMidnight + 1);
+    RunFrames(1);
+    EXPECT_TRUE(screen->readyShown);
+    EXPECT_TRUE(DailyRewardManager::IsScreenOpen());
+    screen->OnCollectPressed();
+    EXPECT_EQ(Game::ProgressStore::GetConsumable1(), 1) << "the day is collected all the same";
+    m_Time->AnswerAll(kMidnight + 2);
+    EXPECT_GT(FramesUntil([&] { return !screen->busy; }), 0);
 }
