@@ -84,7 +84,8 @@ void EmitDirectorClass(const BoundClass& bound, std::string& out) {
         out += (i > 0 ? ", " : "") + std::string("Entry_") + bound.slots[i].name + " " + bound.slots[i].name;
     out += ");\n\n";
     out += "private:\n";
-    for (const Slot& slot : bound.slots) out += "    Entry_" + slot.name + " m_" + slot.name + " = nullptr;\n";
+    // Atomic: every new bridge connects again while a service may be calling a slot on its thread.
+    for (const Slot& slot : bound.slots) out += "    std::atomic<Entry_" + slot.name + "> m_" + slot.name + "{nullptr};\n";
     out += "};\n\n";
     out += "}  // namespace svc::bind\n\n";
 }
@@ -98,14 +99,15 @@ void EmitDirectorMembers(const BoundClass& bound, std::string& out) {
                               : slot.result.kind == Kind::String ? "return std::string();"
                                                                  : "return;";
         out += SlotSignature(slot, q + "::") + " {\n";
-        out += "    if (m_" + slot.name + " == nullptr) " + neutral + "\n";
+        out += "    const Entry_" + slot.name + " entry = m_" + slot.name + ".load(std::memory_order_acquire);\n";
+        out += "    if (entry == nullptr) " + neutral + "\n";
         out += "    try {\n";
         std::string args = "svc::bind::handleAddress(handle)";
         for (const Param& param : slot.params) {
             if (param.type.kind == Kind::String) out += "        svc::bind::EntryText " + param.name + "Text(" + param.name + ");\n";
             args += ", " + EntryArgument(param);
         }
-        std::string call = "m_" + slot.name + "(" + args + ")";
+        std::string call = "entry(" + args + ")";
         if (slot.result.kind == Kind::Bool)
             out += "        return " + call + " != 0;\n";
         else if (slot.result.kind == Kind::String)
@@ -122,7 +124,7 @@ void EmitDirectorMembers(const BoundClass& bound, std::string& out) {
     for (std::size_t i = 0; i < bound.slots.size(); ++i)
         out += (i > 0 ? ", " : "") + std::string("Entry_") + bound.slots[i].name + " " + bound.slots[i].name;
     out += ") {\n";
-    for (const Slot& slot : bound.slots) out += "    m_" + slot.name + " = " + slot.name + ";\n";
+    for (const Slot& slot : bound.slots) out += "    m_" + slot.name + ".store(" + slot.name + ", std::memory_order_release);\n";
     out += "}\n\n";
 }
 
@@ -208,7 +210,7 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     h += "#pragma once\n";
     h += "#include <cstddef>\n#include <cstdint>\n";
     if (anyService) {
-        h += "#include <functional>\n#include <memory>\n#include <string>\n#include <type_traits>\n#include <vector>\n\n";
+        h += "#include <atomic>\n#include <functional>\n#include <memory>\n#include <string>\n#include <type_traits>\n#include <vector>\n\n";
         h += "#include \"Bindings/native/Director.h\"\n";
         h += "#include \"Bindings/native/Service.h\"\n";
         for (const BoundClass& bound : declaration.classes)
