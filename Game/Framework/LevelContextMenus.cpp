@@ -21,7 +21,7 @@ const char* const kDefaultBackground = "MenuBackgrounds/Default";
 const char* const kBackgroundNameKey = "menu_background";
 constexpr float kBackgroundDistance = 10.0f;
 
-Ref<GameObject> LoadPrefab(const Ref<String>& path) { return managed::As<GameObject>(ZelvoEngine::Resources::Load(path)); }
+Ref<GameObject> LoadBackgroundPrefab(const Ref<String>& path) { return managed::As<GameObject>(ZelvoEngine::Resources::Load(path)); }
 }  // namespace
 
 void LevelContext::SetEpisodeFromGrid(Ref<LevelGridScreen> grid)
@@ -46,9 +46,9 @@ void LevelContext::SpawnMenuBackground()
                              : String::Empty();
     Ref<GameObject> prefab;
     if (stored && stored->get_Length() > 0)
-        prefab = LoadPrefab(String::FromUtf8(kBackgroundPrefix) + stored);
+        prefab = LoadBackgroundPrefab(String::FromUtf8(kBackgroundPrefix) + stored);
     if (!prefab)
-        prefab = LoadPrefab(String::FromUtf8(kDefaultBackground));
+        prefab = LoadBackgroundPrefab(String::FromUtf8(kDefaultBackground));
     if (prefab)
         ZelvoEngine::Object::Instantiate(prefab.Get(), ZelvoEngine::Vector3(0, 0, 1) * kBackgroundDistance,
                                          ZelvoEngine::Quaternion::get_identity());

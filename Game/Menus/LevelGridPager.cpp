@@ -78,14 +78,14 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+Ref<String> PagerText(const char* text) { return String::FromUtf8(text); }
 
-int32_t StoredPage(const Ref<String>& key, int32_t fallback)
+int32_t PagerStoredPage(const Ref<String>& key, int32_t fallback)
 {
     return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
 }
 
-void SetActive(const Ref<GameObject>& object, bool active)
+void SetPagerObjectActive(const Ref<GameObject>& object, bool active)
 {
     if (object)
         object->SetActive(active);
@@ -96,7 +96,7 @@ Ref<String> LevelGridPager::PageKey()
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     Ref<String> scene = context ? context->GetLevelNameOrLoaded() : ZelvoEngine::Application::get_loadedLevelName();
-    return scene + Text(kPageKeySuffix);
+    return scene + PagerText(kPageKeySuffix);
 }
 
 float LevelGridPager::WorldX(float screenX) { return menuCamera->ScreenToWorldPoint(Vector3(screenX, 0, 0)).x; }
@@ -116,7 +116,7 @@ void LevelGridPager::ConsumeStartFlag()
 {
     if (!ProgressStore::Store)
         return;
-    const Ref<String> key = Text(kStartFlagKey);
+    const Ref<String> key = PagerText(kStartFlagKey);
     if (!ProgressStore::GetBool(key, false, ProgressStore::LocalStore, nullptr))
         return;
     ProgressStore::DeleteKey(key, ProgressStore::LocalStore);
@@ -128,7 +128,7 @@ void LevelGridPager::Start()
     if (LevelContext::get_IsInstantiated())
         LevelContext::SpawnMenuBackground();
     menuCamera = CameraUtil::FindTaggedCamera();
-    Ref<Transform> contentTransform = get_transform()->Find(Text(kContentChild));
+    Ref<Transform> contentTransform = get_transform()->Find(PagerText(kContentChild));
     content = contentTransform ? contentTransform->get_gameObject() : nullptr;
     if (!menuCamera || !content)
         return;
@@ -146,7 +146,7 @@ void LevelGridPager::Start()
     if (pageCount > 1)
         BuildPageDots();
     pageKey = PageKey();
-    GoToPage(StoredPage(pageKey, 0));
+    GoToPage(PagerStoredPage(pageKey, 0));
 }
 
 void LevelGridPager::Layout()
@@ -218,14 +218,14 @@ void LevelGridPager::Layout()
     maxContentX = -WorldX(sideMargin);
     if (PlatformUtil::IsNotEditor() || pageCount <= 1)
     {
-        SetActive(previousArrow, false);
-        SetActive(nextArrow, false);
+        SetPagerObjectActive(previousArrow, false);
+        SetPagerObjectActive(nextArrow, false);
     }
 }
 
 void LevelGridPager::BuildPageDots()
 {
-    Ref<GameObject> container = GameObject::Create(Text(kDotContainer));
+    Ref<GameObject> container = GameObject::Create(PagerText(kDotContainer));
     container->get_transform()->set_position(Vector3(0, -menuCamera->get_orthographicSize() / 1.25f, 0));
     container->get_transform()->set_rotation(ZelvoEngine::Quaternion::get_identity());
     container->get_transform()->set_parent(get_transform());
@@ -239,7 +239,7 @@ void LevelGridPager::BuildPageDots()
         dot->get_transform()->set_parent(container->get_transform());
         dot->get_transform()->set_localPosition(
             Vector3(static_cast<float>(pageCount) * -0.5f * 1.2f + static_cast<float>(i) * 1.2f, 0, -95));
-        dot->set_name(Text(kDotPrefix) + managed::Int32::ToString(i) + Text("1"));
+        dot->set_name(PagerText(kDotPrefix) + managed::Int32::ToString(i) + PagerText("1"));
         Ref<TwoStateSwitch> dotSwitch = dot->GetComponent<TwoStateSwitch>();
         pageDots->Add(dotSwitch);
         if (!dotSwitch)
@@ -299,7 +299,7 @@ void LevelGridPager::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
     pageKey = PageKey();
-    GoToPage(StoredPage(pageKey, 0));
+    GoToPage(PagerStoredPage(pageKey, 0));
 }
 
 void LevelGridPager::OnDisable()
@@ -317,7 +317,7 @@ void LevelGridPager::Update()
         lastScreenHeight = Screen::get_height();
         GoToPage(0);
         Layout();
-        Ref<Transform> container = get_transform()->Find(Text(kDotContainer));
+        Ref<Transform> container = get_transform()->Find(PagerText(kDotContainer));
         const int32_t dots = container ? container->get_childCount() : 0;
         if (dots <= 1)
             BuildPageDots();
@@ -338,17 +338,17 @@ void LevelGridPager::Update()
         const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * 4.0f);
         moved->set_position(next);
         const bool settled = (target - next).get_magnitude() < 1.0f;
-        if (settled && SaveFileStoreHost::sharedStore && pageKey && StoredPage(pageKey, -1) != currentPage)
+        if (settled && SaveFileStoreHost::sharedStore && pageKey && PagerStoredPage(pageKey, -1) != currentPage)
             SaveFileStoreHost::SetInt(pageKey, currentPage);
         if (!PlatformUtil::IsNotEditor())
         {
-            SetActive(previousArrow, settled);
-            SetActive(nextArrow, settled);
+            SetPagerObjectActive(previousArrow, settled);
+            SetPagerObjectActive(nextArrow, settled);
             const int32_t shown = ShownPage();
             if (shown == 0)
-                SetActive(previousArrow, false);
+                SetPagerObjectActive(previousArrow, false);
             if (shown == pageCount || pageCount == 1)
-                SetActive(nextArrow, false);
+                SetPagerObjectActive(nextArrow, false);
         }
     }
     Swipe();
@@ -379,8 +379,8 @@ void LevelGridPager::Swipe()
         const float distance = std::fabs(WorldX(pointer.x) - WorldX(dragStart.x));
         if (distance > 0.2f && !PlatformUtil::IsNotEditor())
         {
-            SetActive(previousArrow, false);
-            SetActive(nextArrow, false);
+            SetPagerObjectActive(previousArrow, false);
+            SetPagerObjectActive(nextArrow, false);
         }
         if (distance > 1.0f)
             InputRouter::get_Instance()->CancelAllTouches();
@@ -431,7 +431,7 @@ void LevelGridPager::OnAxis(float amount)
 void LevelGridPager::Back()
 {
     if (GameConfig::get_AnalyticsEnabled())
-        AnalyticsReporter::LogSimpleEvent(Text(kBackEvent));
+        AnalyticsReporter::LogSimpleEvent(PagerText(kBackEvent));
     if (SceneLoader::get_Instance())
         LevelContext::LoadMenuScene(true);
 }

@@ -54,20 +54,20 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-const char* const kUnlockEvent = "level_unlocked_for_currency";
-constexpr int32_t kMaxStars = 3;
+const char* const kLevelUnlockEvent = "level_unlocked_for_currency";
+constexpr int32_t kLevelMaxStars = 3;
 
-Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+Ref<String> ButtonText(const char* text) { return String::FromUtf8(text); }
 
 // A widget made at run time has no binding record until one is given.
-Ref<UiBinding> BindingOf(const Ref<UiWidget>& widget)
+Ref<UiBinding> ButtonBindingOf(const Ref<UiWidget>& widget)
 {
     if (!widget->binding)
         widget->binding = managed::New<UiBinding>();
     return widget->binding;
 }
 
-void PlayUnlockSound()
+void PlayLevelUnlockSound()
 {
     Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
     Ref<SoundPlayer> player = SoundPlayer::get_IsInstantiated() ? SoundPlayer::get_Instance() : nullptr;
@@ -93,12 +93,12 @@ void LevelUnlockOffer::Confirm()
     if (GameConfig::get_AnalyticsEnabled())
     {
         Ref<AnalyticsReporter::Parameters> parameters = managed::New<AnalyticsReporter::Parameters>();
-        parameters->set_Item(Text("item"), Text("level"));
-        parameters->set_Item(Text("cost"), managed::Int32::ToString(cost));
-        parameters->set_Item(Text("level"), levelKey);
-        AnalyticsReporter::LogEvent(Text(kUnlockEvent), parameters);
+        parameters->set_Item(ButtonText("item"), ButtonText("level"));
+        parameters->set_Item(ButtonText("cost"), managed::Int32::ToString(cost));
+        parameters->set_Item(ButtonText("level"), levelKey);
+        AnalyticsReporter::LogEvent(ButtonText(kLevelUnlockEvent), parameters);
     }
-    PlayUnlockSound();
+    PlayLevelUnlockSound();
     LevelButton::ReloadScene();
 }
 
@@ -106,29 +106,29 @@ int32_t LevelButton::GetStars(Ref<String> sceneName)
 {
     // A stored count outside 0 to 3 shows the stars that exist.
     const int32_t stars = ProgressStore::GetLevelRating(sceneName);
-    return stars < 0 ? 0 : (stars > kMaxStars ? kMaxStars : stars);
+    return stars < 0 ? 0 : (stars > kLevelMaxStars ? kLevelMaxStars : stars);
 }
 
 bool LevelButton::GetAllLevelsOpen() { return ProgressStore::GetFlagE(); }
 
 bool LevelButton::IsLevelOpenedByOffer(Ref<String> key)
 {
-    return ProgressStore::GetInt(key + Text(kOfferOpenedSuffix), 0, ProgressStore::LocalStore, nullptr) == 1;
+    return ProgressStore::GetInt(key + ButtonText(kOfferOpenedSuffix), 0, ProgressStore::LocalStore, nullptr) == 1;
 }
 
 void LevelButton::SetLevelOpenedByOffer(Ref<String> key)
 {
-    ProgressStore::SetInt(key + Text(kOfferOpenedSuffix), 1, ProgressStore::LocalStore);
+    ProgressStore::SetInt(key + ButtonText(kOfferOpenedSuffix), 1, ProgressStore::LocalStore);
 }
 
-Ref<String> LevelButton::MarkerKey(Ref<String> key) { return Text(kMarkerPrefix) + key; }
+Ref<String> LevelButton::MarkerKey(Ref<String> key) { return ButtonText(kMarkerPrefix) + key; }
 
 int32_t LevelButton::GetUnlockPrice()
 {
     Ref<KeyedValueTable> table = KeyedValueTable::get_Instance();
     if (!table)
         return -1;
-    const int32_t price = table->GetValue<int32_t>(Text(kPriceRow), Text(kPriceColumn));
+    const int32_t price = table->GetValue<int32_t>(ButtonText(kPriceRow), ButtonText(kPriceColumn));
     return price == 0 ? -1 : price;
 }
 
@@ -155,7 +155,7 @@ void LevelButton::ReloadScene()
 
 Ref<GameObject> LevelButton::Child(const char* name)
 {
-    Ref<Transform> child = get_transform()->Find(Text(name));
+    Ref<Transform> child = get_transform()->Find(ButtonText(name));
     return child ? child->get_gameObject() : nullptr;
 }
 
@@ -209,7 +209,7 @@ void LevelButton::Start()
         return;
     }
     if (Ref<UiWidget> widget = GetComponent<UiWidget>(); widget && screen)
-        BindingOf(widget)->Bind(screen, Text(LevelSelectScreen::kLevelChosenMessage), levelKey);
+        ButtonBindingOf(widget)->Bind(screen, ButtonText(LevelSelectScreen::kLevelChosenMessage), levelKey);
     ShowStars();
     ShowBestTime();
 }
@@ -218,7 +218,7 @@ void LevelButton::ShowStars()
 {
     Ref<GameDataRegistry> data = SceneRefs::GetGameData();
     Ref<LevelInfo> current = data && data->episodeLevels ? data->episodeLevels->FindLevel(levelKey) : nullptr;
-    Ref<String> screenScene = screen ? screen->GetLevelSceneName(levelKey) : Text(LevelSelectScreen::kUnknownLevelName);
+    Ref<String> screenScene = screen ? screen->GetLevelSceneName(levelKey) : ButtonText(LevelSelectScreen::kUnknownLevelName);
     Ref<String> sceneName = current ? current->GetDisplayName() : screenScene;
     const int32_t stars = GetStars(screenScene);
     int32_t goalsDone = 0;
@@ -239,7 +239,7 @@ void LevelButton::ShowStars()
 void LevelButton::ShowBestTime()
 {
     Ref<LevelInfo> level = screen ? screen->FindLevel(levelKey) : nullptr;
-    Ref<String> name = level ? level->GetDisplayName() : Text(LevelSelectScreen::kUnknownLevelName);
+    Ref<String> name = level ? level->GetDisplayName() : ButtonText(LevelSelectScreen::kUnknownLevelName);
     if (!ProgressStore::HasBestTime(name))
         return;
     Ref<GameObject> label = Child(kBestTimeChild);
@@ -278,11 +278,11 @@ void LevelButton::SetupUnlockOffer(Ref<UiWidget> widget, Ref<String> key, int32_
     Ref<ZelvoEngine::BoxCollider> own = GetComponent<ZelvoEngine::BoxCollider>();
     if (Ref<ZelvoEngine::BoxCollider> box = overlay->GetComponent<ZelvoEngine::BoxCollider>(); box && own)
         box->set_size(own->get_size());
-    const Ref<String> show = Text(kShowDialogMessage);
+    const Ref<String> show = ButtonText(kShowDialogMessage);
     if (widget)
-        BindingOf(widget)->Bind(dialog, show);
+        ButtonBindingOf(widget)->Bind(dialog, show);
     if (Ref<UiWidget> overlayWidget = overlay->GetComponent<UiWidget>())
-        BindingOf(overlayWidget)->Bind(dialog, show);
+        ButtonBindingOf(overlayWidget)->Bind(dialog, show);
     dialog->SetText(managed::Format(kPriceFormat, cost));
     dialog->canConfirm = canAfford;
     dialog->Hide();

@@ -122,37 +122,37 @@ using ZelvoEngine::Vector3;
 namespace
 {
 // Literals as script strings, each made once: a start looks children up by name many times.
-Ref<String> Text(const char* text) { return ProgressKeys::KeyText(text); }
+Ref<String> GridText(const char* text) { return ProgressKeys::KeyText(text); }
 
-const char* const kStarChildren[6] = {"Star0", "Star1", "Star2", "Star3", "Star4", "Star5"};
+const char* const kGridStarChildren[6] = {"Star0", "Star1", "Star2", "Star3", "Star4", "Star5"};
 
-Ref<GameObject> ChildObject(const Ref<GameObject>& parent, const char* name)
+Ref<GameObject> GridChild(const Ref<GameObject>& parent, const char* name)
 {
-    Ref<Transform> child = parent->get_transform()->Find(Text(name));
+    Ref<Transform> child = parent->get_transform()->Find(GridText(name));
     return child ? child->get_gameObject() : nullptr;
 }
 
-void SetChildActive(const Ref<GameObject>& parent, const char* name, bool active)
+void SetGridChildActive(const Ref<GameObject>& parent, const char* name, bool active)
 {
-    if (Ref<GameObject> child = ChildObject(parent, name))
+    if (Ref<GameObject> child = GridChild(parent, name))
         child->SetActive(active);
 }
 
 // The rules of the level catalogue, when the level context knows this episode; without it only the
 // first level is open.
-bool CatalogHas(int32_t episode)
+bool GridCatalogHas(int32_t episode)
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     Ref<GameDataRegistry> data = context ? context->gameData : nullptr;
     return data && data->episodes && episode >= 0 && episode < data->episodes->get_Count();
 }
 
-int32_t StoredInt(const Ref<String>& key, int32_t fallback)
+int32_t GridStoredInt(const Ref<String>& key, int32_t fallback)
 {
     return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
 }
 
-Ref<String> IndexText(int32_t index) { return managed::Int32::ToString(index); }
+Ref<String> GridIndexText(int32_t index) { return managed::Int32::ToString(index); }
 }  // namespace
 
 int32_t LevelGridScreen::PageCountFor(int32_t levelCount, int32_t perPage)
@@ -167,10 +167,10 @@ Ref<String> LevelGridScreen::GetLevelLabel(int32_t index)
 {
     const int32_t n = index + 1;
     if (n % 5 != 0)
-        return IndexText(n - n / 5);
+        return GridIndexText(n - n / 5);
     if (n >= 5 && index <= 48)
-        return Text(kBonusLabels[n / 5 - 1]);
-    return Text(kFallbackLabel);
+        return GridText(kBonusLabels[n / 5 - 1]);
+    return GridText(kFallbackLabel);
 }
 
 float LevelGridScreen::CellWidth()
@@ -184,12 +184,12 @@ Ref<String> LevelGridScreen::PageKey()
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     Ref<String> scene = context ? context->GetLevelNameOrLoaded() : ZelvoEngine::Application::get_loadedLevelName();
-    return scene + Text(kPageKeySuffix);
+    return scene + GridText(kPageKeySuffix);
 }
 
 bool LevelGridScreen::IsSceneOffered(const Ref<String>& scene)
 {
-    return scene && ProgressStore::GetInt(scene + Text(kOfferedSuffix), 0, ProgressStore::LocalStore, nullptr) == 1;
+    return scene && ProgressStore::GetInt(scene + GridText(kOfferedSuffix), 0, ProgressStore::LocalStore, nullptr) == 1;
 }
 
 Ref<String> LevelGridScreen::SceneOf(const Ref<UiWidget>& button)
@@ -207,7 +207,7 @@ bool LevelGridScreen::PlayableAt(int32_t index)
 {
     if (index == 0)
         return true;
-    if (index < 0 || index >= levels->get_Count() || !CatalogHas(episodeIndex))
+    if (index < 0 || index >= levels->get_Count() || !GridCatalogHas(episodeIndex))
         return false;
     if ((index + 1) % 5 == 0 && index / 5 >= bonusStarThresholds->get_Count())
         return false;
@@ -216,7 +216,7 @@ bool LevelGridScreen::PlayableAt(int32_t index)
 
 bool LevelGridScreen::CompletedLevelAt(int32_t index)
 {
-    return index >= 0 && index < levels->get_Count() && CatalogHas(episodeIndex) && LevelProgress::IsLevelCompleted(episodeIndex, index);
+    return index >= 0 && index < levels->get_Count() && GridCatalogHas(episodeIndex) && LevelProgress::IsLevelCompleted(episodeIndex, index);
 }
 
 float LevelGridScreen::WorldX(float screenX) { return camera->ScreenToWorldPoint(Vector3(screenX, 0, 0)).x; }
@@ -242,8 +242,8 @@ void LevelGridScreen::Start()
     if (TimeScaleControl::IsPaused())
         TimeScaleControl::SetPaused(false);
     pageKey = PageKey();
-    page = StoredInt(pageKey, 0);
-    const Ref<String> pendingKey = Text(kPendingUnlockKey);
+    page = GridStoredInt(pageKey, 0);
+    const Ref<String> pendingKey = GridText(kPendingUnlockKey);
     if (ProgressStore::Store && ProgressStore::GetBool(pendingKey, false, ProgressStore::LocalStore, nullptr))
     {
         ProgressStore::DeleteKey(pendingKey, ProgressStore::LocalStore);
@@ -251,7 +251,7 @@ void LevelGridScreen::Start()
     }
     if (!camera)
         camera = CameraUtil::FindTaggedCamera();
-    if (CatalogHas(episodeIndex))
+    if (GridCatalogHas(episodeIndex))
     {
         Ref<LevelList> episode = LevelContext::GetGameData()->episodes->get_Item(episodeIndex);
         levels = managed::New<LevelEntries>();
@@ -262,7 +262,7 @@ void LevelGridScreen::Start()
     if (levelsPerPage < 1)
         levelsPerPage = 15;
     pageCount = PageCountFor(levels->get_Count(), levelsPerPage);
-    content = get_transform()->Find(Text(kContentChild));
+    content = get_transform()->Find(GridText(kContentChild));
     screenWidth = Screen::get_width();
     screenHeight = Screen::get_height();
     // A stored page past the last opens the last (a save from a longer episode, or a damaged one).
@@ -285,7 +285,7 @@ void LevelGridScreen::Start()
 
 void LevelGridScreen::CreatePageDots()
 {
-    Ref<GameObject> container = GameObject::Create(Text(kDotContainer));
+    Ref<GameObject> container = GameObject::Create(GridText(kDotContainer));
     container->get_transform()->set_position(Vector3(0, -camera->get_orthographicSize() / 1.25f, 0));
     container->get_transform()->set_parent(get_transform());
     if (!pageDotPrefab)
@@ -370,7 +370,7 @@ void LevelGridScreen::BuildLevelButtons()
         Ref<GameObject> button = prefab ? managed::As<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get())) : nullptr;
         if (!button)
             continue;
-        button->set_name(Text(kButtonName));
+        button->set_name(GridText(kButtonName));
         button->get_transform()->set_parent(content);
         if (playable || (previousDone && groupOpen))
         {
@@ -386,10 +386,10 @@ void LevelGridScreen::BuildLevelButtons()
         }
         Ref<UiWidget> widget = button->GetComponent<UiWidget>();
         if (i == 0 && widget && GetIntroCutsceneScene() && !IsSceneOffered(GetIntroCutsceneScene()))
-            widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), Text(kIntroMessage));
+            widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), GridText(kIntroMessage));
         if (i == 15 && widget && midCutsceneButton && PlayableAt(15) && GetMidCutsceneScene() &&
             !IsSceneOffered(GetMidCutsceneScene()))
-            widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), Text(kMidMessage));
+            widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), GridText(kMidMessage));
     }
     if (groupEffect)
         StartCoroutine(PlayGroupUnlockEffect());
@@ -440,15 +440,15 @@ void LevelGridScreen::UpdateCutsceneButtons(int32_t lastOpen)
 
 void LevelGridScreen::SetUpOpenButton(const Ref<GameObject>& button, int32_t index, bool bonus)
 {
-    if (Ref<GameObject> label = ChildObject(button, kLabelChild))
+    if (Ref<GameObject> label = GridChild(button, kLabelChild))
         if (Ref<ZelvoEngine::TextMesh> text = label->GetComponent<ZelvoEngine::TextMesh>())
             text->set_text(GetLevelLabel(index));
-    SetChildActive(button, kLockChild, false);
+    SetGridChildActive(button, kLockChild, false);
     if (Ref<UiWidget> widget = button->GetComponent<UiWidget>())
     {
         if (!widget->binding)
             widget->binding = managed::New<UiBinding>();
-        widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), Text(bonus ? kBonusMessage : kLevelMessage), IndexText(index));
+        widget->get_Binding()->Bind(Ref<LevelGridScreen>(this), GridText(bonus ? kBonusMessage : kLevelMessage), GridIndexText(index));
     }
     const Ref<String>& name = levels->get_Item(index)->name;
     const int32_t stars = LevelButton::GetStars(name);
@@ -460,27 +460,27 @@ void LevelGridScreen::SetUpOpenButton(const Ref<GameObject>& button, int32_t ind
     for (int32_t k = 0; k < 3; ++k)
     {
         const bool paidStyle = k < paid || variant;
-        SetChildActive(button, kStarChildren[k], k < stars && !paidStyle);
-        SetChildActive(button, kStarChildren[k + 3], k < stars && paidStyle);
+        SetGridChildActive(button, kGridStarChildren[k], k < stars && !paidStyle);
+        SetGridChildActive(button, kGridStarChildren[k + 3], k < stars && paidStyle);
     }
     if (bonus)
-        SetChildActive(button, kBonusMarkChild, false);
+        SetGridChildActive(button, kBonusMarkChild, false);
 }
 
 void LevelGridScreen::SetUpLockedButton(const Ref<GameObject>& button, int32_t index, bool showStars)
 {
-    SetChildActive(button, kLabelChild, false);
-    SetChildActive(button, kStarRowChild, false);
-    SetChildActive(button, kGlowChild, false);
-    if (!showStars || !CatalogHas(episodeIndex) || index < 4 || index >= levels->get_Count() ||
+    SetGridChildActive(button, kLabelChild, false);
+    SetGridChildActive(button, kStarRowChild, false);
+    SetGridChildActive(button, kGlowChild, false);
+    if (!showStars || !GridCatalogHas(episodeIndex) || index < 4 || index >= levels->get_Count() ||
         index / 5 >= bonusStarThresholds->get_Count())
         return;
     int32_t have = 0;
     int32_t need = 0;
     LevelProgress::GetBonusProgress(episodeIndex, index, have, need);
-    if (Ref<GameObject> requirement = ChildObject(button, kRequirementChild))
+    if (Ref<GameObject> requirement = GridChild(button, kRequirementChild))
         if (Ref<ZelvoEngine::TextMesh> text = requirement->GetComponent<ZelvoEngine::TextMesh>())
-            text->set_text(IndexText(have) + Text(kRequirementSeparator) + IndexText(need));
+            text->set_text(GridIndexText(have) + GridText(kRequirementSeparator) + GridIndexText(need));
 }
 
 managed::IEnumerator LevelGridScreen::PlayGroupUnlockEffect()
@@ -516,7 +516,7 @@ void LevelGridScreen::Update()
         const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * kGlideRate);
         content->set_position(next);
         const bool reached = (target - next).get_magnitude() < 1.0f;
-        if (reached && SaveFileStoreHost::sharedStore && StoredInt(pageKey, -1) != page)
+        if (reached && SaveFileStoreHost::sharedStore && GridStoredInt(pageKey, -1) != page)
             SaveFileStoreHost::SetInt(pageKey, page);
         if (!PlatformUtil::IsNotEditor())
         {
@@ -662,8 +662,8 @@ void LevelGridScreen::PlayLevelAt(Ref<String> indexText)
     if (GameConfig::get_AnalyticsEnabled())
     {
         Ref<AnalyticsReporter::Parameters> parameters = managed::New<AnalyticsReporter::Parameters>();
-        parameters->set_Item(Text("index"), IndexText(index));
-        AnalyticsReporter::LogEvent(Text(kLevelPressedEvent), parameters);
+        parameters->set_Item(GridText("index"), GridIndexText(index));
+        AnalyticsReporter::LogEvent(GridText(kLevelPressedEvent), parameters);
     }
     Ref<LevelContext> context = LevelContext::get_Instance();
     if (!context)
@@ -720,8 +720,8 @@ void LevelGridScreen::ReportScreen()
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     Ref<AnalyticsReporter::Parameters> parameters = managed::New<AnalyticsReporter::Parameters>();
-    parameters->set_Item(Text("level"), context ? context->GetCurrentLevelName() : ZelvoEngine::Application::get_loadedLevelName());
+    parameters->set_Item(GridText("level"), context ? context->GetCurrentLevelName() : ZelvoEngine::Application::get_loadedLevelName());
     if (GameConfig::get_AnalyticsEnabled())
-        AnalyticsReporter::LogEvent(Text(kScreenEvent), parameters);
+        AnalyticsReporter::LogEvent(GridText(kScreenEvent), parameters);
 }
 }  // namespace Game

@@ -84,7 +84,7 @@ Ref<String> PagedScroller::PageKey()
 
 namespace
 {
-int32_t StoredPage(const Ref<String>& key, int32_t fallback)
+int32_t ScrollerStoredPage(const Ref<String>& key, int32_t fallback)
 {
     return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
 }
@@ -119,7 +119,7 @@ void PagedScroller::Start()
     if (pageCount > 1)
         CreatePageDots();
     pageKey = PageKey();
-    SetPage(StoredPage(pageKey, 0));
+    SetPage(ScrollerStoredPage(pageKey, 0));
 }
 
 int32_t PagedScroller::ItemsThatFit()
@@ -316,7 +316,7 @@ void PagedScroller::Update()
         const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * kGlideRate);
         moved->set_position(next);
         const bool settled = (target - next).get_magnitude() < kSettleDistance;
-        if (settled && SaveFileStoreHost::sharedStore && StoredPage(pageKey, -1) != currentPage)
+        if (settled && SaveFileStoreHost::sharedStore && ScrollerStoredPage(pageKey, -1) != currentPage)
             SaveFileStoreHost::SetInt(pageKey, currentPage);
         UpdateEditorArrows(settled);
     }

@@ -68,24 +68,24 @@ Ref<managed::Dictionary<Ref<String>, int32_t>> SandboxLevelButton::priceTiers;
 
 namespace
 {
-Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+Ref<String> SandboxText(const char* text) { return String::FromUtf8(text); }
 
-bool Is(const Ref<String>& key, const char* literal) { return key && managed::StringEquals(key, Text(literal)); }
+bool IsSandboxKey(const Ref<String>& key, const char* literal) { return key && managed::StringEquals(key, SandboxText(literal)); }
 
-Ref<SandboxLevel> FindSandboxLevel(const Ref<String>& key)
+Ref<SandboxLevel> FindSandboxEntry(const Ref<String>& key)
 {
     Ref<GameDataRegistry> data = SceneRefs::GetGameData();
     return data && data->sandboxLevels ? data->sandboxLevels->FindLevel(key) : nullptr;
 }
 
-Ref<UiBinding> BindingOf(const Ref<UiWidget>& widget)
+Ref<UiBinding> SandboxBindingOf(const Ref<UiWidget>& widget)
 {
     if (!widget->binding)
         widget->binding = managed::New<UiBinding>();
     return widget->binding;
 }
 
-void PlayUnlockSound()
+void PlaySandboxUnlockSound()
 {
     Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
     if (sounds && sounds->partUnlocked && SoundPlayer::get_IsInstantiated())
@@ -126,21 +126,21 @@ void SandboxUnlockOffer::Confirm()
     if (shared)
         ProgressStore::SetNotice(SandboxLevelButton::MarkerKey(levelKey), 0);
     SandboxLevelButton::LogUnlock(cost, levelKey);
-    PlayUnlockSound();
+    PlaySandboxUnlockSound();
     LevelButton::ReloadScene();
 }
 
 bool SandboxLevelButton::IsSandboxLevelOpen(const Ref<String>& key)
 {
-    return ProgressStore::GetBool(Text(kUnlockedPrefix) + key, false, ProgressStore::LocalStore, nullptr);
+    return ProgressStore::GetBool(SandboxText(kUnlockedPrefix) + key, false, ProgressStore::LocalStore, nullptr);
 }
 
 void SandboxLevelButton::SetSandboxLevelOpen(const Ref<String>& key)
 {
-    ProgressStore::SetBool(Text(kUnlockedPrefix) + key, true, ProgressStore::LocalStore);
+    ProgressStore::SetBool(SandboxText(kUnlockedPrefix) + key, true, ProgressStore::LocalStore);
 }
 
-Ref<String> SandboxLevelButton::MarkerKey(const Ref<String>& key) { return Text(kMarkerPrefix) + key; }
+Ref<String> SandboxLevelButton::MarkerKey(const Ref<String>& key) { return SandboxText(kMarkerPrefix) + key; }
 
 int32_t SandboxLevelButton::GetUnlockPrice(Ref<String> key)
 {
@@ -150,22 +150,22 @@ int32_t SandboxLevelButton::GetUnlockPrice(Ref<String> key)
     {
         priceTiers = managed::New<managed::Dictionary<Ref<String>, int32_t>>();
         for (int32_t i = 0; i < 10; ++i)
-            priceTiers->Add(Text(kPricedLevels[i]), i < 5 ? 0 : 1);
-        priceTiers->Add(Text(kFirstSpecialLevel), 2);
+            priceTiers->Add(SandboxText(kPricedLevels[i]), i < 5 ? 0 : 1);
+        priceTiers->Add(SandboxText(kFirstSpecialLevel), 2);
     }
     int32_t tier = 0;
     if (!priceTiers->TryGetValue(key, tier))
         return INT_MAX;
     Ref<KeyedValueTable> table = KeyedValueTable::get_Instance();
-    const int32_t price = table ? table->GetValue<int32_t>(Text(kPriceIds[tier]), Text(kPriceColumn)) : 0;
+    const int32_t price = table ? table->GetValue<int32_t>(SandboxText(kPriceIds[tier]), SandboxText(kPriceColumn)) : 0;
     return price == 0 ? -1 : price;
 }
 
 void SandboxLevelButton::Awake()
 {
-    if (!Is(levelKey, kFirstSpecialLevel))
+    if (!IsSandboxKey(levelKey, kFirstSpecialLevel))
         return;
-    Ref<Transform> price = get_transform()->Find(Text(kPriceChild));
+    Ref<Transform> price = get_transform()->Find(SandboxText(kPriceChild));
     priceLabels = price ? price->GetComponentsInChildren<ZelvoEngine::TextMesh>(true) : nullptr;
     if (priceLabels)
         for (int32_t i = 0; i < priceLabels->GetLength(); ++i)
@@ -188,13 +188,13 @@ void SandboxLevelButton::Start()
         screen = parent->GetComponent<SandboxScreen>();
     if (!screen && parent && parent->get_parent())
         screen = parent->get_parent()->GetComponent<SandboxScreen>();
-    Ref<Transform> decorationChild = get_transform()->Find(Text(kDecorationChild));
+    Ref<Transform> decorationChild = get_transform()->Find(SandboxText(kDecorationChild));
     decoration = decorationChild ? decorationChild->get_gameObject() : nullptr;
     if (decoration && !screenIsParent && parent)
         decoration->get_transform()->set_parent(parent);
     const bool hasNewBadge = static_cast<bool>(GetComponent<NewBadge>());
     const bool variant = GameConfig::IsStringAEqualToLiteral();
-    const bool open = IsSandboxLevelOpen(levelKey) || Is(levelKey, kSecondSpecialLevel) || (variant && Is(levelKey, kFirstSpecialLevel));
+    const bool open = IsSandboxLevelOpen(levelKey) || IsSandboxKey(levelKey, kSecondSpecialLevel) || (variant && IsSandboxKey(levelKey, kFirstSpecialLevel));
     const int32_t seenState = ProgressStore::GetNotice(MarkerKey(levelKey));
     Ref<UiWidget> widget = GetComponent<UiWidget>();
     const int32_t cost = GetUnlockPrice(levelKey);
@@ -202,7 +202,7 @@ void SandboxLevelButton::Start()
     check->cost = cost;
     Ref<ConfirmDialog::Check> canAfford = ConfirmDialog::Check::FromMethod(check, &SandboxUnlockOffer::CanAfford);
 
-    if (GameConfig::get_FlagA() && Is(levelKey, kFirstSpecialLevel) && !LevelButton::IsLevelOpenedByOffer(levelKey))
+    if (GameConfig::get_FlagA() && IsSandboxKey(levelKey, kFirstSpecialLevel) && !LevelButton::IsLevelOpenedByOffer(levelKey))
     {
         SetupUnlockOffer(widget, cost, levelKey, canAfford);
         ShowClosed();
@@ -239,19 +239,19 @@ void SandboxLevelButton::ShowOpen(bool hasNewBadge, int32_t seenState)
     if (!hasNewBadge && seenState == 0)
         get_gameObject()->AddComponent<NewBadge>();
     if (Ref<UiWidget> widget = GetComponent<UiWidget>(); widget && screen)
-        BindingOf(widget)->Bind(screen, Text(SandboxScreen::kLevelChosenMessage), levelKey);
-    Ref<SandboxLevel> level = FindSandboxLevel(levelKey);
+        SandboxBindingOf(widget)->Bind(screen, SandboxText(SandboxScreen::kLevelChosenMessage), levelKey);
+    Ref<SandboxLevel> level = FindSandboxEntry(levelKey);
     if (!screen || !level)
         return;
     if (starsLabel)
         starsLabel->set_text(managed::Int32::ToString(LevelButton::GetStars(screen->GetLevelSceneName(levelKey))) +
-                             Text(kStarsSeparator) + managed::Int32::ToString(level->starTotal));
+                             SandboxText(kStarsSeparator) + managed::Int32::ToString(level->starTotal));
     SetAllActive(closedLook, false);
 }
 
 void SandboxLevelButton::ShowClosed()
 {
-    Ref<SandboxLevel> level = FindSandboxLevel(levelKey);
+    Ref<SandboxLevel> level = FindSandboxEntry(levelKey);
     if (!starsLabel || !level)
         return;
     starsLabel->set_text(managed::Format(kClosedStarsFormat, 0, level->starTotal));
@@ -282,7 +282,7 @@ void SandboxLevelButton::SetupUnlockOffer(Ref<UiWidget> widget, int32_t cost, Re
         if (offer->dialog)
         {
             if (widget)
-                BindingOf(widget)->Bind(offer->dialog, Text(kShowDialogMessage));
+                SandboxBindingOf(widget)->Bind(offer->dialog, SandboxText(kShowDialogMessage));
             offer->dialog->SetText(priceText);
             offer->dialog->Hide();
             offer->dialog->canConfirm = canAfford;
@@ -304,7 +304,7 @@ void SandboxLevelButton::SetupSharedUnlockOffer(Ref<UiWidget> widget, Ref<Confir
     offer->canAfford = std::move(canAfford);
     offer->shared = true;
     if (widget)
-        BindingOf(widget)->Bind(Ref<SandboxLevelButton>(this), Text(kLockedPressedMessage));
+        SandboxBindingOf(widget)->Bind(Ref<SandboxLevelButton>(this), SandboxText(kLockedPressedMessage));
     pendingOffer = Action::FromMethod(offer, &SandboxUnlockOffer::Apply);
 }
 
@@ -321,9 +321,9 @@ void SandboxLevelButton::LogUnlock(int32_t cost, Ref<String> key)
     if (!GameConfig::get_AnalyticsEnabled())
         return;
     Ref<AnalyticsReporter::Parameters> parameters = managed::New<AnalyticsReporter::Parameters>();
-    parameters->set_Item(Text("item"), Text("sandbox_level"));
-    parameters->set_Item(Text("cost"), managed::Int32::ToString(cost));
-    parameters->set_Item(Text("level"), std::move(key));
-    AnalyticsReporter::LogEvent(Text(kUnlockEvent), parameters);
+    parameters->set_Item(SandboxText("item"), SandboxText("sandbox_level"));
+    parameters->set_Item(SandboxText("cost"), managed::Int32::ToString(cost));
+    parameters->set_Item(SandboxText("level"), std::move(key));
+    AnalyticsReporter::LogEvent(SandboxText(kUnlockEvent), parameters);
 }
 }  // namespace Game

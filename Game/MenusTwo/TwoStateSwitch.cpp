@@ -20,7 +20,7 @@ using ZelvoEngine::GameObject;
 
 namespace
 {
-Ref<GameObject> ChildNamed(const Ref<ZelvoEngine::Transform>& parent, const char* name)
+Ref<GameObject> SwitchChildNamed(const Ref<ZelvoEngine::Transform>& parent, const char* name)
 {
     Ref<ZelvoEngine::Transform> child = parent->Find(managed::String::FromUtf8(name));
     return child ? child->get_gameObject() : Ref<GameObject>();
@@ -29,8 +29,8 @@ Ref<GameObject> ChildNamed(const Ref<ZelvoEngine::Transform>& parent, const char
 
 void TwoStateSwitch::Awake()
 {
-    selectedObject = ChildNamed(get_transform(), kSelectedChild);
-    unselectedObject = ChildNamed(get_transform(), kUnselectedChild);
+    selectedObject = SwitchChildNamed(get_transform(), kSelectedChild);
+    unselectedObject = SwitchChildNamed(get_transform(), kUnselectedChild);
 }
 
 bool TwoStateSwitch::IsSelected() { return selectedObject && selectedObject->get_activeSelf(); }
