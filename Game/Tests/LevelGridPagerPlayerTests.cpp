@@ -99,6 +99,28 @@ TEST_F(LevelGridPagerPlayerTest, ButtonsThatFitStandSixApartCentredInOneRowWitho
     EXPECT_EQ(pager->currentPage, 0);
 }
 
+TEST_F(LevelGridPagerPlayerTest, OneButtonStandsInTheMiddleOfOnePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(1));
+    Begin();
+    EXPECT_EQ(pager->pageCount, 1);
+    EXPECT_NEAR(ItemX(0), 0.0f, 1e-3f) << "no spacing to divide by";
+    EXPECT_FALSE(pager->get_transform()->Find(S(LevelGridPager::kDotContainer)));
+    Swipe(-5);
+    EXPECT_EQ(pager->currentPage, 0);
+    EXPECT_NEAR(ItemX(0), 0.0f, 1e-3f);
+}
+
+TEST_F(LevelGridPagerPlayerTest, NoButtonsAreOnePageWithTheContentInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(0));
+    Begin();
+    EXPECT_EQ(pager->pageCount, 1);
+    Swipe(-5);
+    EXPECT_EQ(pager->currentPage, 0);
+    EXPECT_TRUE(std::isfinite(ContentX()));
+}
+
 TEST_F(LevelGridPagerPlayerTest, ElevenButtonsFormPagesEachCentredOnItsScreenAndTheEpisodeCountCapsAPage)
 {
     ASSERT_NO_FATAL_FAILURE(Build(11));
