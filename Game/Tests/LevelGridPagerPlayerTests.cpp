@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/SceneLoader.h"
@@ -170,6 +171,16 @@ TEST_F(LevelGridPagerPlayerTest, ASwipeTurnsOnePageAtMostAndTheRememberedPageRet
     pager->lastScreenWidth = 1;
     RunFrames(1);
     EXPECT_EQ(pager->currentPage, 0) << "a new screen size starts on page 0";
+
+    // Stored pages come from the save file: out of range, they open the nearest page there is.
+    for (const auto& [stored, opened] : {std::pair{40, 2}, std::pair{-3, 0}})
+    {
+        pager->set_enabled(false);
+        Game::SaveFileStoreHost::SetInt(LevelGridPager::PageKey(), stored);
+        pager->set_enabled(true);
+        EXPECT_EQ(pager->currentPage, opened) << stored;
+        EXPECT_NEAR(ContentX(), -opened * worldWidth, 1e-3f) << stored;
+    }
 }
 
 TEST_F(LevelGridPagerPlayerTest, ADragOfMoreThanOneUnitCancelsThePressOnTheButtonUnderTheFinger)
