@@ -9,6 +9,7 @@
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SceneLoader.h"
+#include "Game/MenusTwo/PageIndex.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/AtlasSprite.h"
@@ -265,7 +266,7 @@ void LevelGridPager::RefreshDots()
 
 void LevelGridPager::GoToPage(int32_t page)
 {
-    currentPage = Mathf::Clamp(page, 0, Mathf::Max(pageCount - 1, 0));
+    currentPage = PageIndex::Clamp(page, pageCount);
     if (!menuCamera || !content)
         return;
     const int32_t width = Screen::get_width();
@@ -278,13 +279,13 @@ void LevelGridPager::GoToPage(int32_t page)
 
 void LevelGridPager::NextPage()
 {
-    currentPage = Mathf::Clamp(currentPage + 1, 0, Mathf::Max(pageCount - 1, 0));
+    currentPage = PageIndex::Clamp(currentPage + 1, pageCount);
     RefreshDots();
 }
 
 void LevelGridPager::PreviousPage()
 {
-    currentPage = Mathf::Clamp(currentPage - 1, 0, Mathf::Max(pageCount - 1, 0));
+    currentPage = PageIndex::Clamp(currentPage - 1, pageCount);
     RefreshDots();
 }
 
@@ -393,7 +394,7 @@ void LevelGridPager::Swipe()
             NextPage();
         else if (dx > static_cast<float>(threshold))
             PreviousPage();
-        currentPage = Mathf::Clamp(currentPage, 0, Mathf::Max(pageCount - 1, 0));
+        currentPage = PageIndex::Clamp(currentPage, pageCount);
         dragging = false;
     }
 }

@@ -14,6 +14,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelButton.h"
+#include "Game/MenusTwo/PageIndex.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/CameraUtil.h"
@@ -266,7 +267,7 @@ void LevelGridScreen::Start()
     screenWidth = Screen::get_width();
     screenHeight = Screen::get_height();
     // A stored page past the last opens the last (a save from a longer episode, or a damaged one).
-    page = Mathf::Clamp(page, 0, Mathf::Max(pageCount - 1, 0));
+    page = PageIndex::Clamp(page, pageCount);
     if (Ref<LevelContext> context = LevelContext::get_Instance())
         context->SetEpisodeFromGrid(Ref<LevelGridScreen>(this));
     if (!camera || !content)
@@ -571,7 +572,7 @@ void LevelGridScreen::FollowPointer()
             NextPage();
         else if (dx > threshold)
             PrevPage();
-        page = Mathf::Clamp(page, 0, Mathf::Max(pageCount - 1, 0));
+        page = PageIndex::Clamp(page, pageCount);
         dragging = false;
     }
 }
@@ -595,13 +596,13 @@ void LevelGridScreen::PlaceSideButtons()
 
 void LevelGridScreen::NextPage()
 {
-    page = Mathf::Clamp(page + 1, 0, Mathf::Max(pageCount - 1, 0));
+    page = PageIndex::Clamp(page + 1, pageCount);
     RefreshDots();
 }
 
 void LevelGridScreen::PrevPage()
 {
-    page = Mathf::Clamp(page - 1, 0, Mathf::Max(pageCount - 1, 0));
+    page = PageIndex::Clamp(page - 1, pageCount);
     RefreshDots();
 }
 

@@ -5,6 +5,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/MenusTwo/PageIndex.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/InputRouter.h"
@@ -249,13 +250,13 @@ void PagedScroller::SetPage(int32_t page)
 
 void PagedScroller::NextPage()
 {
-    currentPage = Mathf::Clamp(currentPage + 1, 0, Mathf::Max(pageCount - 1, 0));
+    currentPage = PageIndex::Clamp(currentPage + 1, pageCount);
     RefreshDots();
 }
 
 void PagedScroller::PrevPage()
 {
-    currentPage = Mathf::Clamp(currentPage - 1, 0, Mathf::Max(pageCount - 1, 0));
+    currentPage = PageIndex::Clamp(currentPage - 1, pageCount);
     RefreshDots();
 }
 
@@ -263,7 +264,7 @@ int32_t PagedScroller::GetCurrentPageFromPosition()
 {
     const float x = content->get_transform()->get_localPosition().x;
     const float page = x / -ScreenToWorldX(static_cast<float>(Screen::get_width()));
-    return Mathf::Clamp(Mathf::RoundToInt(page), 0, Mathf::Max(pageCount - 1, 0));
+    return PageIndex::Clamp(Mathf::RoundToInt(page), pageCount);
 }
 
 int32_t PagedScroller::GetPageOfItem(Ref<GameObject> item)
@@ -369,7 +370,7 @@ void PagedScroller::FollowPointer()
             NextPage();
         else if (d > static_cast<float>(threshold))
             PrevPage();
-        currentPage = Mathf::Clamp(currentPage, 0, Mathf::Max(pageCount - 1, 0));
+        currentPage = PageIndex::Clamp(currentPage, pageCount);
         dragging = false;
     }
 }
