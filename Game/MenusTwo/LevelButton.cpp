@@ -58,23 +58,21 @@ const char* const kLevelUnlockEvent = "level_unlocked_for_currency";
 constexpr int32_t kLevelMaxStars = 3;
 
 Ref<String> ButtonText(const char* text) { return String::FromUtf8(text); }
+}  // namespace
 
-// A widget made at run time has no binding record until one is given.
-Ref<UiBinding> ButtonBindingOf(const Ref<UiWidget>& widget)
+Ref<UiBinding> LevelButton::BindingOf(const Ref<UiWidget>& widget)
 {
     if (!widget->binding)
         widget->binding = managed::New<UiBinding>();
     return widget->binding;
 }
 
-void PlayLevelUnlockSound()
+void LevelButton::PlayUnlockSound()
 {
     Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
-    Ref<SoundPlayer> player = SoundPlayer::get_IsInstantiated() ? SoundPlayer::get_Instance() : nullptr;
-    if (sounds && player && sounds->partUnlocked)
-        player->PlayOneShot(sounds->partUnlocked);
+    if (sounds && sounds->partUnlocked && SoundPlayer::get_IsInstantiated())
+        SoundPlayer::get_Instance()->PlayOneShot(sounds->partUnlocked);
 }
-}  // namespace
 
 bool LevelUnlockOffer::CanAfford() { return ProgressStore::GetCoins() >= cost; }
 
@@ -98,7 +96,7 @@ void LevelUnlockOffer::Confirm()
         parameters->set_Item(ButtonText("level"), levelKey);
         AnalyticsReporter::LogEvent(ButtonText(kLevelUnlockEvent), parameters);
     }
-    PlayLevelUnlockSound();
+    LevelButton::PlayUnlockSound();
     LevelButton::ReloadScene();
 }
 
@@ -209,7 +207,7 @@ void LevelButton::Start()
         return;
     }
     if (Ref<UiWidget> widget = GetComponent<UiWidget>(); widget && screen)
-        ButtonBindingOf(widget)->Bind(screen, ButtonText(LevelSelectScreen::kLevelChosenMessage), levelKey);
+        BindingOf(widget)->Bind(screen, ButtonText(LevelSelectScreen::kLevelChosenMessage), levelKey);
     ShowStars();
     ShowBestTime();
 }
@@ -280,9 +278,9 @@ void LevelButton::SetupUnlockOffer(Ref<UiWidget> widget, Ref<String> key, int32_
         box->set_size(own->get_size());
     const Ref<String> show = ButtonText(kShowDialogMessage);
     if (widget)
-        ButtonBindingOf(widget)->Bind(dialog, show);
+        BindingOf(widget)->Bind(dialog, show);
     if (Ref<UiWidget> overlayWidget = overlay->GetComponent<UiWidget>())
-        ButtonBindingOf(overlayWidget)->Bind(dialog, show);
+        BindingOf(overlayWidget)->Bind(dialog, show);
     dialog->SetText(managed::Format(kPriceFormat, cost));
     dialog->canConfirm = canAfford;
     dialog->Hide();

@@ -54,6 +54,10 @@ public:
     void SetupUnlockOffer(managed::Ref<UiWidget> widget, managed::Ref<managed::String> key, int32_t cost,
                           managed::Ref<ConfirmDialog::Check> canAfford);
     static void ReloadScene();
+    // A widget made at run time has no binding record until one is given.
+    static managed::Ref<UiBinding> BindingOf(const managed::Ref<UiWidget>& widget);
+    // The sound of a level opened for currency.
+    static void PlayUnlockSound();
 
     // The stored values the button reads, under the names of the level selection.
     static int32_t GetStars(managed::Ref<managed::String> sceneName);

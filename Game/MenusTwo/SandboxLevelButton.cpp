@@ -78,19 +78,6 @@ Ref<SandboxLevel> FindSandboxEntry(const Ref<String>& key)
     return data && data->sandboxLevels ? data->sandboxLevels->FindLevel(key) : nullptr;
 }
 
-Ref<UiBinding> SandboxBindingOf(const Ref<UiWidget>& widget)
-{
-    if (!widget->binding)
-        widget->binding = managed::New<UiBinding>();
-    return widget->binding;
-}
-
-void PlaySandboxUnlockSound()
-{
-    Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
-    if (sounds && sounds->partUnlocked && SoundPlayer::get_IsInstantiated())
-        SoundPlayer::get_Instance()->PlayOneShot(sounds->partUnlocked);
-}
 }  // namespace
 
 bool SandboxUnlockOffer::CanAfford() { return ProgressStore::GetCoins() >= cost; }
@@ -126,7 +113,7 @@ void SandboxUnlockOffer::Confirm()
     if (shared)
         ProgressStore::SetNotice(SandboxLevelButton::MarkerKey(levelKey), 0);
     SandboxLevelButton::LogUnlock(cost, levelKey);
-    PlaySandboxUnlockSound();
+    LevelButton::PlayUnlockSound();
     LevelButton::ReloadScene();
 }
 
@@ -239,7 +226,7 @@ void SandboxLevelButton::ShowOpen(bool hasNewBadge, int32_t seenState)
     if (!hasNewBadge && seenState == 0)
         get_gameObject()->AddComponent<NewBadge>();
     if (Ref<UiWidget> widget = GetComponent<UiWidget>(); widget && screen)
-        SandboxBindingOf(widget)->Bind(screen, SandboxText(SandboxScreen::kLevelChosenMessage), levelKey);
+        LevelButton::BindingOf(widget)->Bind(screen, SandboxText(SandboxScreen::kLevelChosenMessage), levelKey);
     Ref<SandboxLevel> level = FindSandboxEntry(levelKey);
     if (!screen || !level)
         return;
@@ -282,7 +269,7 @@ void SandboxLevelButton::SetupUnlockOffer(Ref<UiWidget> widget, int32_t cost, Re
         if (offer->dialog)
         {
             if (widget)
-                SandboxBindingOf(widget)->Bind(offer->dialog, SandboxText(kShowDialogMessage));
+                LevelButton::BindingOf(widget)->Bind(offer->dialog, SandboxText(kShowDialogMessage));
             offer->dialog->SetText(priceText);
             offer->dialog->Hide();
             offer->dialog->canConfirm = canAfford;
@@ -304,7 +291,7 @@ void SandboxLevelButton::SetupSharedUnlockOffer(Ref<UiWidget> widget, Ref<Confir
     offer->canAfford = std::move(canAfford);
     offer->shared = true;
     if (widget)
-        SandboxBindingOf(widget)->Bind(Ref<SandboxLevelButton>(this), SandboxText(kLockedPressedMessage));
+        LevelButton::BindingOf(widget)->Bind(Ref<SandboxLevelButton>(this), SandboxText(kLockedPressedMessage));
     pendingOffer = Action::FromMethod(offer, &SandboxUnlockOffer::Apply);
 }
 
