@@ -3,6 +3,7 @@
 #include "Game/Framework/AdsState.h"
 #include "Game/Menus/InfoPanel.h"
 #include "Game/Menus/LevelGridPager.h"
+#include "Game/Menus/MenuShortcuts.h"
 #include "Game/Menus/QuitConfirmDialog.h"
 #include "Game/Menus/UnlockableReveal.h"
 #include "Game/MenusTwo/FloatingMarker.h"
@@ -41,5 +42,6 @@ std::vector<managed::Class*> LevelSelectionClasses()
         PromoOverlayView::StaticClass(),
         QuitConfirmDialog::StaticClass(),
         InfoPanel::StaticClass(),
+        MenuShortcuts::StaticClass(),
     };
 }

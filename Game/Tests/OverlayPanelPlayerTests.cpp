@@ -1,17 +1,21 @@
 // The overlay panel holder and the small menu behaviours in the player: one holder at a time, the
 // panel made only once the ads layer is ready (hidden, its availability told once), requests before
-// it ignored, the quit dialog's overlay operations (never in the level scene) and its close, and the
-// information panel's buttons for the compact language.
+// it ignored, the quit dialog's overlay operations (never in the level scene) and its close, the
+// information panel's buttons for the compact language, and the menu shortcuts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/AdsState.h"
+#include "Game/Framework/GameScripts.h"
 #include "Game/Menus/InfoPanel.h"
+#include "Game/Menus/MenuShortcuts.h"
 #include "Game/Menus/OverlayPanel.h"
 #include "Game/Menus/QuitConfirmDialog.h"
 #include "Game/Tests/GamePlayer.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -24,6 +28,15 @@ using managed::String;
 using ZelvoEngine::GameObject;
 
 Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
+
+// Stands in for the main menu screen: it counts the requests for its main panel.
+class MainPanelProbe : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(MainPanelProbe, ZelvoEngine::MonoBehaviour)
+public:
+    int shown = 0;
+    void ShowMainPanel() { ++shown; }
+};
 
 class OverlayPanelPlayerTest : public gametest::GamePlayerTest
 {
@@ -49,6 +62,7 @@ protected:
         AdsState::service = nullptr;
         AdsState::ready = false;
         AdsState::readyChanged = nullptr;
+        Game::AchievementReporter::instance = nullptr;
     }
     void MakeAdsReady()
     {
@@ -168,5 +182,37 @@ TEST_F(OverlayPanelPlayerTest, TheCompactLanguageHidesTheThirdInfoButtonAndMoves
         ZelvoEngine::Object::DestroyImmediate(localization->get_gameObject().Get());
         Game::LocalizationManager::instance = nullptr;
     }
+}
+}  // namespace overlaypanelplayertests
+
+MANAGED_REGISTER(overlaypanelplayertests::MainPanelProbe, Game::kGameImage, "", "MainPanelProbe")
+{
+    MANAGED_NATIVE_FIELD(shown);
+    MANAGED_METHOD(ShowMainPanel);
+}
+
+namespace overlaypanelplayertests
+{
+TEST_F(OverlayPanelPlayerTest, TheShortcutsReachTheMainMenusPanelAndTheAchievementOnlyWhereTheyExist)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIn("Menu"));
+    Ref<Game::MenuShortcuts> shortcuts = GameObject::Create(S("Shortcuts"))->AddComponent<Game::MenuShortcuts>();
+    // No menu and no reporter: nothing to do (and nothing thrown, as the tear-down checks).
+    shortcuts->ShowMainMenuPanel();
+    shortcuts->ReportAchievement();
+
+    Ref<MainPanelProbe> menu = GameObject::Create(S(Game::MenuShortcuts::kMainMenuObject))->AddComponent<MainPanelProbe>();
+    GameObject::Create(S("Elsewhere"))->AddComponent<MainPanelProbe>();
+    shortcuts->ShowMainMenuPanel();
+    EXPECT_EQ(menu->shown, 1);
+    EXPECT_EQ(Find<MainPanelProbe>("Elsewhere")->shown, 0);
+
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
+    Game::AchievementReporter::SetPlatform(platform);
+    shortcuts->ReportAchievement();
+    ASSERT_EQ(platform->reports.size(), 1u);
+    EXPECT_EQ(platform->reports[0].first, Game::MenuShortcuts::kAchievement);
+    EXPECT_EQ(platform->reports[0].second, 100);
 }
 }  // namespace overlaypanelplayertests
