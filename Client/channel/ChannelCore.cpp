@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "Client/channel/CachedURLProtocol.h"
 #include "Client/channel/ChannelAnalyticsLogger.h"
 #include "Client/channel/ChannelConfig.h"
 #include "Client/channel/ChannelConstants.h"
@@ -26,6 +27,7 @@
 #include "Quillon/source/lang/Functor.h"
 #include "Quillon/source/lang/Log.h"
 #include "Quillon/source/lang/Thread.h"
+#include "Quillon/source/pf/DeviceInfo.h"
 
 namespace channel {
 
@@ -39,6 +41,19 @@ lang::event::Event<void()>& releaseEvent()
 {
     static lang::event::Event<void()> event;
     return event;
+}
+
+// What the offline cache keys its files by besides the URL.
+std::string accountOf(svc::Identity* identity)
+{
+    try
+    {
+        return identity->getPublicAccountId();
+    }
+    catch (const std::exception&)
+    {
+        return std::string();
+    }
 }
 
 // Runs on the pumping thread while the core lives.
@@ -96,6 +111,9 @@ void ChannelCore::initialize(ChannelListener* listener, svc::Identity* identity)
     m_pendingVideoId.clear();
     m_showBackButton = false;
     m_videoPlaying = false;
+
+    if (isSystemVersionBelow6(pf::DeviceInfo().getOSVersion()))
+        setCachedURLProtocolEnabled(true, accountOf(identity));
 
     m_analytics = new ChannelAnalyticsLogger();
     std::string saved;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Client/channel/CachedURLProtocol.h"
 #include "Client/channel/Channel.h"
 #include "Client/channel/ChannelConfig.h"
 #include "Client/channel/ChannelCore.h"
@@ -183,6 +184,8 @@ TEST_F(ChannelCoreTest, OpensThroughTheConfigurationThreadAndThePage)
     EXPECT_EQ(reports.reports, (Texts{"opened", "count 0"}));
     EXPECT_EQ(core->getState(), ChannelCore::Shown);
     EXPECT_EQ(core->getGroupId(), "reelcast");
+    // Only systems below 6.0 get the offline cache.
+    EXPECT_FALSE(channel::isCachedURLProtocolEnabled());
     ASSERT_FALSE(page.messages().empty());
     EXPECT_EQ(page.messages()[0].text, "Tamber.Platform.Channel.ready");
     EXPECT_EQ(page.messages()[0].origin, webpage::OriginOf(page.frontUrl()));
