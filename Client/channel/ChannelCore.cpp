@@ -12,6 +12,7 @@
 #include "Client/channel/ChannelDeepLinkHandler.h"
 #include "Client/channel/ChannelListener.h"
 #include "Client/channel/ChannelModel.h"
+#include "Client/channel/ChannelPromoView.h"
 #include "Client/channel/ChannelRequests.h"
 #include "Client/channel/ChannelStrings.h"
 #include "Client/channel/ChannelView.h"
@@ -91,6 +92,7 @@ ChannelCore::~ChannelCore()
         link->unlisten();
     m_links.clear();
     m_sharingView.reset();
+    m_promoView.reset();
     m_view = nullptr;
     m_config.reset();
 }

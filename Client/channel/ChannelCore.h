@@ -20,6 +20,8 @@
 
 #include "Client/channel/Channel.h"
 #include "Client/channel/ChannelViewListener.h"
+#include "Client/channel/ContentRecords.h"
+#include "Client/core/Timer.h"
 #include "Client/social/Social.h"
 #include "Quillon/source/lang/Object.h"
 #include "Quillon/source/lang/Ptr.h"
@@ -44,6 +46,7 @@ class ChannelConfig;
 class ChannelDeepLinkHandler;
 class ChannelListener;
 class ChannelModel;
+class ChannelPromoView;
 class ChannelRequests;
 class ChannelView;
 
@@ -104,6 +107,9 @@ public:
     const std::string& getChannelId() const { return m_channelId; }
     bool isContentUpdateInFlight() const { return m_contentUpdateInFlight; }
     bool isSharingViewOpen() const { return m_sharingView != nullptr; }
+    ChannelPromoView* getPromoView() const { return m_promoView.get(); }
+    PromoElementStatus getPromoStatus(const std::string& name) const;
+    bool isPromoTimerActive() const { return m_promoTimer.isActive(); }
 
     // What the channel view reports.
     void onChannelViewLoaded(bool ok) override;
@@ -126,6 +132,12 @@ public:
     // The sharing view's two callbacks.
     void onSharingStarted();
     void onSharingFinished(const std::vector<svc::Social::SharingResponse>& responses);
+
+    // The promotion overlay's callbacks.
+    void onPromoViewShown() {}
+    void onPromoElementShown(const std::string& name) { m_promoStatus[name] = PromoElementStatus::Shown; }
+    void onPromoElementClicked(const std::string& name) { m_promoStatus[name] = PromoElementStatus::Clicked; }
+    void onPromoViewClosed();
 
 protected:
     // The view of one opening; tests give views of their own.
@@ -158,6 +170,12 @@ private:
     void logQuartile(const VideoInfo& video, const std::string& name);
     // Deletes the sharing view at the next pump: it may be calling us.
     void dropSharingView();
+    void createPromoView(const PromoViewParams& container, const std::string& videoId, const std::string& videoName,
+                         const std::string& groupId);
+    // Deleted at the next pump, for the same reason.
+    void dropPromoView();
+    bool isReturningElement(const std::string& name, const PromoViewParams& element);
+    void returnPermanentElements();
     void report(void (ChannelListener::*reportOf)());
     // Seconds since 1970 of the framework's wall clock.
     static time_t now();
@@ -181,6 +199,10 @@ private:
     lang::Ptr<ChannelAnalyticsLogger> m_analytics;
     std::vector<lang::Ptr<lang::event::Link>> m_links;
     std::shared_ptr<svc::SocialSharingView> m_sharingView;
+    std::shared_ptr<ChannelPromoView> m_promoView;
+    std::map<std::string, PromoViewParams> m_promoParams;
+    std::map<std::string, PromoElementStatus> m_promoStatus;
+    svc::Timer m_promoTimer;
     ChannelListener* m_listener = nullptr;
     svc::Channel::AudioActionHandler m_audioActionHandler;
     std::string m_clientId;

@@ -7,9 +7,11 @@
 
 #include "Client/channel/ChannelAnalyticsLogger.h"
 #include "Client/channel/ChannelConfig.h"
+#include "Client/channel/ChannelConstants.h"
 #include "Client/channel/ChannelCore.h"
 #include "Client/channel/ChannelListener.h"
 #include "Client/channel/ChannelModel.h"
+#include "Client/channel/ChannelPromoView.h"
 #include "Client/channel/ChannelRequests.h"
 #include "Client/channel/ChannelStrings.h"
 #include "Client/channel/ChannelView.h"
@@ -108,6 +110,7 @@ void ChannelCore::onVideoStarted(const VideoInfo& video)
         m_analytics->logVideoFirstTimeStarted(video.title, m_groupId);
     if (!video.playbackStartUrl.empty())
         m_requests->callServiceUrl(video.playbackStartUrl, []() {}, []() {});
+    m_promoParams.clear();
 }
 
 void ChannelCore::onVideoEnded(const VideoInfo& video, bool interrupted, float position, float duration,
@@ -116,6 +119,7 @@ void ChannelCore::onVideoEnded(const VideoInfo& video, bool interrupted, float p
     m_videoPlaying = false;
     m_videoId.clear();
     m_videoName.clear();
+    dropPromoView();
     if (interrupted)
         return;
     // No duration, no share of it watched (and no completion).
@@ -130,6 +134,7 @@ void ChannelCore::onVideoEnded(const VideoInfo& video, bool interrupted, float p
         m_requests->callServiceUrl(video.playbackEndUrl, []() {}, []() {});
     if (ratio * 100.0f >= 95.0f)
         logQuartile(video, "END");
+    m_promoParams.clear();
 }
 
 void ChannelCore::onVideoQuartile(const VideoInfo& video, const std::string& cuePointName)
@@ -233,12 +238,98 @@ void ChannelCore::dropSharingView()
     lang::event::post(lang::event::processEvent, std::function<void()>([closing]() mutable { closing.reset(); }));
 }
 
-void ChannelCore::onPromotion(const std::string&, const Promotions&, const std::string& videoId,
-                              const std::string& videoName, const std::string&)
+void ChannelCore::onPromotion(const std::string& elementName, const Promotions& promotions,
+                              const std::string& videoId, const std::string& videoName, const std::string& groupId)
 {
-    // The promotion overlay is not part of this build: the video's promotions show nothing.
     m_videoId = videoId;
     m_videoName = videoName;
+    if (!m_promoView)
+    {
+        const auto main = promotions.find(names::MainView);
+        if (main == promotions.end())
+            return;
+        m_promoParams.clear();
+        m_promoParams[names::MainView] = main->second;
+        createPromoView(main->second, videoId, videoName, groupId);
+        if (!m_promoView)
+            return;
+    }
+    const auto element = promotions.find(elementName);
+    if (element == promotions.end())
+        return;
+    m_promoView->addPromoElement(element->second);
+    m_promoParams[element->first] = element->second;
+}
+
+void ChannelCore::createPromoView(const PromoViewParams& container, const std::string& videoId,
+                                  const std::string& videoName, const std::string& groupId)
+{
+    // The overlay's callbacks may come while its deletion waits for the pump.
+    const std::weak_ptr<int> alive = m_alive;
+    auto whileAlive = [alive](const std::function<void()>& work) {
+        if (alive.lock())
+            work();
+    };
+    m_promoView = std::make_shared<ChannelPromoView>(
+        container, ChannelPromoView::Callback(),
+        [this, whileAlive](const std::string& name) { whileAlive([this, name]() { onPromoElementShown(name); }); },
+        [this, whileAlive](const std::string& name) { whileAlive([this, name]() { onPromoElementClicked(name); }); },
+        [this, whileAlive]() { whileAlive([this]() { onPromoViewClosed(); }); }, videoId, videoName, groupId);
+}
+
+PromoElementStatus ChannelCore::getPromoStatus(const std::string& name) const
+{
+    const auto found = m_promoStatus.find(name);
+    return found == m_promoStatus.end() ? PromoElementStatus::None : found->second;
+}
+
+bool ChannelCore::isReturningElement(const std::string& name, const PromoViewParams& element)
+{
+    return !name.empty() && name != names::MainView && element.durationInSeconds == -1.0f &&
+           getPromoStatus(name) == PromoElementStatus::Shown;
+}
+
+void ChannelCore::onPromoViewClosed()
+{
+    if (m_videoPlaying)
+    {
+        for (const auto& entry : m_promoParams)
+        {
+            if (!isReturningElement(entry.first, entry.second))
+                continue;
+            m_promoTimer.setCallback([this]() { returnPermanentElements(); });
+            m_promoTimer.start(static_cast<int>(entry.second.permanentElementDelay));
+            break;
+        }
+    }
+    dropPromoView();
+}
+
+void ChannelCore::returnPermanentElements()
+{
+    m_promoTimer.stop();
+    for (const auto& entry : m_promoParams)
+    {
+        if (entry.first.empty() || !isReturningElement(entry.first, entry.second))
+            continue;
+        if (!m_promoView)
+        {
+            const auto main = m_promoParams.find(names::MainView);
+            if (main == m_promoParams.end())
+                continue;
+            createPromoView(main->second, m_videoId, m_videoName, m_groupId);
+        }
+        m_promoView->addPromoElement(entry.second);
+    }
+}
+
+void ChannelCore::dropPromoView()
+{
+    if (!m_promoView)
+        return;
+    std::shared_ptr<ChannelPromoView> closing = std::move(m_promoView);
+    m_promoView.reset();
+    lang::event::post(lang::event::processEvent, std::function<void()>([closing]() mutable { closing.reset(); }));
 }
 
 }

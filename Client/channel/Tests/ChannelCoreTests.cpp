@@ -13,6 +13,9 @@
 #include "Client/channel/ChannelCore.h"
 #include "Client/channel/ChannelListener.h"
 #include "Client/channel/ChannelModel.h"
+#include "Client/channel/ChannelPromoUIView.h"
+#include "Client/channel/ChannelPromoView.h"
+#include "Client/channel/ChannelPromoViewController.h"
 #include "Client/channel/ChannelPlatform.h"
 #include "Client/channel/ChannelView.h"
 #include "Client/channel/ChannelVideoPlayer.h"
@@ -502,4 +505,45 @@ TEST_F(ChannelCoreTest, WithAnUnreadableStateTheFacadeStartsEmpty)
     EXPECT_EQ(facade.getNewContentCount("reelcast"), 0);
     std::vector<int> counts;
     EXPECT_FALSE(facade.checkNewContent([&counts](int32_t count) { counts.push_back(count); }, "reelcast"));
+}
+
+TEST_F(ChannelCoreTest, AShownPermanentPromotionReturnsAfterItsDelayAndAClickedOneDoesNot)
+{
+    makeCore();
+    channel::PromoViewParams main;
+    main.name = "mainView";
+    auto stays = [](const std::string& name) {
+        channel::PromoViewParams element;
+        element.name = name;
+        element.durationInSeconds = -1.0f;
+        element.permanentElementDelay = 10.0f;
+        element.lowResImageUrl = element.mediumResImageUrl = element.highResImageUrl =
+            "https://127.0.0.1:1/" + name + ".png";
+        return element;
+    };
+    const channel::ChannelViewListener::Promotions promotions{{"mainView", main}, {"e1", stays("e1")},
+                                                              {"e2", stays("e2")}};
+    core->onVideoStarted(trackedVideo());
+    core->onPromotion("e1", promotions, "v1", "One", "reelcast");
+    core->onPromotion("e2", promotions, "v1", "One", "reelcast");
+    ASSERT_NE(core->getPromoView(), nullptr);
+    core->onPromoElementShown("e1");
+    core->onPromoElementShown("e2");
+    core->onPromoElementClicked("e2");
+    EXPECT_EQ(core->getPromoStatus("e2"), channel::PromoElementStatus::Clicked);
+
+    core->onPromoViewClosed();
+    EXPECT_EQ(core->getPromoView(), nullptr);
+    EXPECT_TRUE(core->isPromoTimerActive());
+    pumpFor(10.2);
+    ASSERT_NE(core->getPromoView(), nullptr);
+    channel::ChannelPromoUIView& returned = *core->getPromoView()->getController()->getPromoView();
+    EXPECT_NE(returned.getElement("e1"), nullptr);
+    EXPECT_EQ(returned.getElement("e2"), nullptr);
+
+    // The end of the video takes the overlay away; a video without "mainView" gets none.
+    core->onVideoEnded(trackedVideo(), true, 1.0f, 60.0f, false);
+    EXPECT_EQ(core->getPromoView(), nullptr);
+    core->onPromotion("e1", {{"e1", stays("e1")}}, "v1", "One", "reelcast");
+    EXPECT_EQ(core->getPromoView(), nullptr);
 }
