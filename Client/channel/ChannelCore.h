@@ -139,12 +139,9 @@ public:
     void onPromoElementClicked(const std::string& name) { m_promoStatus[name] = PromoElementStatus::Clicked; }
     void onPromoViewClosed();
 
-protected:
-    // The view of one opening; tests give views of their own.
-    virtual ChannelView* createView(bool playerOption, const std::string& clientId, const std::string& channelId,
-                                    const std::string& groupId);
-
 private:
+    ChannelView* createView(bool playerOption, const std::string& clientId, const std::string& channelId,
+                            const std::string& groupId);
     void initialize(ChannelListener* listener, svc::Identity* identity);
     void fetchServicesConfiguration(const std::string& locale, int32_t width, int32_t height,
                                     const std::string& opening, const std::string& entryPoint, bool playerOption);

@@ -63,6 +63,15 @@ size_t ChannelTestPage::frontRequestCount() const
     return m_server.requestCount(kFrontPath);
 }
 
+std::string ChannelTestPage::lastFrontQuery() const
+{
+    const std::vector<RecordedRequest> requests = m_server.requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+        if (it->path == kFrontPath)
+            return it->query;
+    return std::string();
+}
+
 std::string ChannelTestPage::command(const std::string& name)
 {
     return CommandPrefix + name;

@@ -38,6 +38,8 @@ public:
     // The address to configure as "channel.front_url".
     std::string frontUrl() const;
     size_t frontRequestCount() const;
+    // The raw query of the latest request for the page; empty before the first.
+    std::string lastFrontQuery() const;
 
     // Messages sent after ready on every later load (full texts, e.g. from command()).
     void onLoad(const std::vector<std::string>& messages) { m_onLoad = messages; }

@@ -482,7 +482,11 @@ TEST_F(ChannelCoreTest, TheFacadeKeepsItsStateInChannelDataAndReplacesItsHandler
     EXPECT_FALSE(channelFacade->cancelOpen());
 
     // The default opening: group "reelcast" at the screen's size in pixels.
-    ASSERT_GE(page.frontRequestCount(), 1u);
+    const std::string query = page.lastFrontQuery();
+    EXPECT_NE(query.find("groupId=reelcast"), std::string::npos) << query;
+    EXPECT_NE(query.find("sw=" + std::to_string(channel::getScreenWidthInPixels()) + "&"), std::string::npos)
+        << query;
+    EXPECT_NE(query.find("sh=" + std::to_string(channel::getScreenHeightInPixels())), std::string::npos) << query;
 
     lang::event::post(svc::Cloud::pauseEvent);
     pump();
@@ -546,4 +550,22 @@ TEST_F(ChannelCoreTest, AShownPermanentPromotionReturnsAfterItsDelayAndAClickedO
     EXPECT_EQ(core->getPromoView(), nullptr);
     core->onPromotion("e1", {{"e1", stays("e1")}}, "v1", "One", "reelcast");
     EXPECT_EQ(core->getPromoView(), nullptr);
+}
+
+TEST_F(ChannelCoreTest, AGroupDeepLinkOpensItsChannelWithTheBackButtonAndTimesItsOwnLoading)
+{
+    makeCore();
+    advanceClocks(30000);
+    core->openDeepLink("https://links.example//reelcast/group/reelcast/channel/c7", 0, 0, "en_EN", "", "link",
+                       false, "back");
+    ASSERT_TRUE(reported("opened"));
+    EXPECT_EQ(core->getChannelId(), "c7");
+    EXPECT_EQ(page.countCallsStartingWith("openChannel("), 1u);
+    EXPECT_EQ(page.countCallsStartingWith("showBackButton()"), 1u);
+    ASSERT_EQ(events.named("Reel_channel_loading_time").size(), 1u);
+    EXPECT_EQ(events.named("Reel_channel_loading_time")[0].parameters.at("loading time"), "0");
+
+    core->activate(false);
+    core->activate(true);
+    EXPECT_EQ(page.countCallsStartingWith("showBackButton()"), 2u);
 }
