@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Client/ads/Config.h"
+#include "Client/ads/ConversionTracker.h"
 #include "Client/channel/CachedURLProtocol.h"
 #include "Client/channel/Channel.h"
 #include "Client/channel/ChannelConfig.h"
@@ -126,6 +128,10 @@ protected:
         core = nullptr;
         channelFacade.reset();
         drainEvents();
+        // The ads service of a shown channel reports on a thread of its own: wait for it.
+        identity.reset();
+        svc::ads::ConversionTracker::forget();
+        svc::ads::Config::resetProcessState();
         lang::analytics::removeListener(&events);
         webpage::PageView::SetPoster(nullptr);
     }
@@ -288,10 +294,25 @@ TEST_F(ChannelCoreTest, AVideoPlaysIsTrackedSavedAndTheClosedPageReportsClosed)
     ASSERT_TRUE(pumpUntil([this]() { return service.requestsTo("videos/v1/progress").size() >= 1; }));
     EXPECT_EQ(service.requestsTo("videos/v1/progress")[0].query, "s=1&event=Q25");
 
+    // Sharing pauses the video; closing the sharing view without sharing resumes it.
+    core->getView()->onShareButtonPressed();
+    ASSERT_TRUE(core->isSharingViewOpen());
+    EXPECT_TRUE(player()->isPaused());
+    svc::Social::SharingResponse cancelled;
+    cancelled.service = svc::Social::TWITTER;
+    core->onSharingFinished({cancelled});
+    EXPECT_EQ(events.named("Reel_sharing_view_cancelled").size(), 1u);
+    EXPECT_FALSE(player()->isPaused());
+
     currentMovie().AdvanceTime(44.0);
     pump(100);
-    ASSERT_TRUE(pumpUntil([this]() { return service.requestsTo("videos/v1/progress").size() >= 2; }));
-    ASSERT_TRUE(pumpUntil([this]() { return service.requestsTo("videos/v1/end").size() == 1; }));
+    // The last quartiles, then "END" from the core once the video has ended.
+    ASSERT_TRUE(pumpUntil([this]() {
+        for (const testsupport::RecordedRequest& request : service.requestsTo("videos/v1/progress"))
+            if (request.query == "s=1&event=END")
+                return service.requestsTo("videos/v1/end").size() == 1;
+        return false;
+    }));
     EXPECT_GT(reports.saves, savesBefore);
     EXPECT_TRUE(channel::ChannelModel(reports.stored).isVideoWatched("reelcast", "v1"));
     ASSERT_EQ(events.named("Reel_video_viewed").size(), 1u);
