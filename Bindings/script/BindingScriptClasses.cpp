@@ -46,6 +46,7 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::User_SocialNetworkProfile::StaticClass(),
         Svc::User_AvatarAsset::StaticClass(),
         managed::ClassOf<Svc::User_SocialNetwork>(),
+        Svc::UserProfile::StaticClass(),
         Svc::Flow_Participant::StaticClass(),
         Svc::Leaderboard_Score::StaticClass(),
         Svc::Leaderboard_Result::StaticClass(),

@@ -234,7 +234,11 @@ private:
             field.line = m_Line;
             std::size_t next = 2;
             field.type = ParseType(words, next, /*result=*/false, line);
-            Expect(next == words.size(), "the end of the line after the field's kind", line);
+            if (next + 2 == words.size() && words[next] == "member" && IsIdentifier(words[next + 1])) {
+                field.member = words[next + 1];
+                next += 2;
+            }
+            Expect(next == words.size(), "the end of the line after the field's kind (or 'member <name>')", line);
             Expect(field.type.kind == Kind::String || field.type.kind == Kind::Bool || field.type.kind == Kind::Int32 ||
                        field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum,
                    "a field kind (string, bool, int32, int64, double or enum <type>)", line);

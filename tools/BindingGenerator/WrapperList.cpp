@@ -196,7 +196,8 @@ private:
         if (!check.empty()) setter.body.push_back("if (value == nullptr) { " + check + " return; }");
         // A null record skips the store without an error.
         setter.body.push_back("if (self == nullptr) return;");
-        Guarded(setter, {}, Self() + "->" + field.name + " = " + NativeArgument(value) + ";");
+        const std::string& member = field.member.empty() ? field.name : field.member;
+        Guarded(setter, {}, Self() + "->" + member + " = " + NativeArgument(value) + ";");
         m_Wrappers.push_back(std::move(setter));
 
         Wrapper getter;
@@ -204,7 +205,7 @@ private:
         getter.params = {{Wire::Address, "self"}};
         getter.result = WireOf(field.type.kind);
         getter.body.push_back(SelfCheck(getter.result));
-        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + field.name));
+        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + member));
         m_Wrappers.push_back(std::move(getter));
     }
 
