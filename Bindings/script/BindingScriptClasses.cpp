@@ -13,6 +13,7 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
@@ -99,6 +100,23 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceNotifications::StaticClass(),
         Svc::ServiceNotifications_RequestSucceededHandler::StaticClass(),
         Svc::ServiceNotifications_RequestFailedHandler::StaticClass(),
+        // The identity, its parameters and its bridge with the bridge's delegate types.
+        Svc::Identity_Params::StaticClass(),
+        managed::ClassOf<Svc::Identity_LoginMethod>(),
+        managed::ClassOf<Svc::Identity_LoginView>(),
+        managed::ClassOf<Svc::Identity_ErrorCode>(),
+        Svc::Identity::StaticClass(),
+        Svc::ServiceIdentity::StaticClass(),
+        Svc::ServiceIdentity_NicknameValidationFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_UserProfilesReceivedHandler::StaticClass(),
+        Svc::ServiceIdentity_AccessTokenReceivedHandler::StaticClass(),
+        Svc::ServiceIdentity_UserProfilesFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_LoginFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_UnregisteredHandler::StaticClass(),
+        Svc::ServiceIdentity_AccessTokenFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_UnregisterFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_LoggedInHandler::StaticClass(),
+        Svc::ServiceIdentity_NicknameValidatedHandler::StaticClass(),
     };
     return s_Classes;
 }
