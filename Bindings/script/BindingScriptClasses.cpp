@@ -13,6 +13,8 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceFriends.h"
+#include "Bindings/generated/script/ServiceFriendsCache.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
@@ -117,6 +119,23 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceIdentity_UnregisterFailedHandler::StaticClass(),
         Svc::ServiceIdentity_LoggedInHandler::StaticClass(),
         Svc::ServiceIdentity_NicknameValidatedHandler::StaticClass(),
+        // The friends and the friends cache, their bridges and the bridges' delegate types.
+        managed::ClassOf<Svc::Friends_ConnectError>(),
+        managed::ClassOf<Svc::Friends_IsConnectedError>(),
+        managed::ClassOf<Svc::Friends_GetFriendsError>(),
+        Svc::Friends::StaticClass(),
+        Svc::ServiceFriends::StaticClass(),
+        Svc::ServiceFriends_ConnectedHandler::StaticClass(),
+        Svc::ServiceFriends_IsConnectedResultHandler::StaticClass(),
+        Svc::ServiceFriends_IsConnectedFailedHandler::StaticClass(),
+        Svc::ServiceFriends_GetFriendsFailedHandler::StaticClass(),
+        Svc::ServiceFriends_DisconnectedHandler::StaticClass(),
+        Svc::ServiceFriends_FriendsReceivedHandler::StaticClass(),
+        Svc::ServiceFriends_DisconnectFailedHandler::StaticClass(),
+        Svc::ServiceFriends_ConnectFailedHandler::StaticClass(),
+        Svc::FriendsCache::StaticClass(),
+        Svc::ServiceFriendsCache::StaticClass(),
+        Svc::ServiceFriendsCache_UpdatedHandler::StaticClass(),
     };
     return s_Classes;
 }

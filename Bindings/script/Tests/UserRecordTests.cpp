@@ -16,10 +16,6 @@
 
 namespace {
 
-using containertest::IsExactly;
-using containertest::MessageOf;
-using containertest::Text;
-using containertest::Thrown;
 using managed::New;
 using managed::Ref;
 
@@ -56,7 +52,7 @@ TEST(UserRecords, NewValueRecordsReadEmptyAndKeepWideSizes) {
     EXPECT_EQ(profile->get_network(), 0);
     EXPECT_EQ(Utf8(profile->get_id()), "");
     profile->set_network(2);
-    profile->set_id(Text("w-1"));
+    profile->set_id(containertest::Text("w-1"));
     EXPECT_EQ(Utf8(profile->toString()), "Weibo w-1");
 
     Ref<Svc::User_AvatarAsset> asset = New<Svc::User_AvatarAsset>();
@@ -70,15 +66,15 @@ TEST(UserRecords, NewValueRecordsReadEmptyAndKeepWideSizes) {
 
 TEST(UserRecords, ANullTextRaisesNullStringAndKeepsTheField) {
     Ref<Svc::User_SocialNetworkProfile> profile = New<Svc::User_SocialNetworkProfile>();
-    profile->set_name(Text("kept"));
-    Ref<managed::Exception> thrown = Thrown([&] { profile->set_name({}); });
-    EXPECT_TRUE(IsExactly<managed::ArgumentNullException>(thrown));
-    EXPECT_EQ(MessageOf(thrown), "null string");
+    profile->set_name(containertest::Text("kept"));
+    Ref<managed::Exception> thrown = containertest::Thrown([&] { profile->set_name({}); });
+    EXPECT_TRUE(containertest::IsExactly<managed::ArgumentNullException>(thrown));
+    EXPECT_EQ(containertest::MessageOf(thrown), "null string");
     EXPECT_EQ(Utf8(profile->get_name()), "kept");
 
     Ref<Svc::User_AvatarAsset> asset = New<Svc::User_AvatarAsset>();
-    asset->set_hash(Text("h"));
-    EXPECT_TRUE(IsExactly<managed::ArgumentNullException>(Thrown([&] { asset->set_hash({}); })));
+    asset->set_hash(containertest::Text("h"));
+    EXPECT_TRUE(containertest::IsExactly<managed::ArgumentNullException>(containertest::Thrown([&] { asset->set_hash({}); })));
     EXPECT_EQ(Utf8(asset->get_hash()), "h");
     EXPECT_FALSE(Svc::PendingExceptionStore::PendingExceptionCheck());
 }
@@ -94,7 +90,7 @@ TEST(UserRecords, AUsersNamesAvatarsAndCopies) {
     Ref<Svc::UserSocialNetworkProfiles> first = user->getSocialNetworkProfiles();
     Ref<Svc::UserSocialNetworkProfiles> second = user->getSocialNetworkProfiles();
     ASSERT_EQ(first->get_Count(), 1);
-    first->get_Item(0)->set_name(Text("changed"));
+    first->get_Item(0)->set_name(containertest::Text("changed"));
     first->Clear();
     EXPECT_EQ(second->get_Count(), 1);
     EXPECT_EQ(Utf8(second->get_Item(0)->get_name()), "Fb Name");
@@ -103,9 +99,9 @@ TEST(UserRecords, AUsersNamesAvatarsAndCopies) {
 
 TEST(UserRecords, SetAvatarAssetsReplacesEmptiesOrRefusesNull) {
     Ref<Svc::User> user = SomeUser();
-    Ref<managed::Exception> thrown = Thrown([&] { user->setAvatarAssets({}); });
-    EXPECT_TRUE(IsExactly<managed::ArgumentNullException>(thrown));
-    EXPECT_EQ(MessageOf(thrown), "std::vector< svc::User::AvatarAsset > const & type is null");
+    Ref<managed::Exception> thrown = containertest::Thrown([&] { user->setAvatarAssets({}); });
+    EXPECT_TRUE(containertest::IsExactly<managed::ArgumentNullException>(thrown));
+    EXPECT_EQ(containertest::MessageOf(thrown), "std::vector< svc::User::AvatarAsset > const & type is null");
     EXPECT_EQ(user->getAvatarAssets()->get_Count(), 2);
 
     user->setAvatarAssets(New<Svc::UserAvatarAssets>());
@@ -115,10 +111,10 @@ TEST(UserRecords, SetAvatarAssetsReplacesEmptiesOrRefusesNull) {
 TEST(UserRecords, ADisposedProxyRefusesItsMembers) {
     Ref<Svc::User> user = SomeUser();
     user->Dispose();
-    EXPECT_TRUE(IsExactly<managed::ObjectDisposedException>(Thrown([&] { user->getAccountId(); })));
+    EXPECT_TRUE(containertest::IsExactly<managed::ObjectDisposedException>(containertest::Thrown([&] { user->getAccountId(); })));
     Ref<Svc::User_AvatarAsset> asset = New<Svc::User_AvatarAsset>();
     asset->Dispose();
-    EXPECT_TRUE(IsExactly<managed::ObjectDisposedException>(Thrown([&] { asset->set_size(1); })));
+    EXPECT_TRUE(containertest::IsExactly<managed::ObjectDisposedException>(containertest::Thrown([&] { asset->set_size(1); })));
 }
 
 class UserProfileProxy : public ::testing::Test {
@@ -144,20 +140,20 @@ TEST_F(UserProfileProxy, ReadsTheProfileAndItsDefaults) {
     EXPECT_EQ(Utf8(profile->getAttribute(Svc::UserProfile::get_FIRST_NAME())), "");
     // No avatar downloaded: the bundled default.
     EXPECT_EQ(Utf8(profile->getAvatarPath(64)), "vantordata/common/avatar/default_avatar.png");
-    profile->setAvatarPath(64, Text("/tmp/a.png"));
+    profile->setAvatarPath(64, containertest::Text("/tmp/a.png"));
     EXPECT_EQ(Utf8(profile->getAvatarPath(64)), "/tmp/a.png");
     EXPECT_EQ(profile->getAvatarAssets()->get_Count(), 1);
 }
 
 TEST_F(UserProfileProxy, TheMapsAreViewsOfTheProfile) {
     Ref<Svc::StringDict> attributes = profile->getAttributes();
-    attributes->set_Item(Text("firstName"), Text("Ann"));
-    EXPECT_EQ(Utf8(profile->getAttribute(Text("firstName"))), "Ann");
+    attributes->set_Item(containertest::Text("firstName"), containertest::Text("Ann"));
+    EXPECT_EQ(Utf8(profile->getAttribute(containertest::Text("firstName"))), "Ann");
     attributes->Dispose();  // a view: disposing it deletes nothing
-    EXPECT_EQ(Utf8(profile->getAttribute(Text("firstName"))), "Ann");
+    EXPECT_EQ(Utf8(profile->getAttribute(containertest::Text("firstName"))), "Ann");
     EXPECT_EQ(profile->getAttributes()->get_Count(), 3);
 
-    profile->setPhoneNumberAttribute(Text("home"), Text("777"));
+    profile->setPhoneNumberAttribute(containertest::Text("home"), containertest::Text("777"));
     EXPECT_EQ(profile->getPhoneNumberAttributes()->get_Count(), 2);
     EXPECT_EQ(profile->getFacebookAttributes()->get_Count(), 0);
 }
@@ -169,15 +165,15 @@ TEST_F(UserProfileProxy, NullTextsRaiseAndChangeNothing) {
     };
     const std::vector<Case> cases = {
         {"getAttribute", [&] { profile->getAttribute({}); }},
-        {"setAttribute key", [&] { profile->setAttribute({}, Text("v")); }},
-        {"setAttribute value", [&] { profile->setAttribute(Text("nickName"), {}); }},
-        {"setPhoneNumberAttribute", [&] { profile->setPhoneNumberAttribute(Text("mobile"), {}); }},
+        {"setAttribute key", [&] { profile->setAttribute({}, containertest::Text("v")); }},
+        {"setAttribute value", [&] { profile->setAttribute(containertest::Text("nickName"), {}); }},
+        {"setPhoneNumberAttribute", [&] { profile->setPhoneNumberAttribute(containertest::Text("mobile"), {}); }},
         {"setAvatarPath", [&] { profile->setAvatarPath(64, {}); }},
     };
     for (const Case& c : cases) {
-        Ref<managed::Exception> thrown = Thrown(c.call);
-        EXPECT_TRUE(IsExactly<managed::ArgumentNullException>(thrown)) << c.what;
-        EXPECT_EQ(MessageOf(thrown), "null string") << c.what;
+        Ref<managed::Exception> thrown = containertest::Thrown(c.call);
+        EXPECT_TRUE(containertest::IsExactly<managed::ArgumentNullException>(thrown)) << c.what;
+        EXPECT_EQ(containertest::MessageOf(thrown), "null string") << c.what;
     }
     EXPECT_EQ(native.getAttribute("nickName"), "Nick");
     EXPECT_EQ(native.getPhoneNumberAttributes().at("mobile"), "555");
@@ -189,7 +185,7 @@ TEST_F(UserProfileProxy, TheOwnNetworkProfileComesAsIndependentCopies) {
     Ref<Svc::User_SocialNetworkProfile> second = profile->getSocialNetworkProfile();
     ASSERT_FALSE(first.IsNull());
     EXPECT_TRUE(first->OwnsNative());
-    first->set_id(Text("other"));
+    first->set_id(containertest::Text("other"));
     first->Dispose();
     EXPECT_EQ(Utf8(second->get_id()), "w-1");
     EXPECT_EQ(native.getSocialNetworkProfile().userId, "w-1");
