@@ -33,6 +33,7 @@
 #include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
+#include "Bindings/script/TestDevice.h"
 
 const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
     static const std::vector<managed::Class*> s_Classes = {
@@ -136,6 +137,9 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::FriendsCache::StaticClass(),
         Svc::ServiceFriendsCache::StaticClass(),
         Svc::ServiceFriendsCache_UpdatedHandler::StaticClass(),
+        // The test device and its result delegate.
+        Svc::TestDevice::StaticClass(),
+        Svc::TestDevice_ResultCallback::StaticClass(),
     };
     return s_Classes;
 }

@@ -596,6 +596,8 @@ private:
                     for (const BoundClass& other : m_Declaration.classes)
                         if (other.hasService && other.service.clientType == bound.native && !other.service.bridgeBase.empty())
                             service = &other;
+                    // A class that declares its slots itself binds to its own director.
+                    if (service == nullptr && bound.hasDirector) service = &bound;
                     if (service == nullptr)
                         throw DeclarationError(m_Path, param.line,
                                                "expected a bridged service over " + bound.native + " in this file for callback " +
