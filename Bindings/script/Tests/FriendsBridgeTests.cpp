@@ -271,4 +271,30 @@ TEST_F(FriendsBridge, TheCacheIsToldAfterARefreshAndReadsItsFriends) {
     EXPECT_EQ(Svc::Friends::getNativePtr(cache->getFriendsService()), friendsService);
 }
 
+TEST_F(FriendsBridge, HookWrappersRefuseNullRecordsAndTheBaseFormsDoNothing) {
+    StartFriends();
+    void* service = Svc::ServiceFriends::getNativePtr(friends);
+    svc::User::SocialNetworkProfile profile;
+    profile.userId = "fb-1";
+    std::vector<svc::User> users(1);
+    void* linked = Svc::NewCallbackHandle(Svc::ServiceFriends::IsConnectedResultHandler::FromCallable(
+        this, [this](FriendsNetwork, FriendsProfile, FriendsProfile social) { outcomes.add("linked " + accounttest::Utf8(social->get_id())); }));
+    void* received = Svc::NewCallbackHandle(Svc::ServiceFriends::FriendsReceivedHandler::FromCallable(
+        this, [this](Ref<Svc::Users> list) { outcomes.add("friends " + std::to_string(list->get_Count())); }));
+
+    SvcNative::ServiceFriends_onIsConnectedSuccess(service, linked, 1, &profile, nullptr);
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(),
+                                              "svc::User::SocialNetworkProfile const & type is null"));
+    SvcNative::ServiceFriends_onGetFriendsSuccess(service, received, nullptr);
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(), "svc::Users const & type is null"));
+    SvcNative::ServiceFriends_onGetFriendsSuccess_base(service, received, &users);
+    EXPECT_TRUE(outcomes.calls.empty());
+
+    SvcNative::ServiceFriends_onIsConnectedSuccess(service, linked, 1, &profile, &profile);
+    SvcNative::ServiceFriends_onGetFriendsSuccess(service, received, &users);
+    EXPECT_EQ(outcomes.calls, (std::vector<std::string>{"linked fb-1", "friends 1"}));
+    Svc::ReleaseCallbackHandle(linked);
+    Svc::ReleaseCallbackHandle(received);
+}
+
 }  // namespace
