@@ -138,7 +138,7 @@ public:
         for (const Method& method : m_Bound.methods) AddMethod(method);
         for (const Method& function : m_Bound.functions) AddFunction(function);
         if (m_Bound.hasService) AddService();
-        if (m_Bound.hasDirector) AddDirectorConnect();
+        if (m_Bound.hasDirector) AddDirector();
         if (m_Bound.operations.set == OperationSet::Map)
             AddMapOperations();
         else if (m_Bound.operations.set != OperationSet::None)
@@ -284,6 +284,15 @@ private:
         if (!m_Bound.slots.empty()) AddDirectorConnect();
     }
 
+    // A class that declares its slots itself: the two wrappers of each slot and the connection.
+    void AddDirector() {
+        for (const Slot& slot : m_Bound.slots) {
+            AddSlotCall(slot, false);
+            AddSlotCall(slot, true);
+        }
+        AddDirectorConnect();
+    }
+
     // Stores one entry per slot, in slot order, when the object is this class's director (a
     // run-time type test); otherwise, and for null, nothing changes and nothing is reported.
     void AddDirectorConnect() {
@@ -312,7 +321,10 @@ private:
         for (const WireParam& wire : WireParams(slot.params)) wrapper.params.push_back(wire);
         wrapper.result = WireOf(slot.result.kind);
         wrapper.body.push_back(SelfCheck(wrapper.result));
-        std::string handle = "static_cast<" + SlotHandleType(slot) + ">(handle)";
+        // A handle declared as a function pointer (a slot the class declares itself) needs the
+        // reinterpreting cast; every other handle type is an object pointer.
+        const bool functionHandle = slot.handleType.find('(') != std::string::npos;
+        std::string handle = (functionHandle ? "reinterpret_cast<" : "static_cast<") + SlotHandleType(slot) + ">(handle)";
         std::string args = Arguments(slot.params);
         std::string call = Self() + "->" + (base ? m_Bound.native + "::" : "") + slot.name + "(" + handle +
                            (args.empty() ? "" : ", " + args) + ")";

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Bindings/generated/native/TestDevice.h"
 #include "Bindings/generated/script/TestDevice.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/TestDevice.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
@@ -103,12 +105,24 @@ TEST_F(TestDeviceBinding, TheDeviceCodeIsStableAndLogLinesGoUnformatted) {
     EXPECT_NE(fake.session().uploads(code)[0].find("100%s %d"), std::string::npos);
 }
 
-TEST_F(TestDeviceBinding, APlainDeviceTakesNoEntryAndRaisesNothing) {
+TEST_F(TestDeviceBinding, TheResultHookReachesTheDelegateOnlyThroughTheDirector) {
     Start();
+    Ref<Svc::TestDevice> device = NewDevice();
+    void* native = Svc::TestDevice::getNativePtr(device);
+    void* handle = Svc::NewCallbackHandle(Recorded("hook"));
+    SvcNative::TestDevice_onDeviceResult_base(native, handle, true);
+    EXPECT_TRUE(outcomes.calls.empty());
+    svcbind_TestDevice_onDeviceResult(native, handle, 2);
+    svcbind_TestDevice_onDeviceResult(native, handle, 0);
+    EXPECT_EQ(outcomes.calls, (std::vector<std::string>{"hook ok", "hook failed"}));
+
+    // A plain device stores no entry and raises nothing.
     svc::TestDevice plain(static_cast<svc::Identity*>(Svc::Identity::getNativePtr(identity)));
     SvcNative::TestDevice_director_connect(&plain, reinterpret_cast<void*>(+[](void*, int32_t) { ADD_FAILURE(); }));
+    SvcNative::TestDevice_onDeviceResult(&plain, handle, true);
     EXPECT_FALSE(Svc::PendingExceptionStore::PendingExceptionCheck());
-    plain.onDeviceResult(nullptr, true);
+    EXPECT_EQ(outcomes.calls.size(), 2u);
+    Svc::ReleaseCallbackHandle(handle);
 }
 
 }  // namespace
