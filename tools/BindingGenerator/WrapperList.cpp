@@ -285,10 +285,13 @@ private:
     }
 
     // A class that declares its slots itself: the two wrappers of each slot and the connection.
+    // Slots that only the director declares have no base body to call.
     void AddDirector() {
-        for (const Slot& slot : m_Bound.slots) {
-            AddSlotCall(slot, false);
-            AddSlotCall(slot, true);
+        if (!m_Bound.directorOwnSlots) {
+            for (const Slot& slot : m_Bound.slots) {
+                AddSlotCall(slot, false);
+                AddSlotCall(slot, true);
+            }
         }
         AddDirectorConnect();
     }
