@@ -31,6 +31,7 @@
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
 #include "Bindings/script/CloudLog.h"
+#include "Bindings/script/Flow.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
 #include "Bindings/script/TestDevice.h"
@@ -140,6 +141,16 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         // The test device and its result delegate.
         Svc::TestDevice::StaticClass(),
         Svc::TestDevice_ResultCallback::StaticClass(),
+        // The flow, its result records and states, and the game's delegates of its results.
+        Svc::Flow::StaticClass(),
+        Svc::Flow_Response::StaticClass(),
+        managed::ClassOf<Svc::Flow_ConnectionStateType>(),
+        Svc::Flow_ResponseHandler::StaticClass(),
+        Svc::Flow_ConnectionStateHandler::StaticClass(),
+        Svc::Flow_CreateResponseHandler::StaticClass(),
+        Svc::Flow_MessageHandler::StaticClass(),
+        Svc::Flow_ParticipantHandler::StaticClass(),
+        Svc::Flow_FlagHandler::StaticClass(),
     };
     return s_Classes;
 }
