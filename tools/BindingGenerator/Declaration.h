@@ -107,6 +107,7 @@ struct ElementKind {
     Kind kind = Kind::Void;      // String, Byte, Enum, Int32 or Value (an object element)
     std::string cppType;         // the enumeration or record type
     std::string display;
+    bool permissionLevel = false;  // an Int32 map value checked to 0..3, kept once stored
 };
 
 struct Operations {

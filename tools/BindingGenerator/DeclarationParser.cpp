@@ -506,6 +506,9 @@ private:
             element.kind = Kind::Byte;
         } else if (word == "int32" && !key) {
             element.kind = Kind::Int32;
+        } else if (word == "permission-level" && !key) {
+            element.kind = Kind::Int32;
+            element.permissionLevel = true;
         } else if (word == "enum" || (word == "object" && !key)) {
             element.kind = word == "enum" ? Kind::Enum : Kind::Value;
             Expect(next < words.size() && IsTypeName(words[next]), "a C++ type after '" + word + "'", line);
@@ -531,11 +534,14 @@ private:
                        "a string or byte element for a searchable vector", line);
             Expect(operations.element.kind != Kind::Int32, "an element kind (string, byte, enum <type> or object <type>)",
                    line);
+            Expect(!operations.element.permissionLevel, "an element kind (string, byte, enum <type> or object <type>)",
+                   line);
         } else if (words[1] == "map") {
             operations.set = OperationSet::Map;
             operations.key = ParseElement(words, next, line, true);
             operations.element = ParseElement(words, next, line, false);
-            Expect(operations.element.kind != Kind::Byte, "a map value kind (string, int32 or object <type>)", line);
+            Expect(operations.element.kind != Kind::Byte, "a map value kind (string, int32, permission-level or object <type>)",
+                   line);
         } else {
             Fail("'vector', 'searchable-vector' or 'map'", words[1]);
         }

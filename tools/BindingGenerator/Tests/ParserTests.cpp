@@ -89,6 +89,10 @@ class Names
   native std::map<std::string,int>
   operations map string int32
 end
+class Levels
+  native std::map<std::string,int>
+  operations map string permission-level
+end
 )",
                                                         "Sample.decl");
     const bindgen::BoundClass& service = declaration.classes[0];
@@ -102,6 +106,9 @@ end
     EXPECT_EQ(service.slots[1].result.kind, Kind::Bool);
     EXPECT_EQ(declaration.classes[1].operations.set, bindgen::OperationSet::Map);
     EXPECT_EQ(declaration.classes[1].operations.element.kind, Kind::Int32);
+    EXPECT_FALSE(declaration.classes[1].operations.element.permissionLevel);
+    EXPECT_EQ(declaration.classes[2].operations.element.kind, Kind::Int32);
+    EXPECT_TRUE(declaration.classes[2].operations.element.permissionLevel);
 }
 
 TEST(DeclarationParser, ACallbackOfADirectorClassBindsToItsOwnSlot)
