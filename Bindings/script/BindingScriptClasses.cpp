@@ -15,6 +15,7 @@
 #include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceFriends.h"
 #include "Bindings/generated/script/ServiceFriendsCache.h"
+#include "Bindings/generated/script/ServiceMailbox.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
@@ -143,6 +144,17 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::FriendsCache::StaticClass(),
         Svc::ServiceFriendsCache::StaticClass(),
         Svc::ServiceFriendsCache_UpdatedHandler::StaticClass(),
+        // The mailbox, its bridge, states and error codes, and the bridge's delegate types.
+        managed::ClassOf<Svc::Mailbox_StateType>(),
+        managed::ClassOf<Svc::Mailbox_ErrorCode>(),
+        Svc::Mailbox::StaticClass(),
+        Svc::ServiceMailbox::StaticClass(),
+        Svc::ServiceMailbox_SendFailedHandler::StaticClass(),
+        Svc::ServiceMailbox_ErasedHandler::StaticClass(),
+        Svc::ServiceMailbox_StateChangedHandler::StaticClass(),
+        Svc::ServiceMailbox_SentHandler::StaticClass(),
+        Svc::ServiceMailbox_MessagesReceivedHandler::StaticClass(),
+        Svc::ServiceMailbox_EraseFailedHandler::StaticClass(),
         // The test device and its result delegate.
         Svc::TestDevice::StaticClass(),
         Svc::TestDevice_ResultCallback::StaticClass(),
