@@ -16,6 +16,7 @@
 #include "Bindings/generated/script/ServiceFriends.h"
 #include "Bindings/generated/script/ServiceFriendsCache.h"
 #include "Bindings/generated/script/ServiceMailbox.h"
+#include "Bindings/generated/script/ServiceMessaging.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
@@ -155,6 +156,22 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceMailbox_SentHandler::StaticClass(),
         Svc::ServiceMailbox_MessagesReceivedHandler::StaticClass(),
         Svc::ServiceMailbox_EraseFailedHandler::StaticClass(),
+        // The messaging service, its bridge and error codes, and the bridge's delegate types.
+        managed::ClassOf<Svc::Messaging_ErrorCode>(),
+        Svc::Messaging::StaticClass(),
+        Svc::ServiceMessaging::StaticClass(),
+        Svc::ServiceMessaging_MessageSentHandler::StaticClass(),
+        Svc::ServiceMessaging_MessagesReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_ActorDeletedHandler::StaticClass(),
+        Svc::ServiceMessaging_FetchResponsesReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_ReplyReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_RepliesReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_MessagesSentHandler::StaticClass(),
+        Svc::ServiceMessaging_PermissionsModifiedHandler::StaticClass(),
+        Svc::ServiceMessaging_ActorInfoReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_ActorCreatedHandler::StaticClass(),
+        Svc::ServiceMessaging_RequestFailedHandler::StaticClass(),
+        Svc::ServiceMessaging_MessageDeletedHandler::StaticClass(),
         // The test device and its result delegate.
         Svc::TestDevice::StaticClass(),
         Svc::TestDevice_ResultCallback::StaticClass(),
