@@ -20,6 +20,8 @@
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
+#include "Bindings/generated/script/ServiceOfflineMatchmaker.h"
+#include "Bindings/generated/script/ServiceOnlineMatchmaker.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
 #include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/StringDict.h"
@@ -172,6 +174,20 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceMessaging_ActorCreatedHandler::StaticClass(),
         Svc::ServiceMessaging_RequestFailedHandler::StaticClass(),
         Svc::ServiceMessaging_MessageDeletedHandler::StaticClass(),
+        // The two matchmakers, their bridges, the offline result codes, the online response and the
+        // bridges' delegate types.
+        managed::ClassOf<Svc::OfflineMatchmaker_ResultCode>(),
+        Svc::OfflineMatchmaker::StaticClass(),
+        Svc::ServiceOfflineMatchmaker::StaticClass(),
+        Svc::ServiceOfflineMatchmaker_UsersMatchedHandler::StaticClass(),
+        Svc::ServiceOfflineMatchmaker_AttributesSetHandler::StaticClass(),
+        Svc::ServiceOfflineMatchmaker_AttributesReceivedHandler::StaticClass(),
+        Svc::OnlineMatchmaker_Response::StaticClass(),
+        Svc::OnlineMatchmaker::StaticClass(),
+        Svc::ServiceOnlineMatchmaker::StaticClass(),
+        Svc::ServiceOnlineMatchmaker_LobbyLeftHandler::StaticClass(),
+        Svc::ServiceOnlineMatchmaker_LobbiesReceivedHandler::StaticClass(),
+        Svc::ServiceOnlineMatchmaker_LobbyJoinedHandler::StaticClass(),
         // The test device and its result delegate.
         Svc::TestDevice::StaticClass(),
         Svc::TestDevice_ResultCallback::StaticClass(),
