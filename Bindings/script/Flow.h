@@ -22,19 +22,37 @@
 
 namespace Svc {
 
-#define SVC_FLOW_DELEGATE_NAME(Type, Text)                    \
-    struct Type##Name {                                       \
-        static constexpr const char* kImage = kSvcImage;      \
-        static constexpr const char* kNamespace = "Svc";      \
-        static constexpr const char* kName = "Flow/" Text;    \
-    };
-SVC_FLOW_DELEGATE_NAME(Flow_ResponseHandler, "ResponseHandler")
-SVC_FLOW_DELEGATE_NAME(Flow_ConnectionStateHandler, "ConnectionStateHandler")
-SVC_FLOW_DELEGATE_NAME(Flow_CreateResponseHandler, "CreateResponseHandler")
-SVC_FLOW_DELEGATE_NAME(Flow_MessageHandler, "MessageHandler")
-SVC_FLOW_DELEGATE_NAME(Flow_ParticipantHandler, "ParticipantHandler")
-SVC_FLOW_DELEGATE_NAME(Flow_FlagHandler, "FlagHandler")
-#undef SVC_FLOW_DELEGATE_NAME
+// The script-level names of the game's delegate types.
+struct Flow_ResponseHandlerName {
+    static constexpr const char* kImage = kSvcImage;
+    static constexpr const char* kNamespace = "Svc";
+    static constexpr const char* kName = "Flow/ResponseHandler";
+};
+struct Flow_ConnectionStateHandlerName {
+    static constexpr const char* kImage = kSvcImage;
+    static constexpr const char* kNamespace = "Svc";
+    static constexpr const char* kName = "Flow/ConnectionStateHandler";
+};
+struct Flow_CreateResponseHandlerName {
+    static constexpr const char* kImage = kSvcImage;
+    static constexpr const char* kNamespace = "Svc";
+    static constexpr const char* kName = "Flow/CreateResponseHandler";
+};
+struct Flow_MessageHandlerName {
+    static constexpr const char* kImage = kSvcImage;
+    static constexpr const char* kNamespace = "Svc";
+    static constexpr const char* kName = "Flow/MessageHandler";
+};
+struct Flow_ParticipantHandlerName {
+    static constexpr const char* kImage = kSvcImage;
+    static constexpr const char* kNamespace = "Svc";
+    static constexpr const char* kName = "Flow/ParticipantHandler";
+};
+struct Flow_FlagHandlerName {
+    static constexpr const char* kImage = kSvcImage;
+    static constexpr const char* kNamespace = "Svc";
+    static constexpr const char* kName = "Flow/FlagHandler";
+};
 
 // What the game passes: the result of a join; of a create, with the new flow's id; a change of
 // the connection state; a message; a participant that joined or left; a truth value (no operation

@@ -10,6 +10,8 @@
 #include "Bindings/generated/script/Message.h"
 #include "Bindings/generated/script/Messages.h"
 #include "Bindings/generated/script/Messaging.h"
+#include "Bindings/generated/script/MessagingFetchRequests.h"
+#include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceMessaging.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
@@ -220,6 +222,40 @@ TEST_F(MessagingBridge, FetchQueryAndDeleteReachTheirOwnDelegates) {
     EXPECT_EQ(outcomes.calls, std::vector<std::string>{"gone g"});
     EXPECT_FALSE(service.hasActor(key));
     second->Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessagingBridge, PermissionsAreModifiedAndABatchedFetchGivesOneResponsePerActor) {
+    StartLoggedIn();
+    Ref<Actor> actor = CreatedActor();
+    const std::string key = "g-" + accounttest::Utf8(actor->getId());
+    service.addMessage(key, "batched");
+    Ref<Svc::Messaging_ActorPermissions> levels = New<Svc::Messaging_ActorPermissions>();
+    levels->setPermission(accounttest::Text("public-bob"), 3);
+    messaging->modifyActorPermissions(actor, levels, accounttest::Text(""),
+                                      Bridge::PermissionsModifiedHandler::FromCallable(this, [this] { outcomes.add("modified"); }),
+                                      RecordFailure());
+    levels->Dispose();  // copied by the client during the call
+    Outcomes(1);
+    EXPECT_EQ(outcomes.calls, std::vector<std::string>{"modified"});
+    EXPECT_NE(service.lastModifyBody(key).find("public-bob"), std::string::npos) << service.lastModifyBody(key);
+
+    outcomes.calls.clear();
+    Ref<Svc::MessagingFetchRequests> requests = New<Svc::MessagingFetchRequests>();
+    requests->Add(New<Svc::Messaging_FetchRequest>(actor, accounttest::Text(""), 0, 10u));
+    messaging->fetchMany(requests, Bridge::FetchResponsesReceivedHandler::FromCallable(this, [this](Ref<Svc::MessagingFetchResponses> responses) {
+                             std::string text = "responses " + std::to_string(responses->get_Count());
+                             if (responses->get_Count() > 0)
+                                 text += " " + std::to_string(responses->get_Item(0)->getMessages()->get_Count()) + " " +
+                                         accounttest::Utf8(responses->get_Item(0)->getErrorCode());
+                             outcomes.add(text);
+                         }),
+                         RecordFailure());
+    Outcomes(1);
+    EXPECT_EQ(outcomes.calls, std::vector<std::string>{"responses 1 1 "});
 }
 
 }  // namespace
