@@ -7,6 +7,7 @@
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/CountThresholdCheck.h"
+#include "Game/Contraption/ExplosivePart.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
@@ -100,6 +101,8 @@ void ExplosiveCrate::Explode()
             continue;
         if (Ref<GameObject> body = FindBody(collider->get_gameObject()))
             PushBody(body, 1.0f / static_cast<float>(CountColliders(body, 0)));
+        if (Ref<ExplosivePart> part = collider->GetComponent<ExplosivePart>())
+            part->Explode();
     }
     ShowEffectAndSound();
     RecordExplosion();
@@ -147,17 +150,23 @@ void ExplosiveCrate::PushBody(Ref<GameObject> body, float share)
     if (!rigidbody)
         return;
     const Vector3 d = body->get_transform()->get_position() - get_transform()->get_position();
+    Vector3 impulse;
+    if (BlastImpulse(d, force, share, rigidbody->get_mass(), impulse))
+        rigidbody->AddForce(impulse, ZelvoEngine::ForceMode::Impulse);
+}
+
+bool ExplosiveCrate::BlastImpulse(Vector3 d, float force, float share, float mass, Vector3& impulse)
+{
     const float distance = std::max(d.get_magnitude(), 1.0f);
     float g = force * share / std::pow(distance, 1.5f);
     // A body of no or negative mass is not pushed at all.
-    const float mass = std::max(rigidbody->get_mass(), 0.0f);
+    mass = std::max(mass, 0.0f);
     if (mass < 0.1f)
         g *= mass;
     else if (mass < 0.4f)
         g *= mass / 0.4f;
-    const Vector3 impulse = d.get_normalized() * g;
-    if (std::isfinite(impulse.x) && std::isfinite(impulse.y) && std::isfinite(impulse.z))
-        rigidbody->AddForce(impulse, ZelvoEngine::ForceMode::Impulse);
+    impulse = d.get_normalized() * g;
+    return std::isfinite(impulse.x) && std::isfinite(impulse.y) && std::isfinite(impulse.z);
 }
 
 void ExplosiveCrate::RecordExplosion()
