@@ -34,6 +34,7 @@ MANAGED_REGISTER(Game::ExplosiveCrate, Game::kGameImage, "", "ExplosiveCrate")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnCollisionEnter);
     MANAGED_METHOD(Explode);
+    MANAGED_METHOD(PushBodiesInRange);
     MANAGED_METHOD(FindBody);
     MANAGED_METHOD(CountColliders);
     MANAGED_METHOD(PushBody);
@@ -92,6 +93,14 @@ void ExplosiveCrate::Explode()
     if (exploded)
         return;
     exploded = true;
+    PushBodiesInRange();
+    ShowEffectAndSound();
+    RecordExplosion();
+    StartCoroutine(DebrisSequence());
+}
+
+void ExplosiveCrate::PushBodiesInRange()
+{
     Ref<managed::Array<Ref<ZelvoEngine::Collider>>> found =
         ZelvoEngine::Physics::OverlapSphere(get_transform()->get_position(), radius);
     for (int32_t i = 0; found && i < found->GetLength(); ++i)
@@ -104,9 +113,6 @@ void ExplosiveCrate::Explode()
         if (Ref<ExplosivePart> part = collider->GetComponent<ExplosivePart>())
             part->Explode();
     }
-    ShowEffectAndSound();
-    RecordExplosion();
-    StartCoroutine(DebrisSequence());
 }
 
 // A missing spawner, game data or sound player skips only its own step: the blast has already pushed.

@@ -40,6 +40,8 @@ public:
     void Start();
     void OnCollisionEnter(managed::Ref<ZelvoEngine::Collision> collision);
     void Explode();
+    // The blast itself: every body in the radius pushed, every explosive part in it set off.
+    void PushBodiesInRange();
     static managed::Ref<ZelvoEngine::GameObject> FindBody(managed::Ref<ZelvoEngine::GameObject> object);
     static int32_t CountColliders(managed::Ref<ZelvoEngine::GameObject> object, int32_t count);
     void PushBody(managed::Ref<ZelvoEngine::GameObject> body, float share);
