@@ -2,7 +2,7 @@
 //
 // - PropsStep: a contraption of 12 parts driving over a ground with 40 loose props, a 20-link chain,
 //   2 force zones pushing the contraption and a blower fan blowing every prop; one fixed step with the
-//   zones', the fan's and the chain's steps and the contraption's frame step, against the physics
+//   zones', the fan's (without strength curves) and the chain's steps and the contraption's frame step, against the physics
 //   step of the same bodies and joints with the contraption's frame step and no level behaviours.
 //   Aim: the level behaviours add at most 25%.
 // - CrateBlast: one crate's blast over 200 bodies (its pushes by the share and mass rule) against
@@ -19,7 +19,6 @@
 #include "Game/Contraption/LevelObjects/LinkChain.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
 #include "Game/Contraption/PlainPartA.h"
-#include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/Transform.h"
@@ -38,14 +37,6 @@ using ZelvoEngine::Rigidbody;
 using ZelvoEngine::Vector3;
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-Ref<ZelvoEngine::AnimationCurve> Flat()
-{
-    Ref<ZelvoEngine::AnimationCurve> curve = managed::New<ZelvoEngine::AnimationCurve>();
-    curve->AddKey(0, 1);
-    curve->AddKey(1, 1);
-    return curve;
-}
 
 Ref<Game::Contraption> DrivingMachine()
 {
@@ -121,8 +112,8 @@ Ref<Game::BlowerFan> Fan(const std::vector<Ref<Rigidbody>>& blown)
     Ref<Game::BlowerFan> fan = object->AddComponent<Game::BlowerFan>();
     if (!fan->bodies)
         fan->Awake();
-    fan->strengthAlong = Flat();
-    fan->strengthAcross = Flat();
+    // The bench machine has no animation module for the strength curves: the fan works out every
+    // body's force as in a level and pushes it by nothing.
     fan->spinSpeed = 2;
     fan->isSpinning = true;
     for (const Ref<Rigidbody>& body : blown)

@@ -20,6 +20,8 @@
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/YieldInstructions.h"
+#include "ScriptApi/IMGUI/Gizmos.h"
+#include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/Physics.h"
 
@@ -37,10 +39,15 @@ MANAGED_REGISTER(Game::ExplosivePart, Game::kGameImage, "", "ExplosivePart")
     MANAGED_FIELD(triggerSpeed);
     MANAGED_FIELD(exploded).Private().NotSerialized();
     MANAGED_FIELD(blastEffect);
+    MANAGED_STATIC_FIELD(live).Private();
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(Start);
+    MANAGED_METHOD(OnDrawGizmos);
     MANAGED_METHOD(OnCollisionEnter);
     MANAGED_METHOD(Explode);
     MANAGED_METHOD(CountExplosion);
+    MANAGED_METHOD(FindOn);
     MANAGED_METHOD(BlastSequence).Private();
     MANAGED_METHOD(DestroyPart).Private();
 }
@@ -69,7 +76,40 @@ bool ExplosionCountCheck::Report(std::initializer_list<const char*> identifiers)
     return false;
 }
 
+Ref<managed::List<Ref<ExplosivePart>>> ExplosivePart::live;
+
+void ExplosivePart::Awake()
+{
+    if (!live)
+        live = managed::New<managed::List<Ref<ExplosivePart>>>();
+    live->Add(Ref<ExplosivePart>(this));
+}
+
+void ExplosivePart::OnDestroy()
+{
+    if (live)
+        live->Remove(Ref<ExplosivePart>(this));
+}
+
+// A short list of the live parts, not a component search on every collider a blast finds.
+Ref<ExplosivePart> ExplosivePart::FindOn(const Ref<GameObject>& object)
+{
+    for (int32_t i = 0; live && i < live->get_Count(); ++i)
+    {
+        Ref<ExplosivePart> part = live->get_Item(i);
+        if (part && part->get_gameObject() == object)
+            return part;
+    }
+    return nullptr;
+}
+
 void ExplosivePart::Start() { CheckSettings(); }
+
+void ExplosivePart::OnDrawGizmos()
+{
+    ZelvoEngine::Gizmos::set_color(ZelvoEngine::Color::get_yellow());
+    ZelvoEngine::Gizmos::DrawWireSphere(get_transform()->get_position(), blastRadius);
+}
 
 // Stored prefabs may carry anything: no NaN or boundless impulse may reach the physics.
 void ExplosivePart::CheckSettings()
@@ -110,16 +150,15 @@ void ExplosivePart::Explode()
         Ref<ZelvoEngine::Collider> collider = (*found)[i];
         if (!collider)
             continue;
-        if (Ref<GameObject> body = ExplosiveCrate::FindBody(collider->get_gameObject()))
+        if (Ref<ZelvoEngine::Rigidbody> rigidbody = collider->get_attachedRigidbody())
         {
-            Ref<ZelvoEngine::Rigidbody> rigidbody = body->GetComponent<ZelvoEngine::Rigidbody>();
-            const float share = 1.0f / static_cast<float>(ExplosiveCrate::CountColliders(body, 0));
+            const float share = 1.0f / static_cast<float>(ExplosiveCrate::CountColliders(rigidbody->get_gameObject(), 0));
             Vector3 impulse;
-            if (ExplosiveCrate::BlastImpulse(body->get_transform()->get_position() - at, blastForce, share,
+            if (ExplosiveCrate::BlastImpulse(rigidbody->get_transform()->get_position() - at, blastForce, share,
                                              rigidbody->get_mass(), impulse))
                 rigidbody->AddForce(impulse, ZelvoEngine::ForceMode::Impulse);
         }
-        if (Ref<ExplosivePart> other = collider->GetComponent<ExplosivePart>())
+        if (Ref<ExplosivePart> other = FindOn(collider->get_gameObject()))
             other->Explode();
     }
     ShowBlast();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "Game/Contraption/PartBase.h"
+#include "Platform/Managed/List.h"
 #include "ScriptApi/Core/GameObject.h"
 
 namespace Game
@@ -47,9 +48,16 @@ public:
     // Explosives have nothing to do when a neighbour changes.
     void OnNeighbourChanged() override {}
 
+    void Awake();
+    void OnDestroy();
     void Start();
+    void OnDrawGizmos();
     void Explode();
     static void CountExplosion();
+    // The live explosive part on the object, or none; a blast asks this of every collider it finds.
+    static managed::Ref<ExplosivePart> FindOn(const managed::Ref<ZelvoEngine::GameObject>& object);
+
+    static managed::Ref<managed::List<managed::Ref<ExplosivePart>>> live;
 
 private:
     managed::IEnumerator BlastSequence();

@@ -101,16 +101,17 @@ void ExplosiveCrate::Explode()
 
 void ExplosiveCrate::PushBodiesInRange()
 {
-    Ref<managed::Array<Ref<ZelvoEngine::Collider>>> found =
-        ZelvoEngine::Physics::OverlapSphere(get_transform()->get_position(), radius);
+    const Vector3 at = get_transform()->get_position();
+    Ref<managed::Array<Ref<ZelvoEngine::Collider>>> found = ZelvoEngine::Physics::OverlapSphere(at, radius);
     for (int32_t i = 0; found && i < found->GetLength(); ++i)
     {
         Ref<ZelvoEngine::Collider> collider = (*found)[i];
         if (!collider)
             continue;
-        if (Ref<GameObject> body = FindBody(collider->get_gameObject()))
-            PushBody(body, 1.0f / static_cast<float>(CountColliders(body, 0)));
-        if (Ref<ExplosivePart> part = collider->GetComponent<ExplosivePart>())
+        // The body the collider moves with: its own or the nearest parent's.
+        if (Ref<ZelvoEngine::Rigidbody> body = collider->get_attachedRigidbody())
+            PushFrom(at, body, 1.0f / static_cast<float>(CountColliders(body->get_gameObject(), 0)));
+        if (Ref<ExplosivePart> part = ExplosivePart::FindOn(collider->get_gameObject()))
             part->Explode();
     }
 }
@@ -120,7 +121,8 @@ void ExplosiveCrate::ShowEffectAndSound()
 {
     const Vector3 at = get_transform()->get_position();
     Ref<EffectSpawner> spawner = SceneRefs::GetEffectSpawner();
-    if (!spawner)
+    // Without an effect there is nothing the spawner could have shown.
+    if (effectPrefab && !spawner)
         CrateError(get_gameObject(), "crate explosion has no effect spawner; no effect is shown");
     else if (effectPrefab)
         spawner->SpawnEffect(effectPrefab, true, at.x, at.y, at.z - kEffectDepth);
@@ -152,12 +154,16 @@ int32_t ExplosiveCrate::CountColliders(Ref<GameObject> object, int32_t count)
 
 void ExplosiveCrate::PushBody(Ref<GameObject> body, float share)
 {
-    Ref<ZelvoEngine::Rigidbody> rigidbody = body ? body->GetComponent<ZelvoEngine::Rigidbody>() : nullptr;
+    if (body)
+        PushFrom(get_transform()->get_position(), body->GetComponent<ZelvoEngine::Rigidbody>(), share);
+}
+
+void ExplosiveCrate::PushFrom(Vector3 at, const Ref<ZelvoEngine::Rigidbody>& rigidbody, float share)
+{
     if (!rigidbody)
         return;
-    const Vector3 d = body->get_transform()->get_position() - get_transform()->get_position();
     Vector3 impulse;
-    if (BlastImpulse(d, force, share, rigidbody->get_mass(), impulse))
+    if (BlastImpulse(rigidbody->get_transform()->get_position() - at, force, share, rigidbody->get_mass(), impulse))
         rigidbody->AddForce(impulse, ZelvoEngine::ForceMode::Impulse);
 }
 

@@ -55,5 +55,6 @@ private:
     void ShowEffectAndSound();
     void DestroyCrate();
     void CheckSettings();
+    void PushFrom(ZelvoEngine::Vector3 at, const managed::Ref<ZelvoEngine::Rigidbody>& rigidbody, float share);
 };
 }  // namespace Game

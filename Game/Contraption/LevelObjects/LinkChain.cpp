@@ -16,6 +16,8 @@
 #include "Game/Utility/SettingCheck.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/IMGUI/Gizmos.h"
+#include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Physics/HingeJoint.h"
 #include "ScriptApi/Platform/Application.h"
@@ -37,6 +39,7 @@ MANAGED_REGISTER(Game::LinkChain, Game::kGameImage, "", "LinkChain")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnDrawGizmos);
     MANAGED_METHOD(BuildChain);
     MANAGED_METHOD(ClearChain);
     MANAGED_METHOD(Build).Private();
@@ -94,6 +97,23 @@ void LinkChain::OnDestroy()
 }
 
 void LinkChain::Update() { UpdateConnectors(); }
+
+// The gaps between the links, green and red by turns, for the level's author.
+void LinkChain::OnDrawGizmos()
+{
+    if (!endAnchor || !links)
+        return;
+    Vector3 from = get_transform()->get_position();
+    for (int32_t i = 0; i <= links->get_Count(); ++i)
+    {
+        const Ref<Transform> at = i < links->get_Count() ? links->get_Item(i) : endAnchor;
+        if (!at)
+            continue;
+        ZelvoEngine::Gizmos::set_color(i % 2 == 0 ? ZelvoEngine::Color(0, 1, 0, 1) : ZelvoEngine::Color(1, 0, 0, 1));
+        ZelvoEngine::Gizmos::DrawLine(from, at->get_position());
+        from = at->get_position();
+    }
+}
 
 // Link sizes come from level data: a length of zero or NaN would ask for boundless links.
 void LinkChain::CheckSettings()

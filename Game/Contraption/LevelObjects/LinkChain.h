@@ -42,6 +42,7 @@ public:
     void Start();
     void OnDestroy();
     void Update();
+    void OnDrawGizmos();
     void BuildChain() { Build(); }
     void ClearChain();
 
