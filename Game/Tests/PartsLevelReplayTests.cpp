@@ -1,0 +1,116 @@
+// The demo's parts level played by the player program, headless in fixed-delta mode: the tray holds
+// the rocket and the grappling hook beside the contraption level's parts, and the build grid is five
+// columns wide. The scripted input drags the frame, the engine, the wheels, the rocket (behind the
+// engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
+// controls, and one press of the rocket's control fires it. Two such runs present the same frames
+// byte for byte; the rocket's burn brings the machine to the goal sooner than a run without the press.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace partslevelreplaytests
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+constexpr int kFrames = 800;
+constexpr int kRunStartFrame = 322;
+// Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
+// 192 pixels above the finger. The tray's five items are 120 pixels apart from 240 (frames) to 720
+// (hooks); the rocket's control button sits above the wheels' one.
+const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}, {"340", "64", "576"}, {"345", "170", "576"}};
+const char* const kRocketTap[3] = {"400", "64", "461"};
+const char* const kDrags[][6] = {
+    {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "480", "568", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "480", "568", "544", "512", "10"},  // a wheel into (1, 0)
+    {"280", "600", "568", "352", "448", "10"},  // the rocket into (-2, 1)
+    {"295", "720", "568", "608", "448", "10"},  // the hook into (2, 1)
+};
+
+// The HUD's Play button and the ground that shows in its place once the level is complete.
+bool IsGround(const testsupport::DecodedPNG& image, int x, int y)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == 51 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 51;
+}
+bool IsPlayButton(const testsupport::DecodedPNG& image, int x, int y)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == 0 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 0;
+}
+
+class PartsLevelReplayTest : public ::testing::Test
+{
+protected:
+    std::string Frame(int run, int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        return m_Folder.File("frames" + std::to_string(run)) + name;
+    }
+    void Play(int run, bool fireRocket)
+    {
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
+                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Folder.File("Parts"),
+                                              "-fixedDeltaTime", "0.02"};
+        for (const auto& tap : kBuildTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        if (fireRocket)
+            arguments.insert(arguments.end(), {"--tap", kRocketTap[0], kRocketTap[1], kRocketTap[2]});
+        for (const auto& drag : kDrags)
+            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        // A script's error or warning is printed with the place it came from.
+        EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
+    }
+    // The first checked frame at which the level is complete; 0 when it never is.
+    int CompletedFrom(int run)
+    {
+        for (int frame = kRunStartFrame; frame <= kFrames; frame += 5)
+        {
+            testsupport::DecodedPNG image;
+            EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
+            if (IsGround(image, 896, 576))
+                return frame;
+            EXPECT_TRUE(IsPlayButton(image, 896, 576)) << "run " << run << ", frame " << frame;
+        }
+        return 0;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwoRunsShowTheSameFrames)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, PARTS_LEVEL_DESCRIPTION, m_Folder.File("Parts") + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    ASSERT_NO_FATAL_FAILURE(Play(0, true));
+    ASSERT_NO_FATAL_FAILURE(Play(1, true));
+    ASSERT_NO_FATAL_FAILURE(Play(2, false));
+
+    const int withRocket = CompletedFrom(0);
+    EXPECT_NE(withRocket, 0) << "the level did not complete";
+    const int withoutRocket = CompletedFrom(2);
+    EXPECT_TRUE(withoutRocket == 0 || withoutRocket > withRocket + 20)
+        << "with the rocket at " << withRocket << ", without at " << withoutRocket;
+
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        std::string first, second;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
+        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
+    }
+}
+}  // namespace partslevelreplaytests
