@@ -1,9 +1,10 @@
 // Level machines in the player: the link chain's build, repair and bad settings; the box floater's
 // lift, release and reset; the blower fan's cycle, zone lists and sounds; pressure switches and
-// bonus pickups; the contraption's explosive part and the crate that sets it off.
+// bonus pickups, and the hinged gate a switch opens; the contraption's explosive part and the crate that sets it off.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "Game/Framework/SoundLibrary.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/GamePlayer.h"
+#include "Game/Utility/SwitchHingeFlap.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -90,7 +92,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "SaveFileStoreHost", "SoundPlayer", "MachineSoundBank", "PartBase", "PlainPartA",
              "PhysicsProp", "RopeLink", "LinkChain", "JointBreakNotifier", "BoxFloater", "BlowerFan", "PressureSwitch",
-             "BonusPickup", "ExplosiveCrate", "ExplosivePart", "AchievementReporter", "LineConnector"},
+             "BonusPickup", "ExplosiveCrate", "ExplosivePart", "AchievementReporter", "LineConnector", "SwitchHingeFlap"},
             level, {}, clips, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -553,6 +555,116 @@ TEST_F(SwitchAndPickupTest, ALatchingSwitchStaysDownForTheContraptionButNotForAB
     State(Game::GameState::Running, Game::GameState::Building);
     State(Game::GameState::Building, Game::GameState::Running);
     EXPECT_EQ(SwitchEvents::released, 3) << "a run's start and its end put the switch up";
+}
+
+// A gate on channel 7 whose flap hangs on a hinge about z; it is driven only by the switch events.
+class GateTest : public LevelMachinesTest
+{
+protected:
+    static Ref<Game::SwitchHingeFlap> Gate(float angle, bool inverted, float x = 0)
+    {
+        Ref<GameObject> gate = Object("Gate", Vector3(x, 0, 0));
+        gate->SetActive(false);
+        Ref<GameObject> flap = Object(Game::SwitchHingeFlap::kFlapName, Vector3(x, 0, 0), gate);
+        flap->AddComponent<ZelvoEngine::BoxCollider>();
+        // Made moving: a body the physics creates kinematic does not turn when let go later.
+        Body(flap, false);
+        Ref<ZelvoEngine::HingeJoint> hinge = flap->AddComponent<ZelvoEngine::HingeJoint>();
+        hinge->set_axis(Vector3(0, 0, 1));
+        hinge->set_useLimits(true);
+        Ref<Game::SwitchHingeFlap> flapper = gate->AddComponent<Game::SwitchHingeFlap>();
+        flapper->channel = 7;
+        flapper->angle = angle;
+        flapper->inverted = inverted;
+        gate->SetActive(true);
+        return flapper;
+    }
+
+    // Steps until the flap stops moving (at most about three seconds); whether it did.
+    bool Settles(const Ref<Game::SwitchHingeFlap>& flap)
+    {
+        for (int frame = 0; frame < 180; ++frame)
+        {
+            RunFrames(1);
+            if (flap->state == Game::SwitchHingeFlap::kIdle)
+                return true;
+        }
+        return false;
+    }
+
+    // The flap's turn about z, in degrees.
+    static float FlapDegrees(const Ref<Game::SwitchHingeFlap>& flap)
+    {
+        const ZelvoEngine::Quaternion q = flap->child->get_localRotation();
+        return 2.0f * std::atan2(q.z, q.w) * 57.29578f;
+    }
+    static bool Kinematic(const Ref<Game::SwitchHingeFlap>& flap)
+    {
+        return flap->child->GetComponent<Rigidbody>()->get_isKinematic();
+    }
+    static void Switch(bool on, int32_t channel)
+    {
+        if (on)
+            Game::TypedEventHub<Game::SwitchActivated>::Send(Game::SwitchActivated(channel));
+        else
+            Game::TypedEventHub<Game::SwitchDeactivated>::Send(Game::SwitchDeactivated(channel));
+    }
+};
+
+TEST_F(GateTest, AGateSwingsToItsAngleWhileItsSwitchIsOnAndBackWhenItGoesOff)
+{
+    Ref<Game::SwitchHingeFlap> gate = Gate(-45, false);
+    RunFrames(2);
+    ASSERT_TRUE(gate->hinge);
+    EXPECT_FLOAT_EQ(gate->hinge->get_limits().min, -45);
+    EXPECT_FLOAT_EQ(gate->hinge->get_limits().max, 0);
+    ASSERT_TRUE(Settles(gate)) << "a plain gate starts by settling at rest";
+    Switch(true, 8);
+    RunFrames(2);
+    EXPECT_EQ(gate->state, Game::SwitchHingeFlap::kIdle) << "another channel";
+    EXPECT_TRUE(Kinematic(gate));
+
+    Switch(true, 7);
+    RunFrames(3);
+    EXPECT_FALSE(Kinematic(gate)) << "driven while it moves";
+    ASSERT_TRUE(Settles(gate));
+    EXPECT_NEAR(FlapDegrees(gate), -45, 1e-2f) << "held at the exact target";
+    RunFrames(3);
+    EXPECT_TRUE(Kinematic(gate));
+    Switch(false, 7);
+    ASSERT_TRUE(Settles(gate));
+    EXPECT_NEAR(FlapDegrees(gate), 0, 1e-2f);
+
+    // An inverted gate starts by moving to its target; switching on sends it to rest.
+    Ref<Game::SwitchHingeFlap> inverted = Gate(60, true, 5);
+    RunFrames(1);
+    EXPECT_EQ(inverted->state, Game::SwitchHingeFlap::kToTarget);
+    ASSERT_TRUE(Settles(inverted));
+    EXPECT_NEAR(FlapDegrees(inverted), 60, 1e-2f);
+    Switch(true, 7);
+    ASSERT_TRUE(Settles(inverted));
+    EXPECT_NEAR(FlapDegrees(inverted), 0, 1e-2f);
+}
+
+TEST_F(GateTest, AGateWithoutANumberForItsAngleOrTorqueStaysAtRest)
+{
+    Ref<Game::SwitchHingeFlap> gate = Gate(std::nanf(""), false);
+    gate->torqueFactor = std::numeric_limits<float>::infinity();
+    RunFrames(2);
+    EXPECT_EQ(gate->angle, 0);
+    EXPECT_LE(gate->torqueFactor, 1e4f);
+    EXPECT_EQ(m_Log.CountContaining("Gate: angle is not a number"), 1u);
+    EXPECT_EQ(m_Log.CountContaining("Gate: torqueFactor inf is outside"), 1u);
+    Switch(true, 7);
+    ASSERT_TRUE(Settles(gate));
+    EXPECT_TRUE(std::isfinite(FlapDegrees(gate)));
+    EXPECT_NEAR(FlapDegrees(gate), 0, 1e-2f);
+
+    Object("Bare", Vector3::get_zero())->AddComponent<Game::SwitchHingeFlap>();
+    RunFrames(2);
+    Switch(true, 0);
+    RunFrames(2);
+    EXPECT_EQ(m_Log.CountContaining("Bare: flap has no child named Flap"), 1u);
 }
 
 TEST_F(SwitchAndPickupTest, APickupIsTakenOnlyNearTheCameraTargetAndNotByLifts)
