@@ -4,6 +4,8 @@
 // engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
 // controls, and one press of the rocket's control fires it. Two such runs present the same frames
 // byte for byte; the rocket's burn brings the machine to the goal sooner than a run without the press.
+// The pilot's face is a flat-colour quad per expression: idle and blinking while the player builds,
+// a face of motion (moving, fast, fear or falling) during the run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,27 @@ bool IsPlayButton(const testsupport::DecodedPNG& image, int x, int y)
 {
     const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
     return image.rgba[at] == 0 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 0;
+}
+
+struct Rgb
+{
+    int r, g, b;
+};
+constexpr Rgb kIdleFace{255, 255, 153};
+constexpr Rgb kBlinkFace{26, 26, 128};
+constexpr Rgb kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
+
+// Whether the world part of the frame (between the top row and the HUD) shows the colour anywhere.
+bool Shows(const testsupport::DecodedPNG& image, Rgb colour)
+{
+    for (int y = 64; y < 400; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+            if (image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b)
+                return true;
+        }
+    return false;
 }
 
 class PartsLevelReplayTest : public ::testing::Test
@@ -104,6 +127,25 @@ TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwo
     const int withoutRocket = CompletedFrom(2);
     EXPECT_TRUE(withoutRocket == 0 || withoutRocket > withRocket + 20)
         << "with the rocket at " << withRocket << ", without at " << withoutRocket;
+
+    // The faces: idle and a blink while building, a face of motion once the machine runs.
+    bool idle = false, blink = false, motion = false;
+    for (int frame = 150; frame <= kFrames; frame += 2)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+        if (frame < kRunStartFrame)
+        {
+            idle = idle || Shows(image, kIdleFace);
+            blink = blink || Shows(image, kBlinkFace);
+        }
+        else
+            for (const Rgb& face : kMotionFaces)
+                motion = motion || Shows(image, face);
+    }
+    EXPECT_TRUE(idle) << "no idle face while building";
+    EXPECT_TRUE(blink) << "no blink while building";
+    EXPECT_TRUE(motion) << "no face of motion during the run";
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {
