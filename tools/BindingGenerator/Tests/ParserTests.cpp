@@ -121,7 +121,26 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         {"class X\n  native svc::X\n  method m (new svc::X x) -> void\nend\n",
          "Bindings/declarations/Bad.decl:3: expected a parameter kind (new is a result kind), found 'new'"},
         {"class X\n  native svc::X\n", "Bindings/declarations/Bad.decl:2: expected 'end' of class X"},
-        {"class X\n  slot onDone ()\nend\n", "Bindings/declarations/Bad.decl:2: expected 'service' before 'slot', found 'slot onDone ()'"},
+        {"class X\n  slot onDone ()\nend\n",
+         "Bindings/declarations/Bad.decl:2: expected 'service' or 'director' before 'slot', found 'slot onDone ()'"},
+        // The bridges and the directors over a class's own slots.
+        {"class X\n  native svc::X\n  director\n  slot onDone ()\nend\n",
+         "Bindings/declarations/Bad.decl:4: expected 'handle \"<C++ type>\"' on a slot the class declares itself"},
+        {"class X\n  native svc::X\n  director mine\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected 'director' or 'director own', on a class without 'service', found "
+         "'director mine'"},
+        {"class S\n  native svc::S\n  service svc::X service-first named \"S\"\n  slot onDone () eventually Done\nend\n",
+         "Bindings/declarations/Bad.decl:4: expected 'event <Name>', 'handle \"<C++ type>\"' or the end of the line, found 'eventually'"},
+        {"class S\n  native svc::S\n  service svc::X service-first named \"S\"\n  bridge X\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected a class X over svc::X with a proxy in this file"},
+        {"class X\n  native svc::X\n  proxy X\nend\nclass S\n  native svc::S\n  service svc::X service-first named \"S\"\n"
+         "  bridge X\n  slot onDone ()\nend\n",
+         "Bindings/declarations/Bad.decl:9: expected 'event <Name>' on the slots of a bridged service"},
+        {"class X\n  native svc::X\n  proxy X\n  method m (callback onDone done) -> void\nend\n",
+         "Bindings/declarations/Bad.decl:4: expected a bridged service over svc::X in this file for callback done"},
+        {"class X\n  native svc::X\n  proxy X\n  method m (callback onGone done) -> void\nend\nclass S\n  native svc::S\n"
+         "  service svc::X service-first named \"S\"\n  bridge X\n  slot onDone () event Done\nend\n",
+         "Bindings/declarations/Bad.decl:4: expected a slot onGone of svc::S"},
         {"class X\nend\n", "Bindings/declarations/Bad.decl:1: expected 'native <type>' in class X"},
         {"class X\n  native svc::X\n  operations map byte string\nend\n",
          "Bindings/declarations/Bad.decl:3: expected a key kind (string or enum <type>), found 'byte'"},
