@@ -5,9 +5,12 @@
 // controls, and one press of the rocket's control fires it. Two such runs present the same frames
 // byte for byte; the rocket's burn brings the machine to the goal sooner than a run without the press.
 // The pilot's face is a flat-colour quad per expression: idle and blinking while the player builds,
-// a face of motion (moving, fast, fear or falling) during the run.
+// a face of motion (moving, fast, fear or falling) during the run. The front wheel is a round disc
+// whose spoke has turned between two frames of the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,74 @@ bool Shows(const testsupport::DecodedPNG& image, Rgb colour)
                 return true;
         }
     return false;
+}
+
+bool IsColour(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b;
+}
+
+// The front wheel as seen in a frame: the bounds of the rightmost run of the wheels' dark colour
+// (the two wheels stand apart), how much of those bounds the disc and its spoke fill, and the
+// spoke's direction in degrees (from the second moments of its pixels).
+struct WheelLook
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    double filled = 0;
+    double spokeDegrees = 0;
+};
+
+constexpr Rgb kWheelDark{51, 51, 51};
+constexpr Rgb kSpokeLight{230, 230, 230};
+
+WheelLook FrontWheel(const testsupport::DecodedPNG& image)
+{
+    std::vector<int> columns(image.width, 0);
+    for (int y = 64; y < 400; ++y)
+        for (int x = 0; x < image.width; ++x)
+            columns[x] += IsColour(image, x, y, kWheelDark);
+    // The last column with the dark colour, then back over the front wheel to the gap before it.
+    WheelLook look;
+    int x = image.width - 1;
+    while (x >= 0 && columns[x] == 0)
+        --x;
+    look.right = x;
+    while (x >= 0 && columns[x] != 0)
+        --x;
+    look.left = x + 1;
+    look.top = 400;
+    for (int y = 64; y < 400; ++y)
+        for (int c = look.left; c <= look.right; ++c)
+            if (IsColour(image, c, y, kWheelDark))
+            {
+                look.top = std::min(look.top, y);
+                look.bottom = std::max(look.bottom, y);
+            }
+    double count = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    int disc = 0;
+    for (int y = look.top; y <= look.bottom; ++y)
+        for (int c = look.left; c <= look.right; ++c)
+        {
+            disc += IsColour(image, c, y, kWheelDark);
+            if (!IsColour(image, c, y, kSpokeLight))
+                continue;
+            ++count;
+            sx += c;
+            sy += y;
+            sxx += double(c) * c;
+            syy += double(y) * y;
+            sxy += double(c) * y;
+        }
+    const double area = double(look.right - look.left + 1) * (look.bottom - look.top + 1);
+    look.filled = area > 0 ? (disc + count) / area : 0;
+    if (count > 0)
+    {
+        const double mx = sx / count, my = sy / count;
+        look.spokeDegrees = 0.5 * std::atan2(2 * (sxy / count - mx * my), (sxx / count - mx * mx) - (syy / count - my * my)) *
+                            180.0 / 3.14159265358979;
+    }
+    return look;
 }
 
 class PartsLevelReplayTest : public ::testing::Test
@@ -146,6 +217,23 @@ TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwo
     EXPECT_TRUE(idle) << "no idle face while building";
     EXPECT_TRUE(blink) << "no blink while building";
     EXPECT_TRUE(motion) << "no face of motion during the run";
+
+    // Frames 380 and 390 of the run: the front wheel is a disc (square bounds filled to about pi / 4
+    // by the disc and its spoke) and the spoke has turned between them.
+    double spoke[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 380 + 10 * i), image));
+        const WheelLook wheel = FrontWheel(image);
+        const int width = wheel.right - wheel.left + 1, height = wheel.bottom - wheel.top + 1;
+        EXPECT_GT(width, 30) << "frame " << 380 + 10 * i;
+        EXPECT_NEAR(width, height, 1) << "frame " << 380 + 10 * i;
+        EXPECT_NEAR(wheel.filled, 3.14159265358979 / 4, 0.04) << "frame " << 380 + 10 * i;
+        spoke[i] = wheel.spokeDegrees;
+    }
+    const double turned = std::fmod(std::fabs(spoke[1] - spoke[0]), 180.0);
+    EXPECT_TRUE(turned > 10 && turned < 170) << "the spoke went from " << spoke[0] << " to " << spoke[1] << " degrees";
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {
