@@ -50,6 +50,9 @@ public:
     managed::Ref<managed::List<float>> breakForces;
     managed::Ref<ZelvoEngine::TextAsset> partValueTable;
     managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
+    // A box floater's pop and a bonus pickup's burst.
+    managed::Ref<ZelvoEngine::GameObject> floaterPopEffect;
+    managed::Ref<ZelvoEngine::GameObject> pickupBurstPrefab;
     managed::Ref<Prefabs> partPrefabs;
     managed::Ref<Episodes> episodes;
     managed::Ref<LevelSets> sandboxSets;

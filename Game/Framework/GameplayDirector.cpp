@@ -148,6 +148,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDrawGizmos);
     MANAGED_METHOD(get_GameState);
+    MANAGED_METHOD(CountPickup);
     MANAGED_METHOD(get_DesignContraption);
     MANAGED_METHOD(get_Contraption);
     MANAGED_METHOD(get_ConstructionUi);

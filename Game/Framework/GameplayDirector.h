@@ -244,6 +244,8 @@ public:
 
     // ---- properties ----
     int32_t get_GameState() const { return gameState; }
+    // A bonus pickup of the level was taken.
+    void CountPickup() { ++pickupsCollected; }
     managed::Ref<Contraption> get_DesignContraption() const;
     managed::Ref<Contraption> get_Contraption() const;
     managed::Ref<BuildScreenController> get_ConstructionUi() const;
