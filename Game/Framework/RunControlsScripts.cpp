@@ -1,11 +1,13 @@
 #include "Game/Framework/RunControlsScripts.h"
 
+#include "Game/Levels/OverlayDialog.h"
 #include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
 #include "Game/Menus/CollectedItemsCounter.h"
 #include "Game/Menus/GoalPointerLine.h"
 #include "Game/Menus/PartKindButton.h"
 #include "Game/Menus/RecordingToggle.h"
+#include "Game/Menus/SceneBackNavigator.h"
 #include "Game/Menus/StateOverlaySwitcher.h"
 #include "Game/MenusTwo/ButtonAnimator.h"
 #include "Game/Utility/NamedListLookup.h"
@@ -23,5 +25,7 @@ std::vector<managed::Class*> RunControlsClasses()
         RecordingToggle::StaticClass(),
         StateOverlaySwitcher::StaticClass(),
         GoalPointerLine::StaticClass(),
+        OverlayDialog::StaticClass(),
+        SceneBackNavigator::StaticClass(),
     };
 }
