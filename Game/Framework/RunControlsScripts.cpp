@@ -4,11 +4,13 @@
 #include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
 #include "Game/Menus/CollectedItemsCounter.h"
+#include "Game/Menus/FeatureVisibility.h"
 #include "Game/Menus/GoalPointerLine.h"
 #include "Game/Menus/PartKindButton.h"
 #include "Game/Menus/RecordingToggle.h"
 #include "Game/Menus/SceneBackNavigator.h"
 #include "Game/Menus/StateOverlaySwitcher.h"
+#include "Game/Menus/VisibilityListener.h"
 #include "Game/MenusTwo/ButtonAnimator.h"
 #include "Game/Utility/NamedListLookup.h"
 
@@ -27,5 +29,8 @@ std::vector<managed::Class*> RunControlsClasses()
         GoalPointerLine::StaticClass(),
         OverlayDialog::StaticClass(),
         SceneBackNavigator::StaticClass(),
+        FeatureConditionContext::StaticClass(),
+        FeatureVisibility::StaticClass(),
+        VisibilityListener::StaticClass(),
     };
 }

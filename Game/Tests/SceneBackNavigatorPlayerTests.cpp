@@ -2,6 +2,7 @@
 // overlay dialog that keeps it, game time running again, and the continue report.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 #include "Game/Framework/GameConfig.h"
@@ -23,6 +24,8 @@ using Game::LevelContext;
 using Game::SceneBackNavigator;
 using managed::Ref;
 using managed::String;
+
+managed::Ref<managed::String> S(const std::string& text) { return managed::String::FromUtf8(text); }
 
 using Request = std::pair<std::string, int32_t>;
 
