@@ -58,7 +58,7 @@ constexpr int kResumeTapFrame = 380;
 constexpr int kFrames = 760;
 
 // The paused screen by hand, above and below the ground's edge at `groundRow`: the pause overlay's
-// panel (8 by 5 units) and its resume, retry and back buttons (1.5 units, 2.5 apart, in front of it);
+// panel (7 by 2.5 units) and its resume, retry and back buttons (1.5 units, 2.5 apart, in front of it);
 // the top row of push buttons and the part tray; the running overlay's buttons are gone.
 Pixel PausedScreen(int x, int y, int groundRow)
 {
@@ -71,7 +71,7 @@ Pixel PausedScreen(int x, int y, int groundRow)
         {272, 272, 368, 368, {0, 204, 102}},
         {432, 272, 528, 368, {255, 204, 0}},
         {592, 272, 688, 368, kBackButton},
-        {224, 160, 736, 480, {51, 51, 102}},
+        {256, 240, 704, 400, {51, 51, 102}},
         // The top row's icons and buttons.
         {341, 17, 371, 47, {0, 255, 255}},
         {465, 17, 495, 47, {128, 0, 255}},
