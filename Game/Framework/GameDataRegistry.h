@@ -49,6 +49,8 @@ public:
     managed::Ref<managed::List<float>> breakForces;
     managed::Ref<ZelvoEngine::TextAsset> partValueTable;
     managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
+    // Placed over the level at its start marker (LevelOverlaySpawner); may be null.
+    managed::Ref<ZelvoEngine::GameObject> overlayPrefab;
     managed::Ref<Prefabs> partPrefabs;
     managed::Ref<Episodes> episodes;
     managed::Ref<LevelSets> sandboxSets;

@@ -1,12 +1,17 @@
 #include "Game/Framework/RunControlsScripts.h"
 
+#include "Game/Framework/IndicatorTarget.h"
 #include "Game/Levels/OverlayDialog.h"
 #include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
 #include "Game/Menus/CollectedItemsCounter.h"
 #include "Game/Menus/FeatureVisibility.h"
 #include "Game/Menus/GoalPointerLine.h"
+#include "Game/Menus/LevelOverlaySpawner.h"
+#include "Game/Menus/OffscreenIndicator.h"
+#include "Game/Menus/OffscreenIndicatorManager.h"
 #include "Game/Menus/PartKindButton.h"
+#include "Game/Menus/RecordButton.h"
 #include "Game/Menus/RecordingToggle.h"
 #include "Game/Menus/SceneBackNavigator.h"
 #include "Game/Menus/StateOverlaySwitcher.h"
@@ -32,5 +37,10 @@ std::vector<managed::Class*> RunControlsClasses()
         FeatureConditionContext::StaticClass(),
         FeatureVisibility::StaticClass(),
         VisibilityListener::StaticClass(),
+        RecordButton::StaticClass(),
+        LevelOverlaySpawner::StaticClass(),
+        IndicatorTarget::StaticClass(),
+        OffscreenIndicator::StaticClass(),
+        OffscreenIndicatorManager::StaticClass(),
     };
 }
