@@ -7,10 +7,13 @@
 #include "Game/Menus/CollectedItemsCounter.h"
 #include "Game/Menus/FeatureVisibility.h"
 #include "Game/Menus/GoalPointerLine.h"
+#include "Game/Menus/LegendOrderComparer.h"
 #include "Game/Menus/LevelOverlaySpawner.h"
 #include "Game/Menus/OffscreenIndicator.h"
 #include "Game/Menus/OffscreenIndicatorManager.h"
+#include "Game/Menus/PartIndicator.h"
 #include "Game/Menus/PartKindButton.h"
+#include "Game/Menus/PartLegend.h"
 #include "Game/Menus/RecordButton.h"
 #include "Game/Menus/RecordingToggle.h"
 #include "Game/Menus/SceneBackNavigator.h"
@@ -42,5 +45,8 @@ std::vector<managed::Class*> RunControlsClasses()
         IndicatorTarget::StaticClass(),
         OffscreenIndicator::StaticClass(),
         OffscreenIndicatorManager::StaticClass(),
+        PartIndicator::StaticClass(),
+        LegendOrderComparer::StaticClass(),
+        PartLegend::StaticClass(),
     };
 }
