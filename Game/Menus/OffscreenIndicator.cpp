@@ -25,6 +25,8 @@ MANAGED_REGISTER(Game::OffscreenIndicator, Game::kGameImage, "", "OffscreenIndic
     MANAGED_FIELD(badge);
     MANAGED_FIELD(icon);
     MANAGED_FIELD(retired);
+    MANAGED_FIELD(drawnVertices).Private();
+    MANAGED_FIELD(shownArt).Private();
     MANAGED_METHOD(get_Target);
     MANAGED_METHOD(set_Target);
     MANAGED_METHOD(get_ShownValue);
@@ -135,8 +137,12 @@ void OffscreenIndicator::SetupArt()
 {
     if (TargetGone())
         return;
-    const Ref<String> name = target->get_KindName();
     const bool first = target->get_ArtSwitch();
+    const int32_t art = target->get_Kind() * 2 + (first ? 1 : 0);
+    if (art == shownArt)
+        return;
+    shownArt = art;
+    const Ref<String> name = target->get_KindName();
     if (badge)
         badge->FindByName(String::FromUtf8(first ? kBadgeA : kBadgeB));
     if (icon)
@@ -183,6 +189,9 @@ void OffscreenIndicator::DrawRing(float fraction)
     if (!ring)
         return;
     const int32_t count = RingVertexCount(fraction);
+    if (count == drawnVertices)
+        return;
+    drawnVertices = count;
     ring->SetVertexCount(count);
     for (int32_t i = 0; i < count; ++i)
     {

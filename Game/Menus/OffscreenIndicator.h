@@ -58,5 +58,8 @@ public:
 
 private:
     bool TargetGone();
+    // What was last drawn, so that an unchanged ring or art is not set again every frame.
+    int32_t drawnVertices = -1;
+    int32_t shownArt = -1;
 };
 }  // namespace Game
