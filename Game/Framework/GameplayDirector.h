@@ -180,6 +180,8 @@ public:
     int32_t itemsCollected = 0;
     // The texture given to the level overlay (LevelOverlaySpawner); may be null.
     managed::Ref<ZelvoEngine::Object> overlayTexture;
+    // An optional object of the level, set in the scene; the feature visibility table reads it.
+    managed::Ref<ZelvoEngine::Object> objectRefA;
     bool hasBlueprint = false;
     managed::Ref<ZelvoEngine::GameObject> hudObject;
     managed::Ref<managed::List<managed::Ref<LevelChallenge>>> challenges;

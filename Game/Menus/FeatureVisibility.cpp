@@ -84,12 +84,17 @@ int32_t FeatureConditionContext::State()
     return ZelvoEngine::Object::op_Implicit(director.Get()) ? director->get_GameState() : -1;
 }
 
-// The director's part set has not landed: the conditions that need it are false. So is the
-// director's optional object reference.
+// The director's part set has not landed: the conditions that need it are false.
 bool FeatureConditionContext::PartSetComplete() { return false; }
 bool FeatureConditionContext::PartSetHasRemaining() { return false; }
 bool FeatureConditionContext::PartSetHasRemainingInPlay() { return false; }
-bool FeatureConditionContext::ObjectRefInPlay() { return false; }
+
+bool FeatureConditionContext::ObjectRefInPlay()
+{
+    if (State() < 0 || !ZelvoEngine::Object::op_Implicit(Owner->Director->objectRefA.Get()))
+        return false;
+    return InPlayState(State());
+}
 
 // The contraption's count field and its active-part count have not landed: false.
 bool FeatureConditionContext::SeveralActiveParts() { return false; }

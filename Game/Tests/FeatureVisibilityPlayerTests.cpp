@@ -126,24 +126,33 @@ TEST_F(FeatureVisibilityPlayerTest, EveryDirectorSlotIsFalseWithoutADirectorAndF
     {
         int32_t state;
         bool sandbox;
+        bool optionalObject;
         std::vector<int> trueSlots;
     } cases[] = {
-        {12, false, {16}},
-        {19, false, {16}},
-        {9, false, {4, 18, 19}},
-        {14, true, {18, 23}},
-        {6, true, {18, 19, 23, 24}},
+        {12, false, false, {16}},
+        {19, false, true, {16}},
+        {9, false, false, {4, 18, 19}},
+        {9, false, true, {4, 15, 18, 19}},
+        {14, true, true, {18, 23}},
+        {6, true, false, {18, 19, 23, 24}},
     };
+    Ref<GameObject> optional = GameObject::Create(S("Optional"));
     for (const auto& c : cases)
     {
         director->gameState = c.state;
         director->sandboxMode = c.sandbox;
+        director->objectRefA = c.optionalObject ? optional : nullptr;
         for (int slot : directorSlots)
         {
             const bool expected = std::find(c.trueSlots.begin(), c.trueSlots.end(), slot) != c.trueSlots.end();
             EXPECT_EQ(features->Evaluate(slot), expected) << "slot " << slot << " in state " << c.state;
         }
     }
+    // A destroyed optional object counts as none.
+    director->gameState = 9;
+    director->objectRefA = optional;
+    ZelvoEngine::Object::DestroyImmediate(optional.Get());
+    EXPECT_FALSE(features->Evaluate(15));
 }
 
 TEST_F(FeatureVisibilityPlayerTest, TheRecordingSlotsFollowTheRecorder)
