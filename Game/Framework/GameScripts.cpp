@@ -207,9 +207,7 @@
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
@@ -244,9 +242,7 @@ std::vector<managed::Class*> FrameworkClasses()
         PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
-        HudControls::StaticClass(),
         HudPanel::StaticClass(),
-        UiEventButton::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
