@@ -101,6 +101,12 @@
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/SecretBox.h"
 #include "Game/Levels/SensorSecretBox.h"
+#include "Game/Levels/PartUnlockBox.h"
+#include "Game/Levels/RewardBox.h"
+#include "Game/Levels/AnnouncingBox.h"
+#include "Game/Levels/RisingPopup.h"
+#include "Game/Services/GameTimer.h"
+#include "Game/Services/CoroutineHost.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -408,6 +414,12 @@ std::vector<managed::Class*> LevelClasses()
         PartBox::StaticClass(),
         SecretBox::StaticClass(),
         SensorSecretBox::StaticClass(),
+        PartUnlockBox::StaticClass(),
+        RewardBox::StaticClass(),
+        AnnouncingBox::StaticClass(),
+        RisingPopup::StaticClass(),
+        GameTimer::StaticClass(),
+        CoroutineHost::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),

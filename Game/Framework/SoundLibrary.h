@@ -105,6 +105,15 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> hookReel;
     // The sling's bands let go.
     managed::Ref<ZelvoEngine::AudioSource> bandRelease;
+    // Level boxes collected, creatures waking, launching and knocked out, rewards and their pieces.
+    managed::Ref<ZelvoEngine::AudioSource> partBox;
+    managed::Ref<ZelvoEngine::AudioSource> announcingBox;
+    managed::Ref<ZelvoEngine::AudioSource> critterWake;
+    managed::Ref<ZelvoEngine::AudioSource> critterLaunch;
+    managed::Ref<ZelvoEngine::AudioSource> creatureKnock;
+    managed::Ref<SoundList> collectSounds;
+    managed::Ref<SoundList> pieceSpawnSounds;
+    managed::Ref<SoundList> pieceArrivalSounds;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;
