@@ -107,6 +107,14 @@
 #include "Game/Levels/RisingPopup.h"
 #include "Game/Services/GameTimer.h"
 #include "Game/Services/CoroutineHost.h"
+#include "Game/Levels/CollectibleBase.h"
+#include "Game/Levels/CoinCollectible.h"
+#include "Game/Levels/CoinEffect.h"
+#include "Game/Framework/CollectAllAchievement.h"
+#include "Game/Contraption/FlyingPiece.h"
+#include "Game/Contraption/PieceCollector.h"
+#include "Game/Contraption/PieceBurst.h"
+#include "Game/Menus/CollectCounterHud.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -420,6 +428,14 @@ std::vector<managed::Class*> LevelClasses()
         RisingPopup::StaticClass(),
         GameTimer::StaticClass(),
         CoroutineHost::StaticClass(),
+        CollectibleBase::StaticClass(),
+        CoinCollectible::StaticClass(),
+        CoinEffect::StaticClass(),
+        CollectAllAchievement::StaticClass(),
+        FlyingPiece::StaticClass(),
+        PieceCollector::StaticClass(),
+        PieceBurst::StaticClass(),
+        CollectCounterHud::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),

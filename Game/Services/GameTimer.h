@@ -2,7 +2,7 @@
 // GameTimer: the timed double-reward bonus, as far as the rewards need it: the bonus runs while its
 // end time lies after the real time since start-up. What starts it (a watched video and its
 // cooldown) comes with the rewarded-video work; until then only code that grants the bonus sets it.
-#include "Platform/Managed/Object.h"
+#include "Platform/Managed/Managed.h"
 
 namespace Game
 {
