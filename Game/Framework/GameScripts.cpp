@@ -115,6 +115,7 @@
 #include "Game/Contraption/PieceCollector.h"
 #include "Game/Contraption/PieceBurst.h"
 #include "Game/Menus/CollectCounterHud.h"
+#include "Game/Levels/WatchingCreature.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -436,6 +437,7 @@ std::vector<managed::Class*> LevelClasses()
         PieceCollector::StaticClass(),
         PieceBurst::StaticClass(),
         CollectCounterHud::StaticClass(),
+        WatchingCreature::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
