@@ -71,3 +71,11 @@ namespace Game
 inline constexpr const char* kHookableTag = "Hookable";
 inline constexpr const char* kHookPassTag = "HookPass";
 }  // namespace Game
+
+namespace Game
+{
+// A noise critter jumps into the sling of the nearest object of the first tag; hitting an object of
+// the second earns its contact achievement.
+inline constexpr const char* kSlingshotTag = "Slingshot";
+inline constexpr const char* kCritterTargetTag = "CritterTarget";
+}  // namespace Game

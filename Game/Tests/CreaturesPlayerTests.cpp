@@ -1,10 +1,18 @@
 // Level creatures in the player: the watching creature's eyes, its knock-out by a part's sensor and
-// its count, and its return with every run.
+// its count, and its return with every run; the noise critter's noise, waking, aim and flight.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Game/Contraption/AchievementReporter.h"
+#include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/PartBase.h"
+#include "Game/Contraption/PlainPartA.h"
+#include "Game/Framework/GameTags.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
@@ -19,6 +27,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 
 namespace creaturestests
@@ -38,8 +47,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            {"WatchingCreature", "ColliderSetup", "ZoneTriggerRelay", "AchievementReporter", "LevelContext", "PartGoalTrigger"},
-            gametest::ScriptObject("Empty", "ZoneTriggerRelay"))));
+            {"WatchingCreature", "ColliderSetup", "ZoneTriggerRelay", "AchievementReporter", "LevelContext", "PartGoalTrigger",
+             "NoiseCritter", "GameplayDirector", "Contraption", "PartBase", "PlainPartA"},
+            gametest::ScriptObject("Director", "GameplayDirector", R"("gameState": 6, "gridMinX": 0, "gridMaxX": 9, "gridRowCount": 6)") +
+                ", " + gametest::ScriptObject("Machine", "Contraption"))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         Game::ProgressStore::OpenStore(S(PersistentFolder() + "/progress.dat"));
@@ -56,7 +67,41 @@ protected:
         Game::LevelContext::instance = nullptr;
         Game::AchievementReporter::instance = nullptr;
         StateHub::handlers = nullptr;
+        Game::TypedEventHub<Game::PartAlerted>::handlers = nullptr;
+        Game::SceneRefs::gameplayDirector = nullptr;
     }
+
+    // A running director whose contraption is one core part at (20, 0).
+    void StartRun()
+    {
+        director = Find<Game::GameplayDirector>("Director");
+        Ref<Game::Contraption> machine = Find<Game::Contraption>("Machine");
+        ASSERT_TRUE(director && machine);
+        Game::SceneRefs::gameplayDirector = director;
+        Ref<GameObject> object = GameObject::Create(S("Core"));
+        object->AddComponent<ZelvoEngine::BoxCollider>();
+        Ref<Game::PartBase> core = object->AddComponent<Game::PlainPartA>();
+        core->kind = 10;
+        machine->PlacePart(20, 0, core);
+        machine->PrepareForRun();
+        core->get_rigidbody()->set_isKinematic(true);
+        director->runContraption = machine;
+        director->runTime = 5;
+    }
+
+    // A critter at the origin with a body and a sphere of radius 0.4.
+    Ref<Game::NoiseCritter> Critter()
+    {
+        Ref<GameObject> object = GameObject::Create(S("Critter"));
+        object->AddComponent<ZelvoEngine::SphereCollider>()->set_radius(0.4f);
+        object->AddComponent<ZelvoEngine::Rigidbody>()->set_useGravity(false);
+        Child(object, Game::NoiseCritter::kAlertName);
+        Ref<Game::NoiseCritter> critter = object->AddComponent<Game::NoiseCritter>();
+        RunFrames(1);
+        return critter;
+    }
+
+    Ref<Game::GameplayDirector> director;
 
     static Ref<GameObject> Child(const Ref<GameObject>& parent, const char* name)
     {
@@ -178,5 +223,127 @@ TEST_F(CreaturesTest, EveryResetReplacesTheHeldItemAndAKnockDropsIt)
     ASSERT_TRUE(creature->heldItem);
     creature->Knock();
     EXPECT_FALSE(creature->heldItem->GetComponent<ZelvoEngine::Rigidbody>()->get_isKinematic());
+}
+TEST_F(CreaturesTest, NoiseGrowsAboveItsLevelsAndDecaysBelowThem)
+{
+    struct Case
+    {
+        float noise, heard, dt, after;
+    } cases[] = {{0, 0.5f, 0.1f, 0.025f},  {0, 0.6f, 0.1f, 0.09f},  {1, 0.3f, 0.1f, 0.8f},
+                 {0.1f, 0, 1, 0},          {2, 0.31f, 1, 2.155f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Game::NoiseCritter::AccumulateNoise(c.noise, c.heard, c.dt), c.after, 1e-6f) << c.heard;
+    EXPECT_LT(Game::NoiseCritter::PullAt(0.715f), Game::NoiseCritter::kFullPull);
+    EXPECT_GE(Game::NoiseCritter::PullAt(0.725f), Game::NoiseCritter::kFullPull);
+    EXPECT_EQ(Game::NoiseCritter::PullAt(10), Game::NoiseCritter::kMaxPull);
+}
+
+TEST_F(CreaturesTest, ASleepingCritterListensWakesAndWithoutASlingshotOnlyWatches)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Ref<Game::NoiseCritter> critter = Critter();
+    EXPECT_EQ(m_Log.CountContaining("critter has no slingshot"), 1u);
+    EXPECT_FLOAT_EQ(critter->launchForce, 75) << "300 x 0.25 x mass 1";
+    int alerted = 0;
+    Game::TypedEventHub<Game::PartAlerted>::AddListener(Game::TypedEventHub<Game::PartAlerted>::Handler::FromCallable(
+        this, [&alerted, &critter](Game::PartAlerted event) { alerted += event.actor == critter ? 1 : 0; }));
+
+    director->runTime = 1;
+    critter->noise = 1.5f;
+    critter->Step(0.1f);
+    EXPECT_FLOAT_EQ(critter->noise, 1.5f) << "the run's first second neither grows nor decays";
+    EXPECT_TRUE(critter->listening);
+    EXPECT_EQ(alerted, 1);
+    director->runTime = 5;
+    critter->Step(0.1f);
+    EXPECT_NEAR(critter->noise, 1.3f, 1e-5f);
+    EXPECT_EQ(alerted, 1) << "announced once";
+    critter->Step(0.2f);
+    EXPECT_NEAR(critter->noise, 0.45f, 1e-5f) << "falling below 1 halves once";
+    critter->Step(0.1f);
+    EXPECT_NEAR(critter->noise, 0.25f, 1e-5f);
+    EXPECT_TRUE(critter->IsAsleep());
+
+    critter->noise = 2.6f;
+    critter->Step(0.02f);
+    EXPECT_EQ(critter->state, 1);
+    EXPECT_TRUE(critter->alertMarker->get_activeSelf());
+    for (int i = 0; i < 100; ++i)
+        critter->Step(0.02f);
+    EXPECT_EQ(critter->state, 1) << "no slingshot to jump into";
+    EXPECT_FALSE(critter->alertMarker->get_activeSelf()) << "the alert shows half a second";
+}
+
+TEST_F(CreaturesTest, AFlyingCritterCountsOnlyADropAboveFiveAsAHardImpact)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Ref<Game::NoiseCritter> critter = Critter();
+    critter->nearBoost = 0;
+    critter->pouchPosition = Vector3(-100, 0, 0);
+    Ref<ZelvoEngine::Rigidbody> body = critter->GetComponent<ZelvoEngine::Rigidbody>();
+    body->set_isKinematic(false);
+    body->set_velocity(Vector3(10, 0, 0));
+    critter->EnterState(5);
+    EXPECT_FLOAT_EQ(critter->smoothedSpeed, 10);
+    critter->Step(0.02f);
+    body->set_velocity(Vector3(5, 0, 0));
+    critter->Step(0.02f);
+    EXPECT_FALSE(critter->HadHardImpact()) << "a drop of exactly 5";
+    EXPECT_NEAR(critter->GetComponent<ZelvoEngine::SphereCollider>()->get_radius(), 0.4f, 1e-6f) << "slow: its own radius";
+    body->set_velocity(Vector3(40, 0, 0));
+    critter->Step(0.02f);
+    EXPECT_NEAR(critter->GetComponent<ZelvoEngine::SphereCollider>()->get_radius(), 0.6f, 1e-5f) << "grows with speed";
+    body->set_velocity(Vector3(34.9f, 0, 0));
+    critter->Step(0.02f);
+    EXPECT_TRUE(critter->HadHardImpact());
+    body->set_velocity(Vector3(0, 0, 0));
+    for (int i = 0; i < 40 && critter->state == 5; ++i)
+        critter->Step(0.02f);
+    EXPECT_EQ(critter->state, 6) << "landed once slow";
+    EXPECT_NEAR(critter->GetComponent<ZelvoEngine::SphereCollider>()->get_radius(), 0.4f, 1e-6f);
+}
+
+TEST_F(CreaturesTest, AContactWithATaggedObjectIsRecognisedByTheContactsOtherCollider)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Ref<Game::NoiseCritter> critter = Critter();
+    Ref<ZelvoEngine::Collider> own = critter->GetComponent<ZelvoEngine::Collider>();
+    Ref<GameObject> plain = GameObject::Create(S("Rock"));
+    Ref<GameObject> tagged = GameObject::Create(S("Target"));
+    tagged->set_tag(S(Game::kCritterTargetTag));
+    auto hit = [&](const Ref<GameObject>& other) {
+        Ref<ZelvoEngine::Collision> collision = managed::New<ZelvoEngine::Collision>();
+        collision->m_Contacts = managed::Array<ZelvoEngine::ContactPoint>::New(1);
+        collision->m_Contacts->Data()[0].m_ThisCollider = own;
+        collision->m_Contacts->Data()[0].m_OtherCollider = other->AddComponent<ZelvoEngine::BoxCollider>();
+        critter->OnCollisionEnter(collision);
+    };
+    critter->get_gameObject()->set_tag(S(Game::kCritterTargetTag));
+    hit(plain);
+    EXPECT_FALSE(critter->taggedContact) << "its own tag does not count";
+    hit(tagged);
+    EXPECT_TRUE(critter->taggedContact);
+    EXPECT_EQ(platform->reports.size(), 1u);
+    hit(tagged);
+    EXPECT_EQ(platform->reports.size(), 1u) << "reported once over all plays";
+}
+
+TEST_F(CreaturesTest, TheAimSimulationEndsForAnEscapingTargetAndAimsTowardsAReachableOne)
+{
+    Game::NoiseCritter::AimModel model;
+    const float escaping =
+        Game::NoiseCritter::Simulate(model, Vector3(3.2f, 0, 0), Vector3(-20, 0, 0), Vector3(-200, 0, 0), Vector3(0, 0, 0));
+    EXPECT_TRUE(std::isfinite(escaping));
+    EXPECT_GT(escaping, 15);
+    const Vector3 target(-15, 0, 0);
+    const Vector3 pull = Game::NoiseCritter::SolveAim(model, target, Vector3(0, 0, 0), Vector3(0, 0, 0));
+    EXPECT_NEAR(pull.get_magnitude(), 3.2f, 1e-4f);
+    EXPECT_GT(pull.x, 0) << "pulled away from the target";
+    const float aimed = Game::NoiseCritter::Simulate(model, pull, target, Vector3(0, 0, 0), Vector3(0, 0, 0));
+    const float straight = Game::NoiseCritter::Simulate(model, Vector3(3.2f, 0, 0), target, Vector3(0, 0, 0), Vector3(0, 0, 0));
+    EXPECT_LE(aimed, straight) << "the search does no worse than the straight pull";
+    const float nonsense = Game::NoiseCritter::Simulate(model, Vector3(3.2f, 0, 0), Vector3(NAN, 0, 0), Vector3(0, 0, 0),
+                                                        Vector3(0, 0, 0));
+    EXPECT_TRUE(std::isnan(nonsense)) << "a damaged target ends the bounded flight with no distance";
 }
 }  // namespace creaturestests
