@@ -116,6 +116,8 @@
 #include "Game/Contraption/PieceBurst.h"
 #include "Game/Menus/CollectCounterHud.h"
 #include "Game/Levels/WatchingCreature.h"
+#include "Game/Contraption/DarknessMask.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -438,6 +440,8 @@ std::vector<managed::Class*> LevelClasses()
         PieceBurst::StaticClass(),
         CollectCounterHud::StaticClass(),
         WatchingCreature::StaticClass(),
+        DarknessMask::StaticClass(),
+        DarknessController::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
