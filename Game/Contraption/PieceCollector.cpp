@@ -146,7 +146,10 @@ bool PieceCollector::StepPiece(FlyingPiece& flying, float dt)
     const Vector3 goal = target->get_position();
     const Vector3 at = piece->get_position();
     const float distance = (at - goal).get_magnitude();
-    const float speed = speedCurve ? speedCurve->Evaluate(flying.age) : 0.0f;
+    float speed = speedCurve ? speedCurve->Evaluate(flying.age) : 0.0f;
+    // A curve of damaged keys must not send the piece off to nowhere.
+    if (!std::isfinite(speed))
+        speed = 0;
     flying.velocity = Vector3::Lerp(flying.velocity, (goal - at).get_normalized() * speed, dt * kSteering);
     piece->set_position(at + flying.velocity * dt);
     flying.age += dt;

@@ -75,7 +75,7 @@ void CoinCollectible::OnCollected()
     Ref<String> level = CurrentLevelName();
     if (level && ProgressStore::Store && id && id->get_Length() > 0)
     {
-        const int32_t state = ProgressStore::GetCollectibleState(level, id);
+        const int32_t state = ReadFoundState(level, id);
         if (state < 2)
         {
             const int32_t amount = ConfiguredAmount();

@@ -7,9 +7,12 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/SoundLibrary.h"
+#include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
@@ -47,13 +50,28 @@ Ref<String> CollectibleBase::CurrentLevelName()
     return context ? context->GetLevelNameOrLoaded() : nullptr;
 }
 
+int32_t CollectibleBase::ReadFoundState(const Ref<String>& level, const Ref<String>& id)
+{
+    try
+    {
+        return ProgressStore::GetCollectibleState(level, id);
+    }
+    catch (const managed::ManagedException&)
+    {
+        ZelvoEngine::Debug::LogError(String::FromUtf8("the saved found-state of " + id->ToUtf8() + " in " + level->ToUtf8() +
+                                                      " is damaged; it counts as never found"));
+        ProgressStore::Store->DeleteKey(level + ProgressKeys::KeyText(ProgressKeys::kCollectibleSeparator) + id);
+        return 0;
+    }
+}
+
 void CollectibleBase::Start()
 {
     id = GetId();
     Ref<String> level = CurrentLevelName();
     if (isHidden || !level || !ProgressStore::Store || !id || id->get_Length() == 0)
         return;
-    if (ProgressStore::IsCollectibleFound(level, id))
+    if (ReadFoundState(level, id) > 0)
         if (Ref<Transform> mark = get_transform()->Find(String::FromUtf8(kUnfoundMarkName)))
             mark->get_gameObject()->SetActive(false);
 }

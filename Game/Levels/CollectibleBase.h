@@ -46,6 +46,9 @@ public:
 
     // The current level's name, or none outside a level context.
     static managed::Ref<managed::String> CurrentLevelName();
+    // The saved found-state (0 never found, 1 found, 2 found and paid). A damaged entry is reported,
+    // removed and read as never found, so that the find is recorded afresh.
+    static int32_t ReadFoundState(const managed::Ref<managed::String>& level, const managed::Ref<managed::String>& id);
 
 private:
     static void SetShown(const managed::Ref<ZelvoEngine::Transform>& at, bool shown);

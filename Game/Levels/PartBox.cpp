@@ -13,6 +13,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/SoundLibrary.h"
 #include "Game/Framework/TypedEventHub.h"
+#include "Game/Levels/CollectibleBase.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/RewardBox.h"
 #include "Game/Levels/PartUnlockBox.h"
@@ -200,7 +201,7 @@ void PartBox::LoadSavedState()
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     if (boxKey && boxKey->get_Length() > 0 && context && ProgressStore::Store)
-        wasFoundBefore = ProgressStore::IsCollectibleFound(context->GetLevelNameOrLoaded(), boxKey);
+        wasFoundBefore = CollectibleBase::ReadFoundState(context->GetLevelNameOrLoaded(), boxKey) > 0;
     if (!wasFoundBefore)
         return;
     // Shown first: showing the box activates every child, the mark among them.

@@ -6,6 +6,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Levels/CollectibleBase.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/RisingPopup.h"
 #include "Game/Services/AnalyticsReporter.h"
@@ -70,7 +71,7 @@ void RewardBox::PayReward(PartBox& box)
     if (!context || !ProgressStore::Store || !box.boxKey || box.boxKey->get_Length() == 0)
         return;
     Ref<String> level = context->GetLevelNameOrLoaded();
-    const int32_t state = ProgressStore::GetCollectibleState(level, box.boxKey);
+    const int32_t state = CollectibleBase::ReadFoundState(level, box.boxKey);
     if (state >= 2)
         return;
     int32_t count = ConfiguredCount();

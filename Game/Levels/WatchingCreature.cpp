@@ -1,5 +1,7 @@
 #include "Game/Levels/WatchingCreature.h"
 
+#include <cmath>
+
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/CountThresholdCheck.h"
@@ -199,7 +201,8 @@ void WatchingCreature::AttachItem()
         Ref<ZelvoEngine::SphereCollider> sphere = GetComponent<ZelvoEngine::SphereCollider>();
         ZelvoEngine::RaycastHit hit;
         const Vector3 forward = transform->get_forward();
-        if (sphere && ZelvoEngine::Physics::SphereCast(transform->get_position() - forward * 2.0f, sphere->get_radius(),
+        const bool usable = sphere && sphere->get_radius() > 0 && std::isfinite(sphere->get_radius());
+        if (usable && ZelvoEngine::Physics::SphereCast(transform->get_position() - forward * 2.0f, sphere->get_radius(),
                                                         forward * 3.0f, hit))
         {
             Ref<ZelvoEngine::Collider> found = hit.get_collider();

@@ -341,6 +341,16 @@ TEST_F(LevelRewardsTest, ABoxFoundWithTheRewardSwitchOnPaysLaterAndBadCountsPayN
     }
     EXPECT_EQ(m_Log.CountContaining("is beyond"), 1u);
 
+    // A damaged found-state (text where a number belongs) is reported once and the find recorded afresh.
+    SetReward("3");
+    Game::ProgressStore::Store->SetString(S("Meadow_collectible_Damaged"), S("junk"));
+    Ref<Game::RewardBox> damaged = Box<Game::RewardBox>("Damaged");
+    EXPECT_EQ(m_Log.CountContaining("is damaged"), 1u);
+    damaged->Collect();
+    EXPECT_EQ(Game::ProgressStore::GetCollectibleState(S("Meadow"), S("Damaged")), 2);
+    EXPECT_EQ(Game::ProgressStore::Store->GetInt(counter, 0), 6);
+    EXPECT_EQ(m_Log.CountContaining("is damaged"), 1u);
+
     // A box in neither naming place hides and is never saved.
     Ref<GameObject> stray = GameObject::Create(S("Stray"));
     stray->AddComponent<ZelvoEngine::BoxCollider>();

@@ -186,6 +186,11 @@ void NoiseCritter::Start()
     Ref<ZelvoEngine::Collider> collider = GetComponent<ZelvoEngine::Collider>();
     if (Ref<ZelvoEngine::SphereCollider> sphere = managed::As<ZelvoEngine::SphereCollider>(collider))
         baseRadius = sphere->get_radius();
+    if (!(baseRadius > 0) || !std::isfinite(baseRadius))
+    {
+        CritterError(get_gameObject(), "critter radius is not a size; 1 is used");
+        baseRadius = 1;
+    }
     Ref<Transform> alert = transform->Find(String::FromUtf8(kAlertName));
     alertMarker = alert ? alert->get_gameObject() : nullptr;
     SetAlert(false);
