@@ -1,0 +1,1 @@
+engine_benchmark(LevelRewardsBench DEPS testsupport_gamemachine)
