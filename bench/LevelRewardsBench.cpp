@@ -16,6 +16,8 @@
 #include "Game/Contraption/PieceCollector.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Utility/ColliderSetup.h"
+#include "Runtime/Animation/AnimationInternalCalls.h"
+#include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
@@ -31,6 +33,18 @@ using managed::Ref;
 using ZelvoEngine::Vector3;
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// The game machine with the curve and mesh calls that the zones, the pieces and the mask need.
+void StartOnce()
+{
+    static const bool s_Started = [] {
+        gamemachine::StartGameMachineOnce();
+        RegisterAnimationCurveCalls();
+        RegisterMeshInternalCalls();
+        return true;
+    }();
+    (void)s_Started;
+}
 
 Ref<Game::Contraption> BuildContraption()
 {
@@ -50,7 +64,7 @@ Ref<Game::Contraption> BuildContraption()
 
 void DarkFrame(benchmark::State& state)
 {
-    gamemachine::StartGameMachineOnce();
+    StartOnce();
     Ref<ZelvoEngine::GameObject> ground = gamemachine::MakeGround(200, -0.5f);
     Ref<Game::Contraption> contraption = BuildContraption();
     std::vector<Ref<ZelvoEngine::GameObject>> lights;
@@ -98,7 +112,7 @@ void DarkFrame(benchmark::State& state)
 void PiecesInFlight(benchmark::State& state)
 {
     constexpr int kPieces = 500;
-    gamemachine::StartGameMachineOnce();
+    StartOnce();
     Ref<ZelvoEngine::GameObject> counter = gamemachine::MakeObject("Counter", false);
     // Far away and slow: no piece arrives while the benchmark runs.
     counter->get_transform()->set_position(Vector3(0, 1.0e6f, 0));

@@ -216,7 +216,8 @@ void DarknessController::OnGameStateChanged(GameStateChange change)
             ToggleLights();
             restoreAfterRun = false;
         }
-        if (change.previousState == 6)
+        // The first build mode builds the mask too: before it nothing would cover the view.
+        if (change.previousState == 6 || (mask && mask->rebuildCount == 0))
             RefreshMask(true);
     }
     else if (change.newState == 6)

@@ -1,6 +1,8 @@
 #include "Game/Contraption/DarknessMask.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/ColliderSetup.h"
@@ -91,6 +93,27 @@ void DarknessMask::Rebuild()
     ++rebuildCount;
 }
 
+// The cells of the row at height cy whose centres lie inside a lit area: each area covers one span
+// of the row, so the row costs one pass per area rather than a test per cell and area.
+void DarknessMask::MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const
+{
+    std::fill(lit.begin(), lit.end(), 0);
+    const int32_t columns = static_cast<int32_t>(lit.size());
+    for (const LitArea& area : litAreas)
+    {
+        const float dy = cy - area.y;
+        const float reach2 = area.radius * area.radius - dy * dy;
+        if (!(reach2 > 0))
+            continue;
+        const float reach = std::sqrt(reach2);
+        const int32_t first = std::max(0, static_cast<int32_t>(std::floor((area.x - reach - left) / cellSize - 0.5f)));
+        const int32_t last = std::min(columns - 1, static_cast<int32_t>(std::ceil((area.x + reach - left) / cellSize - 0.5f)));
+        for (int32_t column = first; column <= last; ++column)
+            if (!lit[static_cast<size_t>(column)] && IsLit(left + (column + 0.5f) * cellSize, cy))
+                lit[static_cast<size_t>(column)] = 1;
+    }
+}
+
 void DarknessMask::BuildMesh()
 {
     const Vector3 at = get_transform()->get_position();
@@ -98,6 +121,8 @@ void DarknessMask::BuildMesh()
     const int32_t rows = static_cast<int32_t>(std::ceil(2.0f * halfHeight / cellSize));
     std::vector<Vector3> vertices;
     std::vector<int32_t> triangles;
+    std::vector<uint8_t> lit(static_cast<size_t>(columns));
+    const float left = at.x - halfWidth;
     auto addRun = [&](int32_t row, int32_t first, int32_t end) {
         const float x0 = -halfWidth + first * cellSize;
         const float x1 = std::min(-halfWidth + end * cellSize, halfWidth);
@@ -110,10 +135,11 @@ void DarknessMask::BuildMesh()
     for (int32_t row = 0; row < rows; ++row)
     {
         const float cy = at.y - halfHeight + (row + 0.5f) * cellSize;
+        MarkLitCells(cy, left, lit);
         int32_t runStart = -1;
         for (int32_t column = 0; column <= columns; ++column)
         {
-            const bool dark = column < columns && !IsLit(at.x - halfWidth + (column + 0.5f) * cellSize, cy);
+            const bool dark = column < columns && !lit[static_cast<size_t>(column)];
             if (dark && runStart < 0)
                 runStart = column;
             else if (!dark && runStart >= 0)

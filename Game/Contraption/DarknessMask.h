@@ -4,6 +4,7 @@
 // lit area of half its size in radius (plus the first of the parameter pair); Rebuild gathers them
 // and remakes the mesh. The overlay is made of row runs of square cells: a cell is dark unless its
 // centre lies in a lit area.
+#include <cstdint>
 #include <vector>
 
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -49,6 +50,7 @@ public:
 private:
     void GatherLitAreas();
     bool IsLit(float x, float y) const;
+    void MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const;
     void BuildMesh();
 };
 }  // namespace Game

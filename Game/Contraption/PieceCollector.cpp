@@ -59,6 +59,8 @@ void PieceCollector::Start()
         targetScale = target->get_localScale();
 }
 
+void PieceCollector::SetCounter(Ref<CollectCounterHud> value) { counter = std::move(value); }
+
 void PieceCollector::Spawn(float x, float y, float, Vector3 velocity, float delay)
 {
     if (!piecePrefab)
@@ -138,12 +140,11 @@ void PieceCollector::PlayThrottled(const Ref<SoundList>& recent, const Ref<Sound
         recent->Add(clone);
 }
 
-bool PieceCollector::StepPiece(FlyingPiece& flying, float dt)
+bool PieceCollector::StepPiece(FlyingPiece& flying, Vector3 goal, float dt)
 {
     Ref<Transform> piece = flying.piece;
     if (!piece)
         return true;
-    const Vector3 goal = target->get_position();
     const Vector3 at = piece->get_position();
     const float distance = (at - goal).get_magnitude();
     float speed = speedCurve ? speedCurve->Evaluate(flying.age) : 0.0f;
@@ -174,9 +175,11 @@ void PieceCollector::Update()
     target->set_localScale(Vector3::Lerp(target->get_localScale(), targetScale, dt * kPulseDecay));
     if (!pieces)
         return;
+    // The target stays put while the pieces move: its position is read once.
+    const Vector3 goal = target->get_position();
     bool allDone = true;
     for (int32_t i = 0; i < pieces->get_Count(); ++i)
-        allDone = StepPiece(*pieces->get_Item(i), dt) && allDone;
+        allDone = StepPiece(*pieces->get_Item(i), goal, dt) && allDone;
     if (!allDone)
         return;
     pieces = nullptr;

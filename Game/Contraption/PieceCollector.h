@@ -49,7 +49,7 @@ public:
 
     void Start();
     void Update();
-    void SetCounter(managed::Ref<CollectCounterHud> value) { counter = std::move(value); }
+    void SetCounter(managed::Ref<CollectCounterHud> value);
     void Spawn(float x, float y, float z, ZelvoEngine::Vector3 velocity, float delay);
     void SpawnFrom(managed::Ref<ZelvoEngine::Transform> source, ZelvoEngine::Vector3 velocity, float delay);
     void ClearPieces();
@@ -62,6 +62,6 @@ private:
                                         float delay);
     managed::IEnumerator PlaySpawnSoundLater();
     // Moves one piece; true when it is done (gone or arrived).
-    bool StepPiece(FlyingPiece& piece, float dt);
+    bool StepPiece(FlyingPiece& piece, ZelvoEngine::Vector3 goal, float dt);
 };
 }  // namespace Game

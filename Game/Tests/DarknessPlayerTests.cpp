@@ -27,6 +27,7 @@
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Rendering/Mesh.h"
 
 namespace darknesstests
 {
@@ -155,7 +156,9 @@ TEST_F(DarknessTest, TheGridLightCoversTheBuildAreaAndIsLitWhileBuilding)
     EXPECT_FALSE(controller->litOverlay->get_activeSelf());
 
     StateHub::Send(Game::GameStateChange(1, 0));
-    controller->RefreshMask(false);
+    EXPECT_EQ(controller->mask->rebuildCount, 0);
+    RunFrames(1);
+    EXPECT_EQ(controller->mask->rebuildCount, 1) << "the first build mode builds the mask a frame later";
     EXPECT_EQ(controller->mask->get_LitAreaCount(), 1);
     EXPECT_FALSE(controller->mask->IsDark(grid.x + 1.5f, grid.y)) << "within the light's radius of 1.75";
     EXPECT_TRUE(controller->mask->IsDark(grid.x + 2.0f, grid.y));
@@ -218,5 +221,32 @@ TEST_F(DarknessTest, WithoutAMaskPrefabTheSetupEndsEarlyAndSwitchingStillWorks)
     mask->Rebuild();
     EXPECT_EQ(m_Log.CountContaining("darkness mask has no usable size"), 1u);
     EXPECT_FLOAT_EQ(mask->cellSize, DarknessMask::kDefaultCellSize);
+}
+TEST_F(DarknessTest, TheMaskMeshIsTheDarkCellsInRowRunsWithAHoleForEachLitArea)
+{
+    Ref<GameObject> object = GameObject::Create(S("Mask"));
+    object->get_transform()->set_position(Vector3(10, 10, 0));
+    Ref<DarknessMask> mask = object->AddComponent<DarknessMask>();
+    mask->halfWidth = 1;
+    mask->halfHeight = 1;
+    mask->cellSize = 0.5f;
+    Ref<GameObject> light = GameObject::Create(S("Light"));
+    light->get_transform()->set_position(Vector3(10, 10, 0));
+    Ref<Game::ColliderSetup> setup = light->AddComponent<Game::ColliderSetup>();
+    setup->size = 1;
+    mask->Rebuild();
+    EXPECT_EQ(mask->get_LitAreaCount(), 0) << "a switched-off set-up lights nothing";
+    EXPECT_EQ(mask->mesh->get_vertexCount(), 16) << "4 rows of one run";
+    setup->active = true;
+    mask->Rebuild();
+    // 4 x 4 cells; the middle four centres lie 0.35 from the light of radius 0.5: rows of 1, 2, 2, 1 runs.
+    EXPECT_EQ(mask->mesh->get_vertexCount(), 24);
+    EXPECT_EQ(mask->mesh->get_triangles()->GetLength(), 36);
+    EXPECT_FALSE(mask->IsDark(10.1f, 9.9f));
+    EXPECT_TRUE(mask->IsDark(10.6f, 10.1f));
+    EXPECT_FALSE(mask->IsDark(11.5f, 10)) << "outside the overlay";
+    mask->params = ZelvoEngine::Vector2(0.3f, 0);
+    mask->Rebuild();
+    EXPECT_FALSE(mask->IsDark(10.6f, 10.1f)) << "the first parameter widens every lit area";
 }
 }  // namespace darknesstests
