@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/Image.h"
@@ -48,11 +49,8 @@ const char* const kDrags[][6] = {
 };
 constexpr int kBuiltFrame = 280;
 
-struct Pixel
-{
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
+using demoframes::At;
+using demoframes::Pixel;
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
@@ -130,12 +128,6 @@ Pixel BuiltScreen(int x, int y)
     return {153, 204, 255};
 }
 
-Pixel At(const testsupport::DecodedPNG& image, int x, int y)
-{
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
-
 constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
@@ -210,12 +202,7 @@ int CountZonePixels(const testsupport::DecodedPNG& image)
 class DemoReplayTest : public ::testing::Test
 {
 protected:
-    std::string Frame(int run, int frame) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-        return m_Folder.File("frames" + std::to_string(run)) + name;
-    }
+    std::string Frame(int run, int frame) const { return demoframes::FrameFile(m_Folder, run, frame); }
     std::vector<std::string> Environment(int run) const
     {
         const std::string home = m_Folder.File("home" + std::to_string(run));
@@ -234,9 +221,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
 
     for (int run = 0; run < 2; ++run)
     {
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", bundle,
-                                              "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
