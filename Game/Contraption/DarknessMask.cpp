@@ -21,7 +21,9 @@ MANAGED_REGISTER(Game::DarknessMask, Game::kGameImage, "", "DarknessMask")
     MANAGED_FIELD(rebuildCount).Private().NotSerialized();
     MANAGED_FIELD(mesh).Private().NotSerialized();
     MANAGED_NATIVE_FIELD(litAreas);
+    MANAGED_NATIVE_FIELD(litSources);
     MANAGED_METHOD(Rebuild);
+    MANAGED_METHOD(LateUpdate);
     MANAGED_METHOD(IsDark);
     MANAGED_METHOD(get_LitAreaCount);
 }
@@ -34,6 +36,7 @@ using ZelvoEngine::Vector3;
 void DarknessMask::GatherLitAreas()
 {
     litAreas.clear();
+    litSources.clear();
     const float extra = std::isfinite(params.x) ? params.x : 0.0f;
     Ref<managed::Array<Ref<ColliderSetup>>> found = ZelvoEngine::Object::FindObjectsOfType<ColliderSetup>();
     for (int32_t i = 0; found && i < found->GetLength(); ++i)
@@ -46,8 +49,31 @@ void DarknessMask::GatherLitAreas()
         if (!(radius > 0) || !std::isfinite(radius))
             continue;
         const Vector3 at = setup->get_transform()->get_position();
+        if (!std::isfinite(at.x) || !std::isfinite(at.y))
+            continue;
         litAreas.push_back({at.x, at.y, radius});
+        litSources.push_back(setup);
     }
+}
+
+bool DarknessMask::AnyLightMoved()
+{
+    for (size_t i = 0; i < litSources.size(); ++i)
+    {
+        // A light destroyed since the last rebuild leaves its hole behind.
+        if (!litSources[i])
+            return true;
+        const Vector3 at = litSources[i]->get_transform()->get_position();
+        if (at.x != litAreas[i].x || at.y != litAreas[i].y)
+            return true;
+    }
+    return false;
+}
+
+void DarknessMask::LateUpdate()
+{
+    if (rebuildCount > 0 && AnyLightMoved())
+        Rebuild();
 }
 
 bool DarknessMask::IsLit(float x, float y) const
@@ -106,8 +132,13 @@ void DarknessMask::MarkLitCells(float cy, float left, std::vector<uint8_t>& lit)
         if (!(reach2 > 0))
             continue;
         const float reach = std::sqrt(reach2);
-        const int32_t first = std::max(0, static_cast<int32_t>(std::floor((area.x - reach - left) / cellSize - 0.5f)));
-        const int32_t last = std::min(columns - 1, static_cast<int32_t>(std::ceil((area.x + reach - left) / cellSize - 0.5f)));
+        // Clamped before the conversion: a light far outside the overlay must not overflow it.
+        const float firstCell = std::floor((area.x - reach - left) / cellSize - 0.5f);
+        const float lastCell = std::ceil((area.x + reach - left) / cellSize - 0.5f);
+        if (!(lastCell >= 0) || !(firstCell <= static_cast<float>(columns - 1)))
+            continue;
+        const int32_t first = static_cast<int32_t>(std::max(firstCell, 0.0f));
+        const int32_t last = static_cast<int32_t>(std::min(lastCell, static_cast<float>(columns - 1)));
         for (int32_t column = first; column <= last; ++column)
             if (!lit[static_cast<size_t>(column)] && IsLit(left + (column + 0.5f) * cellSize, cy))
                 lit[static_cast<size_t>(column)] = 1;

@@ -3,7 +3,8 @@
 // object with round holes where the lit areas are. Every switched-on ColliderSetup of the scene is a
 // lit area of half its size in radius (plus the first of the parameter pair); Rebuild gathers them
 // and remakes the mesh. The overlay is made of row runs of square cells: a cell is dark unless its
-// centre lies in a lit area.
+// centre lies in a lit area. Once built, it is rebuilt at the end of every frame in which one of its
+// lights has moved, so that the holes follow the parts that carry them.
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,8 @@ class Mesh;
 
 namespace Game
 {
+class ColliderSetup;
+
 class DarknessMask : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(DarknessMask, ZelvoEngine::MonoBehaviour)
@@ -39,10 +42,13 @@ public:
     float cellSize = kDefaultCellSize;
     int32_t rebuildCount = 0;
     managed::Ref<ZelvoEngine::Mesh> mesh;
-    // The lit areas of the last rebuild (native state, not a script field).
+    // The lit areas of the last rebuild and the set-ups they came from, in the same order (native
+    // state, not script fields).
     std::vector<LitArea> litAreas;
+    std::vector<managed::Ref<ColliderSetup>> litSources;
 
     void Rebuild();
+    void LateUpdate();
     // Whether the overlay covers this world point (outside the rectangle nothing is covered).
     bool IsDark(float x, float y) const;
     int32_t get_LitAreaCount() const { return static_cast<int32_t>(litAreas.size()); }
@@ -50,6 +56,7 @@ public:
 private:
     void GatherLitAreas();
     bool IsLit(float x, float y) const;
+    bool AnyLightMoved();
     void MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const;
     void BuildMesh();
 };

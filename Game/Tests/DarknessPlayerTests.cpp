@@ -222,6 +222,38 @@ TEST_F(DarknessTest, WithoutAMaskPrefabTheSetupEndsEarlyAndSwitchingStillWorks)
     EXPECT_EQ(m_Log.CountContaining("darkness mask has no usable size"), 1u);
     EXPECT_FLOAT_EQ(mask->cellSize, DarknessMask::kDefaultCellSize);
 }
+
+TEST_F(DarknessTest, TheHolesFollowMovingLightsAtTheFramesEndAndLightsOutsideTheOverlayLightNothing)
+{
+    Ref<DarknessMask> mask = GameObject::Create(S("Mask"))->AddComponent<DarknessMask>();
+    Ref<GameObject> light = GameObject::Create(S("Light"));
+    Ref<Game::ColliderSetup> setup = light->AddComponent<Game::ColliderSetup>();
+    setup->size = 2;
+    setup->active = true;
+    RunFrames(1);
+    EXPECT_EQ(mask->rebuildCount, 0) << "nothing before the first request";
+    mask->Rebuild();
+    RunFrames(2);
+    EXPECT_EQ(mask->rebuildCount, 1) << "lights that stay put ask for nothing";
+    EXPECT_FALSE(mask->IsDark(0.1f, 0.1f));
+    light->get_transform()->set_position(Vector3(5, 3, 0));
+    RunFrames(1);
+    EXPECT_EQ(mask->rebuildCount, 2);
+    EXPECT_TRUE(mask->IsDark(0.1f, 0.1f));
+    EXPECT_FALSE(mask->IsDark(5.1f, 3.1f));
+
+    for (const float far : {1.0e30f, -1.0e30f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        light->get_transform()->set_position(Vector3(far, far, 0));
+        mask->Rebuild();
+        EXPECT_EQ(mask->get_LitAreaCount(), far == far ? 1 : 0) << far;
+        EXPECT_TRUE(mask->IsDark(5.1f, 3.1f)) << far;
+    }
+    ZelvoEngine::Object::DestroyImmediate(light.Get());
+    RunFrames(1);
+    EXPECT_EQ(mask->get_LitAreaCount(), 0) << "a destroyed light's hole closes";
+}
+
 TEST_F(DarknessTest, TheMaskMeshIsTheDarkCellsInRowRunsWithAHoleForEachLitArea)
 {
     Ref<GameObject> object = GameObject::Create(S("Mask"));
