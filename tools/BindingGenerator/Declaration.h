@@ -137,6 +137,7 @@ struct BoundClass {
     bool hasService = false;
     Service service;
     bool hasDirector = false;    // the class declares its callback slots itself: a director over it
+    bool directorOwnSlots = false;  // the class has no slots: its director declares them, empty when unconnected
     std::vector<Slot> slots;
     Operations operations;
     int line = 0;

@@ -257,8 +257,10 @@ private:
                    "'bridge <proxy binding>' after 'service'", line);
             bound.service.bridgeBase = words[1];
         } else if (clause == "director") {
-            Expect(!bound.hasService && words.size() == 1, "'director' alone, on a class without 'service'", line);
+            Expect(!bound.hasService && (words.size() == 1 || (words.size() == 2 && words[1] == "own")),
+                   "'director' or 'director own', on a class without 'service'", line);
             bound.hasDirector = true;
+            bound.directorOwnSlots = words.size() == 2;
         } else if (clause == "slot") {
             Expect(bound.hasService || bound.hasDirector, "'service' or 'director' before 'slot'", line);
             bound.slots.push_back(ParseSlot(line));

@@ -126,6 +126,9 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         // The bridges and the directors over a class's own slots.
         {"class X\n  native svc::X\n  director\n  slot onDone ()\nend\n",
          "Bindings/declarations/Bad.decl:4: expected 'handle \"<C++ type>\"' on a slot the class declares itself"},
+        {"class X\n  native svc::X\n  director mine\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected 'director' or 'director own', on a class without 'service', found "
+         "'director mine'"},
         {"class S\n  native svc::S\n  service svc::X service-first named \"S\"\n  slot onDone () eventually Done\nend\n",
          "Bindings/declarations/Bad.decl:4: expected 'event <Name>', 'handle \"<C++ type>\"' or the end of the line, found 'eventually'"},
         {"class S\n  native svc::S\n  service svc::X service-first named \"S\"\n  bridge X\nend\n",
