@@ -5,9 +5,11 @@
 // placement is the image worked out by hand; both runs drive into the goal, complete the level (its
 // HUD panel hides, the best score is in the save file once the player has exited) and present the same
 // frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
-// size in the frame the run starts and are gone (shrunk and moved away) a second later.
+// size in the frame the run starts and are gone (shrunk and moved away) a second later. The watching
+// creature beside the goal turns its eyes to the core once a run brings it near.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -189,6 +191,25 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
     EXPECT_GT(checked, 0) << name << " is not on the screen";
 }
 
+// The box around the pixels of one colour, in pixels (an empty box when there are none).
+struct ColourBox
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    double CentreX() const { return (left + right + 1) / 2.0; }
+    double CentreY() const { return (top + bottom + 1) / 2.0; }
+    int Width() const { return right - left + 1; }
+};
+
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Pixel colour)
+{
+    ColourBox box{image.width, image.height, -1, -1};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (At(image, x, y) == colour)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
 int CountZonePixels(const testsupport::DecodedPNG& image)
 {
     int count = 0;
@@ -300,6 +321,27 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
     }
     EXPECT_FALSE(std::filesystem::exists(Frame(0, kFrames + 1)));
+
+    // The watching creature beside the goal, at (43, 1.6): its eye a square of 0.6 units, its pupil one
+    // of 0.25 in front. In the intro, before any run, the pupil rests in the eye's middle; once the run
+    // has brought the core to the goal, left of the creature and more than a unit away, the pupil has
+    // moved its full 0.035 units towards it (1.6 pixels at the running camera's scale).
+    {
+        constexpr Pixel kEye{255, 255, 204}, kPupil{51, 0, 51};
+        testsupport::DecodedPNG intro, arrived;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 5), intro));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), arrived));
+        for (const testsupport::DecodedPNG* image : {&intro, &arrived})
+        {
+            const ColourBox eye = BoxOf(*image, kEye), pupil = BoxOf(*image, kPupil);
+            ASSERT_GT(eye.Width(), 10) << "the creature is not seen";
+            ASSERT_GT(pupil.Width(), 4);
+            const double pixelsPerUnit = eye.Width() / 0.6;
+            const double expectedX = image == &intro ? eye.CentreX() : eye.CentreX() - 0.035 * pixelsPerUnit;
+            EXPECT_NEAR(pupil.CentreX(), expectedX, 0.75) << (image == &intro ? "intro" : "arrived");
+            EXPECT_NEAR(pupil.CentreY(), eye.CentreY(), 0.75);
+        }
+    }
 
     // The best score the level-complete sequence stored, read back from each run's save file.
     for (int run = 0; run < 2; ++run)
