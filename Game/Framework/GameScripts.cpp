@@ -14,6 +14,7 @@
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
 #include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/ExplosivePart.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/LauncherBands.h"
 #include "Game/Contraption/EyeTracker.h"
@@ -48,6 +49,14 @@
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
 #include "Game/Contraption/LevelObjects/ProximityWaker.h"
+#include "Game/Contraption/LevelObjects/BlowerFan.h"
+#include "Game/Contraption/LevelObjects/BonusPickup.h"
+#include "Game/Contraption/LevelObjects/BoxFloater.h"
+#include "Game/Contraption/LevelObjects/EditorMarker.h"
+#include "Game/Contraption/LevelObjects/LinkChain.h"
+#include "Game/Contraption/LevelObjects/PressureSwitch.h"
+#include "Game/Contraption/LevelObjects/RopeLink.h"
+#include "Game/Contraption/LevelObjects/SpringSnapshot.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
@@ -102,6 +111,23 @@
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/SecretBox.h"
 #include "Game/Levels/SensorSecretBox.h"
+#include "Game/Levels/PartUnlockBox.h"
+#include "Game/Levels/RewardBox.h"
+#include "Game/Levels/AnnouncingBox.h"
+#include "Game/Levels/RisingPopup.h"
+#include "Game/Services/GameTimer.h"
+#include "Game/Services/CoroutineHost.h"
+#include "Game/Levels/CollectibleBase.h"
+#include "Game/Levels/CoinCollectible.h"
+#include "Game/Levels/CoinEffect.h"
+#include "Game/Framework/CollectAllAchievement.h"
+#include "Game/Contraption/FlyingPiece.h"
+#include "Game/Contraption/PieceCollector.h"
+#include "Game/Contraption/PieceBurst.h"
+#include "Game/Menus/CollectCounterHud.h"
+#include "Game/Levels/WatchingCreature.h"
+#include "Game/Contraption/DarknessMask.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -198,9 +224,7 @@
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
@@ -235,9 +259,7 @@ std::vector<managed::Class*> FrameworkClasses()
         PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
-        HudControls::StaticClass(),
         HudPanel::StaticClass(),
-        UiEventButton::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
@@ -369,6 +391,8 @@ std::vector<managed::Class*> ContraptionClasses()
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
         RocketPart::StaticClass(),
+        ExplosivePart::StaticClass(),
+        ExplosionCountCheck::StaticClass(),
         GrapplingHook::StaticClass(),
         HookProjectile::StaticClass(),
         StateAnimation::StaticClass(),
@@ -409,6 +433,23 @@ std::vector<managed::Class*> LevelClasses()
         PartBox::StaticClass(),
         SecretBox::StaticClass(),
         SensorSecretBox::StaticClass(),
+        PartUnlockBox::StaticClass(),
+        RewardBox::StaticClass(),
+        AnnouncingBox::StaticClass(),
+        RisingPopup::StaticClass(),
+        GameTimer::StaticClass(),
+        CoroutineHost::StaticClass(),
+        CollectibleBase::StaticClass(),
+        CoinCollectible::StaticClass(),
+        CoinEffect::StaticClass(),
+        CollectAllAchievement::StaticClass(),
+        FlyingPiece::StaticClass(),
+        PieceCollector::StaticClass(),
+        PieceBurst::StaticClass(),
+        CollectCounterHud::StaticClass(),
+        WatchingCreature::StaticClass(),
+        DarknessMask::StaticClass(),
+        DarknessController::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
@@ -427,6 +468,15 @@ std::vector<managed::Class*> LevelClasses()
         ExplosiveCrate::StaticClass(),
         ProximityWaker::StaticClass(),
         EmptyMarker::StaticClass(),
+        RopeLink::StaticClass(),
+        LinkChain::StaticClass(),
+        SpringSnapshot::StaticClass(),
+        BoxFloater::StaticClass(),
+        BlowerFan::StaticClass(),
+        PressureSwitch::StaticClass(),
+        BonusPickup::StaticClass(),
+        EditorMarker::StaticClass(),
+        managed::ClassOf<FanState>(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

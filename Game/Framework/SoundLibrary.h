@@ -105,6 +105,24 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> hookReel;
     // The sling's bands let go.
     managed::Ref<ZelvoEngine::AudioSource> bandRelease;
+    // Level machines: a link chain tearing, a floater popping, the blower fan's start and loop, a
+    // pressure switch going down and up, a bonus pickup taken.
+    managed::Ref<ZelvoEngine::AudioSource> chainSnap;
+    managed::Ref<ZelvoEngine::AudioSource> floaterPop;
+    managed::Ref<ZelvoEngine::AudioSource> fanStart;
+    managed::Ref<ZelvoEngine::AudioSource> fanLoop;
+    managed::Ref<ZelvoEngine::AudioSource> switchPress;
+    managed::Ref<ZelvoEngine::AudioSource> switchRelease;
+    managed::Ref<ZelvoEngine::AudioSource> pickupTaken;
+    // Level boxes collected, creatures waking, launching and knocked out, rewards and their pieces.
+    managed::Ref<ZelvoEngine::AudioSource> partBox;
+    managed::Ref<ZelvoEngine::AudioSource> announcingBox;
+    managed::Ref<ZelvoEngine::AudioSource> critterWake;
+    managed::Ref<ZelvoEngine::AudioSource> critterLaunch;
+    managed::Ref<ZelvoEngine::AudioSource> creatureKnock;
+    managed::Ref<SoundList> collectSounds;
+    managed::Ref<SoundList> pieceSpawnSounds;
+    managed::Ref<SoundList> pieceArrivalSounds;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;
