@@ -31,6 +31,7 @@ MANAGED_REGISTER(Game::GameConfigData, Game::kGameImage, "", "GameConfigData")
     MANAGED_FIELD(FlagJ);
     MANAGED_FIELD(SaveFilePassword);
     MANAGED_FIELD(DocumentPassword);
+    MANAGED_FIELD(ClientSecret);
 }
 
 MANAGED_REGISTER(Game::GameConfig, Game::kGameImage, "", "GameConfig")

@@ -5,7 +5,7 @@
 // reported with the place of the fault and every switch keeps its default (off, or no text); a
 // member that is null or of the wrong type is reported by name and the others are still read.
 // The two cipher passwords are settings here, not literals of their users, with the defaults the
-// game's files were written with; they are never logged.
+// game's files were written with; so is the cloud client's secret. None of them is ever logged.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +48,8 @@ public:
     Text SaveFilePassword;
     // Password of the saved contraption documents.
     Text DocumentPassword;
+    // The cloud client's secret; null or empty: the built-in one the selection key chooses.
+    Text ClientSecret;
 
     GameConfigData();
 
