@@ -1,6 +1,7 @@
 #include "Game/Services/DailyRewardScripts.h"
 
 #include "Game/Menus/AtlasSpriteMesh.h"
+#include "Game/Menus/CalendarCollectArea.h"
 #include "Game/Menus/CalendarViewSize.h"
 #include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
@@ -46,5 +47,6 @@ std::vector<managed::Class*> DailyRewardClasses()
         AtlasSpriteMesh::StaticClass(),
         CalendarViewSize::StaticClass(),
         DailyRewardScreen::StaticClass(),
+        CalendarCollectArea::StaticClass(),
     };
 }

@@ -63,6 +63,12 @@ void FakeIdentityService::acceptClient(const std::string& clientId, const std::s
     m_clientSecret = clientSecret;
 }
 
+std::string FakeIdentityService::clientId() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_clientId;
+}
+
 void FakeIdentityService::setExpiresIn(int32_t seconds)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -49,6 +49,7 @@ public:
     // Device logins are taken from this client instead of ClientId signed with ClientSecret (a
     // program whose own texts the test cannot set, such as the player).
     void acceptClient(const std::string& clientId, const std::string& clientSecret);
+    std::string clientId() const;
     // "expiresIn" of every token answer (3600 at first).
     void setExpiresIn(int32_t seconds);
     // "segment" of every token answer ("3, 7" at first); "" leaves it out.
