@@ -50,6 +50,8 @@ public:
     Text DocumentPassword;
     // The cloud client's secret; null or empty: the built-in one the selection key chooses.
     Text ClientSecret;
+    // Test timings: the update check's grace interval counts seconds instead of hours.
+    bool TestTimings = false;
 
     GameConfigData();
 
@@ -120,6 +122,7 @@ public:
     static bool get_FlagE() { return Current()->FlagE; }
     static bool get_AnalyticsEnabled() { return Current()->AnalyticsEnabled; }
     static bool get_FlagD() { return Current()->FlagD; }
+    static bool get_TestTimings() { return Current()->TestTimings; }
     static bool get_FlagK() { return Current()->FlagK; }
     static bool get_FlagF() { return Current()->FlagF; }
     static managed::Ref<managed::String> get_StringC() { return Current()->StringC; }

@@ -110,6 +110,12 @@
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
 #include "Game/Levels/DurationText.h"
+#include "Game/Levels/CloudContentFile.h"
+#include "Game/Levels/LinkOpener.h"
+#include "Game/Levels/ProtectedTextFile.h"
+#include "Game/Levels/StartupSequence.h"
+#include "Game/Levels/UpdateAgent.h"
+#include "Game/Levels/UpdateCheck.h"
 #include "Game/Levels/TextMeshUtil.h"
 #include "Game/Levels/TextWrapLabel.h"
 #include "Game/Levels/TransformSearch.h"
@@ -484,6 +490,13 @@ std::vector<managed::Class*> LevelClasses()
         TextMeshUtil::StaticClass(),
         TextWrapLabel::StaticClass(),
         DurationText::StaticClass(),
+        UpdateCheck::StaticClass(),
+        UpdateAgent::StaticClass(),
+        managed::ClassOf<SplashEntry>(),
+        StartupSequence::StaticClass(),
+        ProtectedTextFile::StaticClass(),
+        CloudContentFile::StaticClass(),
+        LinkOpener::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),

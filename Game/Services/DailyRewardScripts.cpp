@@ -6,6 +6,7 @@
 #include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/ClientAgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
@@ -40,6 +41,7 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudServiceManager::StaticClass(),
         ClientIdentity::StaticClass(),
         ClientAssetsService::StaticClass(),
+        ClientAgeGenderQuery::StaticClass(),
         ClientTimeService::StaticClass(),
         ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
