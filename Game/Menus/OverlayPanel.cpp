@@ -6,9 +6,13 @@ MANAGED_REGISTER(Game::OverlayPanel, Game::kGameImage, "", "OverlayPanel")
 {
     MANAGED_STATIC_FIELD(instance);
     MANAGED_FIELD(shown);
+    MANAGED_FIELD(prepareRequested);
+    MANAGED_FIELD(active);
     MANAGED_METHOD(GetInstance);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(SetShown);
+    MANAGED_METHOD(PrepareWhenServicesReady);
+    MANAGED_METHOD(get_IsActive);
 }
 
 namespace Game
