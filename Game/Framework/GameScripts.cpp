@@ -112,6 +112,10 @@
 #include "Game/Levels/DurationText.h"
 #include "Game/Levels/CloudContentFile.h"
 #include "Game/Levels/LinkOpener.h"
+#include "Game/Levels/OnlineEventHub.h"
+#include "Game/Menus/BusyIndicator.h"
+#include "Game/Services/OnlineContentConfig.h"
+#include "Game/Services/PlaceholderServiceClient.h"
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Levels/StartupSequence.h"
 #include "Game/Levels/UpdateAgent.h"
@@ -497,6 +501,20 @@ std::vector<managed::Class*> LevelClasses()
         ProtectedTextFile::StaticClass(),
         CloudContentFile::StaticClass(),
         LinkOpener::StaticClass(),
+        ServiceAchievement::StaticClass(),
+        ServiceBoard::StaticClass(),
+        ServiceScore::StaticClass(),
+        ServiceNotice::StaticClass(),
+        ServiceResult::StaticClass(),
+        PlaceholderServiceClient::StaticClass(),
+        AchievementMapping::StaticClass(),
+        MessageText::StaticClass(),
+        LeaderboardMapping::StaticClass(),
+        OnlineContentTable::StaticClass(),
+        OnlineContentConfig::StaticClass(),
+        BusyIndicator::StaticClass(),
+        LeaderboardEntry::StaticClass(),
+        OnlineEventHub::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),
