@@ -114,6 +114,9 @@
 #include "Game/Levels/LinkOpener.h"
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/Menus/BusyIndicator.h"
+#include "Game/Menus/LeaderboardButton.h"
+#include "Game/Menus/LeaderboardPanel.h"
+#include "Game/Menus/ScrollList.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Services/PlaceholderServiceClient.h"
 #include "Game/Levels/ProtectedTextFile.h"
@@ -515,6 +518,9 @@ std::vector<managed::Class*> LevelClasses()
         BusyIndicator::StaticClass(),
         LeaderboardEntry::StaticClass(),
         OnlineEventHub::StaticClass(),
+        ScrollList::StaticClass(),
+        LeaderboardButton::StaticClass(),
+        LeaderboardPanel::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),
