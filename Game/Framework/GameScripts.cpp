@@ -117,6 +117,8 @@
 #include "Game/Menus/LeaderboardButton.h"
 #include "Game/Menus/LeaderboardPanel.h"
 #include "Game/Menus/ScrollList.h"
+#include "Game/Menus/ServiceNoticePanel.h"
+#include "Game/Menus/SignInStateButton.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Services/PlaceholderServiceClient.h"
 #include "Game/Levels/ProtectedTextFile.h"
@@ -521,6 +523,8 @@ std::vector<managed::Class*> LevelClasses()
         ScrollList::StaticClass(),
         LeaderboardButton::StaticClass(),
         LeaderboardPanel::StaticClass(),
+        SignInStateButton::StaticClass(),
+        ServiceNoticePanel::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),
