@@ -192,8 +192,8 @@ managed::IEnumerator StartupSequence::MainRoutine()
         co_yield nullptr;
     if (Ref<OverlayPanel> overlay = OverlayPanel::GetInstance())
     {
-        overlay->PrepareWhenServicesReady();
-        while (overlay && overlay->get_IsActive())
+        overlay->Initialize();
+        while (overlay && overlay->get_IsWaiting())
             co_yield nullptr;
     }
     Finish();
