@@ -89,11 +89,11 @@ int32_t VersionPart(const std::string& text)
 // needed.
 bool VersionParts(const std::string& text, int32_t parts[3], bool fillMissing)
 {
-    const std::vector<std::string> pieces = SplitUpdateText(text, '.');
-    if (!fillMissing && pieces.size() != 3)
+    const std::vector<std::string> fields = SplitUpdateText(text, '.');
+    if (!fillMissing && fields.size() != 3)
         return false;
     for (size_t i = 0; i < 3; ++i)
-        parts[i] = i < pieces.size() ? VersionPart(pieces[i]) : 0;
+        parts[i] = i < fields.size() ? VersionPart(fields[i]) : 0;
     return true;
 }
 
