@@ -206,7 +206,8 @@ void UpdateAgent::ShowAgeQuery(Ref<QueryCallback> callback)
         ageQueryAnswered = true;
         ProgressStore::SetInt(stateKey, 0, ProgressStore::LocalStore);
     }
-    if (ZelvoEngine::Application::get_isEditor() || ageQueryAnswered)
+    // Without the platform's dialog nothing would ever answer, and the start-up would wait for good.
+    if (ZelvoEngine::Application::get_isEditor() || ageQueryAnswered || !ClientAgeGenderQuery::IsAvailable())
     {
         if (ageQueryCallback)
             ageQueryCallback->Invoke(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Client/identity/AgeGenderQuery.h"
+#include "Client/identity/AgeQueryDialog.h"
 #include "Game/Framework/GameScripts.h"
 
 MANAGED_REGISTER(Game::ClientAgeGenderQuery, Game::kGameImage, "", "ClientAgeGenderQuery")
@@ -11,6 +12,7 @@ MANAGED_REGISTER(Game::ClientAgeGenderQuery, Game::kGameImage, "", "ClientAgeGen
     MANAGED_NATIVE_FIELD(m_Query);
     MANAGED_NATIVE_FIELD(m_Calls);
     MANAGED_METHOD(Create);
+    MANAGED_METHOD(IsAvailable);
     MANAGED_METHOD(setRequiresGender);
     MANAGED_METHOD(show);
 }
@@ -36,6 +38,8 @@ Ref<ClientAgeGenderQuery> ClientAgeGenderQuery::Create(bool cancellable, Ref<Str
     query->m_Query = std::make_unique<svc::AgeGenderQuery>(cancellable, title ? title->ToUtf8() : std::string());
     return query;
 }
+
+bool ClientAgeGenderQuery::IsAvailable() { return svc::makeAgeQueryDialog() != nullptr; }
 
 void ClientAgeGenderQuery::setRequiresGender(bool required) { m_Query->setRequiresGender(required); }
 void ClientAgeGenderQuery::setTextColor(Colour colour) { m_Query->setTextColor(NativeColour(colour)); }

@@ -31,6 +31,8 @@ public:
 
     ~ClientAgeGenderQuery() override;
     static managed::Ref<ClientAgeGenderQuery> Create(bool cancellable, managed::Ref<managed::String> title);
+    // Whether the platform has the dialog at all (without one a query never answers).
+    static bool IsAvailable();
 
     void setRequiresGender(bool required);
     void setTextColor(Colour colour);

@@ -207,6 +207,18 @@ TEST_F(UpdateAgentTest, TheAgeQueryIsSkippedOnTheFirstLaunchOfferedOnTheSecondAn
     EXPECT_EQ(heard.size(), 3u);
 }
 
+TEST_F(UpdateAgentTest, WithoutThePlatformsDialogTheQueryEndsAtOnceAndStaysPending)
+{
+    svc::setAgeQueryDialogFactory(nullptr);
+    ProgressStore::SetInt(S(UpdateAgent::kAgeQueryStateKey), 0, ProgressStore::LocalStore);
+    Ref<UpdateAgent> agent = MakeAgent();
+    std::vector<bool> heard;
+    agent->ShowAgeQuery(Recording(heard));
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_FALSE(agent->ageQueryShowing);
+    EXPECT_EQ(QueryState(), 0) << "offered again where a dialog exists";
+}
+
 TEST_F(UpdateAgentTest, AnAnswerStoresAReadableBirthDateOnly)
 {
     const Ref<String> birthKey = Game::ProgressKeys::KeyText(Game::ProgressKeys::kBirthDateKey);
