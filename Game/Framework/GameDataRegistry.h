@@ -12,6 +12,7 @@
 
 namespace Game
 {
+class SandboxLevels;
 class EpisodeLevels;
 
 class PartValues final : public managed::Object
@@ -49,6 +50,11 @@ public:
     managed::Ref<managed::List<float>> breakForces;
     managed::Ref<ZelvoEngine::TextAsset> partValueTable;
     managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
+    // A box floater's pop and a bonus pickup's burst.
+    managed::Ref<ZelvoEngine::GameObject> floaterPopEffect;
+    managed::Ref<ZelvoEngine::GameObject> pickupBurstPrefab;
+    // Placed over the level at its start marker (LevelOverlaySpawner); may be null.
+    managed::Ref<ZelvoEngine::GameObject> overlayPrefab;
     managed::Ref<Prefabs> partPrefabs;
     managed::Ref<Episodes> episodes;
     managed::Ref<LevelSets> sandboxSets;
@@ -78,6 +84,17 @@ public:
     managed::Ref<ZelvoEngine::TextAsset> partOrderText;
     managed::Ref<EpisodeLevels> episodeLevels;
     managed::Ref<ZelvoEngine::GameObject> confirmDialogPrefab;
+    // The level selection: a level button's unlock dialog and the overlay that opens it, the shared
+    // floating marker and the level select screen's decoration.
+    managed::Ref<ZelvoEngine::GameObject> levelUnlockDialogPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelUnlockOverlayPrefab;
+    managed::Ref<ZelvoEngine::GameObject> floatingMarkerPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelSelectDecorationPrefab;
+    // The sandbox levels, opened for currency: their collection, the dialog the closed buttons share
+    // and the first special level's own offer dialog.
+    managed::Ref<SandboxLevels> sandboxLevels;
+    managed::Ref<ZelvoEngine::GameObject> sandboxDialogPrefab;
+    managed::Ref<ZelvoEngine::GameObject> specialOfferDialogPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

@@ -70,6 +70,7 @@ struct Constructor {
 
 struct Field {
     std::string name;
+    std::string member;  // the native data member when it is named otherwise than the field
     TypeUse type;
     int line = 0;
 };
