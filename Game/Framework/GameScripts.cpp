@@ -92,6 +92,7 @@
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
+#include "Game/Utility/NetworkSpawnOnPlayerConnected.h"
 #include "Game/Utility/TransformSlideAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
@@ -521,6 +522,7 @@ std::vector<managed::Class*> LevelClasses()
         FlyPathStartSnap::StaticClass(),
         AnimatorTriggerAtFrame::StaticClass(),
         NavMeshAgentGoTo::StaticClass(),
+        NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
