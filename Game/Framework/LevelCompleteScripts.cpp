@@ -1,0 +1,27 @@
+#include "Game/Framework/LevelCompleteScripts.h"
+
+#include "Game/Levels/OverlayDialog.h"
+#include "Game/Menus/LevelCompleteScreen.h"
+#include "Game/Menus/RewardCountdownLabel.h"
+#include "Game/Menus/StarRevealEffect.h"
+#include "Game/Menus/TimedRewardPanel.h"
+#include "Game/MenusTwo/FloatingMarker.h"
+#include "Game/Services/AltMaterialSet.h"
+#include "Game/Services/TimedRewardManager.h"
+
+std::vector<managed::Class*> LevelCompleteClasses()
+{
+    using namespace Game;
+    return {
+        StarRewardThreshold::StaticClass(),
+        StarRewardGroup::StaticClass(),
+        LevelCompleteScreen::StaticClass(),
+        TimedRewardPanel::StaticClass(),
+        RewardCountdownLabel::StaticClass(),
+        StarRevealEffect::StaticClass(),
+        FloatingMarker::StaticClass(),
+        AltMaterialSet::StaticClass(),
+        TimedRewardManager::StaticClass(),
+        OverlayDialog::StaticClass(),
+    };
+}
