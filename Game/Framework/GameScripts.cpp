@@ -201,7 +201,6 @@
 #include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/UiEventButton.h"
-#include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
@@ -238,7 +237,6 @@ std::vector<managed::Class*> FrameworkClasses()
         HudControls::StaticClass(),
         HudPanel::StaticClass(),
         UiEventButton::StaticClass(),
-        LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),

@@ -16,6 +16,7 @@
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiWidget.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Animation/WrapMode.h"
 #include "ScriptApi/Core/Animation.h"

@@ -3,6 +3,7 @@
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/LevelContext.h"
@@ -17,6 +18,7 @@
 #include "Game/MenusTwo/RewardPieces.h"
 #include "Game/Services/TimedRewardManager.h"
 #include "Game/Utility/LevelChallenge.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Collider.h"
@@ -260,9 +262,13 @@ void LevelCompleteScreen::Start()
     // A challenge completed now takes the first row when the first one is not.
     if (challenges->get_Count() > 1 && challenges->get_Item(1)->IsMet() && !challenges->get_Item(0)->IsMet())
     {
-        Ref<LevelChallenge> first = challenges->get_Item(0);
-        challenges->set_Item(0, challenges->get_Item(1));
-        challenges->set_Item(1, first);
+        // The list is the director's: the screen reorders a copy of its own.
+        Ref<ChallengeList> reordered = managed::New<ChallengeList>();
+        reordered->Add(challenges->get_Item(1));
+        reordered->Add(challenges->get_Item(0));
+        for (int32_t i = 2; i < challenges->get_Count(); ++i)
+            reordered->Add(challenges->get_Item(i));
+        challenges = reordered;
     }
     StartCoroutine(SlideInGoalsPanel(1.5f));
 
@@ -372,10 +378,10 @@ void LevelCompleteScreen::Start()
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     if (director)
     {
-        Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(ResultText(kCollectibleTag));
+        Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(ResultText(kGoalTag));
         if (tagged && tagged->get_transform()->Find(ResultText(kCollectibleChildName)))
         {
-            ProgressStore::AddItems(ResultText(kCollectibleTag), 1);
+            ProgressStore::AddItems(ResultText(kCollectibleItemKey), 1);
             ++director->itemsCollected;
         }
         if (director->itemsTotal > 0)

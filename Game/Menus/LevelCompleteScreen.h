@@ -70,8 +70,9 @@ public:
     static constexpr const char* kBadgeNames[4] = {"BadgeBase", "BadgeOne", "BadgeTwo", "BadgeThree"};
     static constexpr const char* kBadgeParticlesName = "BadgeParticles";
     static constexpr const char* kCameraHolderName = "CameraHolder";
-    static constexpr const char* kCollectibleTag = "Collectible";
-    static constexpr const char* kCollectibleChildName = "Collected";
+    // A collectible that reached the goal is the goal's child of this name.
+    static constexpr const char* kCollectibleChildName = "Collectible";
+    static constexpr const char* kCollectibleItemKey = "goal_collectible";
     // Clips.
     static constexpr const char* kStarClips[3] = {"StarReveal1", "StarReveal2", "StarReveal3"};
     static constexpr const char* kBadgeShowClip = "BadgeShow";

@@ -12,6 +12,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Utility/LevelChallenge.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Platform/Application.h"
 
 namespace Game

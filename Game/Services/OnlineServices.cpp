@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Debug.h"
