@@ -5,10 +5,12 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Services/StockItems.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Core/Debug.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/Random.h"
 
@@ -54,6 +56,7 @@ MANAGED_REGISTER(Game::DailyRewardManager, Game::kGameImage, "", "DailyRewardMan
     builder.Sealed();
     MANAGED_FIELD(days);
     MANAGED_FIELD(timeRequest);
+    MANAGED_FIELD(screen);
     MANAGED_FIELD(needsWindow);
     MANAGED_STATIC_FIELD(screenOpen);
     MANAGED_METHOD(Awake);
@@ -63,6 +66,8 @@ MANAGED_REGISTER(Game::DailyRewardManager, Game::kGameImage, "", "DailyRewardMan
     MANAGED_METHOD(get_DayCount);
     MANAGED_METHOD(HasServerTime);
     MANAGED_METHOD(RequestServerTime);
+    MANAGED_METHOD(SetScreen);
+    MANAGED_METHOD(ShowScreen);
     MANAGED_METHOD(OnServerTime);
     MANAGED_METHOD(Claim);
     MANAGED_METHOD(CycleTestMode);
@@ -318,6 +323,18 @@ bool DailyRewardManager::HasServerTime() const
     return timeRequest && timeRequest->get_Status() == ServerTimeStatus::Received;
 }
 
+void DailyRewardManager::SetScreen(managed::Ref<DailyRewardScreen> calendarScreen)
+{
+    screen = std::move(calendarScreen);
+    RequestServerTime();
+}
+
+void DailyRewardManager::ShowScreen()
+{
+    if (screen)
+        screen->Show();
+}
+
 void DailyRewardManager::RequestServerTime()
 {
     if (timeRequest)
@@ -368,6 +385,8 @@ void DailyRewardManager::OnServerTime(int64_t t)
         stored.windowStart = w.windowStart;
         stored.windowEnd = w.windowEnd;
         SaveState(stored);
+        if (screen && !screen->get_gameObject()->get_activeInHierarchy())
+            ShowScreen();
         state.pendingDay = state.day;
         return;
     }

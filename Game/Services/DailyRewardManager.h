@@ -10,6 +10,8 @@
 
 namespace Game
 {
+class DailyRewardScreen;
+
 class DailyRewardManager final : public SingletonBehaviour<DailyRewardManager>
 {
     MANAGED_CLASS(DailyRewardManager, SingletonBehaviour<DailyRewardManager>)
@@ -28,6 +30,7 @@ public:
 
     managed::Ref<Days> days;
     managed::Ref<ServerTimeRequest> timeRequest;
+    managed::Ref<DailyRewardScreen> screen;
     bool needsWindow = false;
 
     static bool screenOpen;
@@ -40,6 +43,9 @@ public:
 
     managed::Ref<Days> get_Days() { return days; }
     static int32_t get_DayCount() { return kDayCount; }
+    // Keeps the screen and asks the server time for it.
+    void SetScreen(managed::Ref<DailyRewardScreen> calendarScreen);
+    void ShowScreen();
     bool HasServerTime() const;
     void RequestServerTime();
     void OnServerTime(int64_t time);

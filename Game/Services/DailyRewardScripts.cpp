@@ -1,7 +1,16 @@
 #include "Game/Services/DailyRewardScripts.h"
 
+#include "Game/Menus/AtlasSpriteMesh.h"
+#include "Game/Menus/CalendarViewSize.h"
+#include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/ClientAssetsService.h"
+#include "Game/Services/ClientIdentity.h"
+#include "Game/Services/ClientStorageService.h"
+#include "Game/Services/ClientTimeService.h"
+#include "Game/Services/CloudServiceManager.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
 #include "Game/Services/OnlineServices.h"
@@ -26,7 +35,16 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudStorageService::StaticClass(),
         CloudIdentity::StaticClass(),
         OnlineServices::StaticClass(),
+        SvcGlobals::StaticClass(),
+        CloudServiceManager::StaticClass(),
+        ClientIdentity::StaticClass(),
+        ClientAssetsService::StaticClass(),
+        ClientTimeService::StaticClass(),
+        ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
+        AtlasSpriteMesh::StaticClass(),
+        CalendarViewSize::StaticClass(),
+        DailyRewardScreen::StaticClass(),
     };
 }

@@ -1,7 +1,12 @@
 #include "Game/Services/OnlineServices.h"
 
+#include "Client/identity/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/ClientIdentity.h"
+#include "Game/Services/ClientStorageService.h"
+#include "Game/Services/ClientTimeService.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/AudioSource.h"
@@ -24,6 +29,9 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
 {
     builder.Sealed();
     MANAGED_STATIC_FIELD(initialised);
+    MANAGED_STATIC_FIELD(serviceManager);
+    MANAGED_STATIC_FIELD(assets);
+    MANAGED_STATIC_FIELD(testDeviceText);
     MANAGED_STATIC_FIELD(identity);
     MANAGED_STATIC_FIELD(storage);
     MANAGED_STATIC_FIELD(soundSource);
@@ -33,8 +41,26 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_STATIC_FIELD(Initialised);
     MANAGED_STATIC_FIELD(LoginSucceeded);
     MANAGED_STATIC_FIELD(LoginFailed);
+    MANAGED_STATIC_FIELD(AdStateChanged);
+    MANAGED_STATIC_FIELD(AdActionResult);
+    MANAGED_STATIC_FIELD(ChannelEvent);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnApplicationPause);
     MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(get_ServiceManager);
+    MANAGED_METHOD(get_Assets);
+    MANAGED_METHOD(get_TestDeviceText);
+    MANAGED_METHOD(add_AdStateChanged);
+    MANAGED_METHOD(remove_AdStateChanged);
+    MANAGED_METHOD(add_AdActionResult);
+    MANAGED_METHOD(remove_AdActionResult);
+    MANAGED_METHOD(add_ChannelEvent);
+    MANAGED_METHOD(remove_ChannelEvent);
+    MANAGED_METHOD(RaiseAdStateChanged);
+    MANAGED_METHOD(RaiseAdActionResult);
+    MANAGED_METHOD(RaiseChannelEvent);
+    MANAGED_METHOD(GetClientDefaultText);
     MANAGED_METHOD(IsReady);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_Storage);
@@ -90,6 +116,9 @@ void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
 }
 
 bool OnlineServices::initialised = false;
+Ref<CloudServiceManager> OnlineServices::serviceManager;
+Ref<ClientAssetsService> OnlineServices::assets;
+Ref<String> OnlineServices::testDeviceText = String::Empty();
 Ref<CloudIdentity> OnlineServices::identity;
 Ref<CloudStorageService> OnlineServices::storage;
 Ref<ZelvoEngine::AudioSource> OnlineServices::soundSource;
@@ -99,6 +128,9 @@ Ref<OnlineServices::Table> OnlineServices::configTableB;
 Ref<OnlineServices::InitialisedHandler> OnlineServices::Initialised;
 Ref<OnlineServices::LoginSucceededHandler> OnlineServices::LoginSucceeded;
 Ref<OnlineServices::LoginFailedHandler> OnlineServices::LoginFailed;
+Ref<OnlineServices::AdStateHandler> OnlineServices::AdStateChanged;
+Ref<OnlineServices::AdResultHandler> OnlineServices::AdActionResult;
+Ref<OnlineServices::ChannelHandler> OnlineServices::ChannelEvent;
 Ref<ZelvoEngine::AudioClip> (*OnlineServices::loadClip)(Ref<String>) = &LoadClipFromResources;
 
 void OnlineServices::Awake()
@@ -109,18 +141,55 @@ void OnlineServices::Awake()
         return;
     }
     SetPersistentInstance();
+    StartClient();
     soundSource = get_gameObject()->AddComponent<ZelvoEngine::AudioSource>();
     soundClips = managed::New<Clips>();
     initialised = true;
+    SvcGlobals::Resume();
     if (Ref<InitialisedHandler> to = Initialised)
         to->Invoke(true);
 }
 
+// The ads, the app tracking and the video channel are not in this client.
+void OnlineServices::StartClient()
+{
+    SvcGlobals::InitDefaultPaths(ServiceText(kPublisher), ServiceText(kProduct));
+    SvcGlobals::DisableStdoutLog();
+    SvcGlobals::SetTimeout(kRequestTimeout);
+    serviceManager = CloudServiceManager::Create(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(),
+                                                 SelectConfigTextB(), GameConfig::get_StringA());
+    identity = serviceManager->get_Identity();
+    assets = serviceManager->get_Assets();
+    NetworkTimeService::installed = serviceManager->get_NetworkTime();
+    storage = serviceManager->get_Storage(1);
+    if (GameConfig::get_FlagD())
+        testDeviceText = String::FromUtf8(svc::TestDevice::getTestDeviceId());
+    ZelvoEngine::Debug::Log(ServiceText(kNotAvailableText));
+}
+
+void OnlineServices::Update()
+{
+    if (initialised)
+        SvcGlobals::Tick();
+}
+
+void OnlineServices::OnApplicationPause(bool paused)
+{
+    if (paused)
+        SvcGlobals::Suspend();
+    else
+        SvcGlobals::Resume();
+}
+
 void OnlineServices::OnDestroy()
 {
-    if (instance.Get() == this)
-        ResetCallbacks();
+    if (instance.Get() != this)
+        return;
+    SvcGlobals::Suspend();
+    ResetCallbacks();
 }
+
+Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }
 
 bool OnlineServices::IsReady() { return get_IsInstantiated() && initialised; }
 
@@ -152,6 +221,34 @@ void OnlineServices::ResetCallbacks()
     Initialised = nullptr;
     LoginSucceeded = nullptr;
     LoginFailed = nullptr;
+    AdStateChanged = nullptr;
+    AdActionResult = nullptr;
+    ChannelEvent = nullptr;
+}
+
+void OnlineServices::add_AdStateChanged(Ref<AdStateHandler> handler) { AdStateChanged = AdStateHandler::Combine(AdStateChanged, handler); }
+void OnlineServices::remove_AdStateChanged(Ref<AdStateHandler> handler) { AdStateChanged = AdStateHandler::Remove(AdStateChanged, handler); }
+void OnlineServices::add_AdActionResult(Ref<AdResultHandler> handler) { AdActionResult = AdResultHandler::Combine(AdActionResult, handler); }
+void OnlineServices::remove_AdActionResult(Ref<AdResultHandler> handler) { AdActionResult = AdResultHandler::Remove(AdActionResult, handler); }
+void OnlineServices::add_ChannelEvent(Ref<ChannelHandler> handler) { ChannelEvent = ChannelHandler::Combine(ChannelEvent, handler); }
+void OnlineServices::remove_ChannelEvent(Ref<ChannelHandler> handler) { ChannelEvent = ChannelHandler::Remove(ChannelEvent, handler); }
+
+void OnlineServices::RaiseAdStateChanged(Ref<String> placement, int32_t state)
+{
+    if (Ref<AdStateHandler> to = AdStateChanged)
+        to->Invoke(std::move(placement), state);
+}
+
+void OnlineServices::RaiseAdActionResult(Ref<String> placement, int32_t result, Ref<String> text)
+{
+    if (Ref<AdResultHandler> to = AdActionResult)
+        to->Invoke(std::move(placement), result, std::move(text));
+}
+
+void OnlineServices::RaiseChannelEvent(int32_t value)
+{
+    if (Ref<ChannelHandler> to = ChannelEvent)
+        to->Invoke(value);
 }
 
 Ref<String> OnlineServices::SelectConfigText(Ref<Table>& table, const char* const (&texts)[6])

@@ -1,12 +1,17 @@
 #pragma once
 // OnlineServices: the game's handle on the cloud-services client. It lives once, persistent;
-// its statics let any code reach a service without a reference to the object. The client's
-// services are installed into the statics (identity, storage, network time); until they are,
-// IsReady is false, a login fails at once and the cloud save reports every call as failed.
+// its statics let any code reach a service without a reference to the object. Its wake starts the
+// client once, makes the service manager and takes from it the identity, the network time and the
+// storage; every frame it ticks the client, which delivers the client's answers on the main
+// thread, and it suspends the client with the application. The client has no ads and no video
+// channel: their events are kept for listeners but nothing raises them. Until the wake, IsReady is false, a
+// login fails at once and the cloud save reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
 #include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/CloudIdentity.h"
+#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/CloudStorageService.h"
 #include "Game/Services/NetworkTimeService.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -28,11 +33,22 @@ public:
     using InitialisedHandler = managed::Delegate<void(bool)>;
     using LoginSucceededHandler = CloudIdentity::Success;
     using LoginFailedHandler = CloudIdentity::Failure;
+    // (placement, ad state); (placement, ad result, text); (channel value).
+    using AdStateHandler = managed::Delegate<void(managed::Ref<managed::String>, int32_t)>;
+    using AdResultHandler = managed::Delegate<void(managed::Ref<managed::String>, int32_t, managed::Ref<managed::String>)>;
+    using ChannelHandler = managed::Delegate<void(int32_t)>;
 
     static constexpr const char* kSoundPrefix = "ChannelSounds/";
     static constexpr const char* kNoIdentityText = "Online services are not set up.";
+    static constexpr const char* kPublisher = "Zelvo";
+    static constexpr const char* kProduct = "Contraption";
+    static constexpr int32_t kRequestTimeout = 120000;
+    static constexpr const char* kNotAvailableText = "Ads and the video channel are not available in this client.";
 
     static bool initialised;
+    static managed::Ref<CloudServiceManager> serviceManager;
+    static managed::Ref<ClientAssetsService> assets;
+    static managed::Ref<managed::String> testDeviceText;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
     static managed::Ref<ZelvoEngine::AudioSource> soundSource;
@@ -42,22 +58,42 @@ public:
     static managed::Ref<InitialisedHandler> Initialised;
     static managed::Ref<LoginSucceededHandler> LoginSucceeded;
     static managed::Ref<LoginFailedHandler> LoginFailed;
+    static managed::Ref<AdStateHandler> AdStateChanged;
+    static managed::Ref<AdResultHandler> AdActionResult;
+    static managed::Ref<ChannelHandler> ChannelEvent;
     // Loads a clip of the resources; a test's loader in tests.
     static managed::Ref<ZelvoEngine::AudioClip> (*loadClip)(managed::Ref<managed::String> path);
 
     // Engine messages.
     void Awake();
+    void Update();
+    void OnApplicationPause(bool paused);
     void OnDestroy();
 
     static bool IsReady();
+    static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
+    static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
+    // The device's test id, made only with the debug flag; empty otherwise.
+    static managed::Ref<managed::String> get_TestDeviceText() { return testDeviceText; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }
     static managed::Ref<NetworkTimeService> get_NetworkTime() { return NetworkTimeService::installed; }
 
+    // The client's default server address (a test run's, when one is set): the manager's first text.
+    static managed::Ref<managed::String> GetClientDefaultText();
     static void Login();
     static void RaiseLoginSucceeded();
     static void RaiseLoginFailed(int32_t code, managed::Ref<managed::String> text);
     static void ResetCallbacks();
+    static void add_AdStateChanged(managed::Ref<AdStateHandler> handler);
+    static void remove_AdStateChanged(managed::Ref<AdStateHandler> handler);
+    static void add_AdActionResult(managed::Ref<AdResultHandler> handler);
+    static void remove_AdActionResult(managed::Ref<AdResultHandler> handler);
+    static void add_ChannelEvent(managed::Ref<ChannelHandler> handler);
+    static void remove_ChannelEvent(managed::Ref<ChannelHandler> handler);
+    static void RaiseAdStateChanged(managed::Ref<managed::String> placement, int32_t state);
+    static void RaiseAdActionResult(managed::Ref<managed::String> placement, int32_t result, managed::Ref<managed::String> text);
+    static void RaiseChannelEvent(int32_t value);
 
     // The configuration texts of the service manager, chosen by the configuration's selection key
     // (StringE): the first group for a key the table maps to 0, else the second; within the group
@@ -70,6 +106,7 @@ public:
     static bool IsPlainSoundName(const managed::Ref<managed::String>& name);
 
 private:
+    static void StartClient();
     static managed::Ref<managed::String> SelectConfigText(managed::Ref<Table>& table, const char* const (&texts)[6]);
 };
 }  // namespace Game

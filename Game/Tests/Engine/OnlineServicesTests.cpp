@@ -1,7 +1,9 @@
-// The online services' configuration texts, login and channel sounds, and the cloud save bridge
-// over a storage of the tests' own.
+// The online services' configuration texts, login and channel sounds, the cloud save bridge over
+// a storage of the tests' own, and the client's services over the cloud fake.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,10 +11,19 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Services/ClientIdentity.h"
+#include "Game/Services/ClientStorageService.h"
+#include "Game/Services/ClientTimeService.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Services/ServerTimeRequest.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "TestSupport/CloudFake/FakeAssetService.h"
+#include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -61,7 +72,8 @@ Ref<ZelvoEngine::AudioClip> RecordingLoader(Ref<String> path)
     return managed::New<ZelvoEngine::AudioClip>();
 }
 
-class OnlineServicesTest : public ::testing::Test
+// The client's folders, clocks and server are the cloud fake's.
+class OnlineServicesTest : public testsupport::CloudFakeTest
 {
 protected:
     OnlineServicesTest()
@@ -78,6 +90,13 @@ protected:
             ZelvoEngine::Object::DestroyImmediate(host.Get());
         OnlineServices::instance = nullptr;
         OnlineServices::initialised = false;
+        OnlineServices::serviceManager = nullptr;
+        OnlineServices::assets = nullptr;
+        OnlineServices::testDeviceText = String::Empty();
+        Game::GameConfig::Current()->FlagD = false;
+        Game::NetworkTimeService::installed = nullptr;
+        Game::SvcGlobals::SetServerAddress(nullptr);
+        SetInternetReachabilityHook(nullptr);
         OnlineServices::storage = nullptr;
         OnlineServices::identity = nullptr;
         OnlineServices::soundClips = nullptr;
@@ -100,6 +119,21 @@ protected:
         Ref<OnlineServices> services = host->AddComponent<OnlineServices>();
         services->Awake();
         return services;
+    }
+    // A manager the fake accepts (the game's own texts name the real service).
+    Ref<Game::CloudServiceManager> FakeManager()
+    {
+        return Game::CloudServiceManager::Create(T(fake.serverUrl()), T(testsupport::FakeIdentityService::ClientId), T("1.0"),
+                                                 T(testsupport::FakeIdentityService::ClientSecret), nullptr);
+    }
+    // Ticks the services' host until the condition holds (the client's workers answer in real time).
+    template <class Condition>
+    bool TickUntil(const Ref<OnlineServices>& services, Condition condition)
+    {
+        return pumpUntil([&]() {
+            services->Update();
+            return condition();
+        });
     }
     using ProgressStore = Game::ProgressStore;
 
@@ -158,6 +192,13 @@ TEST_F(OnlineServicesTest, ASecondInstanceNeverSetsUpAndALoginWithoutIdentityFai
     EXPECT_EQ(initialisedCalls, 1);
     EXPECT_EQ(OnlineServices::instance, first);
 
+    ASSERT_TRUE(OnlineServices::serviceManager);
+    EXPECT_TRUE(OnlineServices::get_Identity());
+    EXPECT_TRUE(OnlineServices::get_Storage());
+    EXPECT_TRUE(OnlineServices::get_NetworkTime());
+    EXPECT_EQ(Game::SvcGlobals::GetTimeout(), OnlineServices::kRequestTimeout);
+
+    OnlineServices::identity = nullptr;
     std::vector<std::pair<int32_t, std::string>> failures;
     OnlineServices::LoginFailed = OnlineServices::LoginFailedHandler::FromCallable(
         &failures, [&failures](int32_t code, Ref<String> text) { failures.emplace_back(code, U(text)); });
@@ -230,4 +271,136 @@ TEST_F(OnlineServicesTest, ProgressValuesForTheCloudReachTheStorageAndComeBack)
     ProgressStore::GetInt(T("coins"), 0, ProgressStore::CloudSave,
                           ProgressStore::IntResult::FromCallable(&read, [&read](int32_t value) { read.push_back(value); }));
     EXPECT_EQ(read, std::vector<int32_t>{42});
+}
+
+TEST_F(OnlineServicesTest, TheServerTimeComesFromTheClientOnlyWhenTheServicesTick)
+{
+    Ref<OnlineServices> services = Wake();
+    fake.identity().setTime(4102444800);  // past 2038: no 32-bit cut
+    SetInternetReachabilityHook(+[]() { return 2; });
+    Ref<Game::ClientTimeService> time = FakeManager()->get_NetworkTime();
+    Game::NetworkTimeService::installed = time;
+    auto request = managed::New<Game::ServerTimeRequest>();
+    std::vector<int64_t> heard;
+    request->AddListener(Game::ServerTimeRequest::Listener::FromCallable(&heard, [&heard](int64_t t) { heard.push_back(t); }));
+    request->Request();
+    EXPECT_TRUE(heard.empty()) << "answers wait for the tick";
+    ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<int64_t>{4102444800});
+    EXPECT_EQ(request->get_Status(), Game::ServerTimeStatus::Received);
+    EXPECT_EQ(time->PendingCount(), 0);
+
+    // A failing query ends the request without a time.
+    fake.queueAnswer("GET", testsupport::FakeIdentityService::TimePath, testsupport::FakeAnswer::withStatus(500, "down"));
+    request->Request();
+    ASSERT_TRUE(TickUntil(services, [&]() { return !request->IsBusy(); }));
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(request->get_Status(), Game::ServerTimeStatus::Unavailable);
+}
+
+TEST_F(OnlineServicesTest, CloudProgressValuesReachTheFakesStorageAndComeBack)
+{
+    testsupport::FakeStorageService cloud(fake);
+    Ref<OnlineServices> services = Wake();
+    Ref<Game::CloudServiceManager> manager = FakeManager();
+    Ref<Game::ClientStorageService> storage = manager->get_Storage(1);
+    OnlineServices::storage = storage;
+
+    std::vector<std::string> events;
+    ProgressStore::SetInt(T("coins"), 42, ProgressStore::CloudSave);
+    ASSERT_TRUE(TickUntil(services, [&]() { return storage->PendingCount() == 0; }));
+    auto written = CloudStorageService::SetSuccess::FromCallable(&events, [&events](Ref<String> key) { events.push_back("set " + U(key)); });
+    CloudSaveBridge::Set(T("gems"), T("7"), written, nullptr, nullptr);
+    ASSERT_TRUE(TickUntil(services, [&]() { return events.size() == 1; }));
+    EXPECT_EQ(events[0], "set gems");
+
+    std::vector<int32_t> read;
+    ProgressStore::GetInt(T("coins"), 0, ProgressStore::CloudSave,
+                          ProgressStore::IntResult::FromCallable(&read, [&read](int32_t value) { read.push_back(value); }));
+    ASSERT_TRUE(TickUntil(services, [&]() { return !read.empty(); }));
+    EXPECT_EQ(read, std::vector<int32_t>{42});
+
+    auto missing = CloudStorageService::GetFailure::FromCallable(&events, [&events](Ref<String> key, int32_t code) {
+        events.push_back(U(key) + " " + std::to_string(code));
+    });
+    CloudSaveBridge::Get(T("absent"), nullptr, missing);
+    ASSERT_TRUE(TickUntil(services, [&]() { return events.size() == 2; }));
+    EXPECT_EQ(events[1], "absent 2") << "not found";
+}
+
+TEST_F(OnlineServicesTest, AssetsLoadToLocalFilesAndAnUnknownNameFails)
+{
+    testsupport::FakeAssetService hosted(fake);
+    hosted.addAsset("levels.json", "{\"levels\": 3}");
+    Ref<OnlineServices> services = Wake();
+    Ref<Game::ClientAssetsService> assets = FakeManager()->get_Assets();
+    auto names = managed::New<Game::ClientAssetsService::Names>();
+    names->Add(T("levels.json"));
+    std::vector<std::string> heard;
+    assets->Load(names, Game::ClientAssetsService::LoadSuccess::FromCallable(&heard, [&heard](Ref<Game::ClientAssetsService::Paths> paths) {
+                     for (auto pair : *paths)
+                         heard.push_back(U(pair.Key) + " -> " + U(pair.Value));
+                 }),
+                 nullptr);
+    ASSERT_TRUE(TickUntil(services, [&]() { return assets->PendingCount() == 0; }));
+    ASSERT_EQ(heard.size(), 1u);
+    const std::string path = U(assets->GetLocalPath(T("levels.json")));
+    EXPECT_EQ(heard[0], "levels.json -> " + path);
+    std::ifstream stored(path);
+    std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "{\"levels\": 3}");
+
+    names->Add(T("missing.json"));
+    assets->Load(names, nullptr,
+                 Game::ClientAssetsService::LoadFailure::FromCallable(&heard, [&heard](Ref<Game::ClientAssetsService::Names> failed, int32_t code, Ref<String>) {
+                     for (const Ref<String>& name : *failed)
+                         heard.push_back("failed " + U(name) + " " + std::to_string(code));
+                 }));
+    ASSERT_TRUE(TickUntil(services, [&]() { return assets->PendingCount() == 0; }));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "failed missing.json -1");
+}
+
+TEST_F(OnlineServicesTest, ALoginThroughTheClientsIdentityAnswersOnTheTick)
+{
+    Ref<OnlineServices> services = Wake();
+    OnlineServices::identity = FakeManager()->get_Identity();
+    std::vector<std::string> heard;
+    OnlineServices::LoginSucceeded = OnlineServices::LoginSucceededHandler::FromCallable(&heard, [&heard]() { heard.push_back("in"); });
+    OnlineServices::LoginFailed = OnlineServices::LoginFailedHandler::FromCallable(
+        &heard, [&heard](int32_t code, Ref<String> text) { heard.push_back("failed " + std::to_string(code) + " " + U(text)); });
+    OnlineServices::Login();
+    EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"in"});
+}
+
+TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
+{
+    Game::GameConfig::Current()->FlagD = true;
+    Ref<OnlineServices> services = Wake();
+    Game::GameConfig::Current()->FlagD = false;
+    EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
+    EXPECT_EQ(m_Log.CountContaining("not available"), 1u);
+
+    std::vector<std::string> heard;
+    auto first = OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back("first " + U(placement) + " " + std::to_string(state));
+    });
+    auto second = OnlineServices::AdStateHandler::FromCallable(&services, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back("second " + U(placement) + " " + std::to_string(state));
+    });
+    OnlineServices::RaiseAdStateChanged(T("menu"), 4);  // no listener: nothing
+    OnlineServices::add_AdStateChanged(first);
+    OnlineServices::add_AdStateChanged(second);
+    OnlineServices::RaiseAdStateChanged(T("menu"), 4);
+    OnlineServices::remove_AdStateChanged(first);
+    OnlineServices::RaiseAdStateChanged(T("level"), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
+
+    OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
+    services->OnDestroy();
+    OnlineServices::RaiseChannelEvent(3);
+    OnlineServices::RaiseAdStateChanged(T("menu"), 4);
+    EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
 }

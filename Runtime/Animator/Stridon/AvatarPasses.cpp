@@ -186,7 +186,8 @@ void SolveHumanIK(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput
     local.m_X[0] = full.m_RootX;
     if (HumanPoseNeedsIK(full))
     {
-        SkeletonPoseComputeGlobal(*human.m_Skeleton, local, global);
+        // The solvers read the body's bones only.
+        SkeletonPoseComputeGlobalTo(*human.m_Skeleton, local, global, HumanBodyLastNode(human));
         HumanIKPass(human, full, local, global);
     }
     memory.m_LeftFootX = full.m_GoalArray[0].m_X;

@@ -50,6 +50,14 @@ bool HasBone(const Human& human, int32_t bone)
     return HumanNode(human, bone) >= 0;
 }
 
+uint32_t HumanBodyLastNode(const Human& human)
+{
+    int32_t last = 0;
+    for (int32_t node : human.m_HumanBoneIndex)
+        last = node > last ? node : last;
+    return static_cast<uint32_t>(last);
+}
+
 namespace
 {
 const Axes* NodeAxes(const Skeleton& skeleton, int32_t node)

@@ -59,6 +59,9 @@ float4 GetGoalAxisRotation(int goal);
 // The human-skeleton node of a bone, -1 when the avatar lacks it.
 int32_t HumanNode(const Human& human, int32_t bone);
 bool HasBone(const Human& human, int32_t bone);
+// The last node of a present human bone (0 when none): the body's mass, orientation and goals read
+// no node after it, as parents come before their children. The fingers often lie beyond it.
+uint32_t HumanBodyLastNode(const Human& human);
 
 // normalize(q ⊗ PostQ) and back through the node's axes; a node without axes keeps q.
 float4 BoneToAxesFrame(const Skeleton& skeleton, int32_t node, const float4& q);

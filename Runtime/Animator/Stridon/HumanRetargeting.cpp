@@ -95,7 +95,10 @@ void FoldMissingBones(const Human& human, HumanPose& pose)
     }
 }
 
-void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local)
+namespace
+{
+// The body's joints only: the mass and orientation of the body never read the fingers.
+void BodyMusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     auto lane = [&pose](int8_t muscle) { return muscle < 0 ? 0.0f : pose.m_DoFArray[static_cast<size_t>(muscle)]; };
@@ -107,6 +110,13 @@ void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& 
         const BoneDoF& dof = kBoneDoF[bone];
         SetNodeRotationFromDoF(skeleton, local, float4{lane(dof.x), lane(dof.y), lane(dof.z), 0}, node);
     }
+}
+}  // namespace
+
+void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    BodyMusclesToSkeleton(human, pose, local);
     if (human.m_HasLeftHand && !human.m_LeftHand.IsNull())
         HandPoseToSkeleton(human.m_LeftHand->m_HandBoneIndex.data(), skeleton, pose.m_LeftHandPose, local);
     if (human.m_HasRightHand && !human.m_RightHand.IsNull())
@@ -195,8 +205,12 @@ void HumanPoseToSkeleton(const Human& human, const HumanPose& pose, const HumanP
 
     CopySkeletonPose(*human.m_SkeletonPose, local);
     FoldMissingBones(human, work);
-    MusclesToSkeleton(human, work, local);
-    SkeletonPoseComputeGlobal(skeleton, local, global);
+    // With a second pose the limbs and hands are posed again below; only the body is read here.
+    if (other != nullptr)
+        BodyMusclesToSkeleton(human, work, local);
+    else
+        MusclesToSkeleton(human, work, local);
+    SkeletonPoseComputeGlobalTo(skeleton, local, global, HumanBodyLastNode(human));
 
     const int32_t hips = HumanNode(human, kHips);
     const float4 centre = HumanCentreOfMass(human, global);

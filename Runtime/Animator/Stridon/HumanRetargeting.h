@@ -31,7 +31,8 @@ float4 HumanBodyOrientation(const Human& human, const SkeletonPose& global);
 
 // `other` (or null) gives the limbs: muscles, hands and goals, keeping the hips' placement from
 // `pose`. `avatarX` is the avatar's transform. `work` receives the pose with its root and goals
-// in the avatar's space; it may be `other`, never `pose`.
+// in the avatar's space; it may be `other`, never `pose`. `global` is the work space of the hips'
+// placement: the globals of `pose`'s body, nodes 0 to HumanBodyLastNode only.
 void HumanPoseToSkeleton(const Human& human, const HumanPose& pose, const HumanPose* other, const xform& avatarX,
                          HumanPose& work, SkeletonPose& local, SkeletonPose& global);
 }  // namespace stridon

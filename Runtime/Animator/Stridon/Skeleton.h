@@ -81,6 +81,9 @@ void InvertSkeletonIndexMap(int32_t* inverse, const int32_t* map, uint32_t fromC
 
 // global[i] = global[parent(i)] ∘ local[i], root first.
 void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
+// The same for the nodes 0 to `last` only; parents come before their children, so these are whole.
+void SkeletonPoseComputeGlobalTo(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                 uint32_t last);
 // The globals from `top` down to `node`; the global of top's parent must be valid already.
 void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                                     int32_t node, int32_t top);

@@ -68,7 +68,14 @@ void InvertSkeletonIndexMap(int32_t* inverse, const int32_t* map, uint32_t fromC
 
 void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
 {
-    const uint32_t count = skeleton.m_NodeCount;
+    if (skeleton.m_NodeCount != 0)
+        SkeletonPoseComputeGlobalTo(skeleton, local, global, skeleton.m_NodeCount - 1);
+}
+
+void SkeletonPoseComputeGlobalTo(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                 uint32_t last)
+{
+    const uint32_t count = last < skeleton.m_NodeCount ? last + 1 : skeleton.m_NodeCount;
     if (count == 0)
         return;
     global.m_X[0] = local.m_X[0];

@@ -1,0 +1,90 @@
+#include "Game/Services/CloudServiceManager.h"
+
+#include "Client/identity/Identity.h"
+#include "Client/identity/Time.h"
+#include "Client/storage/Assets.h"
+#include "Client/storage/Storage.h"
+#include "Game/Framework/GameScripts.h"
+#include "Game/Services/ClientAssetsService.h"
+#include "Game/Services/ClientIdentity.h"
+#include "Game/Services/ClientStorageService.h"
+#include "Game/Services/ClientTimeService.h"
+
+MANAGED_REGISTER(Game::CloudServiceManager, Game::kGameImage, "", "CloudServiceManager")
+{
+    builder.Sealed();
+    MANAGED_NATIVE_FIELD(m_Identity);
+    MANAGED_FIELD(m_IdentityProxy);
+    MANAGED_FIELD(m_Time);
+    MANAGED_FIELD(m_Assets);
+    MANAGED_METHOD(Create);
+    MANAGED_METHOD(get_Identity);
+    MANAGED_METHOD(get_NetworkTime);
+    MANAGED_METHOD(get_Assets);
+    MANAGED_METHOD(get_Storage);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+
+namespace
+{
+std::string ManagerText(const Ref<String>& text) { return text ? text->ToUtf8() : std::string(); }
+}  // namespace
+
+Ref<CloudServiceManager> CloudServiceManager::Create(Ref<String> serverAddress, Ref<String> clientId, Ref<String> clientVersion,
+                                                     Ref<String> clientSecret, Ref<String> distributionChannel)
+{
+    svc::Identity::Params params;
+    params.serverUrl = ManagerText(serverAddress);
+    params.clientId = ManagerText(clientId);
+    params.clientVersion = ManagerText(clientVersion);
+    params.clientSecret = ManagerText(clientSecret);
+    params.distributionChannel = ManagerText(distributionChannel);
+    Ref<CloudServiceManager> manager = managed::New<CloudServiceManager>();
+    manager->m_Identity = std::make_unique<svc::Identity>(params);
+    return manager;
+}
+
+// The services hold the manager, so the identity outlives every query over it.
+CloudServiceManager::~CloudServiceManager() = default;
+
+Ref<ClientIdentity> CloudServiceManager::get_Identity()
+{
+    if (!m_IdentityProxy)
+    {
+        m_IdentityProxy = managed::New<ClientIdentity>();
+        m_IdentityProxy->manager = Ref<CloudServiceManager>(this);
+    }
+    return m_IdentityProxy;
+}
+
+Ref<ClientTimeService> CloudServiceManager::get_NetworkTime()
+{
+    if (!m_Time)
+    {
+        m_Time = managed::New<ClientTimeService>();
+        m_Time->Open(*this);
+    }
+    return m_Time;
+}
+
+Ref<ClientAssetsService> CloudServiceManager::get_Assets()
+{
+    if (!m_Assets)
+    {
+        m_Assets = managed::New<ClientAssetsService>();
+        m_Assets->Open(*this);
+    }
+    return m_Assets;
+}
+
+Ref<ClientStorageService> CloudServiceManager::get_Storage(int32_t flag)
+{
+    Ref<ClientStorageService> storage = managed::New<ClientStorageService>();
+    storage->Open(*this, flag);
+    return storage;
+}
+}  // namespace Game

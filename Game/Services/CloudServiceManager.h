@@ -1,0 +1,51 @@
+#pragma once
+// CloudServiceManager: the game's service manager of the cloud client. It is made from five texts
+// (server address, client id, client version, client secret, distribution channel), holds the
+// client's account identity and hands out the services over it: the identity's login, the network
+// time, the downloadable assets and the key/value storage. Each service keeps the manager alive; their answers reach the
+// game on the main thread from the client's tick (SvcGlobals::Tick). The ads and the video channel
+// are not in this client: the manager has none to give.
+#include <memory>
+
+#include "Platform/Managed/String.h"
+
+namespace svc
+{
+class Identity;
+}
+
+namespace Game
+{
+class ClientAssetsService;
+class ClientIdentity;
+class ClientStorageService;
+class ClientTimeService;
+
+class CloudServiceManager final : public managed::Object
+{
+    MANAGED_CLASS(CloudServiceManager, managed::Object)
+public:
+    // The client secret signs the client's requests; it is never logged or kept as a field.
+    static managed::Ref<CloudServiceManager> Create(managed::Ref<managed::String> serverAddress,
+                                                    managed::Ref<managed::String> clientId,
+                                                    managed::Ref<managed::String> clientVersion,
+                                                    managed::Ref<managed::String> clientSecret,
+                                                    managed::Ref<managed::String> distributionChannel);
+    ~CloudServiceManager() override;
+
+    // One of each for the manager's life.
+    managed::Ref<ClientIdentity> get_Identity();
+    managed::Ref<ClientTimeService> get_NetworkTime();
+    managed::Ref<ClientAssetsService> get_Assets();
+    // A new storage service on every call; flag 1 keeps the keys under the game's own client.
+    managed::Ref<ClientStorageService> get_Storage(int32_t flag);
+
+    svc::Identity* GetNativeIdentity() const { return m_Identity.get(); }
+
+private:
+    std::unique_ptr<svc::Identity> m_Identity;
+    managed::Ref<ClientIdentity> m_IdentityProxy;
+    managed::Ref<ClientTimeService> m_Time;
+    managed::Ref<ClientAssetsService> m_Assets;
+};
+}  // namespace Game

@@ -1,0 +1,53 @@
+#include "Game/Services/SvcGlobals.h"
+
+#include "Client/core/Cloud.h"
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::SvcGlobals, Game::kGameImage, "", "SvcGlobals")
+{
+    builder.Abstract().Sealed();
+    MANAGED_STATIC_FIELD(serverAddress);
+    MANAGED_METHOD(InitDefaultPaths);
+    MANAGED_METHOD(DisableStdoutLog);
+    MANAGED_METHOD(SetTimeout);
+    MANAGED_METHOD(GetTimeout);
+    MANAGED_METHOD(Tick);
+    MANAGED_METHOD(Suspend);
+    MANAGED_METHOD(Resume);
+    MANAGED_METHOD(GetDefaultServerAddress);
+    MANAGED_METHOD(SetServerAddress);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+
+Ref<String> SvcGlobals::serverAddress;
+
+namespace
+{
+std::string GlobalsText(const Ref<String>& text) { return text ? text->ToUtf8() : std::string(); }
+}  // namespace
+
+void SvcGlobals::InitDefaultPaths(Ref<String> publisher, Ref<String> product)
+{
+    svc::Cloud::initDefaultPaths(svc::Cloud::AppMetaData(GlobalsText(publisher), GlobalsText(product)));
+}
+
+void SvcGlobals::DisableStdoutLog() { svc::Cloud::disableStdoutLogging(); }
+void SvcGlobals::SetTimeout(int32_t milliseconds) { svc::Cloud::setNetworkTimeout(milliseconds); }
+int32_t SvcGlobals::GetTimeout() { return svc::Cloud::getNetworkTimeout(); }
+void SvcGlobals::Tick() { svc::Cloud::update(); }
+void SvcGlobals::Suspend() { svc::Cloud::onPause(); }
+void SvcGlobals::Resume() { svc::Cloud::onResume(); }
+
+Ref<String> SvcGlobals::GetDefaultServerAddress()
+{
+    if (serverAddress && serverAddress->get_Length() > 0)
+        return serverAddress;
+    return String::FromUtf8(svc::Cloud::ServerProduction);
+}
+
+void SvcGlobals::SetServerAddress(Ref<String> address) { serverAddress = std::move(address); }
+}  // namespace Game
