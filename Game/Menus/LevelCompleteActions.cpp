@@ -132,6 +132,26 @@ void LevelCompleteScreen::GoToLevelSelect()
     TypedEventHub<UiEvent>::Send(UiEvent(UiEvent::ExitLevel));
 }
 
+// The special levels' scenes are in the game's data here, so no bundle has to be loaded first.
+void LevelCompleteScreen::PlaySpecialLevel(Ref<String> level)
+{
+    LogLevelChosen(level);
+    if (Ref<LevelContext> context = LevelContext::get_Instance())
+        context->PlaySpecialLevel(level);
+}
+
+void LevelCompleteScreen::PlayCutscene()
+{
+    if (Ref<LevelContext> context = LevelContext::get_Instance())
+        context->PlayEndingCutscene();
+}
+
+void LevelCompleteScreen::PlayAlternateCutscene()
+{
+    if (Ref<LevelContext> context = LevelContext::get_Instance())
+        context->PlayMidCutscene(false);
+}
+
 void LevelCompleteScreen::ReportLevelComplete(Ref<String> previousPattern, Ref<String> newPattern)
 {
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();

@@ -112,6 +112,9 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_METHOD(ReplayLevel);
     MANAGED_METHOD(PlayLevel);
     MANAGED_METHOD(GoToLevelSelect);
+    MANAGED_METHOD(PlaySpecialLevel);
+    MANAGED_METHOD(PlayCutscene);
+    MANAGED_METHOD(PlayAlternateCutscene);
     MANAGED_METHOD(ReportLevelComplete);
     MANAGED_METHOD(ReportLevelAchievements);
 }

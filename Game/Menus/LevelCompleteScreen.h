@@ -195,6 +195,9 @@ public:
     void ReplayLevel();
     void PlayLevel(managed::Ref<managed::String> level);
     void GoToLevelSelect();
+    void PlaySpecialLevel(managed::Ref<managed::String> level);
+    void PlayCutscene();
+    void PlayAlternateCutscene();
     void ReportLevelComplete(managed::Ref<managed::String> previousPattern, managed::Ref<managed::String> newPattern);
     void ReportLevelAchievements();
 

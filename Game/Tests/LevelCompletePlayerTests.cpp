@@ -14,6 +14,7 @@
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/TimedRewardManager.h"
 #include "Game/Tests/DirectorTestSupport.h"
