@@ -110,6 +110,8 @@ public:
     managed::Ref<PartBase> FindPartOfKind(int32_t kind);
     bool HasPartOfKind(int32_t kind);
     int32_t CountPartsOfKind(int32_t kind);
+    // The parts in list order as text, "kind,x,y,rotation;" each (what the analytics send of it).
+    managed::Ref<managed::String> GetSummaryText();
     void AddFixedPart() { fixedPartCount += 1; }
     int32_t GetPlayerPartCount() const { return parts->get_Count() - fixedPartCount; }
     bool IsRunning() const { return isRunning; }

@@ -158,7 +158,7 @@ void LevelCompleteScreen::ReportLevelComplete(Ref<String> previousPattern, Ref<S
     Ref<Contraption> built = director ? director->designContraption : nullptr;
     LevelCompleteReports::LevelComplete(LevelResultStore::LevelKey(), previousPattern, newPattern,
                                         director ? managed::Single::ToString(director->get_FinishTime()) : String::Empty(),
-                                        String::Empty());
+                                        built ? built->GetSummaryText() : String::Empty());
 }
 
 void LevelCompleteScreen::ReportLevelAchievements()

@@ -66,5 +66,10 @@ void LevelCompleteReports::CurrencyEarned(Ref<String> key, int32_t amount)
     Send(kCoinsEarnedEvent, {{kSourceKey, key}, {kAmountKey, managed::Int32::ToString(amount)}});
 }
 
+void LevelCompleteReports::ItemGranted(Ref<String> item, Ref<String> source, int32_t amount)
+{
+    Send(kItemGrantedEvent, {{kItemKey, item}, {kSourceKey, source}, {kAmountKey, managed::Int32::ToString(amount)}});
+}
+
 void LevelCompleteReports::ForgetPersistent() { persistent = nullptr; }
 }  // namespace Game

@@ -14,6 +14,8 @@ public:
     static constexpr const char* kFirstCompletionEvent = "level_first_complete";
     static constexpr const char* kLevelChosenEvent = "level_chosen";
     static constexpr const char* kCoinsEarnedEvent = "coins_earned";
+    static constexpr const char* kItemGrantedEvent = "item_granted";
+    static constexpr const char* kItemKey = "item";
     static constexpr const char* kLevelKey = "level";
     static constexpr const char* kPreviousPatternKey = "stars_before";
     static constexpr const char* kNewPatternKey = "stars_now";
@@ -46,6 +48,7 @@ public:
     static void LevelChosen(managed::Ref<managed::String> chosen, managed::Ref<managed::String> current, int32_t totalStars);
     static void CoinsEarned(int32_t amount);
     static void CurrencyEarned(managed::Ref<managed::String> key, int32_t amount);
+    static void ItemGranted(managed::Ref<managed::String> item, managed::Ref<managed::String> source, int32_t amount);
     static void ForgetPersistent();
 };
 }  // namespace Game

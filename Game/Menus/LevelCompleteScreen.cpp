@@ -1,6 +1,9 @@
 // LevelCompleteScreen's result pass: the run's time and stars, the rewards, the stored result.
 #include "Game/Menus/LevelCompleteScreen.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameTags.h"
@@ -236,6 +239,21 @@ void LevelCompleteScreen::ShowTime()
         ProgressStore::SetBestTime(level, t);
         newRecord->SetActive(true);
     }
+    ReportTime(t);
+}
+
+void LevelCompleteScreen::ReportTime(float t)
+{
+    if (!AchievementReporter::get_IsInstantiated() || !std::isfinite(t))
+        return;
+    // Hundredths of a second; a time past what the board holds is reported as its largest score.
+    const double hundredths = std::floor(static_cast<double>(t) * 100.0);
+    if (hundredths < 1)
+        return;
+    const int64_t score = hundredths >= static_cast<double>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(hundredths);
+    Ref<String> board = LevelContext::get_Instance() ? LevelContext::get_Instance()->GetLeaderboardId() : String::Empty();
+    AchievementReporter::get_Instance()->ReportScore(
+        board, score, AchievementReporter::ScoreReported::FromMethod(Ref<LevelCompleteScreen>(this), &LevelCompleteScreen::OnScoreReported));
 }
 
 Ref<ZelvoEngine::AudioSource> LevelCompleteScreen::StarSound(int32_t index)
@@ -385,6 +403,7 @@ void LevelCompleteScreen::Start()
         if (tagged && tagged->get_transform()->Find(ResultText(kCollectibleChildName)))
         {
             ProgressStore::AddItems(ResultText(kCollectibleItemKey), 1);
+            LevelCompleteReports::ItemGranted(ResultText(kCollectibleItemKey), ResultText(LevelCompleteReports::kLevelCompleteSource), 1);
             ++director->itemsCollected;
         }
         if (director->itemsTotal > 0)

@@ -207,6 +207,7 @@ private:
     managed::IEnumerator PlayUnlockPopup(managed::Ref<managed::String> effectName, int32_t item, float delay);
     void FindPanels();
     void ShowTime();
+    void ReportTime(float t);
     void SprayRewards(const managed::Ref<ZelvoEngine::GameObject>& slot, int32_t count, float delay);
     managed::Ref<ZelvoEngine::AudioSource> StarSound(int32_t index);
     void LogLevelChosen(managed::Ref<managed::String> chosen);

@@ -5,9 +5,12 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/CoinSpawner.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Levels/OverlayDialog.h"
 #include "Game/Levels/ProgressKeys.h"
@@ -19,6 +22,7 @@
 #include "Game/Services/TimedRewardManager.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Tests/LevelCompleteTestSupport.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "ScriptApi/Core/Time.h"
 
@@ -263,6 +267,28 @@ TEST_F(LevelCompleteTest, ANewBestTimeIsARecordAnEqualOneIsNot)
     EXPECT_EQ(ProgressStore::GetBestTime(level), 20.25f);
 }
 
+TEST_F(LevelCompleteTest, ATimedRunReportsItsTimeInHundredthsToTheLevelsLeaderboard)
+{
+    Ref<GameObject> reporter = GameObject::Create(S("Reporter"));
+    reporter->AddComponent<Game::AchievementReporter>();
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    ASSERT_TRUE(Game::AchievementReporter::get_IsInstantiated());
+    auto run = [this](float finish, bool timed) {
+        director->finishTime = finish;
+        Ref<FixedChallenge> clock = Challenge(kFirstId, false, timed ? 1 : 2);
+        clock->timeLimit = timed ? 60 : 0;
+        Leave(Show({clock}));
+    };
+    run(20.257f, true);
+    run(0.004f, true);
+    run(33.5f, false);
+    const std::vector<std::pair<std::string, int64_t>> expected = {{"level_time_" + level->ToUtf8(), 2025}};
+    EXPECT_EQ(platform->scores, expected) << "under a hundredth and untimed levels report nothing";
+    Game::AchievementReporter::instance = nullptr;
+    ZelvoEngine::Object::DestroyImmediate(reporter.Get());
+}
+
 TEST_F(LevelCompleteTest, BadStoredValuesReadAsDefaultsAndNeverPayTwice)
 {
     Rewards(2, 3, 4);
@@ -505,6 +531,21 @@ TEST_F(LevelCompleteTest, TheReportsCarryTheirParameterMapsOnlyWithAnalyticsOn)
 
     Game::GameConfig::Current()->set_AnalyticsEnabled(true);
     director->finishTime = 4.5f;
+    Ref<Game::Contraption> built = Prefab<Game::Contraption>("Built");
+    built->parts = managed::New<Game::Contraption::PartList>();
+    for (auto [kind, x, y, rotation] : {std::tuple{10, 0, 1, 0}, std::tuple{23, -1, 0, 1}})
+    {
+        Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part");
+        part->kind = kind;
+        part->gridX = x;
+        part->gridY = y;
+        part->rotation = rotation;
+        built->parts->Add(part);
+    }
+    director->designContraption = built;
+    Ref<GameObject> goal = GameObject::Create(S("Goal"));
+    goal->set_tag(S(Game::kGoalTag));
+    levelcompletetest::Part(goal, LevelCompleteScreen::kCollectibleChildName, false);
     Ref<LevelCompleteScreen> screen = Show();
     const std::string name = level->ToUtf8();
     using Map = std::map<std::string, std::string>;
@@ -512,7 +553,8 @@ TEST_F(LevelCompleteTest, TheReportsCarryTheirParameterMapsOnlyWithAnalyticsOn)
     EXPECT_EQ(byName["level_first_complete"], (Map{{"level", name}}));
     EXPECT_EQ(byName["coins_earned"], (Map{{"source", "level_complete"}, {"amount", "2"}}));
     EXPECT_EQ(byName["level_complete"],
-              (Map{{"level", name}, {"stars_before", "N"}, {"stars_now", "C"}, {"time", "4.5"}, {"contraption", ""}}));
+              (Map{{"level", name}, {"stars_before", "N"}, {"stars_now", "C"}, {"time", "4.5"}, {"contraption", "10,0,1,0;23,-1,0,1;"}}));
+    EXPECT_EQ(byName["item_granted"], (Map{{"item", "goal_collectible"}, {"source", "level_complete"}, {"amount", "1"}}));
     events.clear();
     screen->GoToLevelSelect();
     ASSERT_FALSE(events.empty());
