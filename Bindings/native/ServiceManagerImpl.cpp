@@ -49,11 +49,11 @@ Identity::Params identityParams(const ServiceManager::Params& params) {
 }  // namespace
 
 ServiceManager::Impl::Impl(const ServiceManager::Params& params) : m_self(this, [](Impl*) {}) {
-    m_identity = append(new ServiceIdentity(identityParams(params), listener()));
+    m_identity = append(new bind::Director_ServiceIdentity(identityParams(params), listener()));
     m_identity->retain();
     m_analytics = append(new ServiceAnalytics(identity(), listener()));
     m_analytics->retain();
-    m_networkTime = append(new ServiceNetworkTime(identity()->getIdentityBase(), params.clientSecret, listener()));
+    m_networkTime = append(new bind::Director_ServiceNetworkTime(identity()->getIdentityBase(), params.clientSecret, listener()));
     m_networkTime->retain();
     std::lock_guard<std::mutex> lock(managersMutex());
     managers().insert(this);
@@ -84,7 +84,7 @@ T* ServiceManager::Impl::append(T* service) {
 
 ServiceAds* ServiceManager::Impl::getAds() {
     if (ServiceAds* found = findService<ServiceAds>()) return found;
-    return append(new ServiceAds(identity(), listener()));
+    return append(new bind::Director_ServiceAds(identity(), listener()));
 }
 
 ServiceAppTrack* ServiceManager::Impl::getAppTrack(const AppTrack::Params& params) {
@@ -93,28 +93,28 @@ ServiceAppTrack* ServiceManager::Impl::getAppTrack(const AppTrack::Params& param
 
 ServiceAssets* ServiceManager::Impl::getAssets() {
     if (ServiceAssets* found = findService<ServiceAssets>()) return found;
-    return append(new ServiceAssets(identity(), listener()));
+    return append(new bind::Director_ServiceAssets(identity(), listener()));
 }
 
 ServiceFriends* ServiceManager::Impl::getFriends(const std::vector<User::SocialNetwork>& networks) {
-    return append(new ServiceFriends(identity(), networks, listener()));
+    return append(new bind::Director_ServiceFriends(identity(), networks, listener()));
 }
 
 ServiceFriendsCache* ServiceManager::Impl::getFriendsCache(Friends* friends) {
     for (Service* service : m_services)
         if (auto* cache = dynamic_cast<ServiceFriendsCache*>(service); cache != nullptr && cache->getFriendsService() == friends)
             return cache;
-    return append(new ServiceFriendsCache(friends, listener()));
+    return append(new bind::Director_ServiceFriendsCache(friends, listener()));
 }
 
 ServiceLeaderboard* ServiceManager::Impl::getLeaderboard() {
     if (ServiceLeaderboard* found = findService<ServiceLeaderboard>()) return found;
-    return append(new ServiceLeaderboard(identity(), listener()));
+    return append(new bind::Director_ServiceLeaderboard(identity(), listener()));
 }
 
 ServiceMailbox* ServiceManager::Impl::getMailbox() {
     if (ServiceMailbox* found = findService<ServiceMailbox>()) return found;
-    return append(new ServiceMailbox(identity(), listener()));
+    return append(new bind::Director_ServiceMailbox(identity(), listener()));
 }
 
 ServiceMessaging* ServiceManager::Impl::getMessaging(const std::string& serviceName) {
@@ -122,7 +122,7 @@ ServiceMessaging* ServiceManager::Impl::getMessaging(const std::string& serviceN
         if (auto* messaging = dynamic_cast<ServiceMessaging*>(service);
             messaging != nullptr && messaging->getServiceName() == serviceName)
             return messaging;
-    return append(new ServiceMessaging(identity(), serviceName, listener()));
+    return append(new bind::Director_ServiceMessaging(identity(), serviceName, listener()));
 }
 
 ServiceNotifications* ServiceManager::Impl::getNotifications(const std::string& messageToken) {
@@ -130,26 +130,26 @@ ServiceNotifications* ServiceManager::Impl::getNotifications(const std::string& 
         if (auto* notifications = dynamic_cast<ServiceNotifications*>(service);
             notifications != nullptr && notifications->getMessageToken() == messageToken)
             return notifications;
-    return append(new ServiceNotifications(identity(), messageToken, listener()));
+    return append(new bind::Director_ServiceNotifications(identity(), messageToken, listener()));
 }
 
 ServiceOfflineMatchmaker* ServiceManager::Impl::getOfflineMatchmaker() {
     if (ServiceOfflineMatchmaker* found = findService<ServiceOfflineMatchmaker>()) return found;
-    return append(new ServiceOfflineMatchmaker(identity() ? identity()->getIdentityBase() : nullptr, listener()));
+    return append(new bind::Director_ServiceOfflineMatchmaker(identity() ? identity()->getIdentityBase() : nullptr, listener()));
 }
 
 ServiceOnlineMatchmaker* ServiceManager::Impl::getOnlineMatchmaker() {
     if (ServiceOnlineMatchmaker* found = findService<ServiceOnlineMatchmaker>()) return found;
-    return append(new ServiceOnlineMatchmaker(identity() ? identity()->getIdentityBase() : nullptr, listener()));
+    return append(new bind::Director_ServiceOnlineMatchmaker(identity() ? identity()->getIdentityBase() : nullptr, listener()));
 }
 
 ServiceStorage* ServiceManager::Impl::getStorage(int32_t scope) {
-    return append(new ServiceStorage(identity(), static_cast<Storage::KeyScope>(scope), listener()));
+    return append(new bind::Director_ServiceStorage(identity(), static_cast<Storage::KeyScope>(scope), listener()));
 }
 
 ServiceTime* ServiceManager::Impl::getTime() {
     if (ServiceTime* found = findService<ServiceTime>()) return found;
-    return append(new ServiceTime(identity(), listener()));
+    return append(new bind::Director_ServiceTime(identity(), listener()));
 }
 
 void ServiceManager::Impl::onServiceReleased(Service* service) {

@@ -1,6 +1,7 @@
 #include "Bindings/script/BindingScriptClasses.h"
 
 #include "Bindings/generated/script/ByteList.h"
+#include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/Flow.h"
 #include "Bindings/generated/script/FlowParticipants.h"
 #include "Bindings/generated/script/IntDict.h"
@@ -13,6 +14,9 @@
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceManager.h"
+#include "Bindings/generated/script/ServiceNetworkTime.h"
+#include "Bindings/generated/script/ServiceNotifications.h"
+#include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/generated/script/User.h"
@@ -23,6 +27,7 @@
 #include "Bindings/generated/script/Variant.h"
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
 
@@ -31,6 +36,9 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Proxy::StaticClass(),
         Svc::SdkGlobals::StaticClass(),
         Svc::VersionInfo::StaticClass(),
+        Svc::Cloud::StaticClass(),
+        Svc::CloudLog::StaticClass(),
+        Svc::CloudLog_LogCallback::StaticClass(),
         Svc::ServiceManager_Params::StaticClass(),
         Svc::ServiceManager::StaticClass(),
         // The records that the lists hold, and the variant.
@@ -76,6 +84,20 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::VariantDictEnumerator::StaticClass(),
         Svc::IntDict::StaticClass(),
         Svc::IntDictEnumerator::StaticClass(),
+        // The clocks and push notifications, their bridges and the bridges' delegate types.
+        Svc::Time::StaticClass(),
+        Svc::ServiceTime::StaticClass(),
+        Svc::ServiceTime_GetFailedHandler::StaticClass(),
+        Svc::ServiceTime_GetSucceededHandler::StaticClass(),
+        Svc::NetworkTime::StaticClass(),
+        Svc::ServiceNetworkTime::StaticClass(),
+        Svc::ServiceNetworkTime_TimeSyncedHandler::StaticClass(),
+        Svc::ServiceNetworkTime_SyncFailedHandler::StaticClass(),
+        Svc::NotificationServiceInfo::StaticClass(),
+        Svc::Notifications::StaticClass(),
+        Svc::ServiceNotifications::StaticClass(),
+        Svc::ServiceNotifications_RequestSucceededHandler::StaticClass(),
+        Svc::ServiceNotifications_RequestFailedHandler::StaticClass(),
     };
     return s_Classes;
 }

@@ -57,6 +57,8 @@ protected:
     void AdoptNew(void* native);
     // Deletes an owned native object through the class's delete stub; the base owns nothing.
     virtual void DeleteNative(void* native);
+    // The lock that Dispose holds (a bridge's Dispose holds it around its own fields too).
+    std::recursive_mutex& DisposalLock() { return m_Lock; }
 
     void* m_NativePtr = nullptr;
     bool m_OwnsNative = false;

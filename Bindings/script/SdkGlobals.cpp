@@ -1,6 +1,9 @@
 #include "Bindings/script/SdkGlobals.h"
 
+#include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/native/Director.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/ExceptionCallbackRegistrar.h"
 #include "Bindings/script/StringCallbackRegistrar.h"
 
@@ -9,6 +12,8 @@ namespace Svc {
 bool RegisterBindingCallbacks() {
     ExceptionCallbackRegistrar::Register();
     StringCallbackRegistrar::Register();
+    svcbind_RegisterCallbackHandleRelease(&ReleaseCallbackHandle);
+    svc::bind::setDirectorErrorReporter(&ReportDirectorError);
     return true;
 }
 
@@ -21,6 +26,10 @@ managed::Ref<VersionInfo> Borrowed(void* record) {
 
 }  // namespace
 
+void SdkGlobals::StartApp(const managed::Ref<managed::String>& publisherName, const managed::Ref<managed::String>& productName) {
+    Cloud::initialize(publisherName, productName);
+}
+
 managed::Ref<VersionInfo> SdkGlobals::get_SdkVersion() { return Borrowed(SvcNative::SdkVersion_get()); }
 
 managed::Ref<VersionInfo> SdkGlobals::get_FrameworkVersion() { return Borrowed(SvcNative::FrameworkVersion_get()); }
@@ -30,6 +39,7 @@ managed::Ref<VersionInfo> SdkGlobals::get_FrameworkVersion() { return Borrowed(S
 MANAGED_REGISTER(Svc::SdkGlobals, Svc::kSvcImage, "Svc", "SdkGlobals")
 {
     builder.Sealed().Abstract();
+    MANAGED_METHOD(StartApp);
     MANAGED_METHOD(get_SdkVersion);
     MANAGED_METHOD(get_FrameworkVersion);
 }

@@ -4,6 +4,7 @@
 // it first (EnsureBindingRegistered), so no wrapper is reached before its callbacks exist.
 #include "Bindings/script/SvcImage.h"
 #include "Platform/Managed/Registration.h"
+#include "Platform/Managed/String.h"
 
 namespace Svc {
 
@@ -20,6 +21,9 @@ inline void EnsureBindingRegistered() {
 class SdkGlobals final : public managed::Object {
     MANAGED_CLASS(SdkGlobals, managed::Object)
 public:
+    // The game's first call at start-up, before it makes the service manager: the client's
+    // application record and folders (Svc.Cloud::initialize).
+    static void StartApp(const managed::Ref<managed::String>& publisherName, const managed::Ref<managed::String>& productName);
     // The client's SDK and framework version records, borrowed: disposing the proxy leaves the
     // record, and each read gives a new proxy over the same record. Null for a null record.
     static managed::Ref<VersionInfo> get_SdkVersion();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "Platform/Managed/Invocation.h"
@@ -77,16 +78,23 @@ protected:
     std::vector<Target> m_Targets;
 };
 
-template <class Signature> class Delegate;
+// A delegate type of its own (a script event's handler type) names itself with a `Name`:
+// a struct with the static texts kImage, kNamespace and kName. Two named types of one signature
+// are different classes: a strict cast from one to the other fails. Without a name every
+// delegate of a signature is one class.
+template <class Signature, class Name = void> class Delegate;
 
-template <class R, class... A>
-class Delegate<R(A...)> final : public MulticastDelegate {
+template <class R, class... A, class Name>
+class Delegate<R(A...), Name> final : public MulticastDelegate {
 public:
     using Self = Delegate;
     using Super = MulticastDelegate;
     static Class* StaticClass() {
         static ClassSlot s_Slot;
-        return s_Slot.Get<Delegate>(kCorlibImageName, "System", "Delegate`1", TypeCode::GenericInstance, false, __FILE__);
+        if constexpr (std::is_void_v<Name>)
+            return s_Slot.Get<Delegate>(kCorlibImageName, "System", "Delegate`1", TypeCode::GenericInstance, false, __FILE__);
+        else
+            return s_Slot.Get<Delegate>(Name::kImage, Name::kNamespace, Name::kName, TypeCode::Class, true, __FILE__);
     }
     Class* GetClass() const override { return StaticClass(); }
     static void RegisterMembers(ClassBuilder<Delegate>& builder) {
@@ -104,6 +112,13 @@ public:
     }
     static Ref<Delegate> FromFunction(R (*function)(A...)) {
         return Single(Target{{}, MakeIdentity(nullptr, function), false}, function);
+    }
+    // The native-callable entry of a delegate over one plain function (FromFunction): that
+    // function. Null for every other delegate: native code can call only a function.
+    R (*GetFunctionPointer() const)(A...) {
+        if (m_Calls.size() != 1) return nullptr;
+        R (*const* function)(A...) = m_Calls.front().template target<R (*)(A...)>();
+        return function != nullptr ? *function : nullptr;
     }
     // A function object; delegates made with the same key compare equal.
     template <class F>

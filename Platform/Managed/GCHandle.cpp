@@ -91,6 +91,12 @@ Ref<Object> GCHandles::GetTarget(uint32_t handle) {
     return slot->isWeak ? slot->weak.Lock() : slot->strong;
 }
 
+int32_t GCHandles::GetCount() {
+    HandleTable& table = Table();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return static_cast<int32_t>(table.slots.size() - table.freeSlots.size());
+}
+
 void GCHandles::ForEachStrongTarget(void (*visit)(Object* target, void* context), void* context) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> lock(table.mutex);

@@ -16,6 +16,8 @@ public:
     static bool IsWeak(uint32_t handle) { return (handle & 1u) != 0; }
     // Calls visit for the target of every strong handle (under the table's lock).
     static void ForEachStrongTarget(void (*visit)(Object* target, void* context), void* context);
+    // The number of handles in use, strong and weak.
+    static int32_t GetCount();
 };
 
 }  // namespace managed

@@ -2,6 +2,7 @@
 // A small native class bound like the client's classes (Probe.decl), so that tests and the
 // benchmark can drive every form of wrapper, stub and proxy and see what reached the native side.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace bindtest {
@@ -40,6 +41,39 @@ public:
 
 private:
     static inline int32_t s_Deletions = 0;
+};
+
+// A client class whose operations take function objects and keep them, so that tests can call them
+// back when and on the thread they choose (ProbeCaller.decl's bridge Svc.ServiceCaller).
+class Caller {
+public:
+    using Answer = std::function<bool(const std::string& question)>;
+    using Told = std::function<void(const std::string& text, const Probe::Record& record)>;
+    using Counted = std::function<void(int32_t count)>;
+    using Coded = std::function<void(Probe::Code code)>;
+
+    void ask(const Answer& answer) { m_Answer = answer; }
+    void tell(const Told& told) { m_Told = told; }
+    void count(const Counted& counted) { m_Counted = counted; }
+    void code(const Coded& coded) { m_Coded = coded; }
+
+    // The kept function objects; dropping one frees its callback handle.
+    Answer& answer() { return m_Answer; }
+    Told& told() { return m_Told; }
+    Counted& counted() { return m_Counted; }
+    Coded& coded() { return m_Coded; }
+    void forget() {
+        m_Coded = nullptr;
+        m_Answer = nullptr;
+        m_Told = nullptr;
+        m_Counted = nullptr;
+    }
+
+private:
+    Answer m_Answer;
+    Told m_Told;
+    Counted m_Counted;
+    Coded m_Coded;
 };
 
 }  // namespace bindtest

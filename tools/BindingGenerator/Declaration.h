@@ -27,17 +27,26 @@ enum class Kind {
     New,        // result only: a new heap copy of a by-value result, owned by the caller
     Borrowed,   // result only: a T* the callee keeps
     Reference,  // result only: a T& the callee keeps (its address is returned)
+    Callback,   // parameter of a client method: a callback handle (void*) bound to a slot of the
+                // class's binding service; script code passes the game's delegate
 };
 
 struct TypeUse {
     Kind kind = Kind::Void;
     std::string cppType;  // the named type of Enum, Ref, MutRef, Value, Ptr, New, Borrowed, Reference
     std::string display;  // its spelling in null texts ("std::vector< std::string >")
+    // Callback only, resolved after the whole file is read: the slot's name, the binding service
+    // class (ServiceTime) and native type, and the slot's event (GetSucceeded).
+    std::string slot;
+    std::string service;
+    std::string serviceNative;
+    std::string event;
 };
 
 struct Param {
     TypeUse type;
     std::string name;
+    int line = 0;
 };
 
 // A wrapper over a member or a free function.
@@ -72,6 +81,9 @@ struct Slot {
     std::vector<Param> params;   // String is const std::string&, StringByValue std::string
     std::vector<bool> byValue;   // per parameter: a string passed by value
     TypeUse result;              // Void, Bool or String
+    std::string event;           // the bridge's name for it (GetSucceeded); empty: no bridge callback
+    std::string handleType;      // the handle's C++ type where the class declares its own slots;
+                                 // empty: a pointer to the slot's function object type
     int line = 0;
 };
 
@@ -82,6 +94,8 @@ struct Service {
     std::string name;            // the name given to svc::Service
     std::string constructParams; // the client constructor's C++ parameters
     bool releaseIgnored = false; // the release wrapper does nothing
+    std::string bridgeBase;      // the proxy binding the script-level bridge Svc.<binding> derives
+                                 // from (Time); empty: no bridge
     int line = 0;
 };
 
@@ -122,6 +136,7 @@ struct BoundClass {
     std::vector<Method> functions;
     bool hasService = false;
     Service service;
+    bool hasDirector = false;    // the class declares its callback slots itself: a director over it
     std::vector<Slot> slots;
     Operations operations;
     int line = 0;

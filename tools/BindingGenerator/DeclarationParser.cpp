@@ -175,6 +175,7 @@ public:
         if (openEnum != nullptr) throw DeclarationError(m_Path, m_Line, "expected 'end' of enum " + openEnum->binding);
         if (m_Declaration.classes.empty() && m_Declaration.enums.empty())
             throw DeclarationError(m_Path, m_Line, "expected at least one 'class' or 'enum'");
+        ResolveBridges();
         return std::move(m_Declaration);
     }
 
@@ -251,14 +252,24 @@ private:
         } else if (clause == "release") {
             Expect(bound.hasService && words.size() == 2 && words[1] == "ignored", "'release ignored' after 'service'", line);
             bound.service.releaseIgnored = true;
+        } else if (clause == "bridge") {
+            Expect(bound.hasService && words.size() == 2 && IsIdentifier(words[1]),
+                   "'bridge <proxy binding>' after 'service'", line);
+            bound.service.bridgeBase = words[1];
+        } else if (clause == "director") {
+            Expect(!bound.hasService && words.size() == 1, "'director' alone, on a class without 'service'", line);
+            bound.hasDirector = true;
         } else if (clause == "slot") {
-            Expect(bound.hasService, "'service' before 'slot'", line);
+            Expect(bound.hasService || bound.hasDirector, "'service' or 'director' before 'slot'", line);
             bound.slots.push_back(ParseSlot(line));
+            if (bound.hasDirector)
+                Expect(!bound.slots.back().handleType.empty(), "'handle \"<C++ type>\"' on a slot the class declares itself",
+                       line);
         } else if (clause == "operations") {
             ParseOperations(bound, words, line);
         } else {
             Fail("a clause (native, include, script-include, proxy, new, delete, field, method, function, service, "
-                 "construct, release, slot, operations or end)",
+                 "construct, release, bridge, director, slot, operations or end)",
                  clause);
         }
     }
@@ -341,6 +352,18 @@ private:
             if (slot && words[0] == "string-value") {
                 words[0] = "string";
                 stringByValue = true;
+            }
+            if (words[0] == "callback") {
+                // callback <slot> <name>: resolved against the class's binding service at the end.
+                Expect(!slot && words.size() == 3 && IsIdentifier(words[1]) && IsIdentifier(words[2]),
+                       "'callback <slot> <name>' (a method parameter)", text);
+                param.type.kind = Kind::Callback;
+                param.type.slot = words[1];
+                param.name = words[2];
+                param.line = m_Line;
+                params.push_back(std::move(param));
+                if (byValue != nullptr) byValue->push_back(false);
+                continue;
             }
             param.type = ParseType(words, next, false, text);
             Expect(next + 1 == words.size() && IsIdentifier(words[next]), "'<kind> [<type>] <name>'", text);
@@ -445,10 +468,23 @@ private:
         std::size_t end = 0;
         slot.params = ParseParams(ParameterTexts(line, end), true, &slot.byValue);
         std::vector<std::string> words = SplitWords(line.substr(end));
-        if (!words.empty()) {
-            Expect(words.size() == 2 && words[0] == "->" && (words[1] == "bool" || words[1] == "string"),
-                   "'-> bool', '-> string' or the end of the line", line.substr(end));
-            slot.result.kind = words[1] == "bool" ? Kind::Bool : Kind::String;
+        std::size_t next = 0;
+        if (next < words.size() && words[next] == "->") {
+            Expect(next + 1 < words.size() && (words[next + 1] == "bool" || words[next + 1] == "string"),
+                   "'-> bool' or '-> string'", line.substr(end));
+            slot.result.kind = words[next + 1] == "bool" ? Kind::Bool : Kind::String;
+            next += 2;
+        }
+        while (next < words.size()) {
+            if (words[next] == "event" && next + 1 < words.size() && IsIdentifier(words[next + 1])) {
+                slot.event = words[next + 1];
+            } else if (words[next] == "handle" && next + 1 < words.size() && words[next + 1].size() > 2 &&
+                       words[next + 1].front() == '"') {
+                slot.handleType = words[next + 1].substr(1, words[next + 1].size() - 2);
+            } else {
+                Fail("'event <Name>', 'handle \"<C++ type>\"' or the end of the line", words[next]);
+            }
+            next += 2;
         }
         return slot;
     }
@@ -529,6 +565,49 @@ private:
         if (scriptEnum.native.empty() || scriptEnum.proxy.empty() || scriptEnum.values.empty())
             throw DeclarationError(m_Path, scriptEnum.line,
                                    "expected 'native', 'proxy' and at least one 'value' in enum " + scriptEnum.binding);
+    }
+
+    // A bridge needs its base proxy in the file and an event for every slot; a callback parameter
+    // needs a bridged service of its class with that slot.
+    void ResolveBridges() {
+        for (const BoundClass& bound : m_Declaration.classes) {
+            if (!bound.hasService || bound.service.bridgeBase.empty()) continue;
+            bool baseFound = false;
+            for (const BoundClass& other : m_Declaration.classes)
+                baseFound |= other.binding == bound.service.bridgeBase && !other.proxy.empty() &&
+                             other.native == bound.service.clientType;
+            if (!baseFound)
+                throw DeclarationError(m_Path, bound.service.line,
+                                       "expected a class " + bound.service.bridgeBase + " over " + bound.service.clientType +
+                                           " with a proxy in this file: the bridge derives from it");
+            for (const Slot& slot : bound.slots)
+                if (slot.event.empty())
+                    throw DeclarationError(m_Path, slot.line, "expected 'event <Name>' on the slots of a bridged service");
+        }
+        for (BoundClass& bound : m_Declaration.classes) {
+            for (Method& method : bound.methods) {
+                for (Param& param : method.params) {
+                    if (param.type.kind != Kind::Callback) continue;
+                    const BoundClass* service = nullptr;
+                    for (const BoundClass& other : m_Declaration.classes)
+                        if (other.hasService && other.service.clientType == bound.native && !other.service.bridgeBase.empty())
+                            service = &other;
+                    if (service == nullptr)
+                        throw DeclarationError(m_Path, param.line,
+                                               "expected a bridged service over " + bound.native + " in this file for callback " +
+                                                   param.name);
+                    const Slot* found = nullptr;
+                    for (const Slot& slot : service->slots)
+                        if (slot.name == param.type.slot) found = &slot;
+                    if (found == nullptr)
+                        throw DeclarationError(m_Path, param.line,
+                                               "expected a slot " + param.type.slot + " of " + service->native);
+                    param.type.service = service->binding;
+                    param.type.serviceNative = service->native;
+                    param.type.event = found->event;
+                }
+            }
+        }
     }
 
     void Finish(const BoundClass& bound) {

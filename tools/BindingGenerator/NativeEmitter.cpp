@@ -38,6 +38,96 @@ void EmitServiceClass(const BoundClass& bound, std::string& out) {
     out += "\n";
 }
 
+// The wire form of a slot parameter in its entry's signature, and the argument made from it.
+std::string EntryParamType(const Param& param) { return WireType(WireOf(param.type.kind)); }
+
+std::string EntryArgument(const Param& param) {
+    const std::string& n = param.name;
+    switch (param.type.kind) {
+        case Kind::String: return n + "Text.get()";
+        case Kind::Bool: return n + " ? 1 : 0";
+        case Kind::Enum:
+        case Kind::Byte: return "static_cast<int32_t>(" + n + ")";
+        case Kind::Ref:
+        case Kind::MutRef:
+        case Kind::Value: return "svc::bind::address(&" + n + ")";
+        default: return n;
+    }
+}
+
+std::string EntryResultType(const Slot& slot) {
+    switch (slot.result.kind) {
+        case Kind::Bool: return "int32_t";
+        case Kind::String: return "char*";
+        default: return "void";
+    }
+}
+
+void EmitDirectorClass(const BoundClass& bound, std::string& out) {
+    const std::string director = SplitQualifiedName(DirectorName(bound)).second;
+    out += "namespace svc::bind {\n\n";
+    out += "// The director of " + bound.native + ": each slot calls its connected entry with the callback handle and\n";
+    out += "// its arguments in their wire forms; a slot without an entry does what the base does.\n";
+    out += "class " + director + " final : public " + bound.native + ", public svc::bind::Director {\n";
+    out += "public:\n";
+    out += "    // The entries, in slot order: (callback handle, the slot's arguments in their wire forms).\n";
+    for (const Slot& slot : bound.slots) {
+        out += "    using Entry_" + slot.name + " = " + EntryResultType(slot) + " (*)(void* handle";
+        for (const Param& param : slot.params) out += ", " + EntryParamType(param) + " " + param.name;
+        out += ");\n";
+    }
+    out += "\n    using " + bound.native + "::" + SplitQualifiedName(bound.native).second + ";\n\n";
+    for (const Slot& slot : bound.slots) out += "    " + SlotSignature(slot, "") + " override;\n";
+    out += "\n    // Replaces every entry at once; a null entry gives its slot back to the base.\n";
+    out += "    void connect(";
+    for (std::size_t i = 0; i < bound.slots.size(); ++i)
+        out += (i > 0 ? ", " : "") + std::string("Entry_") + bound.slots[i].name + " " + bound.slots[i].name;
+    out += ");\n\n";
+    out += "private:\n";
+    // Atomic: every new bridge connects again while a service may be calling a slot on its thread.
+    for (const Slot& slot : bound.slots) out += "    std::atomic<Entry_" + slot.name + "> m_" + slot.name + "{nullptr};\n";
+    out += "};\n\n";
+    out += "}  // namespace svc::bind\n\n";
+}
+
+void EmitDirectorMembers(const BoundClass& bound, std::string& out) {
+    const std::string q = DirectorName(bound);
+    const std::string director = SplitQualifiedName(q).second;
+    for (const Slot& slot : bound.slots) {
+        std::string where = director + "::" + slot.name;
+        std::string neutral = slot.result.kind == Kind::Bool     ? "return false;"
+                              : slot.result.kind == Kind::String ? "return std::string();"
+                                                                 : "return;";
+        out += SlotSignature(slot, q + "::") + " {\n";
+        out += "    const Entry_" + slot.name + " entry = m_" + slot.name + ".load(std::memory_order_acquire);\n";
+        out += "    if (entry == nullptr) " + neutral + "\n";
+        out += "    try {\n";
+        std::string args = "svc::bind::handleAddress(handle)";
+        for (const Param& param : slot.params) {
+            if (param.type.kind == Kind::String) out += "        svc::bind::EntryText " + param.name + "Text(" + param.name + ");\n";
+            args += ", " + EntryArgument(param);
+        }
+        std::string call = "entry(" + args + ")";
+        if (slot.result.kind == Kind::Bool)
+            out += "        return " + call + " != 0;\n";
+        else if (slot.result.kind == Kind::String)
+            out += "        return svc::bind::takeEntryText(" + call + ", " + Literal(where) + ");\n";
+        else
+            out += "        " + call + ";\n";
+        out += "    } catch (...) {\n";
+        out += "        svc::bind::reportDirectorError(" + Literal(where) + ");\n";
+        out += "    }\n";
+        if (slot.result.kind != Kind::Void) out += "    " + neutral + "\n";
+        out += "}\n\n";
+    }
+    out += "void " + q + "::connect(";
+    for (std::size_t i = 0; i < bound.slots.size(); ++i)
+        out += (i > 0 ? ", " : "") + std::string("Entry_") + bound.slots[i].name + " " + bound.slots[i].name;
+    out += ") {\n";
+    for (const Slot& slot : bound.slots) out += "    m_" + slot.name + ".store(" + slot.name + ", std::memory_order_release);\n";
+    out += "}\n\n";
+}
+
 void EmitServiceMembers(const BoundClass& bound, std::string& out) {
     const Service& service = bound.service;
     const std::string& q = bound.native;
@@ -110,7 +200,7 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     GeneratedFiles files;
     bool anyService = false, anyVector = false, anyMap = false;
     for (const BoundClass& bound : declaration.classes) {
-        anyService |= bound.hasService;
+        anyService |= bound.hasService || bound.hasDirector;
         anyMap |= bound.operations.set == OperationSet::Map;
         anyVector |= bound.operations.set == OperationSet::Vector || bound.operations.set == OperationSet::SearchableVector;
     }
@@ -120,15 +210,18 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     h += "#pragma once\n";
     h += "#include <cstddef>\n#include <cstdint>\n";
     if (anyService) {
-        h += "#include <functional>\n#include <memory>\n#include <string>\n#include <vector>\n\n";
+        h += "#include <atomic>\n#include <functional>\n#include <memory>\n#include <string>\n#include <type_traits>\n#include <vector>\n\n";
+        h += "#include \"Bindings/native/Director.h\"\n";
         h += "#include \"Bindings/native/Service.h\"\n";
         for (const BoundClass& bound : declaration.classes)
-            if (bound.hasService)
+            if (bound.hasService || bound.hasDirector)
                 for (const std::string& include : bound.includes) h += "#include \"" + include + "\"\n";
     }
     h += "\n";
-    for (const BoundClass& bound : declaration.classes)
+    for (const BoundClass& bound : declaration.classes) {
         if (bound.hasService) EmitServiceClass(bound, h);
+        if ((bound.hasService || bound.hasDirector) && !bound.slots.empty()) EmitDirectorClass(bound, h);
+    }
     h += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes) {
         h += "\n// " + bound.native + "\n";
@@ -147,7 +240,7 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     if (anyVector) s += "#include \"Bindings/native/VectorOperations.h\"\n";
     if (anyMap) s += "#include \"Bindings/native/MapOperations.h\"\n";
     for (const BoundClass& bound : declaration.classes)
-        if (!bound.hasService)
+        if (!bound.hasService && !bound.hasDirector)
             for (const std::string& include : bound.includes) s += "#include \"" + include + "\"\n";
     s += "\n";
     bool anyOperations = anyVector || anyMap;
@@ -157,8 +250,10 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
             if (bound.operations.set != OperationSet::None) EmitOperationsPreamble(bound, s);
         s += "\n}  // namespace\n\n";
     }
-    for (const BoundClass& bound : declaration.classes)
+    for (const BoundClass& bound : declaration.classes) {
         if (bound.hasService) EmitServiceMembers(bound, s);
+        if ((bound.hasService || bound.hasDirector) && !bound.slots.empty()) EmitDirectorMembers(bound, s);
+    }
     s += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes) {
         for (const Wrapper& wrapper : BuildWrappers(bound)) {

@@ -30,6 +30,10 @@ std::string SlotResultType(const Slot& slot) {
 }
 
 std::string SlotHandleType(const Slot& slot) {
+    // A function type is spelled through type_identity, so that it reads as one type-id everywhere.
+    if (!slot.handleType.empty())
+        return slot.handleType.find('(') == std::string::npos ? slot.handleType
+                                                               : "std::type_identity_t<" + slot.handleType + ">";
     std::string parameters;
     for (std::size_t i = 0; i < slot.params.size(); ++i) {
         if (i > 0) parameters += ", ";

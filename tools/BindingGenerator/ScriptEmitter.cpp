@@ -98,6 +98,12 @@ private:
     std::map<std::string, ProxyUse> m_Proxies;
 };
 
+// The namespace-level name of a bridge's game-facing delegate type (ServiceTime_GetSucceededHandler),
+// which the bridge also names as its nested GetSucceededHandler.
+std::string HandlerTypeName(const std::string& service, const std::string& event) {
+    return service + "_" + event + "Handler";
+}
+
 bool IsObject(Kind kind) {
     return kind == Kind::Ref || kind == Kind::MutRef || kind == Kind::Value || kind == Kind::Ptr || kind == Kind::New ||
            kind == Kind::Borrowed || kind == Kind::Reference;
@@ -105,6 +111,7 @@ bool IsObject(Kind kind) {
 
 // One proxy member: its C++ declaration and definition, and its registration.
 struct ProxyMember {
+    bool isStatic = false;
     std::string name;
     std::string resultType;
     std::vector<std::string> paramTypes;
@@ -114,14 +121,16 @@ struct ProxyMember {
 
 class ProxyWriter {
 public:
-    ProxyWriter(const BoundClass& bound, const ProxyTable& proxies) : m_Bound(bound), m_Proxies(proxies) {
+    ProxyWriter(const BoundClass& bound, const ProxyTable& proxies, bool bridged)
+        : m_Bound(bound), m_Proxies(proxies), m_Bridged(bridged) {
         for (const Wrapper& wrapper : BuildWrappers(bound)) m_Wrappers[wrapper.name] = wrapper;
     }
 
     void Header(std::string& out) {
         const std::string& name = m_Bound.binding;
         out += "// Svc." + m_Bound.proxy + ": the script-level proxy of " + m_Bound.native + ".\n";
-        out += "class " + name + " final : public Proxy {\n";
+        // A proxy that a bridge derives from is open; every other one is sealed.
+        out += "class " + name + (m_Bridged ? "" : " final") + " : public Proxy {\n";
         out += "    MANAGED_CLASS(" + name + ", Proxy)\n";
         out += "public:\n";
         out += "    " + name + "() = default;\n";
@@ -171,7 +180,7 @@ public:
             out += "void Svc::" + name + "::DeleteNative(void* native) { SvcNative::delete_" + name + "(native); }\n\n";
         }
         out += "MANAGED_REGISTER(Svc::" + name + ", Svc::kSvcImage, \"Svc\", \"" + m_Bound.proxy + "\")\n{\n";
-        out += "    builder.Sealed();\n";
+        if (!m_Bridged) out += "    builder.Sealed();\n";
         out += "    MANAGED_METHOD(getNativePtr);\n";
         std::map<std::string, int> counts;
         for (const ProxyMember& member : Members()) ++counts[member.name];
@@ -179,7 +188,7 @@ public:
             if (counts[member.name] == 1) {
                 out += "    MANAGED_METHOD(" + member.name + ");\n";
             } else {
-                std::string signature = member.resultType + " (Self::*)(";
+                std::string signature = member.resultType + (member.isStatic ? " (*)(" : " (Self::*)(");
                 for (std::size_t i = 0; i < member.paramTypes.size(); ++i)
                     signature += (i > 0 ? ", " : "") + member.paramTypes[i];
                 out += "    MANAGED_METHOD_OVERLOAD(" + member.name + ", " + signature + "));\n";
@@ -200,6 +209,7 @@ private:
             case Kind::Int64: return "int64_t";
             case Kind::Float: return "float";
             case Kind::Double: return "double";
+            case Kind::Callback: return "const managed::Ref<Svc::" + HandlerTypeName(param.type.service, param.type.event) + ">&";
             default: return "const managed::Ref<Svc::" + m_Proxies.Find(param.type.cppType, line, member).binding + ">&";
         }
     }
@@ -234,6 +244,8 @@ private:
             if (!text.empty()) text += ", ";
             if (IsObject(param.type.kind))
                 text += "Svc::" + m_Proxies.Find(param.type.cppType, 0, param.name).binding + "::getNativePtr(" + param.name + ")";
+            else if (param.type.kind == Kind::Callback)
+                text += param.name + "Handle";
             else
                 text += param.name;
         }
@@ -241,7 +253,8 @@ private:
     }
 
     static std::string MemberDeclaration(const ProxyMember& member) {
-        return member.resultType + " " + member.name + "(" + Params(member) + ")";
+        return std::string(member.isStatic ? "static " : "") + member.resultType + " " + member.name + "(" + Params(member) +
+               ")";
     }
     static std::string Params(const ProxyMember& member) {
         std::string text;
@@ -255,9 +268,23 @@ private:
     // argument checks, any wrapper turns a native error into a pending exception, and with
     // nothing pending the check is one atomic read.
     std::vector<std::string> Body(const Wrapper& wrapper, const std::string& arguments, const TypeUse& result, int line,
-                                  const std::string& member) const {
+                                  const std::string& member, const std::vector<Param>& params = {},
+                                  bool isStatic = false) const {
         std::vector<std::string> body;
-        std::string call = "SvcNative::" + wrapper.name + "(RequireNative()" + (arguments.empty() ? "" : ", " + arguments) + ")";
+        std::string self = "RequireNative()";
+        bool anyCallback = false;
+        for (const Param& param : params) anyCallback |= param.type.kind == Kind::Callback;
+        if (anyCallback) {
+            // One strong handle per delegate, after the disposal check; the native function
+            // objects that hold them free them when they go.
+            body.push_back("void* self = RequireNative();");
+            self = "self";
+            for (const Param& param : params)
+                if (param.type.kind == Kind::Callback)
+                    body.push_back("void* " + param.name + "Handle = Svc::NewCallbackHandle(" + param.name + ");");
+        }
+        std::string call = "SvcNative::" + wrapper.name + "(" +
+                           (isStatic ? arguments : self + (arguments.empty() ? "" : ", " + arguments)) + ")";
         if (result.kind == Kind::Void) {
             body.push_back(call + ";");
             body.push_back("RaisePendingException();");
@@ -286,10 +313,10 @@ private:
             Param value{field.type, "value"};
             const Wrapper& getter = m_Wrappers.at(b + "_" + field.name + "_get");
             const Wrapper& setter = m_Wrappers.at(b + "_" + field.name + "_set");
-            ProxyMember get{"get_" + field.name, ScriptResultType(field.type, field.line, field.name), {}, {}, {}};
+            ProxyMember get{false, "get_" + field.name, ScriptResultType(field.type, field.line, field.name), {}, {}, {}};
             get.body = Body(getter, "", field.type, field.line, field.name);
             members.push_back(std::move(get));
-            ProxyMember set{"set_" + field.name, "void", {ScriptParamType(value, field.line, field.name)}, {"value"}, {}};
+            ProxyMember set{false, "set_" + field.name, "void", {ScriptParamType(value, field.line, field.name)}, {"value"}, {}};
             set.body = Body(setter, Arguments({value}), TypeUse{}, field.line, field.name);
             members.push_back(std::move(set));
         }
@@ -297,12 +324,25 @@ private:
             if (!method.inProxy) continue;
             const Wrapper& wrapper = m_Wrappers.at(b + "_" + method.name);
             std::string name = method.proxyName.empty() ? method.name : method.proxyName;
-            ProxyMember member{name, ScriptResultType(method.result, method.line, name), {}, {}, {}};
+            ProxyMember member{false, name, ScriptResultType(method.result, method.line, name), {}, {}, {}};
             for (const Param& param : method.params) {
                 member.paramTypes.push_back(ScriptParamType(param, method.line, name));
                 member.paramNames.push_back(param.name);
             }
-            member.body = Body(wrapper, Arguments(method.params), method.result, method.line, name);
+            member.body = Body(wrapper, Arguments(method.params), method.result, method.line, name, method.params);
+            members.push_back(std::move(member));
+        }
+        for (const Method& function : m_Bound.functions) {
+            if (function.proxyName.empty()) continue;
+            const Wrapper& wrapper = m_Wrappers.at(function.name);
+            ProxyMember member{true, function.proxyName, ScriptResultType(function.result, function.line, function.proxyName), {}, {}, {}};
+            member.isStatic = true;
+            for (const Param& param : function.params) {
+                member.paramTypes.push_back(ScriptParamType(param, function.line, function.proxyName));
+                member.paramNames.push_back(param.name);
+            }
+            member.body = Body(wrapper, Arguments(function.params), function.result, function.line, function.proxyName,
+                               function.params, true);
             members.push_back(std::move(member));
         }
         return members;
@@ -310,6 +350,7 @@ private:
 
     const BoundClass& m_Bound;
     const ProxyTable& m_Proxies;
+    bool m_Bridged;
     std::map<std::string, Wrapper> m_Wrappers;
 };
 
@@ -422,6 +463,219 @@ private:
     const ProxyTable& m_Proxies;
 };
 
+// A listener bridge Svc.<Service> over its proxy base: the game-facing delegate types, the native
+// entries, static handlers and invokers of its callbacks, and the connect of the director.
+class BridgeWriter {
+public:
+    BridgeWriter(const BoundClass& bound, const ProxyTable& proxies) : m_Bound(bound), m_Proxies(proxies) {}
+
+    // The delegate types, before the proxies whose members take them.
+    void DelegateTypes(std::string& out) const {
+        for (const Slot& slot : m_Bound.slots) {
+            std::string type = HandlerTypeName(m_Bound.binding, slot.event);
+            out += "struct " + type + "Name {\n";
+            out += "    static constexpr const char* kImage = kSvcImage;\n";
+            out += "    static constexpr const char* kNamespace = \"Svc\";\n";
+            out += "    static constexpr const char* kName = \"" + m_Bound.binding + "/" + slot.event + "Handler\";\n";
+            out += "};\n";
+            out += "// Svc." + m_Bound.binding + "/" + slot.event + "Handler: what the game passes for " + m_Bound.native +
+                   "::" + slot.name + ".\n";
+            out += "using " + type + " = managed::Delegate<" + GameSignature(slot) + ", " + type + "Name>;\n\n";
+        }
+    }
+
+    void Header(std::string& out) const {
+        const std::string& name = m_Bound.binding;
+        const std::string& base = m_Bound.service.bridgeBase;
+        out += "// Svc." + name + ": the listener bridge of " + m_Bound.native + " over Svc." + base +
+               ". Its construction connects the director's\n";
+        out += "// entries and takes one use of the service; the callbacks find the game's delegate by the callback handle.\n";
+        out += "class " + name + " final : public " + base + " {\n";
+        out += "    MANAGED_CLASS(" + name + ", " + base + ")\n";
+        out += "public:\n";
+        for (const Slot& slot : m_Bound.slots)
+            out += "    using " + slot.event + "Handler = " + HandlerTypeName(name, slot.event) + ";\n";
+        out += "\n    " + name + "() = default;\n";
+        out += "    // Wraps the service (the manager's getters pass owns false: a bridge never owns it).\n";
+        out += "    " + name + "(void* service, bool owns);\n";
+        out += "    // The bridge's service pointer (not the proxy's); 0 for none and after Dispose.\n";
+        out += "    static void* getNativePtr(const managed::Ref<" + name + ">& bridge);\n";
+        out += "    // Forgets the service; the director keeps its entries and the service its use.\n";
+        out += "    void Dispose() override;\n\n";
+        out += "private:\n";
+        out += "    void ListenerConnect();\n";
+        out += "    void retain();\n";
+        for (const Slot& slot : m_Bound.slots) {
+            out += "    static " + EntryResult(slot) + " Entry" + slot.event + "(" + EntryParams(slot) + ");\n";
+            out += "    static " + GameResult(slot) + " On" + slot.event + "(" + HandlerParams(slot) + ");\n";
+            out += "    static " + GameResult(slot) + " Invoke" + slot.event + "(" + InvokerParams(slot) + ");\n";
+        }
+        out += "\n    void* m_ServicePtr = nullptr;\n";
+        for (const Slot& slot : m_Bound.slots)
+            out += "    managed::Ref<managed::Delegate<" + EntrySignature(slot) + ">> m_" + slot.event + "Entry;\n";
+        out += "};\n\n";
+    }
+
+    void Source(std::string& out) const {
+        const std::string& name = m_Bound.binding;
+        const std::string& base = m_Bound.service.bridgeBase;
+        const std::string q = "Svc::" + name + "::";
+        out += "\n" + q + name + "(void* service, bool owns)\n";
+        out += "    : " + base + "(SvcNative::" + name + "_upcast(service), owns), m_ServicePtr(service) {\n";
+        out += "    ListenerConnect();\n";
+        out += "    retain();\n";
+        out += "    // A null service reaches no native object: the retain's report is raised here, not left pending.\n";
+        out += "    RaisePendingException();\n";
+        out += "}\n\n";
+        out += "void* " + q + "getNativePtr(const managed::Ref<" + name + ">& bridge) {\n";
+        out += "    return bridge.IsNull() ? nullptr : bridge->m_ServicePtr;\n";
+        out += "}\n\n";
+        out += "void " + q + "Dispose() {\n";
+        out += "    std::lock_guard<std::recursive_mutex> lock(DisposalLock());\n";
+        out += "    m_ServicePtr = nullptr;\n";
+        out += "    " + base + "::Dispose();\n";
+        out += "}\n\n";
+        out += "void " + q + "ListenerConnect() {\n";
+        std::string entries;
+        for (const Slot& slot : m_Bound.slots) {
+            out += "    m_" + slot.event + "Entry = managed::Delegate<" + EntrySignature(slot) + ">::FromFunction(&Entry" +
+                   slot.event + ");\n";
+            entries += ", Svc::EntryAddress(m_" + slot.event + "Entry->GetFunctionPointer())";
+        }
+        out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
+        out += "}\n\n";
+        out += "void " + q + "retain() { SvcNative::" + name + "_retain(m_ServicePtr); }\n\n";
+        for (const Slot& slot : m_Bound.slots) EmitCallback(slot, q, out);
+        out += "MANAGED_REGISTER(Svc::" + name + ", Svc::kSvcImage, \"Svc\", \"" + name + "\")\n{\n";
+        out += "    builder.Sealed();\n";
+        out += "    MANAGED_FIELD(m_ServicePtr).Private();\n";
+        for (const Slot& slot : m_Bound.slots) out += "    MANAGED_FIELD(m_" + slot.event + "Entry).Private();\n";
+        out += "    MANAGED_METHOD(getNativePtr);\n";
+        out += "    MANAGED_METHOD(Dispose).Virtual();\n";
+        for (const Slot& slot : m_Bound.slots) {
+            out += "    MANAGED_METHOD(On" + slot.event + ").Private();\n";
+            out += "    MANAGED_METHOD(Invoke" + slot.event + ").Private();\n";
+        }
+        out += "}\n";
+    }
+
+private:
+    static bool IsText(const Param& param) { return param.type.kind == Kind::String; }
+    static bool IsRecord(const Param& param) {
+        return param.type.kind == Kind::Ref || param.type.kind == Kind::MutRef || param.type.kind == Kind::Value;
+    }
+
+    // A callback parameter as the game's delegate receives it.
+    std::string GameType(const Param& param) const {
+        switch (param.type.kind) {
+            case Kind::String: return kString;
+            case Kind::Bool: return "bool";
+            case Kind::Int32: return "int32_t";
+            case Kind::UInt32: return "uint32_t";
+            case Kind::Int64: return "int64_t";
+            case Kind::Float: return "float";
+            case Kind::Double: return "double";
+            case Kind::Byte: return "int32_t";
+            case Kind::Enum: return "Svc::" + m_Proxies.Find(param.type.cppType, m_Bound.line, param.name).binding;
+            default: return "managed::Ref<Svc::" + m_Proxies.Find(param.type.cppType, m_Bound.line, param.name).binding + ">";
+        }
+    }
+    static std::string GameResult(const Slot& slot) {
+        switch (slot.result.kind) {
+            case Kind::Bool: return "bool";
+            case Kind::String: return kString;
+            default: return "void";
+        }
+    }
+    std::string GameSignature(const Slot& slot) const {
+        std::string text = GameResult(slot) + "(";
+        for (std::size_t i = 0; i < slot.params.size(); ++i) text += (i > 0 ? ", " : "") + GameType(slot.params[i]);
+        return text + ")";
+    }
+    static std::string EntryResult(const Slot& slot) {
+        switch (slot.result.kind) {
+            case Kind::Bool: return "int32_t";
+            case Kind::String: return "char*";
+            default: return "void";
+        }
+    }
+    static std::string EntrySignature(const Slot& slot) {
+        std::string text = EntryResult(slot) + "(void*";
+        for (const Param& param : slot.params) text += std::string(", ") + WireType(WireOf(param.type.kind));
+        return text + ")";
+    }
+    static std::string EntryParams(const Slot& slot) {
+        std::string text = "void* handle";
+        for (const Param& param : slot.params) text += std::string(", ") + WireType(WireOf(param.type.kind)) + " " + param.name;
+        return text;
+    }
+    std::string HandlerParams(const Slot& slot) const {
+        std::string text = "void* handle";
+        for (const Param& param : slot.params) text += ", " + GameType(param) + " " + param.name;
+        return text;
+    }
+    std::string InvokerParams(const Slot& slot) const {
+        std::string text = "const managed::Ref<" + slot.event + "Handler>& handler";
+        for (const Param& param : slot.params) text += ", " + GameType(param) + " " + param.name;
+        return text;
+    }
+
+    // The entry converts the wire forms, the handler finds the delegate and lends the records, the
+    // invoker checks and calls.
+    void EmitCallback(const Slot& slot, const std::string& q, std::string& out) const {
+        const std::string result = GameResult(slot);
+        std::string names;
+        for (const Param& param : slot.params) names += ", " + param.name;
+        // Entry.
+        out += EntryResult(slot) + " " + q + "Entry" + slot.event + "(" + EntryParams(slot) + ") {\n";
+        out += "    Svc::NativeThreadScope thread;\n";
+        std::string converted = "handle";
+        for (const Param& param : slot.params) {
+            switch (param.type.kind) {
+                case Kind::String: converted += ", Svc::EntryString(" + param.name + ")"; break;
+                case Kind::Bool: converted += ", " + param.name + " != 0"; break;
+                case Kind::Enum: converted += ", static_cast<" + GameType(param) + ">(" + param.name + ")"; break;
+                case Kind::Ref:
+                case Kind::MutRef:
+                case Kind::Value:
+                    converted += ", Svc::LendForCall<" + m_Proxies.Find(param.type.cppType, slot.line, param.name).binding + ">(" +
+                                 param.name + ")";
+                    break;
+                default: converted += ", " + param.name; break;
+            }
+        }
+        std::string call = "On" + slot.event + "(" + converted + ")";
+        if (slot.result.kind == Kind::Bool)
+            out += "    return " + call + " ? 1 : 0;\n";
+        else if (slot.result.kind == Kind::String)
+            out += "    return Svc::EntryResultText(" + call + ");\n";
+        else
+            out += "    " + call + ";\n";
+        out += "}\n\n";
+        // Static handler.
+        out += result + " " + q + "On" + slot.event + "(" + HandlerParams(slot) + ") {\n";
+        for (const Param& param : slot.params)
+            if (IsRecord(param)) out += "    Svc::EndOfLoan " + param.name + "Loan(" + param.name + ");\n";
+        out += "    managed::Ref<" + slot.event + "Handler> handler = Svc::HandlerOfCallbackHandle<" + slot.event +
+               "Handler>(handle);\n";
+        out += "    " + std::string(result == "void" ? "" : "return ") + "Invoke" + slot.event + "(handler" + names + ");\n";
+        out += "}\n\n";
+        // Invoker.
+        bool checksPending = false;
+        for (const Param& param : slot.params) checksPending |= IsText(param) || IsRecord(param);
+        out += result + " " + q + "Invoke" + slot.event + "(" + InvokerParams(slot) + ") {\n";
+        if (checksPending) out += "    RaisePendingException();\n";
+        out += "    Svc::RequireHandler(handler);\n";
+        out += "    " + std::string(result == "void" ? "" : "return ") + "handler->Invoke(";
+        for (std::size_t i = 0; i < slot.params.size(); ++i) out += (i > 0 ? ", " : "") + slot.params[i].name;
+        out += ");\n";
+        out += "}\n\n";
+    }
+
+    const BoundClass& m_Bound;
+    const ProxyTable& m_Proxies;
+};
+
 bool IsContainerProxy(const BoundClass& bound) { return !bound.proxy.empty() && bound.operations.set != OperationSet::None; }
 
 void EmitEnumHeader(const ScriptEnum& scriptEnum, std::string& out) {
@@ -437,8 +691,9 @@ void EmitEnumHeader(const ScriptEnum& scriptEnum, std::string& out) {
 GeneratedFiles EmitScript(const Declaration& declaration) {
     ProxyTable proxies(declaration);
     bool anyProxy = !declaration.enums.empty();
-    bool anyList = false, anyDict = false;
+    bool anyList = false, anyDict = false, anyBridge = false;
     for (const BoundClass& bound : declaration.classes) {
+        anyBridge |= bound.hasService && !bound.service.bridgeBase.empty();
         anyProxy |= !bound.proxy.empty();
         anyDict |= IsContainerProxy(bound) && bound.operations.set == OperationSet::Map;
         anyList |= IsContainerProxy(bound) && bound.operations.set != OperationSet::Map;
@@ -450,6 +705,7 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     h += "#pragma once\n";
     h += "#include <cstddef>\n#include <cstdint>\n\n";
     h += "#include \"Platform/Managed/String.h\"\n";
+    if (anyBridge) h += "#include \"Platform/Managed/Delegate.h\"\n";
     if (anyProxy) {
         h += "#include \"Bindings/script/Proxy.h\"\n";
         if (anyList) h += "#include \"Bindings/script/ListProxy.h\"\n";
@@ -467,6 +723,7 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     s += GeneratedBanner(declaration);
     s += "#include \"" + declaration.includeRoot + "/script/" + declaration.stem + ".h\"\n\n";
     s += "#include \"Bindings/script/StubSupport.h\"\n";
+    if (anyBridge) s += "#include \"Bindings/script/BridgeSupport.h\"\n";
     if (anyList) s += "#include \"Bindings/script/ListProxyMembers.h\"\n";
     if (anyDict) s += "#include \"Bindings/script/DictProxyMembers.h\"\n";
     for (const BoundClass& bound : declaration.classes)
@@ -491,6 +748,8 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
             s += "\nnamespace Svc {\nMANAGED_ENUM(" + scriptEnum.binding + ", kSvcImage, \"Svc\", \"" + scriptEnum.proxy +
                  "\")\n}  // namespace Svc\n";
         }
+        for (const BoundClass& bound : declaration.classes)
+            if (bound.hasService && !bound.service.bridgeBase.empty()) BridgeWriter(bound, proxies).DelegateTypes(h);
         for (const BoundClass& bound : declaration.classes) {
             if (bound.proxy.empty()) continue;
             if (IsContainerProxy(bound)) {
@@ -499,9 +758,18 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
                 writer.Source(s);
                 continue;
             }
-            ProxyWriter writer(bound, proxies);
+            bool bridged = false;
+            for (const BoundClass& other : declaration.classes)
+                bridged |= other.hasService && other.service.bridgeBase == bound.binding;
+            ProxyWriter writer(bound, proxies, bridged);
             writer.Header(h);
             s += "\n";
+            writer.Source(s);
+        }
+        for (const BoundClass& bound : declaration.classes) {
+            if (!bound.hasService || bound.service.bridgeBase.empty()) continue;
+            BridgeWriter writer(bound, proxies);
+            writer.Header(h);
             writer.Source(s);
         }
         h += "}  // namespace Svc\n";

@@ -44,7 +44,8 @@ Wire WireOf(Kind kind) {
         case Kind::Ptr:
         case Kind::New:
         case Kind::Borrowed:
-        case Kind::Reference: return Wire::Address;
+        case Kind::Reference:
+        case Kind::Callback: return Wire::Address;
     }
     return Wire::Void;
 }
@@ -86,6 +87,11 @@ std::string NativeArgument(const Param& param) {
         case Kind::Value: return "*static_cast<const " + t + "*>(" + n + ")";
         case Kind::MutRef: return "*static_cast<" + t + "*>(" + n + ")";
         case Kind::Ptr: return "static_cast<" + t + "*>(" + n + ")";
+        case Kind::Callback:
+            // The wrapper's self is the client part of the binding service: the fixed base
+            // adjustment finds the service.
+            return "svc::bind::bindSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t + "*>(self)), &" +
+                   param.type.serviceNative + "::" + param.type.slot + ", " + n + "Token)";
         default: return n;
     }
 }
@@ -132,6 +138,7 @@ public:
         for (const Method& method : m_Bound.methods) AddMethod(method);
         for (const Method& function : m_Bound.functions) AddFunction(function);
         if (m_Bound.hasService) AddService();
+        if (m_Bound.hasDirector) AddDirectorConnect();
         if (m_Bound.operations.set == OperationSet::Map)
             AddMapOperations();
         else if (m_Bound.operations.set != OperationSet::None)
@@ -207,14 +214,23 @@ private:
         wrapper.params = {{Wire::Address, "self"}};
         for (const WireParam& wire : WireParams(method.params)) wrapper.params.push_back(wire);
         wrapper.result = WireOf(method.result.kind);
+        // Callback handles are taken over first, so that one is freed also when the call does not
+        // happen: the function objects made from a token own it.
+        for (const Param& param : method.params)
+            if (param.type.kind == Kind::Callback)
+                wrapper.body.push_back("auto " + param.name + "Token = std::make_shared<const svc::bind::CallbackHandleToken>(" +
+                                       param.name + ");");
         wrapper.body.push_back(SelfCheck(wrapper.result));
+        std::vector<Param> params = method.params;
+        for (Param& param : params)
+            if (param.type.kind == Kind::Callback) param.type.cppType = m_Bound.native;
         std::string call;
         if (method.calls.empty())
-            call = Self() + "->" + method.name + "(" + Arguments(method.params) + ")";
+            call = Self() + "->" + method.name + "(" + Arguments(params) + ")";
         else if (method.calls.find('(') != std::string::npos)
             call = Self() + "->" + method.calls;
         else
-            call = Self() + "->" + method.calls + "(" + Arguments(method.params) + ")";
+            call = Self() + "->" + method.calls + "(" + Arguments(params) + ")";
         Guarded(wrapper, method.params, ReturnResult(method.result, call));
         m_Wrappers.push_back(std::move(wrapper));
     }
@@ -264,6 +280,26 @@ private:
             AddSlotCall(slot, false);
             AddSlotCall(slot, true);
         }
+        if (!m_Bound.slots.empty()) AddDirectorConnect();
+    }
+
+    // Stores one entry per slot, in slot order, when the object is this class's director (a
+    // run-time type test); otherwise, and for null, nothing changes and nothing is reported.
+    void AddDirectorConnect() {
+        const std::string director = DirectorName(m_Bound);
+        Wrapper wrapper;
+        wrapper.name = m_Bound.binding + "_director_connect";
+        wrapper.params = {{Wire::Address, "self"}};
+        std::string entries;
+        for (const Slot& slot : m_Bound.slots) {
+            wrapper.params.push_back({Wire::Address, slot.name});
+            entries += (entries.empty() ? "" : ", ") + std::string("reinterpret_cast<") + director + "::Entry_" + slot.name +
+                       ">(" + slot.name + ")";
+        }
+        wrapper.body.push_back("auto* director = dynamic_cast<" + director + "*>(" + Self() + ");");
+        wrapper.body.push_back("if (director == nullptr) return;");
+        wrapper.body.push_back("director->connect(" + entries + ");");
+        m_Wrappers.push_back(std::move(wrapper));
     }
 
     // The two wrappers of a callback slot: the virtual call (a director's override runs) and
@@ -380,5 +416,7 @@ private:
 }  // namespace
 
 std::vector<Wrapper> BuildWrappers(const BoundClass& bound) { return Builder(bound).Build(); }
+
+std::string DirectorName(const BoundClass& bound) { return "svc::bind::Director_" + bound.binding; }
 
 }  // namespace bindgen

@@ -45,6 +45,9 @@ std::string ExportedName(const Wrapper& wrapper);
 
 std::vector<Wrapper> BuildWrappers(const BoundClass& bound);
 
+// The director class of a binding service with slots: svc::bind::Director_<binding>.
+std::string DirectorName(const BoundClass& bound);
+
 // The wire form of a declared kind (results included).
 Wire WireOf(Kind kind);
 

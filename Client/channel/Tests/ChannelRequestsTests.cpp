@@ -7,6 +7,7 @@
 
 #include "Client/channel/ChannelConfig.h"
 #include "Client/channel/ChannelRequests.h"
+#include "Client/core/Configuration.h"
 #include "Client/core/Exception.h"
 #include "Client/identity/Tests/GuestFixture.h"
 #include "Platform/UIKit/UserDefaults.h"

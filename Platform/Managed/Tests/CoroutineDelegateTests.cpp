@@ -171,3 +171,48 @@ TEST(CoroutineTest, DisposeThroughTheInterfaceEndsTheWalkAndReleasesWhatTheBodyH
     As<IDisposable>(Ref<Object>(walk))->Dispose();  // a second Dispose changes nothing
     EXPECT_MANAGED_THROW(walk->Reset(), NotSupportedException);
 }
+
+namespace {
+struct ScoreHandlerName {
+    static constexpr const char* kImage = "DelegateTests";
+    static constexpr const char* kNamespace = "Test";
+    static constexpr const char* kName = "Board/ScoreHandler";
+};
+struct OtherHandlerName {
+    static constexpr const char* kImage = "DelegateTests";
+    static constexpr const char* kNamespace = "Test";
+    static constexpr const char* kName = "Board/OtherHandler";
+};
+int32_t Doubled(int32_t value) { return 2 * value; }
+}  // namespace
+
+TEST(DelegateTest, ANamedDelegateTypeIsAClassOfItsOwnThatCombiningKeeps) {
+    using ScoreHandler = Delegate<int32_t(int32_t), ScoreHandlerName>;
+    using OtherHandler = Delegate<int32_t(int32_t), OtherHandlerName>;
+    EXPECT_EQ(ScoreHandler::StaticClass()->GetFullName(), "Test.Board/ScoreHandler");
+    EXPECT_NE(ScoreHandler::StaticClass(), OtherHandler::StaticClass());
+    EXPECT_NE(ScoreHandler::StaticClass(), (Delegate<int32_t(int32_t)>::StaticClass()));
+    Ref<ScoreHandler> single = ScoreHandler::FromFunction(&Doubled);
+    Ref<ScoreHandler> combined = ScoreHandler::Combine(single, ScoreHandler::FromCallable(&single, [](int32_t v) { return v; }));
+    EXPECT_EQ(combined->GetClass(), ScoreHandler::StaticClass());
+    EXPECT_EQ(combined->Invoke(5), 5) << "the last entry answers";
+    // Only a delegate over one plain function has a native-callable entry.
+    EXPECT_EQ(single->GetFunctionPointer(), &Doubled);
+    EXPECT_EQ(combined->GetFunctionPointer(), nullptr);
+    EXPECT_EQ(ScoreHandler::FromCallable(&single, [](int32_t v) { return v; })->GetFunctionPointer(), nullptr);
+}
+
+TEST(GCHandleTest, TheCountFollowsEveryHandleInUse) {
+    const int32_t before = GCHandles::GetCount();
+    Ref<Counter> counter = New<Counter>();
+    uint32_t strong = GCHandles::New(counter.Get());
+    uint32_t weak = GCHandles::New(counter.Get(), true);
+    uint32_t empty = GCHandles::New(nullptr);
+    EXPECT_NE(empty, 0u) << "a handle of null is a handle";
+    EXPECT_EQ(GCHandles::GetCount(), before + 3);
+    GCHandles::Free(strong);
+    GCHandles::Free(strong);
+    GCHandles::Free(weak);
+    GCHandles::Free(empty);
+    EXPECT_EQ(GCHandles::GetCount(), before);
+}

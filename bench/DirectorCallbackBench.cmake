@@ -1,0 +1,1 @@
+engine_benchmark(DirectorCallbackBench DEPS testsupport_bindingprobeproxies bindings_script)
