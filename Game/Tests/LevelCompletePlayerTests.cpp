@@ -18,6 +18,7 @@
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelTimerDisplay.h"
+#include "Game/Services/AchievementThresholdTable.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/TimedRewardManager.h"
 #include "Game/Tests/DirectorTestSupport.h"
@@ -285,6 +286,36 @@ TEST_F(LevelCompleteTest, ATimedRunReportsItsTimeInHundredthsToTheLevelsLeaderbo
     run(33.5f, false);
     const std::vector<std::pair<std::string, int64_t>> expected = {{"level_time_" + level->ToUtf8(), 2025}};
     EXPECT_EQ(platform->scores, expected) << "under a hundredth and untimed levels report nothing";
+    Game::AchievementReporter::instance = nullptr;
+    ZelvoEngine::Object::DestroyImmediate(reporter.Get());
+}
+
+TEST_F(LevelCompleteTest, ALevelCounterAchievementListReportsOnlyItsFirstIdThatTheCountReaches)
+{
+    Ref<GameObject> reporter = GameObject::Create(S("Reporter"));
+    reporter->AddComponent<Game::AchievementReporter>();
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    // The list's first id needs two levels, the second one: a count equal to a threshold reaches it.
+    Game::AchievementThresholdTable::shared = nullptr;
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_a"), 2, 2);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_b"), 1, 1);
+    Ref<Game::Contraption> running = Prefab<Game::Contraption>("Running");
+    running->parts = managed::New<Game::Contraption::PartList>();
+    Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part32");
+    part->kind = 32;
+    running->parts->Add(part);
+    director->runContraption = running;
+    Rewards(0, 0, 0);
+    Leave(Show());
+    Leave(Show());
+    std::vector<std::string> reported;
+    for (const auto& [id, progress] : platform->reports)
+        if (id.rfind("kind32_levels_", 0) == 0)
+            reported.push_back(id);
+    EXPECT_EQ(reported, (std::vector<std::string>{"kind32_levels_b", "kind32_levels_a"}));
+    EXPECT_EQ(ProgressStore::GetInt(S("levels_with_kind32"), 0, ProgressStore::LocalStore, nullptr), 2);
+    Game::AchievementThresholdTable::shared = nullptr;
     Game::AchievementReporter::instance = nullptr;
     ZelvoEngine::Object::DestroyImmediate(reporter.Get());
 }
