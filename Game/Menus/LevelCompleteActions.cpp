@@ -18,6 +18,7 @@
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Platform/Managed/Text/Numbers.h"
+#include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -151,6 +152,8 @@ void LevelCompleteScreen::PlayAlternateCutscene()
     if (Ref<LevelContext> context = LevelContext::get_Instance())
         context->PlayMidCutscene(false);
 }
+
+void LevelCompleteScreen::PlayLastRecording() { videorecorder::GetVideoRecorder().PlayLastRecording(); }
 
 void LevelCompleteScreen::ReportLevelComplete(Ref<String> previousPattern, Ref<String> newPattern)
 {

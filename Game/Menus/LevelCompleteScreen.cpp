@@ -118,6 +118,7 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_METHOD(PlaySpecialLevel);
     MANAGED_METHOD(PlayCutscene);
     MANAGED_METHOD(PlayAlternateCutscene);
+    MANAGED_METHOD(PlayLastRecording);
     MANAGED_METHOD(ReportLevelComplete);
     MANAGED_METHOD(ReportLevelAchievements);
 }

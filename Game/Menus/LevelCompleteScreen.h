@@ -198,6 +198,7 @@ public:
     void PlaySpecialLevel(managed::Ref<managed::String> level);
     void PlayCutscene();
     void PlayAlternateCutscene();
+    void PlayLastRecording();
     void ReportLevelComplete(managed::Ref<managed::String> previousPattern, managed::Ref<managed::String> newPattern);
     void ReportLevelAchievements();
 

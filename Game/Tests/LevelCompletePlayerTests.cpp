@@ -25,6 +25,7 @@
 #include "Game/Tests/LevelCompleteTestSupport.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/LevelChallenge.h"
+#include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
 #include "ScriptApi/Core/Time.h"
 
 namespace levelcompletetests
@@ -513,6 +514,18 @@ TEST_F(LevelCompleteTest, BackSendsTheBackEventUnlessAnOverlayDialogIsOpen)
     dialog->Open();
     EXPECT_TRUE(screen->OnInputEvent(27));
     EXPECT_EQ(sent, std::vector<int32_t>{Game::UiEvent::ExitLevel});
+}
+
+TEST_F(LevelCompleteTest, TheRecordingButtonPlaysTheLastRecordingAfterThePresentationStoppedIt)
+{
+    videorecorder::ScriptedVideoRecorder recorder;
+    recorder.Start();
+    Ref<LevelCompleteScreen> screen = Show();
+    RunFrames(8 * 60);
+    recorder.ClearCalls();
+    screen->PlayLastRecording();
+    EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"PlayLastRecording"}));
+    EXPECT_FALSE(recorder.IsRecording());
 }
 
 TEST_F(LevelCompleteTest, GoalRowsShowTheirGoalsInformation)
