@@ -65,6 +65,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(powerUpCOn);
     MANAGED_FIELD(powerUpCAmount);
     MANAGED_FIELD(powerUpDOn);
+    MANAGED_FIELD(secondFlag).Private();
     MANAGED_NATIVE_FIELD(m_AutoAlignTurns);
     MANAGED_NATIVE_FIELD(m_Preparing);
     MANAGED_NATIVE_FIELD(m_PreparedBreakForces);

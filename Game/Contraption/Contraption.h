@@ -89,6 +89,8 @@ public:
     bool powerUpCOn = false;
     int32_t powerUpCAmount = 0;
     bool powerUpDOn = false;
+    // Set from creation until the contraption is prepared for a run.
+    bool secondFlag = true;
 
     void Construct();
     void Awake();
@@ -140,6 +142,7 @@ public:
         powerUpCAmount = 0;
     }
     bool get_PowerUpDOn() const { return powerUpDOn; }
+    bool get_SecondFlag() const { return secondFlag; }
     void set_PowerUpDOn(bool value) { powerUpDOn = value; }
 
     // ---- layout ----

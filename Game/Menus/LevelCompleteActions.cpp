@@ -41,6 +41,8 @@ const char* const kScreenKind42CounterKey = "levels_with_kind42";
 const char* const kScreenKind32Achievements[2] = {"kind32_levels_a", "kind32_levels_b"};
 const char* const kScreenKind42Achievement = "kind42_level";
 const char* const kScreenPlainPartsAchievement = "plain_parts_level";
+const char* const kScreenRunLevelsCounterKey = "levels_with_run";
+const char* const kScreenRunLevelsAchievement = "run_levels";
 
 Ref<String> ActionText(const char* text) { return String::FromUtf8(text); }
 
@@ -178,6 +180,8 @@ void LevelCompleteScreen::ReportLevelAchievements()
         RaiseLevelCounter(kScreenKind42CounterKey);
         reporter->ReportProgress(ActionText(kScreenKind42Achievement), 100);
     }
+    if (running && !running->get_SecondFlag())
+        managed::New<CountThresholdCheck>(RaiseLevelCounter(kScreenRunLevelsCounterKey))->Report({kScreenRunLevelsAchievement});
     Ref<Contraption> built = director->designContraption;
     if (built && built->parts)
     {

@@ -301,6 +301,7 @@ TEST_F(LevelCompleteTest, ALevelCounterAchievementListReportsOnlyItsFirstIdThatT
     Game::AchievementThresholdTable::shared = nullptr;
     Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_a"), 2, 2);
     Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_b"), 1, 1);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("run_levels"), 1, 1);
     Ref<Game::Contraption> running = Prefab<Game::Contraption>("Running");
     running->parts = managed::New<Game::Contraption::PartList>();
     Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part32");
@@ -309,13 +310,16 @@ TEST_F(LevelCompleteTest, ALevelCounterAchievementListReportsOnlyItsFirstIdThatT
     director->runContraption = running;
     Rewards(0, 0, 0);
     Leave(Show());
+    // A contraption that was prepared for its run has its second flag off: that level counts too.
+    running->secondFlag = false;
     Leave(Show());
     std::vector<std::string> reported;
     for (const auto& [id, progress] : platform->reports)
-        if (id.rfind("kind32_levels_", 0) == 0)
+        if (id.rfind("kind32_levels_", 0) == 0 || id == "run_levels")
             reported.push_back(id);
-    EXPECT_EQ(reported, (std::vector<std::string>{"kind32_levels_b", "kind32_levels_a"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"kind32_levels_b", "kind32_levels_a", "run_levels"}));
     EXPECT_EQ(ProgressStore::GetInt(S("levels_with_kind32"), 0, ProgressStore::LocalStore, nullptr), 2);
+    EXPECT_EQ(ProgressStore::GetInt(S("levels_with_run"), 0, ProgressStore::LocalStore, nullptr), 1);
     Game::AchievementThresholdTable::shared = nullptr;
     Game::AchievementReporter::instance = nullptr;
     ZelvoEngine::Object::DestroyImmediate(reporter.Get());
