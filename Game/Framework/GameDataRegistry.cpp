@@ -1,4 +1,5 @@
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/MenusTwo/SandboxLevels.h"
 
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameScripts.h"
@@ -49,6 +50,13 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(partOrderText);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(confirmDialogPrefab);
+    MANAGED_FIELD(levelUnlockDialogPrefab);
+    MANAGED_FIELD(levelUnlockOverlayPrefab);
+    MANAGED_FIELD(floatingMarkerPrefab);
+    MANAGED_FIELD(levelSelectDecorationPrefab);
+    MANAGED_FIELD(sandboxLevels);
+    MANAGED_FIELD(sandboxDialogPrefab);
+    MANAGED_FIELD(specialOfferDialogPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

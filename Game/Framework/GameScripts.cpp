@@ -57,6 +57,7 @@
 #include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
+#include "Game/Framework/LevelSelectionScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
 #include "Game/Framework/SceneryScripts.h"
@@ -511,7 +512,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), LevelCompleteClasses()})
+                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -5,7 +5,6 @@
 #include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Menus/StarRevealEffect.h"
 #include "Game/Menus/TimedRewardPanel.h"
-#include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/Services/AltMaterialSet.h"
 #include "Game/Services/TimedRewardManager.h"
 
@@ -19,7 +18,6 @@ std::vector<managed::Class*> LevelCompleteClasses()
         TimedRewardPanel::StaticClass(),
         RewardCountdownLabel::StaticClass(),
         StarRevealEffect::StaticClass(),
-        FloatingMarker::StaticClass(),
         AltMaterialSet::StaticClass(),
         TimedRewardManager::StaticClass(),
         OverlayDialog::StaticClass(),
