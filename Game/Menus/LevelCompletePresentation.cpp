@@ -6,12 +6,15 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/TransformSearch.h"
+#include "Game/Levels/LevelCatalog.h"
+#include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/Menus/StarRevealEffect.h"
 #include "Game/Menus/TimedRewardPanel.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/GoalRow.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/UiBinding.h"
@@ -48,6 +51,8 @@ constexpr float kShowShakeMagnitude = 16.0f;
 const char* const kShowCutsceneMessage = "PlayCutscene";
 const char* const kShowAlternateCutsceneMessage = "PlayAlternateCutscene";
 const char* const kShowContentMessage = "GoToLevelSelect";
+const char* const kShowBonusMessage = "PlayLevel";
+const char* const kShowBonusSeparator = "_";
 const char* const kShowOfferedSuffix = "_offered";
 const char* const kShowMasteredSuffix = "_mastered";
 
@@ -82,6 +87,18 @@ void EnableShownRenderer(const Ref<GameObject>& target, bool enabled)
         renderer->set_enabled(enabled);
 }
 
+
+// The pop-up's two looping objects play their idle clip over and over.
+void LoopPopupClips(const Ref<GameObject>& popup)
+{
+    for (const char* name : LevelCompleteScreen::kLoopNames)
+        if (Ref<GameObject> looping = popup ? FindShown(popup->get_transform(), name) : nullptr)
+            if (Ref<ZelvoEngine::Animation> animation = looping->GetComponent<ZelvoEngine::Animation>())
+            {
+                animation->set_wrapMode(ZelvoEngine::WrapMode::Loop);
+                animation->Play(ShowText(LevelCompleteScreen::kLoopClip));
+            }
+}
 
 void PlayShowSound(const Ref<ZelvoEngine::AudioSource>& sound)
 {
@@ -269,8 +286,25 @@ managed::IEnumerator LevelCompleteScreen::ShowStarBadge(int32_t stars, bool anim
 
 bool LevelCompleteScreen::ShowUnlockPopups(float& delay)
 {
-    // The bonus level's pop-up names the level by its grid label; without the level grid there is
-    // no label, so a bonus level opened here is not announced.
+    Ref<LevelContext> context = bonusLevelUnlocked ? LevelContext::get_Instance() : nullptr;
+    const int32_t bonusPosition = context ? context->BonusPositionOfGroup() : -1;
+    if (context && bonusPosition >= 0 && bonusPosition < context->get_EpisodeLevelCount())
+    {
+        const Ref<LevelInfo> bonus = context->episodeLevels->get_Item(bonusPosition);
+        const Ref<String> label = LevelGridScreen::GetLevelLabel(bonusPosition);
+        const int32_t episode = context->get_EpisodeIndex();
+        const char* child = kBonusPopupNames[episode == 4 ? 0 : episode == 5 ? 1 : 2];
+        const Ref<GameObject> holder = FindShown(get_transform(), child);
+        const Ref<GameObject> button = holder ? FindShown(holder->get_transform(), kBonusButtonName) : nullptr;
+        BindShownWidget(button, Ref<ZelvoEngine::Component>(this), kShowBonusMessage, bonus->name);
+        if (button)
+            if (auto texts = button->GetComponentsInChildren<ZelvoEngine::TextMesh>(true); texts->GetLength() > 0)
+                texts->Data()[0]->set_text(label);
+        LevelCompleteReports::BonusLevelUnlocked(LevelResultStore::LevelKey(),
+                                                 context->get_ReturnScene() + ShowText(kShowBonusSeparator) + label);
+        StartCoroutine(PlayBonusLevelUnlock(ShowText(child), delay));
+        return true;
+    }
     if (starRewardId != 0)
     {
         delay += 0.5f;
@@ -310,13 +344,34 @@ managed::IEnumerator LevelCompleteScreen::PlayUnlockPopup(Ref<String> effectName
             effect->ShowItem(item);
     }
     PlayShowClip(popup, kPopupClip);
-    for (const char* name : kLoopNames)
-        if (Ref<GameObject> looping = FindShown(popup->get_transform(), name))
-            if (Ref<ZelvoEngine::Animation> animation = looping->GetComponent<ZelvoEngine::Animation>())
-            {
-                animation->set_wrapMode(ZelvoEngine::WrapMode::Loop);
-                animation->Play(ShowText(kLoopClip));
-            }
+    LoopPopupClips(popup);
+}
+
+managed::IEnumerator LevelCompleteScreen::PlayBonusLevelUnlock(Ref<String> child, float delay)
+{
+    Ref<LevelCompleteScreen> self(this);
+    co_yield ShowWait(delay);
+    Ref<GameObject> popup = GameObject::Find(ShowText(kPopupRootName));
+    if (popup)
+        popup->SetActive(true);
+    if (Ref<GameObject> reset = FindShown(get_transform(), kBonusResetName))
+        if (Ref<StarRevealEffect> effect = reset->GetComponent<StarRevealEffect>())
+            effect->Reset();
+    Ref<Transform> holder = TransformSearch::FindDeep(get_transform(), child);
+    Ref<StarRevealEffect> effect = holder ? holder->GetComponentInChildren<StarRevealEffect>() : nullptr;
+    if (effect && effect->HasLockedObject())
+    {
+        effect->ShowLocked();
+        PlayShowClip(popup, kPopupClip);
+        co_yield ShowWait(0.75f);
+    }
+    if (effect)
+        PlayShowClip(FindShown(effect->get_transform(), kBonusOpenName), kBonusOpenClip);
+    co_yield ShowWait(0.75f);
+    PlayShowParticles(holder ? FindShown(holder, kBonusBurstName) : nullptr);
+    if (effect)
+        effect->ShowUnlocked();
+    LoopPopupClips(popup);
 }
 
 managed::IEnumerator LevelCompleteScreen::PlayStarRewardUnlock(float delay)

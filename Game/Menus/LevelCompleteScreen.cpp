@@ -98,6 +98,7 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_METHOD(ShakeCamera);
     MANAGED_METHOD(PlayStarCountJingle);
     MANAGED_METHOD(ShowStarBadge);
+    MANAGED_METHOD(PlayBonusLevelUnlock);
     MANAGED_METHOD(PlayStarRewardUnlock);
     MANAGED_METHOD(PlayPartUnlock);
     MANAGED_METHOD(PlayContentUnlock);

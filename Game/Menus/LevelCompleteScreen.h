@@ -83,6 +83,14 @@ public:
     static constexpr const char* kPartUnlockName = "PartUnlock";
     static constexpr const char* kStarRewardUnlockName = "StarRewardUnlock";
     static constexpr const char* kContentUnlockName = "ContentUnlock";
+    // The bonus-level pop-up: its holder by episode (4, 5, any other), the button playing the level,
+    // the effect reset first, the opening clip's object and the burst's holder.
+    static constexpr const char* kBonusPopupNames[3] = {"BonusUnlockFour", "BonusUnlockFive", "BonusUnlock"};
+    static constexpr const char* kBonusButtonName = "BonusButton";
+    static constexpr const char* kBonusResetName = "BonusReset";
+    static constexpr const char* kBonusOpenName = "BonusOpen";
+    static constexpr const char* kBonusBurstName = "BonusBurst";
+    static constexpr const char* kBonusOpenClip = "Open";
     static constexpr const char* kRewardTitleName = "RewardTitle";
     static constexpr const char* kRewardButtonName = "RewardButton";
     static constexpr const char* kPopupClip = "PopupShow";
@@ -176,6 +184,7 @@ public:
     managed::IEnumerator PlayStarCountJingle(managed::Ref<ZelvoEngine::AudioSource> sound, float delay);
     managed::IEnumerator ShowStarBadge(int32_t stars, bool animate, float delay);
     bool ShowUnlockPopups(float& delay);
+    managed::IEnumerator PlayBonusLevelUnlock(managed::Ref<managed::String> child, float delay);
     managed::IEnumerator PlayStarRewardUnlock(float delay);
     managed::IEnumerator PlayPartUnlock(float delay);
     managed::IEnumerator PlayContentUnlock(float delay);

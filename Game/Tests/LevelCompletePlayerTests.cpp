@@ -12,11 +12,15 @@
 #include "Game/Contraption/CoinSpawner.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/KeyedValueTable.h"
+#include "Game/Levels/LevelCatalog.h"
 #include "Game/Levels/OverlayDialog.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
+#include "Game/Utility/UiBinding.h"
+#include "Game/Utility/UiWidget.h"
 #include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/Services/AchievementThresholdTable.h"
 #include "Game/Services/AnalyticsReporter.h"
@@ -503,6 +507,46 @@ TEST_F(LevelCompleteTest, ReshowWithAnUnlockPendingShowsNoBadgeAndShortListsHave
     Ref<GameObject> bar = ChildOf(screen, LevelCompleteScreen::kButtonBarName);
     for (const char* name : LevelCompleteScreen::kLayoutNames)
         EXPECT_FALSE(bar->get_transform()->Find(S(name))->get_gameObject()->get_activeSelf()) << name;
+}
+
+TEST_F(LevelCompleteTest, AnOpenedBonusLevelIsAnnouncedByItsPopUpInPlaceOfTheBadge)
+{
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+    Game::AnalyticsReporter::sender = Game::AnalyticsReporter::Sender::FromCallable(
+        this, [&events](Ref<String> name, Ref<Game::AnalyticsReporter::Parameters> parameters) {
+            std::map<std::string, std::string> map;
+            for (const auto& pair : *parameters)
+                map[pair.Key->ToUtf8()] = pair.Value->ToUtf8();
+            events.emplace_back(name->ToUtf8(), map);
+        });
+    Ref<LevelCompleteScreen> screen = Show();
+    Game::GameConfig::Current()->set_AnalyticsEnabled(true);
+    m_Context->episodeLevels = managed::New<managed::List<Ref<Game::LevelInfo>>>();
+    for (int i = 1; i <= 5; ++i)
+        m_Context->episodeLevels->Add(managed::New<Game::LevelInfo>(S("b" + std::to_string(i))));
+    m_Context->levelPosition = 1;
+    m_Context->returnScene = S("Episode1");
+    Ref<GameObject> holder = levelcompletetest::Part(screen->get_gameObject(), LevelCompleteScreen::kBonusPopupNames[2], false);
+    Ref<GameObject> button = levelcompletetest::Part(holder, LevelCompleteScreen::kBonusButtonName, false);
+    Ref<Game::UiWidget> widget = button->AddComponent<Game::UiWidget>();
+    widget->binding = managed::New<Game::UiBinding>();
+    Ref<GameObject> label = levelcompletetest::Part(button, "Label", true, true);
+
+    screen->bonusLevelUnlocked = true;
+    float delay = 3;
+    EXPECT_TRUE(screen->ShowUnlockPopups(delay)) << "the caller shows no star badge";
+    EXPECT_EQ(widget->binding->methodName->ToUtf8(), "PlayLevel");
+    EXPECT_EQ(widget->binding->GetArgument<Ref<String>>(0)->ToUtf8(), "b5") << "the group's fifth level";
+    const std::string shown = Game::LevelGridScreen::GetLevelLabel(4)->ToUtf8();
+    EXPECT_EQ(label->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(), shown);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, "bonus_level_unlocked");
+    EXPECT_EQ(events[0].second, (std::map<std::string, std::string>{{"level", level->ToUtf8()}, {"bonus_level", "Episode1_" + shown}}));
+
+    RunFrames(5 * 60);
+    m_Context->levelPosition = 5;
+    delay = 3;
+    EXPECT_FALSE(screen->ShowUnlockPopups(delay)) << "a group without its fifth level in the list announces nothing";
 }
 
 TEST_F(LevelCompleteTest, BackSendsTheBackEventUnlessAnOverlayDialogIsOpen)
