@@ -1,6 +1,5 @@
 #include "Game/Framework/LevelCompleteScripts.h"
 
-#include "Game/Levels/OverlayDialog.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Menus/StarRevealEffect.h"
@@ -20,6 +19,5 @@ std::vector<managed::Class*> LevelCompleteClasses()
         StarRevealEffect::StaticClass(),
         AltMaterialSet::StaticClass(),
         TimedRewardManager::StaticClass(),
-        OverlayDialog::StaticClass(),
     };
 }

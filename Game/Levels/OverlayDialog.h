@@ -1,6 +1,6 @@
 #pragma once
-// OverlayDialog: a dialog shown over a screen; while the scene's first one is open, the screens
-// below it leave the back key alone.
+// OverlayDialog: a dialog shown over a screen. While the scene's first overlay dialog is open, the
+// screens beneath it leave the back key alone.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game
@@ -11,8 +11,11 @@ class OverlayDialog : public ZelvoEngine::MonoBehaviour
 public:
     bool open = false;
 
-    virtual bool get_IsOpen() { return open; }
+    // Open while its object is active and it has been opened.
+    virtual bool get_IsOpen();
     void Open() { open = true; }
     void Close() { open = false; }
+    // The first overlay dialog of the scene is open; false when there is none.
+    static bool IsFirstOpen();
 };
 }  // namespace Game
