@@ -14,6 +14,8 @@
 #include "Game/Menus/TimedRewardPanel.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/GoalRow.h"
+// The grid's header needs the page dot class whole.
+#include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/SoundPlayer.h"

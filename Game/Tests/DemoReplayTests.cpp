@@ -334,7 +334,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     // replay and menu buttons (the Play button's green) at (-1, -3.2) and (1, -3.2); 64 pixels a
     // unit around the window's centre (480, 320). The rows are 5 by 0.7 units; the goal's icon sits
     // at the completion row's middle.
-    ASSERT_LE(hiddenFrom + kPresentationFrames, kFrames) << "completed at frame " << hiddenFrom;
+    ASSERT_LE(completeFrom + kPresentationFrames, kFrames) << "completed at frame " << completeFrom;
     {
         testsupport::DecodedPNG shown;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), shown));

@@ -18,6 +18,8 @@
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
+// The grid's header needs the page dot class whole.
+#include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiWidget.h"
