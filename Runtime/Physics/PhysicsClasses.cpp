@@ -2,6 +2,7 @@
 
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
@@ -20,9 +21,7 @@
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/WheelCollider.h"
 
-// In the module's order; the character controller, wheel collider and cloth
-// classes join in their places when they are built, and the terrain registers
-// its own collider.
+// In the module's order; the terrain registers its own collider.
 void RegisterPhysicsClasses()
 {
     RegisterRigidbodyClass();
@@ -39,6 +38,7 @@ void RegisterPhysicsClasses()
     RegisterFixedJointClass();
     RegisterRaycastColliderClass();
     RegisterCharacterJointClass();
+    RegisterCharacterControllerClass();
     RegisterSpringJointClass();
     RegisterConfigurableJointClass();
     RegisterWheelColliderClass();

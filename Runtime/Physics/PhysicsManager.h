@@ -80,6 +80,8 @@ public:
     // Bit j of word i: layer i collides with layer j (only i <= j is read).
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMatrix(const std::vector<uint32_t>& matrix);
+    // Bit j: the layer collides with layer j.
+    uint32_t GetLayerCollisionMask(int layer) const;
     void ApplyLayerCollisionMatrix();
     void ApplyDefaultMaterial();
 
