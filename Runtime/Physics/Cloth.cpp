@@ -663,6 +663,13 @@ bool Cloth::SetupClothDesc(physics3d::ClothDesc& desc, bool tearable)
     return true;
 }
 
+const std::vector<ColorRGBA32>& Cloth::GetRenderColors()
+{
+    if (m_Colors.size() != m_RenderVertexCount)
+        m_Colors.resize(m_RenderVertexCount, ColorRGBA32(255, 255, 255, 255));
+    return m_Colors;
+}
+
 void Cloth::UpdateTornVertices()
 {
     const uint32_t P = m_ProcessedVertexCount;

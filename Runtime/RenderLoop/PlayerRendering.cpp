@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/ClothRenderer.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
@@ -153,6 +154,7 @@ void RegisterPlayerRenderingClasses()
     RegisterMeshClasses();
     RegisterMeshRendererClass();
     RegisterSkinnedMeshRendererClass();
+    RegisterClothRendererClass();
     RegisterSpriteRendererClass();
     RegisterFlareLayerClass();
     RegisterHaloManagerClass();
