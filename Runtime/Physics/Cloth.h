@@ -113,6 +113,8 @@ protected:
     // False without a cooked mesh.
     bool SetupClothDesc(physics3d::ClothDesc& desc, bool tearable);
     void SetKitFlag(uint32_t flag, bool set);
+    // x, y, z from the shared generator, each within ± the random acceleration.
+    Vector3f DrawRandomAcceleration();
     // Validation for the setters: the value within the bounds, else the
     // bound (or, where the bound itself is not allowed, the replacement).
     static float CheckUnitRange(float value);

@@ -17,6 +17,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -44,4 +45,5 @@ void RegisterPhysicsClasses()
     RegisterWheelColliderClass();
     RegisterClothClass();
     RegisterInteractiveClothClass();
+    RegisterSkinnedClothClass();
 }

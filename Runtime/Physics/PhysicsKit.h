@@ -7,6 +7,8 @@
 // physics manager's class initialisation; every pointer is null while
 // physics is unavailable, and callers then do nothing.
 
+#include <vector>
+
 namespace physics3d
 {
 class ControllerManager;
@@ -24,6 +26,8 @@ struct PhysicsKit
     physics3d::Cooking* cooking = nullptr;
     physics3d::ControllerManager* controllerManager = nullptr;
     physics3d::UserAllocator* controllerAllocator = nullptr;
+    // Scenes of skinned cloths only, stepped once a frame, made on demand.
+    std::vector<physics3d::Scene*> clothScenes;
 };
 
 PhysicsKit& GetPhysicsKit();

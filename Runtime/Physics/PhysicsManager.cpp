@@ -20,6 +20,8 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ControllerManagerAllocator.h"
+#include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsAllocator.h"
 #include "Runtime/Physics/PhysicsErrorStream.h"
@@ -135,6 +137,8 @@ void PhysicsManager::CleanupClass()
     if (kit.controllerManager != nullptr)
         kit.controllerManager->release();
     delete kit.controllerAllocator;
+    for (physics3d::Scene* scene : kit.clothScenes)
+        kit.sdk->releaseScene(*scene);
     if (kit.mainScene != nullptr)
         kit.sdk->releaseScene(*kit.mainScene);
     if (kit.inactiveScene != nullptr)
@@ -337,6 +341,50 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
         uint32_t word = static_cast<size_t>(i) < m_LayerCollisionMatrix.size() ? m_LayerCollisionMatrix[i] : 0xFFFFFFFFu;
         for (int j = i; j < kLayerCount; ++j)
             scene->setGroupCollisionFlag(static_cast<uint16_t>(i), static_cast<uint16_t>(j), ((word >> j) & 1u) != 0);
+    }
+}
+
+physics3d::Scene* PhysicsManager::GetClothScene()
+{
+    PhysicsKit& kit = GetPhysicsKit();
+    if (kit.sdk == nullptr)
+        return nullptr;
+    physics3d::Scene* fewest = nullptr;
+    uint32_t fewestParticles = 0;
+    for (physics3d::Scene* scene : kit.clothScenes)
+    {
+        if (scene->getNbCloths() == 0)
+            return scene;
+        const uint32_t particles = SkinnedCloth::CountParticlesIn(*scene);
+        if (fewest == nullptr || particles < fewestParticles)
+        {
+            fewest = scene;
+            fewestParticles = particles;
+        }
+    }
+    physics3d::SceneDesc desc;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    desc.gravity = manager != nullptr ? ToKit(manager->GetGravity()) : physics3d::Vec3(0, -9.81f, 0);
+    desc.flags = physics3d::kSceneDisableMutex;
+    if (physics3d::Scene* scene = kit.sdk->createScene(desc))
+    {
+        kit.clothScenes.push_back(scene);
+        return scene;
+    }
+    return fewest;
+}
+
+void PhysicsManager::SimulateClothScenes(float deltaTime)
+{
+    for (physics3d::Scene* scene : GetPhysicsKit().clothScenes)
+    {
+        if (scene->getNbCloths() == 0 || !(deltaTime > 0.0f))
+            continue;
+        scene->setGravity(ToKit(m_Gravity));
+        scene->simulate(deltaTime);
+        scene->flushStream();
+        scene->fetchResults(physics3d::kRigidBodyFinished, true);
+        SkinnedCloth::WriteBackSimulationIn(*scene);
     }
 }
 

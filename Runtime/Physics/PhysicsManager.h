@@ -20,6 +20,10 @@
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/RigidbodyLinks.h"
 
+namespace physics3d
+{
+class Scene;
+}
 class Collider;
 class PhysicMaterial;
 struct Ray;
@@ -53,6 +57,11 @@ public:
     static void CleanupClass();
     // (Re-)creates the main scene, and the inactive-body scene when missing.
     static void CreateScene();
+    // The cloth scene for a new skinned cloth: the first one without cloth
+    // (made when there is none), else the one with the fewest particles.
+    static physics3d::Scene* GetClothScene();
+    // One step of every cloth scene, then each skinned cloth's write-back.
+    void SimulateClothScenes(float deltaTime);
 
     // ---- settings ----
     const Vector3f& GetGravity() const { return m_Gravity; }

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/ClothRenderer.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
@@ -139,6 +140,8 @@ void PlayerRendering::BeginProceduralMaterialLoad()
 
 void PlayerRendering::UpdateAllSkinnedMeshes()
 {
+    TimeManager* time = GetTimeManager();
+    SkinnedMeshRenderer::UpdateClothSkinnedMeshes(time != nullptr ? time->GetDeltaTime() : 0.0f);
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
 }
 

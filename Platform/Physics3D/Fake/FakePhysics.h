@@ -320,9 +320,15 @@ public:
     uint32_t getNbParticles() const override;
     void setPositions(const void* buffer, uint32_t byteStride) override;
     void getPositions(void* buffer, uint32_t byteStride) const override;
+    void setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride) override;
+    void setConstrainPositions(const void* buffer, uint32_t byteStride) override;
+    void setConstrainNormals(const void* buffer, uint32_t byteStride) override;
 
     const std::string& Name() const { return m_Name; }
     CallLog& Log() const;
+    const std::vector<ClothConstrainCoefficients>& ConstrainCoefficients() const { return m_Coefficients; }
+    const std::vector<Vec3>& ConstrainPositions() const { return m_ConstrainPositions; }
+    const std::vector<Vec3>& ConstrainNormals() const { return m_ConstrainNormals; }
     // The description as created, with the values the setters changed since.
     const ClothDesc& Desc() const { return m_Desc; }
     void SetSleepingForTest(bool sleeping) { m_Sleeping = sleeping; }
@@ -338,6 +344,9 @@ private:
     std::string m_Name;
     ClothDesc m_Desc;
     bool m_Sleeping = false;
+    std::vector<ClothConstrainCoefficients> m_Coefficients;
+    std::vector<Vec3> m_ConstrainPositions;
+    std::vector<Vec3> m_ConstrainNormals;
 };
 
 class FakeScene : public Scene

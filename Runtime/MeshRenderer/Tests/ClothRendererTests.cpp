@@ -6,15 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Platform/Physics3D/Cooking.h"
-#include "Platform/Physics3D/Fake/FakePhysics.h"
-#include "Platform/Physics3D/PhysicsSDK.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/MeshRenderer/ClothRenderer.h"
-#include "Runtime/MeshRenderer/Tests/MeshRendererTestStart.h"
+#include "Runtime/MeshRenderer/Tests/FakeClothKit.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -82,23 +79,14 @@ class ClothRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        meshrenderertests::StartOnce();
+        m_Kit = std::make_unique<meshrenderertests::FakeClothKit>();
+        m_Made = m_Kit->made.get();
         m_Previous = GetGfxDevice();
         SetGfxDevice(&m_Device);
-        physics3d::SetPhysicsSDKFactory(physics3d::FakePhysicsSDK::Create);
-        physics3d::SetCookingFactory(physics3d::FakeCooking::Create);
-        PhysicsManager::InitializeClass();
-        m_Manager = CreateManagerFromCode(kPhysicsManagerClassID);
-        SetManagerInContext(ManagerContext::kPhysicsManager, m_Manager);
     }
     void TearDown() override
     {
-        m_Made.reset();
-        SetManagerInContext(ManagerContext::kPhysicsManager, nullptr);
-        DestroySingleObject(m_Manager);
-        PhysicsManager::CleanupClass();
-        physics3d::SetPhysicsSDKFactory(nullptr);
-        physics3d::SetCookingFactory(nullptr);
+        m_Kit.reset();
         SetGfxDevice(m_Previous);
     }
 
@@ -146,9 +134,9 @@ protected:
 
     ClothDevice m_Device;
     GfxDevice* m_Previous = nullptr;
-    ::Object* m_Manager = nullptr;
+    std::unique_ptr<meshrenderertests::FakeClothKit> m_Kit;
+    meshrenderertests::MadeObjects* m_Made = nullptr;
     InteractiveCloth* m_Cloth = nullptr;
-    std::unique_ptr<meshrenderertests::MadeObjects> m_Made = std::make_unique<meshrenderertests::MadeObjects>();
 };
 
 TEST_F(ClothRendererTest, TheFirstDrawUploadsTheClothInWorldSpaceWhiteWithTheChannelsItHas)
