@@ -8,6 +8,7 @@
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Platform/Physics3D/Scene.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"

@@ -1,5 +1,7 @@
 #include "Platform/Physics3D/Bullet/BulletCloth.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <utility>
