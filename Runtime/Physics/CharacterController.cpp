@@ -312,6 +312,16 @@ void CharacterController::ApplyRootMotion(AnimatorMoveData& move, float deltaTim
     move.handled = true;
 }
 
+bool CharacterController::SimpleMove(const Vector3f& speed, float deltaTime, float gravityY)
+{
+    if (!CheckFinite(speed, "SimpleMove"))
+        return IsGrounded();
+    m_VerticalSpeed = IsGrounded() ? 0.0f : m_VerticalSpeed;
+    m_VerticalSpeed += gravityY * deltaTime;
+    Move(Vector3f(speed.x * deltaTime, m_VerticalSpeed * deltaTime, speed.z * deltaTime));
+    return IsGrounded();
+}
+
 // ---- fields ----
 
 void CharacterController::SetRadius(float radius)

@@ -51,6 +51,9 @@ public:
     // (bit 2: something below), 0 without a kit controller.
     uint32_t Move(const Vector3f& displacement);
     void ApplyRootMotion(AnimatorMoveData& move, float deltaTime, float gravityY);
+    // Walks at the horizontal part of speed for the frame, falling under the
+    // physics gravity while nothing is below; true when grounded afterwards.
+    bool SimpleMove(const Vector3f& speed, float deltaTime, float gravityY);
     // True when the last move ended with something below.
     bool IsGrounded() const { return (m_LastFlags & kCollidedBelow) != 0; }
     uint32_t GetCollisionFlags() const { return m_LastFlags; }
