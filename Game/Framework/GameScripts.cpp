@@ -64,6 +64,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
+#include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/LevelSelectionScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
@@ -241,7 +242,6 @@
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
@@ -276,7 +276,6 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudPanel::StaticClass(),
-        LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
@@ -606,7 +605,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), LevelSelectionClasses()})
+                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
