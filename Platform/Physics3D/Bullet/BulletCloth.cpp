@@ -266,6 +266,8 @@ void BulletCloth::WriteBack()
     m_Body->updateNormals();
     const MeshData& data = m_Desc.meshData;
     const int nodes = std::min(m_Body->m_nodes.size(), static_cast<int>(data.maxVertices));
+    // The counter tells the reader there is new output; it clears it once taken.
+    *data.numVerticesPtr = static_cast<uint32_t>(nodes);
     for (int i = 0; i < nodes; ++i)
     {
         StoreVec3(data.verticesPosBegin, data.verticesPosByteStride, i, m_Body->m_nodes[i].m_x);

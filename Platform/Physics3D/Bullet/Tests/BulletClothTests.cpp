@@ -1,5 +1,5 @@
 // Cloth on Bullet's soft bodies: a cloth pinned along one edge hangs below
-// its pins and stays within reach of them.
+// its pins and stays within reach of them, and each step reports new output.
 
 #include <gtest/gtest.h>
 
@@ -81,10 +81,13 @@ TEST(BulletCloth, ClothPinnedAlongOneEdgeHangsBelowItsPins)
     EXPECT_EQ(indexCount, triangles.size());
     cloth->attachToShape(pole->getShapes()[0], 0);
 
+    // The reader clears the vertex counter once it has taken the output; every step sets it again.
     for (int step = 0; step < 100; ++step)
     {
+        vertexCount = 0;
         scene->simulate(0.02f);
         scene->fetchResults(kRigidBodyFinished, true);
+        ASSERT_EQ(vertexCount, uint32_t(n * n)) << "step " << step;
     }
     // The far edge hangs well below the pins, within the cloth's length of them.
     for (int x = 0; x < n; ++x)
