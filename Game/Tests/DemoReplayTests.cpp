@@ -6,12 +6,13 @@
 // running overlay with its pause button hides, the best score is in the save file once the player
 // has exited) and present the same frames, byte for byte. The level fades in from black, and its two
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
-// away) a second later. The watching creature beside the goal turns its eyes to the core once a run
+// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The watching creature beside the goal turns its eyes to the core once a run
 // brings it near.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -145,6 +146,40 @@ bool Scenery(const Pixel& seen, int x, int y)
     if ((seen == kZoneFill || seen == kZoneOutline) && In(x, y, 640, 0, 960, 416))
         return true;
     return seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 16);
+}
+
+// The goal's banner in the intro's view, by hand: 64 pixels a unit, world x = 40 on column 480 and
+// y = 0 on row 384. The banner, a 1.8 by 1 unit cloth, hangs from (40.6, 4) to (42.4, 3), and the bar
+// holding its top edge, 2 by 0.1 units around (41.5, 4), is drawn in front of it; sky around both.
+// The colours are those of the materials, darkened as the whole frame is while the level fades in.
+constexpr Pixel kBannerColour{204, 0, 102};
+constexpr Pixel kBannerBar{153, 51, 0};
+struct WorldBox
+{
+    double left, top, right, bottom;
+};
+constexpr WorldBox kBannerCloth{40.6, 4.0, 42.4, 3.0};
+constexpr WorldBox kBannerPole{40.5, 4.05, 42.5, 3.95};
+bool InWorldBox(const WorldBox& box, int x, int y)
+{
+    const double worldX = 40 + (x + 0.5 - 480) / 64.0, worldY = (384 - (y + 0.5)) / 64.0;
+    return worldX >= box.left && worldX <= box.right && worldY <= box.top && worldY >= box.bottom;
+}
+// Whether a pixel lies within `pixels` of the box's outline, where the swaying cloth may show either.
+bool NearWorldBoxEdge(const WorldBox& box, int x, int y, double pixels)
+{
+    const double margin = pixels / 64.0;
+    const WorldBox outer{box.left - margin, box.top + margin, box.right + margin, box.bottom - margin};
+    const WorldBox inner{box.left + margin, box.top - margin, box.right - margin, box.bottom + margin};
+    return InWorldBox(outer, x, y) && !InWorldBox(inner, x, y);
+}
+Pixel Scaled(const Pixel& colour, double factor)
+{
+    return {int(std::lround(colour.r * factor)), int(std::lround(colour.g * factor)), int(std::lround(colour.b * factor))};
+}
+bool Near(const Pixel& seen, const Pixel& want)
+{
+    return std::abs(seen.r - want.r) <= 2 && std::abs(seen.g - want.g) <= 2 && std::abs(seen.b - want.b) <= 2;
 }
 
 // The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
@@ -299,6 +334,35 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 11), later));
         EXPECT_LT(At(first, 328, 4).g, 64);
         EXPECT_TRUE(At(later, 328, 4) == (Pixel{64, 64, 64}));
+    }
+
+    // The first frame of the run shows the goal's banner where it was hung, darkened by the fade by
+    // the factor a clear spot of sky gives; the swaying cloth may move its outline by a pixel.
+    {
+        testsupport::DecodedPNG first;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
+        const double fade = At(first, 576, 240).b / double(kSky.b);
+        ASSERT_GT(fade, 0.1) << "the first frame is black";
+        int wrong = 0, banner = 0;
+        for (int y = 110; y < 210; ++y)
+            for (int x = 505; x < 650; ++x)
+            {
+                const Pixel seen = At(first, x, y);
+                const Pixel want = InWorldBox(kBannerPole, x, y)    ? kBannerBar
+                                   : InWorldBox(kBannerCloth, x, y) ? kBannerColour
+                                                                    : kSky;
+                if (Near(seen, Scaled(kBannerColour, fade)))
+                    ++banner;
+                if (Near(seen, Scaled(want, fade)) ||
+                    (NearWorldBoxEdge(kBannerCloth, x, y, 1.5) && Near(seen, Scaled(kBannerColour, fade))) ||
+                    (NearWorldBoxEdge(kBannerCloth, x, y, 1.5) && Near(seen, Scaled(kSky, fade))))
+                    continue;
+                if (++wrong <= 5)
+                    ADD_FAILURE() << "banner frame: pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g
+                                  << ", " << seen.b;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked banner";
+        EXPECT_GT(banner, 6000) << "the banner is not drawn";
     }
 
     // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
