@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 extern "C" {
 
@@ -40,6 +41,16 @@ void* handleAddress(T* handle) {
 template <class R, class... A>
 void* handleAddress(R (*handle)(A...)) {
     return reinterpret_cast<void*>(handle);
+}
+
+// The other way round: the slot's handle type (a pointer to an object or to a function) from the
+// address script code chose.
+template <class Handle>
+Handle* handleFromAddress(void* address) {
+    if constexpr (std::is_function_v<Handle>)
+        return reinterpret_cast<Handle*>(address);
+    else
+        return static_cast<Handle*>(address);
 }
 
 // A text argument for an entry: the string callback's copy, freed when the entry has returned.
@@ -89,7 +100,7 @@ template <class Service, class R, class Handle, class... A>
 std::function<R(A...)> bindSlot(Service* service, R (Service::*slot)(Handle*, A...),
                                  const std::shared_ptr<const CallbackHandleToken>& token) {
     return [service, slot, token](A... args) -> R {
-        auto* handle = static_cast<Handle*>(token->get());
+        auto* handle = handleFromAddress<Handle>(token->get());
         return (service->*slot)(handle, std::forward<A>(args)...);
     };
 }

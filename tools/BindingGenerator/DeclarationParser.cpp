@@ -240,8 +240,9 @@ private:
             }
             Expect(next == words.size(), "the end of the line after the field's kind (or 'member <name>')", line);
             Expect(field.type.kind == Kind::String || field.type.kind == Kind::Bool || field.type.kind == Kind::Int32 ||
-                       field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum,
-                   "a field kind (string, bool, int32, int64, double or enum <type>)", line);
+                       field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum ||
+                       field.type.kind == Kind::Byte,
+                   "a field kind (string, bool, int32, int64, double, byte or enum <type>)", line);
             bound.fields.push_back(std::move(field));
         } else if (clause == "method" || clause == "function") {
             Method method = ParseMethod(line, clause == "function");
