@@ -595,9 +595,12 @@ private:
             for (Method& method : bound.methods) {
                 for (Param& param : method.params) {
                     if (param.type.kind != Kind::Callback) continue;
+                    // A proxy member needs the bridge (its delegates); a wrapper without one binds
+                    // to any service over the class.
                     const BoundClass* service = nullptr;
                     for (const BoundClass& other : m_Declaration.classes)
-                        if (other.hasService && other.service.clientType == bound.native && !other.service.bridgeBase.empty())
+                        if (other.hasService && other.service.clientType == bound.native &&
+                            (!other.service.bridgeBase.empty() || !method.inProxy))
                             service = &other;
                     // A class that declares its slots itself binds to its own director.
                     if (service == nullptr && bound.hasDirector) service = &bound;
