@@ -615,7 +615,10 @@ private:
                         throw DeclarationError(m_Path, param.line,
                                                "expected a slot " + param.type.slot + " of " + service->native);
                     param.type.service = service->binding;
-                    param.type.serviceNative = service->native;
+                    // Slots only the director declares are bound on the director (the class's
+                    // constructors make nothing else).
+                    param.type.serviceNative =
+                        service->directorOwnSlots ? "svc::bind::Director_" + service->binding : service->native;
                     param.type.event = found->event;
                 }
             }
