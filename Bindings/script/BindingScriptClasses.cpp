@@ -13,6 +13,8 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceAnalytics.h"
+#include "Bindings/generated/script/ServiceAppTrack.h"
 #include "Bindings/generated/script/ServiceFriends.h"
 #include "Bindings/generated/script/ServiceFriendsCache.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
@@ -140,6 +142,13 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         // The test device and its result delegate.
         Svc::TestDevice::StaticClass(),
         Svc::TestDevice_ResultCallback::StaticClass(),
+        // The analytics log and app tracking with its parameters and event tokens.
+        Svc::Analytics::StaticClass(),
+        Svc::AppTrack_Params::StaticClass(),
+        managed::ClassOf<Svc::AppTrack_Event>(),
+        Svc::AppTrack_EventTokens::StaticClass(),
+        Svc::AppTrack_EventTokensEnumerator::StaticClass(),
+        Svc::AppTrack::StaticClass(),
     };
     return s_Classes;
 }

@@ -75,13 +75,13 @@ TEST(AnalyticsWrappers, ANameAloneAndAnEmptyMapLogTheSameEventAndNullsAreRefused
 TEST(AppTrackParamsWrappers, ANewRecordIsEmptyAndNullTextsAreRefused) {
     RecordingCallbacks callbacks;
     void* params = svcbind_new_AppTrack_Params();
-    EXPECT_EQ(RecordingCallbacks::take(svcbind_AppTrack_Params_name_get(params)), std::optional<std::string>(""));
+    EXPECT_EQ(RecordingCallbacks::take(svcbind_AppTrack_Params_sdkName_get(params)), std::optional<std::string>(""));
     EXPECT_EQ(RecordingCallbacks::take(svcbind_AppTrack_Params_publisherId_get(params)), std::optional<std::string>(""));
     EXPECT_EQ(RecordingCallbacks::take(svcbind_AppTrack_Params_appId_get(params)), std::optional<std::string>(""));
     EXPECT_EQ(svcbind_AppTrack_Params_debugMode_get(params), 0);
     svcbind_AppTrack_Params_debugMode_set(params, 1);
     EXPECT_EQ(svcbind_AppTrack_Params_debugMode_get(params), 1);
-    svcbind_AppTrack_Params_name_set(params, "Recorder");
+    svcbind_AppTrack_Params_sdkName_set(params, "Recorder");
     EXPECT_EQ(static_cast<svc::AppTrack::Params*>(params)->sdkName, "Recorder");
     EXPECT_TRUE(callbacks.reports().empty());
 
