@@ -1,5 +1,6 @@
 #include "Bindings/script/BindingScriptClasses.h"
 
+#include "Bindings/generated/script/AssetsInfoDict.h"
 #include "Bindings/generated/script/ByteList.h"
 #include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/Flow.h"
@@ -15,6 +16,7 @@
 #include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceAnalytics.h"
 #include "Bindings/generated/script/ServiceAppTrack.h"
+#include "Bindings/generated/script/ServiceAssets.h"
 #include "Bindings/generated/script/ServiceFriends.h"
 #include "Bindings/generated/script/ServiceFriendsCache.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
@@ -149,6 +151,17 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::AppTrack_EventTokens::StaticClass(),
         Svc::AppTrack_EventTokensEnumerator::StaticClass(),
         Svc::AppTrack::StaticClass(),
+        // The assets, their information records and dictionary, the bridge and its delegate types.
+        Svc::Assets_Info::StaticClass(),
+        Svc::AssetsInfoDict::StaticClass(),
+        Svc::AssetsInfoDictEnumerator::StaticClass(),
+        managed::ClassOf<Svc::Assets_ErrorCode>(),
+        Svc::Assets::StaticClass(),
+        Svc::ServiceAssets::StaticClass(),
+        Svc::ServiceAssets_LoadSucceededHandler::StaticClass(),
+        Svc::ServiceAssets_LoadProgressHandler::StaticClass(),
+        Svc::ServiceAssets_InfoReceivedHandler::StaticClass(),
+        Svc::ServiceAssets_LoadFailedHandler::StaticClass(),
     };
     return s_Classes;
 }

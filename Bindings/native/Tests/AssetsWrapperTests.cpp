@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bindings/native/CallbackRegistry.h"
+#include "Bindings/generated/native/AssetsInfoDict.h"
 #include "Bindings/generated/native/ServiceAssets.h"
 #include "ManagerFixture.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"

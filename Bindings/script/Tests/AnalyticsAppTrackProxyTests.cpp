@@ -19,7 +19,7 @@
 
 namespace {
 
-using containertest::Text;
+using accounttest::Text;
 using containertest::Thrown;
 using managed::New;
 using managed::Ref;
