@@ -34,6 +34,7 @@
 #include "Bindings/generated/script/Variant.h"
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/script/AgeGenderQuery.h"
 #include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
@@ -162,6 +163,11 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceAssets_LoadProgressHandler::StaticClass(),
         Svc::ServiceAssets_InfoReceivedHandler::StaticClass(),
         Svc::ServiceAssets_LoadFailedHandler::StaticClass(),
+        // The age and gender query with its colour and delegate types.
+        Svc::AgeGenderQuery_Color::StaticClass(),
+        Svc::AgeGenderQuery::StaticClass(),
+        Svc::AgeGenderQuery_CancelledHandler::StaticClass(),
+        Svc::AgeGenderQuery_CompletedHandler::StaticClass(),
     };
     return s_Classes;
 }
