@@ -35,6 +35,7 @@
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
 #include "Bindings/script/AgeGenderQuery.h"
+#include "Bindings/script/Channel.h"
 #include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
@@ -168,6 +169,14 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::AgeGenderQuery::StaticClass(),
         Svc::AgeGenderQuery_CancelledHandler::StaticClass(),
         Svc::AgeGenderQuery_CompletedHandler::StaticClass(),
+        // The video channel with its parameters, enumerations and delegate types.
+        Svc::Channel_Params::StaticClass(),
+        managed::ClassOf<Svc::Channel_AudioAction>(),
+        managed::ClassOf<Svc::Channel_LoadResult>(),
+        Svc::Channel::StaticClass(),
+        Svc::Channel_AudioActionHandler::StaticClass(),
+        Svc::Channel_LoadResultHandler::StaticClass(),
+        Svc::Channel_ContentUpdatedHandler::StaticClass(),
     };
     return s_Classes;
 }

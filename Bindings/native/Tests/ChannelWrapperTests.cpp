@@ -64,9 +64,12 @@ TEST_F(ChannelWrappers, TheConstructorsMakeDirectorsAndANullIdentityBecomesAPend
     EXPECT_EQ(callbacks.single().message, std::optional<std::string>("null string"));
     callbacks.clear();
     EXPECT_EQ(svcbind_new_Channel(nullptr), nullptr);
-    const testsupport::NativeReport report = callbacks.single();
-    EXPECT_FALSE(report.argument);
-    EXPECT_EQ(report.message, std::optional<std::string>("ChannelCore: Identity is null."));
+    EXPECT_EQ(callbacks.single().message, std::optional<std::string>("svc::Identity & type is null"));
+    callbacks.clear();
+    void* channel2 = svcbind_new_Channel(identity());
+    svcbind_Channel_attachAds(channel2, nullptr);
+    EXPECT_EQ(callbacks.single().message, std::optional<std::string>("svc::Ads & type is null"));
+    svcbind_delete_Channel(channel2);
     svcbind_delete_Channel(nullptr);
 }
 
@@ -76,6 +79,7 @@ TEST_F(ChannelWrappers, AChannelWithNoViewAnswersFalseAndZero) {
     EXPECT_EQ(svcbind_Channel_isOpen(channel), 0);
     EXPECT_EQ(svcbind_Channel_hasNewContent(channel, ""), 0);
     EXPECT_EQ(svcbind_Channel_hasNewContent(channel, "unknown-group"), 0);
+    EXPECT_EQ(svcbind_Channel_newVideoCount(channel, "unknown-group"), 0);
     svcbind_Channel_notifyPlayer(channel);
     svcbind_Channel_setViewParameter(channel, "client-8");
     EXPECT_TRUE(callbacks.reports().empty());
