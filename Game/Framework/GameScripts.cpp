@@ -64,6 +64,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
+#include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/LevelSelectionScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
@@ -92,6 +93,7 @@
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
+#include "Game/Utility/NetworkSpawnOnPlayerConnected.h"
 #include "Game/Utility/TransformSlideAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
@@ -137,6 +139,21 @@
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
 #include "Game/Levels/DurationText.h"
+#include "Game/Levels/CloudContentFile.h"
+#include "Game/Levels/LinkOpener.h"
+#include "Game/Levels/OnlineEventHub.h"
+#include "Game/Menus/BusyIndicator.h"
+#include "Game/Menus/LeaderboardButton.h"
+#include "Game/Menus/LeaderboardPanel.h"
+#include "Game/Menus/ScrollList.h"
+#include "Game/Menus/ServiceNoticePanel.h"
+#include "Game/Menus/SignInStateButton.h"
+#include "Game/Services/OnlineContentConfig.h"
+#include "Game/Services/PlaceholderServiceClient.h"
+#include "Game/Levels/ProtectedTextFile.h"
+#include "Game/Levels/StartupSequence.h"
+#include "Game/Levels/UpdateAgent.h"
+#include "Game/Levels/UpdateCheck.h"
 #include "Game/Levels/TextMeshUtil.h"
 #include "Game/Levels/TextWrapLabel.h"
 #include "Game/Levels/TransformSearch.h"
@@ -225,7 +242,6 @@
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
@@ -260,7 +276,6 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudPanel::StaticClass(),
-        LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
@@ -506,6 +521,7 @@ std::vector<managed::Class*> LevelClasses()
         FlyPathStartSnap::StaticClass(),
         AnimatorTriggerAtFrame::StaticClass(),
         NavMeshAgentGoTo::StaticClass(),
+        NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
@@ -535,6 +551,32 @@ std::vector<managed::Class*> LevelClasses()
         TextMeshUtil::StaticClass(),
         TextWrapLabel::StaticClass(),
         DurationText::StaticClass(),
+        UpdateCheck::StaticClass(),
+        UpdateAgent::StaticClass(),
+        managed::ClassOf<SplashEntry>(),
+        StartupSequence::StaticClass(),
+        ProtectedTextFile::StaticClass(),
+        CloudContentFile::StaticClass(),
+        LinkOpener::StaticClass(),
+        ServiceAchievement::StaticClass(),
+        ServiceBoard::StaticClass(),
+        ServiceScore::StaticClass(),
+        ServiceNotice::StaticClass(),
+        ServiceResult::StaticClass(),
+        PlaceholderServiceClient::StaticClass(),
+        AchievementMapping::StaticClass(),
+        MessageText::StaticClass(),
+        LeaderboardMapping::StaticClass(),
+        OnlineContentTable::StaticClass(),
+        OnlineContentConfig::StaticClass(),
+        BusyIndicator::StaticClass(),
+        LeaderboardEntry::StaticClass(),
+        OnlineEventHub::StaticClass(),
+        ScrollList::StaticClass(),
+        LeaderboardButton::StaticClass(),
+        LeaderboardPanel::StaticClass(),
+        SignInStateButton::StaticClass(),
+        ServiceNoticePanel::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),
@@ -563,7 +605,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), LevelSelectionClasses()})
+                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
