@@ -26,10 +26,18 @@ void svcbind_RegisterCallbackHandleRelease(svcbind_CallbackHandleRelease release
 
 namespace svc::bind {
 
-// The second base of every director.
+// The second base of every director. Its life token expires when the director part goes: the
+// client may still call a function object bound to a director's own slot while its native class
+// is being destroyed (a channel's view reports its sounds then), and that call must not reach
+// the director any more.
 class Director {
 public:
     virtual ~Director() = default;
+
+    std::weak_ptr<const int> lifeToken() const { return m_Life; }
+
+private:
+    std::shared_ptr<const int> m_Life = std::make_shared<const int>(0);
 };
 
 // A slot's handle as the entry receives it: the address it stands for, unchanged (a pointer to a
@@ -99,10 +107,20 @@ private:
 template <class Service, class R, class Handle, class... A>
 std::function<R(A...)> bindSlot(Service* service, R (Service::*slot)(Handle*, A...),
                                  const std::shared_ptr<const CallbackHandleToken>& token) {
-    return [service, slot, token](A... args) -> R {
-        auto* handle = handleFromAddress<Handle>(token->get());
-        return (service->*slot)(handle, std::forward<A>(args)...);
-    };
+    if constexpr (std::is_base_of_v<Director, Service>) {
+        // A slot the director declares itself: nothing once the director part is gone.
+        std::weak_ptr<const int> life = static_cast<const Director*>(service)->lifeToken();
+        return [service, slot, token, life](A... args) -> R {
+            if (life.expired()) return R();
+            auto* handle = handleFromAddress<Handle>(token->get());
+            return (service->*slot)(handle, std::forward<A>(args)...);
+        };
+    } else {
+        return [service, slot, token](A... args) -> R {
+            auto* handle = handleFromAddress<Handle>(token->get());
+            return (service->*slot)(handle, std::forward<A>(args)...);
+        };
+    }
 }
 
 // The two function objects of a call whose record (a message the client writes its id into) must

@@ -3,12 +3,19 @@
 // replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Bindings/script/Channel.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
+#include "Platform/WebPage/PageView.h"
+#include "Quillon/source/lang/EventPump.h"
+#include "TestSupport/ChannelPage/ChannelTestPage.h"
+#include "TestSupport/CloudFake/FakeChannelService.h"
+#include "TestSupport/UIDriver/UIDriver.h"
 
 namespace {
 
@@ -89,3 +96,73 @@ TEST_F(ChannelProxy, ASecondLoadReplacesTheLoadResultFunctionAndFreesTheFirstHan
 }
 
 }  // namespace
+
+namespace channelpagetest {
+
+using accounttest::Text;
+using managed::New;
+using managed::Ref;
+
+// The channel opened end to end: the configuration names the scripted channel page, which asks for
+// a sound once it is ready.
+class ChannelPageGame : public accounttest::AccountGame {
+protected:
+    ChannelPageGame() {
+        webpage::PageView::SetPoster([](std::function<void()> report) {
+            lang::event::post(lang::event::processEvent, std::function<void()>(std::move(report)));
+        });
+        Start();
+        LogIn();
+        fake.configuration().setAnswer("{\"config\":{\"channel.front_url\":\"" + page.frontUrl() + "\"}}");
+        service.addTrackingPath("videos/v1/progress");
+        service.addTrackingPath("videos/v1/end");
+    }
+    ~ChannelPageGame() override { webpage::PageView::SetPoster(nullptr); }
+
+    testsupport::UIDriver driver;
+    testsupport::FakeChannelService service{fake};
+    testsupport::ChannelTestPage page;
+};
+
+TEST_F(ChannelPageGame, LifecycleValuesAndAnAudioActionReachTheirDelegatesOnTheMainThread) {
+    page.onLoad({testsupport::ChannelTestPage::textCommand("playSound", "channel_swipe")});
+    Ref<Svc::Channel> channel = New<Svc::Channel>(identity, Text("client-7"));
+    std::vector<std::string> sounds;
+    channel->setAudioActionHandler(Svc::Channel::AudioActionHandler::FromCallable(
+        this, [&](Svc::Channel_AudioAction action, Ref<managed::String> path, Ref<managed::String> name) {
+            sounds.push_back(std::to_string(static_cast<int32_t>(action)) + " " + accounttest::Utf8(name));
+            outcomes.add("sound");
+        }));
+    std::vector<Svc::Channel_LoadResult> results;
+    Ref<Svc::Channel_Params> params = New<Svc::Channel_Params>();
+    channel->load(params, Svc::Channel::LoadResultHandler::FromCallable(this, [&](Svc::Channel_LoadResult result) {
+                      results.push_back(result);
+                      outcomes.add("result");
+                  }));
+    ASSERT_TRUE(Frames([&] {
+        page.poll();
+        return !results.empty() && !sounds.empty();
+    })) << results.size() << " results, " << sounds.size() << " sounds";
+    EXPECT_EQ(results.front(), Svc::Channel_LoadResult::Opened);
+    EXPECT_TRUE(channel->isViewOpen());
+    EXPECT_FALSE(channel->closeView()) << "only a view still loading is cancelled";
+    ASSERT_TRUE(Frames([&] {
+        page.poll();
+        return std::find(sounds.begin(), sounds.end(), "0 channel_swipe") != sounds.end();
+    }));
+    EXPECT_TRUE(page.send(testsupport::ChannelTestPage::command("close")));
+    EXPECT_TRUE(Frames([&] {
+        page.poll();
+        return results.size() >= 2;
+    }));
+    EXPECT_EQ(results.back(), Svc::Channel_LoadResult::Closed);
+    EXPECT_TRUE(outcomes.allOn(mainThread));
+    params->Dispose();
+    // The view still exists and reports its unloaded sounds as the channel goes: none may reach
+    // the director (or the game) once the director part is destroyed.
+    const size_t soundsBefore = sounds.size();
+    channel->Dispose();
+    EXPECT_EQ(sounds.size(), soundsBefore);
+}
+
+}  // namespace channelpagetest
