@@ -56,6 +56,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
+#include "Game/Framework/MainMenuScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
 #include "Game/Framework/SceneryScripts.h"
@@ -512,7 +513,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses()})
+                                                          RunControlsClasses(), MainMenuClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

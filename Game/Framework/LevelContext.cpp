@@ -167,8 +167,6 @@ Ref<String> WithoutPrefix(const Ref<String>& name)
         managed::Throw<managed::ArgumentOutOfRangeException>("The level name is shorter than its prefix.");
     return managed::Substring(name, 2);
 }
-
-Ref<ZelvoEngine::GameObject> PrefabOf(const Ref<MusicEntry>& entry) { return entry ? entry->GetPrefab() : nullptr; }
 }  // namespace
 
 void LevelContext::Awake()
@@ -357,20 +355,20 @@ Ref<LevelSceneBuilder> LevelContext::LoadLevelAsset()
     return managed::As<LevelSceneBuilder>(prefab->GetComponent(managed::TypeObjectOf<LevelSceneBuilder>()));
 }
 
-bool LevelContext::HasEpisodeTrackA() { return gameData->get_Episodes()->get_Item(episodeIndex)->hasOwnMusicA; }
-bool LevelContext::HasEpisodeTrackB() { return gameData->get_Episodes()->get_Item(episodeIndex)->hasOwnMusicB; }
+bool LevelContext::HasEpisodeTrackA() { return gameData->get_Episodes()->get_Item(episodeIndex)->useOwnMusicFirst; }
+bool LevelContext::HasEpisodeTrackB() { return gameData->get_Episodes()->get_Item(episodeIndex)->useOwnMusicSecond; }
 
 Ref<ZelvoEngine::GameObject> LevelContext::GetTrackA()
 {
     if (levelSource == Source(LevelSource::EpisodeLevel))
-        return PrefabOf(gameData->get_Episodes()->get_Item(episodeIndex)->musicA);
+        return gameData->get_Episodes()->get_Item(episodeIndex)->GetMusicFirst();
     return gameData->soundLibrary->GetMusicTrack1();
 }
 
 Ref<ZelvoEngine::GameObject> LevelContext::GetTrackB()
 {
     if (levelSource == Source(LevelSource::EpisodeLevel))
-        return PrefabOf(gameData->get_Episodes()->get_Item(episodeIndex)->musicB);
+        return gameData->get_Episodes()->get_Item(episodeIndex)->GetMusicSecond();
     return gameData->soundLibrary->GetMusicTrack2();
 }
 
