@@ -49,6 +49,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(partOrderText);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(confirmDialogPrefab);
+    MANAGED_FIELD(decorationPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

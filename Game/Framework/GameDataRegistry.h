@@ -78,6 +78,8 @@ public:
     managed::Ref<ZelvoEngine::TextAsset> partOrderText;
     managed::Ref<EpisodeLevels> episodeLevels;
     managed::Ref<ZelvoEngine::GameObject> confirmDialogPrefab;
+    // Placed on the episode choice screen's carousel (may be null).
+    managed::Ref<ZelvoEngine::GameObject> decorationPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

@@ -62,7 +62,7 @@ void SharedRewardPopup::OnRewardMessage(Ref<String> message)
     // One answer per request: later messages are nobody's answer.
     requestPending = false;
     Ref<managed::StringArray> parts = managed::Split(message, u",");
-    if (parts->get_Length() != 2 || managed::IsNullOrEmpty((*parts)[0]) || managed::IsNullOrEmpty((*parts)[1]))
+    if (parts->GetLength() != 2 || managed::IsNullOrEmpty((*parts)[0]) || managed::IsNullOrEmpty((*parts)[1]))
         return;
     int32_t kind = 0;
     if (!managed::Int32::TryParse((*parts)[0], kind) || kind < 0 || kind > kLastKind)
@@ -98,7 +98,7 @@ void SharedRewardPopup::Start()
         return;
     }
     const int32_t kind = GetPendingKind();
-    for (int32_t i = 0; i < kindIcons->get_Length(); ++i)
+    for (int32_t i = 0; i < kindIcons->GetLength(); ++i)
         if (Ref<ZelvoEngine::Renderer> icon = (*kindIcons)[i])
             icon->set_enabled(i == kind);
     if (amountText)

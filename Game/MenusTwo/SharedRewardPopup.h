@@ -10,7 +10,7 @@
 #include "Platform/Managed/Array.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Renderer.h"
-#include "ScriptApi/Core/TextMesh.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 
 namespace Game
 {
