@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Classes/NativeMessageQueue.h"
+#include "Classes/ShellServicesLinux.h"
+#include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/SharedRewardPopup.h"
 #include "Game/Tests/GamePlayer.h"
@@ -85,6 +87,8 @@ protected:
         ProgressStore::OpenStore(S(m_Bundle.File("progress.dat").c_str()));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
+        // The shell's queue of native messages runs in each frame.
+        SetShellServices(&m_Shell);
         SetSharedRewardQueryHook(&AnsweringShell);
         receiver = Find<RewardReceiver>("Menu");
         ASSERT_TRUE(receiver);
@@ -92,6 +96,7 @@ protected:
     void TearDown() override
     {
         SetSharedRewardQueryHook(nullptr);
+        SetShellServices(nullptr);
         SharedRewardPopup::requestPending = false;
         QuitApplication();
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
@@ -119,6 +124,7 @@ protected:
     }
 
     Ref<RewardReceiver> receiver;
+    ShellServicesLinux m_Shell;
 };
 
 TEST_F(SharedRewardPlayerTest, OnlyAWellFormedAnswerOfTheShellToARequestIsParked)
