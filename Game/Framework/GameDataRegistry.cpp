@@ -50,6 +50,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(confirmDialogPrefab);
     MANAGED_FIELD(decorationPrefab);
+    MANAGED_FIELD(consumableItems);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

@@ -61,6 +61,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_FIELD(cutsceneFlag);
     MANAGED_FIELD(levelStartCount);
     MANAGED_FIELD(hasRecording);
+    MANAGED_FIELD(specialSceneOpened);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnLevelWasLoaded);
     MANAGED_METHOD(IsReady);
@@ -111,6 +112,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(ReturnToEpisodeSelection);
     MANAGED_METHOD(LoadExtraLevelSelection);
     MANAGED_METHOD(ReloadScene);
+    MANAGED_METHOD(OpenSpecialScene);
     MANAGED_METHOD(PlayEpisodeLevel);
     MANAGED_METHOD(PlayNextEpisodeLevel);
     MANAGED_METHOD(PlayEpisodeLevelNamed);
