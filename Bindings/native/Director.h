@@ -84,12 +84,12 @@ private:
 
 // The native function object a wrapper hands to the client: it calls the slot (virtually, so a
 // director's override runs) with the callback handle and the client's arguments. The handle is
-// typed as a pointer to the function object's type and never dereferenced.
-template <class Service, class R, class... A>
-std::function<R(A...)> bindSlot(Service* service, R (Service::*slot)(std::function<R(A...)>*, A...),
+// typed as a pointer to the function object's type (constant or not) and never dereferenced.
+template <class Service, class R, class Handle, class... A>
+std::function<R(A...)> bindSlot(Service* service, R (Service::*slot)(Handle*, A...),
                                  const std::shared_ptr<const CallbackHandleToken>& token) {
     return [service, slot, token](A... args) -> R {
-        auto* handle = static_cast<std::function<R(A...)>*>(token->get());
+        auto* handle = static_cast<Handle*>(token->get());
         return (service->*slot)(handle, std::forward<A>(args)...);
     };
 }

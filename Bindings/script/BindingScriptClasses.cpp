@@ -13,6 +13,9 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceFriends.h"
+#include "Bindings/generated/script/ServiceFriendsCache.h"
+#include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
@@ -30,6 +33,7 @@
 #include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
+#include "Bindings/script/TestDevice.h"
 
 const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
     static const std::vector<managed::Class*> s_Classes = {
@@ -46,6 +50,7 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::User_SocialNetworkProfile::StaticClass(),
         Svc::User_AvatarAsset::StaticClass(),
         managed::ClassOf<Svc::User_SocialNetwork>(),
+        Svc::UserProfile::StaticClass(),
         Svc::Flow_Participant::StaticClass(),
         Svc::Leaderboard_Score::StaticClass(),
         Svc::Leaderboard_Result::StaticClass(),
@@ -98,6 +103,43 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceNotifications::StaticClass(),
         Svc::ServiceNotifications_RequestSucceededHandler::StaticClass(),
         Svc::ServiceNotifications_RequestFailedHandler::StaticClass(),
+        // The identity, its parameters and its bridge with the bridge's delegate types.
+        Svc::Identity_Params::StaticClass(),
+        managed::ClassOf<Svc::Identity_LoginMethod>(),
+        managed::ClassOf<Svc::Identity_LoginView>(),
+        managed::ClassOf<Svc::Identity_ErrorCode>(),
+        Svc::Identity::StaticClass(),
+        Svc::ServiceIdentity::StaticClass(),
+        Svc::ServiceIdentity_NicknameValidationFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_UserProfilesReceivedHandler::StaticClass(),
+        Svc::ServiceIdentity_AccessTokenReceivedHandler::StaticClass(),
+        Svc::ServiceIdentity_UserProfilesFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_LoginFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_UnregisteredHandler::StaticClass(),
+        Svc::ServiceIdentity_AccessTokenFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_UnregisterFailedHandler::StaticClass(),
+        Svc::ServiceIdentity_LoggedInHandler::StaticClass(),
+        Svc::ServiceIdentity_NicknameValidatedHandler::StaticClass(),
+        // The friends and the friends cache, their bridges and the bridges' delegate types.
+        managed::ClassOf<Svc::Friends_ConnectError>(),
+        managed::ClassOf<Svc::Friends_IsConnectedError>(),
+        managed::ClassOf<Svc::Friends_GetFriendsError>(),
+        Svc::Friends::StaticClass(),
+        Svc::ServiceFriends::StaticClass(),
+        Svc::ServiceFriends_ConnectedHandler::StaticClass(),
+        Svc::ServiceFriends_IsConnectedResultHandler::StaticClass(),
+        Svc::ServiceFriends_IsConnectedFailedHandler::StaticClass(),
+        Svc::ServiceFriends_GetFriendsFailedHandler::StaticClass(),
+        Svc::ServiceFriends_DisconnectedHandler::StaticClass(),
+        Svc::ServiceFriends_FriendsReceivedHandler::StaticClass(),
+        Svc::ServiceFriends_DisconnectFailedHandler::StaticClass(),
+        Svc::ServiceFriends_ConnectFailedHandler::StaticClass(),
+        Svc::FriendsCache::StaticClass(),
+        Svc::ServiceFriendsCache::StaticClass(),
+        Svc::ServiceFriendsCache_UpdatedHandler::StaticClass(),
+        // The test device and its result delegate.
+        Svc::TestDevice::StaticClass(),
+        Svc::TestDevice_ResultCallback::StaticClass(),
     };
     return s_Classes;
 }

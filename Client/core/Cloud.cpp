@@ -44,6 +44,7 @@ const char* const Cloud::ServerTestB = "https://test-b.tamber.example";
 lang::event::Event<void()> Cloud::resumeEvent;
 lang::event::Event<void()> Cloud::pauseEvent;
 lang::event::Event<void()> Cloud::spareEvent;
+lang::event::Event<void(std::string)> Cloud::applicationStringEvent;
 lang::event::Event<void(std::string)> Cloud::urlOpenedEvent;
 
 Cloud::AppMetaData::AppMetaData(const std::string& publisherName, const std::string& productName)
@@ -104,6 +105,11 @@ void Cloud::onPause()
 void Cloud::signalSpareEvent()
 {
     lang::event::call(spareEvent);
+}
+
+void Cloud::signalApplicationString(const std::string& text)
+{
+    lang::event::call(applicationStringEvent, text);
 }
 
 void Cloud::handleOpenUrl(const std::string& url, const std::string& sourceApplication)

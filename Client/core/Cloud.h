@@ -35,6 +35,8 @@ public:
     static lang::event::Event<void()> pauseEvent;
     static lang::event::Event<void()> spareEvent;
     static lang::event::Event<void(std::string)> urlOpenedEvent;
+    // An application event carrying a text; no service of the client listens to it.
+    static lang::event::Event<void(std::string)> applicationStringEvent;
 
     static void initialize(const std::string& publisherName, const std::string& productName);
     static void initialize(const std::string& absolutePath);
@@ -49,6 +51,7 @@ public:
     static void onResume();
     static void onPause();
     static void signalSpareEvent();
+    static void signalApplicationString(const std::string& text);
     // Hands the URL to the social services (through the hook they install),
     // then calls urlOpenedEvent with it.
     static void handleOpenUrl(const std::string& url, const std::string& sourceApplication);

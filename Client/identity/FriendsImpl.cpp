@@ -1,5 +1,7 @@
 #include "Client/identity/FriendsImpl.h"
 
+#include <utility>
+
 #include "Client/core/Body.h"
 #include "Client/core/Cloud.h"
 #include "Client/core/Exception.h"
@@ -285,9 +287,13 @@ void FriendsImpl::onFriendsReceived(const Social::GetFriendsResponse& response)
 void FriendsImpl::onConnectResult(bool success, User::SocialNetwork network)
 {
     SocialNetworkInfo& entry = m_table[network];
+    // A finished connect keeps neither callback: what they hold goes with the request.
+    const Friends::Connected onConnected = std::move(entry.onConnected);
+    const Friends::ConnectFailure onError = std::move(entry.onConnectError);
+    entry.onConnected = nullptr;
+    entry.onConnectError = nullptr;
     if (success)
     {
-        const Friends::Connected onConnected = entry.onConnected;
         const User::SocialNetworkProfile profile = entry.profile;
         entry.state = 2;
         if (onConnected)
@@ -295,7 +301,6 @@ void FriendsImpl::onConnectResult(bool success, User::SocialNetwork network)
         lang::event::post(socialNetworkConnected, network);
         return;
     }
-    const Friends::ConnectFailure onError = entry.onConnectError;
     entry.state = 0;
     if (onError)
         onError(network, Friends::ConnectError::ConnectFailed);

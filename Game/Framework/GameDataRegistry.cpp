@@ -1,4 +1,5 @@
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/MenusTwo/SandboxLevels.h"
 
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameScripts.h"
@@ -51,6 +52,13 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(confirmDialogPrefab);
     MANAGED_FIELD(decorationPrefab);
     MANAGED_FIELD(consumableItems);
+    MANAGED_FIELD(levelUnlockDialogPrefab);
+    MANAGED_FIELD(levelUnlockOverlayPrefab);
+    MANAGED_FIELD(floatingMarkerPrefab);
+    MANAGED_FIELD(levelSelectDecorationPrefab);
+    MANAGED_FIELD(sandboxLevels);
+    MANAGED_FIELD(sandboxDialogPrefab);
+    MANAGED_FIELD(specialOfferDialogPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

@@ -13,6 +13,7 @@
 
 namespace Game
 {
+class SandboxLevels;
 class EpisodeLevels;
 
 class PartValues final : public managed::Object
@@ -84,6 +85,17 @@ public:
     managed::Ref<ZelvoEngine::GameObject> decorationPrefab;
     // The items the player holds stocks of; the first two are the first run's gifts.
     managed::Ref<ItemList> consumableItems;
+    // The level selection: a level button's unlock dialog and the overlay that opens it, the shared
+    // floating marker and the level select screen's decoration.
+    managed::Ref<ZelvoEngine::GameObject> levelUnlockDialogPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelUnlockOverlayPrefab;
+    managed::Ref<ZelvoEngine::GameObject> floatingMarkerPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelSelectDecorationPrefab;
+    // The sandbox levels, opened for currency: their collection, the dialog the closed buttons share
+    // and the first special level's own offer dialog.
+    managed::Ref<SandboxLevels> sandboxLevels;
+    managed::Ref<ZelvoEngine::GameObject> sandboxDialogPrefab;
+    managed::Ref<ZelvoEngine::GameObject> specialOfferDialogPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

@@ -56,6 +56,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
+#include "Game/Framework/LevelSelectionScripts.h"
 #include "Game/Framework/MainMenuScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
@@ -513,7 +514,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), MainMenuClasses()})
+                                                          RunControlsClasses(), LevelSelectionClasses(), MainMenuClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -113,6 +113,12 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(LoadExtraLevelSelection);
     MANAGED_METHOD(ReloadScene);
     MANAGED_METHOD(OpenSpecialScene);
+    MANAGED_METHOD(SetEpisodeFromGrid);
+    MANAGED_METHOD(SetLevelSourceEpisode);
+    MANAGED_METHOD(PlayLevel);
+    MANAGED_METHOD(ReloadCurrentScene);
+    MANAGED_METHOD(StartLevel);
+    MANAGED_METHOD(SpawnMenuBackground);
     MANAGED_METHOD(PlayEpisodeLevel);
     MANAGED_METHOD(PlayNextEpisodeLevel);
     MANAGED_METHOD(PlayEpisodeLevelNamed);

@@ -11,6 +11,7 @@
 namespace Game
 {
 class LevelSceneBuilder;
+class LevelGridScreen;
 
 // The kinds of scene; the names are also sent as text in reports.
 enum class SceneKind : int32_t
@@ -182,6 +183,21 @@ public:
     {
         PlayCutsceneForEntry(entry, sceneName);
     }
+
+    // The selection screens' names. The level grid hands over its episode (level source 1); the level
+    // select screen's levels are the extra list of the game data (level source 3), played by key.
+    void SetEpisodeFromGrid(managed::Ref<LevelGridScreen> grid);
+    void SetLevelSourceEpisode() { SelectExtraList(); }
+    void PlayLevel(managed::Ref<managed::String> levelKey) { PlayExtraLevelNamed(levelKey); }
+    void ReloadCurrentScene(bool placeCurtain) { ReloadScene(placeCurtain); }
+    void StartLevel(int32_t index)
+    {
+        if (index >= 0 && index < episodeLevels->get_Count())
+            PlayEpisodeLevel(index);
+    }
+    // The menu background: the prefab named by the stored background name (the default one when
+    // none is stored or it does not load), 10 units along the forward axis.
+    static void SpawnMenuBackground();
 
     // Level progression over the selected episode (groups of five: four regular levels, then the
     // bonus level) or the extra level list.

@@ -1,6 +1,5 @@
 #include "Game/Framework/MainMenuScripts.h"
 
-#include "Game/Framework/AdsState.h"
 #include "Game/Framework/ConsumableItem.h"
 #include "Game/Levels/ReloadService.h"
 #include "Game/Menus/EpisodeButton.h"
@@ -28,9 +27,6 @@ std::vector<managed::Class*> MainMenuClasses()
         ReloadService::StaticClass(),
         WebLink::StaticClass(),
         ConsumableItem::StaticClass(),
-        // Until the level selection's registration lists them.
-        AdsState::StaticClass(),
-        InstanceAndFlagQuery::StaticClass(),
         managed::ClassOf<ContentEntry>(),
         ContentBundles::StaticClass(),
         EpisodeButton::StaticClass(),

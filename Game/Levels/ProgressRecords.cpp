@@ -254,6 +254,9 @@ void ProgressStore::SetCoins(int32_t value) { SetStored(ProgressKeys::KeyText(Pr
 void ProgressStore::AddCoins(int32_t amount) { AddStored(ProgressKeys::KeyText(ProgressKeys::kCoinsKey), amount); }
 bool ProgressStore::TrySpendCoins(int32_t price)
 {
+    // A negative price would pay the player.
+    if (price < 0)
+        return false;
     int32_t coins = GetCoins();
     if (coins < price)
         return false;

@@ -270,7 +270,7 @@ void BuildHint::Update()
             mode = 0;
             Hide();
         }
-        if (overlay && overlay->shown)
+        if (overlay && overlay->IsShown())
             Hide();
         if (!active && mode == 1)
         {

@@ -7,6 +7,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/TextMesh.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::RewardIconView, Game::kGameImage, "", "RewardIconView")
 {

@@ -8,6 +8,7 @@
 #include "Game/Menus/EpisodeFlipCarousel.h"
 #include "Game/MenusTwo/ContentBundles.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
+#include "Game/MenusTwo/SandboxLevels.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
 #include "Platform/Managed/Boxing.h"
@@ -34,6 +35,7 @@ MANAGED_REGISTER(Game::EpisodeButton, Game::kGameImage, "", "EpisodeButton")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnPressed);
     MANAGED_METHOD(CountEpisodeStars);
+    MANAGED_METHOD(CountSandboxStars);
     MANAGED_METHOD(CountLevelStars);
     MANAGED_METHOD(CorrectedTotal);
 }
@@ -132,6 +134,11 @@ void EpisodeButton::CountStars(int32_t& collected, int32_t& total)
         Ref<EpisodeLevels> levels = data ? data->episodeLevels : nullptr;
         total = levels ? 3 * levels->get_Levels()->get_Count() : 0;
     }
+    else if (groupKind == kSandboxGroup)
+    {
+        collected = CountSandboxStars();
+        total = SandboxStarTotal();
+    }
     else
     {
         collected = CountEpisodeStars();
@@ -159,6 +166,35 @@ int32_t EpisodeButton::CountEpisodeStars()
     if (!episodes || episodeIndex < 0 || episodeIndex >= episodes->get_Count())
         return 0;
     return StarsOf(episodes->get_Item(episodeIndex)->get_Content(), false);
+}
+
+namespace
+{
+Ref<managed::List<Ref<SandboxLevel>>> SandboxEntries()
+{
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    return data && data->sandboxLevels ? data->sandboxLevels->levels : nullptr;
+}
+}  // namespace
+
+int32_t EpisodeButton::CountSandboxStars()
+{
+    Ref<managed::List<Ref<SandboxLevel>>> levels = SandboxEntries();
+    int32_t stars = 0;
+    for (int32_t i = 0; levels && i < levels->get_Count(); ++i)
+        if (Ref<SandboxLevel> level = levels->get_Item(i))
+            stars += ProgressStore::GetLevelRating(level->GetDisplayName());
+    return stars;
+}
+
+int32_t EpisodeButton::SandboxStarTotal()
+{
+    Ref<managed::List<Ref<SandboxLevel>>> levels = SandboxEntries();
+    int32_t total = 0;
+    for (int32_t i = 0; levels && i < levels->get_Count(); ++i)
+        if (Ref<SandboxLevel> level = levels->get_Item(i))
+            total += level->starTotal;
+    return total;
 }
 
 int32_t EpisodeButton::CountLevelStars()

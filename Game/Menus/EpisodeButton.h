@@ -45,6 +45,7 @@ public:
     void OnPressed(managed::Ref<managed::String> sceneName);
 
     int32_t CountEpisodeStars();
+    static int32_t CountSandboxStars();
     static int32_t CountLevelStars();
     // The episode's star total after the corrections for its extra blocks of levels.
     static int32_t CorrectedTotal(int32_t total, bool skipFirst, bool skipSecond);
@@ -56,6 +57,7 @@ private:
     void ShowFace(int32_t collected, int32_t total);
     // Collected and total stars of the group.
     void CountStars(int32_t& collected, int32_t& total);
+    static int32_t SandboxStarTotal();
     managed::Ref<managed::String> NewContentKey();
     managed::Ref<ZelvoEngine::GameObject> PlaceChild(const managed::Ref<ZelvoEngine::GameObject>& prefab,
                                                      const managed::Ref<ZelvoEngine::Transform>& parent,

@@ -72,6 +72,8 @@ float LocalX(const Ref<GameObject>& item) { return item->get_transform()->get_lo
 
 void EpisodeCarousel::Awake()
 {
+    if (LevelContext::get_Instance())
+        LevelContext::SpawnMenuBackground();
     if (Ref<GameObject> cameraObject = GameObject::FindGameObjectWithTag(RowText(kCameraTag)))
         menuCamera = cameraObject->GetComponent<ZelvoEngine::Camera>();
     if (Ref<Transform> rowChild = get_transform()->Find(RowText(kRowChild)))

@@ -10,6 +10,7 @@
 #include "Game/Levels/LevelObjectVisibility.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/EpisodeButton.h"
+#include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/PixelSprite.h"
@@ -112,6 +113,7 @@ int32_t OffSpacers(int32_t i, int32_t count) { return ZelvoEngine::Mathf::Clamp(
 
 void EpisodeFlipCarousel::Start()
 {
+    LevelContext::SpawnMenuBackground();
     if (gameData && gameData->decorationPrefab)
         if (Ref<GameObject> decoration = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(gameData->decorationPrefab.Get())))
             decoration->get_transform()->set_parent(get_transform());
@@ -173,6 +175,7 @@ void EpisodeFlipCarousel::OnEnable()
     Ref<EpisodeFlipCarousel> self(this);
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(self, &EpisodeFlipCarousel::OnKeyCode));
     UiEventHub::AddInputFilter(UiEventHub::PointerFilter::FromMethod(self, &EpisodeFlipCarousel::AcceptsPointer));
+    FloatingMarker::PlaceAt(get_transform(), 1, true);
 }
 
 void EpisodeFlipCarousel::OnDisable()
@@ -410,6 +413,7 @@ void EpisodeFlipCarousel::GoBack()
 {
     if (GameConfig::get_AnalyticsEnabled())
         AnalyticsReporter::LogSimpleEvent(CarouselText(kBackEvent));
+    FloatingMarker::SetMarkerActive(false);
     LevelContext::LoadMenuScene(true);
 }
 

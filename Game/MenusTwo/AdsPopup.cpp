@@ -21,7 +21,7 @@ void AdsPopup::Show(bool showFlag, managed::Ref<managed::String> shownText)
     get_gameObject()->SetActive(true);
     if (managed::Ref<OverlayPanel> overlay = OverlayPanel::GetInstance())
     {
-        overlayWasShown = overlay->shown;
+        overlayWasShown = overlay->IsShown();
         overlay->SetShown(false);
     }
 }

@@ -12,6 +12,7 @@
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Rendering/Resources.h"
 
 MANAGED_REGISTER(Game::CloudStorageService, Game::kGameImage, "", "CloudStorageService")

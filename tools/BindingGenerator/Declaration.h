@@ -70,6 +70,7 @@ struct Constructor {
 
 struct Field {
     std::string name;
+    std::string member;  // the native data member when it is named otherwise than the field
     TypeUse type;
     int line = 0;
 };
@@ -137,6 +138,7 @@ struct BoundClass {
     bool hasService = false;
     Service service;
     bool hasDirector = false;    // the class declares its callback slots itself: a director over it
+    bool directorOwnSlots = false;  // the class has no slots: its director declares them, empty when unconnected
     std::vector<Slot> slots;
     Operations operations;
     int line = 0;

@@ -234,7 +234,11 @@ private:
             field.line = m_Line;
             std::size_t next = 2;
             field.type = ParseType(words, next, /*result=*/false, line);
-            Expect(next == words.size(), "the end of the line after the field's kind", line);
+            if (next + 2 == words.size() && words[next] == "member" && IsIdentifier(words[next + 1])) {
+                field.member = words[next + 1];
+                next += 2;
+            }
+            Expect(next == words.size(), "the end of the line after the field's kind (or 'member <name>')", line);
             Expect(field.type.kind == Kind::String || field.type.kind == Kind::Bool || field.type.kind == Kind::Int32 ||
                        field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum,
                    "a field kind (string, bool, int32, int64, double or enum <type>)", line);
@@ -257,8 +261,10 @@ private:
                    "'bridge <proxy binding>' after 'service'", line);
             bound.service.bridgeBase = words[1];
         } else if (clause == "director") {
-            Expect(!bound.hasService && words.size() == 1, "'director' alone, on a class without 'service'", line);
+            Expect(!bound.hasService && (words.size() == 1 || (words.size() == 2 && words[1] == "own")),
+                   "'director' or 'director own', on a class without 'service'", line);
             bound.hasDirector = true;
+            bound.directorOwnSlots = words.size() == 2;
         } else if (clause == "slot") {
             Expect(bound.hasService || bound.hasDirector, "'service' or 'director' before 'slot'", line);
             bound.slots.push_back(ParseSlot(line));
@@ -592,6 +598,8 @@ private:
                     for (const BoundClass& other : m_Declaration.classes)
                         if (other.hasService && other.service.clientType == bound.native && !other.service.bridgeBase.empty())
                             service = &other;
+                    // A class that declares its slots itself binds to its own director.
+                    if (service == nullptr && bound.hasDirector) service = &bound;
                     if (service == nullptr)
                         throw DeclarationError(m_Path, param.line,
                                                "expected a bridged service over " + bound.native + " in this file for callback " +

@@ -77,7 +77,9 @@ void EmitDirectorClass(const BoundClass& bound, std::string& out) {
         out += ");\n";
     }
     out += "\n    using " + bound.native + "::" + SplitQualifiedName(bound.native).second + ";\n\n";
-    for (const Slot& slot : bound.slots) out += "    " + SlotSignature(slot, "") + " override;\n";
+    if (bound.directorOwnSlots) out += "    // Its own slots: the base has none.\n";
+    const std::string marker = bound.directorOwnSlots ? ";\n" : " override;\n";
+    for (const Slot& slot : bound.slots) out += "    " + SlotSignature(slot, "") + marker;
     out += "\n    // Replaces every entry at once; a null entry gives its slot back to the base.\n";
     out += "    void connect(";
     for (std::size_t i = 0; i < bound.slots.size(); ++i)

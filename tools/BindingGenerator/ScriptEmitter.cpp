@@ -710,7 +710,11 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
         h += "#include \"Bindings/script/Proxy.h\"\n";
         if (anyList) h += "#include \"Bindings/script/ListProxy.h\"\n";
         if (anyDict) h += "#include \"Bindings/script/DictProxy.h\"\n";
-        for (const std::string& stem : proxies.OtherStems()) h += "#include \"" + declaration.includeRoot + "/script/" + stem + ".h\"\n";
+        // A container needs its item's class and a bridge its delegates' enumerations: their files
+        // come first. Plain proxies only name other classes, so their header declares them and
+        // the source includes them: two record files may then name each other.
+        if (anyList || anyDict || anyBridge)
+            for (const std::string& stem : proxies.OtherStems()) h += "#include \"" + declaration.includeRoot + "/script/" + stem + ".h\"\n";
     }
     h += "\n// The call stubs: one per flat wrapper, named after it.\nnamespace SvcNative {\n";
     for (const BoundClass& bound : declaration.classes) {
@@ -726,6 +730,8 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     if (anyBridge) s += "#include \"Bindings/script/BridgeSupport.h\"\n";
     if (anyList) s += "#include \"Bindings/script/ListProxyMembers.h\"\n";
     if (anyDict) s += "#include \"Bindings/script/DictProxyMembers.h\"\n";
+    if (anyProxy && !(anyList || anyDict || anyBridge))
+        for (const std::string& stem : proxies.OtherStems()) s += "#include \"" + declaration.includeRoot + "/script/" + stem + ".h\"\n";
     for (const BoundClass& bound : declaration.classes)
         for (const std::string& include : bound.scriptIncludes) s += "#include \"" + include + "\"\n";
     s += "\n";
@@ -742,6 +748,9 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
             if (!bound.proxy.empty()) h += "class " + bound.binding + ";\n";
             if (IsContainerProxy(bound)) h += "class " + bound.binding + "Enumerator;\n";
         }
+        if (!(anyList || anyDict || anyBridge))
+            for (const ProxyUse& use : declaration.uses)
+                if (use.stem != declaration.stem) h += "class " + use.binding + ";\n";
         h += "\n";
         for (const ScriptEnum& scriptEnum : declaration.enums) {
             EmitEnumHeader(scriptEnum, h);

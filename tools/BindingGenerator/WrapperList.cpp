@@ -138,7 +138,7 @@ public:
         for (const Method& method : m_Bound.methods) AddMethod(method);
         for (const Method& function : m_Bound.functions) AddFunction(function);
         if (m_Bound.hasService) AddService();
-        if (m_Bound.hasDirector) AddDirectorConnect();
+        if (m_Bound.hasDirector) AddDirector();
         if (m_Bound.operations.set == OperationSet::Map)
             AddMapOperations();
         else if (m_Bound.operations.set != OperationSet::None)
@@ -196,7 +196,8 @@ private:
         if (!check.empty()) setter.body.push_back("if (value == nullptr) { " + check + " return; }");
         // A null record skips the store without an error.
         setter.body.push_back("if (self == nullptr) return;");
-        Guarded(setter, {}, Self() + "->" + field.name + " = " + NativeArgument(value) + ";");
+        const std::string& member = field.member.empty() ? field.name : field.member;
+        Guarded(setter, {}, Self() + "->" + member + " = " + NativeArgument(value) + ";");
         m_Wrappers.push_back(std::move(setter));
 
         Wrapper getter;
@@ -204,7 +205,7 @@ private:
         getter.params = {{Wire::Address, "self"}};
         getter.result = WireOf(field.type.kind);
         getter.body.push_back(SelfCheck(getter.result));
-        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + field.name));
+        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + member));
         m_Wrappers.push_back(std::move(getter));
     }
 
@@ -283,6 +284,18 @@ private:
         if (!m_Bound.slots.empty()) AddDirectorConnect();
     }
 
+    // A class that declares its slots itself: the two wrappers of each slot and the connection.
+    // Slots that only the director declares have no base body to call.
+    void AddDirector() {
+        if (!m_Bound.directorOwnSlots) {
+            for (const Slot& slot : m_Bound.slots) {
+                AddSlotCall(slot, false);
+                AddSlotCall(slot, true);
+            }
+        }
+        AddDirectorConnect();
+    }
+
     // Stores one entry per slot, in slot order, when the object is this class's director (a
     // run-time type test); otherwise, and for null, nothing changes and nothing is reported.
     void AddDirectorConnect() {
@@ -311,7 +324,10 @@ private:
         for (const WireParam& wire : WireParams(slot.params)) wrapper.params.push_back(wire);
         wrapper.result = WireOf(slot.result.kind);
         wrapper.body.push_back(SelfCheck(wrapper.result));
-        std::string handle = "static_cast<" + SlotHandleType(slot) + ">(handle)";
+        // A handle declared as a function pointer (a slot the class declares itself) needs the
+        // reinterpreting cast; every other handle type is an object pointer.
+        const bool functionHandle = slot.handleType.find('(') != std::string::npos;
+        std::string handle = (functionHandle ? "reinterpret_cast<" : "static_cast<") + SlotHandleType(slot) + ">(handle)";
         std::string args = Arguments(slot.params);
         std::string call = Self() + "->" + (base ? m_Bound.native + "::" : "") + slot.name + "(" + handle +
                            (args.empty() ? "" : ", " + args) + ")";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Bindings/generated/native/AgeGenderQuery.h"
+#include "Bindings/generated/native/Channel.h"
 #include "Bindings/generated/native/Flow.h"
 #include "Bindings/generated/native/ServiceAds.h"
 #include "Bindings/generated/native/ServiceAssets.h"
@@ -176,6 +177,12 @@ TEST_F(DirectorTest, EveryDirectorsSlotsRunInTheOrderOfItsTable) {
     ExpectSlotOrder("Social", static_cast<Social*>(&socialDirector), svcbind_Social_director_connect, &Social::loginCallback,
                     &Social::responseCallback, &Social::voidCallback, &Social::getFriendsCallback, &Social::sharingCallback,
                     &Social::sharingResponsesCallback, &Social::getUserProfileCallback);
+
+    // The channel has no slots of its own: its director declares them.
+    bind::Director_Channel channel(manager->getIdentity(), std::string());
+    ExpectSlotOrder("Channel", static_cast<Channel*>(&channel), svcbind_Channel_director_connect,
+                    &bind::Director_Channel::onAudioAction, &bind::Director_Channel::onLoadResult,
+                    &bind::Director_Channel::onContentUpdated);
 }
 
 TEST_F(DirectorTest, AnUnconnectedDirectorAnswersLikeItsBase) {

@@ -151,6 +151,9 @@ TEST_F(ServiceManagerTest, TheManagersWrappersCheckTheirArgumentsAndReachTheGett
     EXPECT_EQ(svcbind_ServiceManager_getFriends(self, nullptr), nullptr);
     EXPECT_EQ(callbacks.single().message, "std::vector< svc::User::SocialNetwork > const & type is null");
     callbacks.clear();
+    EXPECT_EQ(svcbind_ServiceManager_getFriendsCache(self, nullptr), nullptr);
+    EXPECT_EQ(callbacks.single().message, "svc::Friends & type is null");
+    callbacks.clear();
     EXPECT_EQ(svcbind_ServiceManager_getIdentity(nullptr), nullptr);
     EXPECT_EQ(callbacks.single().message, "Attempt to dereference null svc::ServiceManager");
 }

@@ -9,6 +9,7 @@
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
 #include "Bindings/script/CloudLog.h"
+#include "Bindings/script/PendingExceptionStore.h"
 #include "Bindings/script/SdkGlobals.h"
 #include "Client/core/Cloud.h"
 #include "Platform/Managed/StandardExceptions.h"
@@ -86,6 +87,22 @@ TEST_F(ApplicationHooks, PauseResumeAndOpenedUrlsReachTheirEventsAndANullTextPos
     EXPECT_EQ(ThrownMessage([] { Svc::Cloud::onOpenUrl(Ref<String>()); }), "null string");
     EXPECT_EQ(ThrownMessage([] { Svc::Cloud::onOpenUrl(HookText("game://x"), Ref<String>()); }), "null string");
     EXPECT_EQ(seen, "pause resume url:game://level/3 url:game://level/4 ");
+}
+
+TEST_F(ApplicationHooks, TheLifecycleEventAndTheApplicationStringReachTheirEventsAndANullTextPostsNothing) {
+    std::string seen;
+    lang::Ptr<lang::event::Link> spare = lang::event::listen(svc::Cloud::spareEvent, [&]() { seen += "event "; });
+    lang::Ptr<lang::event::Link> text =
+        lang::event::listen(svc::Cloud::applicationStringEvent, [&](std::string value) { seen += "text:" + value + " "; });
+    Svc::Cloud::onLifecycleEvent();
+    SvcNative::Cloud_notifyApplicationString(HookText("ready"));
+    // No proxy member offers the text: the stub's report is raised as a proxy would.
+    EXPECT_EQ(ThrownMessage([] {
+                  SvcNative::Cloud_notifyApplicationString(Ref<String>());
+                  Svc::RaisePendingException();
+              }),
+              "null string");
+    EXPECT_EQ(seen, "event text:ready ");
 }
 
 TEST_F(ApplicationHooks, ASecondInitializeKeepsTheFoldersAndLogsItsNames) {

@@ -17,6 +17,7 @@
 #include "Bindings/native/BindingShutdown.h"
 #include "Bindings/script/PendingExceptionStore.h"
 #include "Bindings/script/SdkGlobals.h"
+#include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Client/core/CloudRegistry.h"
 #include "Platform/Managed/GCHandle.h"
 #include "Platform/Managed/StandardExceptions.h"
@@ -33,74 +34,29 @@ using managed::String;
 
 Ref<String> ClockText(const char* text) { return String::FromUtf8(text); }
 
-// What one callback delivered: the calls, and the thread each ran on.
-struct Outcomes {
-    std::vector<std::string> calls;
-    std::vector<std::thread::id> threads;
-    void add(const std::string& call) {
-        calls.push_back(call);
-        threads.push_back(std::this_thread::get_id());
-    }
-};
-
-// The game: its start-up and its frames.
-class GameWithClient : public testsupport::CloudFakeTest {
+// The game: its start-up with the clock and push bridges, and its frames.
+class GameWithClient : public accounttest::AccountGame {
 protected:
-    GameWithClient() : push(fake) {
-        managed::Thread::Attach(managed::Domain::GetRoot());
-        handlesBefore = managed::GCHandles::GetCount();
-    }
+    GameWithClient() : push(fake) {}
     ~GameWithClient() override {
         timeBridge.Reset();
         networkTimeBridge.Reset();
         notificationsBridge.Reset();
-        if (!manager.IsNull()) manager->Dispose();
-        svc::bind::shutdown();
-        // Results still queued for services that are gone reach nobody; with them go their handles.
-        EXPECT_TRUE(Frames([&] {
-            drainEvents();
-            return managed::GCHandles::GetCount() == handlesBefore;
-        })) << "handles left: " << managed::GCHandles::GetCount() - handlesBefore;
-        EXPECT_FALSE(Svc::PendingExceptionStore::PendingExceptionCheck());
-        managed::Thread::Detach(managed::Thread::GetCurrent());
     }
 
     void Start() {
-        Svc::SdkGlobals::StartApp(ClockText("Publisher"), ClockText("Game"));
-        Ref<Svc::ServiceManager_Params> params = New<Svc::ServiceManager_Params>();
-        params->set_serverUrl(ClockText(fake.serverUrl().c_str()));
-        params->set_clientId(ClockText(testsupport::FakeIdentityService::ClientId));
-        params->set_clientVersion(ClockText("1.2.3"));
-        params->set_clientSecret(ClockText(testsupport::FakeIdentityService::ClientSecret));
-        manager = New<Svc::ServiceManager>(params);
-        params->Dispose();
-        void* native = Svc::ServiceManager::getNativePtr(manager);
+        AccountGame::Start();
+        void* native = NativeManager();
         timeBridge = New<Svc::ServiceTime>(SvcNative::ServiceManager_getTime(native), false);
         networkTimeBridge = New<Svc::ServiceNetworkTime>(SvcNative::ServiceManager_getNetworkTime(native), false);
         notificationsBridge =
             New<Svc::ServiceNotifications>(SvcNative::ServiceManager_getNotifications(native, ClockText("push-token")), false);
     }
 
-    // One frame after another (16 ms of the test clocks each) until the condition holds.
-    template <class Condition>
-    bool Frames(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            advanceClocks(16);
-            Svc::Cloud::update();
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
     testsupport::FakePushService push;
-    int32_t handlesBefore = 0;
-    Ref<Svc::ServiceManager> manager;
     Ref<Svc::ServiceTime> timeBridge;
     Ref<Svc::ServiceNetworkTime> networkTimeBridge;
     Ref<Svc::ServiceNotifications> notificationsBridge;
-    Outcomes outcomes;
 };
 
 TEST_F(GameWithClient, TheServerTimeAndTheNetworkTimeArriveOnceEachOnTheMainThread) {
@@ -117,10 +73,7 @@ TEST_F(GameWithClient, TheServerTimeAndTheNetworkTimeArriveOnceEachOnTheMainThre
                                 this, [&](int32_t code, Ref<String>) { outcomes.add("sync failed " + std::to_string(code)); }));
     ASSERT_TRUE(Frames([&] { return outcomes.calls.size() >= 2; }));
     // A few more frames: nothing arrives twice.
-    for (int frame = 0; frame < 5; ++frame) {
-        advanceClocks(16);
-        Svc::Cloud::update();
-    }
+    MoreFrames();
     std::sort(outcomes.calls.begin(), outcomes.calls.end());
     EXPECT_EQ(outcomes.calls, (std::vector<std::string>{"synced 1700000000", "time 1700000000"}));
     for (std::thread::id thread : outcomes.threads) EXPECT_EQ(thread, std::this_thread::get_id());

@@ -239,6 +239,30 @@ TEST_F(FriendsService, AUserWithoutFriendsSendsOnlyTheConnect)
     EXPECT_EQ(fake.requestCount(FakeFriendsService::FriendsPath), 0u);
 }
 
+TEST_F(FriendsService, AFinishedConnectKeepsNeitherCallback)
+{
+    loggedInToFacebook("fb-1", {});
+    std::unique_ptr<Friends> friends = makeFriends();
+    for (bool succeeds : {true, false})
+    {
+        if (!succeeds)
+        {
+            friends->disconnect(User::Facebook, nullptr, nullptr);
+            social.setLoginAnswer(Social::FACEBOOK, false, "");
+            social.setLoggedIn(Social::FACEBOOK, false);
+        }
+        const auto held = std::make_shared<int>(0);
+        Report outcome;
+        friends->connect(
+            User::Facebook,
+            [held, &outcome](User::SocialNetwork, const Friends::Profile&) { outcome.events.push_back("connected"); },
+            [held, &outcome](User::SocialNetwork, Friends::ConnectError) { outcome.events.push_back("error"); });
+        settle(outcome);
+        EXPECT_EQ(outcome.events.front(), succeeds ? "connected" : "error");
+        EXPECT_EQ(held.use_count(), 1) << succeeds;
+    }
+}
+
 TEST_F(FriendsService, ASecondConnectWhileOneRunsIsRefusedAndTheFirstCompletes)
 {
     loggedInToFacebook("fb-1", {"f1"});

@@ -104,6 +104,23 @@ end
     EXPECT_EQ(declaration.classes[1].operations.element.kind, Kind::Int32);
 }
 
+TEST(DeclarationParser, ACallbackOfADirectorClassBindsToItsOwnSlot)
+{
+    bindgen::Declaration declaration = ParseDeclaration(R"(
+class Device
+  native svc::Device
+  director
+  method start (string name, callback onDone done) -> void noproxy
+  slot onDone (bool ok) handle "const svc::Device::Done*" event Done
+end
+)",
+                                                        "Device.decl");
+    const bindgen::Param& done = declaration.classes[0].methods[0].params[1];
+    EXPECT_EQ(done.type.kind, Kind::Callback);
+    EXPECT_EQ(done.type.serviceNative, "svc::Device");
+    EXPECT_EQ(done.type.event, "Done");
+}
+
 TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
 {
     struct Case {
@@ -126,6 +143,9 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         // The bridges and the directors over a class's own slots.
         {"class X\n  native svc::X\n  director\n  slot onDone ()\nend\n",
          "Bindings/declarations/Bad.decl:4: expected 'handle \"<C++ type>\"' on a slot the class declares itself"},
+        {"class X\n  native svc::X\n  director mine\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected 'director' or 'director own', on a class without 'service', found "
+         "'director mine'"},
         {"class S\n  native svc::S\n  service svc::X service-first named \"S\"\n  slot onDone () eventually Done\nend\n",
          "Bindings/declarations/Bad.decl:4: expected 'event <Name>', 'handle \"<C++ type>\"' or the end of the line, found 'eventually'"},
         {"class S\n  native svc::S\n  service svc::X service-first named \"S\"\n  bridge X\nend\n",
@@ -138,6 +158,9 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         {"class X\n  native svc::X\n  proxy X\n  method m (callback onGone done) -> void\nend\nclass S\n  native svc::S\n"
          "  service svc::X service-first named \"S\"\n  bridge X\n  slot onDone () event Done\nend\n",
          "Bindings/declarations/Bad.decl:4: expected a slot onGone of svc::S"},
+        {"class X\n  native svc::X\n  director\n  method m (callback onGone done) -> void noproxy\n"
+         "  slot onDone () handle \"void*\"\nend\n",
+         "Bindings/declarations/Bad.decl:4: expected a slot onGone of svc::X"},
         {"class X\nend\n", "Bindings/declarations/Bad.decl:1: expected 'native <type>' in class X"},
         {"class X\n  native svc::X\n  operations map byte string\nend\n",
          "Bindings/declarations/Bad.decl:3: expected a key kind (string or enum <type>), found 'byte'"},
