@@ -14,6 +14,7 @@
 #include "Game/Menus/EpisodeButton.h"
 #include "Game/Menus/EpisodeFlipCarousel.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
+#include "Game/MenusTwo/SandboxLevels.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
@@ -98,6 +99,7 @@ protected:
             {"OpenAgain", R"("groupName": "first", "episodeIndex": 0)"},
             {"Collection", R"("groupKind": 3)"},
             {"Named", R"("episodeIndex": 2)"},
+            {"Sandbox", R"("groupKind": 2)"},
         };
         std::string objects;
         std::string refs;
@@ -154,6 +156,14 @@ menutest::PlainMaterial("faceMaterial"),
             Ref<Game::LevelInfo> level = managed::New<Game::LevelInfo>();
             level->path = S(path);
             data->episodeLevels->levels->Add(level);
+        }
+        data->sandboxLevels = managed::New<Game::SandboxLevels>();
+        for (const auto& [path, total] : {std::pair<const char*, int32_t>{"Sandbox/Free_1", 3}, {"Sandbox/Wide_2", 6}})
+        {
+            Ref<Game::SandboxLevel> level = managed::New<Game::SandboxLevel>();
+            level->path = S(path);
+            level->starTotal = total;
+            data->sandboxLevels->levels->Add(level);
         }
         Game::SceneRefs::gameData = data;
     }
@@ -234,7 +244,7 @@ TEST_F(EpisodeButtonPlayerTest, AnOpenGroupShowsItsFaceAndItsBadgeGoesAfterTheFi
     EXPECT_FALSE(Child(again, "BadgeSlot/BadgePrefab(Clone)")) << "the next visit shows no badge";
 }
 
-TEST_F(EpisodeButtonPlayerTest, TheLevelCollectionAndTheRegistrysEpisodeNamesGiveTheGroupName)
+TEST_F(EpisodeButtonPlayerTest, TheLevelCollectionTheSandboxAndTheRegistrysEpisodeNamesGiveTheGroupAndItsStars)
 {
     Rate("One", 1);
     Rate("Two", 2);
@@ -249,6 +259,12 @@ TEST_F(EpisodeButtonPlayerTest, TheLevelCollectionAndTheRegistrysEpisodeNamesGiv
     EXPECT_EQ(named->groupName->ToUtf8(), "third") << "episode 2 is the registry's entry 3";
     EXPECT_FALSE(Child(named, "LockPrefab(Clone)"));
     EXPECT_EQ(Stars(named), "0/120");
+
+    Rate("Wide", 2);
+    Ref<EpisodeButton> sandbox = Show("Sandbox");
+    ASSERT_TRUE(sandbox);
+    EXPECT_EQ(sandbox->groupName->ToUtf8(), EpisodeButton::kSandboxGroupName);
+    EXPECT_EQ(Stars(sandbox), "2/9") << "the sandbox levels' own star totals";
 }
 
 TEST_F(EpisodeButtonPlayerTest, StarTotalsTakeTheExtraBlocksOffOnlyAboveTheirSizes)
