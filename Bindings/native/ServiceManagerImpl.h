@@ -13,7 +13,7 @@ namespace svc {
 
 class Identity;
 
-class ServiceManager::Impl : public ServiceListener {
+class ServiceManager::Impl final : public ServiceListener {
 public:
     explicit Impl(const ServiceManager::Params& params);
     ~Impl();

@@ -630,8 +630,8 @@ bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// three HUD buttons, the row of three push buttons along the top and the part tray over it (the
-// wheel's icon a 32-segment disc); and the level's fade from black covers all of it. The boxes'
+// row of three push buttons along the top and the part tray over it (the wheel's icon a 32-segment
+// disc; the state overlays show none of theirs during the intro); and the level's fade from black covers all of it. The boxes'
 // edges fall on pixel borders; the marker turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
 // theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
 // may show (RGB, 8 bits each, red highest).
@@ -654,9 +654,6 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
         {280, 168, 360, 248, 255, 0, 0},
-        {848, 528, 944, 624, 0, 153, 0},      // Play button
-        {16, 528, 112, 624, 204, 0, 0},       // wheels button
-        {144, 528, 240, 624, 102, 102, 102},  // engines button
         // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
         // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
         {197, 64, 261, 128, 255, 0, 255},

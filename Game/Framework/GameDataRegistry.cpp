@@ -30,6 +30,9 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(breakForces);
     MANAGED_FIELD(partValueTable);
     MANAGED_FIELD(rewardEffectPrefab);
+    MANAGED_FIELD(floaterPopEffect);
+    MANAGED_FIELD(pickupBurstPrefab);
+    MANAGED_FIELD(overlayPrefab);
     MANAGED_FIELD(partPrefabs);
     MANAGED_FIELD(episodes);
     MANAGED_FIELD(sandboxSets);

@@ -52,6 +52,11 @@ public:
     managed::Ref<managed::List<float>> breakForces;
     managed::Ref<ZelvoEngine::TextAsset> partValueTable;
     managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
+    // A box floater's pop and a bonus pickup's burst.
+    managed::Ref<ZelvoEngine::GameObject> floaterPopEffect;
+    managed::Ref<ZelvoEngine::GameObject> pickupBurstPrefab;
+    // Placed over the level at its start marker (LevelOverlaySpawner); may be null.
+    managed::Ref<ZelvoEngine::GameObject> overlayPrefab;
     managed::Ref<Prefabs> partPrefabs;
     managed::Ref<Episodes> episodes;
     managed::Ref<LevelSets> sandboxSets;

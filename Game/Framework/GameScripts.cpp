@@ -14,6 +14,7 @@
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
 #include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/ExplosivePart.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/LauncherBands.h"
 #include "Game/Contraption/EyeTracker.h"
@@ -48,6 +49,14 @@
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
 #include "Game/Contraption/LevelObjects/ProximityWaker.h"
+#include "Game/Contraption/LevelObjects/BlowerFan.h"
+#include "Game/Contraption/LevelObjects/BonusPickup.h"
+#include "Game/Contraption/LevelObjects/BoxFloater.h"
+#include "Game/Contraption/LevelObjects/EditorMarker.h"
+#include "Game/Contraption/LevelObjects/LinkChain.h"
+#include "Game/Contraption/LevelObjects/PressureSwitch.h"
+#include "Game/Contraption/LevelObjects/RopeLink.h"
+#include "Game/Contraption/LevelObjects/SpringSnapshot.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
@@ -199,9 +208,7 @@
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
@@ -236,9 +243,7 @@ std::vector<managed::Class*> FrameworkClasses()
         PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
-        HudControls::StaticClass(),
         HudPanel::StaticClass(),
-        UiEventButton::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
@@ -370,6 +375,8 @@ std::vector<managed::Class*> ContraptionClasses()
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
         RocketPart::StaticClass(),
+        ExplosivePart::StaticClass(),
+        ExplosionCountCheck::StaticClass(),
         GrapplingHook::StaticClass(),
         HookProjectile::StaticClass(),
         StateAnimation::StaticClass(),
@@ -428,6 +435,15 @@ std::vector<managed::Class*> LevelClasses()
         ExplosiveCrate::StaticClass(),
         ProximityWaker::StaticClass(),
         EmptyMarker::StaticClass(),
+        RopeLink::StaticClass(),
+        LinkChain::StaticClass(),
+        SpringSnapshot::StaticClass(),
+        BoxFloater::StaticClass(),
+        BlowerFan::StaticClass(),
+        PressureSwitch::StaticClass(),
+        BonusPickup::StaticClass(),
+        EditorMarker::StaticClass(),
+        managed::ClassOf<FanState>(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

@@ -71,3 +71,9 @@ namespace Game
 inline constexpr const char* kHookableTag = "Hookable";
 inline constexpr const char* kHookPassTag = "HookPass";
 }  // namespace Game
+
+namespace Game
+{
+// Loose physics objects of a level: they press pressure switches and the blower fan blows them.
+inline constexpr const char* kLoosePhysicsTag = "LoosePhysics";
+}  // namespace Game

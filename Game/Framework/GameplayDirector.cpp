@@ -97,6 +97,8 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(startPoint).Private();
     MANAGED_FIELD(itemsTotal);
     MANAGED_FIELD(itemsCollected);
+    MANAGED_FIELD(overlayTexture);
+    MANAGED_FIELD(objectRefA);
     MANAGED_FIELD(hasBlueprint).Private();
     MANAGED_FIELD(hudObject).Private();
     MANAGED_FIELD(challenges).Private();
@@ -148,6 +150,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDrawGizmos);
     MANAGED_METHOD(get_GameState);
+    MANAGED_METHOD(CountPickup);
     MANAGED_METHOD(get_DesignContraption);
     MANAGED_METHOD(get_Contraption);
     MANAGED_METHOD(get_ConstructionUi);

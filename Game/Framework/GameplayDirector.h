@@ -178,6 +178,10 @@ public:
     managed::Ref<StartPoint> startPoint;
     int32_t itemsTotal = 0;
     int32_t itemsCollected = 0;
+    // The texture given to the level overlay (LevelOverlaySpawner); may be null.
+    managed::Ref<ZelvoEngine::Object> overlayTexture;
+    // An optional object of the level, set in the scene; the feature visibility table reads it.
+    managed::Ref<ZelvoEngine::Object> objectRefA;
     bool hasBlueprint = false;
     managed::Ref<ZelvoEngine::GameObject> hudObject;
     managed::Ref<managed::List<managed::Ref<LevelChallenge>>> challenges;
@@ -244,6 +248,8 @@ public:
 
     // ---- properties ----
     int32_t get_GameState() const { return gameState; }
+    // A bonus pickup of the level was taken.
+    void CountPickup() { ++pickupsCollected; }
     managed::Ref<Contraption> get_DesignContraption() const;
     managed::Ref<Contraption> get_Contraption() const;
     managed::Ref<BuildScreenController> get_ConstructionUi() const;

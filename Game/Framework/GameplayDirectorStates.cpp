@@ -18,7 +18,6 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/HudControls.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/ColliderSetup.h"
@@ -111,9 +110,6 @@ void GameplayDirector::SetGameState(int32_t state)
         break;
     case GameState::CameraSequence:
         TimeScaleControl::SetPaused(true);
-        if (hudObject)
-            if (Ref<HudControls> controls = hudObject->GetComponentInChildren<HudControls>())
-                controls->SetVisible(false);
         m_SequenceOnCamera = StartCameraSequence();
         break;
     case GameState::AutoBuildSolution:
@@ -329,9 +325,6 @@ bool GameplayDirector::IsCameraAtBuildView(float tolerance)
 void GameplayDirector::OnCameraSequenceEnded()
 {
     m_SequenceOnCamera = false;
-    if (hudObject)
-        if (Ref<HudControls> controls = hudObject->GetComponentInChildren<HudControls>())
-            controls->SetVisible(true);
     SetGameState(GameState::ResumeRunning);
     if (AchievementReporter::get_IsInstantiated())
         AchievementReporter::get_Instance()->ReportProgress(Text(kCameraSequenceAchievement), 100.0);

@@ -25,6 +25,7 @@
 #include "Game/Utility/MeshCombiner.h"
 #include "Game/Utility/PartGroupTrigger.h"
 #include "Game/Utility/PrefabListInstancer.h"
+#include "Game/Utility/SwitchHingeFlap.h"
 #include "Game/Utility/DestroyWhenSilent.h"
 #include "Game/Utility/HorizontalDrifter.h"
 #include "Game/Utility/HoverMotion.h"
@@ -58,6 +59,7 @@ std::vector<managed::Class*> SceneryClasses()
         Pilot::StaticClass(),
         PartGroupTrigger::StaticClass(),
         AchievementZone::StaticClass(),
+        SwitchHingeFlap::StaticClass(),
         ChildTemplateLayout::StaticClass(),
         PrefabListInstancer::StaticClass(),
         MeshCombiner::StaticClass(),

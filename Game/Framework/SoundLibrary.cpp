@@ -80,6 +80,13 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(hookReload);
     MANAGED_FIELD(hookReel);
     MANAGED_FIELD(bandRelease);
+    MANAGED_FIELD(chainSnap);
+    MANAGED_FIELD(floaterPop);
+    MANAGED_FIELD(fanStart);
+    MANAGED_FIELD(fanLoop);
+    MANAGED_FIELD(switchPress);
+    MANAGED_FIELD(switchRelease);
+    MANAGED_FIELD(pickupTaken);
     MANAGED_FIELD(rollingScrapeReference);
     MANAGED_FIELD(rollingScrape);
     MANAGED_FIELD(magnetOnReference);

@@ -105,6 +105,15 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> hookReel;
     // The sling's bands let go.
     managed::Ref<ZelvoEngine::AudioSource> bandRelease;
+    // Level machines: a link chain tearing, a floater popping, the blower fan's start and loop, a
+    // pressure switch going down and up, a bonus pickup taken.
+    managed::Ref<ZelvoEngine::AudioSource> chainSnap;
+    managed::Ref<ZelvoEngine::AudioSource> floaterPop;
+    managed::Ref<ZelvoEngine::AudioSource> fanStart;
+    managed::Ref<ZelvoEngine::AudioSource> fanLoop;
+    managed::Ref<ZelvoEngine::AudioSource> switchPress;
+    managed::Ref<ZelvoEngine::AudioSource> switchRelease;
+    managed::Ref<ZelvoEngine::AudioSource> pickupTaken;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;

@@ -2,9 +2,9 @@
 // headless in fixed-delta mode with the same scripted input: the intro sped up; a frame, the engine
 // and the two wheels dragged from the part tray into the cells around the level's core (the layout of
 // the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
-// placement is the image worked out by hand; both runs drive into the goal, complete the level (its
-// HUD panel hides, the best score is in the save file once the player has exited) and present the same
-// frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
+// placement is the image worked out by hand; both runs drive into the goal, complete the level (the
+// running overlay with its pause button hides, the best score is in the save file once the player
+// has exited) and present the same frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
 // size in the frame the run starts and are gone (shrunk and moved away) a second later.
 #include <gtest/gtest.h>
 
@@ -97,10 +97,9 @@ Pixel BuiltScreen(int x, int y)
         {312, 520, 408, 616, {102, 102, 153}},
         {432, 520, 528, 616, {102, 102, 153}},
         {552, 520, 648, 616, {102, 102, 153}},
-        // The HUD: Play, the wheels' and the engines' controls; the top row's icons and buttons.
+        // The HUD: the building overlay's Play (the part kind buttons are the running overlay's);
+        // the top row's icons and buttons.
         {848, 528, 944, 624, {0, 153, 0}},
-        {16, 528, 112, 624, {204, 0, 0}},
-        {144, 528, 240, 624, {102, 102, 102}},
         {341, 17, 371, 47, {0, 255, 255}},
         {465, 17, 495, 47, {128, 0, 255}},
         {589, 17, 619, 47, {0, 255, 0}},
@@ -137,6 +136,8 @@ Pixel At(const testsupport::DecodedPNG& image, int x, int y)
 }
 
 constexpr Pixel kSky{153, 204, 255};
+constexpr Pixel kPlay{0, 153, 0};
+constexpr Pixel kPauseButton{255, 153, 0};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
 
@@ -221,6 +222,20 @@ protected:
         const std::string home = m_Folder.File("home" + std::to_string(run));
         return {"XDG_DATA_HOME=" + home, "HOME=" + home};
     }
+    // The first frame from `from` on whose spot of Play shows (or, with `shown` false, no longer
+    // shows) the colour; 0 for none up to the last frame.
+    int SpotColourFrom(int run, int from, const Pixel& colour, bool shown = true) const
+    {
+        for (int frame = from; frame <= kFrames; ++frame)
+        {
+            testsupport::DecodedPNG image;
+            if (!testsupport::DecodePNGFile(Frame(run, frame), image))
+                return 0;
+            if ((At(image, 896, 576) == colour) == shown)
+                return frame;
+        }
+        return 0;
+    }
     std::string SaveFile(int run) const { return m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents/progress.dat"; }
 
     testsupport::TempDirectory m_Folder;
@@ -267,13 +282,14 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         }
     EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked screen";
 
-    // The level fades in from black within its first frames: the Play button darkened, then its own colour.
+    // The level fades in from black within its first frames: the top row's first button darkened,
+    // then its own colour.
     {
         testsupport::DecodedPNG first, later;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 11), later));
-        EXPECT_LT(At(first, 896, 576).g, 153);
-        EXPECT_TRUE(At(later, 896, 576) == (Pixel{0, 153, 0}));
+        EXPECT_LT(At(first, 328, 4).g, 64);
+        EXPECT_TRUE(At(later, 328, 4) == (Pixel{64, 64, 64}));
     }
 
     // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
@@ -291,21 +307,15 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_EQ(CountZonePixels(later), 0);
     }
 
-    // The HUD's Play button (0, 153, 0) shows until the level completes; then its panel hides and
-    // the ground (51, 153, 51) is seen there.
-    int hiddenFrom = 0;
-    for (int frame = 11; frame <= kFrames && hiddenFrom == 0; frame += 10)
-    {
-        testsupport::DecodedPNG image;
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
-        const Pixel play = At(image, 896, 576);
-        if (play.r == 51 && play.g == 153 && play.b == 51)
-            hiddenFrom = frame;
-        else
-            ASSERT_TRUE(play.r == 0 && play.g == 153 && play.b == 0) << "frame " << frame << ": " << play.r << ", " << play.g;
-    }
-    EXPECT_GT(hiddenFrom, 300) << "not before the run";
-    EXPECT_NE(hiddenFrom, 0) << "the level completed within the frames";
+    // Where Play (0, 153, 0) shows while building, the running overlay's pause button (255, 153, 0)
+    // shows from the run's start until the level completes, when its overlay hides.
+    EXPECT_EQ(SpotColourFrom(0, kBuiltFrame, kPlay), kBuiltFrame);
+    const int runFrom = SpotColourFrom(0, kBuiltFrame, kPauseButton);
+    EXPECT_GT(runFrom, kRunStartFrame - 1) << "not before the run";
+    EXPECT_LT(runFrom, kRunStartFrame + 3);
+    const int completeFrom = SpotColourFrom(0, runFrom, kPauseButton, false);
+    EXPECT_GT(completeFrom, runFrom + 30);
+    EXPECT_NE(completeFrom, 0) << "the level completed within the frames";
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {

@@ -224,7 +224,9 @@ TEST_F(FriendsBridge, AvatarAddressesAndTheNetworkListIsAnOwningCopy) {
         const std::string url = accounttest::Utf8(Svc::Friends::getAvatarUrl(avatar.network, accounttest::Text("u7")));
         const std::string ending = avatar.ending;
         EXPECT_TRUE(url.size() >= ending.size() && url.compare(url.size() - ending.size(), ending.size(), ending) == 0) << url;
-        if (ending.empty()) EXPECT_EQ(url, "");
+        if (ending.empty()) {
+            EXPECT_EQ(url, "");
+        }
     }
     EXPECT_TRUE(containertest::IsNullArgument(containertest::Thrown([] { Svc::Friends::getAvatarUrl(1, Ref<String>()); }), "null string"));
 

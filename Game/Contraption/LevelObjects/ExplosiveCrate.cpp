@@ -7,6 +7,7 @@
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/CountThresholdCheck.h"
+#include "Game/Contraption/ExplosivePart.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
@@ -33,6 +34,7 @@ MANAGED_REGISTER(Game::ExplosiveCrate, Game::kGameImage, "", "ExplosiveCrate")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnCollisionEnter);
     MANAGED_METHOD(Explode);
+    MANAGED_METHOD(PushBodiesInRange);
     MANAGED_METHOD(FindBody);
     MANAGED_METHOD(CountColliders);
     MANAGED_METHOD(PushBody);
@@ -91,19 +93,27 @@ void ExplosiveCrate::Explode()
     if (exploded)
         return;
     exploded = true;
-    Ref<managed::Array<Ref<ZelvoEngine::Collider>>> found =
-        ZelvoEngine::Physics::OverlapSphere(get_transform()->get_position(), radius);
+    PushBodiesInRange();
+    ShowEffectAndSound();
+    RecordExplosion();
+    StartCoroutine(DebrisSequence());
+}
+
+void ExplosiveCrate::PushBodiesInRange()
+{
+    const Vector3 at = get_transform()->get_position();
+    Ref<managed::Array<Ref<ZelvoEngine::Collider>>> found = ZelvoEngine::Physics::OverlapSphere(at, radius);
     for (int32_t i = 0; found && i < found->GetLength(); ++i)
     {
         Ref<ZelvoEngine::Collider> collider = (*found)[i];
         if (!collider)
             continue;
-        if (Ref<GameObject> body = FindBody(collider->get_gameObject()))
-            PushBody(body, 1.0f / static_cast<float>(CountColliders(body, 0)));
+        // The body the collider moves with: its own or the nearest parent's.
+        if (Ref<ZelvoEngine::Rigidbody> body = collider->get_attachedRigidbody())
+            PushFrom(at, body, 1.0f / static_cast<float>(CountColliders(body->get_gameObject(), 0)));
+        if (Ref<ExplosivePart> part = ExplosivePart::FindOn(collider->get_gameObject()))
+            part->Explode();
     }
-    ShowEffectAndSound();
-    RecordExplosion();
-    StartCoroutine(DebrisSequence());
 }
 
 // A missing spawner, game data or sound player skips only its own step: the blast has already pushed.
@@ -111,7 +121,8 @@ void ExplosiveCrate::ShowEffectAndSound()
 {
     const Vector3 at = get_transform()->get_position();
     Ref<EffectSpawner> spawner = SceneRefs::GetEffectSpawner();
-    if (!spawner)
+    // Without an effect there is nothing the spawner could have shown.
+    if (effectPrefab && !spawner)
         CrateError(get_gameObject(), "crate explosion has no effect spawner; no effect is shown");
     else if (effectPrefab)
         spawner->SpawnEffect(effectPrefab, true, at.x, at.y, at.z - kEffectDepth);
@@ -143,21 +154,31 @@ int32_t ExplosiveCrate::CountColliders(Ref<GameObject> object, int32_t count)
 
 void ExplosiveCrate::PushBody(Ref<GameObject> body, float share)
 {
-    Ref<ZelvoEngine::Rigidbody> rigidbody = body ? body->GetComponent<ZelvoEngine::Rigidbody>() : nullptr;
+    if (body)
+        PushFrom(get_transform()->get_position(), body->GetComponent<ZelvoEngine::Rigidbody>(), share);
+}
+
+void ExplosiveCrate::PushFrom(Vector3 at, const Ref<ZelvoEngine::Rigidbody>& rigidbody, float share)
+{
     if (!rigidbody)
         return;
-    const Vector3 d = body->get_transform()->get_position() - get_transform()->get_position();
+    Vector3 impulse;
+    if (BlastImpulse(rigidbody->get_transform()->get_position() - at, force, share, rigidbody->get_mass(), impulse))
+        rigidbody->AddForce(impulse, ZelvoEngine::ForceMode::Impulse);
+}
+
+bool ExplosiveCrate::BlastImpulse(Vector3 d, float force, float share, float mass, Vector3& impulse)
+{
     const float distance = std::max(d.get_magnitude(), 1.0f);
     float g = force * share / std::pow(distance, 1.5f);
     // A body of no or negative mass is not pushed at all.
-    const float mass = std::max(rigidbody->get_mass(), 0.0f);
+    mass = std::max(mass, 0.0f);
     if (mass < 0.1f)
         g *= mass;
     else if (mass < 0.4f)
         g *= mass / 0.4f;
-    const Vector3 impulse = d.get_normalized() * g;
-    if (std::isfinite(impulse.x) && std::isfinite(impulse.y) && std::isfinite(impulse.z))
-        rigidbody->AddForce(impulse, ZelvoEngine::ForceMode::Impulse);
+    impulse = d.get_normalized() * g;
+    return std::isfinite(impulse.x) && std::isfinite(impulse.y) && std::isfinite(impulse.z);
 }
 
 void ExplosiveCrate::RecordExplosion()

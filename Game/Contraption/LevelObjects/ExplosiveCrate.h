@@ -2,7 +2,8 @@
 // ExplosiveCrate: a level crate that explodes once when hit hard enough. The blast pushes every body
 // in its radius away (each collider inside adds its body's share, so a body wholly inside gets one
 // impulse), shows an effect and a sound, counts the explosion for the achievements, and removes the
-// crate after its debris animation.
+// crate after its debris animation. It sets off the contraption's explosive parts in range; other
+// crates only through their own impacts.
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Rigidbody.h"
@@ -39,9 +40,14 @@ public:
     void Start();
     void OnCollisionEnter(managed::Ref<ZelvoEngine::Collision> collision);
     void Explode();
+    // The blast itself: every body in the radius pushed, every explosive part in it set off.
+    void PushBodiesInRange();
     static managed::Ref<ZelvoEngine::GameObject> FindBody(managed::Ref<ZelvoEngine::GameObject> object);
     static int32_t CountColliders(managed::Ref<ZelvoEngine::GameObject> object, int32_t count);
     void PushBody(managed::Ref<ZelvoEngine::GameObject> body, float share);
+    // The blast rule shared with the contraption's explosive part: offset d from the blast, the
+    // collider's share of its body; none when the result is not finite.
+    static bool BlastImpulse(ZelvoEngine::Vector3 d, float force, float share, float mass, ZelvoEngine::Vector3& impulse);
     static void RecordExplosion();
 
 private:
@@ -49,5 +55,6 @@ private:
     void ShowEffectAndSound();
     void DestroyCrate();
     void CheckSettings();
+    void PushFrom(ZelvoEngine::Vector3 at, const managed::Ref<ZelvoEngine::Rigidbody>& rigidbody, float share);
 };
 }  // namespace Game

@@ -1,0 +1,246 @@
+// The demo's parts level played by the player program, headless in fixed-delta mode: the tray holds
+// the rocket and the grappling hook beside the contraption level's parts, and the build grid is five
+// columns wide. The scripted input drags the frame, the engine, the wheels, the rocket (behind the
+// engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
+// controls, and one press of the rocket's control fires it. Two such runs present the same frames
+// byte for byte; the rocket's burn brings the machine to the goal sooner than a run without the press.
+// The pilot's face is a flat-colour quad per expression: idle and blinking while the player builds,
+// a face of motion (moving, fast, fear or falling) during the run. The front wheel is a round disc
+// whose spoke has turned between two frames of the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace partslevelreplaytests
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+constexpr int kFrames = 800;
+constexpr int kRunStartFrame = 322;
+// Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
+// 192 pixels above the finger. The tray's five items are 120 pixels apart from 240 (frames) to 720
+// (hooks); the rocket's control button sits above the wheels' one.
+const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}, {"340", "64", "576"}, {"345", "170", "576"}};
+const char* const kRocketTap[3] = {"400", "64", "461"};
+const char* const kDrags[][6] = {
+    {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "480", "568", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "480", "568", "544", "512", "10"},  // a wheel into (1, 0)
+    {"280", "600", "568", "352", "448", "10"},  // the rocket into (-2, 1)
+    {"295", "720", "568", "608", "448", "10"},  // the hook into (2, 1)
+};
+
+// The HUD's Play button and the ground that shows in its place once the level is complete.
+bool IsGround(const testsupport::DecodedPNG& image, int x, int y)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == 51 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 51;
+}
+bool IsPlayButton(const testsupport::DecodedPNG& image, int x, int y)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == 0 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 0;
+}
+
+struct Rgb
+{
+    int r, g, b;
+};
+constexpr Rgb kIdleFace{255, 255, 153};
+constexpr Rgb kBlinkFace{26, 26, 128};
+constexpr Rgb kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
+
+// Whether the world part of the frame (between the top row and the HUD) shows the colour anywhere.
+bool Shows(const testsupport::DecodedPNG& image, Rgb colour)
+{
+    for (int y = 64; y < 400; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+            if (image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b)
+                return true;
+        }
+    return false;
+}
+
+bool IsColour(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b;
+}
+
+// The front wheel as seen in a frame: the bounds of the rightmost run of the wheels' dark colour
+// (the two wheels stand apart), how much of those bounds the disc and its spoke fill, and the
+// spoke's direction in degrees (from the second moments of its pixels).
+struct WheelLook
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    double filled = 0;
+    double spokeDegrees = 0;
+};
+
+constexpr Rgb kWheelDark{51, 51, 51};
+constexpr Rgb kSpokeLight{230, 230, 230};
+
+WheelLook FrontWheel(const testsupport::DecodedPNG& image)
+{
+    std::vector<int> columns(image.width, 0);
+    for (int y = 64; y < 400; ++y)
+        for (int x = 0; x < image.width; ++x)
+            columns[x] += IsColour(image, x, y, kWheelDark);
+    // The last column with the dark colour, then back over the front wheel to the gap before it.
+    WheelLook look;
+    int x = image.width - 1;
+    while (x >= 0 && columns[x] == 0)
+        --x;
+    look.right = x;
+    while (x >= 0 && columns[x] != 0)
+        --x;
+    look.left = x + 1;
+    look.top = 400;
+    for (int y = 64; y < 400; ++y)
+        for (int c = look.left; c <= look.right; ++c)
+            if (IsColour(image, c, y, kWheelDark))
+            {
+                look.top = std::min(look.top, y);
+                look.bottom = std::max(look.bottom, y);
+            }
+    double count = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    int disc = 0;
+    for (int y = look.top; y <= look.bottom; ++y)
+        for (int c = look.left; c <= look.right; ++c)
+        {
+            disc += IsColour(image, c, y, kWheelDark);
+            if (!IsColour(image, c, y, kSpokeLight))
+                continue;
+            ++count;
+            sx += c;
+            sy += y;
+            sxx += double(c) * c;
+            syy += double(y) * y;
+            sxy += double(c) * y;
+        }
+    const double area = double(look.right - look.left + 1) * (look.bottom - look.top + 1);
+    look.filled = area > 0 ? (disc + count) / area : 0;
+    if (count > 0)
+    {
+        const double mx = sx / count, my = sy / count;
+        look.spokeDegrees = 0.5 * std::atan2(2 * (sxy / count - mx * my), (sxx / count - mx * mx) - (syy / count - my * my)) *
+                            180.0 / 3.14159265358979;
+    }
+    return look;
+}
+
+class PartsLevelReplayTest : public ::testing::Test
+{
+protected:
+    std::string Frame(int run, int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        return m_Folder.File("frames" + std::to_string(run)) + name;
+    }
+    void Play(int run, bool fireRocket)
+    {
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
+                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Folder.File("Parts"),
+                                              "-fixedDeltaTime", "0.02"};
+        for (const auto& tap : kBuildTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        if (fireRocket)
+            arguments.insert(arguments.end(), {"--tap", kRocketTap[0], kRocketTap[1], kRocketTap[2]});
+        for (const auto& drag : kDrags)
+            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        // A script's error or warning is printed with the place it came from.
+        EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
+    }
+    // The first checked frame at which the level is complete; 0 when it never is.
+    int CompletedFrom(int run)
+    {
+        for (int frame = kRunStartFrame; frame <= kFrames; frame += 5)
+        {
+            testsupport::DecodedPNG image;
+            EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
+            if (IsGround(image, 896, 576))
+                return frame;
+            EXPECT_TRUE(IsPlayButton(image, 896, 576)) << "run " << run << ", frame " << frame;
+        }
+        return 0;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwoRunsShowTheSameFrames)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, PARTS_LEVEL_DESCRIPTION, m_Folder.File("Parts") + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    ASSERT_NO_FATAL_FAILURE(Play(0, true));
+    ASSERT_NO_FATAL_FAILURE(Play(1, true));
+    ASSERT_NO_FATAL_FAILURE(Play(2, false));
+
+    const int withRocket = CompletedFrom(0);
+    EXPECT_NE(withRocket, 0) << "the level did not complete";
+    const int withoutRocket = CompletedFrom(2);
+    EXPECT_TRUE(withoutRocket == 0 || withoutRocket > withRocket + 20)
+        << "with the rocket at " << withRocket << ", without at " << withoutRocket;
+
+    // The faces: idle and a blink while building, a face of motion once the machine runs.
+    bool idle = false, blink = false, motion = false;
+    for (int frame = 150; frame <= kFrames; frame += 2)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+        if (frame < kRunStartFrame)
+        {
+            idle = idle || Shows(image, kIdleFace);
+            blink = blink || Shows(image, kBlinkFace);
+        }
+        else
+            for (const Rgb& face : kMotionFaces)
+                motion = motion || Shows(image, face);
+    }
+    EXPECT_TRUE(idle) << "no idle face while building";
+    EXPECT_TRUE(blink) << "no blink while building";
+    EXPECT_TRUE(motion) << "no face of motion during the run";
+
+    // Frames 380 and 390 of the run: the front wheel is a disc (square bounds filled to about pi / 4
+    // by the disc and its spoke) and the spoke has turned between them.
+    double spoke[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 380 + 10 * i), image));
+        const WheelLook wheel = FrontWheel(image);
+        const int width = wheel.right - wheel.left + 1, height = wheel.bottom - wheel.top + 1;
+        EXPECT_GT(width, 30) << "frame " << 380 + 10 * i;
+        EXPECT_NEAR(width, height, 1) << "frame " << 380 + 10 * i;
+        EXPECT_NEAR(wheel.filled, 3.14159265358979 / 4, 0.04) << "frame " << 380 + 10 * i;
+        spoke[i] = wheel.spokeDegrees;
+    }
+    const double turned = std::fmod(std::fabs(spoke[1] - spoke[0]), 180.0);
+    EXPECT_TRUE(turned > 10 && turned < 170) << "the spoke went from " << spoke[0] << " to " << spoke[1] << " degrees";
+
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        std::string first, second;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
+        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
+    }
+}
+}  // namespace partslevelreplaytests

@@ -1,0 +1,261 @@
+// The demo's props level played by the player program, twice per case, headless in fixed-delta mode
+// with the contraption level's scripted input (the same machine built, Play, the wheels' and the
+// engine's controls): the machine drives through the stacked props, sets off the red crate (the grey
+// one beside it is only pushed), presses the switch that swings the gate open, passes the pickup, the
+// updraft and the fan, and reaches the goal. A second case presses the HUD's restart button after the
+// explosion: the frame after the return to building shows every prop, link and the balloon back at
+// its start pose, where the level's geometry puts them. Both runs of a case present the same frames
+// byte for byte, and no script reports a problem.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace propslevelreplaytests
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+constexpr int kFrames = 760;
+constexpr int kRunStartFrame = 292;
+const char* const kTaps[][3] = {
+    {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
+const char* const kDrags[][6] = {
+    {"220", "360", "568", "544", "448", "10"}, {"235", "480", "568", "416", "448", "10"},
+    {"250", "600", "568", "416", "512", "10"}, {"265", "600", "568", "544", "512", "10"}};
+// The HUD's restart button (the first of the top row), pressed once the crate has gone.
+constexpr int kRestartFrame = 500;
+const char* const kRestartTap[3] = {"500", "355", "32"};
+
+struct Rgb
+{
+    int r, g, b;
+};
+// The flat colours of the level's objects, of the HUD's Play button and of the ground that shows
+// where the button was once the level is complete.
+constexpr Rgb kCrateRed{204, 26, 26};
+constexpr Rgb kCrateGrey{115, 115, 115};
+constexpr Rgb kPropWood{204, 140, 64};
+constexpr Rgb kGateBrown{102, 64, 26};
+constexpr Rgb kChainSteel{76, 76, 102};
+constexpr Rgb kBalloonPink{255, 128, 178};
+constexpr Rgb kSwitchYellow{255, 217, 0};
+constexpr Rgb kPlayButton{0, 153, 0};
+constexpr Rgb kGround{51, 153, 51};
+
+bool Is(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b;
+}
+
+// The pixels of one colour in the world part of the frame (above the tray): their bounds and count.
+struct Area
+{
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+    bool Empty() const { return count == 0; }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+Area Find(const testsupport::DecodedPNG& image, Rgb colour)
+{
+    Area area;
+    for (int y = 64; y < 500; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (Is(image, x, y, colour))
+            {
+                area.left = std::min(area.left, x);
+                area.right = std::max(area.right, x);
+                area.top = std::min(area.top, y);
+                area.bottom = std::max(area.bottom, y);
+                ++area.count;
+            }
+    return area;
+}
+
+bool Shows(const testsupport::DecodedPNG& image, Rgb colour) { return !Find(image, colour).Empty(); }
+
+// Where the level's world lands in a frame of the orthographic side view, measured on the closed
+// gate: its flap stands 2.8 units tall from y 0.2, 0.2 wide, centred on x 22.5.
+struct View
+{
+    float pixelsPerUnit = 0, originX = 0, originY = 0;
+    float X(float x) const { return originX + x * pixelsPerUnit; }
+    float Y(float y) const { return originY - y * pixelsPerUnit; }
+};
+
+View FromClosedGate(const Area& gate)
+{
+    View view;
+    view.pixelsPerUnit = static_cast<float>(gate.Height()) / 2.8f;
+    view.originX = (gate.left + gate.right + 1) * 0.5f - 22.5f * view.pixelsPerUnit;
+    view.originY = gate.bottom + 1 + 0.2f * view.pixelsPerUnit;
+    return view;
+}
+
+// The area covers the world rectangle [x0, x1] x [y0, y1] to within three pixels on every side.
+void ExpectCovers(const Area& area, const View& view, float x0, float x1, float y0, float y1, const char* what)
+{
+    constexpr float kSlack = 3;
+    EXPECT_NEAR(area.left, view.X(x0), kSlack) << what;
+    EXPECT_NEAR(area.right + 1, view.X(x1), kSlack) << what;
+    EXPECT_NEAR(area.top, view.Y(y1), kSlack) << what;
+    EXPECT_NEAR(area.bottom + 1, view.Y(y0), kSlack) << what;
+}
+
+class PropsLevelReplayTest : public ::testing::Test
+{
+protected:
+    std::string Frame(int run, int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        return m_Folder.File("frames" + std::to_string(run)) + name;
+    }
+    testsupport::DecodedPNG Decode(int frame)
+    {
+        testsupport::DecodedPNG image;
+        EXPECT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+        return image;
+    }
+
+    // Compiles the level and plays it twice with the scripted input and the extra taps.
+    void PlayTwice(int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    {
+        const std::string bundle = m_Folder.File("Props");
+        const ProgramRun compiled =
+            RunProgram({SCENE_COMPILER_PROGRAM, PROPS_LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        for (int run = 0; run < 2; ++run)
+        {
+            std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frames), "--png",
+                                                  m_Folder.File("frames" + std::to_string(run)), "--bundle", bundle,
+                                                  "-fixedDeltaTime", "0.02"};
+            for (const auto& tap : kTaps)
+                arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+            for (const auto& tap : extraTaps)
+                arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+            for (const auto& drag : kDrags)
+                arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+            const std::string home = m_Folder.File("home" + std::to_string(run));
+            const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+            ASSERT_EQ(played.exitCode, 0) << played.output;
+            EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+            // A script's error or warning is printed with the place it came from.
+            EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
+        }
+    }
+
+    void ExpectSameFrames(int frames)
+    {
+        for (int frame = 1; frame <= frames; ++frame)
+        {
+            std::string first, second;
+            ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
+            ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
+            ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
+        }
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalAndShowTheSameFrames)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayTwice(kFrames, {}));
+
+    // The red crate is seen during the run, then never again: it exploded and is gone. Its grey
+    // neighbour, pushed but not set off, is still seen after that. The switch goes down under the
+    // machine (its indicator hides) and the gate's flap swings from upright to level.
+    int redSeen = 0, redGoneFrom = 0, greyAfter = 0, switchSeen = 0, switchDownFrom = 0, gateOpenFrom = 0;
+    for (int frame = kRunStartFrame; frame <= kFrames; frame += 4)
+    {
+        const testsupport::DecodedPNG image = Decode(frame);
+        if (Shows(image, kCrateRed))
+        {
+            redSeen = frame;
+            redGoneFrom = 0;
+        }
+        else if (redSeen != 0 && redGoneFrom == 0)
+            redGoneFrom = frame;
+        if (redGoneFrom != 0 && Shows(image, kCrateGrey))
+            ++greyAfter;
+        if (Shows(image, kSwitchYellow))
+            switchSeen = frame;
+        else if (switchSeen != 0 && switchDownFrom == 0)
+            switchDownFrom = frame;
+        const Area gate = Find(image, kGateBrown);
+        if (!gate.Empty() && gateOpenFrom == 0 && gate.Width() > 4 * gate.Height())
+            gateOpenFrom = frame;
+    }
+    EXPECT_NE(redSeen, 0) << "the crate never came into view";
+    EXPECT_NE(redGoneFrom, 0) << "the crate is still there at the end";
+    EXPECT_GT(greyAfter, 0) << "the second crate went too";
+    EXPECT_NE(switchDownFrom, 0) << "the switch was never pressed";
+    EXPECT_NE(gateOpenFrom, 0) << "the gate never opened";
+    EXPECT_GE(gateOpenFrom, switchDownFrom);
+
+    // The HUD's Play button shows until the level completes, after the crate went.
+    int completedFrom = 0;
+    for (int frame = kRunStartFrame; frame <= kFrames && completedFrom == 0; frame += 10)
+    {
+        const testsupport::DecodedPNG image = Decode(frame);
+        if (Is(image, 896, 576, kGround))
+            completedFrom = frame;
+        else
+            ASSERT_TRUE(Is(image, 896, 576, kPlayButton)) << "frame " << frame;
+    }
+    EXPECT_NE(completedFrom, 0) << "the level did not complete";
+    EXPECT_GT(completedFrom, redGoneFrom);
+    EXPECT_GT(completedFrom, gateOpenFrom);
+
+    ExpectSameFrames(kFrames);
+}
+
+TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksAndBalloonAtTheirStart)
+{
+    constexpr int kFramesAfterRestart = kRestartFrame + 6;
+    ASSERT_NO_FATAL_FAILURE(
+        PlayTwice(kFramesAfterRestart, {{kRestartTap[0], kRestartTap[1], kRestartTap[2]}}));
+
+    // Just before the press the machine has knocked the stack over: no upright column of three.
+    const testsupport::DecodedPNG before = Decode(kRestartFrame);
+    const Area knocked = Find(before, kPropWood);
+    EXPECT_FALSE(knocked.Height() > 2 * knocked.Width() && knocked.count * 10 > knocked.Width() * knocked.Height() * 9)
+        << "the stack still stands before the press";
+    EXPECT_FALSE(Shows(before, kCrateRed)) << "the crate went before the press";
+
+    // The press lands after frame 500 and the game is back to building in the frame after 501.
+    const testsupport::DecodedPNG after = Decode(kRestartFrame + 2);
+    const Area gate = Find(after, kGateBrown);
+    ASSERT_FALSE(gate.Empty());
+    ASSERT_GT(gate.Height(), 10 * gate.Width()) << "the gate is closed";
+    const View view = FromClosedGate(gate);
+
+    // Three props of 0.6 stacked from the ground at x 12: one filled column again.
+    const Area stack = Find(after, kPropWood);
+    ExpectCovers(stack, view, 11.7f, 12.3f, 0.0f, 1.8f, "the stacked props");
+    EXPECT_GT(stack.count * 10, stack.Width() * stack.Height() * 9) << "the stack is one filled column";
+    // The balloon of 0.7 back at (26, 4.5).
+    ExpectCovers(Find(after, kBalloonPink), view, 25.65f, 26.35f, 4.15f, 4.85f, "the balloon");
+    // The chain's links hang level at y 4.5 again, up to the end anchor at x 22.2 (0.2 wide); its left
+    // end is behind the goals panel that building shows.
+    const Area chain = Find(after, kChainSteel);
+    ASSERT_FALSE(chain.Empty());
+    EXPECT_NEAR(chain.right + 1, view.X(22.3f), 3.0f) << "the chain's end";
+    EXPECT_NEAR(chain.top, view.Y(4.6f), 3.0f) << "the links are level";
+    EXPECT_NEAR(chain.bottom + 1, view.Y(4.4f), 3.0f) << "the links are level";
+    // The switch plate's indicator is up: 1.2 wide, 0.1 tall at (20.5, 0.1).
+    ExpectCovers(Find(after, kSwitchYellow), view, 19.9f, 21.1f, 0.05f, 0.15f, "the switch indicator");
+
+    ExpectSameFrames(kFramesAfterRestart);
+}
+}  // namespace propslevelreplaytests

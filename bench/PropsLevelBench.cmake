@@ -1,0 +1,1 @@
+engine_benchmark(PropsLevelBench DEPS testsupport_gamemachine)
