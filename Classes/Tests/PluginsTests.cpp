@@ -170,10 +170,10 @@ TEST_F(PluginsTest, TheScriptsRewardQueryReachesTheSharedDefaultsThroughTheShell
     const std::string path = GetAppGroupDefaultsPath();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << R"({"rewardDict":{"rewardIndex":2}})";
-    RunSharedRewardQuery("Menu", "OnRewardMessage");
+    RunSharedRewardQuery("Menu", "OnNative");
     EXPECT_TRUE(Delivered().empty()) << "no hook: nothing is asked";
     InstallScriptCallHooks();
-    RunSharedRewardQuery("Menu", "OnRewardMessage");
+    RunSharedRewardQuery("Menu", "OnNative");
     SetSharedRewardQueryHook(nullptr);
     SetInternetReachabilityHook(nullptr);
     EXPECT_EQ(Delivered(), (std::vector<std::string>{"Menu:2,1"}));
