@@ -651,6 +651,11 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
     };
     const Box boxes[] = {
         {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
+        // The watching creature beside it at (43, 1.6): its body of 1.2 units, its eye of 0.6 and in the
+        // eye's middle its pupil of 0.25 (it looks at nothing before a run).
+        {634, 243, 710, 320, 102, 51, 153},
+        {653, 262, 691, 301, 255, 255, 204},
+        {664, 274, 680, 290, 51, 0, 51},
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
         {280, 168, 360, 248, 255, 0, 0},

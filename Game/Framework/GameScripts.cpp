@@ -112,6 +112,23 @@
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/SecretBox.h"
 #include "Game/Levels/SensorSecretBox.h"
+#include "Game/Levels/PartUnlockBox.h"
+#include "Game/Levels/RewardBox.h"
+#include "Game/Levels/AnnouncingBox.h"
+#include "Game/Levels/RisingPopup.h"
+#include "Game/Services/GameTimer.h"
+#include "Game/Services/CoroutineHost.h"
+#include "Game/Levels/CollectibleBase.h"
+#include "Game/Levels/CoinCollectible.h"
+#include "Game/Levels/CoinEffect.h"
+#include "Game/Framework/CollectAllAchievement.h"
+#include "Game/Contraption/FlyingPiece.h"
+#include "Game/Contraption/PieceCollector.h"
+#include "Game/Contraption/PieceBurst.h"
+#include "Game/Menus/CollectCounterHud.h"
+#include "Game/Levels/WatchingCreature.h"
+#include "Game/Contraption/DarknessMask.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -417,6 +434,23 @@ std::vector<managed::Class*> LevelClasses()
         PartBox::StaticClass(),
         SecretBox::StaticClass(),
         SensorSecretBox::StaticClass(),
+        PartUnlockBox::StaticClass(),
+        RewardBox::StaticClass(),
+        AnnouncingBox::StaticClass(),
+        RisingPopup::StaticClass(),
+        GameTimer::StaticClass(),
+        CoroutineHost::StaticClass(),
+        CollectibleBase::StaticClass(),
+        CoinCollectible::StaticClass(),
+        CoinEffect::StaticClass(),
+        CollectAllAchievement::StaticClass(),
+        FlyingPiece::StaticClass(),
+        PieceCollector::StaticClass(),
+        PieceBurst::StaticClass(),
+        CollectCounterHud::StaticClass(),
+        WatchingCreature::StaticClass(),
+        DarknessMask::StaticClass(),
+        DarknessController::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),

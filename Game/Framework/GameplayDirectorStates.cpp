@@ -5,6 +5,7 @@
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -273,6 +274,10 @@ void GameplayDirector::StartRun()
         return;
 
     runContraption->PrepareForRun();
+    // The player's switch lives on the design. Before the state change is sent: the controller then
+    // knows to switch the lights off after the run.
+    if (darknessController && designContraption->get_CoreAttachmentOn())
+        darknessController->ToggleLights();
     for (int32_t i = 0; i < runContraption->parts->get_Count(); ++i)
         if (Ref<PartBase> part = runContraption->parts->get_Item(i))
             part->OnCreatedForPlacement();

@@ -4,10 +4,13 @@
 // the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
 // placement is the image worked out by hand; both runs drive into the goal, complete the level (the
 // running overlay with its pause button hides, the best score is in the save file once the player
-// has exited) and present the same frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
-// size in the frame the run starts and are gone (shrunk and moved away) a second later.
+// has exited) and present the same frames, byte for byte. The level fades in from black, and its two
+// zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
+// away) a second later. The watching creature beside the goal turns its eyes to the core once a run
+// brings it near.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/Image.h"
@@ -48,11 +52,8 @@ const char* const kDrags[][6] = {
 };
 constexpr int kBuiltFrame = 280;
 
-struct Pixel
-{
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
+using demoframes::At;
+using demoframes::Pixel;
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
@@ -129,12 +130,6 @@ Pixel BuiltScreen(int x, int y)
     return {153, 204, 255};
 }
 
-Pixel At(const testsupport::DecodedPNG& image, int x, int y)
-{
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
-
 constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kPlay{0, 153, 0};
 constexpr Pixel kPauseButton{255, 153, 0};
@@ -198,6 +193,25 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
     EXPECT_GT(checked, 0) << name << " is not on the screen";
 }
 
+// The box around the pixels of one colour, in pixels (an empty box when there are none).
+struct ColourBox
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    double CentreX() const { return (left + right + 1) / 2.0; }
+    double CentreY() const { return (top + bottom + 1) / 2.0; }
+    int Width() const { return right - left + 1; }
+};
+
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Pixel colour)
+{
+    ColourBox box{image.width, image.height, -1, -1};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (At(image, x, y) == colour)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
 int CountZonePixels(const testsupport::DecodedPNG& image)
 {
     int count = 0;
@@ -211,12 +225,7 @@ int CountZonePixels(const testsupport::DecodedPNG& image)
 class DemoReplayTest : public ::testing::Test
 {
 protected:
-    std::string Frame(int run, int frame) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-        return m_Folder.File("frames" + std::to_string(run)) + name;
-    }
+    std::string Frame(int run, int frame) const { return demoframes::FrameFile(m_Folder, run, frame); }
     std::vector<std::string> Environment(int run) const
     {
         const std::string home = m_Folder.File("home" + std::to_string(run));
@@ -249,9 +258,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
 
     for (int run = 0; run < 2; ++run)
     {
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", bundle,
-                                              "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
@@ -325,6 +332,27 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
     }
     EXPECT_FALSE(std::filesystem::exists(Frame(0, kFrames + 1)));
+
+    // The watching creature beside the goal, at (43, 1.6): its eye a square of 0.6 units, its pupil one
+    // of 0.25 in front. In the intro, before any run, the pupil rests in the eye's middle; once the run
+    // has brought the core to the goal, left of the creature and more than a unit away, the pupil has
+    // moved its full 0.035 units towards it (1.6 pixels at the running camera's scale).
+    {
+        constexpr Pixel kEye{255, 255, 204}, kPupil{51, 0, 51};
+        testsupport::DecodedPNG intro, arrived;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 5), intro));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), arrived));
+        for (const testsupport::DecodedPNG* image : {&intro, &arrived})
+        {
+            const ColourBox eye = BoxOf(*image, kEye), pupil = BoxOf(*image, kPupil);
+            ASSERT_GT(eye.Width(), 10) << "the creature is not seen";
+            ASSERT_GT(pupil.Width(), 4);
+            const double pixelsPerUnit = eye.Width() / 0.6;
+            const double expectedX = image == &intro ? eye.CentreX() : eye.CentreX() - 0.035 * pixelsPerUnit;
+            EXPECT_NEAR(pupil.CentreX(), expectedX, 0.75) << (image == &intro ? "intro" : "arrived");
+            EXPECT_NEAR(pupil.CentreY(), eye.CentreY(), 0.75);
+        }
+    }
 
     // The best score the level-complete sequence stored, read back from each run's save file.
     for (int run = 0; run < 2; ++run)
