@@ -153,11 +153,16 @@ const char* PlayerUsage()
            "                      on the port\n"
            "  --net-connect <host>:<port>\n"
            "                      once the first frame is shown, join the networked game there\n"
+           "  --net-master <host>:<port>\n"
+           "                      with --net-server: list the game with the master server there\n"
            "  --drag <n> <x0> <y0> <x1> <y1> <frames>\n"
            "                      headless test runs: a finger goes down at (x0, y0) after\n"
            "                      presented frame n, moves to (x1, y1) in equal steps over\n"
            "                      the next <frames> frames and comes up there after the one\n"
            "                      that follows; may be given again\n"
+           "  --cloud-server <url>\n"
+           "                      test runs: the cloud services client talks to the server at\n"
+           "                      <url> (a loopback test server) instead of its own\n"
            "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
@@ -232,6 +237,16 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeHostAndPort(argc, argv, i, options.netConnectHost, options.netConnectPort, error))
                 return false;
         }
+        else if (argument == "--cloud-server")
+        {
+            if (!TakeValue(argc, argv, i, options.cloudServer, error))
+                return false;
+        }
+        else if (argument == "--net-master")
+        {
+            if (!TakeHostAndPort(argc, argv, i, options.netMasterHost, options.netMasterPort, error))
+                return false;
+        }
         else if (argument == "--drag")
         {
             PlayerDrag drag;
@@ -248,6 +263,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (options.netServerPort != 0 && !options.netConnectHost.empty())
     {
         error = "--net-server and --net-connect exclude each other";
+        return false;
+    }
+    if (!options.netMasterHost.empty() && options.netServerPort == 0)
+    {
+        error = "--net-master lists a server: it needs --net-server";
         return false;
     }
     if (!options.help && options.bundle.empty())

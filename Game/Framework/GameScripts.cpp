@@ -93,6 +93,7 @@
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
+#include "Game/Utility/NetworkSpawnOnPlayerConnected.h"
 #include "Game/Utility/TransformSlideAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
@@ -138,6 +139,21 @@
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
 #include "Game/Levels/DurationText.h"
+#include "Game/Levels/CloudContentFile.h"
+#include "Game/Levels/LinkOpener.h"
+#include "Game/Levels/OnlineEventHub.h"
+#include "Game/Menus/BusyIndicator.h"
+#include "Game/Menus/LeaderboardButton.h"
+#include "Game/Menus/LeaderboardPanel.h"
+#include "Game/Menus/ScrollList.h"
+#include "Game/Menus/ServiceNoticePanel.h"
+#include "Game/Menus/SignInStateButton.h"
+#include "Game/Services/OnlineContentConfig.h"
+#include "Game/Services/PlaceholderServiceClient.h"
+#include "Game/Levels/ProtectedTextFile.h"
+#include "Game/Levels/StartupSequence.h"
+#include "Game/Levels/UpdateAgent.h"
+#include "Game/Levels/UpdateCheck.h"
 #include "Game/Levels/TextMeshUtil.h"
 #include "Game/Levels/TextWrapLabel.h"
 #include "Game/Levels/TransformSearch.h"
@@ -507,6 +523,7 @@ std::vector<managed::Class*> LevelClasses()
         FlyPathStartSnap::StaticClass(),
         AnimatorTriggerAtFrame::StaticClass(),
         NavMeshAgentGoTo::StaticClass(),
+        NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
@@ -536,6 +553,32 @@ std::vector<managed::Class*> LevelClasses()
         TextMeshUtil::StaticClass(),
         TextWrapLabel::StaticClass(),
         DurationText::StaticClass(),
+        UpdateCheck::StaticClass(),
+        UpdateAgent::StaticClass(),
+        managed::ClassOf<SplashEntry>(),
+        StartupSequence::StaticClass(),
+        ProtectedTextFile::StaticClass(),
+        CloudContentFile::StaticClass(),
+        LinkOpener::StaticClass(),
+        ServiceAchievement::StaticClass(),
+        ServiceBoard::StaticClass(),
+        ServiceScore::StaticClass(),
+        ServiceNotice::StaticClass(),
+        ServiceResult::StaticClass(),
+        PlaceholderServiceClient::StaticClass(),
+        AchievementMapping::StaticClass(),
+        MessageText::StaticClass(),
+        LeaderboardMapping::StaticClass(),
+        OnlineContentTable::StaticClass(),
+        OnlineContentConfig::StaticClass(),
+        BusyIndicator::StaticClass(),
+        LeaderboardEntry::StaticClass(),
+        OnlineEventHub::StaticClass(),
+        ScrollList::StaticClass(),
+        LeaderboardButton::StaticClass(),
+        LeaderboardPanel::StaticClass(),
+        SignInStateButton::StaticClass(),
+        ServiceNoticePanel::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),
