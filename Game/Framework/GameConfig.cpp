@@ -1,9 +1,9 @@
 #include "Game/Framework/GameConfig.h"
 
+#include "Game/Utility/WebLink.h"
 #include "Platform/Managed/Json/JsonFieldReader.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/TextAsset.h"
@@ -169,6 +169,6 @@ void GameConfig::OpenLink(int32_t kind)
     if (link == nullptr)
         return;
     ZelvoEngine::Screen::set_fullScreen(false);
-    ZelvoEngine::Application::OpenURL(String::FromUtf8(link));
+    WebLink::Open(String::FromUtf8(link));
 }
 }  // namespace Game

@@ -67,6 +67,7 @@
 #include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/LevelSelectionScripts.h"
+#include "Game/Framework/MainMenuScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
 #include "Game/Framework/SceneryScripts.h"
@@ -605,7 +606,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses()})
+                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses(),
+                                                          MainMenuClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
