@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Client/ads/Config.h"
+#include "Client/ads/ConversionTracker.h"
+#include "Client/channel/Channel.h"
 #include "Client/core/Exception.h"
 #include "Client/identity/Identity.h"
 #include "Client/identity/IdentityLevel1.h"
@@ -21,6 +24,7 @@
 #include "Game/Services/ServerTimeRequest.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Platform/Managed/Collector.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -86,6 +90,7 @@ protected:
         g_Loaded.clear();
         OnlineServices::loadClip = &RecordingLoader;
         OnlineServices::soundClips = managed::New<OnlineServices::Clips>();
+        Game::SvcGlobals::SetServerAddress(T(fake.serverUrl()));
     }
     ~OnlineServicesTest() override
     {
@@ -93,6 +98,8 @@ protected:
             ZelvoEngine::Object::DestroyImmediate(host.Get());
         OnlineServices::instance = nullptr;
         OnlineServices::initialised = false;
+        OnlineServices::channel = nullptr;
+        OnlineServices::ads = nullptr;
         OnlineServices::serviceManager = nullptr;
         OnlineServices::assets = nullptr;
         OnlineServices::testDeviceText = String::Empty();
@@ -114,6 +121,11 @@ protected:
         config->FlagA = false;
         config->ClientSecret = nullptr;
         ProgressStore::Store = nullptr;
+        managed::Collector::Collect();
+        drainEvents();
+        // The ads service reports the installation once per process, on a thread of its own.
+        svc::ads::ConversionTracker::forget();
+        svc::ads::Config::resetProcessState();
     }
     Ref<OnlineServices> Wake()
     {
@@ -407,7 +419,11 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     Ref<OnlineServices> services = Wake();
     Game::GameConfig::Current()->FlagD = false;
     EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
-    EXPECT_EQ(m_Log.CountContaining("not available"), 1u);
+    ASSERT_TRUE(OnlineServices::get_Ads());
+    EXPECT_EQ(OnlineServices::get_Ads(), OnlineServices::serviceManager->get_Ads()) << "one ads service for the manager's life";
+    EXPECT_EQ(OnlineServices::get_Ads()->GetState(T("never-loaded")), 4);
+    ASSERT_TRUE(OnlineServices::get_Channel());
+    EXPECT_FALSE(OnlineServices::get_Channel()->IsOpen()) << "the channel opens only on request";
 
     std::vector<std::string> heard;
     auto first = OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
@@ -429,4 +445,19 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     OnlineServices::RaiseChannelEvent(3);
     OnlineServices::RaiseAdStateChanged(T("menu"), 4);
     EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
+}
+
+TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)
+{
+    Ref<OnlineServices> services = Wake();
+    std::vector<int32_t> results;
+    OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&results, [&results](int32_t v) { results.push_back(v); }));
+    OnlineServices::OpenChannel(T("menu"));
+    ASSERT_TRUE(TickUntil(services, [&]() { return !results.empty(); }));
+    pumpFor(0.4);
+    EXPECT_EQ(results, std::vector<int32_t>{svc::Channel::Failed}) << "the fake configures no channel page: one failure";
+
+    OnlineServices::channel = nullptr;
+    OnlineServices::OpenChannel(T("menu"));
+    EXPECT_EQ(results, (std::vector<int32_t>{svc::Channel::Failed, svc::Channel::Failed})) << "without a channel the opening fails at once";
 }
