@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Client/ads/Ads.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/ConversionTracker.h"
 #include "Client/channel/Channel.h"
@@ -25,10 +26,12 @@
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/Collector.h"
+#include "Platform/Reachability/Reachability.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -144,12 +147,12 @@ protected:
     }
     // Ticks the services' host until the condition holds (the client's workers answer in real time).
     template <class Condition>
-    bool TickUntil(const Ref<OnlineServices>& services, Condition condition)
+    bool TickUntil(const Ref<OnlineServices>& services, Condition condition, double timeoutSeconds = 20.0)
     {
         return pumpUntil([&]() {
             services->Update();
             return condition();
-        });
+        }, timeoutSeconds);
     }
     using ProgressStore = Game::ProgressStore;
 
@@ -460,4 +463,24 @@ TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent
     OnlineServices::channel = nullptr;
     OnlineServices::OpenChannel(T("menu"));
     EXPECT_EQ(results, (std::vector<int32_t>{svc::Channel::Failed, svc::Channel::Failed})) << "without a channel the opening fails at once";
+}
+
+// The services' own manager signs in to the fake as the game's client; a placement whose ad no
+// view can show reports "no ad" through the state listeners.
+TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
+{
+    testsupport::FakeAdsService hosted(fake);
+    hosted.setAd("menu", "{\"type\":\"ad\",\"adType\":\"interstitial\",\"contentType\":\"none\"}");
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    reachability::SetScriptedNetworkType(reachability::NetworkType::WiFi);
+    Ref<OnlineServices> services = Wake();
+    std::vector<std::string> heard;
+    OnlineServices::add_AdStateChanged(OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back(U(placement) + " " + std::to_string(state));
+    }));
+    OnlineServices::get_Ads()->GetNative()->load("menu");
+    ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }, 3.0)) << log.allText();
+    EXPECT_EQ(heard, std::vector<std::string>{"menu 4"});
+    EXPECT_EQ(hosted.formsTo(testsupport::FakeAdsService::AdPath).size(), 1u);
+    reachability::SetScriptedNetworkType(std::nullopt);
 }
