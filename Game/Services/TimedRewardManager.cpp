@@ -33,10 +33,4 @@ managed::Ref<managed::String> TimedRewardManager::GetCooldownText() const
 {
     return managed::Int32::ToString(cooldownSeconds / 60);
 }
-
-bool GameTimer::IsRunning()
-{
-    managed::Ref<TimedRewardManager> manager = TimedRewardManager::get_Instance();
-    return manager && manager->GetRemainingSeconds() > 0;
-}
 }  // namespace Game

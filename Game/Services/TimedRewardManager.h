@@ -2,8 +2,9 @@
 // TimedRewardManager: the rewarded-video timed reward: whether a video can be shown, the cooldown
 // after a claimed reward and its three events. No ad service is linked yet, so no video ever becomes
 // ready: the level-complete reward panel stays hidden or waiting. GameTimer answers whether the
-// cooldown (the timed double-reward bonus) runs.
+// timed double-reward bonus runs.
 #include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Services/GameTimer.h"
 #include "Platform/Managed/Delegate.h"
 
 namespace Game
@@ -32,12 +33,5 @@ public:
     managed::Ref<managed::String> GetCooldownText() const;
     void RequestVideo() {}
     void ShowVideo() {}
-};
-
-class GameTimer final
-{
-public:
-    // The cooldown end lies in the future.
-    static bool IsRunning();
 };
 }  // namespace Game
