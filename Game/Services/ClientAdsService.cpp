@@ -15,6 +15,7 @@ MANAGED_REGISTER(Game::ClientAdsService, Game::kGameImage, "", "ClientAdsService
     MANAGED_METHOD(SetStateListener);
     MANAGED_METHOD(SetResultListener);
     MANAGED_METHOD(GetState);
+    MANAGED_METHOD(Close);
 }
 
 namespace Game
@@ -46,6 +47,12 @@ void ClientAdsService::Open(CloudServiceManager& owner, svc::Ads& ads)
 
 void ClientAdsService::SetStateListener(Ref<StateListener> listener) { m_StateListener = std::move(listener); }
 void ClientAdsService::SetResultListener(Ref<ResultListener> listener) { m_ResultListener = std::move(listener); }
+
+void ClientAdsService::Close()
+{
+    m_Ads = nullptr;
+    m_Self.reset();
+}
 
 int32_t ClientAdsService::GetState(Ref<String> placement)
 {

@@ -32,7 +32,9 @@ public:
     // Each replaces the earlier listener; null stops the reports.
     void SetStateListener(managed::Ref<StateListener> listener);
     void SetResultListener(managed::Ref<ResultListener> listener);
-    // The placement's state now (4 for one never loaded).
+    // The client's service is ending: later calls answer as for no ads.
+    void Close();
+    // The placement's state now (4 for one never loaded, and after Close).
     int32_t GetState(managed::Ref<managed::String> placement);
 
     svc::Ads* GetNative() const { return m_Ads; }

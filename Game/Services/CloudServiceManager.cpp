@@ -26,6 +26,7 @@ MANAGED_REGISTER(Game::CloudServiceManager, Game::kGameImage, "", "CloudServiceM
     MANAGED_METHOD(get_NetworkTime);
     MANAGED_METHOD(get_Assets);
     MANAGED_METHOD(get_Ads);
+    MANAGED_METHOD(CloseAds);
     MANAGED_METHOD(get_Storage);
 }
 
@@ -95,6 +96,14 @@ Ref<ClientAdsService> CloudServiceManager::get_Ads()
         m_Ads->Open(*this, *m_NativeAds);
     }
     return m_Ads;
+}
+
+void CloudServiceManager::CloseAds()
+{
+    if (m_Ads)
+        m_Ads->Close();
+    m_Ads = nullptr;
+    m_NativeAds.reset();
 }
 
 Ref<ClientStorageService> CloudServiceManager::get_Storage(int32_t flag)

@@ -39,6 +39,8 @@ public:
     managed::Ref<ClientTimeService> get_NetworkTime();
     managed::Ref<ClientAssetsService> get_Assets();
     managed::Ref<ClientAdsService> get_Ads();
+    // Ends the ads service (a later get_Ads makes a new one).
+    void CloseAds();
     // A new storage service on every call; flag 1 keeps the keys under the game's own client.
     managed::Ref<ClientStorageService> get_Storage(int32_t flag);
 

@@ -199,6 +199,17 @@ void OnlineServices::OnDestroy()
         return;
     SvcGlobals::Suspend();
     ResetCallbacks();
+    CloseAdsAndChannel();
+}
+
+// Their sound source goes with this object, and the channel saves its state into the client's
+// folders as it ends: it must end before the program's own statics do.
+void OnlineServices::CloseAdsAndChannel()
+{
+    channel = nullptr;
+    ads = nullptr;
+    if (serviceManager)
+        serviceManager->CloseAds();
 }
 
 Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }

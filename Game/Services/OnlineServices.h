@@ -5,8 +5,9 @@
 // and the storage, and makes the video channel; the ads' state and result reports, the channel's
 // opening results and its sound requests reach the listeners and handlers below. Every frame it
 // ticks the client, which delivers the client's answers on the main thread, and it suspends the
-// client with the application. The channel is opened only on request. Until the wake, IsReady is
-// false, a login fails at once and the cloud save reports every call as failed.
+// client with the application. The channel is opened only on request; the ads and the channel end
+// with the instance. Until the wake, IsReady is false, a login fails at once and the cloud save
+// reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
 #include "Game/Framework/SingletonBehaviour.h"
@@ -116,6 +117,7 @@ public:
 
 private:
     static void StartClient();
+    static void CloseAdsAndChannel();
     static managed::Ref<managed::String> SelectConfigText(managed::Ref<Table>& table, const char* const (&texts)[6]);
 };
 }  // namespace Game

@@ -444,10 +444,15 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
 
     OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
+    Ref<Game::ClientAdsService> ads = OnlineServices::get_Ads();
     services->OnDestroy();
     OnlineServices::RaiseChannelEvent(3);
     OnlineServices::RaiseAdStateChanged(T("menu"), 4);
     EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
+    EXPECT_FALSE(OnlineServices::get_Channel()) << "the channel ends with the instance";
+    EXPECT_FALSE(OnlineServices::get_Ads());
+    EXPECT_EQ(ads->GetState(T("menu")), 4);
+    EXPECT_NE(OnlineServices::serviceManager->get_Ads(), ads) << "the manager's ads service ended too";
 }
 
 TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)
