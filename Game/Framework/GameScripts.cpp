@@ -148,6 +148,7 @@
 #include "Game/Menus/SignInStateButton.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Services/PlaceholderServiceClient.h"
+#include "Game/Services/ServerPingMonitor.h"
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Levels/StartupSequence.h"
 #include "Game/Levels/UpdateAgent.h"
@@ -568,6 +569,7 @@ std::vector<managed::Class*> LevelClasses()
         LeaderboardMapping::StaticClass(),
         OnlineContentTable::StaticClass(),
         OnlineContentConfig::StaticClass(),
+        ServerPingMonitor::StaticClass(),
         BusyIndicator::StaticClass(),
         LeaderboardEntry::StaticClass(),
         OnlineEventHub::StaticClass(),
