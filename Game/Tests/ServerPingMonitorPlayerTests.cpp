@@ -19,7 +19,7 @@ using Game::ServerPingMonitor;
 using managed::Ref;
 using managed::String;
 
-Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
+Ref<String> PingText(const std::string& text) { return String::FromUtf8(text); }
 
 float g_PingNow = 0.0f;
 float PingTestNow() { return g_PingNow; }
@@ -54,7 +54,7 @@ protected:
         ServerPingMonitor::realtime = &PingTestNow;
         ServerPingMonitor::lookUpHost = &TestLookUp;
         ServerPingMonitor::newPing = &TestPing;
-        Game::SvcGlobals::SetServerAddress(S("https://127.0.0.1/"));
+        Game::SvcGlobals::SetServerAddress(PingText("https://127.0.0.1/"));
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"ServerPingMonitor"}, gametest::ScriptObject("Ping", "ServerPingMonitor"))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
