@@ -33,7 +33,9 @@ namespace demoreplaytests
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-constexpr int kFrames = 780;
+constexpr int kFrames = 1010;
+// From the level's completion to the end of the results screen's presentation, with some frames to spare.
+constexpr int kPresentationFrames = 345;
 // The level allows seven parts (four frames, an engine, two wheels) and the run collects no item: at
 // most a quarter collected scores the items left, 500 each.
 constexpr int kExpectedBestScore = 7 * 500;
@@ -341,7 +343,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         constexpr Pixel kEye{255, 255, 204}, kPupil{51, 0, 51};
         testsupport::DecodedPNG intro, arrived;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 5), intro));
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), arrived));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, completeFrom - 1), arrived));
         for (const testsupport::DecodedPNG* image : {&intro, &arrived})
         {
             const ColourBox eye = BoxOf(*image, kEye), pupil = BoxOf(*image, kPupil);
@@ -354,6 +356,26 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         }
     }
 
+    // The level-complete screen once its presentation is over (the button bar is up 5.35 s after the
+    // screen starts): the completion row (0.2, 0.2, 0.4) at (0, 1.4) of the interface with its star
+    // lit (the goal's yellow) at its left, the badge (one star on its base) at (5.5, 3.4), and the
+    // replay and menu buttons (the Play button's green) at (-1, -3.2) and (1, -3.2); 64 pixels a
+    // unit around the window's centre (480, 320). The rows are 5 by 0.7 units; the goal's icon sits
+    // at the completion row's middle.
+    ASSERT_LE(completeFrom + kPresentationFrames, kFrames) << "completed at frame " << completeFrom;
+    {
+        testsupport::DecodedPNG shown;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), shown));
+        const Pixel row{51, 51, 102}, star{255, 204, 0}, button{0, 153, 0};
+        EXPECT_EQ(At(shown, 480 + 140, 230), row) << "the completion row, right of its goal's icon";
+        EXPECT_EQ(At(shown, 480 - 134, 230), star) << "its star";
+        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), row) << "the first challenge row, no star";
+        EXPECT_EQ(At(shown, 832, 102), star) << "the badge's one star";
+        EXPECT_EQ(At(shown, 832 + 38, 102), row) << "the badge's base";
+        EXPECT_EQ(At(shown, 416, 525), button) << "replay";
+        EXPECT_EQ(At(shown, 544, 525), button) << "menu";
+    }
+
     // The best score the level-complete sequence stored, read back from each run's save file.
     for (int run = 0; run < 2; ++run)
     {
@@ -362,6 +384,10 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
             managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
         store->Load();
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1), kExpectedBestScore) << "run " << run;
+        // The results screen's record: the level completed with one star (the level is not timed,
+        // so it has no best time).
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_completed"), -1), 1) << "run " << run;
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_rating"), -1), 1) << "run " << run;
         // The level's theme object names the theme.
         EXPECT_EQ(store->GetString(managed::String::FromUtf8("LevelTheme"), managed::String::FromUtf8(""))->ToUtf8(), "Theme")
             << "run " << run;
