@@ -37,6 +37,9 @@ Ref<KeyedValueRow> RowOfMember(const managed::JsonMember& member)
 {
     auto columns = managed::New<KeyedValueRow::TextList>();
     auto values = managed::New<KeyedValueRow::TextList>();
+    const int32_t cells = static_cast<int32_t>(member.value.members.size());
+    columns->set_Capacity(cells);
+    values->set_Capacity(cells);
     for (const managed::JsonMember& cell : member.value.members)
     {
         if (cell.value.kind != managed::JsonValue::kString)
