@@ -151,6 +151,8 @@
 #include "Game/Menus/SignInStateButton.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Services/PlaceholderServiceClient.h"
+#include "Game/Services/ServerPingMonitor.h"
+#include "Game/Menus/AchievementListView.h"
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Levels/StartupSequence.h"
 #include "Game/Levels/UpdateAgent.h"
@@ -570,6 +572,8 @@ std::vector<managed::Class*> LevelClasses()
         LeaderboardMapping::StaticClass(),
         OnlineContentTable::StaticClass(),
         OnlineContentConfig::StaticClass(),
+        ServerPingMonitor::StaticClass(),
+        AchievementListView::StaticClass(),
         BusyIndicator::StaticClass(),
         LeaderboardEntry::StaticClass(),
         OnlineEventHub::StaticClass(),
