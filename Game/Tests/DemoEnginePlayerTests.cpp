@@ -44,7 +44,7 @@ protected:
             managed::As<ZelvoEngine::TextAsset>(ZelvoEngine::Resources::Load(S("contraptions/democontraption")));
         ASSERT_TRUE(preset) << "the preset stays in the level's resources";
         director->PlacePresetContraption(Game::DocumentStore::LoadContraptionFromAsset(preset));
-        ASSERT_EQ(director->get_DesignContraption()->parts->get_Count(), 5);
+        ASSERT_EQ(director->get_DesignContraption()->parts->get_Count(), 7);
     }
     // What the HUD's engine button sends.
     void PressEngineControl() { Game::TypedEventHub<Game::PartControlEvent>::Send(Game::PartControlEvent(16, 0)); }
