@@ -630,7 +630,7 @@ bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// three HUD buttons, the row of three push buttons along the top and the part tray over it (the
+// five HUD buttons, the row of three push buttons along the top and the part tray over it (the
 // wheel's icon a 32-segment disc); and the level's fade from black covers all of it. The boxes'
 // edges fall on pixel borders; the marker turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
 // theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
@@ -657,6 +657,8 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         {848, 528, 944, 624, 0, 153, 0},      // Play button
         {16, 528, 112, 624, 204, 0, 0},       // wheels button
         {144, 528, 240, 624, 102, 102, 102},  // engines button
+        {16, 413, 112, 509, 230, 230, 230},   // rockets button
+        {144, 413, 240, 509, 51, 102, 204},   // hooks button
         // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
         // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
         {197, 64, 261, 128, 255, 0, 255},
@@ -668,18 +670,25 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         {341, 17, 371, 47, 0, 255, 255},
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
-        // The building screen's part tray along the bottom: three items 120 pixels apart around
-        // (480, 568), each a back of 96 pixels, its part's icon of 84 (the wheel's a disc) and its
-        // count, one box glyph of 24 by 30 pixels right of and below the centre.
+        // The building screen's part tray along the bottom: five items 120 pixels apart around
+        // (480, 568) (frames, engine, wheels, rocket, hook), each a back of 96 pixels, its part's icon
+        // of 84 (the wheel's a disc) and its count, one box glyph of 24 by 30 pixels right of and below
+        // the centre.
+        {192, 520, 288, 616, 102, 102, 153},
         {312, 520, 408, 616, 102, 102, 153},
         {432, 520, 528, 616, 102, 102, 153},
         {552, 520, 648, 616, 102, 102, 153},
-        {318, 526, 402, 610, 153, 102, 51},
-        {438, 526, 522, 610, 102, 102, 102},
-        {558, 526, 642, 610, 51, 51, 51, true},
+        {672, 520, 768, 616, 102, 102, 153},
+        {198, 526, 282, 610, 153, 102, 51},
+        {318, 526, 402, 610, 102, 102, 102},
+        {438, 526, 522, 610, 51, 51, 51, true},
+        {558, 526, 642, 610, 230, 230, 230},
+        {678, 526, 762, 610, 51, 102, 204},
+        {264, 580, 288, 610, 255, 255, 255},
         {384, 580, 408, 610, 255, 255, 255},
         {504, 580, 528, 610, 255, 255, 255},
         {624, 580, 648, 610, 255, 255, 255},
+        {744, 580, 768, 610, 255, 255, 255},
     };
     std::vector<std::vector<uint32_t>> colours(size_t(960) * 640);
     auto rgb = [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; };
