@@ -16,6 +16,7 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Game/Utility/SnapshotSaver.h"
 #include "Classes/Plugins/Snapshot.h"
 #include "Runtime/Networking/NetworkManager.h"
@@ -247,6 +248,7 @@ int main(int argc, char** argv)
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     Game::SetSnapshotSaver(&SaveSnapshotToCameraRoll);
+    Game::SvcGlobals::SetProgramServerAddress(options.cloudServer);
     if (!PrepareShellProcess(argc, argv))
         return -1;
 

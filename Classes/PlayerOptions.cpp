@@ -158,6 +158,9 @@ const char* PlayerUsage()
            "                      presented frame n, moves to (x1, y1) in equal steps over\n"
            "                      the next <frames> frames and comes up there after the one\n"
            "                      that follows; may be given again\n"
+           "  --cloud-server <url>\n"
+           "                      test runs: the cloud services client talks to the server at\n"
+           "                      <url> (a loopback test server) instead of its own\n"
            "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
@@ -230,6 +233,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         else if (argument == "--net-connect")
         {
             if (!TakeHostAndPort(argc, argv, i, options.netConnectHost, options.netConnectPort, error))
+                return false;
+        }
+        else if (argument == "--cloud-server")
+        {
+            if (!TakeValue(argc, argv, i, options.cloudServer, error))
                 return false;
         }
         else if (argument == "--drag")

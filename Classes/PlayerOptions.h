@@ -59,6 +59,8 @@ struct PlayerOptions
     std::string netConnectHost;
     long netConnectPort = 0;
     std::vector<PlayerDrag> drags;
+    // Test runs: the cloud client's server (a loopback fake); empty: the built-in one.
+    std::string cloudServer;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

@@ -94,4 +94,22 @@ std::function<R(A...)> bindSlot(Service* service, R (Service::*slot)(Handle*, A.
     };
 }
 
+// The two function objects of a call whose record (a message the client writes its id into) must
+// outlive the call: each holds the record's keep token, which frees the strong handle of the
+// record's proxy once the client has let go of the call's function objects. A callback the caller
+// left out is a KeepOnly: it holds the token and forwards nothing.
+template <class Service, class R, class Handle, class... A>
+std::function<R(A...)> bindKeptSlot(Service* service, R (Service::*slot)(Handle*, A...),
+                                     const std::shared_ptr<const CallbackHandleToken>& kept,
+                                     const std::shared_ptr<const CallbackHandleToken>& token) {
+    std::function<R(A...)> forward = bindSlot(service, slot, token);
+    return [kept, forward](A... args) -> R { return forward(std::forward<A>(args)...); };
+}
+
+struct KeepOnly {
+    std::shared_ptr<const CallbackHandleToken> kept;
+    template <class... A>
+    void operator()(A&&...) const {}
+};
+
 }  // namespace svc::bind

@@ -4,7 +4,8 @@
 //
 // A null text key reports "null string", a null value its value text; an absent key in getitem
 // throws std::out_of_range("key not found") and a present one in Add
-// std::out_of_range("key already exists"), which the guard turns into pending exceptions.
+// std::out_of_range("key already exists"), which the guard turns into pending exceptions. A value
+// codec that keeps what is stored (permission levels) refuses setitem of a present key as well.
 // Keys come out in the map's order: bytewise for texts, numeric for enumerations.
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,10 @@ struct MapOperations {
         if (nullKey(key) || nullValue(value, texts)) return;
         guard<int>(0, [&] {
             auto copy = Value::fromWire(value);  // before the map changes: it may be one of its values
-            map(self).insert_or_assign(Key::fromWire(key), std::move(copy));
+            auto stored = Key::fromWire(key);
+            if (Value::kKeepsStored && map(self).count(stored) != 0)
+                throw std::invalid_argument("The key already has a value: remove it first.");
+            map(self).insert_or_assign(std::move(stored), std::move(copy));
             return 0;
         });
     }

@@ -15,9 +15,13 @@
 #include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceFriends.h"
 #include "Bindings/generated/script/ServiceFriendsCache.h"
+#include "Bindings/generated/script/ServiceMailbox.h"
+#include "Bindings/generated/script/ServiceMessaging.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
+#include "Bindings/generated/script/ServiceOfflineMatchmaker.h"
+#include "Bindings/generated/script/ServiceOnlineMatchmaker.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
 #include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/StringDict.h"
@@ -31,6 +35,7 @@
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
 #include "Bindings/script/CloudLog.h"
+#include "Bindings/script/Flow.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
 #include "Bindings/script/TestDevice.h"
@@ -55,6 +60,11 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Leaderboard_Score::StaticClass(),
         Svc::Leaderboard_Result::StaticClass(),
         Svc::Message::StaticClass(),
+        Svc::Messaging_ActorHandle::StaticClass(),
+        Svc::Messaging_ActorPermissions::StaticClass(),
+        Svc::Messaging_PermissionLevels::StaticClass(),
+        Svc::Messaging_PermissionLevelsEnumerator::StaticClass(),
+        Svc::Messaging_ActorInfo::StaticClass(),
         Svc::Messaging_FetchRequest::StaticClass(),
         Svc::Messaging_FetchResponse::StaticClass(),
         Svc::Variant::StaticClass(),
@@ -137,9 +147,60 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::FriendsCache::StaticClass(),
         Svc::ServiceFriendsCache::StaticClass(),
         Svc::ServiceFriendsCache_UpdatedHandler::StaticClass(),
+        // The mailbox, its bridge, states and error codes, and the bridge's delegate types.
+        managed::ClassOf<Svc::Mailbox_StateType>(),
+        managed::ClassOf<Svc::Mailbox_ErrorCode>(),
+        Svc::Mailbox::StaticClass(),
+        Svc::ServiceMailbox::StaticClass(),
+        Svc::ServiceMailbox_SendFailedHandler::StaticClass(),
+        Svc::ServiceMailbox_ErasedHandler::StaticClass(),
+        Svc::ServiceMailbox_StateChangedHandler::StaticClass(),
+        Svc::ServiceMailbox_SentHandler::StaticClass(),
+        Svc::ServiceMailbox_MessagesReceivedHandler::StaticClass(),
+        Svc::ServiceMailbox_EraseFailedHandler::StaticClass(),
+        // The messaging service, its bridge and error codes, and the bridge's delegate types.
+        managed::ClassOf<Svc::Messaging_ErrorCode>(),
+        Svc::Messaging::StaticClass(),
+        Svc::ServiceMessaging::StaticClass(),
+        Svc::ServiceMessaging_MessageSentHandler::StaticClass(),
+        Svc::ServiceMessaging_MessagesReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_ActorDeletedHandler::StaticClass(),
+        Svc::ServiceMessaging_FetchResponsesReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_ReplyReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_RepliesReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_MessagesSentHandler::StaticClass(),
+        Svc::ServiceMessaging_PermissionsModifiedHandler::StaticClass(),
+        Svc::ServiceMessaging_ActorInfoReceivedHandler::StaticClass(),
+        Svc::ServiceMessaging_ActorCreatedHandler::StaticClass(),
+        Svc::ServiceMessaging_RequestFailedHandler::StaticClass(),
+        Svc::ServiceMessaging_MessageDeletedHandler::StaticClass(),
+        // The two matchmakers, their bridges, the offline result codes, the online response and the
+        // bridges' delegate types.
+        managed::ClassOf<Svc::OfflineMatchmaker_ResultCode>(),
+        Svc::OfflineMatchmaker::StaticClass(),
+        Svc::ServiceOfflineMatchmaker::StaticClass(),
+        Svc::ServiceOfflineMatchmaker_UsersMatchedHandler::StaticClass(),
+        Svc::ServiceOfflineMatchmaker_AttributesSetHandler::StaticClass(),
+        Svc::ServiceOfflineMatchmaker_AttributesReceivedHandler::StaticClass(),
+        Svc::OnlineMatchmaker_Response::StaticClass(),
+        Svc::OnlineMatchmaker::StaticClass(),
+        Svc::ServiceOnlineMatchmaker::StaticClass(),
+        Svc::ServiceOnlineMatchmaker_LobbyLeftHandler::StaticClass(),
+        Svc::ServiceOnlineMatchmaker_LobbiesReceivedHandler::StaticClass(),
+        Svc::ServiceOnlineMatchmaker_LobbyJoinedHandler::StaticClass(),
         // The test device and its result delegate.
         Svc::TestDevice::StaticClass(),
         Svc::TestDevice_ResultCallback::StaticClass(),
+        // The flow, its result records and states, and the game's delegates of its results.
+        Svc::Flow::StaticClass(),
+        Svc::Flow_Response::StaticClass(),
+        managed::ClassOf<Svc::Flow_ConnectionStateType>(),
+        Svc::Flow_ResponseHandler::StaticClass(),
+        Svc::Flow_ConnectionStateHandler::StaticClass(),
+        Svc::Flow_CreateResponseHandler::StaticClass(),
+        Svc::Flow_MessageHandler::StaticClass(),
+        Svc::Flow_ParticipantHandler::StaticClass(),
+        Svc::Flow_FlagHandler::StaticClass(),
     };
     return s_Classes;
 }

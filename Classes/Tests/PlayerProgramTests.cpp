@@ -630,8 +630,8 @@ bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// five HUD buttons, the row of three push buttons along the top and the part tray over it (the
-// wheel's icon a 32-segment disc); and the level's fade from black covers all of it. The boxes'
+// row of three push buttons along the top and the part tray over it (the wheel's icon a 32-segment
+// disc; the state overlays show none of theirs during the intro); and the level's fade from black covers all of it. The boxes'
 // edges fall on pixel borders; the marker turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
 // theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
 // may show (RGB, 8 bits each, red highest).
@@ -651,14 +651,14 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
     };
     const Box boxes[] = {
         {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
+        // The watching creature beside it at (43, 1.6): its body of 1.2 units, its eye of 0.6 and in the
+        // eye's middle its pupil of 0.25 (it looks at nothing before a run).
+        {634, 243, 710, 320, 102, 51, 153},
+        {653, 262, 691, 301, 255, 255, 204},
+        {664, 274, 680, 290, 51, 0, 51},
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
         {280, 168, 360, 248, 255, 0, 0},
-        {848, 528, 944, 624, 0, 153, 0},      // Play button
-        {16, 528, 112, 624, 204, 0, 0},       // wheels button
-        {144, 528, 240, 624, 102, 102, 102},  // engines button
-        {16, 413, 112, 509, 230, 230, 230},   // rockets button
-        {144, 413, 240, 509, 51, 102, 204},   // hooks button
         // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
         // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
         {197, 64, 261, 128, 255, 0, 255},

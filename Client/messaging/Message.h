@@ -33,6 +33,7 @@ public:
     std::string getAttribute(const std::string& name) const;
 
     void setId(const std::string& id) { m_id = id; }
+    void setContent(const std::string& content) { m_content = content; }
 
 private:
     std::string m_class;

@@ -93,6 +93,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_METHOD(IsPowerBoosted);
     MANAGED_METHOD(SetCoreMagnet);
     MANAGED_METHOD(SetCoreAttachment);
+    MANAGED_METHOD(get_CoreAttachmentOn);
     MANAGED_METHOD(RefreshCoreAttachment);
     MANAGED_METHOD(ApplyPowerBoost);
     MANAGED_METHOD(ResetPowerBoost);

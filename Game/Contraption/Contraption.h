@@ -150,6 +150,7 @@ public:
     // The magnet on every core part (kind 10), added or removed.
     void SetCoreMagnet(bool on);
     void SetCoreAttachment(bool on);
+    bool get_CoreAttachmentOn() const { return coreAttachmentOn; }
     // Makes or removes the attachment as coreAttachmentOn says.
     void RefreshCoreAttachment();
     // Raises every part's power by the game data's boost multiplier and marks the powered parts.

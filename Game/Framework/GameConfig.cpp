@@ -31,6 +31,8 @@ MANAGED_REGISTER(Game::GameConfigData, Game::kGameImage, "", "GameConfigData")
     MANAGED_FIELD(FlagJ);
     MANAGED_FIELD(SaveFilePassword);
     MANAGED_FIELD(DocumentPassword);
+    MANAGED_FIELD(ClientSecret);
+    MANAGED_FIELD(TestTimings);
 }
 
 MANAGED_REGISTER(Game::GameConfig, Game::kGameImage, "", "GameConfig")
@@ -44,6 +46,7 @@ MANAGED_REGISTER(Game::GameConfig, Game::kGameImage, "", "GameConfig")
     MANAGED_METHOD(get_FlagE);
     MANAGED_METHOD(get_AnalyticsEnabled);
     MANAGED_METHOD(get_FlagD);
+    MANAGED_METHOD(get_TestTimings);
     MANAGED_METHOD(get_FlagK);
     MANAGED_METHOD(get_FlagF);
     MANAGED_METHOD(get_StringC);

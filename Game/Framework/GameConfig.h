@@ -5,7 +5,7 @@
 // reported with the place of the fault and every switch keeps its default (off, or no text); a
 // member that is null or of the wrong type is reported by name and the others are still read.
 // The two cipher passwords are settings here, not literals of their users, with the defaults the
-// game's files were written with; they are never logged.
+// game's files were written with; so is the cloud client's secret. None of them is ever logged.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +48,10 @@ public:
     Text SaveFilePassword;
     // Password of the saved contraption documents.
     Text DocumentPassword;
+    // The cloud client's secret; null or empty: the built-in one the selection key chooses.
+    Text ClientSecret;
+    // Test timings: the update check's grace interval counts seconds instead of hours.
+    bool TestTimings = false;
 
     GameConfigData();
 
@@ -118,6 +122,7 @@ public:
     static bool get_FlagE() { return Current()->FlagE; }
     static bool get_AnalyticsEnabled() { return Current()->AnalyticsEnabled; }
     static bool get_FlagD() { return Current()->FlagD; }
+    static bool get_TestTimings() { return Current()->TestTimings; }
     static bool get_FlagK() { return Current()->FlagK; }
     static bool get_FlagF() { return Current()->FlagF; }
     static managed::Ref<managed::String> get_StringC() { return Current()->StringC; }

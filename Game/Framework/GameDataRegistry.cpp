@@ -32,6 +32,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(rewardEffectPrefab);
     MANAGED_FIELD(floaterPopEffect);
     MANAGED_FIELD(pickupBurstPrefab);
+    MANAGED_FIELD(overlayPrefab);
     MANAGED_FIELD(partPrefabs);
     MANAGED_FIELD(episodes);
     MANAGED_FIELD(sandboxSets);

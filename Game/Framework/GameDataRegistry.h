@@ -53,6 +53,8 @@ public:
     // A box floater's pop and a bonus pickup's burst.
     managed::Ref<ZelvoEngine::GameObject> floaterPopEffect;
     managed::Ref<ZelvoEngine::GameObject> pickupBurstPrefab;
+    // Placed over the level at its start marker (LevelOverlaySpawner); may be null.
+    managed::Ref<ZelvoEngine::GameObject> overlayPrefab;
     managed::Ref<Prefabs> partPrefabs;
     managed::Ref<Episodes> episodes;
     managed::Ref<LevelSets> sandboxSets;

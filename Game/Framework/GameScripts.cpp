@@ -111,6 +111,23 @@
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/SecretBox.h"
 #include "Game/Levels/SensorSecretBox.h"
+#include "Game/Levels/PartUnlockBox.h"
+#include "Game/Levels/RewardBox.h"
+#include "Game/Levels/AnnouncingBox.h"
+#include "Game/Levels/RisingPopup.h"
+#include "Game/Services/GameTimer.h"
+#include "Game/Services/CoroutineHost.h"
+#include "Game/Levels/CollectibleBase.h"
+#include "Game/Levels/CoinCollectible.h"
+#include "Game/Levels/CoinEffect.h"
+#include "Game/Framework/CollectAllAchievement.h"
+#include "Game/Contraption/FlyingPiece.h"
+#include "Game/Contraption/PieceCollector.h"
+#include "Game/Contraption/PieceBurst.h"
+#include "Game/Menus/CollectCounterHud.h"
+#include "Game/Levels/WatchingCreature.h"
+#include "Game/Contraption/DarknessMask.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -120,6 +137,21 @@
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
 #include "Game/Levels/DurationText.h"
+#include "Game/Levels/CloudContentFile.h"
+#include "Game/Levels/LinkOpener.h"
+#include "Game/Levels/OnlineEventHub.h"
+#include "Game/Menus/BusyIndicator.h"
+#include "Game/Menus/LeaderboardButton.h"
+#include "Game/Menus/LeaderboardPanel.h"
+#include "Game/Menus/ScrollList.h"
+#include "Game/Menus/ServiceNoticePanel.h"
+#include "Game/Menus/SignInStateButton.h"
+#include "Game/Services/OnlineContentConfig.h"
+#include "Game/Services/PlaceholderServiceClient.h"
+#include "Game/Levels/ProtectedTextFile.h"
+#include "Game/Levels/StartupSequence.h"
+#include "Game/Levels/UpdateAgent.h"
+#include "Game/Levels/UpdateCheck.h"
 #include "Game/Levels/TextMeshUtil.h"
 #include "Game/Levels/TextWrapLabel.h"
 #include "Game/Levels/TransformSearch.h"
@@ -207,9 +239,7 @@
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
@@ -244,9 +274,7 @@ std::vector<managed::Class*> FrameworkClasses()
         PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
-        HudControls::StaticClass(),
         HudPanel::StaticClass(),
-        UiEventButton::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
@@ -420,6 +448,23 @@ std::vector<managed::Class*> LevelClasses()
         PartBox::StaticClass(),
         SecretBox::StaticClass(),
         SensorSecretBox::StaticClass(),
+        PartUnlockBox::StaticClass(),
+        RewardBox::StaticClass(),
+        AnnouncingBox::StaticClass(),
+        RisingPopup::StaticClass(),
+        GameTimer::StaticClass(),
+        CoroutineHost::StaticClass(),
+        CollectibleBase::StaticClass(),
+        CoinCollectible::StaticClass(),
+        CoinEffect::StaticClass(),
+        CollectAllAchievement::StaticClass(),
+        FlyingPiece::StaticClass(),
+        PieceCollector::StaticClass(),
+        PieceBurst::StaticClass(),
+        CollectCounterHud::StaticClass(),
+        WatchingCreature::StaticClass(),
+        DarknessMask::StaticClass(),
+        DarknessController::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
@@ -505,6 +550,32 @@ std::vector<managed::Class*> LevelClasses()
         TextMeshUtil::StaticClass(),
         TextWrapLabel::StaticClass(),
         DurationText::StaticClass(),
+        UpdateCheck::StaticClass(),
+        UpdateAgent::StaticClass(),
+        managed::ClassOf<SplashEntry>(),
+        StartupSequence::StaticClass(),
+        ProtectedTextFile::StaticClass(),
+        CloudContentFile::StaticClass(),
+        LinkOpener::StaticClass(),
+        ServiceAchievement::StaticClass(),
+        ServiceBoard::StaticClass(),
+        ServiceScore::StaticClass(),
+        ServiceNotice::StaticClass(),
+        ServiceResult::StaticClass(),
+        PlaceholderServiceClient::StaticClass(),
+        AchievementMapping::StaticClass(),
+        MessageText::StaticClass(),
+        LeaderboardMapping::StaticClass(),
+        OnlineContentTable::StaticClass(),
+        OnlineContentConfig::StaticClass(),
+        BusyIndicator::StaticClass(),
+        LeaderboardEntry::StaticClass(),
+        OnlineEventHub::StaticClass(),
+        ScrollList::StaticClass(),
+        LeaderboardButton::StaticClass(),
+        LeaderboardPanel::StaticClass(),
+        SignInStateButton::StaticClass(),
+        ServiceNoticePanel::StaticClass(),
         TransformSearch::StaticClass(),
         AssetRef::StaticClass(),
         MaterialTextureChoice::StaticClass(),

@@ -76,4 +76,8 @@ namespace Game
 {
 // Loose physics objects of a level: they press pressure switches and the blower fan blows them.
 inline constexpr const char* kLoosePhysicsTag = "LoosePhysics";
+// A noise critter jumps into the sling of the nearest object of the first tag; hitting an object of
+// the second earns its contact achievement.
+inline constexpr const char* kSlingshotTag = "Slingshot";
+inline constexpr const char* kCritterTargetTag = "CritterTarget";
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/PartBase.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Contraption/PowerUpDController.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
@@ -93,10 +94,14 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(menuFlag);
     MANAGED_FIELD(levelPartsOnly);
     MANAGED_FIELD(powerUpDEnabled);
+    MANAGED_FIELD(darkLevel);
+    MANAGED_FIELD(darknessController).Private().NotSerialized();
     MANAGED_FIELD(useAlternateGrid);
     MANAGED_FIELD(startPoint).Private();
     MANAGED_FIELD(itemsTotal);
     MANAGED_FIELD(itemsCollected);
+    MANAGED_FIELD(overlayTexture);
+    MANAGED_FIELD(objectRefA);
     MANAGED_FIELD(hasBlueprint).Private();
     MANAGED_FIELD(hudObject).Private();
     MANAGED_FIELD(challenges).Private();
@@ -173,6 +178,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(get_ContraptionSlot);
     MANAGED_METHOD(get_SpecialLayerInUse);
     MANAGED_METHOD(get_PowerUpDController);
+    MANAGED_METHOD(get_DarknessController);
     MANAGED_METHOD(get_HeldCoreOnOwnLayer);
     MANAGED_METHOD(get_LevelBounds);
     MANAGED_METHOD(FindGoalTransform);
@@ -315,6 +321,7 @@ Ref<Contraption> GameplayDirector::get_Contraption() const { return runContrapti
 Ref<BuildScreenController> GameplayDirector::get_ConstructionUi() const { return constructionUi; }
 Ref<StartPoint> GameplayDirector::get_StartPoint() const { return startPoint; }
 Ref<PowerUpDController> GameplayDirector::get_PowerUpDController() const { return powerUpDController; }
+Ref<DarknessController> GameplayDirector::get_DarknessController() const { return darknessController; }
 
 int32_t GameplayDirector::get_CollectibleCount()
 {

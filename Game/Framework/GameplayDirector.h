@@ -37,6 +37,7 @@ class PartBase;
 class PartGoalTrigger;
 class PartCountEntry;
 class PowerUpDController;
+class DarknessController;
 class ResettableObject;
 class SoundPlayer;
 class StartPoint;
@@ -67,6 +68,7 @@ public:
     static constexpr const char* kChallengeContainerName = "Challenges";
     static constexpr const char* kSpecialLayerName = "SpecialSurface";
     static constexpr const char* kPowerUpDControllerPath = "Prefabs/PowerUpDController";
+    static constexpr const char* kDarknessControllerPath = "Prefabs/DarknessController";
     static constexpr const char* kInterfacePanelName = "InterfacePanel";
     static constexpr const char* kGoalPanelName = "GoalPanel";
     static constexpr const char* kLevelCompletePanelName = "LevelCompletePanel";
@@ -174,10 +176,17 @@ public:
     bool menuFlag = false;
     bool levelPartsOnly = false;
     bool powerUpDEnabled = false;
+    // The level is dark: the level build sets up the darkness controller.
+    bool darkLevel = false;
+    managed::Ref<DarknessController> darknessController;
     bool useAlternateGrid = false;
     managed::Ref<StartPoint> startPoint;
     int32_t itemsTotal = 0;
     int32_t itemsCollected = 0;
+    // The texture given to the level overlay (LevelOverlaySpawner); may be null.
+    managed::Ref<ZelvoEngine::Object> overlayTexture;
+    // An optional object of the level, set in the scene; the feature visibility table reads it.
+    managed::Ref<ZelvoEngine::Object> objectRefA;
     bool hasBlueprint = false;
     managed::Ref<ZelvoEngine::GameObject> hudObject;
     managed::Ref<managed::List<managed::Ref<LevelChallenge>>> challenges;
@@ -270,6 +279,7 @@ public:
     int32_t get_ContraptionSlot() const { return contraptionSlot; }
     bool get_SpecialLayerInUse() const { return specialLayerInUse; }
     managed::Ref<PowerUpDController> get_PowerUpDController() const;
+    managed::Ref<DarknessController> get_DarknessController() const;
     bool get_HeldCoreOnOwnLayer() const { return heldCoreOnOwnLayer; }
     ZelvoEngine::Rect get_LevelBounds() const { return levelBounds; }
 
@@ -406,6 +416,8 @@ private:
     // Level building pieces.
     void ComputeGridShape();
     void CreateDesignAndInterface(ZelvoEngine::Vector3 at);
+    // In a dark level: the darkness controller from its prefab, set up with this director.
+    void SetUpDarkness();
     void RestoreDesign();
     void AnnounceStocks();
     void PrepareResettables(const managed::Ref<ZelvoEngine::Transform>& container);

@@ -1,6 +1,7 @@
 // The gameplay director's level build: the one-time set-up that turns a loaded level scene into a
 // playable level, and the routine that then looks for the special-surface layer.
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Contraption/PowerUpDController.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameTags.h"
@@ -23,6 +24,7 @@
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Math/Quaternion.h"
@@ -87,6 +89,7 @@ void GameplayDirector::BuildSceneObjects()
     if (!SceneRefs::GetGameData())
         return;
     CreateDesignAndInterface(buildAt);
+    SetUpDarkness();
 
     if (!constructionUi)
         return;
@@ -180,6 +183,22 @@ void GameplayDirector::CreateDesignAndInterface(Vector3 at)
     constructionUi->SetUp(Ref<GameplayDirector>(this), designContraption);
     ui->get_transform()->set_position(at);
     RestoreDesign();
+}
+
+void GameplayDirector::SetUpDarkness()
+{
+    if (!darkLevel || darknessController)
+        return;
+    Ref<GameObject> prefab = managed::As<GameObject>(ZelvoEngine::Resources::Load(Text(kDarknessControllerPath)));
+    Ref<GameObject> controller = prefab ? Clone(prefab) : nullptr;
+    darknessController = controller ? controller->GetComponent<DarknessController>() : nullptr;
+    if (!darknessController)
+    {
+        ZelvoEngine::Debug::LogError(Text("dark level without a darkness controller prefab"));
+        return;
+    }
+    controller->SetActive(true);
+    darknessController->Setup(Ref<GameplayDirector>(this));
 }
 
 Ref<Contraption> GameplayDirector::CreateDesign()

@@ -5,6 +5,7 @@
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/DarknessController.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -18,7 +19,6 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/HudControls.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/ColliderSetup.h"
@@ -111,9 +111,6 @@ void GameplayDirector::SetGameState(int32_t state)
         break;
     case GameState::CameraSequence:
         TimeScaleControl::SetPaused(true);
-        if (hudObject)
-            if (Ref<HudControls> controls = hudObject->GetComponentInChildren<HudControls>())
-                controls->SetVisible(false);
         m_SequenceOnCamera = StartCameraSequence();
         break;
     case GameState::AutoBuildSolution:
@@ -277,6 +274,10 @@ void GameplayDirector::StartRun()
         return;
 
     runContraption->PrepareForRun();
+    // The player's switch lives on the design. Before the state change is sent: the controller then
+    // knows to switch the lights off after the run.
+    if (darknessController && designContraption->get_CoreAttachmentOn())
+        darknessController->ToggleLights();
     for (int32_t i = 0; i < runContraption->parts->get_Count(); ++i)
         if (Ref<PartBase> part = runContraption->parts->get_Item(i))
             part->OnCreatedForPlacement();
@@ -329,9 +330,6 @@ bool GameplayDirector::IsCameraAtBuildView(float tolerance)
 void GameplayDirector::OnCameraSequenceEnded()
 {
     m_SequenceOnCamera = false;
-    if (hudObject)
-        if (Ref<HudControls> controls = hudObject->GetComponentInChildren<HudControls>())
-            controls->SetVisible(true);
     SetGameState(GameState::ResumeRunning);
     if (AchievementReporter::get_IsInstantiated())
         AchievementReporter::get_Instance()->ReportProgress(Text(kCameraSequenceAchievement), 100.0);

@@ -7,6 +7,7 @@
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/LevelSceneBuilder.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Platform/Application.h"

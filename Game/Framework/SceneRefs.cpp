@@ -113,7 +113,12 @@ Vector3 SceneRefs::ViewportToWorldOnPlane(float vx, float vy)
 
 Vector3 SceneRefs::ClampWorldSegmentToViewport(Vector3 a, Vector3 b)
 {
+    // A level whose world camera is not tagged as the main one clips to the world camera.
     managed::Ref<Camera> camera = Camera::get_main();
+    if (!camera)
+        camera = CameraWithTag(kWorldCameraTag);
+    if (!camera)
+        return b;
     Vector3 va = camera->WorldToViewportPoint(a);
     Vector3 vb = camera->WorldToViewportPoint(b);
     Vector3 m = vb - va;

@@ -87,6 +87,14 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(switchPress);
     MANAGED_FIELD(switchRelease);
     MANAGED_FIELD(pickupTaken);
+    MANAGED_FIELD(partBox);
+    MANAGED_FIELD(announcingBox);
+    MANAGED_FIELD(critterWake);
+    MANAGED_FIELD(critterLaunch);
+    MANAGED_FIELD(creatureKnock);
+    MANAGED_FIELD(collectSounds);
+    MANAGED_FIELD(pieceSpawnSounds);
+    MANAGED_FIELD(pieceArrivalSounds);
     MANAGED_FIELD(rollingScrapeReference);
     MANAGED_FIELD(rollingScrape);
     MANAGED_FIELD(magnetOnReference);

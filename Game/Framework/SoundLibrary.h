@@ -114,6 +114,15 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> switchPress;
     managed::Ref<ZelvoEngine::AudioSource> switchRelease;
     managed::Ref<ZelvoEngine::AudioSource> pickupTaken;
+    // Level boxes collected, creatures waking, launching and knocked out, rewards and their pieces.
+    managed::Ref<ZelvoEngine::AudioSource> partBox;
+    managed::Ref<ZelvoEngine::AudioSource> announcingBox;
+    managed::Ref<ZelvoEngine::AudioSource> critterWake;
+    managed::Ref<ZelvoEngine::AudioSource> critterLaunch;
+    managed::Ref<ZelvoEngine::AudioSource> creatureKnock;
+    managed::Ref<SoundList> collectSounds;
+    managed::Ref<SoundList> pieceSpawnSounds;
+    managed::Ref<SoundList> pieceArrivalSounds;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;

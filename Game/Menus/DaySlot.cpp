@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Platform/Managed/Text/Numbers.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"

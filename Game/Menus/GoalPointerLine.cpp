@@ -1,6 +1,7 @@
 #include "Game/Menus/GoalPointerLine.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -38,6 +39,10 @@ void GoalPointerLine::Start()
         goal = GameplayDirector::FindGoalTransform();
     if (Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(managed::String::FromUtf8(kCameraTag)))
         viewCamera = tagged->GetComponent<ZelvoEngine::Camera>();
+    // Levels whose world camera is not the main one.
+    if (!viewCamera)
+        if (Ref<GameObject> world = GameObject::FindGameObjectWithTag(managed::String::FromUtf8(kWorldCameraTag)))
+            viewCamera = world->GetComponent<ZelvoEngine::Camera>();
 }
 
 void GoalPointerLine::Update()

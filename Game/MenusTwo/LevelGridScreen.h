@@ -6,6 +6,7 @@
 // level is open, its stars and, for a locked bonus level, the stars its group still needs.
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Levels/LevelCatalog.h"
+#include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -13,8 +14,6 @@
 
 namespace Game
 {
-class TwoStateSwitch;
-
 // A scene played once, before the first level the player opens.
 class IntroGate final : public managed::Object
 {

@@ -27,13 +27,14 @@ MANAGED_ENUM_NAMES(DaySlotState, {"Locked", DaySlotState::Locked}, {"Ready", Day
 
 MANAGED_REGISTER(Game::RewardItem, Game::kGameImage, "", "RewardItem")
 {
+    builder.Serializable();
     MANAGED_FIELD(type);
     MANAGED_FIELD(amount);
 }
 
 MANAGED_REGISTER(Game::DayRewardSet, Game::kGameImage, "", "DayRewardSet")
 {
-    builder.Sealed();
+    builder.Serializable().Sealed();
     MANAGED_FIELD(giveAll);
     MANAGED_FIELD(items);
     MANAGED_METHOD(GetRewards);
@@ -58,6 +59,7 @@ MANAGED_REGISTER(Game::DailyRewardManager, Game::kGameImage, "", "DailyRewardMan
     MANAGED_FIELD(timeRequest);
     MANAGED_FIELD(screen);
     MANAGED_FIELD(needsWindow);
+    MANAGED_FIELD(stateFromStore);
     MANAGED_STATIC_FIELD(screenOpen);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
@@ -303,6 +305,7 @@ void DailyRewardManager::Awake()
     managed::Ref<DailyRewardManager> self(this);
     timeRequest->AddListener(ServerTimeRequest::Listener::FromCallable(this, [self](int64_t time) { self->OnServerTime(time); }));
     state = LoadState();
+    stateFromStore = static_cast<bool>(ProgressStore::Store);
     RequestServerTime();
 }
 
@@ -354,6 +357,11 @@ void DailyRewardManager::OnServerTime(int64_t t)
     {
         ZelvoEngine::Debug::LogError(RewardText("The server time is out of range; the daily rewards wait for the next one."));
         return;
+    }
+    if (!stateFromStore && ProgressStore::Store)
+    {
+        state = LoadState();
+        stateFromStore = true;
     }
     // At most two passes: a restart leaves a state that neither expires nor is finished.
     for (int pass = 0; pass < 2; ++pass)

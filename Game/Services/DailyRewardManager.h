@@ -32,6 +32,9 @@ public:
     managed::Ref<ServerTimeRequest> timeRequest;
     managed::Ref<DailyRewardScreen> screen;
     bool needsWindow = false;
+    // The state was read from an open progress store (the store opens in its own Start, which may
+    // come after this manager's Awake; the state is then read again when the first time arrives).
+    bool stateFromStore = false;
 
     static bool screenOpen;
     static DailyRewardState state;

@@ -1,10 +1,12 @@
 #include "Game/Services/DailyRewardScripts.h"
 
 #include "Game/Menus/AtlasSpriteMesh.h"
+#include "Game/Menus/CalendarCollectArea.h"
 #include "Game/Menus/CalendarViewSize.h"
 #include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/ClientAgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
@@ -39,6 +41,7 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudServiceManager::StaticClass(),
         ClientIdentity::StaticClass(),
         ClientAssetsService::StaticClass(),
+        ClientAgeGenderQuery::StaticClass(),
         ClientTimeService::StaticClass(),
         ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
@@ -46,5 +49,6 @@ std::vector<managed::Class*> DailyRewardClasses()
         AtlasSpriteMesh::StaticClass(),
         CalendarViewSize::StaticClass(),
         DailyRewardScreen::StaticClass(),
+        CalendarCollectArea::StaticClass(),
     };
 }

@@ -269,7 +269,13 @@ Ref<String> OnlineServices::SelectConfigText(Ref<Table>& table, const char* cons
 }
 
 Ref<String> OnlineServices::SelectConfigTextA() { return SelectConfigText(configTableA, kConfigTextsA); }
-Ref<String> OnlineServices::SelectConfigTextB() { return SelectConfigText(configTableB, kConfigTextsB); }
+Ref<String> OnlineServices::SelectConfigTextB()
+{
+    Ref<String> setting = GameConfig::Current()->ClientSecret;
+    if (setting && setting->get_Length() > 0)
+        return setting;
+    return SelectConfigText(configTableB, kConfigTextsB);
+}
 
 bool OnlineServices::IsPlainSoundName(const Ref<String>& name)
 {

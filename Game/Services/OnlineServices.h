@@ -97,7 +97,8 @@ public:
 
     // The configuration texts of the service manager, chosen by the configuration's selection key
     // (StringE): the first group for a key the table maps to 0, else the second; within the group
-    // the variant text, else the flag A text, else the third.
+    // the variant text, else the flag A text, else the third. The second text, the client secret, is
+    // the configuration's ClientSecret setting when that is given; the built-in texts are its default.
     static managed::Ref<managed::String> SelectConfigTextA();
     static managed::Ref<managed::String> SelectConfigTextB();
 

@@ -28,6 +28,12 @@ Ref<String> SvcGlobals::serverAddress;
 namespace
 {
 std::string GlobalsText(const Ref<String>& text) { return text ? text->ToUtf8() : std::string(); }
+
+std::string& ProgramServerAddress()
+{
+    static std::string address;
+    return address;
+}
 }  // namespace
 
 void SvcGlobals::InitDefaultPaths(Ref<String> publisher, Ref<String> product)
@@ -46,8 +52,12 @@ Ref<String> SvcGlobals::GetDefaultServerAddress()
 {
     if (serverAddress && serverAddress->get_Length() > 0)
         return serverAddress;
+    if (!ProgramServerAddress().empty())
+        return String::FromUtf8(ProgramServerAddress());
     return String::FromUtf8(svc::Cloud::ServerProduction);
 }
+
+void SvcGlobals::SetProgramServerAddress(const std::string& address) { ProgramServerAddress() = address; }
 
 void SvcGlobals::SetServerAddress(Ref<String> address) { serverAddress = std::move(address); }
 }  // namespace Game

@@ -3,6 +3,8 @@
 // sink, its request time-out, and its tick, which runs the client's answers that are due on the
 // calling (main) thread. The server address the game starts the client with is the client's
 // built-in one unless a test run points it elsewhere.
+#include <string>
+
 #include "Platform/Managed/String.h"
 
 namespace Game
@@ -26,6 +28,9 @@ public:
     static managed::Ref<managed::String> GetDefaultServerAddress();
     // A test run's server (empty: the built-in one again).
     static void SetServerAddress(managed::Ref<managed::String> address);
+    // The server the program's test switch names, set before any script runs; a server set by
+    // SetServerAddress comes first.
+    static void SetProgramServerAddress(const std::string& address);
 
 private:
     static managed::Ref<managed::String> serverAddress;

@@ -2,12 +2,15 @@
 // headless in fixed-delta mode with the same scripted input: the intro sped up; a frame, the engine
 // and the two wheels dragged from the part tray into the cells around the level's core (the layout of
 // the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
-// placement is the image worked out by hand; both runs drive into the goal, complete the level (its
-// HUD panel hides, the best score is in the save file once the player has exited) and present the same
-// frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
-// size in the frame the run starts and are gone (shrunk and moved away) a second later.
+// placement is the image worked out by hand; both runs drive into the goal, complete the level (the
+// running overlay with its pause button hides, the best score is in the save file once the player
+// has exited) and present the same frames, byte for byte. The level fades in from black, and its two
+// zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
+// away) a second later. The watching creature beside the goal turns its eyes to the core once a run
+// brings it near.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/Image.h"
@@ -48,11 +52,8 @@ const char* const kDrags[][6] = {
 };
 constexpr int kBuiltFrame = 280;
 
-struct Pixel
-{
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
+using demoframes::At;
+using demoframes::Pixel;
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
@@ -73,11 +74,11 @@ bool InWheelDisc(double dx, double dy, double radius)
 // The build screen after the last placement, by hand. The world camera draws the sky, the ground up
 // to y = 0 (row 416), the markers of the five empty cells of the grid of five columns and two rows
 // (each a 0.3 unit square, 19.2 pixels: for cell (0, 0) the pixels whose centres are inside, 470 to
-// 489 and 310 to 329) and the five parts; then the interface camera (64 pixels a unit, centred on
-// the window) draws the HUD buttons (the rocket's and the hook's controls above the wheels' and the
-// engines'), the top row of push buttons and the tray: each item a 96-pixel back, its part's icon of
-// 84 pixels, and the remaining count in the box font, one glyph of 8 by 10 font pixels of 3 pixels
-// each, 24 pixels right of and 12 below the item's centre.
+// 489 and 310 to 329) and the five parts; then the interface camera
+// (64 pixels a unit, centred on the window) draws the HUD buttons, the top row of push buttons and
+// the tray: each item a 96-pixel back, its part's icon of 84 pixels, and the remaining count in the
+// box font, one glyph of 8 by 10 font pixels of 3 pixels each, 24 pixels right of and 12 below the
+// item's centre.
 Pixel BuiltScreen(int x, int y)
 {
     struct Box
@@ -105,13 +106,9 @@ Pixel BuiltScreen(int x, int y)
         {432, 520, 528, 616, {102, 102, 153}},
         {552, 520, 648, 616, {102, 102, 153}},
         {672, 520, 768, 616, {102, 102, 153}},
-        // The HUD: Play, the rocket's, the hook's, the wheels' and the engines' controls; the top row's
-        // icons and buttons.
+        // The HUD: the building overlay's Play (the part kind buttons are the running overlay's);
+        // the top row's icons and buttons.
         {848, 528, 944, 624, {0, 153, 0}},
-        {16, 413, 112, 509, {230, 230, 230}},
-        {144, 413, 240, 509, {51, 102, 204}},
-        {16, 528, 112, 624, {204, 0, 0}},
-        {144, 528, 240, 624, {102, 102, 102}},
         {341, 17, 371, 47, {0, 255, 255}},
         {465, 17, 495, 47, {128, 0, 255}},
         {589, 17, 619, 47, {0, 255, 0}},
@@ -145,13 +142,9 @@ Pixel BuiltScreen(int x, int y)
     return {153, 204, 255};
 }
 
-Pixel At(const testsupport::DecodedPNG& image, int x, int y)
-{
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
-
 constexpr Pixel kSky{153, 204, 255};
+constexpr Pixel kPlay{0, 153, 0};
+constexpr Pixel kPauseButton{255, 153, 0};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
 
@@ -212,6 +205,25 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
     EXPECT_GT(checked, 0) << name << " is not on the screen";
 }
 
+// The box around the pixels of one colour, in pixels (an empty box when there are none).
+struct ColourBox
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    double CentreX() const { return (left + right + 1) / 2.0; }
+    double CentreY() const { return (top + bottom + 1) / 2.0; }
+    int Width() const { return right - left + 1; }
+};
+
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Pixel colour)
+{
+    ColourBox box{image.width, image.height, -1, -1};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (At(image, x, y) == colour)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
 int CountZonePixels(const testsupport::DecodedPNG& image)
 {
     int count = 0;
@@ -225,16 +237,25 @@ int CountZonePixels(const testsupport::DecodedPNG& image)
 class DemoReplayTest : public ::testing::Test
 {
 protected:
-    std::string Frame(int run, int frame) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-        return m_Folder.File("frames" + std::to_string(run)) + name;
-    }
+    std::string Frame(int run, int frame) const { return demoframes::FrameFile(m_Folder, run, frame); }
     std::vector<std::string> Environment(int run) const
     {
         const std::string home = m_Folder.File("home" + std::to_string(run));
         return {"XDG_DATA_HOME=" + home, "HOME=" + home};
+    }
+    // The first frame from `from` on whose spot of Play shows (or, with `shown` false, no longer
+    // shows) the colour; 0 for none up to the last frame.
+    int SpotColourFrom(int run, int from, const Pixel& colour, bool shown = true) const
+    {
+        for (int frame = from; frame <= kFrames; ++frame)
+        {
+            testsupport::DecodedPNG image;
+            if (!testsupport::DecodePNGFile(Frame(run, frame), image))
+                return 0;
+            if ((At(image, 896, 576) == colour) == shown)
+                return frame;
+        }
+        return 0;
     }
     std::string SaveFile(int run) const { return m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents/progress.dat"; }
 
@@ -249,9 +270,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
 
     for (int run = 0; run < 2; ++run)
     {
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", bundle,
-                                              "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
@@ -282,13 +301,14 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         }
     EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked screen";
 
-    // The level fades in from black within its first frames: the Play button darkened, then its own colour.
+    // The level fades in from black within its first frames: the top row's first button darkened,
+    // then its own colour.
     {
         testsupport::DecodedPNG first, later;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 11), later));
-        EXPECT_LT(At(first, 896, 576).g, 153);
-        EXPECT_TRUE(At(later, 896, 576) == (Pixel{0, 153, 0}));
+        EXPECT_LT(At(first, 328, 4).g, 64);
+        EXPECT_TRUE(At(later, 328, 4) == (Pixel{64, 64, 64}));
     }
 
     // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
@@ -306,21 +326,15 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_EQ(CountZonePixels(later), 0);
     }
 
-    // The HUD's Play button (0, 153, 0) shows until the level completes; then its panel hides and
-    // the ground (51, 153, 51) is seen there.
-    int hiddenFrom = 0;
-    for (int frame = 11; frame <= kFrames && hiddenFrom == 0; frame += 10)
-    {
-        testsupport::DecodedPNG image;
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
-        const Pixel play = At(image, 896, 576);
-        if (play.r == 51 && play.g == 153 && play.b == 51)
-            hiddenFrom = frame;
-        else
-            ASSERT_TRUE(play.r == 0 && play.g == 153 && play.b == 0) << "frame " << frame << ": " << play.r << ", " << play.g;
-    }
-    EXPECT_GT(hiddenFrom, 300) << "not before the run";
-    EXPECT_NE(hiddenFrom, 0) << "the level completed within the frames";
+    // Where Play (0, 153, 0) shows while building, the running overlay's pause button (255, 153, 0)
+    // shows from the run's start until the level completes, when its overlay hides.
+    EXPECT_EQ(SpotColourFrom(0, kBuiltFrame, kPlay), kBuiltFrame);
+    const int runFrom = SpotColourFrom(0, kBuiltFrame, kPauseButton);
+    EXPECT_GT(runFrom, kRunStartFrame - 1) << "not before the run";
+    EXPECT_LT(runFrom, kRunStartFrame + 3);
+    const int completeFrom = SpotColourFrom(0, runFrom, kPauseButton, false);
+    EXPECT_GT(completeFrom, runFrom + 30);
+    EXPECT_NE(completeFrom, 0) << "the level completed within the frames";
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {
@@ -330,6 +344,27 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
     }
     EXPECT_FALSE(std::filesystem::exists(Frame(0, kFrames + 1)));
+
+    // The watching creature beside the goal, at (43, 1.6): its eye a square of 0.6 units, its pupil one
+    // of 0.25 in front. In the intro, before any run, the pupil rests in the eye's middle; once the run
+    // has brought the core to the goal, left of the creature and more than a unit away, the pupil has
+    // moved its full 0.035 units towards it (1.6 pixels at the running camera's scale).
+    {
+        constexpr Pixel kEye{255, 255, 204}, kPupil{51, 0, 51};
+        testsupport::DecodedPNG intro, arrived;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 5), intro));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), arrived));
+        for (const testsupport::DecodedPNG* image : {&intro, &arrived})
+        {
+            const ColourBox eye = BoxOf(*image, kEye), pupil = BoxOf(*image, kPupil);
+            ASSERT_GT(eye.Width(), 10) << "the creature is not seen";
+            ASSERT_GT(pupil.Width(), 4);
+            const double pixelsPerUnit = eye.Width() / 0.6;
+            const double expectedX = image == &intro ? eye.CentreX() : eye.CentreX() - 0.035 * pixelsPerUnit;
+            EXPECT_NEAR(pupil.CentreX(), expectedX, 0.75) << (image == &intro ? "intro" : "arrived");
+            EXPECT_NEAR(pupil.CentreY(), eye.CentreY(), 0.75);
+        }
+    }
 
     // The best score the level-complete sequence stored, read back from each run's save file.
     for (int run = 0; run < 2; ++run)

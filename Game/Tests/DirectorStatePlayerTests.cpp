@@ -2,8 +2,13 @@
 // gameplay-video recorder's calls, and a whole level run with the physics.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
+#include <string>
+#include <vector>
 
+#include "Game/Contraption/DarknessController.h"
+#include "Game/Contraption/DarknessMask.h"
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Levels/ContraptionDataset.h"
@@ -12,9 +17,11 @@
 #include "Game/Levels/ResettableObject.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Tests/DirectorTestSupport.h"
+#include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButtonList.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
+#include "Runtime/Assets/ResourceManager.h"
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Platform/Application.h"
@@ -623,4 +630,70 @@ TEST_F(DirectorStateTest, AWholeRunFallsInOnePieceRestartsAndTheNextVisitRestore
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->parts->get_Count(), 5) << "the design saved at the run's start";
     EXPECT_TRUE(restored->GetPartAt(2, 0));
+}
+
+// A dark level: the build makes the darkness controller from its prefab and sets it up; a run with
+// the core attachment on switches the lights on before the state change, and they go off again on
+// the return to building. Without the prefab the build says so once and the level plays on.
+TEST_F(DirectorStateTest, ADarkLevelSetsUpTheDarknessAndARunWithTheCoreAttachmentSwitchesTheLights)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene(R"("darkLevel": true)", "", {"DarknessController", "DarknessMask", "ColliderSetup"}));
+    ASSERT_NO_FATAL_FAILURE(PrepareLevel({{5, 3}, {10, 1}}));
+    // The controller's prefab is kept inactive (its clone is the controller); the others stay out of
+    // the view, active, as the controller's own tests keep them.
+    std::vector<std::string> resources;
+    auto resource = [&](const char* path) {
+        Ref<GO> object = GO::Create(S(std::string("Prefab ") + path));
+        object->get_transform()->set_position(Vector3(0, -500, 0));
+        std::string key = path;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        GetResourceManager()->GetContainer().emplace(key, object->GetInstanceID());
+        resources.push_back(key);
+        return object;
+    };
+    resource(Game::DarknessController::kLitOverlayPrefab);
+    resource(Game::DarknessController::kOverlayPrefab);
+    resource(Game::DarknessController::kLightPrefab)->AddComponent<Game::ColliderSetup>();
+    Ref<Game::DarknessMask> maskPrefab = resource(Game::DarknessController::kMaskPrefab)->AddComponent<Game::DarknessMask>();
+    maskPrefab->halfWidth = 30;
+    maskPrefab->halfHeight = 30;
+    Ref<GO> controllerPrefab = resource(GameplayDirector::kDarknessControllerPath);
+    controllerPrefab->SetActive(false);
+    controllerPrefab->AddComponent<Game::DarknessController>();
+
+    director->BuildSceneObjects();
+    Ref<Game::DarknessController> darkness = director->get_DarknessController();
+    ASSERT_TRUE(darkness);
+    EXPECT_TRUE(darkness->ready);
+    ASSERT_TRUE(darkness->gridLight);
+    EXPECT_FLOAT_EQ(darkness->gridLight->size, Game::DarknessController::GridLightSize(2, 5));
+    director->LeaveIntro();
+    director->get_ConstructionUi()->PlacePart(m_Data->GetPartPrefab(10), 0, 0);
+    director->get_ConstructionUi()->PlacePart(m_Data->GetPartPrefab(5), 1, 0);
+    RunFrames(1);
+
+    director->SetGameState(GameState::Running);
+    EXPECT_FALSE(darkness->IsLightsOn()) << "the core attachment is off";
+    director->SetGameState(GameState::Building);
+    director->get_DesignContraption()->SetCoreAttachment(true);
+    director->SetGameState(GameState::Running);
+    EXPECT_TRUE(darkness->IsLightsOn());
+    EXPECT_TRUE(darkness->restoreAfterRun) << "switched on before the state change";
+    RunFrames(1);
+    EXPECT_GE(darkness->mask->get_LitAreaCount(), 1) << "the core's light";
+    director->SetGameState(GameState::Building);
+    EXPECT_FALSE(darkness->IsLightsOn());
+
+    for (const std::string& key : resources)
+        GetResourceManager()->GetContainer().erase(key);
+}
+
+TEST_F(DirectorStateTest, ADarkLevelWithoutTheControllerPrefabSaysSoOnceAndBuilds)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel(R"("darkLevel": true)"));
+    EXPECT_FALSE(director->get_DarknessController());
+    EXPECT_EQ(m_Log.CountContaining("dark level without a darkness controller prefab"), 1u);
+    director->SetGameState(GameState::Running);
+    EXPECT_EQ(State(), GameState::Running);
 }

@@ -44,7 +44,13 @@ inline float SqrMagnitude(const Quaternionf& q) { return Dot(q, q); }
 inline float Magnitude(const Quaternionf& q) { return std::sqrt(SqrMagnitude(q)); }
 inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
 inline Quaternionf Inverse(const Quaternionf& q) { return Conjugate(q) / SqrMagnitude(q); }
-inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
+// A zero quaternion (the default of a plain rotation field) has no direction: it gives the identity
+// rather than four NaNs.
+inline Quaternionf Normalize(const Quaternionf& q)
+{
+    const float len = Magnitude(q);
+    return len == 0.0f ? Quaternionf::identity() : q / len;
+}
 
 // Unit quaternion, or the identity when q is shorter than 1e-5.
 inline Quaternionf NormalizeSafe(const Quaternionf& q)

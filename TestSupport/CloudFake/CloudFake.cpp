@@ -200,6 +200,12 @@ FakeSessionService& CloudFake::session()
     return *m_session;
 }
 
+void CloudFake::acceptClient(const std::string& clientId, const std::string& clientSecret)
+{
+    identity().acceptClient(clientId, clientSecret);
+    logins().addSessionPathOf(clientId);
+}
+
 FakeLoginService& CloudFake::logins()
 {
     return *m_logins;

@@ -83,6 +83,10 @@ public:
     // True once `count` requests to the path were recorded; false after the time-out.
     bool waitForRequests(const std::string& path, size_t count, uint32_t timeoutMillis) const;
 
+    // Takes the logins of a program whose own client texts the test cannot set (the player): its
+    // client id, at its session path, and device logins signed with its secret.
+    void acceptClient(const std::string& clientId, const std::string& clientSecret);
+
     FakeIdentityService& identity();
     FakeConfigurationService& configuration();
     FakeSessionService& session();

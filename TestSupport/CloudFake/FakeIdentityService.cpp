@@ -56,6 +56,19 @@ void FakeIdentityService::setTime(int64_t seconds)
     m_time = seconds;
 }
 
+void FakeIdentityService::acceptClient(const std::string& clientId, const std::string& clientSecret)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clientId = clientId;
+    m_clientSecret = clientSecret;
+}
+
+std::string FakeIdentityService::clientId() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_clientId;
+}
+
 void FakeIdentityService::setExpiresIn(int32_t seconds)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -217,11 +230,11 @@ LoopbackReply FakeIdentityService::access(const RecordedRequest& request)
         return refused(400, problem);
     const std::string salt = formValue(fields, "clientSalt");
     const std::string signature = formValue(fields, "clientSignature");
-    if (formValue(fields, "clientId") != ClientId || !isHex40(salt) || !isHex40(signature) ||
-        svc::crypto::signClientId(ClientSecret, ClientId, salt) != signature)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (formValue(fields, "clientId") != m_clientId || !isHex40(salt) || !isHex40(signature) ||
+        svc::crypto::signClientId(m_clientSecret, m_clientId, salt) != signature)
         return refused(403, "bad client signature");
 
-    std::lock_guard<std::mutex> lock(m_mutex);
     const std::string n = std::to_string(++m_deviceLogins);
     const std::string accessToken = "device-access-" + n;
     const std::string refreshToken = "device-refresh-" + n;

@@ -46,6 +46,10 @@ public:
 
     explicit FakeIdentityService(CloudFake& fake);
 
+    // Device logins are taken from this client instead of ClientId signed with ClientSecret (a
+    // program whose own texts the test cannot set, such as the player).
+    void acceptClient(const std::string& clientId, const std::string& clientSecret);
+    std::string clientId() const;
     // "expiresIn" of every token answer (3600 at first).
     void setExpiresIn(int32_t seconds);
     // "segment" of every token answer ("3, 7" at first); "" leaves it out.
@@ -101,6 +105,8 @@ private:
 
     CloudFake& m_fake;
     mutable std::mutex m_mutex;
+    std::string m_clientId = ClientId;
+    std::string m_clientSecret = ClientSecret;
     int32_t m_expiresIn = 3600;
     int64_t m_time = 1700000000;
     std::string m_segment = "3, 7";

@@ -154,7 +154,7 @@ LoopbackReply FakeLoginService::sessionLogin(const RecordedRequest& request)
     if (!body.hasObject("access") || !body.hasObject("refresh") || !body.at("refresh").hasKey("token"))
         return loginRefused(400, "missing access or refresh");
     const util::JSON& access = body.at("access");
-    if (!access.hasString("clientId") || access.getString("clientId") != FakeIdentityService::ClientId ||
+    if (!access.hasString("clientId") || access.getString("clientId") != m_fake.identity().clientId() ||
         !access.hasString("installationId"))
         return loginRefused(400, "bad access parameters");
     const util::JSON& token = body.at("refresh").at("token");
@@ -392,6 +392,12 @@ LoopbackReply FakeLoginService::registerTestDevice(const RecordedRequest& reques
         return LoopbackReply::json(200, "{}");
     });
     return LoopbackReply::json(200, "{}");
+}
+
+void FakeLoginService::addSessionPathOf(const std::string& clientId)
+{
+    m_fake.route("POST", "/session/1/apps/" + clientId + "/sessions",
+                 [this](const RecordedRequest& request) { return sessionLogin(request); });
 }
 
 }

@@ -59,6 +59,9 @@ public:
     // Registrations whose birthday year is after this are refused 451
     // (the current year minus 13 at first).
     void setLatestAdultYear(int32_t year);
+    // Session logins are also taken at the session path of this client (see
+    // CloudFake::acceptClient).
+    void addSessionPathOf(const std::string& clientId);
 
 private:
     LoopbackReply sessionLogin(const RecordedRequest& request);

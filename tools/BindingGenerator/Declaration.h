@@ -29,6 +29,11 @@ enum class Kind {
     Reference,  // result only: a T& the callee keeps (its address is returned)
     Callback,   // parameter of a client method: a callback handle (void*) bound to a slot of the
                 // class's binding service; script code passes the game's delegate
+    Keep,       // parameter of a client method: a strong handle (void*) of the proxy passed as an
+                // earlier parameter, held by the call's function objects (<name>Token) so that the
+                // record the client writes into later outlives the call
+    Absent,     // parameter of a client method: a callback the form leaves out (no wire argument,
+                // nothing at script level); the client gets an empty function object
 };
 
 struct TypeUse {
@@ -41,6 +46,11 @@ struct TypeUse {
     std::string service;
     std::string serviceNative;
     std::string event;
+    // Keep only: the parameter whose proxy the handle keeps.
+    std::string kept;
+    // Callback and Absent of a method with a Keep parameter: that parameter, whose token each
+    // function object holds (an absent callback then still holds it and forwards nothing).
+    std::string keptBy;
 };
 
 struct Param {
@@ -107,6 +117,7 @@ struct ElementKind {
     Kind kind = Kind::Void;      // String, Byte, Enum, Int32 or Value (an object element)
     std::string cppType;         // the enumeration or record type
     std::string display;
+    bool permissionLevel = false;  // an Int32 map value checked to 0..3, kept once stored
 };
 
 struct Operations {

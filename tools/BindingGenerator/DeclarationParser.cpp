@@ -371,12 +371,42 @@ private:
                 if (byValue != nullptr) byValue->push_back(false);
                 continue;
             }
+            if (words[0] == "keep") {
+                // keep <parameter>: a strong handle of an earlier record parameter's proxy.
+                Expect(!slot && words.size() == 2 && IsIdentifier(words[1]), "'keep <parameter>' (a method parameter)", text);
+                bool earlierRecord = false;
+                for (const Param& earlier : params)
+                    earlierRecord |= earlier.name == words[1] &&
+                                     (earlier.type.kind == Kind::Ptr || earlier.type.kind == Kind::Ref || earlier.type.kind == Kind::MutRef);
+                Expect(earlierRecord, "an earlier record parameter " + words[1] + " to keep", text);
+                param.type.kind = Kind::Keep;
+                param.type.kept = words[1];
+                param.name = words[1] + "Kept";
+                param.line = m_Line;
+                params.push_back(std::move(param));
+                if (byValue != nullptr) byValue->push_back(false);
+                continue;
+            }
+            if (words[0] == "absent") {
+                Expect(!slot && words.size() == 2 && IsIdentifier(words[1]), "'absent <name>' (a method parameter)", text);
+                param.type.kind = Kind::Absent;
+                param.name = words[1];
+                param.line = m_Line;
+                params.push_back(std::move(param));
+                if (byValue != nullptr) byValue->push_back(false);
+                continue;
+            }
             param.type = ParseType(words, next, false, text);
             Expect(next + 1 == words.size() && IsIdentifier(words[next]), "'<kind> [<type>] <name>'", text);
             param.name = words[next];
             if (slot && param.type.kind == Kind::Ptr) Fail("a slot parameter kind", "ptr");
             params.push_back(std::move(param));
             if (byValue != nullptr) byValue->push_back(stringByValue);
+        }
+        for (const Param& keep : params) {
+            if (keep.type.kind != Kind::Keep) continue;
+            for (Param& call : params)
+                if (call.type.kind == Kind::Callback || call.type.kind == Kind::Absent) call.type.keptBy = keep.name;
         }
         return params;
     }
@@ -506,6 +536,9 @@ private:
             element.kind = Kind::Byte;
         } else if (word == "int32" && !key) {
             element.kind = Kind::Int32;
+        } else if (word == "permission-level" && !key) {
+            element.kind = Kind::Int32;
+            element.permissionLevel = true;
         } else if (word == "enum" || (word == "object" && !key)) {
             element.kind = word == "enum" ? Kind::Enum : Kind::Value;
             Expect(next < words.size() && IsTypeName(words[next]), "a C++ type after '" + word + "'", line);
@@ -531,11 +564,14 @@ private:
                        "a string or byte element for a searchable vector", line);
             Expect(operations.element.kind != Kind::Int32, "an element kind (string, byte, enum <type> or object <type>)",
                    line);
+            Expect(!operations.element.permissionLevel, "an element kind (string, byte, enum <type> or object <type>)",
+                   line);
         } else if (words[1] == "map") {
             operations.set = OperationSet::Map;
             operations.key = ParseElement(words, next, line, true);
             operations.element = ParseElement(words, next, line, false);
-            Expect(operations.element.kind != Kind::Byte, "a map value kind (string, int32 or object <type>)", line);
+            Expect(operations.element.kind != Kind::Byte, "a map value kind (string, int32, permission-level or object <type>)",
+                   line);
         } else {
             Fail("'vector', 'searchable-vector' or 'map'", words[1]);
         }

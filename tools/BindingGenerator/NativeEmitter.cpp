@@ -162,7 +162,7 @@ void EmitOperationsPreamble(const BoundClass& bound, std::string& out) {
         switch (element.kind) {
             case Kind::String: return "svc::bind::TextElement";
             case Kind::Byte: return "svc::bind::ByteElement";
-            case Kind::Int32: return "svc::bind::Int32Element";
+            case Kind::Int32: return element.permissionLevel ? "svc::bind::PermissionLevelElement" : "svc::bind::Int32Element";
             case Kind::Enum: return "svc::bind::EnumElement<" + element.cppType + ">";
             default: return "svc::bind::ObjectElement<" + element.cppType + ">";
         }

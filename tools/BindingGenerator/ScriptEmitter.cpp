@@ -241,10 +241,11 @@ private:
     std::string Arguments(const std::vector<Param>& params) const {
         std::string text;
         for (const Param& param : params) {
+            if (param.type.kind == Kind::Absent) continue;
             if (!text.empty()) text += ", ";
             if (IsObject(param.type.kind))
                 text += "Svc::" + m_Proxies.Find(param.type.cppType, 0, param.name).binding + "::getNativePtr(" + param.name + ")";
-            else if (param.type.kind == Kind::Callback)
+            else if (param.type.kind == Kind::Callback || param.type.kind == Kind::Keep)
                 text += param.name + "Handle";
             else
                 text += param.name;
@@ -273,7 +274,7 @@ private:
         std::vector<std::string> body;
         std::string self = "RequireNative()";
         bool anyCallback = false;
-        for (const Param& param : params) anyCallback |= param.type.kind == Kind::Callback;
+        for (const Param& param : params) anyCallback |= param.type.kind == Kind::Callback || param.type.kind == Kind::Keep;
         if (anyCallback) {
             // One strong handle per delegate, after the disposal check; the native function
             // objects that hold them free them when they go.
@@ -282,6 +283,8 @@ private:
             for (const Param& param : params)
                 if (param.type.kind == Kind::Callback)
                     body.push_back("void* " + param.name + "Handle = Svc::NewCallbackHandle(" + param.name + ");");
+                else if (param.type.kind == Kind::Keep)
+                    body.push_back("void* " + param.name + "Handle = Svc::NewCallbackHandle(" + param.type.kept + ");");
         }
         std::string call = "SvcNative::" + wrapper.name + "(" +
                            (isStatic ? arguments : self + (arguments.empty() ? "" : ", " + arguments)) + ")";
@@ -326,6 +329,8 @@ private:
             std::string name = method.proxyName.empty() ? method.name : method.proxyName;
             ProxyMember member{false, name, ScriptResultType(method.result, method.line, name), {}, {}, {}};
             for (const Param& param : method.params) {
+                // A keep handle is made by the member; an absent callback is not passed at all.
+                if (param.type.kind == Kind::Keep || param.type.kind == Kind::Absent) continue;
                 member.paramTypes.push_back(ScriptParamType(param, method.line, name));
                 member.paramNames.push_back(param.name);
             }

@@ -45,7 +45,9 @@ Wire WireOf(Kind kind) {
         case Kind::New:
         case Kind::Borrowed:
         case Kind::Reference:
-        case Kind::Callback: return Wire::Address;
+        case Kind::Callback:
+        case Kind::Keep: return Wire::Address;
+        case Kind::Absent: return Wire::Void;
     }
     return Wire::Void;
 }
@@ -87,7 +89,11 @@ std::string NativeArgument(const Param& param) {
         case Kind::Value: return "*static_cast<const " + t + "*>(" + n + ")";
         case Kind::MutRef: return "*static_cast<" + t + "*>(" + n + ")";
         case Kind::Ptr: return "static_cast<" + t + "*>(" + n + ")";
+        case Kind::Absent: return param.type.keptBy.empty() ? "nullptr" : "svc::bind::KeepOnly{" + param.type.keptBy + "Token}";
         case Kind::Callback:
+            if (!param.type.keptBy.empty())
+                return "svc::bind::bindKeptSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t + "*>(self)), &" +
+                       param.type.serviceNative + "::" + param.type.slot + ", " + param.type.keptBy + "Token, " + n + "Token)";
             // The wrapper's self is the client part of the binding service: the fixed base
             // adjustment finds the service.
             return "svc::bind::bindSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t + "*>(self)), &" +
@@ -99,6 +105,7 @@ std::string NativeArgument(const Param& param) {
 std::string Arguments(const std::vector<Param>& params) {
     std::string text;
     for (const Param& param : params) {
+        if (param.type.kind == Kind::Keep) continue;  // held by the callbacks, not passed
         if (!text.empty()) text += ", ";
         text += NativeArgument(param);
     }
@@ -123,7 +130,8 @@ std::string ReturnResult(const TypeUse& result, const std::string& call) {
 
 std::vector<WireParam> WireParams(const std::vector<Param>& params) {
     std::vector<WireParam> wires;
-    for (const Param& param : params) wires.push_back({WireOf(param.type.kind), param.name});
+    for (const Param& param : params)
+        if (param.type.kind != Kind::Absent) wires.push_back({WireOf(param.type.kind), param.name});
     return wires;
 }
 
@@ -218,7 +226,7 @@ private:
         // Callback handles are taken over first, so that one is freed also when the call does not
         // happen: the function objects made from a token own it.
         for (const Param& param : method.params)
-            if (param.type.kind == Kind::Callback)
+            if (param.type.kind == Kind::Callback || param.type.kind == Kind::Keep)
                 wrapper.body.push_back("auto " + param.name + "Token = std::make_shared<const svc::bind::CallbackHandleToken>(" +
                                        param.name + ");");
         wrapper.body.push_back(SelfCheck(wrapper.result));

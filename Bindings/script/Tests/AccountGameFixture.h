@@ -80,13 +80,14 @@ protected:
     }
     void* NativeManager() const { return Svc::ServiceManager::getNativePtr(manager); }
 
-    // One frame after another (16 ms of the test clocks each) until the condition holds.
+    // One frame after another (stepMillis of the test clocks each) until the condition holds. A
+    // test that reads a clock after waiting passes 0: a loaded machine may spin many frames first.
     template <class Condition>
-    bool Frames(Condition condition, double seconds = 20) {
+    bool Frames(Condition condition, double seconds = 20, int64_t stepMillis = 16) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            advanceClocks(16);
+            advanceClocks(stepMillis);
             Svc::Cloud::update();
             std::this_thread::yield();
         }

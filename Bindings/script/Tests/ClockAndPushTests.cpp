@@ -71,7 +71,8 @@ TEST_F(GameWithClient, TheServerTimeAndTheNetworkTimeArriveOnceEachOnTheMainThre
                                 this, [&](int64_t time) { outcomes.add("synced " + std::to_string(time)); }),
                             Svc::ServiceNetworkTime::SyncFailedHandler::FromCallable(
                                 this, [&](int32_t code, Ref<String>) { outcomes.add("sync failed " + std::to_string(code)); }));
-    ASSERT_TRUE(Frames([&] { return outcomes.calls.size() >= 2; }));
+    // The clocks stand still meanwhile, so the synced time is read as it arrived.
+    ASSERT_TRUE(Frames([&] { return outcomes.calls.size() >= 2; }, 20, 0));
     // A few more frames: nothing arrives twice.
     MoreFrames();
     std::sort(outcomes.calls.begin(), outcomes.calls.end());

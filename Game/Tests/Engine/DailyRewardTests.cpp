@@ -347,6 +347,27 @@ TEST_F(DailyRewardTest, AFirstStartOpensDayZeroAtOnceAndACollectionIsStoredWithI
     EXPECT_EQ(ProgressStore::GetConsumable1(), 3);
 }
 
+// The progress store opens in its own Start, after the manager's Awake: the stored day counts.
+TEST_F(DailyRewardTest, AStateStoredBeforeTheStoreOpenedIsReadWhenTheTimeArrives)
+{
+    DailyRewardState stored;
+    stored.day = 1;
+    stored.pendingDay = -1;
+    stored.windowStart = kMidnight + kDay;
+    stored.windowEnd = kMidnight + 2 * kDay;
+    DailyRewardManager::SaveState(stored);
+    Ref<Game::SaveFileStore> open = ProgressStore::Store;
+    ProgressStore::Store = nullptr;
+    Ref<DailyRewardManager> manager = MakeManager();
+    EXPECT_FALSE(manager->stateFromStore);
+    ProgressStore::Store = open;
+    AnswerTime(kMidnight + 3600);
+    EXPECT_EQ(DailyRewardManager::GetDay(), 1);
+    EXPECT_EQ(DailyRewardManager::GetPendingDay(), -1) << "day 0 is not offered again";
+    manager->Claim();
+    EXPECT_EQ(ProgressStore::GetConsumable1(), 0);
+}
+
 TEST_F(DailyRewardTest, AMissedWindowRestartsTheCalendarUnlessTheScreenIsOpen)
 {
     DailyRewardState stored{};

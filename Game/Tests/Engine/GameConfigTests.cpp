@@ -51,8 +51,10 @@ TEST_F(GameConfigTest, ATextWithEveryMemberFillsThemAll)
 TEST_F(GameConfigTest, MissingMembersKeepTheirDefaults)
 {
     std::vector<std::string> problems;
-    Ref<GameConfigData> data = GameConfig::Read(R"({"FlagB": true, "StringA": "Variant"})", problems);
+    Ref<GameConfigData> data = GameConfig::Read(R"({"FlagB": true, "StringA": "Variant", "ClientSecret": "from-the-file"})", problems);
     EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(Utf8(data->ClientSecret), "from-the-file");
+    EXPECT_TRUE(managed::New<GameConfigData>()->ClientSecret.IsNull()) << "by default the built-in secret";
     EXPECT_TRUE(data->FlagB);
     EXPECT_FALSE(data->FlagA);
     EXPECT_TRUE(data->StringB.IsNull());

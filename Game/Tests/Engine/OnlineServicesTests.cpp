@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Client/core/Exception.h"
+#include "Client/identity/Identity.h"
+#include "Client/identity/IdentityLevel1.h"
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressStore.h"
@@ -109,6 +112,7 @@ protected:
         config->StringE = nullptr;
         config->StringA = nullptr;
         config->FlagA = false;
+        config->ClientSecret = nullptr;
         ProgressStore::Store = nullptr;
     }
     Ref<OnlineServices> Wake()
@@ -179,6 +183,28 @@ TEST_F(OnlineServicesTest, TheSelectionKeyChoosesTheGroupAndTheVariantTextWinsOv
     config->StringA = nullptr;
     config->FlagA = false;
     EXPECT_EQ(U(OnlineServices::SelectConfigTextB()), "b-live");
+}
+
+// The fake takes device logins only from its client signed with its secret: the services sign
+// with the setting's secret when there is one, else with the built-in one.
+TEST_F(OnlineServicesTest, TheClientSecretSettingOverridesTheBuiltInOne)
+{
+    auto config = Game::GameConfig::Current();
+    EXPECT_EQ(U(OnlineServices::SelectConfigTextB()), "b-test");
+    config->ClientSecret = String::Empty();
+    EXPECT_EQ(U(OnlineServices::SelectConfigTextB()), "b-test") << "an empty setting keeps the default";
+    config->ClientSecret = T(testsupport::FakeIdentityService::ClientSecret);
+    EXPECT_EQ(U(OnlineServices::SelectConfigTextB()), testsupport::FakeIdentityService::ClientSecret);
+
+    auto deviceLogin = [&]() {
+        Ref<Game::CloudServiceManager> manager = Game::CloudServiceManager::Create(
+            T(fake.serverUrl()), T(testsupport::FakeIdentityService::ClientId), T("1.0"), OnlineServices::SelectConfigTextB(), nullptr);
+        return manager->GetNativeIdentity()->getIdentityLevel1()->obtainAccessToken(svc::IdentityBase::OwnTokenOnly);
+    };
+    EXPECT_EQ(deviceLogin(), "device-access-1");
+    config->ClientSecret = nullptr;
+    EXPECT_THROW(deviceLogin(), svc::Exception) << "the built-in secret is not the fake's";
+    EXPECT_EQ(fake.requestCount(testsupport::FakeIdentityService::AccessPath), 2u);
 }
 
 TEST_F(OnlineServicesTest, ASecondInstanceNeverSetsUpAndALoginWithoutIdentityFails)

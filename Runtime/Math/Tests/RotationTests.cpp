@@ -5,6 +5,8 @@
 #include "Runtime/Math/Tests/MathTestHelpers.h"
 #include "Runtime/Math/MathUtility.h"
 #include "Runtime/Math/Matrix3x3f.h"
+#include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Rotation.h"
 
 namespace
@@ -119,4 +121,31 @@ TEST(Rotation, SlerpAndAngularDistance)
 
     EXPECT_NEAR(kPI / 2, QuaternionAngularDistance(Quaternionf::identity(), quarter), 1e-5f);
     EXPECT_NEAR(0.0f, QuaternionAngularDistance(q, -q), 1e-3f);
+}
+
+// A rotation left at its default of four zero components is the identity wherever it is normalised
+// or turned into a matrix.
+TEST(Rotation, AZeroQuaternionNormalisesAndTurnsIntoTheIdentity)
+{
+    const Quaternionf zero(0, 0, 0, 0);
+    for (const Quaternionf& q : {Normalize(zero), NormalizeSafe(zero)})
+    {
+        EXPECT_EQ(q.x, 0.0f);
+        EXPECT_EQ(q.y, 0.0f);
+        EXPECT_EQ(q.z, 0.0f);
+        EXPECT_EQ(q.w, 1.0f);
+    }
+    Matrix3x3f m;
+    QuaternionToMatrix(zero, m);
+    Matrix4x4f trs;
+    trs.SetTRS(Vector3f(1, 2, 3), zero, Vector3f(1, 1, 1));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(m.Get(r, c), r == c ? 1.0f : 0.0f) << r << ", " << c;
+            EXPECT_EQ(trs.Get(r, c), r == c ? 1.0f : 0.0f) << r << ", " << c;
+        }
+    // A short but non-zero quaternion still normalises to its own direction.
+    const Quaternionf small = Normalize(Quaternionf(0, 0, 1e-10f, 0));
+    EXPECT_FLOAT_EQ(small.z, 1.0f);
 }

@@ -89,6 +89,10 @@ class Names
   native std::map<std::string,int>
   operations map string int32
 end
+class Levels
+  native std::map<std::string,int>
+  operations map string permission-level
+end
 )",
                                                         "Sample.decl");
     const bindgen::BoundClass& service = declaration.classes[0];
@@ -102,6 +106,32 @@ end
     EXPECT_EQ(service.slots[1].result.kind, Kind::Bool);
     EXPECT_EQ(declaration.classes[1].operations.set, bindgen::OperationSet::Map);
     EXPECT_EQ(declaration.classes[1].operations.element.kind, Kind::Int32);
+    EXPECT_FALSE(declaration.classes[1].operations.element.permissionLevel);
+    EXPECT_EQ(declaration.classes[2].operations.element.kind, Kind::Int32);
+    EXPECT_TRUE(declaration.classes[2].operations.element.permissionLevel);
+}
+
+TEST(DeclarationParser, AKeptRecordIsHeldByEveryCallbackOfItsCall)
+{
+    bindgen::Declaration declaration = ParseDeclaration(R"(
+class Box
+  native svc::Box
+  director
+  method put_1 (ptr svc::Item item, keep item, callback onDone done, absent failed) -> void noproxy calls put
+  method put_0 (ptr svc::Item item, absent done) -> void noproxy calls put
+  slot onDone () handle "void*"
+end
+)",
+                                                        "Box.decl");
+    const std::vector<bindgen::Param>& kept = declaration.classes[0].methods[0].params;
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[1].type.kind, Kind::Keep);
+    EXPECT_EQ(kept[1].type.kept, "item");
+    EXPECT_EQ(kept[1].name, "itemKept");
+    EXPECT_EQ(kept[2].type.keptBy, "itemKept");
+    EXPECT_EQ(kept[3].type.kind, Kind::Absent);
+    EXPECT_EQ(kept[3].type.keptBy, "itemKept");
+    EXPECT_EQ(declaration.classes[0].methods[1].params[1].type.keptBy, "");
 }
 
 TEST(DeclarationParser, ACallbackOfADirectorClassBindsToItsOwnSlot)
@@ -165,6 +195,8 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         {"class X\n  native svc::X\n  operations map byte string\nend\n",
          "Bindings/declarations/Bad.decl:3: expected a key kind (string or enum <type>), found 'byte'"},
         {"class X\n  native svc::X\n  frobnicate\nend\n", "Bindings/declarations/Bad.decl:3: expected a clause"},
+        {"class X\n  native svc::X\n  method m (keep item, ptr svc::I item) -> void\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected an earlier record parameter item to keep, found 'keep item'"},
         {"class X\n  native svc::X\n  method m () -> int32 calls getM() as m\nend\n",
          "Bindings/declarations/Bad.decl:3: expected 'as' and 'noproxy' before 'calls'"},
         {"", "Bindings/declarations/Bad.decl:0: expected at least one 'class'"},

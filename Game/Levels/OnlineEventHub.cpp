@@ -1,0 +1,448 @@
+#include "Game/Levels/OnlineEventHub.h"
+
+#include <cmath>
+
+#include "Game/Contraption/AchievementReporter.h"
+#include "Game/Framework/GameScripts.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/BusyIndicator.h"
+#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/OnlineContentConfig.h"
+#include "Platform/Managed/Exception.h"
+#include "ScriptApi/Core/Transform.h"
+
+namespace
+{
+using SubmitWithCallback = void (Game::OnlineEventHub::*)(managed::Ref<managed::String>, int64_t,
+                                                          managed::Ref<Game::OnlineEventHub::Completion>);
+}
+
+MANAGED_REGISTER(Game::LeaderboardEntry, Game::kGameImage, "", "LeaderboardEntry")
+{
+    builder.Sealed();
+    MANAGED_FIELD(name);
+    MANAGED_FIELD(info);
+    MANAGED_FIELD(scores);
+    MANAGED_FIELD(needsReload);
+}
+
+MANAGED_REGISTER(Game::OnlineEventHub, Game::kGameImage, "", "OnlineEventHub")
+{
+    builder.Implements<Game::AchievementPlatform>();
+    MANAGED_FIELD(achievementsPanelPrefab);
+    MANAGED_FIELD(leaderboardPanelPrefab);
+    MANAGED_FIELD(noticePrefab);
+    MANAGED_FIELD(leaderboardPanel);
+    MANAGED_FIELD(achievementsPanel);
+    MANAGED_FIELD(noticePopup);
+    MANAGED_FIELD(service);
+    MANAGED_FIELD(achievements);
+    MANAGED_FIELD(leaderboards);
+    MANAGED_FIELD(spawnPosition);
+    MANAGED_FIELD(achievementsStale);
+    MANAGED_FIELD(leaderboardsStale);
+    MANAGED_FIELD(achievementsLoading);
+    MANAGED_FIELD(leaderboardsLoading);
+    MANAGED_FIELD(scoresLoading);
+    MANAGED_FIELD(noticeQueue);
+    MANAGED_STATIC_FIELD(AchievementsLoaded);
+    MANAGED_STATIC_FIELD(LeaderboardsLoaded);
+    MANAGED_STATIC_FIELD(ScoresLoaded);
+    MANAGED_STATIC_FIELD(NoticeShown);
+    MANAGED_STATIC_FIELD(SignInChanged);
+    MANAGED_METHOD(Start);
+    MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(IsSignedIn).Virtual();
+    MANAGED_METHOD(SignIn).Virtual();
+    MANAGED_METHOD(ShowAchievements).Virtual();
+    MANAGED_METHOD(ShowLeaderboards).Virtual();
+    MANAGED_METHOD(LoadAchievements).Virtual();
+    MANAGED_METHOD(LoadLeaderboards).Virtual();
+    MANAGED_METHOD(LoadScores).Virtual();
+    MANAGED_METHOD(ReportAchievementProgress).Virtual();
+    MANAGED_METHOD_OVERLOAD(SubmitScore, SubmitWithCallback).Virtual();
+    MANAGED_METHOD(HidePanels).Virtual();
+    MANAGED_METHOD(IsAnyPanelOpen).Virtual();
+    MANAGED_METHOD(ResendStoredProgress);
+    MANAGED_METHOD(SubmitEpisodeTimes);
+    MANAGED_METHOD(ShowNotice);
+    MANAGED_METHOD(SendStatus);
+    MANAGED_METHOD(ShowBusy);
+    MANAGED_METHOD(HideBusy);
+    MANAGED_METHOD(OnClosing).Virtual();
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+using Achievements = PlaceholderServiceClient::Achievements;
+using Scores = PlaceholderServiceClient::Scores;
+
+Ref<OnlineEventHub::AchievementsHandler> OnlineEventHub::AchievementsLoaded;
+Ref<OnlineEventHub::LeaderboardsHandler> OnlineEventHub::LeaderboardsLoaded;
+Ref<OnlineEventHub::ScoresHandler> OnlineEventHub::ScoresLoaded;
+Ref<OnlineEventHub::NoticeHandler> OnlineEventHub::NoticeShown;
+Ref<OnlineEventHub::SignInHandler> OnlineEventHub::SignInChanged;
+
+namespace
+{
+int32_t ContextSceneKind()
+{
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    return context ? context->get_SceneKind() : 0;
+}
+
+bool ActiveInHierarchy(const Ref<GameObject>& object) { return object && object->get_activeInHierarchy(); }
+
+template <class Item>
+Ref<managed::List<Ref<Item>>> ItemsOf(const Ref<ServiceResult>& result)
+{
+    if (!result || !result->list)
+        return nullptr;
+    Ref<managed::List<Ref<Item>>> items = managed::New<managed::List<Ref<Item>>>();
+    for (const Ref<managed::Object>& entry : *result->list)
+        if (Ref<Item> item = managed::As<Item>(entry))
+            items->Add(item);
+    return items;
+}
+
+Ref<OnlineEventHub::AchievementsHandler> ResendHandlerOf(OnlineEventHub* hub)
+{
+    return OnlineEventHub::AchievementsHandler::FromMethod(Ref<OnlineEventHub>(hub), &OnlineEventHub::ResendStoredProgress);
+}
+}  // namespace
+
+int32_t (*OnlineEventHub::sceneKind)() = &ContextSceneKind;
+
+void OnlineEventHub::Construct()
+{
+    MonoBehaviour::Construct();
+    noticeQueue = managed::New<managed::Queue<Ref<ServiceNotice>>>();
+}
+
+void OnlineEventHub::Start()
+{
+    if (!service)
+        service = managed::New<PlaceholderServiceClient>();
+    AchievementReporter::SetPlatform(Ref<managed::Object>(this));
+    AchievementsLoaded = AchievementsHandler::Combine(AchievementsLoaded, ResendHandlerOf(this));
+    SignIn();
+}
+
+void OnlineEventHub::OnDestroy()
+{
+    OnClosing();
+    AchievementsLoaded = AchievementsHandler::Remove(AchievementsLoaded, ResendHandlerOf(this));
+}
+
+void OnlineEventHub::OnClosing() { HidePanels(); }
+
+bool OnlineEventHub::IsSignedIn() { return service && service->get_SignInStatus() == 1; }
+
+void OnlineEventHub::SignIn()
+{
+    Ref<OnlineEventHub> self(this);
+    service->Authenticate(PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
+        if (result && result->success)
+        {
+            if (Ref<SignInHandler> to = SignInChanged)
+                to->Invoke(true);
+            self->LoadAchievements();
+            // The boards first: a time submitted before they are known would be dropped.
+            self->LoadLeaderboards();
+            self->SubmitEpisodeTimes();
+            return;
+        }
+        if (Ref<SignInHandler> to = SignInChanged)
+            to->Invoke(false);
+        self->ShowNotice(result ? result->notice : nullptr);
+    }));
+}
+
+void OnlineEventHub::ShowBusy(Ref<GameObject> panel)
+{
+    if (!panel)
+        return;
+    if (Ref<ZelvoEngine::Transform> child = panel->get_transform()->Find(String::FromUtf8(kBusyChildName)))
+        if (Ref<BusyIndicator> busy = child->GetComponent<BusyIndicator>())
+            busy->Show();
+}
+
+void OnlineEventHub::HideBusy(Ref<GameObject> panel)
+{
+    if (!panel)
+        return;
+    if (Ref<ZelvoEngine::Transform> child = panel->get_transform()->Find(String::FromUtf8(kBusyChildName)))
+        if (Ref<BusyIndicator> busy = child->GetComponent<BusyIndicator>())
+            busy->Hide();
+}
+
+void OnlineEventHub::LoadAchievements()
+{
+    ShowBusy(achievementsPanel);
+    achievementsLoading = true;
+    Ref<OnlineEventHub> self(this);
+    service->RequestAchievements(0, 100, PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
+        self->achievementsLoading = false;
+        HideBusy(self->achievementsPanel);
+        Ref<Achievements> list = ItemsOf<ServiceAchievement>(result);
+        if (!list)
+        {
+            self->ShowNotice(result ? result->notice : nullptr);
+            return;
+        }
+        self->achievements = list;
+        self->achievementsStale = false;
+        if (Ref<AchievementsHandler> to = AchievementsLoaded)
+            to->Invoke(self, list);
+    }));
+}
+
+void OnlineEventHub::LoadLeaderboards()
+{
+    ShowBusy(leaderboardPanel);
+    leaderboardsLoading = true;
+    Ref<OnlineEventHub> self(this);
+    service->RequestLeaderboards(PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
+        self->leaderboardsLoading = false;
+        HideBusy(self->leaderboardPanel);
+        Ref<PlaceholderServiceClient::Boards> boards = ItemsOf<ServiceBoard>(result);
+        if (!boards)
+        {
+            self->ShowNotice(result ? result->notice : nullptr);
+            return;
+        }
+        Ref<Entries> entries = managed::New<Entries>();
+        for (const Ref<ServiceBoard>& board : *boards)
+        {
+            Ref<LeaderboardEntry> entry = managed::New<LeaderboardEntry>();
+            entry->name = board->name;
+            entry->info = board;
+            entries->Add(entry);
+        }
+        self->leaderboards = entries;
+        self->leaderboardsStale = false;
+        if (Ref<LeaderboardsHandler> to = LeaderboardsLoaded)
+            to->Invoke(self, entries);
+    }));
+}
+
+Ref<LeaderboardEntry> OnlineEventHub::EntryNamed(const Ref<String>& name) const
+{
+    if (leaderboards && name)
+        for (const Ref<LeaderboardEntry>& entry : *leaderboards)
+            if (entry && entry->name && entry->name->View() == name->View())
+                return entry;
+    managed::Throw<managed::InvalidOperationException>("No leaderboard of that name");
+}
+
+void OnlineEventHub::LoadScores(Ref<String> name)
+{
+    ShowBusy(leaderboardPanel);
+    Ref<LeaderboardEntry> entry = EntryNamed(name);
+    if (!entry->needsReload && entry->scores)
+    {
+        HideBusy(leaderboardPanel);
+        if (Ref<ScoresHandler> to = ScoresLoaded)
+            to->Invoke(Ref<OnlineEventHub>(this), entry->scores);
+        return;
+    }
+    scoresLoading = true;
+    Ref<OnlineEventHub> self(this);
+    service->RequestScores(entry->info, 0, 100, PlaceholderServiceClient::Answer::FromCallable(this, [self, entry](Ref<ServiceResult> result) {
+        self->scoresLoading = false;
+        HideBusy(self->leaderboardPanel);
+        Ref<Scores> scores = ItemsOf<ServiceScore>(result);
+        if (!scores)
+        {
+            self->ShowNotice(result ? result->notice : nullptr);
+            return;
+        }
+        entry->scores = scores;
+        entry->needsReload = false;
+        if (Ref<ScoresHandler> to = ScoresLoaded)
+            to->Invoke(self, scores);
+    }));
+}
+
+Ref<GameObject> OnlineEventHub::Spawn(const Ref<GameObject>& prefab)
+{
+    return managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get(), spawnPosition, ZelvoEngine::Quaternion::get_identity()));
+}
+
+void OnlineEventHub::ShowAchievements()
+{
+    if (!achievementsPanelPrefab || !IsSignedIn())
+        return;
+    if (!achievementsPanel)
+        achievementsPanel = Spawn(achievementsPanelPrefab);
+    achievementsPanel->SetActive(true);
+    if (!achievements || achievementsStale)
+    {
+        LoadAchievements();
+        return;
+    }
+    HideBusy(achievementsPanel);
+    if (Ref<AchievementsHandler> to = AchievementsLoaded)
+        to->Invoke(Ref<OnlineEventHub>(this), achievements);
+}
+
+void OnlineEventHub::ShowLeaderboards()
+{
+    if (!leaderboardPanelPrefab || !IsSignedIn())
+        return;
+    if (!leaderboardPanel)
+        leaderboardPanel = Spawn(leaderboardPanelPrefab);
+    leaderboardPanel->SetActive(true);
+    if (!leaderboards || leaderboardsStale)
+    {
+        LoadLeaderboards();
+        return;
+    }
+    if (leaderboardsLoading)
+        return;
+    HideBusy(leaderboardPanel);
+    if (Ref<LeaderboardsHandler> to = LeaderboardsLoaded)
+        to->Invoke(Ref<OnlineEventHub>(this), leaderboards);
+}
+
+// The service gets the percentage and awards the achievement only at 100, so a partial report (or
+// a resent stored one) never completes it.
+void OnlineEventHub::ReportAchievementProgress(Ref<String> id, double percent)
+{
+    Ref<ServiceAchievement> record;
+    try
+    {
+        const int32_t serviceId = OnlineContentConfig::GetAchievementServiceId(id);
+        if (achievements)
+            for (const Ref<ServiceAchievement>& entry : *achievements)
+                if (entry && entry->id == serviceId)
+                {
+                    record = entry;
+                    break;
+                }
+    }
+    catch (const managed::ManagedException&)
+    {
+        return;
+    }
+    if (!record)
+        return;
+    Ref<AchievementRecord> stored = AchievementProgressStore::get_Instance()->DictionaryLookupOrDefault(id);
+    const double progress = std::max(percent, stored->progress);
+    const bool completed = progress >= 100.0;
+    if (record->achieved)
+        return;
+    Ref<OnlineEventHub> self(this);
+    service->AwardAchievement(record, progress, PlaceholderServiceClient::Submitted::FromCallable(this, [self, id, progress, completed](bool confirmed) {
+        if (!confirmed)
+            return;
+        self->achievementsStale = true;
+        AchievementProgressStore::get_Instance()->Store(id, progress, completed);
+    }));
+}
+
+void OnlineEventHub::ResendStoredProgress(Ref<OnlineEventHub>, Ref<Achievements>)
+{
+    Ref<AchievementProgressStore> store = AchievementProgressStore::get_Instance();
+    if (!store->records)
+        return;
+    // A copy: a report may store a record while the walk goes on.
+    Ref<managed::List<Ref<AchievementRecord>>> records = managed::New<managed::List<Ref<AchievementRecord>>>();
+    records->AddRange(store->records);
+    for (const Ref<AchievementRecord>& record : *records)
+        if (record && record->progress > 0)
+            ReportAchievementProgress(record->id, record->progress);
+}
+
+void OnlineEventHub::SubmitScore(Ref<String> name, int64_t score, Ref<Completion> callback)
+{
+    Ref<LeaderboardEntry> found;
+    if (IsSignedIn() && leaderboards)
+    {
+        try
+        {
+            const int32_t serviceId = OnlineContentConfig::GetLeaderboardServiceId(name);
+            for (const Ref<LeaderboardEntry>& entry : *leaderboards)
+                if (entry && entry->info && entry->info->id == serviceId)
+                {
+                    found = entry;
+                    break;
+                }
+        }
+        catch (const managed::ManagedException&)
+        {
+        }
+    }
+    if (!found)
+    {
+        if (callback)
+            callback->Invoke(false);
+        return;
+    }
+    found->needsReload = true;
+    service->SubmitScore(found->info, score, 2, PlaceholderServiceClient::Submitted::FromCallable(this, [callback](bool success) {
+        if (callback)
+            callback->Invoke(success);
+    }));
+}
+
+void OnlineEventHub::SubmitEpisodeTimes()
+{
+    for (int32_t i = 1; i <= kEpisodeCount; ++i)
+    {
+        Ref<String> key = String::FromUtf8(kEpisodeKeyPrefix + std::to_string(i));
+        if (!ProgressStore::Store || !ProgressStore::IsLevelCompleted(key))
+            continue;
+        const int64_t score = static_cast<int64_t>(std::trunc(static_cast<double>(ProgressStore::GetBestTime(key)) * 100.0));
+        if (score >= 1)
+            SubmitScore(String::FromUtf8(kEpisodeBoardPrefix + std::to_string(i)), score, nullptr);
+    }
+}
+
+void OnlineEventHub::ShowNotice(Ref<ServiceNotice> notice)
+{
+    if (sceneKind() != 1)
+    {
+        noticeQueue->Enqueue(notice);
+        return;
+    }
+    OnClosing();
+    if (!noticePopup && noticePrefab)
+        noticePopup = Spawn(noticePrefab);
+    if (noticePopup)
+        noticePopup->SetActive(true);
+    if (Ref<NoticeHandler> to = NoticeShown)
+        to->Invoke(Ref<OnlineEventHub>(this), notice);
+}
+
+void OnlineEventHub::Update()
+{
+    if (sceneKind() == 0)
+        return;
+    if (noticeQueue->get_Count() > 0 && !ActiveInHierarchy(noticePopup))
+        ShowNotice(noticeQueue->Dequeue());
+}
+
+void OnlineEventHub::SendStatus(int32_t code)
+{
+    if (service)
+        service->SendStatus(code);
+}
+
+void OnlineEventHub::HidePanels()
+{
+    for (const Ref<GameObject>& panel : {leaderboardPanel, achievementsPanel, noticePopup})
+        if (panel)
+            panel->SetActive(false);
+}
+
+bool OnlineEventHub::IsAnyPanelOpen()
+{
+    return ActiveInHierarchy(leaderboardPanel) || ActiveInHierarchy(achievementsPanel) || ActiveInHierarchy(noticePopup);
+}
+}  // namespace Game

@@ -1,0 +1,102 @@
+#pragma once
+// OnlineEventHub: the game's layer over the online service client. It signs the player in, loads
+// achievements, boards and scores, reports achievement progress (kept in the local achievement
+// store so that nothing is lost offline) and submits scores, and publishes every result through
+// static events the menus listen to. It is the platform behind the achievement reporter. Service
+// notices show one at a time, in menu scenes only; elsewhere they wait in a queue.
+#include "Game/Services/AchievementPlatform.h"
+#include "Game/Services/PlaceholderServiceClient.h"
+#include "Platform/Managed/Collections/Queue.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+
+namespace Game
+{
+class OnlineEventHub;
+
+class LeaderboardEntry final : public managed::Object
+{
+    MANAGED_CLASS(LeaderboardEntry, managed::Object)
+public:
+    managed::Ref<managed::String> name;
+    managed::Ref<ServiceBoard> info;
+    managed::Ref<PlaceholderServiceClient::Scores> scores;
+    bool needsReload = true;
+};
+
+class OnlineEventHub : public ZelvoEngine::MonoBehaviour, public AchievementPlatform
+{
+    MANAGED_CLASS(OnlineEventHub, ZelvoEngine::MonoBehaviour)
+public:
+    using Entries = managed::List<managed::Ref<LeaderboardEntry>>;
+    using AchievementsHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<PlaceholderServiceClient::Achievements>)>;
+    using LeaderboardsHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<Entries>)>;
+    using ScoresHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<PlaceholderServiceClient::Scores>)>;
+    using NoticeHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<ServiceNotice>)>;
+    using SignInHandler = managed::Delegate<void(bool)>;
+    using Completion = managed::Delegate<void(bool)>;
+
+    static constexpr const char* kBusyChildName = "Busy";
+    static constexpr const char* kEpisodeKeyPrefix = "episode_";
+    static constexpr const char* kEpisodeBoardPrefix = "episode_time_";
+    static constexpr int32_t kEpisodeCount = 8;
+
+    managed::Ref<ZelvoEngine::GameObject> achievementsPanelPrefab;
+    managed::Ref<ZelvoEngine::GameObject> leaderboardPanelPrefab;
+    managed::Ref<ZelvoEngine::GameObject> noticePrefab;
+    managed::Ref<ZelvoEngine::GameObject> leaderboardPanel;
+    managed::Ref<ZelvoEngine::GameObject> achievementsPanel;
+    managed::Ref<ZelvoEngine::GameObject> noticePopup;
+    managed::Ref<PlaceholderServiceClient> service;
+    managed::Ref<PlaceholderServiceClient::Achievements> achievements;
+    managed::Ref<Entries> leaderboards;
+    ZelvoEngine::Vector3 spawnPosition{0, 0, -90};
+    bool achievementsStale = false;
+    bool leaderboardsStale = false;
+    bool achievementsLoading = false;
+    bool leaderboardsLoading = false;
+    bool scoresLoading = false;
+    managed::Ref<managed::Queue<managed::Ref<ServiceNotice>>> noticeQueue;
+
+    static managed::Ref<AchievementsHandler> AchievementsLoaded;
+    static managed::Ref<LeaderboardsHandler> LeaderboardsLoaded;
+    static managed::Ref<ScoresHandler> ScoresLoaded;
+    static managed::Ref<NoticeHandler> NoticeShown;
+    static managed::Ref<SignInHandler> SignInChanged;
+    // The scene kind notices show in (the level context's; tests set their own).
+    static int32_t (*sceneKind)();
+
+    void Construct();
+    void Start();
+    void Update();
+    void OnDestroy();
+
+    bool IsSignedIn() override;
+    void SignIn() override;
+    void ShowAchievements() override;
+    void ShowLeaderboards() override;
+    void LoadAchievements() override;
+    void LoadLeaderboards() override;
+    void LoadScores(managed::Ref<managed::String> name) override;
+    void ReportProgress(managed::Ref<managed::String> id, double percent) override { ReportAchievementProgress(id, percent); }
+    void SubmitScore(managed::Ref<managed::String> board, int64_t score) override { SubmitScore(board, score, nullptr); }
+    void HidePanels() override;
+    bool AnyPanelOpen() override { return IsAnyPanelOpen(); }
+
+    virtual void ReportAchievementProgress(managed::Ref<managed::String> id, double percent);
+    virtual void SubmitScore(managed::Ref<managed::String> name, int64_t score, managed::Ref<Completion> callback);
+    virtual bool IsAnyPanelOpen();
+    void ResendStoredProgress(managed::Ref<OnlineEventHub> hub, managed::Ref<PlaceholderServiceClient::Achievements> list);
+    void SubmitEpisodeTimes();
+    void ShowNotice(managed::Ref<ServiceNotice> notice);
+    void SendStatus(int32_t code);
+    static void ShowBusy(managed::Ref<ZelvoEngine::GameObject> panel);
+    static void HideBusy(managed::Ref<ZelvoEngine::GameObject> panel);
+    // Run at destruction and before a notice shows: the open panels close.
+    virtual void OnClosing();
+
+private:
+    managed::Ref<ZelvoEngine::GameObject> Spawn(const managed::Ref<ZelvoEngine::GameObject>& prefab);
+    managed::Ref<LeaderboardEntry> EntryNamed(const managed::Ref<managed::String>& name) const;
+};
+}  // namespace Game

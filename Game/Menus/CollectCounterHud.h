@@ -1,0 +1,34 @@
+#pragma once
+// CollectCounterHud: the interface's collect counter. It shows the player's coins; reward pieces
+// flying in raise the shown count one by one (AddShown) and the counter settles to the stored total
+// once they are all in (RefreshCount). It carries the PieceCollector that flies them.
+#include "ScriptApi/Core/MonoBehaviour.h"
+
+namespace ZelvoEngine
+{
+class TextMesh;
+}  // namespace ZelvoEngine
+
+namespace Game
+{
+class PieceCollector;
+
+class CollectCounterHud : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(CollectCounterHud, ZelvoEngine::MonoBehaviour)
+public:
+    static managed::Ref<CollectCounterHud> instance;
+
+    int32_t shownCount = 0;
+    managed::Ref<PieceCollector> collector;
+
+    void Awake();
+    void Start();
+    void OnDestroy();
+    static managed::Ref<CollectCounterHud> get_Instance() { return instance; }
+    managed::Ref<PieceCollector> get_Collector() { return collector; }
+    int32_t get_ShownCount() const { return shownCount; }
+    void AddShown(int32_t n);
+    void RefreshCount();
+};
+}  // namespace Game

@@ -1,0 +1,40 @@
+#include "Game/Menus/LeaderboardButton.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Game/Menus/LeaderboardPanel.h"
+#include "ScriptApi/Core/Transform.h"
+
+MANAGED_REGISTER(Game::LeaderboardButton, Game::kGameImage, "", "LeaderboardButton")
+{
+    MANAGED_FIELD(panelObject);
+    MANAGED_FIELD(leaderboardName);
+    MANAGED_FIELD(panel);
+    MANAGED_FIELD(childWidget);
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnInputEvent).Virtual();
+}
+
+namespace Game
+{
+void LeaderboardButton::Awake()
+{
+    if (panelObject)
+        panel = panelObject->GetComponent<LeaderboardPanel>();
+    managed::Ref<ZelvoEngine::Transform> own = get_transform();
+    for (int32_t i = 0; i < own->get_childCount() && !childWidget; ++i)
+        childWidget = own->GetChild(i)->GetComponent<UiWidget>();
+}
+
+void LeaderboardButton::OnInputEvent(InputEvent event)
+{
+    UiWidget::OnInputEvent(event);
+    if (event.type == InputEvent::kClick)
+    {
+        if (panel)
+            panel->RaiseAndLoadScores(leaderboardName);
+        return;
+    }
+    if (childWidget)
+        childWidget->OnInputEvent(event);
+}
+}  // namespace Game

@@ -1,0 +1,22 @@
+#pragma once
+// LeaderboardButton: a widget that raises the leaderboard panel and loads the scores of its board
+// when clicked; every other input event goes on to the first widget among its children.
+#include "Game/Utility/UiWidget.h"
+
+namespace Game
+{
+class LeaderboardPanel;
+
+class LeaderboardButton : public UiWidget
+{
+    MANAGED_CLASS(LeaderboardButton, UiWidget)
+public:
+    managed::Ref<ZelvoEngine::GameObject> panelObject;
+    managed::Ref<managed::String> leaderboardName;
+    managed::Ref<LeaderboardPanel> panel;
+    managed::Ref<UiWidget> childWidget;
+
+    void Awake();
+    void OnInputEvent(InputEvent event) override;
+};
+}  // namespace Game

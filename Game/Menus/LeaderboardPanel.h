@@ -1,0 +1,48 @@
+#pragma once
+// LeaderboardPanel: lists the game's leaderboards and, for a chosen board, its best times fastest
+// first, in the menus' scrolling list. While raised it lifts its backdrop towards the camera and
+// draws the backdrop in a raised render queue; both are put back when it is lowered or destroyed.
+#include "Game/Levels/OnlineEventHub.h"
+#include "Game/Menus/ScrollList.h"
+
+namespace Game
+{
+class LeaderboardPanel : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(LeaderboardPanel, ZelvoEngine::MonoBehaviour)
+public:
+    static constexpr const char* kListObjectName = "LeaderboardList";
+    static constexpr const char* kBackdropName = "LeaderboardBackdrop";
+    static constexpr const char* kBoardNameChild = "Name";
+    static constexpr const char* kBoardButtonChild = "Button";
+    static constexpr const char* kPlaceChild = "Place";
+    static constexpr const char* kPlayerChild = "Player";
+    static constexpr const char* kTimeChild = "Time";
+
+    managed::Ref<ZelvoEngine::GameObject> boardRowPrefab;
+    managed::Ref<ZelvoEngine::GameObject> scoreRowPrefab;
+    managed::Ref<ZelvoEngine::GameObject> scoreHeader;
+    int32_t raisedRenderQueue = 3001;
+    int32_t normalRenderQueue = 0;
+    managed::Ref<ScrollList> list;
+    managed::Ref<ZelvoEngine::GameObject> backdrop;
+    ZelvoEngine::Vector3 normalPosition;
+    ZelvoEngine::Vector3 raisedPosition;
+
+    void Start();
+    void OnDestroy();
+    void SetRaised(bool raised);
+    void RaiseAndLoadScores(managed::Ref<managed::String> name);
+    void Close();
+    void Show();
+    void Hide();
+    void OnLeaderboardsLoaded(managed::Ref<OnlineEventHub> hub, managed::Ref<OnlineEventHub::Entries> entries);
+    void OnScoresLoaded(managed::Ref<OnlineEventHub> hub, managed::Ref<PlaceholderServiceClient::Scores> scores);
+    // "m:ss.cc" of a score in hundredths of a second.
+    static managed::Ref<managed::String> FormatTime(int64_t hundredths);
+
+private:
+    void PrepareList(bool showHeader);
+    managed::Ref<ZelvoEngine::GameObject> NewRow(const managed::Ref<ZelvoEngine::GameObject>& prefab);
+};
+}  // namespace Game

@@ -1,0 +1,96 @@
+#pragma once
+// PlaceholderServiceClient: the online game service as the game reaches it, without a network
+// service behind it yet. Its content (achievements, boards, scores, whether sign-in works) is held
+// here and set by its owner; every request completes at once through its callback with a result:
+// a success flag, the notice of a failure and the requested list.
+#include "Platform/Managed/Delegate.h"
+#include "Platform/Managed/List.h"
+#include "Platform/Managed/String.h"
+
+namespace Game
+{
+class ServiceAchievement final : public managed::Object
+{
+    MANAGED_CLASS(ServiceAchievement, managed::Object)
+public:
+    int32_t id = 0;
+    managed::Ref<managed::String> title;
+    managed::Ref<managed::String> description;
+    managed::Ref<managed::String> lockedDescription;
+    int32_t percentStep = 0;
+    // Percent reached on the service; achieved at 100.
+    double percent = 0;
+    bool achieved = false;
+};
+
+class ServiceBoard final : public managed::Object
+{
+    MANAGED_CLASS(ServiceBoard, managed::Object)
+public:
+    int32_t id = 0;
+    managed::Ref<managed::String> name;
+};
+
+class ServiceScore final : public managed::Object
+{
+    MANAGED_CLASS(ServiceScore, managed::Object)
+public:
+    managed::Ref<managed::String> playerName;
+    // Hundredths of a second, as decimal text.
+    managed::Ref<managed::String> scoreText;
+};
+
+class ServiceNotice final : public managed::Object
+{
+    MANAGED_CLASS(ServiceNotice, managed::Object)
+public:
+    int32_t messageId = 0;
+    int32_t status = 0;
+};
+
+class ServiceResult final : public managed::Object
+{
+    MANAGED_CLASS(ServiceResult, managed::Object)
+public:
+    bool success = false;
+    managed::Ref<ServiceNotice> notice;
+    managed::Ref<managed::List<managed::Ref<managed::Object>>> list;
+};
+
+class PlaceholderServiceClient final : public managed::Object
+{
+    MANAGED_CLASS(PlaceholderServiceClient, managed::Object)
+public:
+    using Answer = managed::Delegate<void(managed::Ref<ServiceResult>)>;
+    using Submitted = managed::Delegate<void(bool)>;
+    using Achievements = managed::List<managed::Ref<ServiceAchievement>>;
+    using Boards = managed::List<managed::Ref<ServiceBoard>>;
+    using Scores = managed::List<managed::Ref<ServiceScore>>;
+
+    // The notice of a refused sign-in and of requests while signed out.
+    static constexpr int32_t kSignedOutMessage = 1;
+
+    // What the service holds.
+    bool signInAvailable = true;
+    managed::Ref<Achievements> achievements;
+    managed::Ref<Boards> boards;
+    // The scores of board i are scores[i].
+    managed::Ref<managed::List<managed::Ref<Scores>>> scores;
+    int32_t signInStatus = 0;
+    int32_t lastStatusCode = 0;
+
+    void Construct();
+    int32_t get_SignInStatus() const { return signInStatus; }
+    void Authenticate(managed::Ref<Answer> answer);
+    void RequestAchievements(int32_t from, int32_t count, managed::Ref<Answer> answer);
+    void RequestLeaderboards(managed::Ref<Answer> answer);
+    void RequestScores(managed::Ref<ServiceBoard> board, int32_t from, int32_t count, managed::Ref<Answer> answer);
+    // Raises the achievement's percent (never lowers it); achieved only at 100.
+    void AwardAchievement(managed::Ref<ServiceAchievement> achievement, double percent, managed::Ref<Submitted> done);
+    void SubmitScore(managed::Ref<ServiceBoard> board, int64_t score, int32_t mode, managed::Ref<Submitted> done);
+    void SendStatus(int32_t code) { lastStatusCode = code; }
+
+private:
+    managed::Ref<ServiceResult> SignedOutResult() const;
+};
+}  // namespace Game

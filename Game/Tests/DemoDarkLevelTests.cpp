@@ -1,0 +1,171 @@
+// The demo's dark level played by the player program, twice, headless in fixed-delta mode: the intro
+// sped up, then Play with the core alone on the grid. The darkness covers the view in cells of a
+// quarter unit; while building only the cells around the build area are lit, and in the first
+// running frame only those around the core. Both frames are worked out by hand from the lights'
+// places and sizes, and both runs show the same frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Game/Tests/DemoFrames.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demodarkleveltests
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+constexpr int kFrames = 300;
+// The intro speed-up tap, then Play (its release starts the run in frame 292).
+const char* const kTaps[][3] = {{"110", "480", "100"}, {"290", "896", "576"}};
+constexpr int kBuildingFrame = 280;
+// The run starts in frame 292; its lights show from the next.
+constexpr int kFirstRunningFrame = 293;
+
+using demoframes::At;
+using demoframes::Pixel;
+constexpr Pixel kDark{0, 0, 51};
+
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// What the interface camera draws over the darkness: the HUD's buttons, the top row, the part tray
+// and the shuttle's band.
+bool UnderInterface(int x, int y)
+{
+    return In(x, y, 848, 528, 944, 624) || In(x, y, 16, 528, 112, 624) || In(x, y, 144, 528, 240, 624) ||
+           In(x, y, 326, 2, 634, 62) || In(x, y, 312, 520, 648, 616) || In(x, y, 0, 64, 960, 128);
+}
+
+constexpr Pixel kCore{255, 153, 0};
+
+// Where the core part, a square of one unit, is drawn: its centre and its pixels a unit.
+struct CoreOnScreen
+{
+    double x = 0, y = 0, scale = 0;
+};
+
+CoreOnScreen FindCore(const testsupport::DecodedPNG& image)
+{
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!UnderInterface(x, y) && At(image, x, y) == kCore)
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return {(left + right + 1) / 2.0, (top + bottom + 1) / 2.0, static_cast<double>(right - left + 1)};
+}
+
+// The darkness is made of quarter-unit cells; the core's centre (0, 2.5) lies on a corner of four of
+// them, and so do the lights' centres. A cell is lit when its centre lies strictly inside a light
+// (`lightX`, `lightY` from the core's centre, in units). Pixels within one of a cell's edge are
+// left out: the camera's scale need not put the edges on whole pixels.
+enum class Cell
+{
+    Lit,
+    Dark,
+    Edge
+};
+
+Cell CellAt(const CoreOnScreen& core, int x, int y, double lightX, double lightY, double radius)
+{
+    const double cellsX = (x + 0.5 - core.x) / core.scale / 0.25;
+    const double cellsY = (core.y - y - 0.5) / core.scale / 0.25;
+    const double edgeX = std::fabs(cellsX - std::round(cellsX)) * 0.25 * core.scale;
+    const double edgeY = std::fabs(cellsY - std::round(cellsY)) * 0.25 * core.scale;
+    if (edgeX < 1 || edgeY < 1)
+        return Cell::Edge;
+    const double dx = (std::floor(cellsX) + 0.5) * 0.25 - lightX;
+    const double dy = (std::floor(cellsY) + 0.5) * 0.25 - lightY;
+    return dx * dx + dy * dy < radius * radius ? Cell::Lit : Cell::Dark;
+}
+
+class DemoDarkLevelTest : public ::testing::Test
+{
+protected:
+    std::string Frame(int run, int frame) const { return demoframes::FrameFile(m_Folder, run, frame); }
+
+    // Pixels that break the rule: dark exactly outside the lit cells, never dark inside them.
+    int CountWrong(const testsupport::DecodedPNG& image, double lightX, double lightY, double radius, const char* name)
+    {
+        const CoreOnScreen core = FindCore(image);
+        EXPECT_GT(core.scale, 32) << name << ": the core is not seen";
+        if (core.scale <= 32)
+            return -1;
+        int wrong = 0, lit = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const Cell cell = UnderInterface(x, y) ? Cell::Edge : CellAt(core, x, y, lightX, lightY, radius);
+                if (cell == Cell::Edge)
+                    continue;
+                const Pixel seen = At(image, x, y);
+                lit += cell == Cell::Lit;
+                if ((seen == kDark) == (cell == Cell::Dark))
+                    continue;
+                if (++wrong <= 5)
+                    ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", "
+                                  << seen.b << (cell == Cell::Lit ? " in a lit cell" : " outside the lit cells");
+            }
+        EXPECT_GT(lit, 0) << name;
+        return wrong;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsAndTwoRunsShowTheSameFrames)
+{
+    const std::string bundle = m_Folder.File("Dark");
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DARK_LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    for (int run = 0; run < 2; ++run)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
+        for (const auto& tap : kTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        EXPECT_EQ(played.output.find("darkness"), std::string::npos) << played.output;
+    }
+
+    // While building: the build view's 64 pixels a unit, the core at (0, 2.5) drawn around (480, 256),
+    // the grid light of size 2.5 half a unit below it (the build area's origin (0, 1.5) + (0, 0.5)).
+    testsupport::DecodedPNG building, started, running;
+    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuildingFrame), building));
+    ASSERT_EQ(building.width, 960);
+    ASSERT_EQ(building.height, 640);
+    const CoreOnScreen core = FindCore(building);
+    EXPECT_EQ(core.scale, 64);
+    EXPECT_EQ(core.x, 480);
+    EXPECT_EQ(core.y, 256);
+    EXPECT_EQ(CountWrong(building, 0, -0.5, 1.25, "building"), 0);
+    // The run's lights are made as it starts and the mask is rebuilt at the end of that frame: the
+    // frame the run starts in still shows the grid light, the next one only the core's light of size
+    // 2, while the camera starts to draw back.
+    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFirstRunningFrame - 1), started));
+    EXPECT_EQ(CountWrong(started, 0, -0.5, 1.25, "the frame the run starts"), 0);
+    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFirstRunningFrame), running));
+    EXPECT_LT(FindCore(running).scale, 64);
+    EXPECT_EQ(CountWrong(running, 0, 0, 1.0, "running"), 0);
+
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        std::string first, second;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
+        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
+    }
+}
+}  // namespace demodarkleveltests

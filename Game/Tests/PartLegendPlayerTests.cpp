@@ -1,0 +1,159 @@
+// The part legend in the player: only the icons of the contraption's part kinds shown, in the
+// order of its part list (grouped kinds counting as one), the default order of the comparer, and
+// the children that only debug builds and the editor keep.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/SwitchPart.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Menus/LegendOrderComparer.h"
+#include "Game/Menus/PartIndicator.h"
+#include "Game/Menus/PartLegend.h"
+#include "Game/Tests/GamePlayer.h"
+#include "Game/Utility/DebugUtil.h"
+#include "Game/Utility/RowLayout.h"
+#include "ScriptApi/Core/Transform.h"
+
+namespace partlegendplayertests
+{
+using Game::PartLegend;
+using managed::Ref;
+using ZelvoEngine::GameObject;
+using Entries = std::vector<PartLegend::Entry>;
+
+managed::Ref<managed::String> S(const std::string& text) { return managed::String::FromUtf8(text); }
+
+// Icons for kinds 1, 9 and 16 (variant 1), and one without an indicator.
+std::string Icon(const char* name, int kind)
+{
+    const std::string indicator = kind < 0 ? "" : R"(, {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "PartIndicator.script"}, "partKind": )" +
+                                                      std::to_string(kind) + R"(, "variant": 1}})";
+    return std::string(R"({"name": ")") + name + R"(", "id": ")" + name + R"(", "components": [{"class": "Transform"})" + indicator + "]}";
+}
+
+class PartLegendPlayerTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::string icons = Icon("Frames", 1) + "," + Icon("Wheels", 9) + "," + Icon("Engines", 16) + "," + Icon("Plain", -1);
+        const std::string legend = R"({"name": "Legend", "fields": {"m_IsActive": false}, "components": [{"class": "Transform"},
+            {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "PartLegend.script"}}}],
+            "children": [{"name": "Icons", "components": [{"class": "Transform"},
+                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "RowLayout.script"}, "cellWidth": 1, "cellHeight": 1,
+                 "items": [{"ref": "Frames"}, {"ref": "Wheels"}, {"ref": "Engines"}, {"ref": "Plain"}]}}],
+                "children": [)" + icons + R"(]},
+                {"name": "DebugCollect", "components": [{"class": "Transform"}]},
+                {"name": "DebugFinish", "components": [{"class": "Transform"}]},
+                {"name": "EditorOnly", "components": [{"class": "Transform"}]}]})";
+        const std::string scene = R"({"name": "Holder", "components": [{"class": "Transform"}], "children": [)" + legend + "]}";
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"RowLayout", "PartIndicator", "PartLegend"}, scene)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        director = gametest::InactiveManager<Game::GameplayDirector>("Director");
+        contraption = gametest::InactiveManager<Game::Contraption>("Run");
+        director->runContraption = contraption;
+        Game::SceneRefs::gameplayDirector = director;
+        legendObject = GameObject::Find(S("Holder"))->get_transform()->Find(S("Legend"))->get_gameObject();
+    }
+    void TearDown() override
+    {
+        QuitApplication();
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        Game::SceneRefs::gameplayDirector = nullptr;
+    }
+    void AddPart(int32_t kind)
+    {
+        Ref<Game::SwitchPart> part = gametest::InactiveManager<Game::SwitchPart>("Part");
+        part->kind = kind;
+        contraption->get_PartList()->Add(part);
+    }
+    Ref<PartLegend> StartLegend()
+    {
+        legendObject->SetActive(true);
+        RunFrames(1);
+        return legendObject->GetComponent<PartLegend>();
+    }
+    Ref<Game::RowLayout> Layout() { return legendObject->get_transform()->Find(S("Icons"))->get_gameObject()->GetComponent<Game::RowLayout>(); }
+    // The names of the items in their order, the hidden ones in brackets.
+    std::string Row()
+    {
+        std::string row;
+        Ref<Game::RowLayout::ItemList> items = Layout()->get_Items();
+        for (int32_t i = 0; i < items->get_Count(); ++i)
+        {
+            const std::string name = items->get_Item(i)->get_name()->ToUtf8();
+            row += (i ? " " : "") + (items->get_Item(i)->get_activeSelf() ? name : "(" + name + ")");
+        }
+        return row;
+    }
+    bool ChildActive(const char* name) { return legendObject->get_transform()->Find(S(name))->get_gameObject()->get_activeSelf(); }
+
+    Ref<GameObject> legendObject;
+    Ref<Game::GameplayDirector> director;
+    Ref<Game::Contraption> contraption;
+};
+
+TEST_F(PartLegendPlayerTest, AContraptionWithoutPartsHidesEveryIcon)
+{
+    Ref<PartLegend> legend = StartLegend();
+    EXPECT_EQ(Row(), "(Frames) (Wheels) (Engines) Plain");
+    EXPECT_EQ(legend->get_DefaultOrder(), 0.0f);
+}
+
+TEST_F(PartLegendPlayerTest, TheContraptionsKindsShowInTheOrderOfItsPartList)
+{
+    // Engines first, then frames (kind 3, grouped as 1), then wheels (kind 11, grouped as 9).
+    for (int32_t kind : {25, 3, 3, 11})
+        AddPart(kind);
+    Ref<PartLegend> legend = StartLegend();
+    EXPECT_EQ(legend->get_DefaultOrder(), 2.0f) << "three shown";
+    // Sorted by order: engines (0), frames (1), then wheels (2) and the icon without an indicator,
+    // which takes the default order (2).
+    const std::string row = Row();
+    EXPECT_EQ(row.substr(0, 15), "Engines Frames ") << row;
+    EXPECT_TRUE(row == "Engines Frames Wheels Plain" || row == "Engines Frames Plain Wheels") << row;
+    Ref<Game::PartIndicator> wheels = GameObject::Find(S("Wheels"))->GetComponent<Game::PartIndicator>();
+    EXPECT_EQ(wheels->order, 2.0f);
+    EXPECT_FLOAT_EQ(wheels->orderOffset, 0.02f);
+    EXPECT_EQ(wheels->count, 0) << "the indicator counts kind 9 itself; the contraption has kind 11";
+}
+
+TEST_F(PartLegendPlayerTest, TwoEntriesOfOneGroupedKindGiveTheFirstIndexAndACountOfNoneHides)
+{
+    Ref<PartLegend> legend = StartLegend();
+    legend->BuildLegend(Entries{{16, 1, 0}, {2, 1, 4}, {3, 1, 2}, {11, 2, 5}});
+    Ref<Game::PartIndicator> frames = GameObject::Find(S("Frames"))->GetComponent<Game::PartIndicator>();
+    EXPECT_EQ(frames->order, 1.0f) << "kind 2, the first of group 1";
+    EXPECT_FALSE(GameObject::Find(S("Engines"))) << "an entry with no parts";
+    EXPECT_FALSE(GameObject::Find(S("Wheels"))) << "kind 11 of another variant";
+    EXPECT_TRUE(GameObject::Find(S("Frames")));
+    EXPECT_EQ(legend->get_DefaultOrder(), 1.0f) << "one shown: 0.5 and 0.5 for the odd count";
+}
+
+TEST_F(PartLegendPlayerTest, GroupedKindsAndTheComparer)
+{
+    const std::pair<int32_t, int32_t> groups[] = {{2, 1}, {3, 1}, {11, 9}, {12, 9}, {25, 16}, {26, 16}, {1, 1}, {4, 4}, {16, 16}};
+    for (const auto& [kind, group] : groups)
+        EXPECT_EQ(PartLegend::GroupKind(kind), group) << kind;
+    Ref<Game::LegendOrderComparer> comparer = managed::New<Game::LegendOrderComparer>(1.5f);
+    Ref<GameObject> plain = GameObject::Create(S("A")), ordered = GameObject::Create(S("B"));
+    ordered->AddComponent<Game::PartIndicator>()->order = 1.5f;
+    EXPECT_EQ(comparer->Compare(plain, ordered), 0);
+    ordered->GetComponent<Game::PartIndicator>()->order = 3;
+    EXPECT_EQ(comparer->Compare(plain, ordered), -1);
+    EXPECT_EQ(comparer->Compare(ordered, plain), 1);
+}
+
+TEST_F(PartLegendPlayerTest, DebugButtonsStayOnlyInDebugBuildsAndTheEditorChildOnlyInTheEditor)
+{
+    StartLegend();
+    EXPECT_EQ(ChildActive(PartLegend::kDebugCollectName), Game::DebugUtil::IsDebugBuild());
+    EXPECT_EQ(ChildActive(PartLegend::kDebugFinishName), Game::DebugUtil::IsDebugBuild());
+    EXPECT_FALSE(ChildActive(PartLegend::kEditorOnlyName));
+}
+}  // namespace partlegendplayertests

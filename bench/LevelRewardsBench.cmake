@@ -1,0 +1,1 @@
+engine_benchmark(LevelRewardsBench DEPS testsupport_gamemachine runtime_animation runtime_curves runtime_meshrenderer)
