@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
@@ -19,7 +20,9 @@
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Utility/SnapshotSaver.h"
 #include "Classes/Plugins/Snapshot.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -100,6 +103,8 @@ private:
             std::fprintf(stderr, result == 0 ? "player: network server on port %ld\n"
                                              : "player: no network server on port %ld\n",
                          m_Options.netServerPort);
+            if (result == 0 && !m_Options.netMasterHost.empty())
+                RegisterWithMasterServer();
         }
         else if (!m_Options.netConnectHost.empty())
         {
@@ -108,6 +113,26 @@ private:
             std::fprintf(stderr, result == 0 ? "player: connecting to %s:%ld\n" : "player: cannot connect to %s:%ld\n",
                          m_Options.netConnectHost.c_str(), m_Options.netConnectPort);
         }
+    }
+
+    // Lists the server with the master server: the product name is the game type, and the game is
+    // named after it and the port.
+    void RegisterWithMasterServer()
+    {
+        const peer::SystemAddress master(m_Options.netMasterHost.c_str(), static_cast<uint16_t>(m_Options.netMasterPort));
+        if (master.IsUnassigned())
+        {
+            std::fprintf(stderr, "player: no master server at %s:%ld\n", m_Options.netMasterHost.c_str(),
+                         m_Options.netMasterPort);
+            return;
+        }
+        const PlayerSettings* settings = GetPlayerSettings();
+        const std::string product = settings != nullptr && !settings->productName.empty() ? settings->productName : "Zelvo";
+        MasterServerInterface& masterServer = GetOrCreateMasterServerInterface();
+        masterServer.SetMasterServerAddress(master);
+        masterServer.RegisterHost(product, product + " on port " + std::to_string(m_Options.netServerPort), "");
+        std::fprintf(stderr, "player: listing the game with the master server at %s:%ld\n",
+                     m_Options.netMasterHost.c_str(), m_Options.netMasterPort);
     }
 
     // Players a server started by --net-server takes.

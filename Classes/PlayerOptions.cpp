@@ -153,6 +153,8 @@ const char* PlayerUsage()
            "                      on the port\n"
            "  --net-connect <host>:<port>\n"
            "                      once the first frame is shown, join the networked game there\n"
+           "  --net-master <host>:<port>\n"
+           "                      with --net-server: list the game with the master server there\n"
            "  --drag <n> <x0> <y0> <x1> <y1> <frames>\n"
            "                      headless test runs: a finger goes down at (x0, y0) after\n"
            "                      presented frame n, moves to (x1, y1) in equal steps over\n"
@@ -240,6 +242,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeValue(argc, argv, i, options.cloudServer, error))
                 return false;
         }
+        else if (argument == "--net-master")
+        {
+            if (!TakeHostAndPort(argc, argv, i, options.netMasterHost, options.netMasterPort, error))
+                return false;
+        }
         else if (argument == "--drag")
         {
             PlayerDrag drag;
@@ -256,6 +263,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (options.netServerPort != 0 && !options.netConnectHost.empty())
     {
         error = "--net-server and --net-connect exclude each other";
+        return false;
+    }
+    if (!options.netMasterHost.empty() && options.netServerPort == 0)
+    {
+        error = "--net-master lists a server: it needs --net-server";
         return false;
     }
     if (!options.help && options.bundle.empty())

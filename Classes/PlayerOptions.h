@@ -58,6 +58,9 @@ struct PlayerOptions
     long netServerPort = 0;
     std::string netConnectHost;
     long netConnectPort = 0;
+    // The master server the --net-server game is registered with (empty host: none).
+    std::string netMasterHost;
+    long netMasterPort = 0;
     std::vector<PlayerDrag> drags;
     // Test runs: the cloud client's server (a loopback fake); empty: the built-in one.
     std::string cloudServer;

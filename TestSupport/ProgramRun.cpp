@@ -1,6 +1,7 @@
 #include "TestSupport/ProgramRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,11 +11,12 @@ extern char** environ;
 
 namespace testsupport {
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
-                      const std::vector<std::string>& extraEnvironment)
+namespace {
+
+// The child's pid, or -1 when it could not start; its output goes to the file.
+pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::string& outputPath,
+                   const std::vector<std::string>& extraEnvironment)
 {
-    ProgramRun run;
-    const std::string outputPath = folder + "/output.txt";
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -35,12 +37,60 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
+    return spawned == 0 ? child : -1;
+}
+
+int WaitForExit(pid_t child)
+{
     int status = 0;
     waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                      const std::vector<std::string>& extraEnvironment)
+{
+    ProgramRun run;
+    const std::string outputPath = folder + "/output.txt";
+    const pid_t child = SpawnProgram(arguments, outputPath, extraEnvironment);
+    if (child < 0)
+        return run;
+    run.exitCode = WaitForExit(child);
     ReadFileBytes(outputPath, run.output);
+    return run;
+}
+
+StartedProgram::StartedProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                               const std::vector<std::string>& extraEnvironment)
+    : m_OutputPath(folder + "/output.txt")
+{
+    m_Pid = SpawnProgram(arguments, m_OutputPath, extraEnvironment);
+}
+
+StartedProgram::~StartedProgram()
+{
+    if (m_Pid > 0)
+        Stop(SIGKILL);
+}
+
+std::string StartedProgram::Output() const
+{
+    std::string output;
+    ReadFileBytes(m_OutputPath, output);
+    return output;
+}
+
+ProgramRun StartedProgram::Stop(int signal)
+{
+    ProgramRun run;
+    if (m_Pid <= 0)
+        return run;
+    kill(m_Pid, signal);
+    run.exitCode = WaitForExit(m_Pid);
+    m_Pid = -1;
+    run.output = Output();
     return run;
 }
 

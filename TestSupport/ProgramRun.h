@@ -1,6 +1,8 @@
 #pragma once
-// Runs another program of the build to its end, for tests of whole programs: its output (standard
-// output and error together) is kept in a file of the given folder and returned.
+// Runs another program of the build, for tests of whole programs: its output (standard output and
+// error together) is kept in a file of the given folder and returned. RunProgram waits for its
+// end; StartProgram leaves it running beside the test (several at once, each in a folder of its
+// own) until StopProgram or its own end.
 
 #include <string>
 #include <vector>
@@ -17,5 +19,26 @@ struct ProgramRun {
 // player runs headless), plus the extra entries.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::vector<std::string>& extraEnvironment);
+
+// A program left running. Destroying it while it runs kills it (SIGKILL) and waits for it, so a
+// failed test leaves nothing behind.
+class StartedProgram {
+public:
+    StartedProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                   const std::vector<std::string>& extraEnvironment);
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool Started() const { return m_Pid > 0; }
+    // Its output so far.
+    std::string Output() const;
+    // Sends the signal (when it still runs) and waits for its end.
+    ProgramRun Stop(int signal);
+
+private:
+    int m_Pid = -1;
+    std::string m_OutputPath;
+};
 
 }

@@ -2,7 +2,9 @@
 # Installs what is needed, builds the release player, compiles the demo data
 # folder (the start screen, whose Play button loads the contraption level;
 # DEMO_DESCRIPTION=Data/Demo/contraption-level.json picks the level alone,
-# Data/Demo/demo.json the earlier mesh scene and Data/Demo/terrain.json the terrain scene) and starts the player on it. Switches are passed to the player
+# Data/Demo/demo.json the earlier mesh scene, Data/Demo/terrain.json the terrain scene and
+# Data/Demo/network.json the networked game, one player with --net-server <port>, another with
+# --net-connect 127.0.0.1:<port>) and starts the player on it. Switches are passed to the player
 # (scripts/run.sh --help lists them). Without a display the player runs
 # headless and stops after 300 frames.
 set -euo pipefail

@@ -171,6 +171,12 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     PlayerOptions server;
     ASSERT_TRUE(ParsePlayerOptions(5, serving, server, error)) << error;
     EXPECT_EQ(server.netServerPort, 25000);
+    EXPECT_TRUE(server.netMasterHost.empty());
+    const char* const listed[] = {"player", "--net-server", "25000", "--net-master", "127.0.0.1:23466", "--bundle", "b"};
+    PlayerOptions lister;
+    ASSERT_TRUE(ParsePlayerOptions(7, listed, lister, error)) << error;
+    EXPECT_EQ(lister.netMasterHost, "127.0.0.1");
+    EXPECT_EQ(lister.netMasterPort, 23466);
     const char* const dragged[] = {"player", "--drag", "9", "10", "20.5", "300", "40", "6", "--bundle", "b"};
     PlayerOptions drags;
     ASSERT_TRUE(ParsePlayerOptions(10, dragged, drags, error)) << error;
@@ -214,6 +220,8 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--net-connect", ":25000", "--bundle", "b"}, "--net-connect needs <host>:<port>"},
         {{"player", "--net-connect", "h:x", "--bundle", "b"}, "--net-connect needs a port"},
         {{"player", "--net-server", "1", "--net-connect", "h:2", "--bundle", "b"}, "exclude each other"},
+        {{"player", "--net-master", "h:2", "--bundle", "b"}, "--net-master lists a server: it needs --net-server"},
+        {{"player", "--net-server", "1", "--net-master", "h:0", "--bundle", "b"}, "--net-master needs a port"},
     };
     for (const auto& c : refused)
     {

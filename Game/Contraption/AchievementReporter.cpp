@@ -10,6 +10,7 @@ MANAGED_REGISTER(Game::AchievementReporter, Game::kGameImage, "", "AchievementRe
     MANAGED_METHOD(SetPlatform);
     MANAGED_METHOD(ReportProgress);
     MANAGED_METHOD(ReportProgressChecked);
+    MANAGED_METHOD(ReportScore);
     MANAGED_METHOD(IsSignedIn);
     MANAGED_METHOD(LoadLeaderboards);
     MANAGED_METHOD(LoadScores);
@@ -54,6 +55,16 @@ bool AchievementReporter::ReportProgressChecked(managed::Ref<managed::String> id
         return false;
     ReportProgress(std::move(id), progress);
     return true;
+}
+
+void AchievementReporter::ReportScore(managed::Ref<managed::String> leaderboard, int64_t score,
+                                      managed::Ref<ScoreReported> callback)
+{
+    AchievementPlatform* target = Platform();
+    if (target)
+        target->SubmitScore(std::move(leaderboard), score);
+    if (callback)
+        callback->Invoke(target != nullptr);
 }
 
 bool AchievementReporter::IsSignedIn()

@@ -13,6 +13,7 @@ class AchievementReporter : public SingletonBehaviour<AchievementReporter>
     MANAGED_CLASS(AchievementReporter, SingletonBehaviour<AchievementReporter>)
 public:
     using ThresholdCheck = managed::Delegate<bool(int32_t)>;
+    using ScoreReported = managed::Delegate<void(bool)>;
 
     managed::Ref<managed::Object> platform;
 
@@ -21,6 +22,9 @@ public:
     // Reports when the check holds for the achievement's threshold; false for an achievement without
     // a threshold entry.
     bool ReportProgressChecked(managed::Ref<managed::String> id, managed::Ref<ThresholdCheck> check, double progress);
+
+    // Submits the score to the leaderboard; the callback (when given) hears whether a platform took it.
+    void ReportScore(managed::Ref<managed::String> leaderboard, int64_t score, managed::Ref<ScoreReported> callback);
 
     bool IsSignedIn();
     void LoadLeaderboards();

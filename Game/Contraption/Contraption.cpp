@@ -1,4 +1,7 @@
 #include "Game/Contraption/Contraption.h"
+
+#include <string>
+
 #include "Game/Framework/GameTags.h"
 
 #include "Game/Contraption/PartBase.h"
@@ -62,6 +65,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(powerUpCOn);
     MANAGED_FIELD(powerUpCAmount);
     MANAGED_FIELD(powerUpDOn);
+    MANAGED_FIELD(secondFlag).Private();
     MANAGED_NATIVE_FIELD(m_AutoAlignTurns);
     MANAGED_NATIVE_FIELD(m_Preparing);
     MANAGED_NATIVE_FIELD(m_PreparedBreakForces);
@@ -74,6 +78,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_METHOD(FindCorePart);
     MANAGED_METHOD(FindPartOfKind);
     MANAGED_METHOD(HasPartOfKind);
+    MANAGED_METHOD(GetSummaryText);
     MANAGED_METHOD(CountPartsOfKind);
     MANAGED_METHOD(AddFixedPart);
     MANAGED_METHOD(GetPlayerPartCount);
@@ -321,6 +326,16 @@ int32_t Contraption::CountPartsOfKind(int32_t kind)
 }
 
 bool Contraption::HasPartOfKind(int32_t kind) { return static_cast<bool>(FindPartOfKind(kind)); }
+
+Ref<managed::String> Contraption::GetSummaryText()
+{
+    std::string text;
+    for (int32_t i = 0; parts && i < parts->get_Count(); ++i)
+        if (Ref<PartBase> part = parts->get_Item(i))
+            text += std::to_string(part->kind) + "," + std::to_string(part->gridX) + "," + std::to_string(part->gridY) + "," +
+                    std::to_string(part->rotation) + ";";
+    return managed::String::FromUtf8(text);
+}
 
 void Contraption::SetCameraTarget(Ref<PartBase> part) { cameraTarget = std::move(part); }
 

@@ -89,6 +89,8 @@ public:
     bool powerUpCOn = false;
     int32_t powerUpCAmount = 0;
     bool powerUpDOn = false;
+    // Set from creation until the contraption is prepared for a run.
+    bool secondFlag = true;
 
     void Construct();
     void Awake();
@@ -110,6 +112,8 @@ public:
     managed::Ref<PartBase> FindPartOfKind(int32_t kind);
     bool HasPartOfKind(int32_t kind);
     int32_t CountPartsOfKind(int32_t kind);
+    // The parts in list order as text, "kind,x,y,rotation;" each (what the analytics send of it).
+    managed::Ref<managed::String> GetSummaryText();
     void AddFixedPart() { fixedPartCount += 1; }
     int32_t GetPlayerPartCount() const { return parts->get_Count() - fixedPartCount; }
     bool IsRunning() const { return isRunning; }
@@ -138,6 +142,7 @@ public:
         powerUpCAmount = 0;
     }
     bool get_PowerUpDOn() const { return powerUpDOn; }
+    bool get_SecondFlag() const { return secondFlag; }
     void set_PowerUpDOn(bool value) { powerUpDOn = value; }
 
     // ---- layout ----

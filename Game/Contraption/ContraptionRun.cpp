@@ -144,6 +144,7 @@ void Contraption::PrepareForRun()
     hasBrokenJoint = false;
     if (Ref<Rigidbody> own = get_gameObject()->GetComponent<Rigidbody>())
     {
+        secondFlag = false;
         own->set_isKinematic(false);
         own->set_useGravity(false);
         own->set_interpolation(static_cast<ZelvoEngine::RigidbodyInterpolation>(1));

@@ -64,6 +64,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
+#include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/LevelSelectionScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
@@ -92,6 +93,7 @@
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
+#include "Game/Utility/NetworkSpawnOnPlayerConnected.h"
 #include "Game/Utility/TransformSlideAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
@@ -240,7 +242,6 @@
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
@@ -275,7 +276,6 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudPanel::StaticClass(),
-        LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
@@ -521,6 +521,7 @@ std::vector<managed::Class*> LevelClasses()
         FlyPathStartSnap::StaticClass(),
         AnimatorTriggerAtFrame::StaticClass(),
         NavMeshAgentGoTo::StaticClass(),
+        NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
@@ -604,7 +605,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), LevelSelectionClasses()})
+                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -11,7 +11,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/LevelCompletePanel.h"
+#include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Levels/LevelGoal.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Utility/LevelChallenge.h"
@@ -166,14 +166,15 @@ managed::IEnumerator GameplayDirector::LevelCompleteSequence()
 
     Ref<ZelvoEngine::Transform> resultsChild =
         hud ? hud->get_transform()->Find(managed::String::FromUtf8(kLevelCompletePanelName)) : nullptr;
-    Ref<LevelCompletePanel> results = resultsChild ? resultsChild->get_gameObject()->GetComponent<LevelCompletePanel>() : nullptr;
+    Ref<LevelCompleteScreen> results = resultsChild ? resultsChild->get_gameObject()->GetComponent<LevelCompleteScreen>() : nullptr;
     if (results)
     {
         Ref<GameDataRegistry> data = SceneRefs::GetGameData();
         Ref<ZelvoEngine::Object> picture;
         if (data)
             picture = HasGoalItemA() ? data->goalIconA : HasGoalItemB() ? data->goalIconB : data->goalIconDefault;
-        results->SetGoal(picture, challenges);
+        results->set_CompletionGoal(picture);
+        results->set_Challenges(challenges);
     }
 
     levelScore = ScoreFor(itemsCollected, itemsTotal);
@@ -184,6 +185,9 @@ managed::IEnumerator GameplayDirector::LevelCompleteSequence()
         ProgressStore::SetInt(bestKey, levelScore, ProgressStore::LocalStore);
         newBestScore = true;
     }
+    // The screen's first activation runs its result pass, after the score is stored.
+    if (results)
+        results->get_gameObject()->SetActive(true);
     co_yield Ref<managed::Object>(managed::New<ZelvoEngine::WaitForEndOfFrame>());
 }
 

@@ -13,7 +13,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/LevelCompletePanel.h"
+#include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/SoundPlayer.h"
@@ -302,8 +302,8 @@ void GameplayDirector::HandleClosePrompt()
     if (panelObject)
         panelObject->SetActive(true);
     SetGameState(GameState::LevelComplete);
-    if (Ref<LevelCompletePanel> panel = panelObject ? panelObject->GetComponent<LevelCompletePanel>() : nullptr)
-        panel->ShowResults(finishTime);
+    if (Ref<LevelCompleteScreen> screen = panelObject ? panelObject->GetComponent<LevelCompleteScreen>() : nullptr)
+        screen->Reshow();
 }
 
 void GameplayDirector::UsePowerUp(int32_t code)

@@ -144,6 +144,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(CanOfferNextLevel);
     MANAGED_METHOD(HasCutsceneAfterLevel);
     MANAGED_METHOD(IsGroupBonusOpen);
+    MANAGED_METHOD(GetLeaderboardId);
     MANAGED_METHOD(NextExtraLevelName);
     MANAGED_METHOD(AdvanceToNextLevel);
 }

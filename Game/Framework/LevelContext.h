@@ -206,6 +206,9 @@ public:
     bool CanOfferNextLevel();
     bool HasCutsceneAfterLevel();
     bool IsGroupBonusOpen();
+    // The leaderboard of the current level's times: a fixed prefix and the level's name; empty
+    // without a level name.
+    managed::Ref<managed::String> GetLeaderboardId();
     managed::Ref<managed::String> NextExtraLevelName();
     // The results screen's next-level action: plays the next level when it may be played, else
     // leaves the level (interface event 3); then stores the selection page to show.

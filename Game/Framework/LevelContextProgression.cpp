@@ -20,6 +20,7 @@ namespace
 const char* const kNoNextLevel = "";
 const char* const kPageKeySuffix = "_page";
 const char* const kLockedNoticeKey = "locked_notice";
+const char* const kLeaderboardPrefix = "level_time_";
 constexpr int32_t kLeaveLevelEvent = 3;
 constexpr int32_t kPositionsPerPage = 15;
 
@@ -97,6 +98,14 @@ bool LevelContext::IsGroupBonusOpen()
     for (int32_t i = start; i < start + 4; ++i)
         sum += ProgressStore::GetLevelRating(episodeLevels->get_Item(i)->name);
     return sum >= groupThresholds->get_Item(start / 5);
+}
+
+Ref<String> LevelContext::GetLeaderboardId()
+{
+    Ref<String> level = GetLevelNameOrLoaded();
+    if (managed::IsNullOrEmpty(level))
+        return String::Empty();
+    return String::FromUtf8(kLeaderboardPrefix) + level;
 }
 
 Ref<String> LevelContext::NextExtraLevelName()

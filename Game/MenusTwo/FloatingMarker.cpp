@@ -18,6 +18,8 @@ MANAGED_REGISTER(Game::FloatingMarker, Game::kGameImage, "", "FloatingMarker")
     MANAGED_METHOD(SetShown);
     MANAGED_METHOD(PlaceAt);
     MANAGED_METHOD(SetMarkerActive);
+    MANAGED_METHOD(Exists);
+    MANAGED_METHOD(SetPickupEnabled);
 }
 
 namespace Game
@@ -77,5 +79,10 @@ void FloatingMarker::SetMarkerActive(bool active)
 {
     if (instance && active && !GameConfig::IsStringAEqualToLiteral())
         instance->get_gameObject()->SetActive(true);
+}
+void FloatingMarker::SetPickupEnabled(bool enabled)
+{
+    if (instance)
+        instance->SetShown(enabled);
 }
 }  // namespace Game

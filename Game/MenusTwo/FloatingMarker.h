@@ -31,5 +31,8 @@ public:
     // placement 1: above the target, 2: below it, anything else: the offset used last.
     static void PlaceAt(managed::Ref<ZelvoEngine::Transform> target, int32_t placement, bool shown);
     static void SetMarkerActive(bool active);
+    static bool Exists() { return static_cast<bool>(instance); }
+    // Shows (or hides) the marker's pointer for picking up, where it now is.
+    static void SetPickupEnabled(bool enabled);
 };
 }  // namespace Game

@@ -60,6 +60,7 @@ MANAGED_REGISTER(gametest::RecordingPlatform, Game::kGameImage, "", "RecordingPl
 {
     builder.Implements<Game::AchievementPlatform>();
     MANAGED_NATIVE_FIELD(reports);
+    MANAGED_NATIVE_FIELD(scores);
 }
 
 TEST_F(AchievementReporterTest, WithoutAPlatformNothingIsReportedAndCheckedReportsAnswerFalse)

@@ -33,15 +33,17 @@ namespace demoreplaytests
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-constexpr int kFrames = 780;
+constexpr int kFrames = 1010;
+// From the level's completion to the end of the results screen's presentation, with some frames to spare.
+constexpr int kPresentationFrames = 345;
 // The level allows nine parts (four frames, an engine, two wheels, a rocket, a hook) and the run
 // collects no item: at most a quarter collected scores the items left, 500 each.
 constexpr int kExpectedBestScore = 9 * 500;
 // Window points are pixels. The build view shows ten units in 640 rows (64 pixels a unit) around the
 // build point (0, 1.5): grid cell (x, y) is the square of 64 pixels around (480 + 64 x, 320 - 64 y).
 // The tray's items, 120 pixels apart, are centred on row 568 at 240 (frames), 360 (engine), 480
-// (wheels), 600 (rocket) and 720 (hook). A part from the tray floats three units (192 pixels) above the finger, so a drop into a
-// cell lets go 192 pixels below it.
+// (wheels), 600 (rocket) and 720 (hook). A part from the tray floats three units (192 pixels) above
+// the finger, so a drop into a cell lets go 192 pixels below it.
 const char* const kTaps[][3] = {
     {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
 const char* const kDrags[][6] = {
@@ -74,11 +76,10 @@ bool InWheelDisc(double dx, double dy, double radius)
 // The build screen after the last placement, by hand. The world camera draws the sky, the ground up
 // to y = 0 (row 416), the markers of the five empty cells of the grid of five columns and two rows
 // (each a 0.3 unit square, 19.2 pixels: for cell (0, 0) the pixels whose centres are inside, 470 to
-// 489 and 310 to 329) and the five parts; then the interface camera
-// (64 pixels a unit, centred on the window) draws the HUD buttons, the top row of push buttons and
-// the tray: each item a 96-pixel back, its part's icon of 84 pixels, and the remaining count in the
-// box font, one glyph of 8 by 10 font pixels of 3 pixels each, 24 pixels right of and 12 below the
-// item's centre.
+// 489 and 310 to 329) and the five parts; then the interface camera (64 pixels a unit, centred on
+// the window) draws the HUD buttons, the top row of push buttons and the tray: each item a 96-pixel
+// back, its part's icon of 84 pixels, and the remaining count in the box font, one glyph of 8 by 10
+// font pixels of 3 pixels each, 24 pixels right of and 12 below the item's centre.
 Pixel BuiltScreen(int x, int y)
 {
     struct Box
@@ -353,7 +354,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         constexpr Pixel kEye{255, 255, 204}, kPupil{51, 0, 51};
         testsupport::DecodedPNG intro, arrived;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 5), intro));
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), arrived));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, completeFrom - 1), arrived));
         for (const testsupport::DecodedPNG* image : {&intro, &arrived})
         {
             const ColourBox eye = BoxOf(*image, kEye), pupil = BoxOf(*image, kPupil);
@@ -366,6 +367,26 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         }
     }
 
+    // The level-complete screen once its presentation is over (the button bar is up 5.35 s after the
+    // screen starts): the completion row (0.2, 0.2, 0.4) at (0, 1.4) of the interface with its star
+    // lit (the goal's yellow) at its left, the badge (one star on its base) at (5.5, 3.4), and the
+    // replay and menu buttons (the Play button's green) at (-1, -3.2) and (1, -3.2); 64 pixels a
+    // unit around the window's centre (480, 320). The rows are 5 by 0.7 units; the goal's icon sits
+    // at the completion row's middle.
+    ASSERT_LE(completeFrom + kPresentationFrames, kFrames) << "completed at frame " << completeFrom;
+    {
+        testsupport::DecodedPNG shown;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), shown));
+        const Pixel row{51, 51, 102}, star{255, 204, 0}, button{0, 153, 0};
+        EXPECT_EQ(At(shown, 480 + 140, 230), row) << "the completion row, right of its goal's icon";
+        EXPECT_EQ(At(shown, 480 - 134, 230), star) << "its star";
+        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), row) << "the first challenge row, no star";
+        EXPECT_EQ(At(shown, 832, 102), star) << "the badge's one star";
+        EXPECT_EQ(At(shown, 832 + 38, 102), row) << "the badge's base";
+        EXPECT_EQ(At(shown, 416, 525), button) << "replay";
+        EXPECT_EQ(At(shown, 544, 525), button) << "menu";
+    }
+
     // The best score the level-complete sequence stored, read back from each run's save file.
     for (int run = 0; run < 2; ++run)
     {
@@ -374,6 +395,10 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
             managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
         store->Load();
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1), kExpectedBestScore) << "run " << run;
+        // The results screen's record: the level completed with one star (the level is not timed,
+        // so it has no best time).
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_completed"), -1), 1) << "run " << run;
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_rating"), -1), 1) << "run " << run;
         // The level's theme object names the theme.
         EXPECT_EQ(store->GetString(managed::String::FromUtf8("LevelTheme"), managed::String::FromUtf8(""))->ToUtf8(), "Theme")
             << "run " << run;

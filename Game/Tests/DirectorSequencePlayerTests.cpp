@@ -11,7 +11,7 @@
 #include "Game/Framework/BundleStore.h"
 #include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Menus/HudPanel.h"
-#include "Game/Menus/LevelCompletePanel.h"
+#include "Game/Tests/LevelCompleteTestSupport.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 
@@ -42,9 +42,7 @@ protected:
         hudPanel = hud->AddComponent<Game::HudPanel>();
         hudPanel->panel = GO::Create(S("Panel"));
         hudPanel->panel->get_transform()->set_parent(hud->get_transform());
-        Ref<GO> widget = GO::Create(S(GameplayDirector::kLevelCompletePanelName));
-        widget->get_transform()->set_parent(hud->get_transform());
-        results = widget->AddComponent<Game::LevelCompletePanel>();
+        results = levelcompletetest::MakeScreen(hud, GameplayDirector::kLevelCompletePanelName);
     }
 
     int32_t BestScore()
@@ -53,7 +51,7 @@ protected:
     }
 
     Ref<Game::HudPanel> hudPanel;
-    Ref<Game::LevelCompletePanel> results;
+    Ref<Game::LevelCompleteScreen> results;
 };
 }  // namespace directorsequencetests
 
@@ -102,7 +100,8 @@ TEST_F(DirectorSequenceTest, TheLevelCompleteSequenceHidesTheHudStopsTheRunFills
     EXPECT_EQ(director->get_FinishTime(), director->get_RunTime());
     EXPECT_FALSE(hudPanel->panel->get_activeSelf()) << "the HUD's panel is hidden";
     EXPECT_FALSE(runEngine->IsOn()) << "the run is stopped";
-    EXPECT_EQ(results->goalPicture.Get(), m_Data->goalIconDefault.Get());
+    EXPECT_EQ(results->completionGoal.Get(), m_Data->goalIconDefault.Get());
+    EXPECT_TRUE(results->get_gameObject()->get_activeSelf()) << "the results screen is shown";
     EXPECT_EQ(results->challenges.Get(), director->challenges.Get());
     EXPECT_EQ(director->get_LevelScore(), 4000);
     EXPECT_EQ(BestScore(), 4000);
@@ -124,7 +123,7 @@ TEST_F(DirectorSequenceTest, TheLevelCompleteSequenceHidesTheHudStopsTheRunFills
     // A level that allows goal item A shows its picture.
     director->SetPartAllowance(36, 1);
     director->OnGoalReached();
-    EXPECT_EQ(results->goalPicture.Get(), m_Data->goalIconA.Get());
+    EXPECT_EQ(results->completionGoal.Get(), m_Data->goalIconA.Get());
     RunFrames(2);
 }
 

@@ -15,7 +15,7 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/ResettableObject.h"
-#include "Game/Menus/LevelCompletePanel.h"
+#include "Game/Tests/LevelCompleteTestSupport.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButtonList.h"
@@ -368,24 +368,24 @@ TEST_F(DirectorStateTest, NextLevelCountsAStartAndLoadsTheFollowingEpisodeOrExtr
     EXPECT_EQ(m_Context->levelStartCount, startsBefore + 2);
 }
 
-TEST_F(DirectorStateTest, ClosingThePromptAfterTheGoalShowsTheLevelCompletePanelWithTheFinishTime)
+TEST_F(DirectorStateTest, ClosingThePromptAfterTheGoalShowsTheLevelCompleteScreenAgain)
 {
     ASSERT_NO_FATAL_FAILURE(BuildLevel());
     Ref<GO> interfacePanel = GO::Create(S(GameplayDirector::kInterfacePanelName));
-    Ref<GO> panelObject = GO::Create(S(GameplayDirector::kLevelCompletePanelName));
-    panelObject->get_transform()->set_parent(interfacePanel->get_transform());
-    Ref<Game::LevelCompletePanel> panel = panelObject->AddComponent<Game::LevelCompletePanel>();
-    panelObject->SetActive(false);
+    Ref<Game::LevelCompleteScreen> screen = levelcompletetest::MakeScreen(interfacePanel, GameplayDirector::kLevelCompletePanelName);
+    Ref<GO> panelObject = screen->get_gameObject();
 
-    // Before the goal, closing goes back to the state the prompt was opened from, panel untouched.
+    // Before the goal, closing goes back to the state the prompt was opened from, screen untouched.
     Send(UiEvent::OpenPrompt);
     Send(UiEvent::ClosePrompt);
     EXPECT_EQ(State(), GameState::Building);
     EXPECT_FALSE(panelObject->get_activeSelf());
-    EXPECT_EQ(panel->resultsShown, 0);
 
     director->goalReached = true;
     director->finishTime = 12.5f;
+    panelObject->SetActive(true);
+    RunFrames(1);
+    panelObject->SetActive(false);
     Send(UiEvent::OpenPrompt);
     states.clear();
     Send(UiEvent::ClosePrompt);
@@ -393,8 +393,9 @@ TEST_F(DirectorStateTest, ClosingThePromptAfterTheGoalShowsTheLevelCompletePanel
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back(), std::make_pair(GameState::LevelComplete, GameState::PromptOpen));
     EXPECT_TRUE(panelObject->get_activeSelf());
-    EXPECT_EQ(panel->resultsShown, 1);
-    EXPECT_EQ(panel->shownTime, 12.5f);
+    RunFrames(1);
+    Ref<GO> badge = levelcompletetest::ChildOf(screen, "StarBadge/BadgeBase");
+    EXPECT_TRUE(badge->get_renderer()->get_enabled()) << "the screen shows its star badge again at once";
 }
 
 TEST_F(DirectorStateTest, BuildHereMovesTheBuildAreaToTheLowestOffsetWithTheMostFreeCells)

@@ -14,6 +14,7 @@ class RecordingPlatform final : public managed::Object, public Game::Achievement
     MANAGED_CLASS(RecordingPlatform, managed::Object)
 public:
     std::vector<std::pair<std::string, double>> reports;
+    std::vector<std::pair<std::string, int64_t>> scores;
     bool IsSignedIn() override { return true; }
     void SignIn() override {}
     void ShowAchievements() override {}
@@ -25,7 +26,7 @@ public:
     {
         reports.emplace_back(id->ToUtf8(), progress);
     }
-    void SubmitScore(managed::Ref<managed::String>, int64_t) override {}
+    void SubmitScore(managed::Ref<managed::String> board, int64_t score) override { scores.emplace_back(board->ToUtf8(), score); }
     void HidePanels() override {}
     bool AnyPanelOpen() override { return false; }
 };

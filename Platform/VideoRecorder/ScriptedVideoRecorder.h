@@ -25,6 +25,7 @@ public:
     void Pause() override;
     void Resume() override;
     void SetMetadata(const std::string& key, const std::string& value) override;
+    void PlayLastRecording() override { m_Calls.push_back("PlayLastRecording"); }
 
     // The calls that change something, in order (the state queries are not recorded).
     const std::vector<std::string>& Calls() const { return m_Calls; }

@@ -15,6 +15,7 @@ public:
     void Pause() override {}
     void Resume() override {}
     void SetMetadata(const std::string&, const std::string&) override {}
+    void PlayLastRecording() override {}
 };
 
 UnsupportedVideoRecorder s_Unsupported;

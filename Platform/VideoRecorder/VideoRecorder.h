@@ -19,6 +19,8 @@ public:
     virtual void Resume() = 0;
     // One metadata entry of the recording.
     virtual void SetMetadata(const std::string& key, const std::string& value) = 0;
+    // Plays back the last finished recording (nothing when there is none).
+    virtual void PlayLastRecording() = 0;
 };
 
 // The installed recorder: the unsupported one unless another was installed.

@@ -20,6 +20,7 @@ void RegisterScriptingCalls()
     RegisterAssetBundleCalls();
     RegisterWWWCalls();
     RegisterPingCalls();
+    RegisterNetworkCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
     RegisterGraphicsCalls();

@@ -28,6 +28,7 @@ void RegisterAssetBundleCalls();
 // Also installs the coroutines' download hooks.
 void RegisterWWWCalls();
 void RegisterPingCalls();
+void RegisterNetworkCalls();
 void RegisterEventCalls();
 void RegisterGizmoCalls();
 void RegisterGraphicsCalls();

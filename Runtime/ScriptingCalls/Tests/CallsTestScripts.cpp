@@ -5,6 +5,8 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -87,6 +89,8 @@ CallsTest::CallsTest()
         RegisterTimeManagerClass();
         RegisterBuildSettingsClass();
         RegisterStandInClasses();
+        RegisterNetworkManagerClass();
+        RegisterNetworkViewClass();
         return true;
     }();
     (void)s_Classes;

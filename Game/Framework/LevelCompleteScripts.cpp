@@ -1,0 +1,23 @@
+#include "Game/Framework/LevelCompleteScripts.h"
+
+#include "Game/Menus/LevelCompleteScreen.h"
+#include "Game/Menus/RewardCountdownLabel.h"
+#include "Game/Menus/StarRevealEffect.h"
+#include "Game/Menus/TimedRewardPanel.h"
+#include "Game/Services/AltMaterialSet.h"
+#include "Game/Services/TimedRewardManager.h"
+
+std::vector<managed::Class*> LevelCompleteClasses()
+{
+    using namespace Game;
+    return {
+        StarRewardThreshold::StaticClass(),
+        StarRewardGroup::StaticClass(),
+        LevelCompleteScreen::StaticClass(),
+        TimedRewardPanel::StaticClass(),
+        RewardCountdownLabel::StaticClass(),
+        StarRevealEffect::StaticClass(),
+        AltMaterialSet::StaticClass(),
+        TimedRewardManager::StaticClass(),
+    };
+}

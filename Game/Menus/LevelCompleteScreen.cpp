@@ -1,0 +1,481 @@
+// LevelCompleteScreen's result pass: the run's time and stars, the rewards, the stored result.
+#include "Game/Menus/LevelCompleteScreen.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "Game/Contraption/AchievementReporter.h"
+#include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/TransformSearch.h"
+#include "Game/Menus/LevelCompleteReports.h"
+#include "Game/Menus/LevelResultStore.h"
+#include "Game/Menus/TimedRewardPanel.h"
+#include "Game/MenusTwo/GoalRow.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
+#include "Game/MenusTwo/RewardPieces.h"
+#include "Game/Services/TimedRewardManager.h"
+#include "Game/Utility/LevelChallenge.h"
+#include "Platform/Managed/Text/StringFunctions.h"
+#include "Platform/Managed/Text/Numbers.h"
+#include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/TextMesh.h"
+
+MANAGED_REGISTER(Game::StarRewardThreshold, Game::kGameImage, "", "StarRewardThreshold")
+{
+    MANAGED_FIELD(stars);
+    MANAGED_FIELD(rewardId);
+    MANAGED_FIELD(rewardName);
+}
+
+MANAGED_REGISTER(Game::StarRewardGroup, Game::kGameImage, "", "StarRewardGroup")
+{
+    MANAGED_FIELD(name);
+    MANAGED_FIELD(title);
+    MANAGED_FIELD(target);
+    MANAGED_FIELD(thresholds);
+}
+
+MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelCompleteScreen")
+{
+    MANAGED_FIELD(completionStarSlot).Private();
+    MANAGED_FIELD(firstChallengeStarSlot).Private();
+    MANAGED_FIELD(secondChallengeStarSlot).Private();
+    MANAGED_FIELD(completionGoal).Private();
+    MANAGED_FIELD(challenges).Private();
+    MANAGED_FIELD(completionRow).Private();
+    MANAGED_FIELD(firstChallengeRow).Private();
+    MANAGED_FIELD(secondChallengeRow).Private();
+    MANAGED_FIELD(buttonBar).Private();
+    MANAGED_FIELD(buttonBarHome).Private();
+    MANAGED_FIELD(buttonBarHidden).Private();
+    MANAGED_FIELD(goalsPanel).Private();
+    MANAGED_FIELD(goalsPanelHome).Private();
+    MANAGED_FIELD(goalsPanelHidden).Private();
+    MANAGED_FIELD(titleBanner).Private();
+    MANAGED_FIELD(titleBannerHome).Private();
+    MANAGED_FIELD(titleBannerHidden).Private();
+    MANAGED_FIELD(unlockedPartKind).Private();
+    MANAGED_FIELD(starRewardId).Private();
+    MANAGED_FIELD(starRewardGroup).Private();
+    MANAGED_FIELD(contentUnlocked).Private();
+    MANAGED_FIELD(episodeBanner).Private();
+    MANAGED_FIELD(jingleObject).Private();
+    MANAGED_FIELD(bonusLevelUnlocked).Private();
+    MANAGED_FIELD(interactive).Private();
+    MANAGED_FIELD(doubleRewards).Private();
+    MANAGED_FIELD(rewardFlags).Private();
+    MANAGED_FIELD(episodeList);
+    MANAGED_FIELD(timedRewardPanel);
+    MANAGED_FIELD(shaking).Private();
+    MANAGED_FIELD(lateButton);
+    MANAGED_FIELD(lateButtonHome).Private();
+    MANAGED_FIELD(starSounds);
+    MANAGED_FIELD(starJingles);
+    MANAGED_FIELD(starRewardGroups);
+    MANAGED_METHOD(get_RewardFlags);
+    MANAGED_METHOD(set_CompletionGoal);
+    MANAGED_METHOD(set_Challenges);
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Start);
+    MANAGED_METHOD(RecordLevelCompletion);
+    MANAGED_METHOD(CheckStarRewards);
+    MANAGED_METHOD(ShowCollectibleCount);
+    MANAGED_METHOD(OnScoreReported);
+    MANAGED_METHOD(SlideInGoalsPanel);
+    MANAGED_METHOD(ShowTitleBanner);
+    MANAGED_METHOD(RevealStar);
+    MANAGED_METHOD(QueueStarReveal);
+    MANAGED_METHOD(PlayStarReveal);
+    MANAGED_METHOD(ShakeCamera);
+    MANAGED_METHOD(PlayStarCountJingle);
+    MANAGED_METHOD(ShowStarBadge);
+    MANAGED_METHOD(PlayBonusLevelUnlock);
+    MANAGED_METHOD(PlayStarRewardUnlock);
+    MANAGED_METHOD(PlayPartUnlock);
+    MANAGED_METHOD(PlayContentUnlock);
+    MANAGED_METHOD(ShowButtonBar);
+    MANAGED_METHOD(FinishPresentation);
+    MANAGED_METHOD(ConfigureButtonBar);
+    MANAGED_METHOD(Reshow);
+    MANAGED_METHOD(OnEnable);
+    MANAGED_METHOD(OnDisable);
+    MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(OnInputEvent);
+    MANAGED_METHOD(OnInputKey);
+    MANAGED_METHOD(OnGoalRowPressed);
+    MANAGED_METHOD(PlayNextLevel);
+    MANAGED_METHOD(ReplayLevel);
+    MANAGED_METHOD(PlayLevel);
+    MANAGED_METHOD(GoToLevelSelect);
+    MANAGED_METHOD(PlaySpecialLevel);
+    MANAGED_METHOD(PlayCutscene);
+    MANAGED_METHOD(PlayAlternateCutscene);
+    MANAGED_METHOD(PlayLastRecording);
+    MANAGED_METHOD(ReportLevelComplete);
+    MANAGED_METHOD(ReportLevelAchievements);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Transform;
+using ZelvoEngine::Vector3;
+
+namespace
+{
+Ref<String> ResultText(const char* text) { return String::FromUtf8(text); }
+
+Ref<GameObject> ResultChild(const Ref<Transform>& parent, const char* name)
+{
+    Ref<Transform> child = parent ? parent->Find(ResultText(name)) : nullptr;
+    return child ? child->get_gameObject() : nullptr;
+}
+
+void SetResultRowCollider(const Ref<GoalRow>& row, bool enabled)
+{
+    if (Ref<ZelvoEngine::Collider> collider = row ? row->GetComponent<ZelvoEngine::Collider>() : nullptr)
+        collider->set_enabled(enabled);
+}
+
+// Moves the object by the offset; home and hidden are where it was and where it goes.
+void HideResultPanel(const Ref<GameObject>& target, Vector3 offset, Vector3& home, Vector3& hidden)
+{
+    home = target->get_transform()->get_position();
+    hidden = home + offset;
+    target->get_transform()->set_position(hidden);
+}
+
+void SetResultText(const Ref<GameObject>& target, const Ref<String>& text)
+{
+    if (Ref<ZelvoEngine::TextMesh> mesh = target ? target->GetComponent<ZelvoEngine::TextMesh>() : nullptr)
+        mesh->set_text(text);
+}
+
+void EnableResultRenderer(const Ref<GameObject>& target, bool enabled)
+{
+    if (Ref<ZelvoEngine::Renderer> renderer = target ? target->GetComponent<ZelvoEngine::Renderer>() : nullptr)
+        renderer->set_enabled(enabled);
+}
+
+}  // namespace
+
+void LevelCompleteScreen::Construct()
+{
+    challenges = managed::New<ChallengeList>();
+    BaseBehaviour::Construct();
+}
+
+void LevelCompleteScreen::set_Challenges(Ref<ChallengeList> list)
+{
+    challenges = list ? std::move(list) : managed::New<ChallengeList>();
+}
+
+void LevelCompleteScreen::Awake()
+{
+    if (timedRewardPanel)
+        timedRewardPanel->set_Owner(Ref<LevelCompleteScreen>(this));
+    if (lateButton)
+    {
+        lateButtonHome = lateButton->get_transform()->get_localPosition();
+        lateButton->get_transform()->set_localPosition(Vector3::get_up() * 1000.0f);
+    }
+}
+
+void LevelCompleteScreen::FindPanels()
+{
+    const Ref<Transform> self = get_transform();
+    goalsPanel = ResultChild(self, kGoalsPanelName);
+    const Ref<Transform> panel = goalsPanel->get_transform();
+    completionStarSlot = ResultChild(panel, kStarSlotNames[0]);
+    firstChallengeStarSlot = ResultChild(panel, kStarSlotNames[1]);
+    secondChallengeStarSlot = ResultChild(panel, kStarSlotNames[2]);
+    completionRow = ResultChild(panel, kRowNames[0])->GetComponent<GoalRow>();
+    firstChallengeRow = ResultChild(panel, kRowNames[1])->GetComponent<GoalRow>();
+    secondChallengeRow = ResultChild(panel, kRowNames[2])->GetComponent<GoalRow>();
+    SetResultRowCollider(completionRow, false);
+    SetResultRowCollider(firstChallengeRow, false);
+    SetResultRowCollider(secondChallengeRow, false);
+
+    buttonBar = ResultChild(self, kButtonBarName);
+    HideResultPanel(buttonBar, Vector3(0, -5, 0), buttonBarHome, buttonBarHidden);
+    HideResultPanel(goalsPanel, Vector3(0, 12, 0), goalsPanelHome, goalsPanelHidden);
+    titleBanner = ResultChild(self, kTitleBannerName);
+    HideResultPanel(titleBanner, Vector3(0, 12, 0), titleBannerHome, titleBannerHidden);
+}
+
+void LevelCompleteScreen::ShowTime()
+{
+    const Ref<Transform> self = get_transform();
+    Ref<GameObject> newRecord = ResultChild(self, kNewRecordName);
+    newRecord->SetActive(false);
+    Ref<GameObject> timeLabel = ResultChild(self, kTimeLabelName);
+    Ref<GameObject> timeShadow = ResultChild(timeLabel->get_transform(), kShadowName);
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    if (director && !LevelResultStore::IsTimedLevel(director))
+    {
+        EnableResultRenderer(timeLabel, false);
+        EnableResultRenderer(timeShadow, false);
+        return;
+    }
+    if (Ref<GameObject> shifted = ResultChild(self, kTimedShiftName))
+        shifted->get_transform()->Translate(0, -1.4f, 0);
+    const float t = director ? director->get_FinishTime() : kNoDirectorTime;
+    const Ref<String> shown = LevelTimerDisplay::FormatClock(t);
+    SetResultText(timeLabel, shown);
+    SetResultText(timeShadow, shown);
+
+    const Ref<String> level = LevelResultStore::LevelKey();
+    if (!LevelResultStore::HasBestTime(level) || t < LevelResultStore::BestTime(level))
+    {
+        ProgressStore::SetBestTime(level, t);
+        newRecord->SetActive(true);
+    }
+    ReportTime(t);
+}
+
+void LevelCompleteScreen::ReportTime(float t)
+{
+    if (!AchievementReporter::get_IsInstantiated() || !std::isfinite(t))
+        return;
+    // Hundredths of a second; a time past what the board holds is reported as its largest score.
+    const double hundredths = std::floor(static_cast<double>(t) * 100.0);
+    if (hundredths < 1)
+        return;
+    const int64_t score = hundredths >= static_cast<double>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(hundredths);
+    Ref<String> board = LevelContext::get_Instance() ? LevelContext::get_Instance()->GetLeaderboardId() : String::Empty();
+    AchievementReporter::get_Instance()->ReportScore(
+        board, score, AchievementReporter::ScoreReported::FromMethod(Ref<LevelCompleteScreen>(this), &LevelCompleteScreen::OnScoreReported));
+}
+
+Ref<ZelvoEngine::AudioSource> LevelCompleteScreen::StarSound(int32_t index)
+{
+    return starSounds && index >= 0 && index < starSounds->get_Count() ? starSounds->get_Item(index) : nullptr;
+}
+
+void LevelCompleteScreen::SprayRewards(const Ref<GameObject>& slot, int32_t count, float delay)
+{
+    if (!RewardPieces::MarkerExists() || !slot)
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        RewardPieces::Spray(slot, 1, delay + 0.825f + 0.2f * static_cast<float>(i));
+}
+
+void LevelCompleteScreen::Start()
+{
+    shaking = false;
+    FindPanels();
+    doubleRewards = GameTimer::IsRunning();
+    episodeBanner = ResultChild(get_transform(), kEpisodeBannerName);
+    ShowTime();
+    completionStarSlot->SetActive(false);
+    firstChallengeStarSlot->SetActive(false);
+    secondChallengeStarSlot->SetActive(false);
+
+    // A challenge completed now takes the first row when the first one is not.
+    if (challenges->get_Count() > 1 && challenges->get_Item(1)->IsMet() && !challenges->get_Item(0)->IsMet())
+    {
+        // The list is the director's: the screen reorders a copy of its own.
+        Ref<ChallengeList> reordered = managed::New<ChallengeList>();
+        reordered->Add(challenges->get_Item(1));
+        reordered->Add(challenges->get_Item(0));
+        for (int32_t i = 2; i < challenges->get_Count(); ++i)
+            reordered->Add(challenges->get_Item(i));
+        challenges = reordered;
+    }
+    StartCoroutine(SlideInGoalsPanel(1.5f));
+
+    const LevelResultStore::RewardAmounts amounts = LevelResultStore::ReadRewardAmounts(doubleRewards);
+    float delay = 2;
+    const Ref<String> level = LevelResultStore::LevelKey();
+    const Ref<LevelChallenge> challenge0 = challenges->get_Count() > 0 ? challenges->get_Item(0) : nullptr;
+    const Ref<LevelChallenge> challenge1 = challenges->get_Count() > 1 ? challenges->get_Item(1) : nullptr;
+    const LevelResultStore::PriorState prior = LevelResultStore::ReadPriorState(level, challenge0, challenge1);
+    const bool done0 = challenge0 && challenge0->IsMet();
+    const bool done1 = challenge1 && challenge1->IsMet();
+
+    GoalRow::ShowGoal(completionRow, completionGoal);
+    if (challenge0)
+        GoalRow::ShowGoal(firstChallengeRow, challenge0);
+    if (challenge1)
+        GoalRow::ShowGoal(secondChallengeRow, challenge1);
+
+    LevelResultStore::GoalStates states = prior.states;
+    if (!prior.paidStar)
+        states.completion = amounts.completion > 0 ? 2 : 1;
+
+    const int32_t stars = 1 + (prior.earned0 || done0 ? 1 : 0) + (prior.earned1 || done1 ? 1 : 0);
+    // Reveals that sound take consecutive star sounds; the last takes entry stars - 1.
+    const int32_t soundingReveals = 1 + (done0 ? 1 : 0) + (done1 ? 1 : 0);
+    int32_t nextSound = stars - soundingReveals;
+
+    Ref<String> previousPattern = ResultText(prior.completedBefore ? kPatternCompleted : kPatternNew);
+    Ref<String> newPattern = ResultText(prior.completedBefore ? kPatternNew : kPatternCompleted);
+
+    if (prior.completedBefore)
+    {
+        StartCoroutine(RevealStar(completionRow, completionStarSlot, true, StarSound(nextSound++), ResultText(kStarClips[0]), delay));
+    }
+    else
+    {
+        RecordLevelCompletion();
+        delay += 0.2f;
+        StartCoroutine(QueueStarReveal(completionRow, completionStarSlot, StarSound(nextSound++), ResultText(kStarClips[0]), delay));
+        LevelResultStore::MarkCompleted(level);
+    }
+
+    int32_t coins = 0;
+    if (!prior.paidStar)
+    {
+        rewardFlags |= kPaidCompletion;
+        coins = amounts.completion;
+        SprayRewards(completionStarSlot, amounts.completion, delay);
+    }
+    GoalRow::SetReward(completionRow, !prior.paidStar, amounts.completion, true);
+    delay += 0.7f;
+
+    // One challenge row: its star, its payment and its goal state.
+    auto challengeRow = [&](int32_t index, const Ref<GoalRow>& row, const Ref<GameObject>& slot, bool earned, bool done,
+                            bool paid, bool otherPaid, int32_t& state) {
+        const int32_t amount = otherPaid ? amounts.final : amounts.challenge;
+        bool paidNow = false;
+        if (earned)
+        {
+            StartCoroutine(RevealStar(row, slot, done, done ? StarSound(nextSound) : nullptr, ResultText(kStarClips[index + 1]), delay));
+            if (done)
+                ++nextSound;
+            previousPattern = previousPattern + ResultText(kPatternRows[index]);
+        }
+        else if (done)
+        {
+            StartCoroutine(QueueStarReveal(row, slot, StarSound(nextSound++), ResultText(kStarClips[index + 1]), delay));
+            newPattern = newPattern + ResultText(kPatternRows[index]);
+        }
+        if (done && !paid)
+        {
+            rewardFlags |= otherPaid ? kPaidFinal : kPaidChallenge;
+            coins += amount;
+            if (amount >= 1)
+                SprayRewards(slot, amount, delay);
+            paidNow = amount >= 1;
+        }
+        if (done && (!earned || !paid))
+            state = paidNow || paid ? 2 : 1;
+    };
+    challengeRow(0, firstChallengeRow, firstChallengeStarSlot, prior.earned0, done0, prior.paid0, prior.paid1, states.first);
+    GoalRow::SetReward(firstChallengeRow, !prior.paid0, !prior.paid0 ? (prior.paid1 ? amounts.final : amounts.challenge) : 0, true);
+    delay += 0.7f;
+    const bool firstPaid = prior.paid0 || done0;
+    challengeRow(1, secondChallengeRow, secondChallengeStarSlot, prior.earned1, done1, prior.paid1, firstPaid, states.second);
+    const bool secondGetsW = !done0 && !prior.paid0 && done1;
+    GoalRow::SetReward(secondChallengeRow, !prior.paid1, !prior.paid1 ? (secondGetsW ? amounts.challenge : amounts.final) : 0,
+                       true);
+
+    // Goal states, coins and the star count go to the store together and are saved once, so no
+    // crash between them can keep a goal marked paid without its coins.
+    const bool openBefore = LevelResultStore::IsGroupBonusOpen();
+    LevelResultStore::StoreResult(level, challenge0, challenge1, states, coins, stars);
+    bonusLevelUnlocked = LevelResultStore::IsGroupBonusOpen() && !openBefore;
+    LevelCompleteReports::CoinsEarned(coins);
+
+    StartCoroutine(PlayStarCountJingle(starJingles && stars - 1 < starJingles->get_Count() ? starJingles->get_Item(stars - 1) : nullptr,
+                                       delay + 1));
+    StartCoroutine(ShowTitleBanner(1.5f, delay - 1.5f));
+
+    const int32_t newStars = (prior.completedBefore ? 0 : 1) + (!prior.earned0 && done0 ? 1 : 0) + (!prior.earned1 && done1 ? 1 : 0);
+    if (const int32_t reward = CheckStarRewards(newStars); reward != 0)
+        starRewardId = reward;
+    if (!ShowUnlockPopups(delay))
+        StartCoroutine(ShowStarBadge(stars, true, delay + 1));
+
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    if (director)
+    {
+        Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(ResultText(kGoalTag));
+        if (tagged && tagged->get_transform()->Find(ResultText(kCollectibleChildName)))
+        {
+            ProgressStore::AddItems(ResultText(kCollectibleItemKey), 1);
+            LevelCompleteReports::ItemGranted(ResultText(kCollectibleItemKey), ResultText(LevelCompleteReports::kLevelCompleteSource), 1);
+            ++director->itemsCollected;
+        }
+        if (director->itemsTotal > 0)
+        {
+            if (director->itemsCollected >= director->itemsTotal && AchievementReporter::get_IsInstantiated())
+            {
+                AchievementReporter::get_Instance()->ReportProgress(ResultText(LevelCompleteReports::kAllCollectiblesAchievement), 100);
+                Ref<Contraption> contraption = director->get_Contraption();
+                bool allKind4 = true;
+                for (int32_t i = 0; i < challenges->get_Count(); ++i)
+                    if (challenges->get_Item(i)->kind == kCollectibleChallengeKind && !challenges->get_Item(i)->IsMet())
+                        allKind4 = false;
+                if (contraption && LevelResultStore::HasBoost2(contraption) && allKind4)
+                    AchievementReporter::get_Instance()->ReportProgress(ResultText(LevelCompleteReports::kCollectiblesBoostAchievement), 100);
+            }
+            ShowCollectibleCount();
+        }
+    }
+    StartCoroutine(ShowButtonBar(delay + 1.5f));
+    StartCoroutine(FinishPresentation(delay + 2));
+    if (director)
+    {
+        ReportLevelComplete(previousPattern, newPattern);
+        if (AchievementReporter::get_IsInstantiated())
+            ReportLevelAchievements();
+    }
+}
+
+void LevelCompleteScreen::RecordLevelCompletion()
+{
+    LevelResultStore::RecordFirstCompletion(*this);
+    LevelCompleteReports::FirstCompletion(LevelResultStore::LevelKey());
+}
+
+int32_t LevelCompleteScreen::CheckStarRewards(int32_t newStars)
+{
+    const int32_t total = LevelResultStore::TotalStars();
+    int32_t result = 0;
+    int32_t best = 0;
+    for (int32_t g = 0; starRewardGroups && g < starRewardGroups->get_Count(); ++g)
+    {
+        Ref<StarRewardGroup> group = starRewardGroups->get_Item(g);
+        if (!group || !group->thresholds || !ProgressStore::IsLevelUnlocked(group->name))
+            continue;
+        for (int32_t i = 0; i < group->thresholds->get_Count(); ++i)
+        {
+            Ref<StarRewardThreshold> t = group->thresholds->get_Item(i);
+            if (t && total - newStars < t->stars && t->stars <= total && t->stars > best)
+            {
+                result = t->rewardId;
+                best = t->stars;
+                starRewardGroup = group;
+            }
+        }
+    }
+    if (result != 0)
+        LevelCompleteReports::StarRewardUnlocked(LevelResultStore::LevelKey(), starRewardGroup->name, managed::Int32::ToString(result));
+    return result;
+}
+
+void LevelCompleteScreen::ShowCollectibleCount()
+{
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    Ref<Transform> counter = TransformSearch::FindDeep(get_transform(), ResultText(kCollectibleCountName));
+    if (!counter || !director)
+        return;
+    counter->get_gameObject()->SetActive(director->itemsCollected > 0);
+    const Ref<String> text = ResultText(kCollectibleCountPrefix) + managed::Int32::ToString(director->itemsCollected);
+    auto meshes = counter->GetComponentsInChildren<ZelvoEngine::TextMesh>(true);
+    for (int32_t i = 0; i < meshes->GetLength() && i < 2; ++i)
+        meshes->Data()[i]->set_text(text);
+}
+}  // namespace Game

@@ -1,0 +1,36 @@
+#include "Game/Services/TimedRewardManager.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/Numbers.h"
+#include "ScriptApi/Core/Time.h"
+
+MANAGED_REGISTER(Game::TimedRewardManager, Game::kGameImage, "", "TimedRewardManager")
+{
+    MANAGED_FIELD(cooldownSeconds);
+    MANAGED_FIELD(cooldownEnd).Private();
+    MANAGED_FIELD(loading).Private();
+    MANAGED_FIELD(state).Private();
+    MANAGED_FIELD(ready).Private();
+    MANAGED_FIELD(rewarded).Private();
+    MANAGED_FIELD(availabilityChanged).Private();
+    MANAGED_METHOD(get_IsReady);
+    MANAGED_METHOD(get_IsLoading);
+    MANAGED_METHOD(get_State);
+    MANAGED_METHOD(GetRemainingSeconds);
+    MANAGED_METHOD(GetCooldownText);
+    MANAGED_METHOD(RequestVideo);
+    MANAGED_METHOD(ShowVideo);
+}
+
+namespace Game
+{
+double TimedRewardManager::GetRemainingSeconds() const
+{
+    return cooldownEnd - static_cast<double>(ZelvoEngine::Time::get_realtimeSinceStartup());
+}
+
+managed::Ref<managed::String> TimedRewardManager::GetCooldownText() const
+{
+    return managed::Int32::ToString(cooldownSeconds / 60);
+}
+}  // namespace Game

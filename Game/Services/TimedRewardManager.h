@@ -1,0 +1,37 @@
+#pragma once
+// TimedRewardManager: the rewarded-video timed reward: whether a video can be shown, the cooldown
+// after a claimed reward and its three events. No ad service is linked yet, so no video ever becomes
+// ready: the level-complete reward panel stays hidden or waiting. GameTimer answers whether the
+// timed double-reward bonus runs.
+#include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Services/GameTimer.h"
+#include "Platform/Managed/Delegate.h"
+
+namespace Game
+{
+class TimedRewardManager : public SingletonBehaviour<TimedRewardManager>
+{
+    MANAGED_CLASS(TimedRewardManager, SingletonBehaviour<TimedRewardManager>)
+public:
+    using Event = managed::Delegate<void()>;
+    static constexpr int32_t kReadyState = 1;
+
+    // Seconds of the cooldown after a claimed reward.
+    int32_t cooldownSeconds = 3600;
+    // Real time (since start-up) at which the running cooldown ends; 0: none ran.
+    double cooldownEnd = 0;
+    bool loading = false;
+    int32_t state = 0;
+    managed::Ref<Event> ready;
+    managed::Ref<Event> rewarded;
+    managed::Ref<Event> availabilityChanged;
+
+    bool get_IsReady() const { return false; }
+    bool get_IsLoading() const { return loading; }
+    int32_t get_State() const { return state; }
+    double GetRemainingSeconds() const;
+    managed::Ref<managed::String> GetCooldownText() const;
+    void RequestVideo() {}
+    void ShowVideo() {}
+};
+}  // namespace Game

@@ -1,0 +1,658 @@
+// The level-complete screen in the player: the result pass (stars, rewards, stored result, records,
+// bad stored values), the presentation's schedule and effects, and the screen's keys, goal rows and
+// analytics events.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Game/Contraption/AchievementReporter.h"
+#include "Game/Contraption/CoinSpawner.h"
+#include "Game/Framework/GameTags.h"
+#include "Game/Framework/KeyedValueTable.h"
+#include "Game/Levels/LevelCatalog.h"
+#include "Game/Levels/OverlayDialog.h"
+#include "Game/Levels/ProgressKeys.h"
+#include "Game/Menus/LevelCompleteReports.h"
+#include "Game/Menus/LevelResultStore.h"
+#include "Game/MenusTwo/FloatingMarker.h"
+// The grid's header needs the page dot class whole.
+#include "Game/MenusTwo/TwoStateSwitch.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
+#include "Game/Utility/UiBinding.h"
+#include "Game/Utility/UiWidget.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
+#include "Game/Services/AchievementThresholdTable.h"
+#include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/TimedRewardManager.h"
+#include "Game/Tests/DirectorTestSupport.h"
+#include "Game/Tests/LevelCompleteTestSupport.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
+#include "Game/Utility/LevelChallenge.h"
+#include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
+#include "ScriptApi/Core/Time.h"
+
+namespace levelcompletetests
+{
+using Game::LevelCompleteScreen;
+using Game::LevelResultStore;
+using Game::ProgressStore;
+using levelcompletetest::ChildOf;
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Vector3;
+
+// A challenge whose completion in this run the test decides.
+class FixedChallenge final : public Game::LevelChallenge
+{
+    MANAGED_CLASS(FixedChallenge, Game::LevelChallenge)
+public:
+    bool met = false;
+    bool IsMet() override { return met; }
+};
+}  // namespace levelcompletetests
+
+MANAGED_REGISTER(levelcompletetests::FixedChallenge, Game::kGameImage, "", "LevelCompleteFixedChallenge")
+{
+    MANAGED_FIELD(met);
+}
+
+namespace levelcompletetests
+{
+constexpr int32_t kFirstId = 1;
+constexpr int32_t kSecondId = 2;
+
+class LevelCompleteTest : public directortest::DirectorPlayerTest
+{
+protected:
+    ~LevelCompleteTest() override
+    {
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "the pass ran to its end";
+        Game::AnalyticsReporter::sender = nullptr;
+        Game::GameConfig::Current()->set_AnalyticsEnabled(false);
+        Game::FloatingMarker::instance = nullptr;
+        Game::KeyedValueTable::instance = nullptr;
+        Game::TimedRewardManager::instance = nullptr;
+        Game::LevelCompleteReports::persistent = nullptr;
+        Game::UiEventHub::inputListeners = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartScene());
+        level = m_Context->GetLevelNameOrLoaded();
+        // Leaving the level is only recorded.
+        Game::SceneLoader::instance = GameObject::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
+    }
+
+    // The reward table: V, W and U.
+    void Rewards(int32_t completion, int32_t challenge, int32_t final)
+    {
+        Ref<Game::KeyedValueTable> table = GameObject::Create(S("Rewards"))->AddComponent<Game::KeyedValueTable>();
+        table->rows = managed::New<Game::KeyedValueTable::Rows>();
+        auto columns = managed::New<Game::KeyedValueRow::TextList>();
+        auto values = managed::New<Game::KeyedValueRow::TextList>();
+        for (auto [key, value] : {std::pair{LevelCompleteScreen::kCompletionRewardKey, completion},
+                                  std::pair{LevelCompleteScreen::kChallengeRewardKey, challenge},
+                                  std::pair{LevelCompleteScreen::kFinalRewardKey, final}})
+        {
+            columns->Add(S(key));
+            values->Add(S(std::to_string(value)));
+        }
+        table->rows->set_Item(S(LevelCompleteScreen::kRewardSection),
+                              managed::New<Game::KeyedValueRow>(S(LevelCompleteScreen::kRewardSection), columns, values));
+        Game::KeyedValueTable::instance = table;
+    }
+
+    Ref<FixedChallenge> Challenge(int32_t id, bool met, int32_t kind = 2)
+    {
+        Ref<FixedChallenge> challenge = GameObject::Create(S("Challenge" + std::to_string(id)))->AddComponent<FixedChallenge>();
+        challenge->SetNumber(id);
+        challenge->kind = kind;
+        challenge->met = met;
+        challenge->reference = GameObject::Create(S("Info" + std::to_string(id)));
+        return challenge;
+    }
+
+    // A new screen given the challenges, shown; its result pass runs with the next frame.
+    Ref<LevelCompleteScreen> Show(const std::vector<Ref<FixedChallenge>>& challenges = {})
+    {
+        Ref<LevelCompleteScreen> screen = levelcompletetest::MakeScreen(nullptr);
+        auto list = managed::New<LevelCompleteScreen::ChallengeList>();
+        for (const Ref<FixedChallenge>& challenge : challenges)
+            list->Add(challenge);
+        screen->set_Challenges(list);
+        director->challenges = list;
+        screen->get_gameObject()->SetActive(true);
+        RunFrames(1);
+        return screen;
+    }
+    void Leave(const Ref<LevelCompleteScreen>& screen)
+    {
+        ZelvoEngine::Object::DestroyImmediate(screen->get_gameObject().Get());
+        RunFrames(1);
+    }
+
+    int32_t State(int32_t id) const { return ProgressStore::Store->GetInt(ProgressStore::ObjectiveKey(level, id), -1); }
+    int32_t Stars() const { return ProgressStore::GetLevelRating(level); }
+    void SetStored(const std::string& suffix, int32_t value) const
+    {
+        ProgressStore::Store->SetInt(level + S(suffix), value);
+    }
+    void SetState(int32_t id, int32_t value) const { ProgressStore::Store->SetInt(ProgressStore::ObjectiveKey(level, id), value); }
+    static bool Active(const Ref<GameObject>& object) { return object && object->get_activeSelf(); }
+    static int ShownIcons(const Ref<LevelCompleteScreen>& screen, int row)
+    {
+        // The reward objects are moved up to the goals panel; the rows keep their order.
+        Ref<ZelvoEngine::Transform> panel = ChildOf(screen, LevelCompleteScreen::kGoalsPanelName)->get_transform();
+        int seen = 0;
+        for (int32_t i = 0; i < panel->get_childCount(); ++i)
+        {
+            Ref<GameObject> child = panel->GetChild(i)->get_gameObject();
+            if (child->get_name()->ToUtf8() != Game::GoalRow::kRewardName || seen++ != row)
+                continue;
+            if (!child->get_activeSelf())
+                return -1;
+            int shown = 0;
+            for (int32_t k = 0; k < child->get_transform()->get_childCount(); ++k)
+                shown += child->get_transform()->GetChild(k)->get_gameObject()->get_activeSelf();
+            return shown;
+        }
+        return -2;
+    }
+
+    Ref<String> level;
+};
+
+TEST_F(LevelCompleteTest, AFirstCompletionWithoutChallengesPaysTheCompletionRewardOnceAndStoresOneStar)
+{
+    Rewards(3, 5, 8);
+    ProgressStore::SetCoins(10);
+    Ref<LevelCompleteScreen> screen = Show();
+    EXPECT_EQ(ProgressStore::GetCoins(), 13);
+    EXPECT_TRUE(ProgressStore::IsLevelCompleted(level));
+    EXPECT_EQ(Stars(), 1);
+    EXPECT_EQ(State(0), 2) << "earned and paid";
+    EXPECT_EQ(screen->get_RewardFlags(), LevelCompleteScreen::kPaidCompletion);
+    EXPECT_EQ(ShownIcons(screen, 0), 3);
+    // All of it reached the file with one save.
+    ProgressStore::Reload();
+    EXPECT_EQ(ProgressStore::GetCoins(), 13);
+    EXPECT_EQ(State(0), 2);
+    EXPECT_EQ(Stars(), 1);
+    Leave(screen);
+
+    Ref<LevelCompleteScreen> again = Show();
+    EXPECT_EQ(ProgressStore::GetCoins(), 13) << "a second completion pays nothing";
+    EXPECT_EQ(again->get_RewardFlags(), 0);
+    EXPECT_EQ(ShownIcons(again, 0), -1) << "no reward shown";
+    EXPECT_EQ(Stars(), 1);
+}
+
+TEST_F(LevelCompleteTest, ChallengeRewardsPayTheRegularAmountFirstAndTheFinalAmountForTheLastStar)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t before1, before2;
+        bool done1, done2;
+        int32_t paid, flags, after1, after2, stars;
+    };
+    // V 0 keeps the completion reward out of the sums; 3 challenge W, 7 final U.
+    const Case cases[] = {
+        {"both at once: W then U", 0, 0, true, true, 10, 2 | 4, 2, 2, 3},
+        {"the first paid earlier, the second now: U", 2, 0, false, true, 7, 4, 2, 2, 3},
+        {"only the second now: it takes the first row and W", 0, 0, false, true, 3, 2, 0, 2, 2},
+        {"earned before, done again: nothing", 2, 2, true, true, 0, 0, 2, 2, 3},
+        {"earned unpaid before, done now: W", 1, 0, true, false, 3, 2, 2, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rewards(0, 3, 7);
+        SetStored(Game::ProgressKeys::kCompletedSuffix, 1);
+        SetState(0, 1);
+        SetState(kFirstId, c.before1);
+        SetState(kSecondId, c.before2);
+        ProgressStore::SetCoins(0);
+        Ref<LevelCompleteScreen> screen = Show({Challenge(kFirstId, c.done1), Challenge(kSecondId, c.done2)});
+        EXPECT_EQ(ProgressStore::GetCoins(), c.paid);
+        // The completion reward (0 here) counts as paid now: its goal state was 1.
+        EXPECT_EQ(screen->get_RewardFlags(), c.flags | LevelCompleteScreen::kPaidCompletion);
+        EXPECT_EQ(State(kFirstId), c.after1);
+        EXPECT_EQ(State(kSecondId), c.after2);
+        EXPECT_EQ(Stars(), c.stars);
+        Leave(screen);
+    }
+}
+
+TEST_F(LevelCompleteTest, DoubledRewardsAreDoubledBeforeUseAndAZeroRewardStoresEarnedOnly)
+{
+    Rewards(0, 4, 0);
+    Ref<Game::TimedRewardManager> manager = GameObject::Create(S("Timed"))->AddComponent<Game::TimedRewardManager>();
+    manager->cooldownEnd = ZelvoEngine::Time::get_realtimeSinceStartup() + 100.0;
+    Game::TimedRewardManager::instance = manager;
+    Ref<LevelCompleteScreen> screen = Show({Challenge(kFirstId, true), Challenge(kSecondId, true)});
+    EXPECT_EQ(ProgressStore::GetCoins(), 8) << "W doubled; U doubled is still 0";
+    EXPECT_EQ(State(0), 1) << "no completion reward configured: earned, not paid";
+    EXPECT_EQ(State(kFirstId), 2);
+    EXPECT_EQ(State(kSecondId), 1);
+    EXPECT_EQ(ShownIcons(screen, 1), 8 > 5 ? 5 : 8);
+}
+
+TEST_F(LevelCompleteTest, MoreThanFiveCoinsShowFiveIconsButAllArePaidAndSprayed)
+{
+    Rewards(9, 0, 0);
+    GameObject::Create(S("Marker"))->AddComponent<Game::FloatingMarker>();
+    Ref<Game::CoinSpawner> spawner = GameObject::Create(S("Coins"))->AddComponent<Game::CoinSpawner>();
+    Ref<LevelCompleteScreen> screen = Show();
+    EXPECT_EQ(ShownIcons(screen, 0), 5);
+    EXPECT_EQ(ProgressStore::GetCoins(), 9);
+    EXPECT_EQ(spawner->get_CoinsInFlight(), 9);
+}
+
+TEST_F(LevelCompleteTest, ANewBestTimeIsARecordAnEqualOneIsNot)
+{
+    auto timed = [this](float finish, float best) {
+        director->finishTime = finish;
+        ProgressStore::SetBestTime(level, best);
+        Ref<FixedChallenge> clock = Challenge(kFirstId, false, 1);
+        clock->timeLimit = 60;
+        Ref<LevelCompleteScreen> screen = Show({clock});
+        const bool record = Active(ChildOf(screen, LevelCompleteScreen::kNewRecordName));
+        const std::string shown = ChildOf(screen, LevelCompleteScreen::kTimeLabelName)->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8();
+        Leave(screen);
+        return std::pair{record, shown};
+    };
+    EXPECT_FALSE(timed(20.5f, 20.5f).first);
+    EXPECT_EQ(ProgressStore::GetBestTime(level), 20.5f);
+    const auto [record, shown] = timed(20.25f, 20.5f);
+    EXPECT_TRUE(record);
+    EXPECT_EQ(shown, Game::LevelTimerDisplay::FormatClock(20.25f)->ToUtf8());
+    EXPECT_EQ(ProgressStore::GetBestTime(level), 20.25f);
+}
+
+TEST_F(LevelCompleteTest, ATimedRunReportsItsTimeInHundredthsToTheLevelsLeaderboard)
+{
+    Ref<GameObject> reporter = GameObject::Create(S("Reporter"));
+    reporter->AddComponent<Game::AchievementReporter>();
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    ASSERT_TRUE(Game::AchievementReporter::get_IsInstantiated());
+    auto run = [this](float finish, bool timed) {
+        director->finishTime = finish;
+        Ref<FixedChallenge> clock = Challenge(kFirstId, false, timed ? 1 : 2);
+        clock->timeLimit = timed ? 60 : 0;
+        Leave(Show({clock}));
+    };
+    run(20.257f, true);
+    run(0.004f, true);
+    run(33.5f, false);
+    const std::vector<std::pair<std::string, int64_t>> expected = {{"level_time_" + level->ToUtf8(), 2025}};
+    EXPECT_EQ(platform->scores, expected) << "under a hundredth and untimed levels report nothing";
+    Game::AchievementReporter::instance = nullptr;
+    ZelvoEngine::Object::DestroyImmediate(reporter.Get());
+}
+
+TEST_F(LevelCompleteTest, ALevelCounterAchievementListReportsOnlyItsFirstIdThatTheCountReaches)
+{
+    Ref<GameObject> reporter = GameObject::Create(S("Reporter"));
+    reporter->AddComponent<Game::AchievementReporter>();
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    // The list's first id needs two levels, the second one: a count equal to a threshold reaches it.
+    Game::AchievementThresholdTable::shared = nullptr;
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_a"), 2, 2);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_b"), 1, 1);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("run_levels"), 1, 1);
+    Ref<Game::Contraption> running = Prefab<Game::Contraption>("Running");
+    running->parts = managed::New<Game::Contraption::PartList>();
+    Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part32");
+    part->kind = 32;
+    running->parts->Add(part);
+    director->runContraption = running;
+    Rewards(0, 0, 0);
+    Leave(Show());
+    // A contraption that was prepared for its run has its second flag off: that level counts too.
+    running->secondFlag = false;
+    Leave(Show());
+    std::vector<std::string> reported;
+    for (const auto& [id, progress] : platform->reports)
+        if (id.rfind("kind32_levels_", 0) == 0 || id == "run_levels")
+            reported.push_back(id);
+    EXPECT_EQ(reported, (std::vector<std::string>{"kind32_levels_b", "kind32_levels_a", "run_levels"}));
+    EXPECT_EQ(ProgressStore::GetInt(S("levels_with_kind32"), 0, ProgressStore::LocalStore, nullptr), 2);
+    EXPECT_EQ(ProgressStore::GetInt(S("levels_with_run"), 0, ProgressStore::LocalStore, nullptr), 1);
+    Game::AchievementThresholdTable::shared = nullptr;
+    Game::AchievementReporter::instance = nullptr;
+    ZelvoEngine::Object::DestroyImmediate(reporter.Get());
+}
+
+TEST_F(LevelCompleteTest, BadStoredValuesReadAsDefaultsAndNeverPayTwice)
+{
+    Rewards(2, 3, 4);
+    struct Case
+    {
+        const char* what;
+        float best;
+        int32_t stars, state;
+    };
+    const Case cases[] = {{"negative best time and star count", -5.0f, -1, 7},
+                          {"huge best time and star count", 1e30f, 99, -3},
+                          {"not a number", std::nanf(""), 4, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProgressStore::SetCoins(0);
+        ProgressStore::SetBestTime(level, c.best);
+        SetStored(Game::ProgressKeys::kRatingSuffix, c.stars);
+        SetState(0, c.state);
+        SetState(kFirstId, c.state);
+        EXPECT_FALSE(LevelResultStore::HasBestTime(level));
+        EXPECT_EQ(LevelResultStore::BestTime(level), ProgressStore::kNoBestTime);
+        EXPECT_EQ(LevelResultStore::Stars(level), 0);
+        Ref<LevelCompleteScreen> screen = Show({Challenge(kFirstId, true)});
+        EXPECT_EQ(ProgressStore::GetCoins(), 2 + 3) << "unknown states read as not earned";
+        Leave(screen);
+        Ref<LevelCompleteScreen> again = Show({Challenge(kFirstId, true)});
+        EXPECT_EQ(ProgressStore::GetCoins(), 5) << "paid once";
+        EXPECT_EQ(Stars(), 2);
+        Leave(again);
+        ProgressStore::DeleteAll();
+    }
+    // A level the context's episode lacks: its group has no bonus level to open.
+    m_Context->levelPosition = 12;
+    Ref<LevelCompleteScreen> screen = Show();
+    EXPECT_FALSE(screen->bonusLevelUnlocked);
+}
+
+TEST_F(LevelCompleteTest, StarTotalRewardsFireOnlyForTheBestThresholdCrossedInThisRun)
+{
+    Ref<Game::LevelList> episode = AddEpisode("e1-", 3);
+    SetStored(Game::ProgressKeys::kRatingSuffix, 0);
+    ProgressStore::Store->SetInt(S("e1-0") + S(Game::ProgressKeys::kRatingSuffix), 3);
+    ProgressStore::Store->SetInt(S("e1-1") + S(Game::ProgressKeys::kRatingSuffix), 3);
+    auto group = [](const char* name, std::vector<std::pair<int32_t, int32_t>> thresholds) {
+        Ref<Game::StarRewardGroup> g = managed::New<Game::StarRewardGroup>();
+        g->name = S(name);
+        g->thresholds = managed::New<managed::List<Ref<Game::StarRewardThreshold>>>();
+        for (auto [stars, id] : thresholds)
+        {
+            Ref<Game::StarRewardThreshold> t = managed::New<Game::StarRewardThreshold>();
+            t->stars = stars;
+            t->rewardId = id;
+            g->thresholds->Add(t);
+        }
+        return g;
+    };
+    ProgressStore::MarkLevelUnlocked(S("open"));
+    Ref<LevelCompleteScreen> screen = levelcompletetest::MakeScreen(nullptr);
+    screen->starRewardGroups = managed::New<LevelCompleteScreen::GroupList>();
+    screen->starRewardGroups->Add(group("closed", {{7, 90}}));
+    screen->starRewardGroups->Add(group("open", {{6, 10}, {8, 11}, {7, 12}, {9, 13}}));
+    ProgressStore::Store->SetInt(S("e1-2") + S(Game::ProgressKeys::kRatingSuffix), 2);
+    // The total is 8; the run added 2: thresholds 7 and 8 are crossed, 8 is the best.
+    EXPECT_EQ(screen->CheckStarRewards(2), 11);
+    EXPECT_EQ(screen->starRewardGroup->name->ToUtf8(), "open");
+    EXPECT_EQ(screen->CheckStarRewards(0), 0) << "nothing crossed";
+    EXPECT_EQ(screen->CheckStarRewards(1), 11) << "only 8 crossed";
+    (void)episode;
+}
+
+// The frames (from the screen's first) at which the presentation reaches its steps.
+TEST_F(LevelCompleteTest, ThePresentationFollowsItsScheduleAtSixtyFrames)
+{
+    Rewards(1, 0, 0);
+    Ref<LevelCompleteScreen> screen = levelcompletetest::MakeScreen(nullptr);
+    Ref<GameObject> panel = ChildOf(screen, LevelCompleteScreen::kGoalsPanelName);
+    Ref<GameObject> bar = ChildOf(screen, LevelCompleteScreen::kButtonBarName);
+    Ref<GameObject> star = ChildOf(screen, std::string(LevelCompleteScreen::kGoalsPanelName) + "/" + LevelCompleteScreen::kStarSlotNames[0]);
+    Ref<GameObject> badge = ChildOf(screen, "StarBadge/BadgeBase");
+    Ref<GameObject> one = ChildOf(screen, "StarBadge/BadgeOne");
+    const Vector3 panelHome = panel->get_transform()->get_position();
+    const Vector3 barHome = bar->get_transform()->get_position();
+    screen->get_gameObject()->SetActive(true);
+    std::map<std::string, int> at;
+    auto note = [&](const char* what, bool now, int frame) {
+        if (now && !at.count(what))
+            at[what] = frame;
+    };
+    for (int frame = 1; frame <= 400; ++frame)
+    {
+        RunFrames(1);
+        note("panel home", (panel->get_transform()->get_position() - panelHome).get_magnitude() < 1e-4f, frame);
+        note("star", star->get_activeSelf(), frame);
+        note("badge", badge->get_renderer()->get_enabled(), frame);
+        note("bar home", (bar->get_transform()->get_position() - barHome).get_magnitude() < 1e-4f, frame);
+        note("interactive", screen->interactive, frame);
+    }
+    auto near = [&](const char* what, double seconds) {
+        ASSERT_TRUE(at.count(what)) << what;
+        EXPECT_NEAR(at[what] / 60.0, seconds, 2.5 / 60.0) << what;
+    };
+    near("panel home", 1.5 + 0.3);
+    near("star", 2.2 + 0.25);
+    near("badge", 3.6 + 1);
+    near("bar home", 3.6 + 1.5 + 0.25);
+    EXPECT_LE(at["bar home"], at["interactive"]);
+    EXPECT_TRUE(one->get_renderer()->get_enabled());
+    EXPECT_FALSE(ChildOf(screen, "StarBadge/BadgeTwo")->get_renderer()->get_enabled());
+    EXPECT_TRUE(ChildOf(screen, std::string(LevelCompleteScreen::kGoalsPanelName) + "/CompletionRow")->GetComponent<ZelvoEngine::Collider>()->get_enabled())
+        << "the rows take taps once the bar is up";
+}
+
+TEST_F(LevelCompleteTest, AStarHeldFromBeforeShowsAtOnceAndAShakePutsTheCameraHolderBack)
+{
+    Ref<GameObject> holder = GameObject::Create(S(LevelCompleteScreen::kCameraHolderName));
+    holder->get_transform()->set_position(Vector3(1, 2, 3));
+    SetStored(Game::ProgressKeys::kCompletedSuffix, 1);
+    SetState(kFirstId, 2);
+    Ref<LevelCompleteScreen> screen = Show({Challenge(kFirstId, false), Challenge(kSecondId, true)});
+    // The swap puts the one completed now first; the held one is second and shows at once.
+    Ref<GameObject> second = ChildOf(screen, std::string(LevelCompleteScreen::kGoalsPanelName) + "/" + LevelCompleteScreen::kStarSlotNames[2]);
+    EXPECT_TRUE(second->get_activeSelf());
+    EXPECT_FALSE(screen->shaking);
+    bool moved = false;
+    for (int frame = 0; frame < 240; ++frame)
+    {
+        RunFrames(1);
+        moved = moved || (holder->get_transform()->get_position() - Vector3(1, 2, 3)).get_magnitude() > 1e-5f;
+    }
+    EXPECT_TRUE(moved) << "two reveals shook the camera";
+    EXPECT_FALSE(screen->shaking);
+    EXPECT_LT((holder->get_transform()->get_position() - Vector3(1, 2, 3)).get_magnitude(), 1e-3f);
+
+    // Two overlapping reveals (shakes from 0.5 s to 0.8 s after each start, 5 frames apart): the
+    // first to end stops both shakes, and neither moves the camera afterwards.
+    Ref<GameObject> slot = ChildOf(screen, std::string(LevelCompleteScreen::kGoalsPanelName) + "/" + LevelCompleteScreen::kStarSlotNames[0]);
+    screen->StartCoroutine(screen->PlayStarReveal(nullptr, slot, nullptr, S("none"), 0));
+    RunFrames(5);
+    screen->StartCoroutine(screen->PlayStarReveal(nullptr, slot, nullptr, S("none"), 0));
+    int frame = 5;
+    bool seen = false;
+    while (frame < 120 && !(seen && !screen->shaking))
+    {
+        RunFrames(1);
+        ++frame;
+        seen = seen || screen->shaking;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_NEAR(frame / 60.0, 0.8, 2.5 / 60.0) << "the first reveal's end, not the second's (0.88 s)";
+    const Vector3 after = holder->get_transform()->get_position();
+    RunFrames(30);
+    EXPECT_EQ((holder->get_transform()->get_position() - after).get_magnitude(), 0.0f) << "both shakes are over";
+}
+
+TEST_F(LevelCompleteTest, ReshowWithAnUnlockPendingShowsNoBadgeAndShortListsHaveNoCutsceneButton)
+{
+    Ref<LevelCompleteScreen> screen = Show();
+    Ref<GameObject> badge = ChildOf(screen, "StarBadge/BadgeBase");
+    screen->starRewardId = 5;
+    screen->Reshow();
+    RunFrames(2);
+    EXPECT_FALSE(badge->get_renderer()->get_enabled());
+    screen->starRewardId = 0;
+    screen->Reshow();
+    RunFrames(2);
+    EXPECT_TRUE(badge->get_renderer()->get_enabled());
+
+    // A cut-scene after the last level of a list of fifteen: no cut-scene button.
+    Ref<Game::LevelList> episode = AddEpisode("c-", 15);
+    m_Context->episodeLevels = episode->content;
+    m_Context->levelSource = static_cast<int32_t>(Game::LevelSource::EpisodeLevel);
+    m_Context->levelPosition = 13;
+    m_Context->endingCutscene = S("Ending");
+    screen->ConfigureButtonBar();
+    Ref<GameObject> bar = ChildOf(screen, LevelCompleteScreen::kButtonBarName);
+    for (const char* name : LevelCompleteScreen::kLayoutNames)
+        EXPECT_FALSE(bar->get_transform()->Find(S(name))->get_gameObject()->get_activeSelf()) << name;
+}
+
+TEST_F(LevelCompleteTest, AnOpenedBonusLevelIsAnnouncedByItsPopUpInPlaceOfTheBadge)
+{
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+    Game::AnalyticsReporter::sender = Game::AnalyticsReporter::Sender::FromCallable(
+        this, [&events](Ref<String> name, Ref<Game::AnalyticsReporter::Parameters> parameters) {
+            std::map<std::string, std::string> map;
+            for (const auto& pair : *parameters)
+                map[pair.Key->ToUtf8()] = pair.Value->ToUtf8();
+            events.emplace_back(name->ToUtf8(), map);
+        });
+    Ref<LevelCompleteScreen> screen = Show();
+    Game::GameConfig::Current()->set_AnalyticsEnabled(true);
+    m_Context->episodeLevels = managed::New<managed::List<Ref<Game::LevelInfo>>>();
+    for (int i = 1; i <= 5; ++i)
+        m_Context->episodeLevels->Add(managed::New<Game::LevelInfo>(S("b" + std::to_string(i))));
+    m_Context->levelPosition = 1;
+    m_Context->returnScene = S("Episode1");
+    Ref<GameObject> holder = levelcompletetest::Part(screen->get_gameObject(), LevelCompleteScreen::kBonusPopupNames[2], false);
+    Ref<GameObject> button = levelcompletetest::Part(holder, LevelCompleteScreen::kBonusButtonName, false);
+    Ref<Game::UiWidget> widget = button->AddComponent<Game::UiWidget>();
+    widget->binding = managed::New<Game::UiBinding>();
+    Ref<GameObject> label = levelcompletetest::Part(button, "Label", true, true);
+
+    screen->bonusLevelUnlocked = true;
+    float delay = 3;
+    EXPECT_TRUE(screen->ShowUnlockPopups(delay)) << "the caller shows no star badge";
+    EXPECT_EQ(widget->binding->methodName->ToUtf8(), "PlayLevel");
+    EXPECT_EQ(widget->binding->GetArgument<Ref<String>>(0)->ToUtf8(), "b5") << "the group's fifth level";
+    const std::string shown = Game::LevelGridScreen::GetLevelLabel(4)->ToUtf8();
+    EXPECT_EQ(label->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(), shown);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, "bonus_level_unlocked");
+    EXPECT_EQ(events[0].second, (std::map<std::string, std::string>{{"level", level->ToUtf8()}, {"bonus_level", "Episode1_" + shown}}));
+
+    RunFrames(5 * 60);
+    m_Context->levelPosition = 5;
+    delay = 3;
+    EXPECT_FALSE(screen->ShowUnlockPopups(delay)) << "a group without its fifth level in the list announces nothing";
+}
+
+TEST_F(LevelCompleteTest, BackSendsTheBackEventUnlessAnOverlayDialogIsOpen)
+{
+    std::vector<int32_t> sent;
+    Game::TypedEventHub<Game::UiEvent>::AddListener(Game::TypedEventHub<Game::UiEvent>::Handler::FromCallable(
+        this, [&sent](Game::UiEvent event) { sent.push_back(event.code); }));
+    Ref<LevelCompleteScreen> screen = Show();
+    sent.clear();
+    EXPECT_FALSE(screen->OnInputEvent(27));
+    EXPECT_FALSE(screen->OnInputEvent(13));
+    Ref<Game::OverlayDialog> dialog = GameObject::Create(S("Dialog"))->AddComponent<Game::OverlayDialog>();
+    dialog->Open();
+    EXPECT_TRUE(screen->OnInputEvent(27));
+    EXPECT_EQ(sent, std::vector<int32_t>{Game::UiEvent::ExitLevel});
+}
+
+TEST_F(LevelCompleteTest, TheRecordingButtonPlaysTheLastRecordingAfterThePresentationStoppedIt)
+{
+    videorecorder::ScriptedVideoRecorder recorder;
+    recorder.Start();
+    Ref<LevelCompleteScreen> screen = Show();
+    RunFrames(8 * 60);
+    recorder.ClearCalls();
+    screen->PlayLastRecording();
+    EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"PlayLastRecording"}));
+    EXPECT_FALSE(recorder.IsRecording());
+}
+
+TEST_F(LevelCompleteTest, GoalRowsShowTheirGoalsInformation)
+{
+    m_Data->goalIconDefault = GameObject::Create(S("InfoPlain"));
+    m_Data->goalIconA = GameObject::Create(S("Info36"));
+    m_Data->goalIconB = GameObject::Create(S("Info42"));
+    Ref<FixedChallenge> first = Challenge(kFirstId, false);
+    Ref<LevelCompleteScreen> screen = Show({first});
+    std::vector<int32_t> sent;
+    Game::TypedEventHub<Game::UiEvent>::AddListener(Game::TypedEventHub<Game::UiEvent>::Handler::FromCallable(
+        this, [&sent](Game::UiEvent event) { sent.push_back(event.code); }));
+    for (const char* index : {"0", "1"})
+    {
+        screen->OnGoalRowPressed(S(index));
+        EXPECT_EQ(director->goalInfoTarget.Get(), m_Data->goalIconDefault.Get()) << index;
+    }
+    screen->OnGoalRowPressed(S("2"));
+    EXPECT_EQ(director->goalInfoTarget.Get(), first->reference.Get());
+    director->goalInfoTarget = nullptr;
+    screen->OnGoalRowPressed(S("3"));
+    EXPECT_FALSE(director->goalInfoTarget) << "no second challenge: nothing";
+    director->partAllowances->Add(managed::New<Game::PartAllowance>(42, 1));
+    screen->OnGoalRowPressed(S("1"));
+    EXPECT_EQ(director->goalInfoTarget.Get(), m_Data->goalIconB.Get());
+    director->partAllowances->Add(managed::New<Game::PartAllowance>(36, 1));
+    screen->OnGoalRowPressed(S("0"));
+    EXPECT_EQ(director->goalInfoTarget.Get(), m_Data->goalIconA.Get()) << "kind 36 wins over 42";
+    EXPECT_EQ(sent, std::vector<int32_t>(5, Game::UiEvent::OpenPrompt));
+}
+
+TEST_F(LevelCompleteTest, TheReportsCarryTheirParameterMapsOnlyWithAnalyticsOn)
+{
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+    Game::AnalyticsReporter::sender = Game::AnalyticsReporter::Sender::FromCallable(
+        this, [&events](Ref<String> name, Ref<Game::AnalyticsReporter::Parameters> parameters) {
+            std::map<std::string, std::string> map;
+            for (const auto& pair : *parameters)
+                map[pair.Key->ToUtf8()] = pair.Value->ToUtf8();
+            events.emplace_back(name->ToUtf8(), map);
+        });
+    Rewards(2, 0, 0);
+    Ref<LevelCompleteScreen> quiet = Show();
+    EXPECT_TRUE(events.empty()) << "analytics off";
+    Leave(quiet);
+    ProgressStore::DeleteAll();
+
+    Game::GameConfig::Current()->set_AnalyticsEnabled(true);
+    director->finishTime = 4.5f;
+    Ref<Game::Contraption> built = Prefab<Game::Contraption>("Built");
+    built->parts = managed::New<Game::Contraption::PartList>();
+    for (auto [kind, x, y, rotation] : {std::tuple{10, 0, 1, 0}, std::tuple{23, -1, 0, 1}})
+    {
+        Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part");
+        part->kind = kind;
+        part->gridX = x;
+        part->gridY = y;
+        part->rotation = rotation;
+        built->parts->Add(part);
+    }
+    director->designContraption = built;
+    Ref<GameObject> goal = GameObject::Create(S("Goal"));
+    goal->set_tag(S(Game::kGoalTag));
+    levelcompletetest::Part(goal, LevelCompleteScreen::kCollectibleChildName, false);
+    Ref<LevelCompleteScreen> screen = Show();
+    const std::string name = level->ToUtf8();
+    using Map = std::map<std::string, std::string>;
+    std::map<std::string, Map> byName(events.begin(), events.end());
+    EXPECT_EQ(byName["level_first_complete"], (Map{{"level", name}}));
+    EXPECT_EQ(byName["coins_earned"], (Map{{"source", "level_complete"}, {"amount", "2"}}));
+    EXPECT_EQ(byName["level_complete"],
+              (Map{{"level", name}, {"stars_before", "N"}, {"stars_now", "C"}, {"time", "4.5"}, {"contraption", "10,0,1,0;23,-1,0,1;"}}));
+    EXPECT_EQ(byName["item_granted"], (Map{{"item", "goal_collectible"}, {"source", "level_complete"}, {"amount", "1"}}));
+    events.clear();
+    screen->GoToLevelSelect();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].first, "level_chosen");
+    EXPECT_EQ(events[0].second, (Map{{"chosen", "level_select"}, {"current", name}, {"total_stars", "0"}}));
+}
+}  // namespace levelcompletetests
