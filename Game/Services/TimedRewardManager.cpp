@@ -7,7 +7,6 @@
 MANAGED_REGISTER(Game::TimedRewardManager, Game::kGameImage, "", "TimedRewardManager")
 {
     MANAGED_FIELD(cooldownSeconds);
-    MANAGED_FIELD(cooldownEnd).Private();
     MANAGED_FIELD(loading).Private();
     MANAGED_FIELD(state).Private();
     MANAGED_FIELD(ready).Private();
@@ -26,7 +25,7 @@ namespace Game
 {
 double TimedRewardManager::GetRemainingSeconds() const
 {
-    return cooldownEnd - static_cast<double>(ZelvoEngine::Time::get_realtimeSinceStartup());
+    return GameTimer::GetRemainingSeconds();
 }
 
 managed::Ref<managed::String> TimedRewardManager::GetCooldownText() const

@@ -18,8 +18,6 @@ public:
 
     // Seconds of the cooldown after a claimed reward.
     int32_t cooldownSeconds = 3600;
-    // Real time (since start-up) at which the running cooldown ends; 0: none ran.
-    double cooldownEnd = 0;
     bool loading = false;
     int32_t state = 0;
     managed::Ref<Event> ready;
@@ -29,6 +27,7 @@ public:
     bool get_IsReady() const { return false; }
     bool get_IsLoading() const { return loading; }
     int32_t get_State() const { return state; }
+    // The cooldown is the timed double-reward bonus: GameTimer keeps its end.
     double GetRemainingSeconds() const;
     managed::Ref<managed::String> GetCooldownText() const;
     void RequestVideo() {}

@@ -76,6 +76,7 @@ protected:
         Game::FloatingMarker::instance = nullptr;
         Game::KeyedValueTable::instance = nullptr;
         Game::TimedRewardManager::instance = nullptr;
+        Game::GameTimer::RunFor(0);
         Game::LevelCompleteReports::persistent = nullptr;
         Game::UiEventHub::inputListeners = nullptr;
     }
@@ -233,7 +234,7 @@ TEST_F(LevelCompleteTest, DoubledRewardsAreDoubledBeforeUseAndAZeroRewardStoresE
 {
     Rewards(0, 4, 0);
     Ref<Game::TimedRewardManager> manager = GameObject::Create(S("Timed"))->AddComponent<Game::TimedRewardManager>();
-    manager->cooldownEnd = ZelvoEngine::Time::get_realtimeSinceStartup() + 100.0;
+    Game::GameTimer::RunFor(100.0);
     Game::TimedRewardManager::instance = manager;
     Ref<LevelCompleteScreen> screen = Show({Challenge(kFirstId, true), Challenge(kSecondId, true)});
     EXPECT_EQ(ProgressStore::GetCoins(), 8) << "W doubled; U doubled is still 0";

@@ -46,6 +46,7 @@ protected:
     ~LevelCompleteWidgetsTest() override
     {
         Game::TimedRewardManager::instance = nullptr;
+        Game::GameTimer::RunFor(0);
         Game::KeyedValueTable::instance = nullptr;
         RewardCountdownLabel::instance = nullptr;
     }
@@ -54,7 +55,7 @@ protected:
     Ref<Game::TimedRewardManager> Manager(double cooldownLeft)
     {
         Ref<Game::TimedRewardManager> manager = GameObject::Create(S("Timed"))->AddComponent<Game::TimedRewardManager>();
-        manager->cooldownEnd = cooldownLeft > 0 ? ZelvoEngine::Time::get_realtimeSinceStartup() + cooldownLeft : 0;
+        Game::GameTimer::RunFor(cooldownLeft);
         Game::TimedRewardManager::instance = manager;
         return manager;
     }
@@ -177,7 +178,7 @@ TEST_F(LevelCompleteWidgetsTest, TheRewardPanelPaysAgainTheRewardsTheRunPaidAndS
     EXPECT_EQ(ProgressStore::GetCoins(), 7);
 
     // During the cooldown a refresh shows nothing.
-    manager->cooldownEnd = ZelvoEngine::Time::get_realtimeSinceStartup() + 50.0;
+    Game::GameTimer::RunFor(50.0);
     panel->Refresh();
     EXPECT_FALSE(panel->waitingObject->get_activeSelf());
     EXPECT_FALSE(panel->readyObject->get_activeSelf());

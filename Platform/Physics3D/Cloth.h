@@ -47,6 +47,16 @@ enum MeshDataFlag
     kMeshData16BitIndices = 2,
 };
 
+// How far a particle may leave its constraint position (the skinned pose):
+// passed through per particle.
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.0f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    float collisionSphereDistance = 0.0f;
+};
+
 struct ClothMeshDesc
 {
     uint32_t numVertices = 0;
@@ -169,6 +179,12 @@ public:
     virtual uint32_t getNbParticles() const = 0;
     virtual void setPositions(const void* buffer, uint32_t byteStride) = 0;
     virtual void getPositions(void* buffer, uint32_t byteStride) const = 0;
+
+    // Per-particle limits and the positions and normals they hold the
+    // particles to, getNbParticles of each; copied.
+    virtual void setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride) = 0;
+    virtual void setConstrainPositions(const void* buffer, uint32_t byteStride) = 0;
+    virtual void setConstrainNormals(const void* buffer, uint32_t byteStride) = 0;
 
     void* userData = nullptr;
 };

@@ -8,6 +8,7 @@ namespace physics3d
 {
 class CCDSkeleton;
 class ClothMesh;
+class ControllerManager;
 class ConvexMesh;
 class HeightField;
 class Scene;
@@ -83,6 +84,10 @@ public:
     virtual ClothMesh* createClothMesh(Stream& stream) = 0;
     virtual void releaseClothMesh(ClothMesh& mesh) = 0;
     virtual uint32_t getNbClothMeshes() const = 0;
+
+    // The character-controller library over this SDK's scenes, with its own
+    // allocator; null when the backend has none. Release it before the SDK.
+    virtual ControllerManager* createControllerManager(UserAllocator* allocator) = 0;
 
     // Releases every scene still alive and the SDK itself.
     virtual void release() = 0;

@@ -1,4 +1,6 @@
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,9 +129,33 @@ void RegisterSkinnedRecord()
                                            g_BlendShapeBinding);
 }
 
+Mesh* ClothHookMesh(Component& renderer)
+{
+    return static_cast<SkinnedMeshRenderer&>(renderer).GetMesh();
+}
+
+Transform* ClothHookRootBone(Component& renderer)
+{
+    SkinnedMeshRenderer& skinned = static_cast<SkinnedMeshRenderer&>(renderer);
+    Transform* root = skinned.GetRootBone();
+    GameObject* gameObject = skinned.GetGameObjectPtr();
+    return root != nullptr ? root
+                           : gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryTransform()) : nullptr;
+}
+
+void ClothHookSetCloth(Component& renderer, void* cloth)
+{
+    static_cast<SkinnedMeshRenderer&>(renderer).SetClothHandle(cloth);
+}
+
 void InitializeSkinnedClass()
 {
     InitList();
+    SkinnedClothRendererHooks clothHooks;
+    clothHooks.getMesh = ClothHookMesh;
+    clothHooks.getRootBone = ClothHookRootBone;
+    clothHooks.setCloth = ClothHookSetCloth;
+    SetSkinnedClothRendererHooks(clothHooks);
     RegisterMessageHandler(kSkinnedMeshRendererClassID, kOnBecameVisible, skinnedmeshrenderer_detail::OnBecameVisible,
                            kNoMessageParameter);
     RegisterMessageHandler(kSkinnedMeshRendererClassID, kOnBecameInvisible,
@@ -505,6 +531,9 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channels, int flags, SkinMeshInfo
     info.hasTangents = tangent.IsValid() && tangent.stream == 0;
     info.normalOffset = info.hasNormals ? int(normal.offset) : 0;
     info.tangentOffset = info.hasTangents ? int(tangent.offset) : 0;
+    m_SkinnedLayout.stride = uint32_t(info.destinationStride);
+    m_SkinnedLayout.normalOffset = info.hasNormals ? int(normal.offset) : -1;
+    m_SkinnedLayout.tangentOffset = info.hasTangents ? int(tangent.offset) : -1;
     if (flags & kSkinIntoCPUArray)
     {
         m_SkinnedVertices.resize(size_t(info.destinationStride) * size_t(info.vertexCount));
@@ -601,9 +630,32 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMe
         device->EndSkinning();
         device->InsertCPUFence();
     }
-    // The physics module takes the cloth vertices from the out list; it has no cloth to hand them to yet.
+    // The cloth pass hands the out list's skinned vertices to their cloths.
     if (out != nullptr)
         *out = kept;
+}
+
+void SkinnedMeshRenderer::UpdateClothSkinnedMeshes(float deltaTime)
+{
+    std::vector<SkinnedMeshRenderer*> cloths;
+    UpdateAllSkinnedMeshes(0, &cloths);
+    for (SkinnedMeshRenderer* renderer : cloths)
+        renderer->HandOverToCloth();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->SimulateClothScenes(deltaTime);
+    CopySkinnedVerticesToVBOs(cloths);
+}
+
+void SkinnedMeshRenderer::HandOverToCloth()
+{
+    const SkinnedLayout& layout = m_SkinnedLayout;
+    if (m_Cloth == nullptr || m_SkinnedVertices.empty() || layout.stride < sizeof(Vector3f))
+        return;
+    uint8_t* base = m_SkinnedVertices.data();
+    auto* positions = reinterpret_cast<Vector3f*>(base);
+    auto* normals = layout.normalOffset >= 0 ? reinterpret_cast<Vector3f*>(base + layout.normalOffset) : nullptr;
+    auto* tangents = layout.tangentOffset >= 0 ? reinterpret_cast<float*>(base + layout.tangentOffset) : nullptr;
+    static_cast<SkinnedCloth*>(m_Cloth)->SetSkinnedBuffers(positions, normals, tangents, layout.stride);
 }
 
 void SkinnedMeshRenderer::CopySkinnedVerticesToVBOs(const std::vector<SkinnedMeshRenderer*>& renderers)

@@ -89,6 +89,9 @@ public:
     static void UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMeshRenderer*>* out);
     // Copies each renderer's CPU skinned vertices into its vertex buffer.
     static void CopySkinnedVerticesToVBOs(const std::vector<SkinnedMeshRenderer*>& renderers);
+    // The cloth pass: skins the visible renderers with a cloth into their vertex arrays, hands
+    // those to the cloths, steps the cloth scenes (which write back) and uploads the result.
+    static void UpdateClothSkinnedMeshes(float deltaTime);
     bool SkinNow(uint32_t channels);
     bool PrepareSkin(uint32_t channels, int flags, SkinMeshInfo& info, SkinMatrixJobRecord* job);
     bool CalculateBonePoses(Matrix4x4f* out, int count);
@@ -100,6 +103,7 @@ public:
     const std::vector<uint8_t>& GetSkinnedVertices() const { return m_SkinnedVertices; }
     // The skinned cloth of the physics module that reads this renderer's vertices.
     void SetClothHandle(void* cloth) { m_Cloth = cloth; }
+    void* GetClothHandle() const { return m_Cloth; }
     bool IsInVisibleList() const { return m_VisibleNode.IsInList(); }
 
     // ---- messages ----
@@ -137,6 +141,15 @@ private:
     std::vector<uint16_t> m_BoneIndexMap;
     VBO* m_VBO = nullptr;
     std::vector<uint8_t> m_SkinnedVertices;
+    // Where the channels sit in the skinned vertex array; -1 for an absent one.
+    struct SkinnedLayout
+    {
+        uint32_t stride = 0;
+        int normalOffset = -1;
+        int tangentOffset = -1;
+    };
+    SkinnedLayout m_SkinnedLayout;
+    void HandOverToCloth();
     uint32_t m_MeshChannelMask = 0;
     bool m_SourceDirty = true;
     bool m_SkinNow = false;

@@ -364,7 +364,7 @@ void Cloth::RemoveFromManager()
     GetFixedBehaviourManager().RemoveBehaviour(m_FixedNode);
 }
 
-void Cloth::ApplyRandomAcceleration()
+Vector3f Cloth::DrawRandomAcceleration()
 {
     float random[3];
     const float amplitude[3] = {m_RandomAcceleration.x, m_RandomAcceleration.y, m_RandomAcceleration.z};
@@ -373,7 +373,12 @@ void Cloth::ApplyRandomAcceleration()
         const float t = float(NextRandom() & 0x7FFFFFu) * (1.0f / 8388608.0f);
         random[axis] = amplitude[axis] * (1.0f - t) - amplitude[axis] * t;
     }
-    const Vector3f total = m_ExternalAcceleration + Vector3f(random[0], random[1], random[2]);
+    return Vector3f(random[0], random[1], random[2]);
+}
+
+void Cloth::ApplyRandomAcceleration()
+{
+    const Vector3f total = m_ExternalAcceleration + DrawRandomAcceleration();
     m_KitCloth->setExternalAcceleration(physics3d::Vec3(total.x, total.y, total.z));
 }
 
@@ -502,7 +507,11 @@ bool Cloth::SetupMeshData(const Mesh& mesh, bool toWorld, bool forceSharing, int
     }
     else
     {
-        m_WeldMap.clear();
+        // A skinned cloth maps the renderer's vertices through it.
+        if (forceSharing)
+            m_WeldMap = weld;
+        else
+            m_WeldMap.clear();
         m_SimToRender.clear();
     }
 
@@ -661,6 +670,13 @@ bool Cloth::SetupClothDesc(physics3d::ClothDesc& desc, bool tearable)
     setFlag(physics3d::kClothGravity, m_UseGravity);
     setFlag(physics3d::kClothSelfCollision, m_SelfCollision);
     return true;
+}
+
+const std::vector<ColorRGBA32>& Cloth::GetRenderColors()
+{
+    if (m_Colors.size() != m_RenderVertexCount)
+        m_Colors.resize(m_RenderVertexCount, ColorRGBA32(255, 255, 255, 255));
+    return m_Colors;
 }
 
 void Cloth::UpdateTornVertices()

@@ -92,6 +92,10 @@ public:
     bool UsesSplitBuffers() const { return m_SplitBuffers; }
     // The kit's counters.
     uint32_t GetKitVertexCount() const { return m_KitVertexCount; }
+    // A renderer took the kit's output: the counter reads 0 until the kit writes again.
+    void MarkKitOutputConsumed() { m_KitVertexCount = 0; }
+    // One colour per render vertex; vertices without one are white.
+    const std::vector<ColorRGBA32>& GetRenderColors();
     uint32_t GetKitIndexCount() const { return m_KitIndexCount; }
 
     // The one generator of the random acceleration, shared by every cloth.
@@ -109,6 +113,8 @@ protected:
     // False without a cooked mesh.
     bool SetupClothDesc(physics3d::ClothDesc& desc, bool tearable);
     void SetKitFlag(uint32_t flag, bool set);
+    // x, y, z from the shared generator, each within ± the random acceleration.
+    Vector3f DrawRandomAcceleration();
     // Validation for the setters: the value within the bounds, else the
     // bound (or, where the bound itself is not allowed, the replacement).
     static float CheckUnitRange(float value);

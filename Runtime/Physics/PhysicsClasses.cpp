@@ -2,6 +2,7 @@
 
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
@@ -16,13 +17,12 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/WheelCollider.h"
 
-// In the module's order; the character controller, wheel collider and cloth
-// classes join in their places when they are built, and the terrain registers
-// its own collider.
+// In the module's order; the terrain registers its own collider.
 void RegisterPhysicsClasses()
 {
     RegisterRigidbodyClass();
@@ -39,9 +39,11 @@ void RegisterPhysicsClasses()
     RegisterFixedJointClass();
     RegisterRaycastColliderClass();
     RegisterCharacterJointClass();
+    RegisterCharacterControllerClass();
     RegisterSpringJointClass();
     RegisterConfigurableJointClass();
     RegisterWheelColliderClass();
     RegisterClothClass();
     RegisterInteractiveClothClass();
+    RegisterSkinnedClothClass();
 }

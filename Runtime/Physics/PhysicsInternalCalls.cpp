@@ -13,6 +13,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
@@ -338,6 +340,29 @@ void MeshCollider_set_sharedMesh(Object* self, Object* mesh)
 {
     Self<MeshCollider>(self).SetSharedMesh(PPtr<Mesh>(ScriptingWrapperToInstanceID(mesh)));
 }
+int32_t CharacterController_Move(Object* self, Vector3f* motion)
+{
+    return int32_t(Self<CharacterController>(self).Move(*motion));
+}
+bool CharacterController_SimpleMove(Object* self, Vector3f* speed)
+{
+    TimeManager* time = GetTimeManager();
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    return Self<CharacterController>(self).SimpleMove(*speed, time != nullptr ? time->GetDeltaTime() : 0.0f,
+                                                      manager != nullptr ? manager->GetGravity().y : 0.0f);
+}
+bool CharacterController_get_isGrounded(Object* self) { return Self<CharacterController>(self).IsGrounded(); }
+float CharacterController_get_radius(Object* self) { return Self<CharacterController>(self).GetRadius(); }
+void CharacterController_set_radius(Object* self, float value) { Self<CharacterController>(self).SetRadius(value); }
+float CharacterController_get_height(Object* self) { return Self<CharacterController>(self).GetHeight(); }
+void CharacterController_set_height(Object* self, float value) { Self<CharacterController>(self).SetHeight(value); }
+float CharacterController_get_slopeLimit(Object* self) { return Self<CharacterController>(self).GetSlopeLimit(); }
+void CharacterController_set_slopeLimit(Object* self, float value) { Self<CharacterController>(self).SetSlopeLimit(value); }
+float CharacterController_get_stepOffset(Object* self) { return Self<CharacterController>(self).GetStepOffset(); }
+void CharacterController_set_stepOffset(Object* self, float value) { Self<CharacterController>(self).SetStepOffset(value); }
+void CharacterController_get_center(Object* self, Vector3f* value) { *value = Self<CharacterController>(self).GetCenter(); }
+void CharacterController_set_center(Object* self, Vector3f* value) { Self<CharacterController>(self).SetCenter(*value); }
+
 void CapsuleCollider_get_center(Object* self, Vector3f* value) { *value = Self<CapsuleCollider>(self).GetCenter(); }
 void CapsuleCollider_set_center(Object* self, Vector3f* value) { Self<CapsuleCollider>(self).SetCenter(*value); }
 float CapsuleCollider_get_radius(Object* self) { return Self<CapsuleCollider>(self).GetRadius(); }
@@ -471,6 +496,19 @@ void RegisterAll()
     RegisterInternalCall("ZelvoEngine.CapsuleCollider::set_height", &CapsuleCollider_set_height);
     RegisterInternalCall("ZelvoEngine.CapsuleCollider::get_direction", &CapsuleCollider_get_direction);
     RegisterInternalCall("ZelvoEngine.CapsuleCollider::set_direction", &CapsuleCollider_set_direction);
+    RegisterInternalCall("ZelvoEngine.CharacterController::INTERNAL_CALL_Move", &CharacterController_Move);
+    RegisterInternalCall("ZelvoEngine.CharacterController::INTERNAL_CALL_SimpleMove", &CharacterController_SimpleMove);
+    RegisterInternalCall("ZelvoEngine.CharacterController::get_isGrounded", &CharacterController_get_isGrounded);
+    RegisterInternalCall("ZelvoEngine.CharacterController::get_radius", &CharacterController_get_radius);
+    RegisterInternalCall("ZelvoEngine.CharacterController::set_radius", &CharacterController_set_radius);
+    RegisterInternalCall("ZelvoEngine.CharacterController::get_height", &CharacterController_get_height);
+    RegisterInternalCall("ZelvoEngine.CharacterController::set_height", &CharacterController_set_height);
+    RegisterInternalCall("ZelvoEngine.CharacterController::get_slopeLimit", &CharacterController_get_slopeLimit);
+    RegisterInternalCall("ZelvoEngine.CharacterController::set_slopeLimit", &CharacterController_set_slopeLimit);
+    RegisterInternalCall("ZelvoEngine.CharacterController::get_stepOffset", &CharacterController_get_stepOffset);
+    RegisterInternalCall("ZelvoEngine.CharacterController::set_stepOffset", &CharacterController_set_stepOffset);
+    RegisterInternalCall("ZelvoEngine.CharacterController::INTERNAL_get_center", &CharacterController_get_center);
+    RegisterInternalCall("ZelvoEngine.CharacterController::INTERNAL_set_center", &CharacterController_set_center);
 }
 }  // namespace physicsinternalcalls_detail
 

@@ -16,7 +16,12 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Platform/Physics3D/ControllerManager.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ControllerManagerAllocator.h"
+#include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsAllocator.h"
 #include "Runtime/Physics/PhysicsErrorStream.h"
@@ -34,6 +39,14 @@ PhysicsAllocator gAllocator;
 PhysicsErrorStream gErrorStream;
 PhysicsModule* gModule = nullptr;
 PhysicsRaycast* gRaycast = nullptr;
+
+void ReleaseControllerComponents()
+{
+    std::vector<Object*> controllers;
+    Object::FindObjectsOfType(kCharacterControllerClassID, &controllers, false);
+    for (Object* controller : controllers)
+        static_cast<CharacterController*>(controller)->Cleanup();
+}
 
 constexpr int kLoadFailureMode = 0x8011;
 constexpr uint32_t kSDKDescFlags = 0x80000000u;
@@ -93,6 +106,8 @@ void PhysicsManager::InitializeClass()
         return;
     kit.sdk->setParameter(physics3d::kAdaptiveForce, 0.0f);
     CreateScene();
+    kit.controllerAllocator = new ControllerManagerAllocator();
+    kit.controllerManager = kit.sdk->createControllerManager(kit.controllerAllocator);
     InstallPhysicsPlayerLoopHooks();
 }
 
@@ -117,6 +132,13 @@ void PhysicsManager::CleanupClass()
         static_cast<PhysicMaterial*>(material)->ReleaseKitMaterial();
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->CleanupReports();
+    // The controllers live in the scenes: they go first.
+    ReleaseControllerComponents();
+    if (kit.controllerManager != nullptr)
+        kit.controllerManager->release();
+    delete kit.controllerAllocator;
+    for (physics3d::Scene* scene : kit.clothScenes)
+        kit.sdk->releaseScene(*scene);
     if (kit.mainScene != nullptr)
         kit.sdk->releaseScene(*kit.mainScene);
     if (kit.inactiveScene != nullptr)
@@ -320,6 +342,66 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
         for (int j = i; j < kLayerCount; ++j)
             scene->setGroupCollisionFlag(static_cast<uint16_t>(i), static_cast<uint16_t>(j), ((word >> j) & 1u) != 0);
     }
+}
+
+physics3d::Scene* PhysicsManager::GetClothScene()
+{
+    PhysicsKit& kit = GetPhysicsKit();
+    if (kit.sdk == nullptr)
+        return nullptr;
+    physics3d::Scene* fewest = nullptr;
+    uint32_t fewestParticles = 0;
+    for (physics3d::Scene* scene : kit.clothScenes)
+    {
+        if (scene->getNbCloths() == 0)
+            return scene;
+        const uint32_t particles = SkinnedCloth::CountParticlesIn(*scene);
+        if (fewest == nullptr || particles < fewestParticles)
+        {
+            fewest = scene;
+            fewestParticles = particles;
+        }
+    }
+    physics3d::SceneDesc desc;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    desc.gravity = manager != nullptr ? ToKit(manager->GetGravity()) : physics3d::Vec3(0, -9.81f, 0);
+    desc.flags = physics3d::kSceneDisableMutex;
+    if (physics3d::Scene* scene = kit.sdk->createScene(desc))
+    {
+        kit.clothScenes.push_back(scene);
+        return scene;
+    }
+    return fewest;
+}
+
+void PhysicsManager::SimulateClothScenes(float deltaTime)
+{
+    for (physics3d::Scene* scene : GetPhysicsKit().clothScenes)
+    {
+        if (scene->getNbCloths() == 0 || !(deltaTime > 0.0f))
+            continue;
+        scene->setGravity(ToKit(m_Gravity));
+        scene->simulate(deltaTime);
+        scene->flushStream();
+        scene->fetchResults(physics3d::kRigidBodyFinished, true);
+        SkinnedCloth::WriteBackSimulationIn(*scene);
+    }
+}
+
+uint32_t PhysicsManager::GetLayerCollisionMask(int layer) const
+{
+    uint32_t mask = 0;
+    if (layer < 0 || layer >= kLayerCount)
+        return mask;
+    for (int other = 0; other < kLayerCount; ++other)
+    {
+        const size_t low = static_cast<size_t>(std::min(layer, other));
+        const int high = std::max(layer, other);
+        uint32_t word = low < m_LayerCollisionMatrix.size() ? m_LayerCollisionMatrix[low] : 0xFFFFFFFFu;
+        if ((word >> high) & 1u)
+            mask |= 1u << other;
+    }
+    return mask;
 }
 
 void PhysicsManager::ApplyDefaultMaterial()

@@ -20,6 +20,10 @@
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/RigidbodyLinks.h"
 
+namespace physics3d
+{
+class Scene;
+}
 class Collider;
 class PhysicMaterial;
 struct Ray;
@@ -53,6 +57,11 @@ public:
     static void CleanupClass();
     // (Re-)creates the main scene, and the inactive-body scene when missing.
     static void CreateScene();
+    // The cloth scene for a new skinned cloth: the first one without cloth
+    // (made when there is none), else the one with the fewest particles.
+    static physics3d::Scene* GetClothScene();
+    // One step of every cloth scene, then each skinned cloth's write-back.
+    void SimulateClothScenes(float deltaTime);
 
     // ---- settings ----
     const Vector3f& GetGravity() const { return m_Gravity; }
@@ -80,6 +89,8 @@ public:
     // Bit j of word i: layer i collides with layer j (only i <= j is read).
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMatrix(const std::vector<uint32_t>& matrix);
+    // Bit j: the layer collides with layer j.
+    uint32_t GetLayerCollisionMask(int layer) const;
     void ApplyLayerCollisionMatrix();
     void ApplyDefaultMaterial();
 

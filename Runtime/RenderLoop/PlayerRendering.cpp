@@ -9,6 +9,8 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/ClothRenderer.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
@@ -138,6 +140,8 @@ void PlayerRendering::BeginProceduralMaterialLoad()
 
 void PlayerRendering::UpdateAllSkinnedMeshes()
 {
+    TimeManager* time = GetTimeManager();
+    SkinnedMeshRenderer::UpdateClothSkinnedMeshes(time != nullptr ? time->GetDeltaTime() : 0.0f);
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
 }
 
@@ -153,6 +157,7 @@ void RegisterPlayerRenderingClasses()
     RegisterMeshClasses();
     RegisterMeshRendererClass();
     RegisterSkinnedMeshRendererClass();
+    RegisterClothRendererClass();
     RegisterSpriteRendererClass();
     RegisterFlareLayerClass();
     RegisterHaloManagerClass();

@@ -5,11 +5,13 @@
 
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/CapsuleCollider.h"
+#include "ScriptApi/Physics/CharacterController.h"
 #include "ScriptApi/Physics/CharacterJoint.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/ConfigurableJoint.h"
 #include "ScriptApi/Physics/ContactPoint.h"
+#include "ScriptApi/Physics/ControllerColliderHit.h"
 #include "ScriptApi/Physics/FixedJoint.h"
 #include "ScriptApi/Physics/HingeJoint.h"
 #include "ScriptApi/Physics/Joint.h"
@@ -38,6 +40,8 @@ std::vector<managed::Class*> PhysicsClasses3D()
         ZelvoEngine::BoxCollider::StaticClass(),
         ZelvoEngine::SphereCollider::StaticClass(),
         ZelvoEngine::CapsuleCollider::StaticClass(),
+        ZelvoEngine::CharacterController::StaticClass(),
+        ZelvoEngine::ControllerColliderHit::StaticClass(),
         ZelvoEngine::MeshCollider::StaticClass(),
         ZelvoEngine::TerrainCollider::StaticClass(),
         ZelvoEngine::TerrainData::StaticClass(),

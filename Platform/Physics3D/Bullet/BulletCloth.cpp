@@ -1,5 +1,7 @@
 #include "Platform/Physics3D/Bullet/BulletCloth.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -210,7 +212,53 @@ void BulletCloth::Step(float elapsedTime)
     m_Body->predictMotion(elapsedTime);
     m_Body->solveConstraints();
     m_Body->integrateMotion();
+    ApplyConstraints();
     WriteBack();
+}
+
+void BulletCloth::setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride)
+{
+    const int nodes = m_Body->m_nodes.size();
+    m_MaxDistances.assign(size_t(nodes), -1.0f);
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(coefficients);
+    for (int i = 0; i < nodes && source != nullptr; ++i)
+    {
+        ClothConstrainCoefficients c;
+        std::memcpy(&c, source + size_t(i) * byteStride, sizeof c);
+        m_MaxDistances[size_t(i)] = std::isfinite(c.maxDistance) ? c.maxDistance : -1.0f;
+    }
+}
+
+void BulletCloth::setConstrainPositions(const void* buffer, uint32_t byteStride)
+{
+    const int nodes = m_Body->m_nodes.size();
+    m_ConstrainPositions.resize(size_t(nodes));
+    const uint8_t* source = static_cast<const uint8_t*>(buffer);
+    for (int i = 0; i < nodes && source != nullptr; ++i)
+    {
+        float p[3];
+        std::memcpy(p, source + size_t(i) * byteStride, sizeof p);
+        m_ConstrainPositions[size_t(i)] = btVector3(p[0], p[1], p[2]);
+    }
+}
+
+void BulletCloth::ApplyConstraints()
+{
+    const size_t count = std::min({m_MaxDistances.size(), m_ConstrainPositions.size(), size_t(m_Body->m_nodes.size())});
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float reach = m_MaxDistances[i];
+        if (reach < 0.0f)
+            continue;
+        btSoftBody::Node& node = m_Body->m_nodes[int(i)];
+        const btVector3 away = node.m_x - m_ConstrainPositions[i];
+        const btScalar distance = away.length();
+        if (distance <= reach)
+            continue;
+        node.m_x = m_ConstrainPositions[i] + (distance > 0 ? away * (reach / distance) : btVector3(0, 0, 0));
+        node.m_q = node.m_x;
+        node.m_v.setZero();
+    }
 }
 
 void BulletCloth::WriteBack()

@@ -3,12 +3,15 @@
 // triangle edge (and bending links when bending is on), anchors for the
 // attachments. The scene steps it after the rigid step, on its own world
 // information, and it writes the nodes back into the user's buffers. It
-// neither collides with the scene's shapes nor tears here.
+// neither collides with the scene's shapes nor tears here. Constraint
+// positions hold each particle within its maximum distance after the step
+// (the normals and collision spheres of the coefficients are not used).
 // Internal to the backend.
 
 #include <BulletSoftBody/btSoftBody.h>
 
 #include <memory>
+#include <vector>
 
 #include "Platform/Physics3D/Cloth.h"
 
@@ -52,6 +55,9 @@ public:
     uint32_t getNbParticles() const override;
     void setPositions(const void* buffer, uint32_t byteStride) override;
     void getPositions(void* buffer, uint32_t byteStride) const override;
+    void setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride) override;
+    void setConstrainPositions(const void* buffer, uint32_t byteStride) override;
+    void setConstrainNormals(const void*, uint32_t) override {}
 
     // One step of the soft body, then the user's buffers.
     void Step(float elapsedTime);
@@ -59,6 +65,8 @@ public:
 private:
     void UpdateGravity();
     void WriteBack();
+    // Each particle back within its maximum distance of its constraint position.
+    void ApplyConstraints();
 
     BulletScene& m_Scene;
     ClothDesc m_Desc;
@@ -66,5 +74,7 @@ private:
     std::unique_ptr<btSoftBody> m_Body;
     btSoftBody::Material* m_BendingMaterial = nullptr;
     bool m_Sleeping = false;
+    std::vector<float> m_MaxDistances;
+    std::vector<btVector3> m_ConstrainPositions;
 };
 }

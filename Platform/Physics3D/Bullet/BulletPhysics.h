@@ -616,6 +616,7 @@ public:
     ClothMesh* createClothMesh(Stream& stream) override;
     void releaseClothMesh(ClothMesh& mesh) override;
     uint32_t getNbClothMeshes() const override { return static_cast<uint32_t>(m_ClothMeshes.size()); }
+    ControllerManager* createControllerManager(UserAllocator* allocator) override;
     void release() override;
 
     void ReportError(int code, const char* message) const;

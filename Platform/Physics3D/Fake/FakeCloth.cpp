@@ -168,6 +168,39 @@ void FakeCloth::getPositions(void* buffer, uint32_t byteStride) const
         std::memcpy(target + size_t(i) * byteStride, PositionAt(m_Desc.meshData, i), 12);
 }
 
+namespace
+{
+std::vector<Vec3> CopyStridedVectors(const void* buffer, uint32_t byteStride, uint32_t count)
+{
+    std::vector<Vec3> copy(count);
+    const uint8_t* source = static_cast<const uint8_t*>(buffer);
+    for (uint32_t i = 0; i < count && source != nullptr; ++i)
+        std::memcpy(&copy[i], source + size_t(i) * byteStride, 12);
+    return copy;
+}
+}
+
+void FakeCloth::setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride)
+{
+    Log().Add(m_Name, "setConstrainCoefficients", std::to_string(byteStride));
+    m_Coefficients.assign(getNbParticles(), ClothConstrainCoefficients());
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(coefficients);
+    for (uint32_t i = 0; i < getNbParticles() && source != nullptr; ++i)
+        std::memcpy(&m_Coefficients[i], source + size_t(i) * byteStride, sizeof(ClothConstrainCoefficients));
+}
+
+void FakeCloth::setConstrainPositions(const void* buffer, uint32_t byteStride)
+{
+    Log().Add(m_Name, "setConstrainPositions", std::to_string(byteStride));
+    m_ConstrainPositions = CopyStridedVectors(buffer, byteStride, getNbParticles());
+}
+
+void FakeCloth::setConstrainNormals(const void* buffer, uint32_t byteStride)
+{
+    Log().Add(m_Name, "setConstrainNormals", std::to_string(byteStride));
+    m_ConstrainNormals = CopyStridedVectors(buffer, byteStride, getNbParticles());
+}
+
 bool FakeCloth::TearForTest(uint32_t parent, uint32_t neighbour1, uint32_t neighbour2)
 {
     const MeshData& data = m_Desc.meshData;

@@ -16,6 +16,8 @@
 #include "Platform/Physics3D/CollisionMesh.h"
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/CookedMesh.h"
+#include "Platform/Physics3D/Controller.h"
+#include "Platform/Physics3D/ControllerManager.h"
 #include "Platform/Physics3D/Fake/CallLog.h"
 #include "Platform/Physics3D/GroupCollisionMatrix.h"
 #include "Platform/Physics3D/HeightField.h"
@@ -318,9 +320,15 @@ public:
     uint32_t getNbParticles() const override;
     void setPositions(const void* buffer, uint32_t byteStride) override;
     void getPositions(void* buffer, uint32_t byteStride) const override;
+    void setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride) override;
+    void setConstrainPositions(const void* buffer, uint32_t byteStride) override;
+    void setConstrainNormals(const void* buffer, uint32_t byteStride) override;
 
     const std::string& Name() const { return m_Name; }
     CallLog& Log() const;
+    const std::vector<ClothConstrainCoefficients>& ConstrainCoefficients() const { return m_Coefficients; }
+    const std::vector<Vec3>& ConstrainPositions() const { return m_ConstrainPositions; }
+    const std::vector<Vec3>& ConstrainNormals() const { return m_ConstrainNormals; }
     // The description as created, with the values the setters changed since.
     const ClothDesc& Desc() const { return m_Desc; }
     void SetSleepingForTest(bool sleeping) { m_Sleeping = sleeping; }
@@ -336,6 +344,9 @@ private:
     std::string m_Name;
     ClothDesc m_Desc;
     bool m_Sleeping = false;
+    std::vector<ClothConstrainCoefficients> m_Coefficients;
+    std::vector<Vec3> m_ConstrainPositions;
+    std::vector<Vec3> m_ConstrainNormals;
 };
 
 class FakeScene : public Scene
@@ -436,6 +447,66 @@ private:
     int m_SimulateCount = 0;
 };
 
+class FakeControllerManager;
+
+// A controller that moves by exactly the displacement it is given: it never
+// collides. A move delivers the hits and answers the flags a test queued.
+class FakeController : public CapsuleController
+{
+public:
+    FakeController(FakeControllerManager& manager, FakeScene& scene, Actor& actor, const CapsuleControllerDesc& desc);
+    ~FakeController() override;
+    uint32_t move(const Vec3& displacement, uint32_t activeGroups, float minDistance, float sharpness) override;
+    bool setPosition(const ExtendedVec3& position) override;
+    ExtendedVec3 getPosition() const override { return m_Desc.position; }
+    ExtendedVec3 getFilteredPosition() const override { return m_Desc.position; }
+    Actor* getActor() const override { return &m_Actor; }
+    void setCollision(bool enabled) override;
+    void reportSceneChanged() override;
+    void setStepOffset(float offset) override;
+    float getStepOffset() const override { return m_Desc.stepOffset; }
+    bool setRadius(float radius) override;
+    float getRadius() const override { return m_Desc.radius; }
+    bool setHeight(float height) override;
+    float getHeight() const override { return m_Desc.height; }
+
+    const std::string& Name() const { return m_Name; }
+    // The description as created, with the values set since.
+    const CapsuleControllerDesc& Desc() const { return m_Desc; }
+    FakeScene& OwnerScene() const { return m_Scene; }
+    bool CollisionEnabled() const { return m_Collision; }
+    // The next move reports these hits (their controller filled in) and returns flags.
+    void QueueMoveResult(std::vector<ControllerShapeHit> hits, uint32_t flags);
+
+private:
+    FakeControllerManager& m_Manager;
+    FakeScene& m_Scene;
+    Actor& m_Actor;
+    std::string m_Name;
+    CapsuleControllerDesc m_Desc;
+    bool m_Collision = true;
+    std::vector<ControllerShapeHit> m_QueuedHits;
+    uint32_t m_QueuedFlags = 0;
+};
+
+class FakeControllerManager : public ControllerManager
+{
+public:
+    explicit FakeControllerManager(class FakePhysicsSDK& sdk) : m_SDK(sdk) {}
+    ~FakeControllerManager() override;
+    CapsuleController* createController(Scene& scene, const CapsuleControllerDesc& desc) override;
+    void releaseController(Controller& controller) override;
+    uint32_t getNbControllers() const override { return static_cast<uint32_t>(m_Controllers.size()); }
+    void release() override;
+
+    CallLog& Log() const;
+    const std::vector<std::unique_ptr<FakeController>>& Controllers() const { return m_Controllers; }
+
+private:
+    FakePhysicsSDK& m_SDK;
+    std::vector<std::unique_ptr<FakeController>> m_Controllers;
+};
+
 class FakeCCDSkeleton : public CCDSkeleton
 {
 public:
@@ -526,9 +597,13 @@ public:
     ClothMesh* createClothMesh(Stream& stream) override;
     void releaseClothMesh(ClothMesh& mesh) override;
     uint32_t getNbClothMeshes() const override { return static_cast<uint32_t>(m_ClothMeshes.size()); }
+    ControllerManager* createControllerManager(UserAllocator* allocator) override;
     void release() override;
 
     CallLog& Log() { return m_Log; }
+    // The controller manager made last, null after it is released.
+    FakeControllerManager* ControllerManagerForTest() const { return m_ControllerManager; }
+    void ForgetControllerManager(FakeControllerManager* manager);
     const std::vector<std::unique_ptr<FakeScene>>& Scenes() const { return m_Scenes; }
 
     // The factory for SetPhysicsSDKFactory: creates one SDK and remembers it
@@ -546,6 +621,7 @@ private:
     std::vector<std::unique_ptr<FakeConvexMesh>> m_ConvexMeshes;
     std::vector<std::unique_ptr<FakeHeightField>> m_HeightFields;
     std::vector<std::unique_ptr<FakeClothMesh>> m_ClothMeshes;
+    FakeControllerManager* m_ControllerManager = nullptr;
 };
 
 // The recording stand-in of the cooking library: it records each cooking

@@ -1,6 +1,7 @@
 #pragma once
 // One start-up for every mesh renderer test: the object model, cameras and
-// renderers, meshes, textures and the sprite renderer, the mesh renderer with its internal calls, the build
+// renderers, meshes, textures and the sprite renderer, the mesh and cloth renderers (with the physics
+// classes), the mesh renderer's internal calls, the build
 // settings, and the scripting engine with the engine assembly.
 
 #include <initializer_list>
@@ -10,12 +11,14 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/ClothRenderer.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
@@ -40,6 +43,9 @@ inline void StartOnce()
         RegisterBuildSettingsClass();
         RegisterPlayerSettingsClass();
         RegisterShaderAndMaterialClasses();
+        // The cloth renderer draws an interactive cloth; tests install a kit when they need one.
+        RegisterPhysicsClasses();
+        RegisterClothRendererClass();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});

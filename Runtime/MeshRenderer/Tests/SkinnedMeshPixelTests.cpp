@@ -11,6 +11,7 @@
 #include "Platform/Managed/Managed.h"
 #include "Runtime/GfxDevice/GLES/Tests/ColoredVertex.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/MeshRenderer/Tests/MeshRendererTestStart.h"
 #include "Runtime/Mono/ScriptingWrappers.h"

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/ControllerHitReport.h"
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKit.h"
@@ -49,6 +50,14 @@ void Record(Object* receiver, int messageIndex, MessageData& data)
     case kCollisionMessageParameter:
         message.collision = GetReceivedCollision(*static_cast<const CollisionRecord*>(data.GetPointer()));
         break;
+    case kControllerColliderHitMessageParameter:
+    {
+        const auto& hit = *static_cast<const ControllerHitRecord*>(data.GetPointer());
+        message.collider = Object::IDToPointer(hit.colliderInstanceID);
+        message.vector = hit.normal;
+        message.value = hit.moveLength;
+        break;
+    }
     default:
         break;
     }
@@ -67,7 +76,7 @@ void InitializeRecorderClass()
 {
     for (const ComponentMessage* message :
          {&kOnTriggerEnter, &kOnTriggerExit, &kOnTriggerStay, &kOnCollisionEnter, &kOnCollisionExit,
-          &kOnCollisionStay, &kOnJointBreak, &kOnDidVelocityChange})
+          &kOnCollisionStay, &kOnJointBreak, &kOnDidVelocityChange, &kOnControllerColliderHit})
         RegisterMessageHandler(kMessageRecorderClassID, *message, Record, message->parameterKind);
 }
 }

@@ -31,9 +31,9 @@ struct ReceivedMessage
 {
     std::string name;
     GameObject* receiver = nullptr;
-    Object* collider = nullptr;      // trigger messages
-    float value = 0.0f;              // "OnJointBreak"
-    Vector3f vector;                 // "OnDidVelocityChange"
+    Object* collider = nullptr;      // trigger messages, "OnControllerColliderHit"
+    float value = 0.0f;              // "OnJointBreak"; the move length of "OnControllerColliderHit"
+    Vector3f vector;                 // "OnDidVelocityChange"; the hit normal of "OnControllerColliderHit"
     ReceivedCollision collision;     // collision messages, as the receiver sees them
 };
 

@@ -14,6 +14,12 @@ MANAGED_REGISTER(scriptphysicstest::CollisionListener, scriptphysicstest::kTestS
     MANAGED_METHOD(OnJointBreak);
 }
 
+MANAGED_REGISTER(scriptphysicstest::ControllerHitListener, scriptphysicstest::kTestScriptAssembly, "",
+                 "ControllerHitListener")
+{
+    MANAGED_METHOD(OnControllerColliderHit);
+}
+
 MANAGED_REGISTER(scriptphysicstest::HingeDriver, scriptphysicstest::kTestScriptAssembly, "", "HingeDriver")
 {
     MANAGED_FIELD(m_Hinge);
@@ -30,6 +36,7 @@ managed::Image* OpenPhysicsTestScripts()
 {
     (void)CollisionListener::StaticClass();
     (void)HingeDriver::StaticClass();
+    (void)ControllerHitListener::StaticClass();
     return managed::Image::Get(kTestScriptAssembly);
 }
 
@@ -56,6 +63,18 @@ void PhysicsTestScripts::Reset()
     Collisions().clear();
     Triggers().clear();
     JointBreaks().clear();
+    ControllerHits().clear();
+}
+
+std::vector<managed::Ref<ZelvoEngine::ControllerColliderHit>>& PhysicsTestScripts::ControllerHits()
+{
+    static std::vector<managed::Ref<ZelvoEngine::ControllerColliderHit>> s_Hits;
+    return s_Hits;
+}
+
+void ControllerHitListener::OnControllerColliderHit(managed::Ref<ZelvoEngine::ControllerColliderHit> hit)
+{
+    PhysicsTestScripts::ControllerHits().push_back(hit);
 }
 
 void CollisionListener::OnCollisionEnter(managed::Ref<ZelvoEngine::Collision> collision)

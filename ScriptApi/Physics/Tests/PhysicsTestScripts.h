@@ -9,6 +9,7 @@
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Physics/Collision.h"
+#include "ScriptApi/Physics/ControllerColliderHit.h"
 #include "ScriptApi/Physics/HingeJoint.h"
 #include "ScriptApi/Core/Rigidbody.h"
 
@@ -30,6 +31,7 @@ struct PhysicsTestScripts
     static std::vector<managed::Ref<ZelvoEngine::Collision>>& Collisions();
     static std::vector<TriggerSeen>& Triggers();
     static std::vector<float>& JointBreaks();
+    static std::vector<managed::Ref<ZelvoEngine::ControllerColliderHit>>& ControllerHits();
     static void Reset();
 };
 
@@ -45,6 +47,14 @@ public:
 
 private:
     void Record(const char* message, managed::Ref<ZelvoEngine::Collider> other);
+};
+
+// Keeps the hits of its character controller.
+class ControllerHitListener : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(ControllerHitListener, ZelvoEngine::MonoBehaviour)
+public:
+    void OnControllerColliderHit(managed::Ref<ZelvoEngine::ControllerColliderHit> hit);
 };
 
 // Joins its body to m_Connected with m_Hinge on its first fixed step and drives
