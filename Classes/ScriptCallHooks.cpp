@@ -3,6 +3,7 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/GameCenterShellOperations.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/Plugins/CrossAppReward.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
@@ -38,6 +39,9 @@ void SetRenderingResolution(void* screen, int width, int height)
 void InstallScriptCallHooks()
 {
     SetInternetReachabilityHook(&PlatformUtilities::GetInternetReachability);
+    SetSharedRewardQueryHook([](const std::string& receiverObject, const std::string& method) {
+        CheckCrossAppReward(receiverObject.c_str(), method.c_str());
+    });
     SetDeviceIdentifierHook([] {
         const char* identifier = DeviceInfo::GetVendorIdentifier();
         return std::string(identifier != nullptr ? identifier : "");

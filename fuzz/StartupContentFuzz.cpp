@@ -1,7 +1,8 @@
-// Arbitrary remote configuration texts fed to the update check, and arbitrary protected content
-// files fed to their reader. The first byte chooses. Nothing may crash; the update status stays
-// within -1 to 3 and the seconds to the deadline never go below 0; a protected file reads as a
-// text or raises the cipher's own error.
+// Arbitrary remote configuration texts fed to the update check, arbitrary protected content files
+// fed to their reader, and arbitrary keyed value documents fed to the table. The first byte chooses.
+// Nothing may crash; the update status stays within -1 to 3 and the seconds to the deadline never
+// go below 0; a protected file reads as a text or raises the cipher's own error; a document gives
+// no rows or rows whose column and value lists match.
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Levels/UpdateCheck.h"
@@ -77,6 +79,15 @@ void ReadProtectedFile(const std::string& bytes)
         // A matching digest over bytes that do not decrypt: the cipher's error, which callers catch.
     }
 }
+
+void ReadKeyedDocument(const std::string& text)
+{
+    Ref<Game::KeyedValueTable::Rows> rows = Game::KeyedValueTable::ReadRows(text);
+    if (!rows)
+        return;
+    for (auto entry : *rows)
+        Check(entry.Value->columns->get_Count() == entry.Value->values->get_Count());
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -85,9 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Start();
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0)
-        EvaluateConfiguration(rest);
-    else
-        ReadProtectedFile(rest);
+    switch (data[0] % 3)
+    {
+    case 0: EvaluateConfiguration(rest); break;
+    case 1: ReadProtectedFile(rest); break;
+    default: ReadKeyedDocument(rest); break;
+    }
     return 0;
 }

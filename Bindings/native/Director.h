@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 extern "C" {
 
@@ -25,10 +26,18 @@ void svcbind_RegisterCallbackHandleRelease(svcbind_CallbackHandleRelease release
 
 namespace svc::bind {
 
-// The second base of every director.
+// The second base of every director. Its life token expires when the director part goes: the
+// client may still call a function object bound to a director's own slot while its native class
+// is being destroyed (a channel's view reports its sounds then), and that call must not reach
+// the director any more.
 class Director {
 public:
     virtual ~Director() = default;
+
+    std::weak_ptr<const int> lifeToken() const { return m_Life; }
+
+private:
+    std::shared_ptr<const int> m_Life = std::make_shared<const int>(0);
 };
 
 // A slot's handle as the entry receives it: the address it stands for, unchanged (a pointer to a
@@ -40,6 +49,16 @@ void* handleAddress(T* handle) {
 template <class R, class... A>
 void* handleAddress(R (*handle)(A...)) {
     return reinterpret_cast<void*>(handle);
+}
+
+// The other way round: the slot's handle type (a pointer to an object or to a function) from the
+// address script code chose.
+template <class Handle>
+Handle* handleFromAddress(void* address) {
+    if constexpr (std::is_function_v<Handle>)
+        return reinterpret_cast<Handle*>(address);
+    else
+        return static_cast<Handle*>(address);
 }
 
 // A text argument for an entry: the string callback's copy, freed when the entry has returned.
@@ -88,10 +107,20 @@ private:
 template <class Service, class R, class Handle, class... A>
 std::function<R(A...)> bindSlot(Service* service, R (Service::*slot)(Handle*, A...),
                                  const std::shared_ptr<const CallbackHandleToken>& token) {
-    return [service, slot, token](A... args) -> R {
-        auto* handle = static_cast<Handle*>(token->get());
-        return (service->*slot)(handle, std::forward<A>(args)...);
-    };
+    if constexpr (std::is_base_of_v<Director, Service>) {
+        // A slot the director declares itself: nothing once the director part is gone.
+        std::weak_ptr<const int> life = static_cast<const Director*>(service)->lifeToken();
+        return [service, slot, token, life](A... args) -> R {
+            if (life.expired()) return R();
+            auto* handle = handleFromAddress<Handle>(token->get());
+            return (service->*slot)(handle, std::forward<A>(args)...);
+        };
+    } else {
+        return [service, slot, token](A... args) -> R {
+            auto* handle = handleFromAddress<Handle>(token->get());
+            return (service->*slot)(handle, std::forward<A>(args)...);
+        };
+    }
 }
 
 // The two function objects of a call whose record (a message the client writes its id into) must

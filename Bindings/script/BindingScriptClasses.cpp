@@ -1,5 +1,6 @@
 #include "Bindings/script/BindingScriptClasses.h"
 
+#include "Bindings/generated/script/AssetsInfoDict.h"
 #include "Bindings/generated/script/ByteList.h"
 #include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/Flow.h"
@@ -13,6 +14,9 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceAnalytics.h"
+#include "Bindings/generated/script/ServiceAppTrack.h"
+#include "Bindings/generated/script/ServiceAssets.h"
 #include "Bindings/generated/script/ServiceFriends.h"
 #include "Bindings/generated/script/ServiceFriendsCache.h"
 #include "Bindings/generated/script/ServiceMailbox.h"
@@ -34,6 +38,8 @@
 #include "Bindings/generated/script/Variant.h"
 #include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
+#include "Bindings/script/AgeGenderQuery.h"
+#include "Bindings/script/Channel.h"
 #include "Bindings/script/CloudLog.h"
 #include "Bindings/script/Flow.h"
 #include "Bindings/script/Proxy.h"
@@ -201,6 +207,37 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Flow_MessageHandler::StaticClass(),
         Svc::Flow_ParticipantHandler::StaticClass(),
         Svc::Flow_FlagHandler::StaticClass(),
+        // The analytics log and app tracking with its parameters and event tokens.
+        Svc::Analytics::StaticClass(),
+        Svc::AppTrack_Params::StaticClass(),
+        managed::ClassOf<Svc::AppTrack_Event>(),
+        Svc::AppTrack_EventTokens::StaticClass(),
+        Svc::AppTrack_EventTokensEnumerator::StaticClass(),
+        Svc::AppTrack::StaticClass(),
+        // The assets, their information records and dictionary, the bridge and its delegate types.
+        Svc::Assets_Info::StaticClass(),
+        Svc::AssetsInfoDict::StaticClass(),
+        Svc::AssetsInfoDictEnumerator::StaticClass(),
+        managed::ClassOf<Svc::Assets_ErrorCode>(),
+        Svc::Assets::StaticClass(),
+        Svc::ServiceAssets::StaticClass(),
+        Svc::ServiceAssets_LoadSucceededHandler::StaticClass(),
+        Svc::ServiceAssets_LoadProgressHandler::StaticClass(),
+        Svc::ServiceAssets_InfoReceivedHandler::StaticClass(),
+        Svc::ServiceAssets_LoadFailedHandler::StaticClass(),
+        // The age and gender query with its colour and delegate types.
+        Svc::AgeGenderQuery_Color::StaticClass(),
+        Svc::AgeGenderQuery::StaticClass(),
+        Svc::AgeGenderQuery_CancelledHandler::StaticClass(),
+        Svc::AgeGenderQuery_CompletedHandler::StaticClass(),
+        // The video channel with its parameters, enumerations and delegate types.
+        Svc::Channel_Params::StaticClass(),
+        managed::ClassOf<Svc::Channel_AudioAction>(),
+        managed::ClassOf<Svc::Channel_LoadResult>(),
+        Svc::Channel::StaticClass(),
+        Svc::Channel_AudioActionHandler::StaticClass(),
+        Svc::Channel_LoadResultHandler::StaticClass(),
+        Svc::Channel_ContentUpdatedHandler::StaticClass(),
     };
     return s_Classes;
 }

@@ -670,18 +670,25 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         {341, 17, 371, 47, 0, 255, 255},
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
-        // The building screen's part tray along the bottom: three items 120 pixels apart around
-        // (480, 568), each a back of 96 pixels, its part's icon of 84 (the wheel's a disc) and its
-        // count, one box glyph of 24 by 30 pixels right of and below the centre.
+        // The building screen's part tray along the bottom: five items 120 pixels apart around
+        // (480, 568) (frames, engine, wheels, rocket, hook), each a back of 96 pixels, its part's icon
+        // of 84 (the wheel's a disc) and its count, one box glyph of 24 by 30 pixels right of and below
+        // the centre.
+        {192, 520, 288, 616, 102, 102, 153},
         {312, 520, 408, 616, 102, 102, 153},
         {432, 520, 528, 616, 102, 102, 153},
         {552, 520, 648, 616, 102, 102, 153},
-        {318, 526, 402, 610, 153, 102, 51},
-        {438, 526, 522, 610, 102, 102, 102},
-        {558, 526, 642, 610, 51, 51, 51, true},
+        {672, 520, 768, 616, 102, 102, 153},
+        {198, 526, 282, 610, 153, 102, 51},
+        {318, 526, 402, 610, 102, 102, 102},
+        {438, 526, 522, 610, 51, 51, 51, true},
+        {558, 526, 642, 610, 230, 230, 230},
+        {678, 526, 762, 610, 51, 102, 204},
+        {264, 580, 288, 610, 255, 255, 255},
         {384, 580, 408, 610, 255, 255, 255},
         {504, 580, 528, 610, 255, 255, 255},
         {624, 580, 648, 610, 255, 255, 255},
+        {744, 580, 768, 610, 255, 255, 255},
     };
     std::vector<std::vector<uint32_t>> colours(size_t(960) * 640);
     auto rgb = [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; };

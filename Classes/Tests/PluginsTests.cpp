@@ -16,6 +16,7 @@
 #include "Classes/Plugins/CrossAppReward.h"
 #include "Classes/Plugins/MusicQuery.h"
 #include "Classes/Plugins/RateAlert.h"
+#include "Classes/ScriptCallHooks.h"
 #include "Classes/Tests/ShellTestScripts.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ApplicationFolders.h"
@@ -23,6 +24,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/URLOpener.h"
+#include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -160,6 +162,21 @@ TEST_F(PluginsTest, ARewardIsReportedOnceAndNoEntryGivesNothingFromSevenOn)
     uikit::SetDeviceProfile(old);
     CheckCrossAppReward("Shop", "OnNative");
     EXPECT_EQ(Delivered(), (std::vector<std::string>{"Shop:0,0"}));
+}
+
+TEST_F(PluginsTest, TheScriptsRewardQueryReachesTheSharedDefaultsThroughTheShellsHook)
+{
+    AddReceiver(Make("Menu"));
+    const std::string path = GetAppGroupDefaultsPath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << R"({"rewardDict":{"rewardIndex":2}})";
+    RunSharedRewardQuery("Menu", "OnNative");
+    EXPECT_TRUE(Delivered().empty()) << "no hook: nothing is asked";
+    InstallScriptCallHooks();
+    RunSharedRewardQuery("Menu", "OnNative");
+    SetSharedRewardQueryHook(nullptr);
+    SetInternetReachabilityHook(nullptr);
+    EXPECT_EQ(Delivered(), (std::vector<std::string>{"Menu:2,1"}));
 }
 
 TEST_F(PluginsTest, TheAppGroupIsASettingThatMustNameAFolder)

@@ -1,6 +1,7 @@
 #include "Client/storage/Assets.h"
 
 #include <atomic>
+#include <stdexcept>
 
 #include "Client/core/Exception.h"
 #include "Client/core/PostCallback.h"
@@ -127,13 +128,27 @@ void Assets::loadMetadata(const MetadataSuccess& onSuccess, const Failure& onFai
     loadMetadata(std::vector<std::string>(), onSuccess, onFailure);
 }
 
+namespace {
+
+// A name from script code or the server becomes a file path: refuse one that could leave the folder.
+void requirePlainAssetName(const std::string& name)
+{
+    if (!name.empty() && !storage::isSafeAssetName(name))
+        throw std::invalid_argument("Assets: an asset name must be a plain file name (no \"/\", \"\\\", \"..\", NUL or "
+                                    "leading dot)");
+}
+
+}
+
 std::string Assets::getLocalPath(const std::string& name)
 {
+    requirePlainAssetName(name);
     return storage::AssetsImpl(m_impl->identity.get(), nullptr).getLocalPath(name);
 }
 
 std::string Assets::getLocalHash(const std::string& name)
 {
+    requirePlainAssetName(name);
     return storage::AssetsImpl(m_impl->identity.get(), nullptr).getLocalHash(name);
 }
 

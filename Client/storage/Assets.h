@@ -62,9 +62,10 @@ public:
                       const Failure& onFailure);
     void loadMetadata(const MetadataSuccess& onSuccess, const Failure& onFailure);
 
-    // The full path of the stored file; "" when there is none.
+    // The full path of the stored file; "" when there is none (or for ""). A name that is not a plain
+    // file name ("/", "\\", "..", NUL, leading dot) throws std::invalid_argument.
     std::string getLocalPath(const std::string& name);
-    // The hash the stored file was downloaded for; "" without a stored file.
+    // The hash the stored file was downloaded for; "" without a stored file. Names as above.
     std::string getLocalHash(const std::string& name);
 
     class Impl;

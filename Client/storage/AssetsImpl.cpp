@@ -49,19 +49,9 @@ std::shared_ptr<std::mutex> nameLock(const std::string& name)
 
 bool isSafeAssetName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\')
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    // A plain file name directly in the assets folder: no separator, parent step, NUL or hidden name.
+    return !name.empty() && name[0] != '.' && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 std::string assetFileName(const std::string& name)

@@ -61,7 +61,7 @@ private:
     std::vector<std::string> m_pending;
 };
 
-// False for an absolute name or one with a parent-folder segment ("/" or "\" separated).
+// False for a name that is not a plain file name: empty, with "/", "\\", "..", a NUL, or a leading dot.
 bool isSafeAssetName(const std::string& name);
 // "assets_service/" + name.
 std::string assetFileName(const std::string& name);

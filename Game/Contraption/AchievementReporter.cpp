@@ -14,6 +14,11 @@ MANAGED_REGISTER(Game::AchievementReporter, Game::kGameImage, "", "AchievementRe
     MANAGED_METHOD(IsSignedIn);
     MANAGED_METHOD(LoadLeaderboards);
     MANAGED_METHOD(LoadScores);
+    MANAGED_METHOD(SignIn);
+    MANAGED_METHOD(ShowAchievements);
+    MANAGED_METHOD(ShowPlatformUI);
+    MANAGED_METHOD(CloseView);
+    MANAGED_METHOD(IsViewShowing);
 }
 
 namespace Game
@@ -83,5 +88,35 @@ void AchievementReporter::LoadScores(managed::Ref<managed::String> board)
 {
     if (AchievementPlatform* target = Platform())
         target->LoadScores(std::move(board));
+}
+
+void AchievementReporter::SignIn()
+{
+    if (AchievementPlatform* target = Platform())
+        target->SignIn();
+}
+
+void AchievementReporter::ShowAchievements()
+{
+    if (AchievementPlatform* target = Platform())
+        target->ShowAchievements();
+}
+
+void AchievementReporter::ShowPlatformUI()
+{
+    if (AchievementPlatform* target = Platform())
+        target->ShowLeaderboards();
+}
+
+void AchievementReporter::CloseView()
+{
+    if (AchievementPlatform* target = Platform())
+        target->HidePanels();
+}
+
+bool AchievementReporter::IsViewShowing()
+{
+    AchievementPlatform* target = Platform();
+    return target && target->AnyPanelOpen();
 }
 }  // namespace Game

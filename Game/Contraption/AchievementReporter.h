@@ -29,6 +29,12 @@ public:
     bool IsSignedIn();
     void LoadLeaderboards();
     void LoadScores(managed::Ref<managed::String> board);
+    void SignIn();
+    void ShowAchievements();
+    // The platform's own view of its games' boards.
+    void ShowPlatformUI();
+    void CloseView();
+    bool IsViewShowing();
 
 private:
     AchievementPlatform* Platform() const;

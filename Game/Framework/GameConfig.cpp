@@ -1,9 +1,9 @@
 #include "Game/Framework/GameConfig.h"
 
+#include "Game/Utility/WebLink.h"
 #include "Platform/Managed/Json/JsonFieldReader.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/TextAsset.h"
@@ -31,6 +31,7 @@ MANAGED_REGISTER(Game::GameConfigData, Game::kGameImage, "", "GameConfigData")
     MANAGED_FIELD(FlagJ);
     MANAGED_FIELD(SaveFilePassword);
     MANAGED_FIELD(DocumentPassword);
+    MANAGED_FIELD(KeyedValuesPassword);
     MANAGED_FIELD(ClientSecret);
     MANAGED_FIELD(TestTimings);
 }
@@ -78,6 +79,7 @@ namespace
 // The passwords the game's files were first written with; kept as defaults so they stay readable.
 const char* const kDefaultSaveFilePassword = "pg-progress-7Q2v";
 const char* const kDefaultDocumentPassword = "pg-contraption-K4t9";
+const char* const kDefaultKeyedValuesPassword = "pg-values-R8m3";
 
 // Build data: the pages the game links to, by kind.
 const char* const kLinks[GameConfig::kLinkKindCount] = {
@@ -101,7 +103,8 @@ void Report(const std::string& line)
 }  // namespace
 
 GameConfigData::GameConfigData()
-    : SaveFilePassword(String::FromUtf8(kDefaultSaveFilePassword)), DocumentPassword(String::FromUtf8(kDefaultDocumentPassword))
+    : SaveFilePassword(String::FromUtf8(kDefaultSaveFilePassword)), DocumentPassword(String::FromUtf8(kDefaultDocumentPassword)),
+      KeyedValuesPassword(String::FromUtf8(kDefaultKeyedValuesPassword))
 {
 }
 
@@ -169,6 +172,6 @@ void GameConfig::OpenLink(int32_t kind)
     if (link == nullptr)
         return;
     ZelvoEngine::Screen::set_fullScreen(false);
-    ZelvoEngine::Application::OpenURL(String::FromUtf8(link));
+    WebLink::Open(String::FromUtf8(link));
 }
 }  // namespace Game

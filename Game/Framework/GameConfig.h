@@ -4,7 +4,7 @@
 // The text ships with the game's data and may be edited by hand: a text that cannot be read is
 // reported with the place of the fault and every switch keeps its default (off, or no text); a
 // member that is null or of the wrong type is reported by name and the others are still read.
-// The two cipher passwords are settings here, not literals of their users, with the defaults the
+// The cipher passwords are settings here, not literals of their users, with the defaults the
 // game's files were written with; so is the cloud client's secret. None of them is ever logged.
 #include <string>
 #include <string_view>
@@ -48,6 +48,8 @@ public:
     Text SaveFilePassword;
     // Password of the saved contraption documents.
     Text DocumentPassword;
+    // Password of the keyed value table's document.
+    Text KeyedValuesPassword;
     // The cloud client's secret; null or empty: the built-in one the selection key chooses.
     Text ClientSecret;
     // Test timings: the update check's grace interval counts seconds instead of hours.

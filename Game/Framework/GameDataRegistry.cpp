@@ -53,6 +53,8 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(partOrderText);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(confirmDialogPrefab);
+    MANAGED_FIELD(decorationPrefab);
+    MANAGED_FIELD(consumableItems);
     MANAGED_FIELD(levelUnlockDialogPrefab);
     MANAGED_FIELD(levelUnlockOverlayPrefab);
     MANAGED_FIELD(floatingMarkerPrefab);

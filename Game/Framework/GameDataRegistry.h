@@ -3,6 +3,7 @@
 // menus share, and the level catalogue (episodes, sandbox sets, extra levels) that the level rules
 // and the progress totals read. When it is loaded it reads the part value table: two numbers per
 // part kind, found by the kind's member name among the part prefabs.
+#include "Game/Framework/ConsumableItem.h"
 #include "Game/Framework/SoundLibrary.h"
 #include "Game/Levels/LevelCatalog.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -34,6 +35,7 @@ public:
     using LevelSets = managed::List<managed::Ref<EpisodeInfo>>;
     using ExtraLevels = managed::List<managed::Ref<LevelInfo>>;
     using Prefabs = managed::List<managed::Ref<ZelvoEngine::GameObject>>;
+    using ItemList = managed::List<managed::Ref<ConsumableItem>>;
     using PartValueMap = managed::Dictionary<int32_t, managed::Ref<PartValues>>;
 
     float ratioDefault = 3.0f;
@@ -84,6 +86,10 @@ public:
     managed::Ref<ZelvoEngine::TextAsset> partOrderText;
     managed::Ref<EpisodeLevels> episodeLevels;
     managed::Ref<ZelvoEngine::GameObject> confirmDialogPrefab;
+    // Placed on the episode choice screen's carousel (may be null).
+    managed::Ref<ZelvoEngine::GameObject> decorationPrefab;
+    // The items the player holds stocks of; the first two are the first run's gifts.
+    managed::Ref<ItemList> consumableItems;
     // The level selection: a level button's unlock dialog and the overlay that opens it, the shared
     // floating marker and the level select screen's decoration.
     managed::Ref<ZelvoEngine::GameObject> levelUnlockDialogPrefab;

@@ -90,6 +90,11 @@ GAME_EVENT(ButtonAnimatorNotice)
     MANAGED_FIELD(id);
     MANAGED_FIELD(on);
 }
+GAME_EVENT(CounterValueChanged)
+{
+    MANAGED_FIELD(id);
+    MANAGED_FIELD(count);
+}
 
 namespace Game
 {
@@ -132,6 +137,7 @@ const std::vector<managed::Class*>& GameEventClasses()
         managed::ClassOf<TouchNotification>(),
         managed::ClassOf<BoxAnnouncement>(),
         managed::ClassOf<ButtonAnimatorNotice>(),
+        managed::ClassOf<CounterValueChanged>(),
     };
     return s_Classes;
 }

@@ -316,6 +316,16 @@ struct ButtonAnimatorNotice
     ButtonAnimatorNotice(int32_t id, bool on) : id(id), on(on) {}
 };
 
+// A counter's new value, by the counter's id (the menu's counter labels show it).
+struct CounterValueChanged
+{
+    MANAGED_VALUE_TYPE(CounterValueChanged)
+    int32_t id = 0;
+    int32_t count = 0;
+    CounterValueChanged() = default;
+    CounterValueChanged(int32_t id, int32_t count) : id(id), count(count) {}
+};
+
 // The building screen's names of the part events above: one event type each, so that the
 // director's stock announcements and the screen's count changes reach the same listeners.
 using PartCountChanged = PartStockChanged;

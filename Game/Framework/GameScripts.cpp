@@ -67,6 +67,7 @@
 #include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/LevelSelectionScripts.h"
+#include "Game/Framework/MainMenuScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
 #include "Game/Framework/SceneryScripts.h"
@@ -150,6 +151,8 @@
 #include "Game/Menus/SignInStateButton.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Services/PlaceholderServiceClient.h"
+#include "Game/Services/ServerPingMonitor.h"
+#include "Game/Menus/AchievementListView.h"
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Levels/StartupSequence.h"
 #include "Game/Levels/UpdateAgent.h"
@@ -569,6 +572,8 @@ std::vector<managed::Class*> LevelClasses()
         LeaderboardMapping::StaticClass(),
         OnlineContentTable::StaticClass(),
         OnlineContentConfig::StaticClass(),
+        ServerPingMonitor::StaticClass(),
+        AchievementListView::StaticClass(),
         BusyIndicator::StaticClass(),
         LeaderboardEntry::StaticClass(),
         OnlineEventHub::StaticClass(),
@@ -605,7 +610,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
-                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses()})
+                                                          RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses(),
+                                                          MainMenuClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -1,8 +1,128 @@
 #include "Game/Framework/KeyedValueTable.h"
 
+#include <string>
+
+#include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Json/JsonValue.h"
+#include "ScriptApi/Core/Debug.h"
 
 MANAGED_REGISTER(Game::KeyedValueTable, Game::kGameImage, "", "KeyedValueTable")
 {
+    MANAGED_FIELD(onLoaded);
     MANAGED_FIELD(rows);
+    MANAGED_FIELD(loader);
+    MANAGED_FIELD(loaded);
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(IsLoaded);
+    MANAGED_METHOD(GetRow);
+    MANAGED_METHOD(OnDocumentLoaded);
 }
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+
+namespace
+{
+void ReportKeyedDocument(const std::string& reason)
+{
+    ZelvoEngine::Debug::LogError(String::FromUtf8(std::string("The keyed value document '") + KeyedValueTable::kDocumentName +
+                                                  "' is not used: " + reason));
+}
+
+Ref<KeyedValueRow> RowOfMember(const managed::JsonMember& member)
+{
+    auto columns = managed::New<KeyedValueRow::TextList>();
+    auto values = managed::New<KeyedValueRow::TextList>();
+    const int32_t cells = static_cast<int32_t>(member.value.members.size());
+    columns->set_Capacity(cells);
+    values->set_Capacity(cells);
+    for (const managed::JsonMember& cell : member.value.members)
+    {
+        if (cell.value.kind != managed::JsonValue::kString)
+            return nullptr;
+        columns->Add(String::New(cell.name));
+        values->Add(String::New(cell.value.text));
+    }
+    return managed::New<KeyedValueRow>(String::New(member.name), columns, values);
+}
+}  // namespace
+
+void KeyedValueTable::Awake()
+{
+    SetPersistentInstance();
+    loaded = false;
+    loader = managed::New<CloudContentFile>(String::FromUtf8(kDocumentName), GameConfig::Current()->KeyedValuesPassword);
+    loader->callback = CloudContentFile::Loaded::FromMethod(Ref<KeyedValueTable>(this), &KeyedValueTable::OnDocumentLoaded);
+    loader->Begin();
+}
+
+void KeyedValueTable::OnDestroy()
+{
+    if (loader)
+    {
+        loader->callback = nullptr;
+        loader->secondCallback = nullptr;
+        loader->Unsubscribe();
+    }
+    rows = nullptr;
+    loader = nullptr;
+}
+
+Ref<KeyedValueTable::Cells> KeyedValueTable::GetRow(const Ref<String>& rowKey)
+{
+    Ref<KeyedValueRow> row;
+    if (rows.IsNull() || rowKey.IsNull() || !rows->TryGetValue(rowKey, row))
+        return nullptr;
+    return row->ToDictionary();
+}
+
+void KeyedValueTable::OnDocumentLoaded(Ref<String> text)
+{
+    if (loaded || !text)
+        return;
+    if (text->get_Length() > kMaxDocumentLength)
+    {
+        ReportKeyedDocument("it is longer than " + std::to_string(kMaxDocumentLength) + " characters");
+        return;
+    }
+    Ref<Rows> read = ReadRows(text->ToUtf8());
+    if (!read)
+        return;
+    rows = read;
+    loaded = true;
+    if (onLoaded)
+        onLoaded->Invoke();
+}
+
+Ref<KeyedValueTable::Rows> KeyedValueTable::ReadRows(std::string_view utf8)
+{
+    managed::JsonValue document;
+    managed::JsonError error;
+    if (!managed::ParseJson(utf8, document, error))
+    {
+        ReportKeyedDocument(error.ToString());
+        return nullptr;
+    }
+    if (document.kind != managed::JsonValue::kObject)
+    {
+        ReportKeyedDocument(std::string("its top level is ") + document.KindName() + ", not an object");
+        return nullptr;
+    }
+    Ref<Rows> read = managed::New<Rows>();
+    for (const managed::JsonMember& member : document.members)
+    {
+        Ref<KeyedValueRow> row = member.value.kind == managed::JsonValue::kObject ? RowOfMember(member) : nullptr;
+        if (!row)
+        {
+            ReportKeyedDocument("line " + std::to_string(member.value.line) + ": a row is not an object of texts");
+            return nullptr;
+        }
+        read->set_Item(row->key, row);
+    }
+    return read;
+}
+}  // namespace Game

@@ -62,6 +62,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_FIELD(cutsceneFlag);
     MANAGED_FIELD(levelStartCount);
     MANAGED_FIELD(hasRecording);
+    MANAGED_FIELD(specialSceneOpened);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnLevelWasLoaded);
     MANAGED_METHOD(IsReady);
@@ -112,6 +113,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(ReturnToEpisodeSelection);
     MANAGED_METHOD(LoadExtraLevelSelection);
     MANAGED_METHOD(ReloadScene);
+    MANAGED_METHOD(OpenSpecialScene);
     MANAGED_METHOD(SetEpisodeFromGrid);
     MANAGED_METHOD(SetLevelSourceEpisode);
     MANAGED_METHOD(PlayLevel);
@@ -175,8 +177,6 @@ Ref<String> WithoutPrefix(const Ref<String>& name)
         managed::Throw<managed::ArgumentOutOfRangeException>("The level name is shorter than its prefix.");
     return managed::Substring(name, 2);
 }
-
-Ref<ZelvoEngine::GameObject> PrefabOf(const Ref<MusicEntry>& entry) { return entry ? entry->GetPrefab() : nullptr; }
 }  // namespace
 
 void LevelContext::Awake()
@@ -365,20 +365,20 @@ Ref<LevelSceneBuilder> LevelContext::LoadLevelAsset()
     return managed::As<LevelSceneBuilder>(prefab->GetComponent(managed::TypeObjectOf<LevelSceneBuilder>()));
 }
 
-bool LevelContext::HasEpisodeTrackA() { return gameData->get_Episodes()->get_Item(episodeIndex)->hasOwnMusicA; }
-bool LevelContext::HasEpisodeTrackB() { return gameData->get_Episodes()->get_Item(episodeIndex)->hasOwnMusicB; }
+bool LevelContext::HasEpisodeTrackA() { return gameData->get_Episodes()->get_Item(episodeIndex)->useOwnMusicFirst; }
+bool LevelContext::HasEpisodeTrackB() { return gameData->get_Episodes()->get_Item(episodeIndex)->useOwnMusicSecond; }
 
 Ref<ZelvoEngine::GameObject> LevelContext::GetTrackA()
 {
     if (levelSource == Source(LevelSource::EpisodeLevel))
-        return PrefabOf(gameData->get_Episodes()->get_Item(episodeIndex)->musicA);
+        return gameData->get_Episodes()->get_Item(episodeIndex)->GetMusicFirst();
     return gameData->soundLibrary->GetMusicTrack1();
 }
 
 Ref<ZelvoEngine::GameObject> LevelContext::GetTrackB()
 {
     if (levelSource == Source(LevelSource::EpisodeLevel))
-        return PrefabOf(gameData->get_Episodes()->get_Item(episodeIndex)->musicB);
+        return gameData->get_Episodes()->get_Item(episodeIndex)->GetMusicSecond();
     return gameData->soundLibrary->GetMusicTrack2();
 }
 

@@ -82,6 +82,8 @@ public:
     bool cutsceneFlag = false;
     int32_t levelStartCount = 0;
     bool hasRecording = false;
+    // The special scene was opened from the menu.
+    bool specialSceneOpened = false;
 
     // Engine messages. Waking resolves the game data's sound library, at once when every bundle
     // is loaded, else when the bundle store reports them loaded.
@@ -157,6 +159,8 @@ public:
     static void ReturnToEpisodeSelection();
     static void LoadExtraLevelSelection();
     void ReloadScene(bool placeCurtain);
+    // The menu's way to the special scene: marked in the context and in the save file, unpaused.
+    void OpenSpecialScene();
     void PlayEpisodeLevel(int32_t position);
     void PlayNextEpisodeLevel();
     void PlayEpisodeLevelNamed(managed::Ref<managed::String> name);

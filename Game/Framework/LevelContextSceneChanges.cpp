@@ -24,6 +24,8 @@ const char* const kExtraSelectionScene = "ExtraLevelSelection";
 const char* const kFixedLevelScene = "FixedLevel";
 const char* const kReloadSceneKey = "reloaded_scene";
 const char* const kPanelOpenKey = "episode_panel_open";
+const char* const kSpecialScene = "SpecialScene";
+const char* const kSpecialSceneKey = "special_scene_open";
 const char* const kSandboxFallbackName = "Sandbox";
 
 Ref<String> SceneText(const char* text) { return String::FromUtf8(text); }
@@ -59,6 +61,14 @@ void LevelContext::LoadNamedScene(Ref<String> name, bool placeCurtain) { Load(na
 void LevelContext::LoadFixedLevelScene(bool placeCurtain) { Load(kFixedLevelScene, SceneKind::FixedLevel, placeCurtain); }
 void LevelContext::LoadTestScene() { Load(kTestScene, SceneKind::TestScene, true); }
 void LevelContext::LoadLevelScene() { Load(kGameplayScene, SceneKind::Level, true); }
+
+void LevelContext::OpenSpecialScene()
+{
+    specialSceneOpened = true;
+    TimeScaleControl::SetPaused(false);
+    SaveFileStoreHost::SetBool(SceneText(kSpecialSceneKey), true);
+    Load(kSpecialScene, SceneKind::EpisodeSelection, true);
+}
 
 void LevelContext::ReturnToEpisodeSelection()
 {

@@ -22,16 +22,34 @@ MANAGED_REGISTER(Game::LevelList, Game::kGameImage, "", "LevelList")
     builder.Serializable().Sealed();
     MANAGED_FIELD(selectionScene);
     MANAGED_FIELD(title);
+    MANAGED_FIELD(levelNamePrefix);
     MANAGED_FIELD(label);
+    MANAGED_FIELD(firstData);
+    MANAGED_FIELD(secondData);
+    MANAGED_FIELD(thirdData);
     MANAGED_FIELD(content);
     MANAGED_FIELD(isSpecial);
     MANAGED_FIELD(collectibleRequirements);
-    MANAGED_FIELD(hasOwnMusicA);
-    MANAGED_FIELD(hasOwnMusicB);
-    MANAGED_FIELD(musicA);
-    MANAGED_FIELD(musicB);
+    MANAGED_FIELD(useOwnMusicFirst);
+    MANAGED_FIELD(musicFirst);
+    MANAGED_FIELD(useOwnMusicSecond);
+    MANAGED_FIELD(musicSecond);
+    MANAGED_FIELD(levelCount);
+    MANAGED_FIELD(flag);
+    MANAGED_METHOD(get_Key);
+    MANAGED_METHOD(get_LevelNamePrefix);
+    MANAGED_METHOD(get_Label);
+    MANAGED_METHOD(get_FirstData);
+    MANAGED_METHOD(get_SecondData);
+    MANAGED_METHOD(get_ThirdData);
+    MANAGED_METHOD(get_UseOwnMusicFirst);
+    MANAGED_METHOD(GetMusicFirst);
+    MANAGED_METHOD(get_UseOwnMusicSecond);
+    MANAGED_METHOD(GetMusicSecond);
     MANAGED_METHOD(get_Content);
+    MANAGED_METHOD(get_Blocks);
     MANAGED_METHOD(get_CollectibleRequirements);
+    MANAGED_METHOD(get_LevelCount);
 }
 
 MANAGED_REGISTER(Game::EpisodeInfo, Game::kGameImage, "", "EpisodeInfo")

@@ -34,23 +34,46 @@ class LevelList final : public managed::Object
 {
     MANAGED_CLASS(LevelList, managed::Object)
 public:
-    // The episode's level-selection scene.
+    // The episode's level-selection scene: the key the level context finds the episode by.
     managed::Ref<managed::String> selectionScene;
     managed::Ref<managed::String> title;
+    // The first part of the episode's full level names.
+    managed::Ref<managed::String> levelNamePrefix;
+    // The first part of a composed progress text.
     managed::Ref<managed::String> label;
+    // Episode data kept for the level context.
+    managed::Ref<managed::Object> firstData;
+    managed::Ref<managed::Object> secondData;
+    managed::Ref<managed::Object> thirdData;
     managed::Ref<managed::List<managed::Ref<LevelInfo>>> content = managed::New<managed::List<managed::Ref<LevelInfo>>>();
     // The episode is played in the special-level scene.
     bool isSpecial = false;
-    // Entry g belongs to the bonus level at position 5g + 4.
+    // Entry g belongs to the block of levels 5g to 5g + 4: what its bonus level asks for.
     managed::Ref<managed::List<int32_t>> collectibleRequirements = managed::New<managed::List<int32_t>>();
-    // The episode's own music of the game's two music kinds, and whether it has each.
-    bool hasOwnMusicA = false;
-    bool hasOwnMusicB = false;
-    managed::Ref<MusicEntry> musicA;
-    managed::Ref<MusicEntry> musicB;
+    // The episode's own music of the game's two music kinds, and whether it plays each.
+    bool useOwnMusicFirst = false;
+    managed::Ref<MusicEntry> musicFirst;
+    bool useOwnMusicSecond = false;
+    managed::Ref<MusicEntry> musicSecond;
+    // The number of levels the episode is meant to have.
+    int32_t levelCount = 0;
+    bool flag = true;
 
+    managed::Ref<managed::String> get_Key() { return selectionScene; }
+    managed::Ref<managed::String> get_LevelNamePrefix() { return levelNamePrefix; }
+    managed::Ref<managed::String> get_Label() { return label; }
+    managed::Ref<managed::Object> get_FirstData() { return firstData; }
+    managed::Ref<managed::Object> get_SecondData() { return secondData; }
+    managed::Ref<managed::Object> get_ThirdData() { return thirdData; }
+    bool get_UseOwnMusicFirst() { return useOwnMusicFirst; }
+    // The pair's first prefab that is set; null when neither is (or there is no pair).
+    managed::Ref<ZelvoEngine::GameObject> GetMusicFirst() { return musicFirst ? musicFirst->GetPrefab() : nullptr; }
+    bool get_UseOwnMusicSecond() { return useOwnMusicSecond; }
+    managed::Ref<ZelvoEngine::GameObject> GetMusicSecond() { return musicSecond ? musicSecond->GetPrefab() : nullptr; }
     managed::Ref<managed::List<managed::Ref<LevelInfo>>> get_Content() { return content; }
+    managed::Ref<managed::List<int32_t>> get_Blocks() { return collectibleRequirements; }
     managed::Ref<managed::List<int32_t>> get_CollectibleRequirements() { return collectibleRequirements; }
+    int32_t get_LevelCount() { return levelCount; }
 };
 
 // The level-selection screen's descriptor of the episode it shows, as the level context takes it.

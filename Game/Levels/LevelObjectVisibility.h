@@ -1,6 +1,7 @@
 #pragma once
 // LevelObjectVisibility: the locked-level notice of the level scenes. In the progression mode it
-// shows its notice object; otherwise the notice is the interface's (event 31).
+// shows the unlock progress pop-up (its own notice object where the pop-up's prefab is missing);
+// otherwise the notice is the interface's (event 31).
 #include "Game/Framework/SingletonBehaviour.h"
 #include "ScriptApi/Core/GameObject.h"
 

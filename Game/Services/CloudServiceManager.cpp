@@ -1,10 +1,12 @@
 #include "Game/Services/CloudServiceManager.h"
 
+#include "Client/ads/Ads.h"
 #include "Client/identity/Identity.h"
 #include "Client/identity/Time.h"
 #include "Client/storage/Assets.h"
 #include "Client/storage/Storage.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/ClientAdsService.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
@@ -14,13 +16,17 @@ MANAGED_REGISTER(Game::CloudServiceManager, Game::kGameImage, "", "CloudServiceM
 {
     builder.Sealed();
     MANAGED_NATIVE_FIELD(m_Identity);
+    MANAGED_NATIVE_FIELD(m_NativeAds);
     MANAGED_FIELD(m_IdentityProxy);
     MANAGED_FIELD(m_Time);
     MANAGED_FIELD(m_Assets);
+    MANAGED_FIELD(m_Ads);
     MANAGED_METHOD(Create);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_NetworkTime);
     MANAGED_METHOD(get_Assets);
+    MANAGED_METHOD(get_Ads);
+    MANAGED_METHOD(CloseAds);
     MANAGED_METHOD(get_Storage);
 }
 
@@ -79,6 +85,25 @@ Ref<ClientAssetsService> CloudServiceManager::get_Assets()
         m_Assets->Open(*this);
     }
     return m_Assets;
+}
+
+Ref<ClientAdsService> CloudServiceManager::get_Ads()
+{
+    if (!m_Ads)
+    {
+        m_NativeAds = std::make_unique<svc::Ads>(m_Identity.get());
+        m_Ads = managed::New<ClientAdsService>();
+        m_Ads->Open(*this, *m_NativeAds);
+    }
+    return m_Ads;
+}
+
+void CloudServiceManager::CloseAds()
+{
+    if (m_Ads)
+        m_Ads->Close();
+    m_Ads = nullptr;
+    m_NativeAds.reset();
 }
 
 Ref<ClientStorageService> CloudServiceManager::get_Storage(int32_t flag)

@@ -2,20 +2,21 @@
 // CloudServiceManager: the game's service manager of the cloud client. It is made from five texts
 // (server address, client id, client version, client secret, distribution channel), holds the
 // client's account identity and hands out the services over it: the identity's login, the network
-// time, the downloadable assets and the key/value storage. Each service keeps the manager alive; their answers reach the
-// game on the main thread from the client's tick (SvcGlobals::Tick). The ads and the video channel
-// are not in this client: the manager has none to give.
+// time, the downloadable assets, the key/value storage and the ads. Each service keeps the manager
+// alive; their answers reach the game on the main thread from the client's tick (SvcGlobals::Tick).
 #include <memory>
 
 #include "Platform/Managed/String.h"
 
 namespace svc
 {
+class Ads;
 class Identity;
 }
 
 namespace Game
 {
+class ClientAdsService;
 class ClientAssetsService;
 class ClientIdentity;
 class ClientStorageService;
@@ -37,6 +38,9 @@ public:
     managed::Ref<ClientIdentity> get_Identity();
     managed::Ref<ClientTimeService> get_NetworkTime();
     managed::Ref<ClientAssetsService> get_Assets();
+    managed::Ref<ClientAdsService> get_Ads();
+    // Ends the ads service (a later get_Ads makes a new one).
+    void CloseAds();
     // A new storage service on every call; flag 1 keeps the keys under the game's own client.
     managed::Ref<ClientStorageService> get_Storage(int32_t flag);
 
@@ -44,8 +48,11 @@ public:
 
 private:
     std::unique_ptr<svc::Identity> m_Identity;
+    // After the identity, so it goes first: the ads service uses the identity to its end.
+    std::unique_ptr<svc::Ads> m_NativeAds;
     managed::Ref<ClientIdentity> m_IdentityProxy;
     managed::Ref<ClientTimeService> m_Time;
     managed::Ref<ClientAssetsService> m_Assets;
+    managed::Ref<ClientAdsService> m_Ads;
 };
 }  // namespace Game

@@ -6,8 +6,10 @@
 #include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/ClientAdsService.h"
 #include "Game/Services/ClientAgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
+#include "Game/Services/ClientChannel.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
 #include "Game/Services/ClientTimeService.h"
@@ -41,6 +43,8 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudServiceManager::StaticClass(),
         ClientIdentity::StaticClass(),
         ClientAssetsService::StaticClass(),
+        ClientAdsService::StaticClass(),
+        ClientChannel::StaticClass(),
         ClientAgeGenderQuery::StaticClass(),
         ClientTimeService::StaticClass(),
         ClientStorageService::StaticClass(),

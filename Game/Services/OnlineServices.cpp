@@ -1,5 +1,6 @@
 #include "Game/Services/OnlineServices.h"
 
+#include "Client/channel/Channel.h"
 #include "Client/identity/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
@@ -12,7 +13,6 @@
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Rendering/Resources.h"
 
 MANAGED_REGISTER(Game::CloudStorageService, Game::kGameImage, "", "CloudStorageService")
@@ -31,10 +31,12 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     builder.Sealed();
     MANAGED_STATIC_FIELD(initialised);
     MANAGED_STATIC_FIELD(serviceManager);
+    MANAGED_STATIC_FIELD(ads);
     MANAGED_STATIC_FIELD(assets);
     MANAGED_STATIC_FIELD(testDeviceText);
     MANAGED_STATIC_FIELD(identity);
     MANAGED_STATIC_FIELD(storage);
+    MANAGED_STATIC_FIELD(channel);
     MANAGED_STATIC_FIELD(soundSource);
     MANAGED_STATIC_FIELD(soundClips);
     MANAGED_STATIC_FIELD(configTableA);
@@ -65,6 +67,9 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_METHOD(IsReady);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_Storage);
+    MANAGED_METHOD(get_Ads);
+    MANAGED_METHOD(get_Channel);
+    MANAGED_METHOD(OpenChannel);
     MANAGED_METHOD(get_NetworkTime);
     MANAGED_METHOD(Login);
     MANAGED_METHOD(RaiseLoginSucceeded);
@@ -118,10 +123,12 @@ void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
 
 bool OnlineServices::initialised = false;
 Ref<CloudServiceManager> OnlineServices::serviceManager;
+Ref<ClientAdsService> OnlineServices::ads;
 Ref<ClientAssetsService> OnlineServices::assets;
 Ref<String> OnlineServices::testDeviceText = String::Empty();
 Ref<CloudIdentity> OnlineServices::identity;
 Ref<CloudStorageService> OnlineServices::storage;
+Ref<ClientChannel> OnlineServices::channel;
 Ref<ZelvoEngine::AudioSource> OnlineServices::soundSource;
 Ref<OnlineServices::Clips> OnlineServices::soundClips;
 Ref<OnlineServices::Table> OnlineServices::configTableA;
@@ -144,6 +151,7 @@ void OnlineServices::Awake()
     SetPersistentInstance();
     StartClient();
     soundSource = get_gameObject()->AddComponent<ZelvoEngine::AudioSource>();
+    channel->SetSoundHandler(ClientChannel::SoundHandler::FromFunction(&HandleSoundRequest));
     soundClips = managed::New<Clips>();
     initialised = true;
     SvcGlobals::Resume();
@@ -151,7 +159,7 @@ void OnlineServices::Awake()
         to->Invoke(true);
 }
 
-// The ads, the app tracking and the video channel are not in this client.
+// The app tracking is not in this client.
 void OnlineServices::StartClient()
 {
     SvcGlobals::InitDefaultPaths(ServiceText(kPublisher), ServiceText(kProduct));
@@ -159,13 +167,16 @@ void OnlineServices::StartClient()
     SvcGlobals::SetTimeout(kRequestTimeout);
     serviceManager = CloudServiceManager::Create(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(),
                                                  SelectConfigTextB(), GameConfig::get_StringA());
+    ads = serviceManager->get_Ads();
     identity = serviceManager->get_Identity();
     assets = serviceManager->get_Assets();
     NetworkTimeService::installed = serviceManager->get_NetworkTime();
     storage = serviceManager->get_Storage(1);
     if (GameConfig::get_FlagD())
         testDeviceText = String::FromUtf8(svc::TestDevice::getTestDeviceId());
-    ZelvoEngine::Debug::Log(ServiceText(kNotAvailableText));
+    ads->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
+    ads->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdActionResult));
+    channel = ClientChannel::Create(serviceManager, SelectConfigTextA());
 }
 
 void OnlineServices::Update()
@@ -188,6 +199,17 @@ void OnlineServices::OnDestroy()
         return;
     SvcGlobals::Suspend();
     ResetCallbacks();
+    CloseAdsAndChannel();
+}
+
+// Their sound source goes with this object, and the channel saves its state into the client's
+// folders as it ends: it must end before the program's own statics do.
+void OnlineServices::CloseAdsAndChannel()
+{
+    channel = nullptr;
+    ads = nullptr;
+    if (serviceManager)
+        serviceManager->CloseAds();
 }
 
 Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }
@@ -203,6 +225,13 @@ void OnlineServices::Login()
     }
     identity->Login(0, LoginSucceededHandler::FromFunction(&RaiseLoginSucceeded),
                     LoginFailedHandler::FromFunction(&RaiseLoginFailed));
+}
+
+void OnlineServices::OpenChannel(Ref<String> opening)
+{
+    if (!channel)
+        return RaiseChannelEvent(svc::Channel::Failed);
+    channel->Open(std::move(opening), ChannelHandler::FromFunction(&RaiseChannelEvent));
 }
 
 void OnlineServices::RaiseLoginSucceeded()

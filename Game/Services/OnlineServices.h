@@ -1,15 +1,19 @@
 #pragma once
 // OnlineServices: the game's handle on the cloud-services client. It lives once, persistent;
 // its statics let any code reach a service without a reference to the object. Its wake starts the
-// client once, makes the service manager and takes from it the identity, the network time and the
-// storage; every frame it ticks the client, which delivers the client's answers on the main
-// thread, and it suspends the client with the application. The client has no ads and no video
-// channel: their events are kept for listeners but nothing raises them. Until the wake, IsReady is false, a
-// login fails at once and the cloud save reports every call as failed.
+// client once, makes the service manager and takes from it the identity, the ads, the network time
+// and the storage, and makes the video channel; the ads' state and result reports, the channel's
+// opening results and its sound requests reach the listeners and handlers below. Every frame it
+// ticks the client, which delivers the client's answers on the main thread, and it suspends the
+// client with the application. The channel is opened only on request; the ads and the channel end
+// with the instance. Until the wake, IsReady is false, a login fails at once and the cloud save
+// reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
 #include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Services/ClientAdsService.h"
 #include "Game/Services/ClientAssetsService.h"
+#include "Game/Services/ClientChannel.h"
 #include "Game/Services/CloudIdentity.h"
 #include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/CloudStorageService.h"
@@ -43,14 +47,15 @@ public:
     static constexpr const char* kPublisher = "Zelvo";
     static constexpr const char* kProduct = "Contraption";
     static constexpr int32_t kRequestTimeout = 120000;
-    static constexpr const char* kNotAvailableText = "Ads and the video channel are not available in this client.";
 
     static bool initialised;
     static managed::Ref<CloudServiceManager> serviceManager;
+    static managed::Ref<ClientAdsService> ads;
     static managed::Ref<ClientAssetsService> assets;
     static managed::Ref<managed::String> testDeviceText;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
+    static managed::Ref<ClientChannel> channel;
     static managed::Ref<ZelvoEngine::AudioSource> soundSource;
     static managed::Ref<Clips> soundClips;
     static managed::Ref<Table> configTableA;
@@ -72,16 +77,20 @@ public:
 
     static bool IsReady();
     static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
+    static managed::Ref<ClientAdsService> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
     // The device's test id, made only with the debug flag; empty otherwise.
     static managed::Ref<managed::String> get_TestDeviceText() { return testDeviceText; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }
+    static managed::Ref<ClientChannel> get_Channel() { return channel; }
     static managed::Ref<NetworkTimeService> get_NetworkTime() { return NetworkTimeService::installed; }
 
     // The client's default server address (a test run's, when one is set): the manager's first text.
     static managed::Ref<managed::String> GetClientDefaultText();
     static void Login();
+    // Opens the video channel with the text handed to its page; its result raises ChannelEvent.
+    static void OpenChannel(managed::Ref<managed::String> opening);
     static void RaiseLoginSucceeded();
     static void RaiseLoginFailed(int32_t code, managed::Ref<managed::String> text);
     static void ResetCallbacks();
@@ -108,6 +117,7 @@ public:
 
 private:
     static void StartClient();
+    static void CloseAdsAndChannel();
     static managed::Ref<managed::String> SelectConfigText(managed::Ref<Table>& table, const char* const (&texts)[6]);
 };
 }  // namespace Game

@@ -1,10 +1,13 @@
 // The demo's contraption level in the player, in this process: its preset machine (built in place of
 // the level's lone core) runs, and its engine, switched by the HUD's engine control (kind 16), plays
-// its loop and emits its exhaust.
+// its loop and emits its exhaust; one press of the rocket's control (kind 33) fires the rocket, and the
+// hook's (kind 34) shoots the hook forward and up.
 #include <gtest/gtest.h>
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/GrapplingHook.h"
+#include "Game/Contraption/RocketPart.h"
 #include "Game/Framework/GameState.h"
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Tests/DirectorTestSupport.h"
@@ -44,10 +47,21 @@ protected:
             managed::As<ZelvoEngine::TextAsset>(ZelvoEngine::Resources::Load(S("contraptions/democontraption")));
         ASSERT_TRUE(preset) << "the preset stays in the level's resources";
         director->PlacePresetContraption(Game::DocumentStore::LoadContraptionFromAsset(preset));
-        ASSERT_EQ(director->get_DesignContraption()->parts->get_Count(), 5);
+        ASSERT_EQ(director->get_DesignContraption()->parts->get_Count(), 7);
     }
     // What the HUD's engine button sends.
-    void PressEngineControl() { Game::TypedEventHub<Game::PartControlEvent>::Send(Game::PartControlEvent(16, 0)); }
+    void PressEngineControl() { PressControl(16); }
+    void PressControl(int32_t kind) { Game::TypedEventHub<Game::PartControlEvent>::Send(Game::PartControlEvent(kind, 0)); }
+    // The running machine's first part of a class.
+    template <typename PartClass>
+    Ref<PartClass> RunPart()
+    {
+        Ref<Game::Contraption> run = director->get_Contraption();
+        for (int32_t i = 0; run && i < run->parts->get_Count(); ++i)
+            if (Ref<PartClass> part = managed::As<PartClass>(run->parts->get_Item(i)))
+                return part;
+        return nullptr;
+    }
 };
 
 // The live particle count of the engine side of a script-level particle system.
@@ -113,6 +127,34 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
         EXPECT_FALSE(effect->get_isPlaying());
         EXPECT_EQ(LiveParticles(effect), 0u);
     }
+
+    QuitApplication();
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "nothing throws, up to the player quitting";
+}
+
+TEST_F(DemoEngineTest, OnePressFiresThePresetsRocketAndTheHookShootsForwardAndUp)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
+    Send(Game::UiEvent::Play);
+    RunFrames(2);
+    Ref<Game::RocketPart> rocket = RunPart<Game::RocketPart>();
+    Ref<Game::GrapplingHook> hook = RunPart<Game::GrapplingHook>();
+    ASSERT_TRUE(rocket) << "the preset machine has a rocket";
+    ASSERT_TRUE(hook) << "and a grappling hook";
+    EXPECT_FALSE(rocket->fired);
+    PressControl(33);
+    RunFrames(1);
+    EXPECT_TRUE(rocket->fired);
+    EXPECT_TRUE(rocket->IsOn());
+
+    ASSERT_TRUE(hook->hookObject) << "the hook was made at the run's start";
+    const ZelvoEngine::Vector3 from = hook->get_transform()->get_position();
+    PressControl(34);
+    RunFrames(3);
+    EXPECT_EQ(hook->state, Game::GrapplingHook::kFlying);
+    const ZelvoEngine::Vector3 at = hook->hookObject->get_transform()->get_position();
+    EXPECT_GT(at.x, from.x + 0.1) << "the hook flies forward";
+    EXPECT_GT(at.y, from.y + 0.1) << "and up";
 
     QuitApplication();
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "nothing throws, up to the player quitting";

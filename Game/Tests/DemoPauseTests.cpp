@@ -45,10 +45,10 @@ constexpr Pixel kBackButton{204, 51, 51};
 // 320). The replay test's build: a frame, the engine and two wheels dragged from the tray.
 const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}};
 const char* const kDrags[][6] = {
-    {"220", "360", "568", "544", "448", "10"},
-    {"235", "480", "568", "416", "448", "10"},
-    {"250", "600", "568", "416", "512", "10"},
-    {"265", "600", "568", "544", "512", "10"},
+    {"220", "240", "568", "544", "448", "10"},
+    {"235", "360", "568", "416", "448", "10"},
+    {"250", "480", "568", "416", "512", "10"},
+    {"265", "480", "568", "544", "512", "10"},
 };
 // The pause button (where Play was) is tapped in frame 340: its release reaches the game in 342,
 // which is drawn paused. Resume, the pause overlay's first button at (-2.5, 0), in frame 380.
@@ -79,15 +79,22 @@ Pixel PausedScreen(int x, int y, int groundRow)
         {326, 2, 386, 62, {64, 64, 64}},
         {450, 2, 510, 62, {64, 64, 64}},
         {574, 2, 634, 62, {64, 64, 64}},
-        // The tray: counts, icons (the wheel's round: left to its own check below), backs.
+        // The tray of five items (frames, engine, wheels, rocket, hook): counts, icons (the wheel's
+        // round: left to its own check below), backs.
+        {264, 580, 288, 610, {255, 255, 255}},
         {384, 580, 408, 610, {255, 255, 255}},
         {504, 580, 528, 610, {255, 255, 255}},
         {624, 580, 648, 610, {255, 255, 255}},
-        {318, 526, 402, 610, {153, 102, 51}},
-        {438, 526, 522, 610, {102, 102, 102}},
+        {744, 580, 768, 610, {255, 255, 255}},
+        {198, 526, 282, 610, {153, 102, 51}},
+        {318, 526, 402, 610, {102, 102, 102}},
+        {558, 526, 642, 610, {230, 230, 230}},
+        {678, 526, 762, 610, {51, 102, 204}},
+        {192, 520, 288, 616, {102, 102, 153}},
         {312, 520, 408, 616, {102, 102, 153}},
         {432, 520, 528, 616, {102, 102, 153}},
         {552, 520, 648, 616, {102, 102, 153}},
+        {672, 520, 768, 616, {102, 102, 153}},
     };
     for (const Box& box : boxes)
         if (In(x, y, box.left, box.top, box.right, box.bottom))
@@ -168,7 +175,7 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
             // Left out: the shuttle on its own clock in the sky below the top row, the cloud at the
             // top edge, and the round icon of the wheels' tray item.
             if ((seen == Pixel{255, 0, 255} && In(x, y, 0, 64, 960, 128)) ||
-                (seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 24)) || In(x, y, 558, 526, 642, 610))
+                (seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 24)) || In(x, y, 438, 526, 522, 610))
                 continue;
             const Pixel want = PausedScreen(x, y, groundRow);
             if (seen != want && ++wrong <= 5)

@@ -37,21 +37,21 @@ using testsupport::RunProgram;
 constexpr int kFrames = 1010;
 // From the level's completion to the end of the results screen's presentation, with some frames to spare.
 constexpr int kPresentationFrames = 345;
-// The level allows seven parts (four frames, an engine, two wheels) and the run collects no item: at
-// most a quarter collected scores the items left, 500 each.
-constexpr int kExpectedBestScore = 7 * 500;
+// The level allows nine parts (four frames, an engine, two wheels, a rocket, a hook) and the run
+// collects no item: at most a quarter collected scores the items left, 500 each.
+constexpr int kExpectedBestScore = 9 * 500;
 // Window points are pixels. The build view shows ten units in 640 rows (64 pixels a unit) around the
 // build point (0, 1.5): grid cell (x, y) is the square of 64 pixels around (480 + 64 x, 320 - 64 y).
-// The tray's items, 120 pixels apart, are centred on row 568 at 360 (frames), 480 (engine) and 600
-// (wheels). A part from the tray floats three units (192 pixels) above the finger, so a drop into a
-// cell lets go 192 pixels below it.
+// The tray's items, 120 pixels apart, are centred on row 568 at 240 (frames), 360 (engine), 480
+// (wheels), 600 (rocket) and 720 (hook). A part from the tray floats three units (192 pixels) above
+// the finger, so a drop into a cell lets go 192 pixels below it.
 const char* const kTaps[][3] = {
     {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
 const char* const kDrags[][6] = {
-    {"220", "360", "568", "544", "448", "10"},  // a frame into (1, 1)
-    {"235", "480", "568", "416", "448", "10"},  // the engine into (-1, 1)
-    {"250", "600", "568", "416", "512", "10"},  // a wheel into (-1, 0)
-    {"265", "600", "568", "544", "512", "10"},  // a wheel into (1, 0), let go after frame 276
+    {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "480", "568", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "480", "568", "544", "512", "10"},  // a wheel into (1, 0), let go after frame 276
 };
 constexpr int kBuiltFrame = 280;
 
@@ -75,12 +75,12 @@ bool InWheelDisc(double dx, double dy, double radius)
 }
 
 // The build screen after the last placement, by hand. The world camera draws the sky, the ground up
-// to y = 0 (row 416), the marker of the one empty cell (a 0.3 unit square, 19.2 pixels: the pixels
-// whose centres are inside, 470 to 489 and 310 to 329) and the five parts; then the interface camera
-// (64 pixels a unit, centred on the window) draws the HUD buttons, the top row of push buttons and
-// the tray: each item a 96-pixel back, its part's icon of 84 pixels, and the remaining count in the
-// box font, one glyph of 8 by 10 font pixels of 3 pixels each, 24 pixels right of and 12 below the
-// item's centre.
+// to y = 0 (row 416), the markers of the five empty cells of the grid of five columns and two rows
+// (each a 0.3 unit square, 19.2 pixels: for cell (0, 0) the pixels whose centres are inside, 470 to
+// 489 and 310 to 329) and the five parts; then the interface camera (64 pixels a unit, centred on
+// the window) draws the HUD buttons, the top row of push buttons and the tray: each item a 96-pixel
+// back, its part's icon of 84 pixels, and the remaining count in the box font, one glyph of 8 by 10
+// font pixels of 3 pixels each, 24 pixels right of and 12 below the item's centre.
 Pixel BuiltScreen(int x, int y)
 {
     struct Box
@@ -91,16 +91,23 @@ Pixel BuiltScreen(int x, int y)
         bool round = false;
     };
     static const Box boxes[] = {
-        // The tray, front to back: counts (3 frames, no engine, no wheel left), icons, backs.
+        // The tray, front to back: counts (3 frames, no engine, no wheel left, a rocket, a hook), icons,
+        // backs.
+        {264, 580, 288, 610, {255, 255, 255}},
         {384, 580, 408, 610, {255, 255, 255}},
         {504, 580, 528, 610, {255, 255, 255}},
         {624, 580, 648, 610, {255, 255, 255}},
-        {318, 526, 402, 610, {153, 102, 51}},
-        {438, 526, 522, 610, {102, 102, 102}},
-        {558, 526, 642, 610, {51, 51, 51}, true},
+        {744, 580, 768, 610, {255, 255, 255}},
+        {198, 526, 282, 610, {153, 102, 51}},
+        {318, 526, 402, 610, {102, 102, 102}},
+        {438, 526, 522, 610, {51, 51, 51}, true},
+        {558, 526, 642, 610, {230, 230, 230}},
+        {678, 526, 762, 610, {51, 102, 204}},
+        {192, 520, 288, 616, {102, 102, 153}},
         {312, 520, 408, 616, {102, 102, 153}},
         {432, 520, 528, 616, {102, 102, 153}},
         {552, 520, 648, 616, {102, 102, 153}},
+        {672, 520, 768, 616, {102, 102, 153}},
         // The HUD: the building overlay's Play (the part kind buttons are the running overlay's);
         // the top row's icons and buttons.
         {848, 528, 944, 624, {0, 153, 0}},
@@ -120,6 +127,10 @@ Pixel BuiltScreen(int x, int y)
         {448, 224, 512, 288, {255, 153, 0}},
         {512, 224, 576, 288, {153, 102, 51}},
         {470, 310, 490, 330, {204, 204, 255}},
+        {342, 246, 362, 266, {204, 204, 255}},
+        {342, 310, 362, 330, {204, 204, 255}},
+        {598, 246, 618, 266, {204, 204, 255}},
+        {598, 310, 618, 330, {204, 204, 255}},
         {0, 416, 960, 640, {51, 153, 51}},
     };
     for (const Box& box : boxes)

@@ -203,9 +203,9 @@ TEST_F(LevelContextPlayerTest, AnEpisodeLevelPlaysItsEpisodesMusicAndAnyOtherThe
     m_Data->soundLibrary->musicTrack1->set_AssetName(S("music/default"));
     AddEpisode("a", 1);
     Ref<Game::LevelList> episode = AddEpisode("b", 1);
-    episode->hasOwnMusicA = true;
-    episode->musicA = managed::New<Game::MusicEntry>();
-    episode->musicA->second = episodeMusic;
+    episode->useOwnMusicFirst = true;
+    episode->musicFirst = managed::New<Game::MusicEntry>();
+    episode->musicFirst->second = episodeMusic;
 
     m_Context->levelSource = Src(LevelSource::EpisodeLevel);
     m_Context->episodeIndex = 1;

@@ -2,8 +2,11 @@
 // the rocket and the grappling hook beside the contraption level's parts, and the build grid is five
 // columns wide. The scripted input drags the frame, the engine, the wheels, the rocket (behind the
 // engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
-// controls, and one press of the rocket's control fires it. Two such runs present the same frames
-// byte for byte; the rocket's burn brings the machine to the goal sooner than a run without the press.
+// controls; one press of the rocket's control fires it, and the hook's control shoots the hook at the
+// ceiling beam and later lets it go. Two such runs present the same frames byte for byte; the rocket's
+// burn carries the machine over the gap in the ground to the goal, where a run without the rocket and
+// the hook stays in the gap. The rocket's flame shows in its flat colour early in the burn only; the
+// hook, once it hits the beam, stays on the beam's underside until it is let go.
 // The pilot's face is a flat-colour quad per expression: idle and blinking while the player builds,
 // a face of motion (moving, fast, fear or falling) during the run. The front wheel is a round disc
 // whose spoke has turned between two frames of the run.
@@ -29,7 +32,7 @@ constexpr int kRunStartFrame = 322;
 // 192 pixels above the finger. The tray's five items are 120 pixels apart from 240 (frames) to 720
 // (hooks); the rocket's control button sits above the wheels' one.
 const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}, {"340", "64", "576"}, {"345", "170", "576"}};
-const char* const kRocketTap[3] = {"400", "64", "461"};
+const char* const kRocketAndHookTaps[][3] = {{"400", "64", "461"}, {"505", "192", "461"}, {"565", "192", "461"}};
 const char* const kDrags[][6] = {
     {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
     {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
@@ -140,6 +143,35 @@ WheelLook FrontWheel(const testsupport::DecodedPNG& image)
     return look;
 }
 
+// The bounds and pixel count of a colour in the world part of a frame (above the HUD).
+struct ColourBox
+{
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour)
+{
+    ColourBox box;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (IsColour(image, x, y, colour))
+            {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+    return box;
+}
+
+constexpr Rgb kFlame{255, 77, 0};
+constexpr Rgb kRocketBody{230, 230, 230};
+constexpr Rgb kBeam{89, 51, 26};
+constexpr Rgb kHookTip{230, 230, 51};
+
 class PartsLevelReplayTest : public ::testing::Test
 {
 protected:
@@ -149,15 +181,16 @@ protected:
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         return m_Folder.File("frames" + std::to_string(run)) + name;
     }
-    void Play(int run, bool fireRocket)
+    void Play(int run, bool rocketAndHook)
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
                                               m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Folder.File("Parts"),
                                               "-fixedDeltaTime", "0.02"};
         for (const auto& tap : kBuildTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-        if (fireRocket)
-            arguments.insert(arguments.end(), {"--tap", kRocketTap[0], kRocketTap[1], kRocketTap[2]});
+        for (const auto& tap : kRocketAndHookTaps)
+            if (rocketAndHook)
+                arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
             arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
         const std::string home = m_Folder.File("home" + std::to_string(run));
@@ -184,7 +217,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwoRunsShowTheSameFrames)
+TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnTheBeamAndTwoRunsShowTheSameFrames)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, PARTS_LEVEL_DESCRIPTION, m_Folder.File("Parts") + "/Data"}, m_Folder.Path(), {});
@@ -193,11 +226,8 @@ TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwo
     ASSERT_NO_FATAL_FAILURE(Play(1, true));
     ASSERT_NO_FATAL_FAILURE(Play(2, false));
 
-    const int withRocket = CompletedFrom(0);
-    EXPECT_NE(withRocket, 0) << "the level did not complete";
-    const int withoutRocket = CompletedFrom(2);
-    EXPECT_TRUE(withoutRocket == 0 || withoutRocket > withRocket + 20)
-        << "with the rocket at " << withRocket << ", without at " << withoutRocket;
+    EXPECT_NE(CompletedFrom(0), 0) << "the level did not complete";
+    EXPECT_EQ(CompletedFrom(2), 0) << "without the rocket the machine crossed the gap";
 
     // The faces: idle and a blink while building, a face of motion once the machine runs.
     bool idle = false, blink = false, motion = false;
@@ -234,6 +264,53 @@ TEST_F(PartsLevelReplayTest, TheFiredRocketBringsTheMachineToTheGoalSoonerAndTwo
     }
     const double turned = std::fmod(std::fabs(spoke[1] - spoke[0]), 180.0);
     EXPECT_TRUE(turned > 10 && turned < 170) << "the spoke went from " << spoke[0] << " to " << spoke[1] << " degrees";
+
+    // The flame, by hand. The rocket fires at frame 400 and ignites 0.3 s (15 frames) later; its glow
+    // level then falls from 1 by 0.02 a frame and shows while above one half, up to about frame 440.
+    // The run's view shows 14 units in 640 rows (45.7 pixels a unit): the flame's quad, 0.5 by 0.4
+    // units with its centre 0.7 behind the rocket's, shows 0.45 by 0.4 units (20.6 by 18.3 pixels)
+    // behind the rocket's light body, 1 by 0.6 units, which is in front of it.
+    for (int frame : {405, 450})
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image));
+        EXPECT_EQ(BoxOf(image, kFlame).count, 0) << "a flame at frame " << frame;
+    }
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 425), image));
+        const ColourBox flame = BoxOf(image, kFlame);
+        EXPECT_NEAR(flame.Width(), 20.6, 1.1);
+        EXPECT_NEAR(flame.Height(), 18.3, 1.1);
+        EXPECT_NEAR(flame.count, 20.6 * 18.3, 40);
+        const int middle = (flame.top + flame.bottom) / 2;
+        EXPECT_TRUE(IsColour(image, flame.right + 1, middle, kRocketBody)) << "the body right of the flame";
+        int bodyTop = middle, bodyBottom = middle;
+        while (IsColour(image, flame.right + 2, bodyTop - 1, kRocketBody))
+            --bodyTop;
+        while (IsColour(image, flame.right + 2, bodyBottom + 1, kRocketBody))
+            ++bodyBottom;
+        EXPECT_NEAR(bodyBottom - bodyTop + 1, 0.6 * 640 / 14.0, 1.5);
+        EXPECT_NEAR((bodyTop + bodyBottom) / 2.0, (flame.top + flame.bottom) / 2.0, 1.0) << "the flame centred on the body";
+    }
+
+    // The hook, shot at frame 505, hits the beam's underside about 30 frames later and stays there (the
+    // view follows the machine: the tip keeps its place against the beam's left end) until it is let
+    // go at frame 565.
+    int offset = 0;
+    for (int frame = 541; frame <= 561; frame += 4)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image));
+        const ColourBox beam = BoxOf(image, kBeam), tip = BoxOf(image, kHookTip);
+        ASSERT_GT(beam.count, 0) << frame;
+        ASSERT_GT(tip.count, 0) << frame;
+        EXPECT_LE(tip.top, beam.bottom + 1) << "the tip away from the beam at frame " << frame;
+        EXPECT_GT(tip.bottom, beam.bottom) << "the tip above the beam's underside at frame " << frame;
+        if (frame == 541)
+            offset = tip.left - beam.left;
+        EXPECT_NEAR(tip.left - beam.left, offset, 6) << "the tip slid along the beam at frame " << frame;
+    }
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {

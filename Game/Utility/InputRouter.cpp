@@ -1,5 +1,7 @@
 #include "Game/Utility/InputRouter.h"
 
+#include "Game/Utility/UiEventHub.h"
+
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/CameraUtil.h"
 #include "ScriptApi/Core/Collider.h"
@@ -325,6 +327,9 @@ void InputRouter::Send(const Ref<InputReceiver>& receiver, int32_t code, Vector3
 void InputRouter::ProcessPointer(bool active, bool down, bool up, bool held, int32_t fingerId,
                                  const Ref<TouchTracker>& tracker, Vector3 position, const Ref<InputState>& state)
 {
+    // A screen may keep presses to a band of itself; a press elsewhere does not start.
+    if (down && !UiEventHub::AcceptsPointer(ZelvoEngine::Vector2(position.x, position.y)))
+        down = false;
     Ref<InputReceiver> hit = PickReceiver(position);
     state->active = active;
     state->down = down;

@@ -16,10 +16,14 @@ MANAGED_REGISTER(Game::UiEventHub, Game::kGameImage, "", "UiEventHub")
     MANAGED_STATIC_FIELD(buttonListeners);
     MANAGED_STATIC_FIELD(secondaryListeners);
     MANAGED_STATIC_FIELD(menuListeners);
+    MANAGED_STATIC_FIELD(inputFilters);
     MANAGED_FIELD(receivers).Private();
     MANAGED_METHOD(AddInputListener);
     MANAGED_METHOD(RemoveInputListener);
     MANAGED_METHOD(AddButtonListener);
+    MANAGED_METHOD(AddInputFilter);
+    MANAGED_METHOD(RemoveInputFilter);
+    MANAGED_METHOD(AcceptsPointer);
     MANAGED_METHOD(RemoveButtonListener);
     MANAGED_METHOD(AddSecondaryListener);
     MANAGED_METHOD(RemoveSecondaryListener);
@@ -39,6 +43,7 @@ namespace Game
 int32_t UiEventHub::receiverCount = 0;
 managed::Ref<UiEventHub::KeyHandler> UiEventHub::inputListeners;
 managed::Ref<UiEventHub::KeyHandler> UiEventHub::buttonListeners;
+managed::Ref<UiEventHub::PointerFilter> UiEventHub::inputFilters;
 managed::Ref<UiEventHub::KeyHandler> UiEventHub::secondaryListeners;
 managed::Ref<UiEventHub::ValueHandler> UiEventHub::menuListeners;
 
@@ -60,6 +65,20 @@ void UiEventHub::RemoveSecondaryListener(managed::Ref<KeyHandler> handler)
 {
     secondaryListeners = KeyHandler::Remove(secondaryListeners, handler);
 }
+void UiEventHub::AddInputFilter(managed::Ref<PointerFilter> filter) { inputFilters = PointerFilter::Combine(inputFilters, filter); }
+void UiEventHub::RemoveInputFilter(managed::Ref<PointerFilter> filter) { inputFilters = PointerFilter::Remove(inputFilters, filter); }
+
+bool UiEventHub::AcceptsPointer(ZelvoEngine::Vector2 position)
+{
+    if (inputFilters.IsNull())
+        return true;
+    managed::Ref<managed::Array<managed::Ref<PointerFilter>>> filters = inputFilters->GetInvocationList();
+    for (int32_t i = 0; i < filters->GetLength(); ++i)
+        if (!(*filters)[i]->Invoke(position))
+            return false;
+    return true;
+}
+
 void UiEventHub::AddMenuListener(managed::Ref<ValueHandler> handler) { menuListeners = ValueHandler::Combine(menuListeners, handler); }
 void UiEventHub::RemoveMenuListener(managed::Ref<ValueHandler> handler) { menuListeners = ValueHandler::Remove(menuListeners, handler); }
 

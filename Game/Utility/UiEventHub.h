@@ -7,6 +7,7 @@
 // input slot, the button slot and the second key slot, in that order, in the engine's key codes.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Platform/Managed/List.h"
+#include "ScriptApi/Math/Vector2.h"
 
 namespace Game
 {
@@ -16,6 +17,8 @@ class UiEventHub : public SingletonBehaviour<UiEventHub>
 public:
     using KeyHandler = managed::Delegate<void(int32_t)>;
     using ValueHandler = managed::Delegate<void(float)>;
+    // A screen position (pixels) that a press may start at.
+    using PointerFilter = managed::Delegate<bool(ZelvoEngine::Vector2)>;
 
     // Keyboard keys: the key codes below the mouse buttons'.
     static constexpr int32_t kFirstKeyCode = 1;
@@ -26,6 +29,7 @@ public:
     static managed::Ref<KeyHandler> buttonListeners;
     static managed::Ref<KeyHandler> secondaryListeners;
     static managed::Ref<ValueHandler> menuListeners;
+    static managed::Ref<PointerFilter> inputFilters;
 
     managed::Ref<managed::List<managed::Ref<managed::Object>>> receivers;
 
@@ -39,6 +43,10 @@ public:
     static void RemoveSecondaryListener(managed::Ref<KeyHandler> handler);
     static void AddMenuListener(managed::Ref<ValueHandler> handler);
     static void RemoveMenuListener(managed::Ref<ValueHandler> handler);
+    static void AddInputFilter(managed::Ref<PointerFilter> filter);
+    static void RemoveInputFilter(managed::Ref<PointerFilter> filter);
+    // Every filter takes the position (true without filters): the input router starts no press elsewhere.
+    static bool AcceptsPointer(ZelvoEngine::Vector2 position);
 
     void RegisterReceiver(managed::Ref<managed::Object> receiver);
     void UnregisterReceiver(managed::Ref<managed::Object> receiver);

@@ -184,6 +184,11 @@ bool Debug_GetIsDebugBuild()
 }
 
 void UnhandledExceptionHandler_Native() {}
+
+void RewardQuery_CheckReward(managed::String* receiverObject, managed::String* method)
+{
+    RunSharedRewardQuery(ScriptingStringToCpp(receiverObject), ScriptingStringToCpp(method));
+}
 }  // namespace applicationcalls_detail
 
 using namespace applicationcalls_detail;
@@ -203,6 +208,7 @@ void RegisterApplicationCalls()
     RegisterInternalCall("ZelvoEngine.Application::get_persistentDataPath", &Application_GetPersistentDataPath);
     RegisterInternalCall("ZelvoEngine.Application::get_temporaryCachePath", &Application_GetTemporaryCachePath);
     RegisterInternalCall("ZelvoEngine.Application::OpenURL", &Application_OpenURL);
+    RegisterInternalCall("RewardQuery::checkReward", &RewardQuery_CheckReward);
     RegisterInternalCall("ZelvoEngine.Application::get_targetFrameRate", &Application_GetTargetFrameRate);
     RegisterInternalCall("ZelvoEngine.Application::set_targetFrameRate", &Application_SetTargetFrameRate);
     RegisterInternalCall("ZelvoEngine.Application::get_systemLanguage", &Application_GetSystemLanguage);

@@ -4,6 +4,7 @@ namespace
 {
 ScriptCallServices g_Services;
 int (*g_Reachability)() = nullptr;
+SharedRewardQueryHook g_RewardQuery = nullptr;
 }  // namespace
 
 void SetScriptCallServices(const ScriptCallServices& services)
@@ -24,4 +25,15 @@ void SetInternetReachabilityHook(int (*hook)())
 int GetInternetReachabilityForScripts()
 {
     return g_Reachability != nullptr ? g_Reachability() : 0;
+}
+
+void SetSharedRewardQueryHook(SharedRewardQueryHook hook)
+{
+    g_RewardQuery = hook;
+}
+
+void RunSharedRewardQuery(const std::string& receiverObject, const std::string& method)
+{
+    if (g_RewardQuery != nullptr)
+        g_RewardQuery(receiverObject, method);
 }

@@ -27,3 +27,10 @@ const ScriptCallServices& GetScriptCallServices();
 // The shell's reachability answer (0 not reachable, 1 carrier network, 2 local network); null removes it.
 void SetInternetReachabilityHook(int (*hook)());
 int GetInternetReachabilityForScripts();
+
+// The shell's query for a reward that a companion application left in the shared preferences: it
+// answers later, if at all, by a message to the receiver object's method. Null removes it (nothing is
+// asked, nothing answers).
+using SharedRewardQueryHook = void (*)(const std::string& receiverObject, const std::string& method);
+void SetSharedRewardQueryHook(SharedRewardQueryHook hook);
+void RunSharedRewardQuery(const std::string& receiverObject, const std::string& method);

@@ -240,8 +240,9 @@ private:
             }
             Expect(next == words.size(), "the end of the line after the field's kind (or 'member <name>')", line);
             Expect(field.type.kind == Kind::String || field.type.kind == Kind::Bool || field.type.kind == Kind::Int32 ||
-                       field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum,
-                   "a field kind (string, bool, int32, int64, double or enum <type>)", line);
+                       field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum ||
+                       field.type.kind == Kind::Byte,
+                   "a field kind (string, bool, int32, int64, double, byte or enum <type>)", line);
             bound.fields.push_back(std::move(field));
         } else if (clause == "method" || clause == "function") {
             Method method = ParseMethod(line, clause == "function");
@@ -630,9 +631,12 @@ private:
             for (Method& method : bound.methods) {
                 for (Param& param : method.params) {
                     if (param.type.kind != Kind::Callback) continue;
+                    // A proxy member needs the bridge (its delegates); a wrapper without one binds
+                    // to any service over the class.
                     const BoundClass* service = nullptr;
                     for (const BoundClass& other : m_Declaration.classes)
-                        if (other.hasService && other.service.clientType == bound.native && !other.service.bridgeBase.empty())
+                        if (other.hasService && other.service.clientType == bound.native &&
+                            (!other.service.bridgeBase.empty() || !method.inProxy))
                             service = &other;
                     // A class that declares its slots itself binds to its own director.
                     if (service == nullptr && bound.hasDirector) service = &bound;
@@ -647,7 +651,10 @@ private:
                         throw DeclarationError(m_Path, param.line,
                                                "expected a slot " + param.type.slot + " of " + service->native);
                     param.type.service = service->binding;
-                    param.type.serviceNative = service->native;
+                    // Slots only the director declares are bound on the director (the class's
+                    // constructors make nothing else).
+                    param.type.serviceNative =
+                        service->directorOwnSlots ? "svc::bind::Director_" + service->binding : service->native;
                     param.type.event = found->event;
                 }
             }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Bindings/native/BindingShutdown.h"
+#include "Bindings/native/CallbackRegistry.h"
 #include "Bindings/native/ServiceManager.h"
 #include "Bindings/native/ServiceManagerImpl.h"
 #include "Bindings/native/ServiceRegistry.h"

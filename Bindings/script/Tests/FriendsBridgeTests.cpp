@@ -14,6 +14,7 @@
 #include "Bindings/generated/script/UserSocialNetworks.h"
 #include "Bindings/generated/script/Users.h"
 #include "Bindings/native/Service.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
 #include "Client/identity/AccountUUID.h"

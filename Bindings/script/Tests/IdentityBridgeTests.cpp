@@ -10,6 +10,7 @@
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/generated/script/User.h"
 #include "Bindings/generated/script/Users.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
 #include "Client/identity/AccountUUID.h"

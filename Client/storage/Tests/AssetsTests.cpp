@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -198,10 +199,13 @@ TEST_F(AssetsService, NamesThatLeaveTheFolderAreNeverWritten)
         const LoadResult result = load({name});
         EXPECT_EQ(result.message, "Unable to save file to device") << name;
         EXPECT_EQ(hosted.downloads(name), 0u);
-        EXPECT_EQ(assets->getLocalPath(name), "");
+        EXPECT_THROW(assets->getLocalPath(name), std::invalid_argument) << name;
     }
-    EXPECT_TRUE(svc::storage::isSafeAssetName("sub/a..b"));
-    EXPECT_FALSE(svc::storage::isSafeAssetName("a/../b"));
+    for (const std::string& name : std::vector<std::string>{"sub/a.bin", "a/../b", "a..b", ".hidden", std::string("a\0b", 3), "", "/abs"})
+        EXPECT_FALSE(svc::storage::isSafeAssetName(name)) << name;
+    EXPECT_TRUE(svc::storage::isSafeAssetName("a.b-c_d.bin"));
+    EXPECT_THROW(assets->getLocalHash("../escape.bin"), std::invalid_argument);
+    EXPECT_EQ(assets->getLocalPath(""), "");
 }
 
 TEST_F(AssetsService, FailedNamesStopTheLoadAndAnswersAreCheckedForEmptyFields)

@@ -12,6 +12,7 @@
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Tests/Engine/ProtectedFileBytes.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/Text/Encoding.h"
@@ -33,20 +34,9 @@ using managed::String;
 Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
 const char* const kPassword = "content-password";
 
-std::string Bytes(const Ref<ByteArray>& bytes) { return std::string(reinterpret_cast<const char*>(bytes->Data()), bytes->GetLength()); }
-
-// The digest of the ciphertext, then the ciphertext.
-std::string ProtectedBytes(const std::string& text)
-{
-    Ref<SaveFileCipher> cipher = managed::New<SaveFileCipher>(S(kPassword));
-    Ref<ByteArray> cipherText = cipher->Encrypt(managed::Encoding::get_UTF8()->GetBytes(S(text)));
-    return Bytes(SaveFileCipher::ComputeDigest(cipherText)) + Bytes(cipherText);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+std::string Bytes(const Ref<ByteArray>& bytes) { return std::string(managed::BytesOf(bytes)); }
+std::string ProtectedBytes(const std::string& text) { return gametest::ProtectedBytes(text, kPassword); }
+void WriteFile(const std::string& path, const std::string& bytes) { gametest::WriteBytes(path, bytes); }
 
 std::string g_ContentFolder;
 Ref<String> TestContentFolder() { return S(g_ContentFolder); }

@@ -1,12 +1,14 @@
 // The episode's level data: a level entry's scene name from its stored path (cut at the last '/'
 // and then the last '_', kept once asked for) and the look-ups of the level collection by name
-// (ordinal, the first match winning).
+// (ordinal, the first match winning); an episode record's defaults and its music pairs.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
+#include "Game/Levels/LevelCatalog.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
 
 namespace episodelevelstests
@@ -80,5 +82,29 @@ TEST_F(EpisodeLevelsTest, LookUpsByNameFindTheFirstEntryAndNothingForANameNoEntr
     EXPECT_TRUE(levels->FindLevelRecord(S("c")).IsNull());
     EXPECT_TRUE(levels->FindLevelRecord(nullptr).IsNull());
     EXPECT_EQ(levels->get_Levels().Get(), levels->levels.Get());
+}
+
+TEST_F(EpisodeLevelsTest, AnEpisodeRecordStartsEmptyAndPlaysThePairsFirstSetMusic)
+{
+    Ref<Game::LevelList> episode = managed::New<Game::LevelList>();
+    EXPECT_EQ(episode->get_Content()->get_Count(), 0);
+    EXPECT_EQ(episode->get_Blocks()->get_Count(), 0);
+    EXPECT_TRUE(episode->flag);
+    EXPECT_TRUE(episode->get_Key().IsNull());
+    EXPECT_TRUE(episode->get_LevelNamePrefix().IsNull());
+    EXPECT_TRUE(episode->get_Label().IsNull());
+    EXPECT_TRUE(episode->GetMusicFirst().IsNull()) << "no pair";
+
+    Ref<ZelvoEngine::GameObject> first = ZelvoEngine::GameObject::Create(S("First"));
+    Ref<ZelvoEngine::GameObject> second = ZelvoEngine::GameObject::Create(S("Second"));
+    episode->musicFirst = managed::New<Game::MusicEntry>();
+    episode->musicFirst->first = first;
+    episode->musicFirst->second = second;
+    EXPECT_EQ(episode->GetMusicFirst().Get(), first.Get());
+    episode->musicSecond = managed::New<Game::MusicEntry>();
+    episode->musicSecond->second = second;
+    EXPECT_EQ(episode->GetMusicSecond().Get(), second.Get());
+    ZelvoEngine::Object::DestroyImmediate(first.Get());
+    ZelvoEngine::Object::DestroyImmediate(second.Get());
 }
 }  // namespace episodelevelstests

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Client/ads/Ads.h"
+#include "Client/ads/Config.h"
+#include "Client/ads/ConversionTracker.h"
+#include "Client/channel/Channel.h"
 #include "Client/core/Exception.h"
 #include "Client/identity/Identity.h"
 #include "Client/identity/IdentityLevel1.h"
@@ -21,10 +25,13 @@
 #include "Game/Services/ServerTimeRequest.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Platform/Managed/Collector.h"
+#include "Platform/Reachability/Reachability.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -86,6 +93,7 @@ protected:
         g_Loaded.clear();
         OnlineServices::loadClip = &RecordingLoader;
         OnlineServices::soundClips = managed::New<OnlineServices::Clips>();
+        Game::SvcGlobals::SetServerAddress(T(fake.serverUrl()));
     }
     ~OnlineServicesTest() override
     {
@@ -93,6 +101,8 @@ protected:
             ZelvoEngine::Object::DestroyImmediate(host.Get());
         OnlineServices::instance = nullptr;
         OnlineServices::initialised = false;
+        OnlineServices::channel = nullptr;
+        OnlineServices::ads = nullptr;
         OnlineServices::serviceManager = nullptr;
         OnlineServices::assets = nullptr;
         OnlineServices::testDeviceText = String::Empty();
@@ -114,6 +124,11 @@ protected:
         config->FlagA = false;
         config->ClientSecret = nullptr;
         ProgressStore::Store = nullptr;
+        managed::Collector::Collect();
+        drainEvents();
+        // The ads service reports the installation once per process, on a thread of its own.
+        svc::ads::ConversionTracker::forget();
+        svc::ads::Config::resetProcessState();
     }
     Ref<OnlineServices> Wake()
     {
@@ -132,12 +147,12 @@ protected:
     }
     // Ticks the services' host until the condition holds (the client's workers answer in real time).
     template <class Condition>
-    bool TickUntil(const Ref<OnlineServices>& services, Condition condition)
+    bool TickUntil(const Ref<OnlineServices>& services, Condition condition, double timeoutSeconds = 20.0)
     {
         return pumpUntil([&]() {
             services->Update();
             return condition();
-        });
+        }, timeoutSeconds);
     }
     using ProgressStore = Game::ProgressStore;
 
@@ -407,7 +422,11 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     Ref<OnlineServices> services = Wake();
     Game::GameConfig::Current()->FlagD = false;
     EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
-    EXPECT_EQ(m_Log.CountContaining("not available"), 1u);
+    ASSERT_TRUE(OnlineServices::get_Ads());
+    EXPECT_EQ(OnlineServices::get_Ads(), OnlineServices::serviceManager->get_Ads()) << "one ads service for the manager's life";
+    EXPECT_EQ(OnlineServices::get_Ads()->GetState(T("never-loaded")), 4);
+    ASSERT_TRUE(OnlineServices::get_Channel());
+    EXPECT_FALSE(OnlineServices::get_Channel()->IsOpen()) << "the channel opens only on request";
 
     std::vector<std::string> heard;
     auto first = OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
@@ -425,8 +444,48 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
 
     OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
+    Ref<Game::ClientAdsService> ads = OnlineServices::get_Ads();
     services->OnDestroy();
     OnlineServices::RaiseChannelEvent(3);
     OnlineServices::RaiseAdStateChanged(T("menu"), 4);
     EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
+    EXPECT_FALSE(OnlineServices::get_Channel()) << "the channel ends with the instance";
+    EXPECT_FALSE(OnlineServices::get_Ads());
+    EXPECT_EQ(ads->GetState(T("menu")), 4);
+    EXPECT_NE(OnlineServices::serviceManager->get_Ads(), ads) << "the manager's ads service ended too";
+}
+
+TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)
+{
+    Ref<OnlineServices> services = Wake();
+    std::vector<int32_t> results;
+    OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&results, [&results](int32_t v) { results.push_back(v); }));
+    OnlineServices::OpenChannel(T("menu"));
+    ASSERT_TRUE(TickUntil(services, [&]() { return !results.empty(); }));
+    pumpFor(0.4);
+    EXPECT_EQ(results, std::vector<int32_t>{svc::Channel::Failed}) << "the fake configures no channel page: one failure";
+
+    OnlineServices::channel = nullptr;
+    OnlineServices::OpenChannel(T("menu"));
+    EXPECT_EQ(results, (std::vector<int32_t>{svc::Channel::Failed, svc::Channel::Failed})) << "without a channel the opening fails at once";
+}
+
+// The services' own manager signs in to the fake as the game's client; a placement whose ad no
+// view can show reports "no ad" through the state listeners.
+TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
+{
+    testsupport::FakeAdsService hosted(fake);
+    hosted.setAd("menu", "{\"type\":\"ad\",\"adType\":\"interstitial\",\"contentType\":\"none\"}");
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    reachability::SetScriptedNetworkType(reachability::NetworkType::WiFi);
+    Ref<OnlineServices> services = Wake();
+    std::vector<std::string> heard;
+    OnlineServices::add_AdStateChanged(OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back(U(placement) + " " + std::to_string(state));
+    }));
+    OnlineServices::get_Ads()->GetNative()->load("menu");
+    ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }, 3.0)) << log.allText();
+    EXPECT_EQ(heard, std::vector<std::string>{"menu 4"});
+    EXPECT_EQ(hosted.formsTo(testsupport::FakeAdsService::AdPath).size(), 1u);
+    reachability::SetScriptedNetworkType(std::nullopt);
 }

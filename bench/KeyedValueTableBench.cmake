@@ -1,0 +1,1 @@
+engine_benchmark(KeyedValueTableBench DEPS game platform_managed_json)
