@@ -659,6 +659,10 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
         {280, 168, 360, 248, 255, 0, 0},
+        // The goal's banner, a cloth of 1.8 by 1 units hanging from (40.6, 4), and the bar holding its
+        // top edge, 2 by 0.1 units around (41.5, 4), in front of it.
+        {518, 131, 634, 192, 204, 0, 102},
+        {512, 125, 640, 131, 153, 51, 0},
         // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
         // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
         {197, 64, 261, 128, 255, 0, 255},
@@ -711,6 +715,12 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
                 colours[i].push_back(colour);
     }
     paintBoxes(std::begin(boxes), std::end(boxes));
+    // The banner sags and sways under gravity and its random push: a pixel beside its sides and
+    // bottom may show it too.
+    for (int y = 131; y < 194; ++y)
+        for (int x = 517; x < 636; ++x)
+            if (x == 517 || x >= 634 || y >= 192)
+                colours[size_t(y) * 960 + x].push_back(rgb(204, 0, 102));
     // The goal's marker, 0.5 by 0.5 (32 pixels) around (40, 3.5), drawn after the goal: it has bobbed
     // up for the frame's step of 0.02 s by sin(3 x 0.02) / 4 units (0.96 pixels), to a centre at row
     // 159.04, and its spinner has turned it clockwise by 90 degrees a second for 0.02 s of real time.
