@@ -42,6 +42,9 @@ constexpr Rgb kBlack{0, 0, 0};
 // the level's script time after a scene load than at start-up. Their pixels are left out.
 constexpr Rgb kGoalMarker{255, 102, 0};
 constexpr Rgb kShuttle{255, 0, 255};
+// The goal's cloth banner starts stepping when its level loads, one fixed step apart on the two ways
+// in; its edge pixels may differ.
+constexpr Rgb kBanner{204, 0, 102};
 
 // Window points are pixels; the interface camera shows 20 units in 640 rows, 32 pixels a unit,
 // with world (0, 0) at pixel (480, 320) and rows counted from the top.
@@ -158,7 +161,7 @@ protected:
         return std::fabs(seen.g - colour.g * share) <= 1 && std::fabs(seen.b - colour.b * share) <= 1;
     }
 
-    // Pixels in which the two frames differ, but for the goal marker's and the shuttle's places (also
+    // Pixels in which the two frames differ, but for the goal marker's, the shuttle's and the banner's places (also
     // while the level fades in).
     int DifferenceBesideTheClocks(const std::string& first, const std::string& second)
     {
@@ -171,7 +174,7 @@ protected:
         {
             const Rgb left{a.rgba[at], a.rgba[at + 1], a.rgba[at + 2]}, right{b.rgba[at], b.rgba[at + 1], b.rgba[at + 2]};
             const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kShuttle) ||
-                                 ShadeOf(right, kShuttle);
+                                 ShadeOf(right, kShuttle) || ShadeOf(left, kBanner) || ShadeOf(right, kBanner);
             if (!(left == right) && !clocked)
                 ++different;
         }
