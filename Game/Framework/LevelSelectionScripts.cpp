@@ -2,6 +2,7 @@
 
 #include "Game/Framework/AdsState.h"
 #include "Game/Menus/InfoPanel.h"
+#include "Game/Menus/LevelButtonBinder.h"
 #include "Game/Menus/LevelGridPager.h"
 #include "Game/Menus/MenuShortcuts.h"
 #include "Game/Menus/QuitConfirmDialog.h"
@@ -43,5 +44,6 @@ std::vector<managed::Class*> LevelSelectionClasses()
         QuitConfirmDialog::StaticClass(),
         InfoPanel::StaticClass(),
         MenuShortcuts::StaticClass(),
+        LevelButtonBinder::StaticClass(),
     };
 }

@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/TypedEventHub.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/EpisodeButton.h"
 #include "Game/Menus/EpisodeFlipCarousel.h"
+#include "Game/Menus/LevelButtonBinder.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
 #include "Game/MenusTwo/SandboxLevels.h"
 #include "Game/Tests/DirectorTestSupport.h"
@@ -67,18 +71,22 @@ using ZelvoEngine::GameObject;
 
 Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
 
+std::vector<int32_t> s_UiEvents;
+void RecordUiEvent(Game::UiEvent event) { s_UiEvents.push_back(event.code); }
+
 void Rate(const std::string& level, int32_t stars)
 {
     ProgressStore::SetInt(S(level + Game::ProgressKeys::kRatingSuffix), stars, ProgressStore::LocalStore);
 }
 
 // A button of the group with its face children and the given button fields.
-std::string Button(const std::string& name, const std::string& fields, bool widget = false)
+std::string Button(const std::string& name, const std::string& fields, bool widget = false,
+                   const std::string& levelButton = "LevelButtonPrefab")
 {
     return R"({"name": ")" + name + R"(", "id": ")" + name + R"(Button", "fields": {"m_IsActive": false},
           "components": [{"class": "Transform"},
           {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "EpisodeButton.script"},
-              "newBadgePrefab": {"ref": "BadgePrefab"}, "buttonPrefab": {"ref": "LevelButtonPrefab"},
+              "newBadgePrefab": {"ref": "BadgePrefab"}, "buttonPrefab": {"ref": ")" + levelButton + R"("},
               "lockPrefab": {"ref": "LockPrefab"}, "tint": [0.25, 0.5, 0.75, 1],
               "hideWhenLocked": [{"ref": ")" + name + R"(Extra"}])" + (fields.empty() ? "" : ", " + fields) + "}}" +
            (widget ? R"(, {"class": "BoxCollider"}, {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}}})" : "") +
@@ -93,6 +101,8 @@ protected:
     void SetUp() override
     {
         SetupProbe::calls.clear();
+        s_UiEvents.clear();
+        Game::TypedEventHub<Game::UiEvent>::AddListener(Game::TypedEventHub<Game::UiEvent>::Handler::FromFunction(&RecordUiEvent));
         const std::vector<std::pair<std::string, std::string>> buttons = {
             {"Locked", R"("groupName": "second", "episodeIndex": 1)"},
             {"Open", R"("groupName": "first", "episodeIndex": 0)"},
@@ -100,12 +110,14 @@ protected:
             {"Collection", R"("groupKind": 3)"},
             {"Named", R"("episodeIndex": 2)"},
             {"Sandbox", R"("groupKind": 2)"},
+            {"Bound", R"("groupName": "first", "episodeIndex": 0)"},
         };
         std::string objects;
         std::string refs;
         for (const auto& [name, fields] : buttons)
         {
-            objects += "," + Button(name, fields, name == "Locked");
+            objects += "," + Button(name, fields, name == "Locked" || name == "Bound",
+                                    name == "Bound" ? "BinderPrefab" : "LevelButtonPrefab");
             refs += std::string(refs.empty() ? "" : ",") + R"({"ref": ")" + name + "Button\"}";
         }
         // The registry's order: entry 0 is episode 0, entry 2 episode 1, entry 3 episode 2.
@@ -119,9 +131,11 @@ protected:
         const std::string prefabs = R"({"name": "BadgePrefab", "id": "BadgePrefab", "components": [{"class": "Transform"}]},
             {"name": "LockPrefab", "id": "LockPrefab", "components": [{"class": "Transform"}]},
             {"name": "LevelButtonPrefab", "id": "LevelButtonPrefab", "components": [{"class": "Transform"},
-                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "SetupProbe.script"}}}]})";
+                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "SetupProbe.script"}}}]},
+            {"name": "BinderPrefab", "id": "BinderPrefab", "components": [{"class": "Transform"},
+                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "LevelButtonBinder.script"}}}]})";
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            {"SaveFileStoreHost", "DirectorSceneLoader", "ContentBundles", "ButtonHolder", "SetupProbe", "EpisodeButton", "UiWidget"}, scene, {},
+            {"SaveFileStoreHost", "DirectorSceneLoader", "ContentBundles", "ButtonHolder", "SetupProbe", "EpisodeButton", "UiWidget", "LevelButtonBinder"}, scene, {},
             menutest::FontAsset("font", 16) + "," +
 menutest::PlainMaterial("faceMaterial"),
             prefabs)));
@@ -137,6 +151,8 @@ menutest::PlainMaterial("faceMaterial"),
         ProgressStore::Store = nullptr;
         Game::SceneRefs::gameData = nullptr;
         Game::SaveFileStoreHost::sharedStore = nullptr;
+        Game::GameConfig::Current()->FlagC = false;
+        Game::TypedEventHub<Game::UiEvent>::handlers = nullptr;
     }
     void MakeData()
     {
@@ -284,5 +300,34 @@ TEST_F(EpisodeButtonPlayerTest, StarTotalsTakeTheExtraBlocksOffOnlyAboveTheirSiz
     for (const Case& c : cases)
         EXPECT_EQ(EpisodeButton::CorrectedTotal(3 * c.levels, c.first, c.second), c.total)
             << c.levels << " levels " << c.first << c.second;
+}
+
+TEST_F(EpisodeButtonPlayerTest, TheLevelButtonTakesOverThePressOnlyWhileTheFirstLevelIsLockedOrWhenForced)
+{
+    Ref<EpisodeButton> button = Show("Bound");
+    ASSERT_TRUE(button);
+    Ref<ZelvoEngine::Transform> placed = Child(button, "BinderPrefab(Clone)");
+    ASSERT_TRUE(placed);
+    EXPECT_FALSE(placed->get_gameObject()->get_activeSelf()) << "outside the progression mode no level is locked";
+    Ref<Game::UiWidget> widget = button->GetComponent<Game::UiWidget>();
+    ASSERT_TRUE(widget);
+    EXPECT_FALSE(widget->get_Binding()->get_target()) << "the episode button keeps its press";
+
+    Ref<Game::LevelButtonBinder> binder = placed->GetComponent<Game::LevelButtonBinder>();
+    binder->Setup(true);
+    EXPECT_EQ(widget->get_Binding()->get_target().Get(), placed->get_gameObject().Get()) << "forced";
+    EXPECT_EQ(widget->get_Binding()->get_methodName()->ToUtf8(), "OnPressed");
+    widget->Activate();
+    EXPECT_EQ(s_UiEvents, std::vector<int32_t>{31}) << "the press shows the interface's locked-level notice";
+
+    // In the progression mode with the episode's progress at its first step the first level is locked:
+    // the binder binds by itself.
+    Game::GameConfig::Current()->FlagC = true;
+    ProgressStore::SetEpisodeProgress(0, 1);
+    placed->get_gameObject()->SetActive(true);
+    widget->get_Binding()->Clear();
+    binder->Setup(false);
+    EXPECT_TRUE(placed->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(widget->get_Binding()->get_target().Get(), placed->get_gameObject().Get());
 }
 }  // namespace episodebuttonplayertests
