@@ -88,8 +88,35 @@ private:
         SceneValue taken;
         if (!Fetch(value, "jsonFile", source, folder, depth, taken))
             return false;
+        if (const SceneValue* with = value.Find("with"))
+        {
+            SceneValue changes = *with;
+            if (changes.kind != SceneValue::kObject || taken.kind != SceneValue::kObject)
+                return Fail(source, value.line, "\"with\" must be an object of members, taken into an object");
+            if (!Resolve(changes, source, folder, depth))
+                return false;
+            MergeInto(taken, std::move(changes));
+        }
         value = std::move(taken);
         return true;
+    }
+
+    // Members of `changes` replace the taken value's; where both are objects they merge member by member.
+    static void MergeInto(SceneValue& target, SceneValue&& changes)
+    {
+        for (SceneMember& change : changes.members)
+        {
+            SceneMember* existing = nullptr;
+            for (SceneMember& member : target.members)
+                if (member.key == change.key)
+                    existing = &member;
+            if (existing == nullptr)
+                target.members.push_back(std::move(change));
+            else if (existing->value.kind == SceneValue::kObject && change.value.kind == SceneValue::kObject)
+                MergeInto(existing->value, std::move(change.value));
+            else
+                existing->value = std::move(change.value);
+        }
     }
 
     bool Splice(const SceneValue& request, const std::string& source, const std::string& folder, int depth,
@@ -102,15 +129,24 @@ private:
             return Fail(source, request.line, FormatString("\"jsonItems\" must point at a list, found %s", list.KindName()));
         const SceneValue* only = request.Find("classes");
         const SceneValue* except = request.Find("exceptClasses");
+        const SceneValue* exceptNames = request.Find("exceptNames");
+        const SceneValue* exceptIds = request.Find("exceptIds");
         for (SceneValue& item : list.items)
         {
-            const SceneValue* itemClass = item.Find("class");
-            const std::string name = itemClass != nullptr && itemClass->kind == SceneValue::kString ? itemClass->text : "";
-            if ((only != nullptr && !Lists(*only, name)) || (except != nullptr && Lists(*except, name)))
+            const std::string name = MemberText(item, "class");
+            if ((only != nullptr && !Lists(*only, name)) || (except != nullptr && Lists(*except, name)) ||
+                (exceptNames != nullptr && Lists(*exceptNames, MemberText(item, "name"))) ||
+                (exceptIds != nullptr && Lists(*exceptIds, MemberText(item, "id"))))
                 continue;
             items.push_back(std::move(item));
         }
         return true;
+    }
+
+    static std::string MemberText(const SceneValue& item, const char* key)
+    {
+        const SceneValue* member = item.Find(key);
+        return member != nullptr && member->kind == SceneValue::kString ? member->text : "";
     }
 
     static bool Lists(const SceneValue& names, const std::string& name)

@@ -1,5 +1,5 @@
-// Values taken from other description files: a whole file, the value at a pointer, list items
-// spliced in with or without some classes, includes and text files resolved against the file that
+// Values taken from other description files: a whole file, the value at a pointer (with members
+// changed), list items spliced in with or without some classes, names or ids, includes and text files resolved against the file that
 // names them, and the errors of a missing file, a missing place and a loop.
 #include <gtest/gtest.h>
 
@@ -72,6 +72,24 @@ TEST_F(SceneIncludesTest, ValuesAndListItemsComeFromTheOtherFile)
     EXPECT_EQ(Flat(*root.Find("scripts")), "[1 2 3]");
     EXPECT_EQ(Flat(*root.Find("first")), "{name:'A' note:'from the level's folder'}") << "the text file beside the level";
     EXPECT_EQ(Flat(*root.Find("named")), "'A'");
+}
+
+TEST_F(SceneIncludesTest, ItemsAreLeftOutByNameOrIdAndATakenObjectTakesChangedMembers)
+{
+    SceneValue root;
+    ASSERT_TRUE(Resolve(R"({"objects": [{"jsonItems": "level.json", "at": "/mainData/objects", "exceptIds": ["m"]}],
+        "objectsByName": [{"jsonItems": "level.json", "at": "/mainData/gameObjects", "exceptNames": ["A"]}, {"name": "B"}],
+        "changed": {"jsonFile": "level.json", "at": "/mainData/objects/[class=MonoManager]",
+                    "with": {"fields": {"m_Enabled": 0, "m_Scripts": [{"jsonFile": "level.json", "at": "/mainData/name"}]}, "id": "mm"}}})",
+                        root))
+        << m_Error;
+    EXPECT_EQ(Flat(*root.Find("objects")), "[{class:'PlayerSettings'} {class:'MonoManager' fields:{m_Scripts:[1 2]}}]");
+    EXPECT_EQ(Flat(*root.Find("objectsByName")), "[{name:'B'}]");
+    EXPECT_EQ(Flat(*root.Find("changed")), "{class:'MonoManager' fields:{m_Scripts:['Level'] m_Enabled:0} id:'mm'}")
+        << "objects merge member by member, other values are replaced, and the changes' own includes resolve";
+
+    EXPECT_FALSE(Resolve(R"({"a": {"jsonFile": "level.json", "at": "/mainData/name", "with": {"x": 1}}})", root));
+    EXPECT_EQ(m_Error, "game.json:1: \"with\" must be an object of members, taken into an object");
 }
 
 TEST_F(SceneIncludesTest, AMissingFileOrPlaceAndALoopAreErrorsOfTheirPlace)
