@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release player, compiles the demo data
-# folder (the start screen, whose Play button loads the contraption level;
-# DEMO_DESCRIPTION=Data/Demo/contraption-level.json picks the level alone,
+# folder (the game through its menus: start screen, main menu, episode carousel, level grid and
+# the episode's three levels; DEMO_DESCRIPTION=Data/Demo/start-screen.json picks the start screen
+# before the contraption level, Data/Demo/contraption-level.json the level alone,
 # Data/Demo/demo.json the earlier mesh scene, Data/Demo/terrain.json the terrain scene and
 # Data/Demo/network.json the networked game, one player with --net-server <port>, another with
 # --net-connect 127.0.0.1:<port>) and starts the player on it. Switches are passed to the player
@@ -17,7 +18,7 @@ cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
 DEMO="$BUILD_DIR/Demo"
 # The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
-"$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/start-screen.json}" "$DEMO/Data"
+"$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
 # The bundle's settings and the launch image shown while the first level loads.
 cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
 
