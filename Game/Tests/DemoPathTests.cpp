@@ -1,0 +1,196 @@
+// The demo played through the game's own menus by the player program, twice, each in a process of
+// its own, headless in fixed-delta mode with the same scripted input: the start screen's Play, the
+// main menu's Play, the first episode of the carousel, level 1 of the grid; then each of the
+// episode's three levels built and driven to its goal as the contraption level's replay does,
+// Next on the results screen of the first two and, on the third (the episode's last regular level),
+// the button back to the grid. Each screen shows at its frame; the main menu and the carousel at
+// rest are the images worked out by hand, the grid's buttons are checked where they lie; the save
+// file holds the three completions with one star each, and the two runs present the same frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demopathtests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+// The bundle of the default run, beside the start screen's description.
+const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
+
+// The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode).
+constexpr int kMainMenuFrame = 23;
+constexpr int kCarouselFrame = 35;
+constexpr int kGridFrame = 65;
+// Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
+constexpr int kLevelFrames[3] = {95, 1115, 2212};
+constexpr int kButtonBarFrames[3] = {1013, 2110, 3199};
+constexpr int kGridAgainFrame = 3301;
+constexpr int kFrames = 3330;
+
+// Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
+// a unit) around the window's centre (480, 320).
+std::vector<std::string> ScriptedInput()
+{
+    std::vector<std::string> input = {"--tap", "20", "480", "272",   // the start screen's Play
+                                      "--tap", "30", "480", "384",   // the main menu's Play at (0, -2)
+                                      "--tap", "60", "480", "320",   // the first episode, at rest in the middle
+                                      "--tap", "90", "213", "160"};  // level 1, the grid's first cell
+    // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
+    // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
+    for (int level = 0; level < 3; ++level)
+    {
+        const int o = kLevelFrames[level] - 1;
+        for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 576}, {310, 64, 576}, {315, 192, 576}})
+            input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
+        for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
+            input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+        // The results screen's right button (1, -3.2) of the interface camera, 64 pixels a unit: Next
+        // after levels 1 and 2, back to the grid after level 3.
+        input.insert(input.end(), {"--tap", std::to_string(kButtonBarFrames[level] + 97), "544", "525"});
+    }
+    return input;
+}
+
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// The main menu by hand: its title bar (16 x 3 at (0, 5)) and its Play button (6 x 3 at (0, -2)).
+Pixel MainMenu(int x, int y)
+{
+    if (In(x, y, 224, 112, 736, 208))
+        return {204, 153, 51};
+    if (In(x, y, 384, 336, 576, 432))
+        return {0, 153, 0};
+    return {51, 102, 102};
+}
+
+// The carousel at rest on its first episode: the episode's face (5 x 5, its tint) in the middle with
+// the new-content badge (a unit square at (2, 2)); the second episode 6 units right, grey, with the
+// lock of content that is not there (2 x 2, half a unit below its middle) and no badge.
+Pixel Carousel(int x, int y)
+{
+    if (In(x, y, 528, 240, 560, 272))
+        return {204, 51, 51};
+    if (In(x, y, 400, 240, 560, 400))
+        return {51, 153, 204};
+    if (In(x, y, 640, 304, 704, 368))
+        return {51, 51, 51};
+    if (In(x, y, 592, 240, 752, 400))
+        return {102, 102, 102};
+    return {102, 51, 102};
+}
+
+class DemoPathTest : public ::testing::Test
+{
+protected:
+    void Play(int run)
+    {
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, kFrames);
+        const std::vector<std::string> input = ScriptedInput();
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+    }
+    testsupport::DecodedPNG Image(int frame, int run = 0)
+    {
+        testsupport::DecodedPNG image;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
+        return image;
+    }
+    // Pixels of the frame that differ from the image, outside the areas left out.
+    int WrongPixels(int frame, const std::function<Pixel(int, int)>& expected, const std::function<bool(int, int)>& leftOut)
+    {
+        const testsupport::DecodedPNG image = Image(frame);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (!leftOut(x, y) && !(At(image, x, y) == expected(x, y)) && ++wrong <= 5)
+                    ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
+        return wrong;
+    }
+    Pixel Corner(int frame) { return At(Image(frame), 5, 5); }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
+{
+    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    ASSERT_NO_FATAL_FAILURE(Play(0));
+
+    const Pixel startScreen{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
+    EXPECT_EQ(Corner(kMainMenuFrame - 1), startScreen) << "the start screen until its Play loads the main menu";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, [](int, int) { return false; }), 0) << "the main menu's first frame";
+    // The star counts under the faces are text, left out.
+    EXPECT_EQ(WrongPixels(59, Carousel, [](int x, int y) { return In(x, y, 440, 360, 720, 410); }), 0) << "the carousel at rest";
+    EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
+
+    // The grid: four cells 133.3 pixels apart from 213.3, 160 rows from the top; level 1 open (the
+    // Play green face around its label), the others locked (the lock's dark grey in the middle).
+    const testsupport::DecodedPNG grid = Image(kGridFrame);
+    EXPECT_EQ(At(grid, 5, 5), startScreen);
+    EXPECT_EQ(At(grid, 213, 160), (Pixel{255, 255, 255})) << "level 1's label";
+    EXPECT_EQ(At(grid, 175, 125), button);
+    for (int cell = 1; cell < 4; ++cell)
+    {
+        const int x = 213 + cell * 400 / 3;
+        EXPECT_EQ(At(grid, x, 160), (Pixel{51, 51, 51})) << "level " << cell + 1 << " is locked";
+        EXPECT_EQ(At(grid, x - 42, 118), button) << "level " << cell + 1;
+    }
+
+    for (int level = 0; level < 3; ++level)
+    {
+        EXPECT_EQ(Corner(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
+        EXPECT_EQ(Corner(kLevelFrames[level] + 10), sky) << "level " << level + 1 << " faded in";
+        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
+        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
+    }
+    // Back on the grid, the four levels open: each shows its label where level 1's lock was.
+    const testsupport::DecodedPNG again = Image(kGridAgainFrame);
+    EXPECT_EQ(At(again, 5, 5), startScreen) << "the grid again";
+    for (int cell = 0; cell < 4; ++cell)
+        EXPECT_EQ(At(again, 213 + cell * 400 / 3, 160), (Pixel{255, 255, 255})) << "level " << cell + 1 << " is open";
+
+    const std::string save = m_Folder.File("home0") + "/zelvo/Documents/progress.dat";
+    ASSERT_TRUE(std::filesystem::exists(save));
+    managed::Ref<Game::SaveFileStore> store =
+        managed::New<Game::SaveFileStore>(managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
+    store->Load();
+    for (const char* level : {"Demo1", "Demo2", "Demo3"})
+    {
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_completed"), -1), 1) << level;
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_rating"), -1), 1) << level;
+    }
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1));
+    int different = 0;
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        std::string first, second;
+        ASSERT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 0, frame), first));
+        ASSERT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 1, frame), second));
+        if (first != second && ++different <= 3)
+            ADD_FAILURE() << "frame " << frame << " differs between the runs";
+    }
+    EXPECT_EQ(different, 0);
+}
+}  // namespace demopathtests
