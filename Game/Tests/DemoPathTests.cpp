@@ -1,7 +1,8 @@
 // The demo played through the game's own menus by the player program, twice, each in a process of
 // its own, headless in fixed-delta mode with the same scripted input: the start screen's Play, the
 // main menu's Play, the first episode of the carousel, level 1 of the grid; then each of the
-// episode's three levels built and driven to its goal as the contraption level's replay does,
+// episode's three levels built and driven to its goal as the contraption level's replay does (level
+// 1 paused and resumed on the way),
 // Next on the results screen of the first two and, on the third (the episode's last regular level),
 // the button back to the grid. Each screen shows at its frame; the main menu and the carousel at
 // rest are the images worked out by hand, the grid's buttons are checked where they lie; the save
@@ -36,10 +37,15 @@ constexpr int kMainMenuFrame = 23;
 constexpr int kCarouselFrame = 35;
 constexpr int kGridFrame = 65;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {95, 1115, 2212};
-constexpr int kButtonBarFrames[3] = {1013, 2110, 3199};
-constexpr int kGridAgainFrame = 3301;
-constexpr int kFrames = 3330;
+constexpr int kLevelFrames[3] = {95, 1155, 2252};
+constexpr int kButtonBarFrames[3] = {1053, 2150, 3239};
+constexpr int kGridAgainFrame = 3341;
+constexpr int kFrames = 3370;
+// Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
+// button at (-2.5, 0)) as the pause test does, 40 frames later.
+constexpr int kPauseTapFrame = 434;
+constexpr int kPausedFrame = 436;
+constexpr int kResumeTapFrame = 474;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
 // a unit) around the window's centre (480, 320).
@@ -58,6 +64,8 @@ std::vector<std::string> ScriptedInput()
             input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
         for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
             input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+        if (level == 0)
+            input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1, -3.2) of the interface camera, 64 pixels a unit: Next
         // after levels 1 and 2, back to the grid after level 3.
         input.insert(input.end(), {"--tap", std::to_string(kButtonBarFrames[level] + 97), "544", "525"});
@@ -156,6 +164,10 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(grid, x - 42, 118), button) << "level " << cell + 1;
     }
 
+    const Pixel pauseButton{255, 153, 0};
+    EXPECT_EQ(At(Image(kPausedFrame - 1), 896, 576), pauseButton) << "level 1 runs";
+    EXPECT_NE(At(Image(kPausedFrame), 896, 576), pauseButton) << "and pauses under the pause overlay";
+    EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 576), pauseButton) << "and runs again once resumed";
     for (int level = 0; level < 3; ++level)
     {
         EXPECT_EQ(Corner(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
