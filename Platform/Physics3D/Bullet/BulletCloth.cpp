@@ -167,7 +167,7 @@ void BulletCloth::setFlags(uint32_t flags)
     UpdateGravity();
 }
 
-void BulletCloth::attachToShape(const Shape* shape, uint32_t)
+void BulletCloth::attachToShape(const Shape* shape, uint32_t attachmentFlags)
 {
     if (shape == nullptr)
         return;
@@ -184,6 +184,8 @@ void BulletCloth::attachToShape(const Shape* shape, uint32_t)
             m_Body->appendAnchor(i, body, true, 1.0f);
         else
             m_Body->setMass(i, 0.0f);
+        if (body != nullptr && (attachmentFlags & kClothAttachmentTearable))
+            m_TearableAnchors.insert(i);
     }
 }
 
@@ -233,6 +235,7 @@ void BulletCloth::Step(float elapsedTime)
     if (collides)
         PushOutOfSurfaces();
     ApplyConstraints();
+    TearAttachmentOnce();
     if (IsTearable() && TearOnce())
         WriteTopology();
     WriteBack();

@@ -7,7 +7,8 @@
 // unless collision is off, and a tearable cloth tears (BulletClothTearing).
 // Constraint positions hold each particle within its maximum distance after
 // the step (the normals and collision spheres of the coefficients are not
-// used). Attachments do not tear. Internal to the backend.
+// used). A tearable attachment lets go of a particle once one of its links
+// stretches past the attachment tear factor. Internal to the backend.
 
 #include <BulletSoftBody/btSoftBody.h>
 
@@ -86,6 +87,8 @@ private:
     // Gives the faces beyond the particle (seen toward the other) a new particle.
     bool SplitParticle(int particle, int toward);
     bool TearOnce();
+    // Lets go of the first tearable anchor whose particle is pulled too hard.
+    bool TearAttachmentOnce();
     void Rebuild();
     // Faces, links and bending links from m_Faces, rest lengths from the rest positions.
     void BuildLinks();
@@ -112,6 +115,8 @@ private:
     // Stands for a shape the cloth meets one way.
     btCollisionObject m_StillObject;
     std::set<uint64_t> m_AttachedShapes;
+    // Particles held by attachments that may tear.
+    std::set<int> m_TearableAnchors;
     bool m_Torn = false;
 };
 }

@@ -3,7 +3,8 @@
 // side of it (seen along the link) taking the new particle, which shares the
 // old one's mass and remembers it as its parent. The soft body is then built
 // again over the new faces, keeping every particle's motion, its rest lengths
-// (from the rest positions) and its anchors. One tear per step.
+// (from the rest positions) and its anchors. One tear per step, and one
+// attachment let go per step.
 
 #include <algorithm>
 #include <array>
@@ -93,6 +94,35 @@ bool BulletCloth::TearOnce()
     return true;
 }
 
+bool BulletCloth::TearAttachmentOnce()
+{
+    if (m_TearableAnchors.empty())
+        return false;
+    for (int i = 0; i < m_Body->m_links.size(); ++i)
+    {
+        const btSoftBody::Link& link = m_Body->m_links[i];
+        if (link.m_material != m_Body->m_materials[0] || link.m_rl <= SIMD_EPSILON)
+            continue;
+        if ((link.m_n[0]->m_x - link.m_n[1]->m_x).length() <= m_Desc.attachmentTearFactor * link.m_rl)
+            continue;
+        for (btSoftBody::Node* node : link.m_n)
+        {
+            const int index = IndexOf(*m_Body, node);
+            if (m_TearableAnchors.erase(index) == 0)
+                continue;
+            for (int a = m_Body->m_anchors.size() - 1; a >= 0; --a)
+                if (m_Body->m_anchors[a].m_node == node)
+                {
+                    m_Body->m_anchors.swap(a, m_Body->m_anchors.size() - 1);
+                    m_Body->m_anchors.pop_back();
+                }
+            node->m_battach = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 void BulletCloth::Rebuild()
 {
     const int oldCount = m_Body->m_nodes.size();
@@ -125,6 +155,8 @@ void BulletCloth::Rebuild()
         if (node == int(parent))
             anchors.push_back({count - 1, anchor.m_body, anchor.m_local, anchor.m_influence});
     }
+    if (m_TearableAnchors.count(int(parent)) != 0)
+        m_TearableAnchors.insert(count - 1);
 
     std::unique_ptr<btSoftBody> body = std::make_unique<btSoftBody>(&m_WorldInfo, count, positions.data(), masses.data());
     for (int i = 0; i < count; ++i)

@@ -2,7 +2,7 @@
 // mesh floor instead of falling through them (unless its collision is off),
 // pushes a light body down only when it collides two-way, and a tearable
 // cloth pulled past its tear factor tears into new particles whose parents
-// and faces the user's buffers receive.
+// and faces the user's buffers receive; a tearable attachment lets go.
 
 #include <gtest/gtest.h>
 
@@ -289,6 +289,35 @@ TEST_F(BulletClothScene, TearableClothPulledHardTearsIntoNewParticles)
             ASSERT_TRUE(std::isfinite(positions[i]));
         // Torn off, the far edge falls far below the bar.
         EXPECT_LT(LowestY(), 0.0f);
+    }
+}
+}
+
+namespace
+{
+TEST_F(BulletClothScene, OnlyATearableAttachmentLetsGoWhenPulledHard)
+{
+    for (bool tearable : {false, true})
+    {
+        SCOPED_TRACE(tearable ? "tearable attachment" : "fixed attachment");
+        TearDown();
+        SetUp();
+        BoxShapeDesc bar;
+        bar.dimensions = Vec3(0.6f, 0.02f, 0.02f);
+        Actor* pole = AddStatic(bar, Vec3(0, 2.0f, -0.4f));
+        ASSERT_NE(pole, nullptr);
+        MakeCloth(9, 0.8f, 2.0f, kClothGravity, false, 0);
+        cloth->setAttachmentTearFactor(1.2f);
+        cloth->attachToShape(pole->getShapes()[0], tearable ? kClothAttachmentTearable : 0);
+        cloth->setExternalAcceleration(Vec3(0, -400.0f, 0));
+        Run(60);
+        // The pinned edge stays held near the bar (the anchors give a little), or the whole cloth
+        // falls away (free fall at that pull would take it hundreds of metres down).
+        if (tearable)
+            EXPECT_LT(Vertex(4, 0)[1], -50.0f);
+        else
+            EXPECT_GT(Vertex(4, 0)[1], 0.5f);
+        EXPECT_EQ(vertexCount, 81u);
     }
 }
 }
