@@ -4,11 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Client/ads/Ads.h"
+#include "Game/Services/AdPlacements.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/ConversionTracker.h"
 #include "Client/channel/Channel.h"
@@ -115,6 +117,7 @@ protected:
         OnlineServices::soundClips = nullptr;
         OnlineServices::soundSource = nullptr;
         OnlineServices::ResetCallbacks();
+        Game::AdPlacements::Reset();
         CloudSaveBridge::storage = nullptr;
         CloudSaveBridge::service = nullptr;
         CloudSaveBridge::notReadyLogged = false;
@@ -424,7 +427,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
     ASSERT_TRUE(OnlineServices::get_Ads());
     EXPECT_EQ(OnlineServices::get_Ads(), OnlineServices::serviceManager->get_Ads()) << "one ads service for the manager's life";
-    EXPECT_EQ(OnlineServices::get_Ads()->GetState(T("never-loaded")), 4);
+    EXPECT_EQ(OnlineServices::serviceManager->get_Ads()->GetState(T("never-loaded")), 4);
     ASSERT_TRUE(OnlineServices::get_Channel());
     EXPECT_FALSE(OnlineServices::get_Channel()->IsOpen()) << "the channel opens only on request";
 
@@ -444,7 +447,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
 
     OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
-    Ref<Game::ClientAdsService> ads = OnlineServices::get_Ads();
+    Ref<Game::ClientAdsService> ads = OnlineServices::serviceManager->get_Ads();
     services->OnDestroy();
     OnlineServices::RaiseChannelEvent(3);
     OnlineServices::RaiseAdStateChanged(T("menu"), 4);
@@ -452,7 +455,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_FALSE(OnlineServices::get_Channel()) << "the channel ends with the instance";
     EXPECT_FALSE(OnlineServices::get_Ads());
     EXPECT_EQ(ads->GetState(T("menu")), 4);
-    EXPECT_NE(OnlineServices::serviceManager->get_Ads(), ads) << "the manager's ads service ended too";
+    EXPECT_NE(OnlineServices::serviceManager->get_Ads().Get(), ads.Get()) << "the manager's ads service ended too";
 }
 
 TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)
@@ -481,11 +484,15 @@ TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
     Ref<OnlineServices> services = Wake();
     std::vector<std::string> heard;
     OnlineServices::add_AdStateChanged(OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
-        heard.push_back(U(placement) + " " + std::to_string(state));
+        if (U(placement) == "menu")
+            heard.push_back(U(placement) + " " + std::to_string(state));
     }));
-    OnlineServices::get_Ads()->GetNative()->load("menu");
+    OnlineServices::serviceManager->get_Ads()->GetNative()->load("menu");
     ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }, 3.0)) << log.allText();
     EXPECT_EQ(heard, std::vector<std::string>{"menu 4"});
-    EXPECT_EQ(hosted.formsTo(testsupport::FakeAdsService::AdPath).size(), 1u);
+    EXPECT_EQ(hosted.adRequestsOf("menu").size(), 1u);
+    // The game's own placements were loaded at the wake; none is left under way when the fake goes.
+    ASSERT_TRUE(TickUntil(services, [&]() { return hosted.formsTo(testsupport::FakeAdsService::AdPath).size() >= 4; }, 10.0));
+    services->OnDestroy();
     reachability::SetScriptedNetworkType(std::nullopt);
 }

@@ -1,0 +1,21 @@
+#include "Game/Services/AdsScripts.h"
+
+#include "Game/Services/AdImage.h"
+#include "Game/Services/AdPlacements.h"
+#include "Game/Services/ClientAppTrack.h"
+#include "Game/Services/GameAds.h"
+#include "Game/Services/OfflineAds.h"
+#include "Game/Services/SvcAds.h"
+
+std::vector<managed::Class*> AdsClasses()
+{
+    using namespace Game;
+    return {
+        SvcAds::StaticClass(),
+        OfflineAds::StaticClass(),
+        ClientAppTrack::StaticClass(),
+        AdImage::StaticClass(),
+        AdPlacements::StaticClass(),
+        GameAds::StaticClass(),
+    };
+}
