@@ -1,10 +1,15 @@
 #include "Game/Services/AdsScripts.h"
 
+#include "Game/MenusTwo/LevelTimerLabel.h"
 #include "Game/Services/AdImage.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/ClientAppTrack.h"
+#include "Game/Services/CountdownTimer.h"
 #include "Game/Services/GameAds.h"
 #include "Game/Services/OfflineAds.h"
+#include "Game/Services/RewardedTimeOffer.h"
+#include "Game/Services/RewardedTimeOfferState.h"
+#include "Game/Services/RewardedVideoSlot.h"
 #include "Game/Services/SvcAds.h"
 
 std::vector<managed::Class*> AdsClasses()
@@ -17,5 +22,10 @@ std::vector<managed::Class*> AdsClasses()
         AdImage::StaticClass(),
         AdPlacements::StaticClass(),
         GameAds::StaticClass(),
+        RewardedVideoSlot::StaticClass(),
+        RewardedTimeOfferState::StaticClass(),
+        RewardedTimeOffer::StaticClass(),
+        CountdownTimer::StaticClass(),
+        LevelTimerLabel::StaticClass(),
     };
 }
