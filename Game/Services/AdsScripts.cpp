@@ -1,6 +1,7 @@
 #include "Game/Services/AdsScripts.h"
 
 #include "Game/MenusTwo/LevelTimerLabel.h"
+#include "Game/Services/AdAreaSetup.h"
 #include "Game/Services/AdImage.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/ClientAppTrack.h"
@@ -20,6 +21,7 @@ std::vector<managed::Class*> AdsClasses()
         OfflineAds::StaticClass(),
         ClientAppTrack::StaticClass(),
         AdImage::StaticClass(),
+        AdAreaSetup::StaticClass(),
         AdPlacements::StaticClass(),
         GameAds::StaticClass(),
         RewardedVideoSlot::StaticClass(),
