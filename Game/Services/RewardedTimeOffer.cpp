@@ -107,7 +107,7 @@ void RewardedTimeOffer::Show()
 
 void RewardedTimeOffer::RefreshTexts()
 {
-    Ref<String> format = TextFormat ? TextFormat : String::FromUtf8(kDefaultFormat);
+    Ref<String> format = TextFormat && TextFormat->get_Length() > 0 ? TextFormat : String::FromUtf8(kDefaultFormat);
     Ref<String> text = managed::Format(format, State::RewardSeconds);
     Ref<ZelvoEngine::Transform> root = get_transform();
     for (const char* name : {kTextName, kShadowName})
