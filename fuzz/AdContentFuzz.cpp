@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Check(sized && width >= 1 && height >= 1 && width <= Game::AdImage::kMaxSide && height <= Game::AdImage::kMaxSide);
         Check(std::string(type).starts_with(Game::AdImage::kContentTypePrefix));
-        Check(image->Texture);
+        Check(!image->Texture.IsNull());
     }
     else
-        Check(!image->Texture);
+        Check(image->Texture.IsNull());
     return 0;
 }
