@@ -9,6 +9,7 @@
 #include "Game/Services/GameAds.h"
 #include "Game/Services/OfflineAds.h"
 #include "Game/Services/RewardedTimeOffer.h"
+#include "Game/Services/RewardedVideoButton.h"
 #include "Game/Services/RewardedTimeOfferState.h"
 #include "Game/Services/RewardedVideoSlot.h"
 #include "Game/Services/SvcAds.h"
@@ -28,6 +29,7 @@ std::vector<managed::Class*> AdsClasses()
         RewardedTimeOfferState::StaticClass(),
         RewardedTimeOffer::StaticClass(),
         CountdownTimer::StaticClass(),
+        RewardedVideoButton::StaticClass(),
         LevelTimerLabel::StaticClass(),
     };
 }
