@@ -12,6 +12,7 @@
 #include "Game/Services/RewardedVideoButton.h"
 #include "Game/Services/RewardedTimeOfferState.h"
 #include "Game/Services/RewardedVideoSlot.h"
+#include "Game/Services/VideoOfferPopup.h"
 #include "Game/Services/SvcAds.h"
 
 std::vector<managed::Class*> AdsClasses()
@@ -30,6 +31,7 @@ std::vector<managed::Class*> AdsClasses()
         RewardedTimeOffer::StaticClass(),
         CountdownTimer::StaticClass(),
         RewardedVideoButton::StaticClass(),
+        VideoOfferPopup::StaticClass(),
         LevelTimerLabel::StaticClass(),
     };
 }
