@@ -145,6 +145,11 @@ TEST_F(TimedLevelPlayerTest, TheCountdownHidesUntilBegunAndBeginFalseStartsWitho
     countdown->Begin(true);
     EXPECT_TRUE(countdown->IsRunning());
     EXPECT_EQ(countdown->Duration, 2.0f) << "a second Begin changes nothing";
+    countdown->Display(0.999f);
+    EXPECT_EQ(TextOf(countdown->Label), "+00.99");
+    countdown->Display(12.3456f);
+    EXPECT_EQ(TextOf(countdown->Label), "+12.34");
+    EXPECT_EQ(TextOf(countdown->ShadowLabel), "+12.34");
 }
 
 TEST_F(TimedLevelPlayerTest, TheCountdownShowsTheFullAmountFirstAndEndsRedAboutThatMuchLater)

@@ -10,6 +10,8 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/GameAds.h"
+#include "Game/Services/OfflineAds.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Game/Tests/ScriptedAds.h"
@@ -264,4 +266,26 @@ TEST_F(AdPlacementsTest, TheImagePlacementIsReadyOnlyWhenItsRendererTookTheConte
     ads->Deliver();
     EXPECT_EQ(ads->rendered, (std::vector<bool>{false, true}));
     EXPECT_TRUE(AdPlacements::IsImageAdReady());
+}
+
+TEST_F(AdPlacementsTest, WithoutTheCloudClientTheOfflineServiceAnswersNoAdAndNothingIsReady)
+{
+    OnlineServices::ads = nullptr;
+    Game::GameAds::Setup();
+    Ref<Game::OfflineAds> offline = managed::As<Game::OfflineAds>(OnlineServices::get_Ads());
+    ASSERT_TRUE(offline);
+    EXPECT_TRUE(AdPlacements::Initialized);
+    std::vector<std::string> heard;
+    OnlineServices::add_AdStateChanged(OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
+        heard.push_back(placement->ToUtf8() + " " + std::to_string(state));
+    }));
+    EXPECT_TRUE(heard.empty()) << "the answers come on the next frame";
+    offline->AnswerDue();
+    EXPECT_EQ(heard, (std::vector<std::string>{"time_offer_video 4", "image_banner 4", "cooldown_video 4"}));
+    EXPECT_FALSE(AnyReady());
+    EXPECT_FALSE(AdPlacements::ShowRewardedVideo());
+    AdPlacements::RefreshRewardedVideo();
+    offline->AnswerDue();
+    EXPECT_EQ(heard.back(), "time_offer_video 4");
+    EXPECT_FALSE(AnyReady());
 }

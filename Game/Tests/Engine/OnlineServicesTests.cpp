@@ -34,6 +34,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
+#include "TestSupport/PNG/ImageFileWriters.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -493,6 +494,35 @@ TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
     EXPECT_EQ(hosted.adRequestsOf("menu").size(), 1u);
     // The game's own placements were loaded at the wake; none is left under way when the fake goes.
     ASSERT_TRUE(TickUntil(services, [&]() { return hosted.formsTo(testsupport::FakeAdsService::AdPath).size() >= 4; }, 10.0));
+    services->OnDestroy();
+    reachability::SetScriptedNetworkType(std::nullopt);
+}
+
+TEST_F(OnlineServicesTest, TheImagePlacementsCreativeFromTheFakeBecomesTheBannerPicture)
+{
+    testsupport::PNGFileDescription png;
+    png.width = 8;
+    png.height = 4;
+    png.colorType = 2;
+    png.rows.assign(4, std::vector<uint8_t>(24, 90));
+    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    fake.server().route("GET", "/banner.png",
+                        std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, std::string(bytes.begin(), bytes.end()))});
+    testsupport::FakeAdsService hosted(fake);
+    hosted.setAd("image_banner", "{\"type\":\"ad\",\"adType\":\"banner\",\"contentType\":\"image\",\"width\":\"8\",\"height\":\"4\","
+                                 "\"content\":\"" + fake.url("/banner.png") + "\"}");
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    reachability::SetScriptedNetworkType(reachability::NetworkType::WiFi);
+    Ref<OnlineServices> services = Wake();
+    ASSERT_TRUE(Game::AdPlacements::Initialized) << "the wake sets the ads up";
+    ASSERT_TRUE(TickUntil(services, [&]() { return Game::AdPlacements::IsImageAdReady(); }, 10.0)) << log.allText();
+    Ref<ZelvoEngine::Texture2D> picture = Game::AdPlacements::GetImageTexture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->get_width(), 8);
+    EXPECT_EQ(picture->get_height(), 4);
+    EXPECT_TRUE(Game::AdPlacements::TrackImageAdImpression());
+    EXPECT_FALSE(Game::AdPlacements::IsRewardedVideoReady()) << "the fake has no video";
+    ASSERT_TRUE(TickUntil(services, [&]() { return hosted.formsTo(testsupport::FakeAdsService::AdPath).size() >= 3; }, 10.0));
     services->OnDestroy();
     reachability::SetScriptedNetworkType(std::nullopt);
 }
