@@ -5,6 +5,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/AdPlacements.h"
 #include "Game/Services/GameAds.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
@@ -220,6 +221,8 @@ void OnlineServices::CloseAdsAndChannel()
     appTrack = nullptr;
     AdsState::service = nullptr;
     AdsState::ready = false;
+    // Its listener went with the callbacks: a later instance sets the placements up again.
+    AdPlacements::Reset();
     if (serviceManager)
     {
         serviceManager->CloseAds();

@@ -455,6 +455,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
     EXPECT_FALSE(OnlineServices::get_Channel()) << "the channel ends with the instance";
     EXPECT_FALSE(OnlineServices::get_Ads());
+    EXPECT_FALSE(Game::AdPlacements::Initialized) << "the next instance sets the placements up again";
     EXPECT_EQ(ads->GetState(T("menu")), 4);
     EXPECT_NE(OnlineServices::serviceManager->get_Ads().Get(), ads.Get()) << "the manager's ads service ended too";
 }
