@@ -15,6 +15,8 @@
 #include "Game/Tests/ScriptedAds.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Platform/iPhone.h"
+#include "ScriptApi/Rendering/Screen.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace gametimertests
@@ -156,4 +158,23 @@ TEST(AdAreaSetupWidth, TheStripIs320PixelsPer768OfHeight)
     EXPECT_EQ(Game::AdAreaSetup::StripWidth(768, 0), 320);
     EXPECT_EQ(Game::AdAreaSetup::StripWidth(100, 22), 517) << "generation 22 is taken as 1242 high";
     EXPECT_EQ(Game::AdAreaSetup::StripWidth(1536, 5), 640);
+}
+
+TEST_F(GameTimerTest, TheAdAreaLeavesTheLeftStripToTheGame)
+{
+    Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(String::FromUtf8("Area"));
+    holder->SetActive(false);
+    Ref<Game::AdAreaSetup> area = holder->AddComponent<Game::AdAreaSetup>();
+    ads->calls.clear();
+    area->SetUpArea();
+    const int32_t height = ZelvoEngine::Screen::get_height();
+    const int32_t strip = Game::AdAreaSetup::StripWidth(height, ZelvoEngine::iPhone::get_generation());
+    ASSERT_EQ(ads->calls.size(), 1u);
+    EXPECT_EQ(ads->calls[0], "createAdInArea side_strip " + std::to_string(strip) + " 0 " +
+                                 std::to_string(ZelvoEngine::Screen::get_width() - strip) + " " + std::to_string(height));
+    Game::OnlineServices::ads = nullptr;
+    area->SetUpArea();
+    EXPECT_EQ(ads->calls.size(), 1u) << "without an ads service nothing is sent";
+    area->OnDestroy();
+    ZelvoEngine::Object::DestroyImmediate(holder.Get());
 }
