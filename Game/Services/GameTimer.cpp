@@ -1,10 +1,12 @@
 #include "Game/Services/GameTimer.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/KeyedValueTable.h"
+#include "Game/Levels/DurationText.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -41,6 +43,8 @@ MANAGED_REGISTER(Game::GameTimer, Game::kGameImage, "", "GameTimer")
     MANAGED_METHOD(get_VideoRequesting);
     MANAGED_METHOD(get_IsSynced);
     MANAGED_METHOD(GetSecondsSinceSync);
+    MANAGED_METHOD(FormatCooldown);
+    MANAGED_METHOD(FormatRemaining);
     MANAGED_METHOD(RefreshVideo);
     MANAGED_METHOD(ShowVideo);
     MANAGED_METHOD(RequestServerTime);
@@ -67,6 +71,12 @@ constexpr int64_t kLatestServerTime = 253402300799;
 bool IsServerTime(int64_t time) { return time >= 0 && time <= kLatestServerTime; }
 
 Ref<String> ClaimKey() { return String::FromUtf8(GameTimer::kClaimKey); }
+
+Ref<String> CooldownText(double seconds)
+{
+    const managed::TimeSpan span = managed::TimeSpan::FromSeconds(seconds);
+    return seconds > 0 ? DurationText::FormatHoursMinutesSeconds(span) : DurationText::FormatHoursMinutes(span);
+}
 }  // namespace
 
 void GameTimer::Awake()
@@ -180,6 +190,10 @@ float GameTimer::GetSecondsSinceSync()
 {
     return LastSyncRealtime < 0 ? std::numeric_limits<float>::max() : realtime() - LastSyncRealtime;
 }
+
+Ref<String> GameTimer::FormatCooldown() { return CooldownText(std::max(0, CooldownSeconds)); }
+
+Ref<String> GameTimer::FormatRemaining() { return CooldownText(std::max(0.0, EndRealtime - realtime())); }
 
 void GameTimer::RefreshVideo()
 {

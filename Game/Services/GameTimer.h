@@ -57,6 +57,9 @@ public:
     bool get_VideoRequesting() const { return VideoRequesting; }
     int32_t get_IsSynced() const { return IsSynced; }
     float GetSecondsSinceSync();
+    // The cooldown's length and what is left of it as duration text (long form; short for none).
+    managed::Ref<managed::String> FormatCooldown();
+    managed::Ref<managed::String> FormatRemaining();
     void RefreshVideo();
     void ShowVideo();
     void RequestServerTime();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Levels/DurationText.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Services/AdAreaSetup.h"
 #include "Game/Services/AdPlacements.h"
@@ -106,8 +107,10 @@ TEST_F(GameTimerTest, TheRemainingTimeFollowsTheRealTimeClockAndANewAnswer)
     g_TimerNow += 200;
     EXPECT_DOUBLE_EQ(GameTimer::GetRemainingSeconds(), 300);
     EXPECT_FLOAT_EQ(timer->GetSecondsSinceSync(), 200);
+    EXPECT_EQ(timer->FormatRemaining()->ToUtf8(), Game::DurationText::FormatHoursMinutesSeconds(managed::TimeSpan::FromSeconds(300))->ToUtf8());
     timer->OnServerTime(1'000'600);
     EXPECT_FALSE(GameTimer::IsRunning()) << "below one second is finished";
+    EXPECT_EQ(timer->FormatRemaining()->ToUtf8(), Game::DurationText::FormatHoursMinutes(managed::TimeSpan::FromSeconds(0))->ToUtf8());
 }
 
 TEST_F(GameTimerTest, ServerTimesOutsideTheirRangeAreIgnoredAndClaimsKeep64Bits)
