@@ -5,6 +5,7 @@
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
+#include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/CountdownTimer.h"
 #include "Game/Services/OnlineServices.h"
@@ -161,6 +162,9 @@ void RewardedTimeOffer::OnAdStateChanged(Ref<String> placement, int32_t state)
         }
         GrantReward();
     }
+    if (CloseTarget)
+        if (Ref<LevelGoalsPanel> goals = CloseTarget->GetComponent<LevelGoalsPanel>())
+            goals->RefreshGoals();
     AdPlacements::RefreshRewardedVideo();
 }
 
