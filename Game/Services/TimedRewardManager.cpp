@@ -23,6 +23,8 @@ MANAGED_REGISTER(Game::TimedRewardManager, Game::kGameImage, "", "TimedRewardMan
 
 namespace Game
 {
+using managed::Ref;
+
 bool TimedRewardManager::get_IsReady() const
 {
     Ref<GameTimer> timer = GameTimer::instance;
