@@ -33,6 +33,7 @@ MANAGED_REGISTER(Game::GameConfigData, Game::kGameImage, "", "GameConfigData")
     MANAGED_FIELD(DocumentPassword);
     MANAGED_FIELD(KeyedValuesPassword);
     MANAGED_FIELD(ClientSecret);
+    MANAGED_FIELD(AppTrackPublisherId);
     MANAGED_FIELD(TestTimings);
 }
 

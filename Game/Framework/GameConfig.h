@@ -52,6 +52,8 @@ public:
     Text KeyedValuesPassword;
     // The cloud client's secret; null or empty: the built-in one the selection key chooses.
     Text ClientSecret;
+    // The app tracking package's publisher id; null or empty: the built-in one.
+    Text AppTrackPublisherId;
     // Test timings: the update check's grace interval counts seconds instead of hours.
     bool TestTimings = false;
 

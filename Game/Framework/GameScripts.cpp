@@ -248,7 +248,7 @@
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
-#include "Game/Services/AdsManager.h"
+#include "Game/Services/AdsScripts.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
 #include "Game/Utility/ControlButtonList.h"
@@ -280,7 +280,6 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudPanel::StaticClass(),
-        AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
         PartBase::StaticClass(),
@@ -610,7 +609,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
-                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(), AdsClasses(),
                                                           RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses(),
                                                           MainMenuClasses(), CrossPromoClasses()})
             classes.insert(classes.end(), group.begin(), group.end());

@@ -144,6 +144,8 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(trayRowCount).Private();
     MANAGED_FIELD(partRequirementsActive);
     MANAGED_FIELD(goalInfoTarget).Private();
+    MANAGED_FIELD(hidesTimer);
+    MANAGED_FIELD(blocksTimeOffer);
     MANAGED_NATIVE_FIELD(m_KeyListenerAdded);
     MANAGED_NATIVE_FIELD(m_SequenceOnCamera);
     MANAGED_METHOD(Awake);
@@ -192,6 +194,12 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(PlayLevelCompleteSounds);
     MANAGED_METHOD(StopLevelMusic);
     MANAGED_METHOD(ExtendTimeLimits);
+    MANAGED_METHOD(ExtendTime);
+    MANAGED_METHOD(HasCompletedGoal);
+    MANAGED_METHOD(get_TimeValue);
+    MANAGED_METHOD(get_TimeValueCopy);
+    MANAGED_METHOD(get_ZoomValue);
+    MANAGED_METHOD(get_TimerFlag);
     MANAGED_METHOD(HasDoneTimeChallenge);
     MANAGED_METHOD(SetGameState);
     MANAGED_METHOD(SetRecordingInfo);
@@ -433,6 +441,16 @@ void GameplayDirector::ExtendTimeLimits(float seconds)
         if (Ref<LevelChallenge> challenge = challenges->get_Item(i); challenge && challenge->kind == LevelChallenge::kTimeKind)
             challenge->ExtendTime(seconds);
 }
+
+void GameplayDirector::ExtendTime(float seconds)
+{
+    // The challenge limits each move by the amount; the level's own limit once.
+    const float limit = timeLimit;
+    ExtendTimeLimits(seconds);
+    timeLimit = limit + seconds;
+}
+
+bool GameplayDirector::HasCompletedGoal() { return ProgressStore::IsLevelCompleted(LevelName()); }
 
 bool GameplayDirector::HasDoneTimeChallenge()
 {

@@ -237,6 +237,9 @@ public:
     bool partRequirementsActive = false;
     // What the goal-information state shows (set before interface event 26).
     managed::Ref<ZelvoEngine::Object> goalInfoTarget;
+    // The level timer label stays hidden; the rewarded time offer is not made.
+    bool hidesTimer = false;
+    bool blocksTimeOffer = false;
 
     // World positions of the triggered zones, kept across the reload that ReplayLevel asks for.
     static std::vector<ZelvoEngine::Vector3> s_RememberedPositions;
@@ -253,6 +256,17 @@ public:
 
     // ---- properties ----
     int32_t get_GameState() const { return gameState; }
+    // The level clock as the head-up display reads it: time value minus zoom value is the time
+    // left (the time limit and the run time); 0 for a level without a limit.
+    float get_TimeValue() const { return timeLimit; }
+    float get_TimeValueCopy() const { return timeLimit; }
+    float get_ZoomValue() const { return runTime; }
+    // The extra-time countdown advances only while the run's clock runs.
+    bool get_TimerFlag() const { return runTimerStarted; }
+    // The time left grows by that many seconds.
+    void ExtendTime(float seconds);
+    // The level's goal was reached before.
+    bool HasCompletedGoal();
     // A bonus pickup of the level was taken.
     void CountPickup() { ++pickupsCollected; }
     managed::Ref<Contraption> get_DesignContraption() const;

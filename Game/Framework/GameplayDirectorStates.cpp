@@ -19,7 +19,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Services/AdsManager.h"
+#include "Game/Services/AdPlacements.h"
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/InputRouter.h"
@@ -170,7 +170,7 @@ void GameplayDirector::RaiseRetryPrompts()
             ProgressStore::SetInt(marker, 1, ProgressStore::LocalStore);
         }
     }
-    if (!sandboxMode && retryCount % 5 == 0 && !powerUpPromptShown && AdsManager::IsVideoReady())
+    if (!sandboxMode && retryCount % 5 == 0 && !powerUpPromptShown && AdPlacements::IsRewardedVideoReady())
     {
         powerUpPromptShown = true;
         pendingPowerUpPrompt = true;

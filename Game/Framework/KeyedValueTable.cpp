@@ -17,6 +17,7 @@ MANAGED_REGISTER(Game::KeyedValueTable, Game::kGameImage, "", "KeyedValueTable")
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(IsLoaded);
     MANAGED_METHOD(GetRow);
+    MANAGED_METHOD(TryApply);
     MANAGED_METHOD(OnDocumentLoaded);
 }
 

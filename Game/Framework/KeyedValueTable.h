@@ -41,6 +41,12 @@ public:
     template <class T>
     T GetValue(const managed::Ref<managed::String>& rowKey, const managed::Ref<managed::String>& column);
 
+    // The section's value as an int; 0 when absent.
+    int32_t TryApply(const managed::Ref<managed::String>& section, const managed::Ref<managed::String>& key)
+    {
+        return GetValue<int32_t>(section, key);
+    }
+
     // Fills the table from the first document that reads; later ones are ignored.
     void OnDocumentLoaded(managed::Ref<managed::String> text);
     // The rows of a document, or null with the reason logged when it is not an object of objects

@@ -1,12 +1,14 @@
 #include "Game/Services/CloudServiceManager.h"
 
 #include "Client/ads/Ads.h"
+#include "Client/apptrack/AppTrack.h"
 #include "Client/identity/Identity.h"
 #include "Client/identity/Time.h"
 #include "Client/storage/Assets.h"
 #include "Client/storage/Storage.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/ClientAdsService.h"
+#include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
@@ -17,16 +19,20 @@ MANAGED_REGISTER(Game::CloudServiceManager, Game::kGameImage, "", "CloudServiceM
     builder.Sealed();
     MANAGED_NATIVE_FIELD(m_Identity);
     MANAGED_NATIVE_FIELD(m_NativeAds);
+    MANAGED_NATIVE_FIELD(m_NativeAppTrack);
     MANAGED_FIELD(m_IdentityProxy);
     MANAGED_FIELD(m_Time);
     MANAGED_FIELD(m_Assets);
     MANAGED_FIELD(m_Ads);
+    MANAGED_FIELD(m_AppTrack);
     MANAGED_METHOD(Create);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_NetworkTime);
     MANAGED_METHOD(get_Assets);
     MANAGED_METHOD(get_Ads);
     MANAGED_METHOD(CloseAds);
+    MANAGED_METHOD(get_AppTrack);
+    MANAGED_METHOD(CloseAppTrack);
     MANAGED_METHOD(get_Storage);
 }
 
@@ -104,6 +110,29 @@ void CloudServiceManager::CloseAds()
         m_Ads->Close();
     m_Ads = nullptr;
     m_NativeAds.reset();
+}
+
+Ref<ClientAppTrack> CloudServiceManager::get_AppTrack(Ref<String> sdkName, Ref<String> publisherId, Ref<String> appId)
+{
+    if (!m_AppTrack)
+    {
+        svc::AppTrack::Params params;
+        params.sdkName = ManagerText(sdkName);
+        params.publisherId = ManagerText(publisherId);
+        params.appId = ManagerText(appId);
+        m_NativeAppTrack = std::make_unique<svc::AppTrack>(m_Identity.get(), params);
+        m_AppTrack = managed::New<ClientAppTrack>();
+        m_AppTrack->Open(*m_NativeAppTrack);
+    }
+    return m_AppTrack;
+}
+
+void CloudServiceManager::CloseAppTrack()
+{
+    if (m_AppTrack)
+        m_AppTrack->Close();
+    m_AppTrack = nullptr;
+    m_NativeAppTrack.reset();
 }
 
 Ref<ClientStorageService> CloudServiceManager::get_Storage(int32_t flag)

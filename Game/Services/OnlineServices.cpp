@@ -3,7 +3,10 @@
 #include "Client/channel/Channel.h"
 #include "Client/identity/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/AdPlacements.h"
+#include "Game/Services/GameAds.h"
 #include "Game/Services/ClientIdentity.h"
 #include "Game/Services/ClientStorageService.h"
 #include "Game/Services/ClientTimeService.h"
@@ -32,6 +35,7 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_STATIC_FIELD(initialised);
     MANAGED_STATIC_FIELD(serviceManager);
     MANAGED_STATIC_FIELD(ads);
+    MANAGED_STATIC_FIELD(appTrack);
     MANAGED_STATIC_FIELD(assets);
     MANAGED_STATIC_FIELD(testDeviceText);
     MANAGED_STATIC_FIELD(identity);
@@ -45,7 +49,7 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_STATIC_FIELD(LoginSucceeded);
     MANAGED_STATIC_FIELD(LoginFailed);
     MANAGED_STATIC_FIELD(AdStateChanged);
-    MANAGED_STATIC_FIELD(AdActionResult);
+    MANAGED_STATIC_FIELD(AdEvent);
     MANAGED_STATIC_FIELD(ChannelEvent);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
@@ -56,18 +60,20 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_METHOD(get_TestDeviceText);
     MANAGED_METHOD(add_AdStateChanged);
     MANAGED_METHOD(remove_AdStateChanged);
-    MANAGED_METHOD(add_AdActionResult);
-    MANAGED_METHOD(remove_AdActionResult);
+    MANAGED_METHOD(add_AdEvent);
+    MANAGED_METHOD(remove_AdEvent);
     MANAGED_METHOD(add_ChannelEvent);
     MANAGED_METHOD(remove_ChannelEvent);
     MANAGED_METHOD(RaiseAdStateChanged);
-    MANAGED_METHOD(RaiseAdActionResult);
+    MANAGED_METHOD(RaiseAdEvent);
     MANAGED_METHOD(RaiseChannelEvent);
     MANAGED_METHOD(GetClientDefaultText);
     MANAGED_METHOD(IsReady);
     MANAGED_METHOD(get_Identity);
     MANAGED_METHOD(get_Storage);
     MANAGED_METHOD(get_Ads);
+    MANAGED_METHOD(get_AppTrack);
+    MANAGED_METHOD(SelectAppTrackPublisherId);
     MANAGED_METHOD(get_Channel);
     MANAGED_METHOD(OpenChannel);
     MANAGED_METHOD(get_NetworkTime);
@@ -123,7 +129,8 @@ void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
 
 bool OnlineServices::initialised = false;
 Ref<CloudServiceManager> OnlineServices::serviceManager;
-Ref<ClientAdsService> OnlineServices::ads;
+Ref<SvcAds> OnlineServices::ads;
+Ref<ClientAppTrack> OnlineServices::appTrack;
 Ref<ClientAssetsService> OnlineServices::assets;
 Ref<String> OnlineServices::testDeviceText = String::Empty();
 Ref<CloudIdentity> OnlineServices::identity;
@@ -137,7 +144,7 @@ Ref<OnlineServices::InitialisedHandler> OnlineServices::Initialised;
 Ref<OnlineServices::LoginSucceededHandler> OnlineServices::LoginSucceeded;
 Ref<OnlineServices::LoginFailedHandler> OnlineServices::LoginFailed;
 Ref<OnlineServices::AdStateHandler> OnlineServices::AdStateChanged;
-Ref<OnlineServices::AdResultHandler> OnlineServices::AdActionResult;
+Ref<OnlineServices::AdResultHandler> OnlineServices::AdEvent;
 Ref<OnlineServices::ChannelHandler> OnlineServices::ChannelEvent;
 Ref<ZelvoEngine::AudioClip> (*OnlineServices::loadClip)(Ref<String>) = &LoadClipFromResources;
 
@@ -153,13 +160,14 @@ void OnlineServices::Awake()
     soundSource = get_gameObject()->AddComponent<ZelvoEngine::AudioSource>();
     channel->SetSoundHandler(ClientChannel::SoundHandler::FromFunction(&HandleSoundRequest));
     soundClips = managed::New<Clips>();
+    GameAds::Setup();
     initialised = true;
     SvcGlobals::Resume();
+    AdsState::SetReady(true);
     if (Ref<InitialisedHandler> to = Initialised)
         to->Invoke(true);
 }
 
-// The app tracking is not in this client.
 void OnlineServices::StartClient()
 {
     SvcGlobals::InitDefaultPaths(ServiceText(kPublisher), ServiceText(kProduct));
@@ -167,15 +175,17 @@ void OnlineServices::StartClient()
     SvcGlobals::SetTimeout(kRequestTimeout);
     serviceManager = CloudServiceManager::Create(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(),
                                                  SelectConfigTextB(), GameConfig::get_StringA());
-    ads = serviceManager->get_Ads();
+    Ref<ClientAdsService> clientAds = serviceManager->get_Ads();
+    ads = clientAds;
     identity = serviceManager->get_Identity();
     assets = serviceManager->get_Assets();
     NetworkTimeService::installed = serviceManager->get_NetworkTime();
     storage = serviceManager->get_Storage(1);
     if (GameConfig::get_FlagD())
         testDeviceText = String::FromUtf8(svc::TestDevice::getTestDeviceId());
-    ads->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
-    ads->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdActionResult));
+    clientAds->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
+    clientAds->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdEvent));
+    appTrack = serviceManager->get_AppTrack(ServiceText(kAppTrackSdk), SelectAppTrackPublisherId(), ServiceText(kAppTrackAppId));
     channel = ClientChannel::Create(serviceManager, SelectConfigTextA());
 }
 
@@ -208,8 +218,16 @@ void OnlineServices::CloseAdsAndChannel()
 {
     channel = nullptr;
     ads = nullptr;
+    appTrack = nullptr;
+    AdsState::service = nullptr;
+    AdsState::ready = false;
+    // Its listener went with the callbacks: a later instance sets the placements up again.
+    AdPlacements::Reset();
     if (serviceManager)
+    {
         serviceManager->CloseAds();
+        serviceManager->CloseAppTrack();
+    }
 }
 
 Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }
@@ -252,14 +270,14 @@ void OnlineServices::ResetCallbacks()
     LoginSucceeded = nullptr;
     LoginFailed = nullptr;
     AdStateChanged = nullptr;
-    AdActionResult = nullptr;
+    AdEvent = nullptr;
     ChannelEvent = nullptr;
 }
 
 void OnlineServices::add_AdStateChanged(Ref<AdStateHandler> handler) { AdStateChanged = AdStateHandler::Combine(AdStateChanged, handler); }
 void OnlineServices::remove_AdStateChanged(Ref<AdStateHandler> handler) { AdStateChanged = AdStateHandler::Remove(AdStateChanged, handler); }
-void OnlineServices::add_AdActionResult(Ref<AdResultHandler> handler) { AdActionResult = AdResultHandler::Combine(AdActionResult, handler); }
-void OnlineServices::remove_AdActionResult(Ref<AdResultHandler> handler) { AdActionResult = AdResultHandler::Remove(AdActionResult, handler); }
+void OnlineServices::add_AdEvent(Ref<AdResultHandler> handler) { AdEvent = AdResultHandler::Combine(AdEvent, handler); }
+void OnlineServices::remove_AdEvent(Ref<AdResultHandler> handler) { AdEvent = AdResultHandler::Remove(AdEvent, handler); }
 void OnlineServices::add_ChannelEvent(Ref<ChannelHandler> handler) { ChannelEvent = ChannelHandler::Combine(ChannelEvent, handler); }
 void OnlineServices::remove_ChannelEvent(Ref<ChannelHandler> handler) { ChannelEvent = ChannelHandler::Remove(ChannelEvent, handler); }
 
@@ -269,9 +287,9 @@ void OnlineServices::RaiseAdStateChanged(Ref<String> placement, int32_t state)
         to->Invoke(std::move(placement), state);
 }
 
-void OnlineServices::RaiseAdActionResult(Ref<String> placement, int32_t result, Ref<String> text)
+void OnlineServices::RaiseAdEvent(Ref<String> placement, int32_t result, Ref<String> text)
 {
-    if (Ref<AdResultHandler> to = AdActionResult)
+    if (Ref<AdResultHandler> to = AdEvent)
         to->Invoke(std::move(placement), result, std::move(text));
 }
 
@@ -295,6 +313,14 @@ Ref<String> OnlineServices::SelectConfigText(Ref<Table>& table, const char* cons
     if (GameConfig::IsStringAEqualToLiteral())
         return ServiceText(texts[group]);
     return ServiceText(texts[group + (GameConfig::get_FlagA() ? 1 : 2)]);
+}
+
+Ref<String> OnlineServices::SelectAppTrackPublisherId()
+{
+    Ref<String> setting = GameConfig::Current()->AppTrackPublisherId;
+    if (setting && setting->get_Length() > 0)
+        return setting;
+    return ServiceText(kAppTrackPublisherId);
 }
 
 Ref<String> OnlineServices::SelectConfigTextA() { return SelectConfigText(configTableA, kConfigTextsA); }

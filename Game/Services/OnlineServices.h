@@ -1,8 +1,8 @@
 #pragma once
 // OnlineServices: the game's handle on the cloud-services client. It lives once, persistent;
 // its statics let any code reach a service without a reference to the object. Its wake starts the
-// client once, makes the service manager and takes from it the identity, the ads, the network time
-// and the storage, and makes the video channel; the ads' state and result reports, the channel's
+// client once, makes the service manager and takes from it the identity, the ads, the network time,
+// the storage and the app tracking, makes the video channel and sets the game's ads up; the ads' state and result reports, the channel's
 // opening results and its sound requests reach the listeners and handlers below. Every frame it
 // ticks the client, which delivers the client's answers on the main thread, and it suspends the
 // client with the application. The channel is opened only on request; the ads and the channel end
@@ -12,6 +12,7 @@
 // no "..") are loaded, from the sound prefix of the resources.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/ClientAdsService.h"
+#include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
 #include "Game/Services/CloudIdentity.h"
@@ -47,11 +48,17 @@ public:
     static constexpr const char* kPublisher = "Zelvo";
     static constexpr const char* kProduct = "Contraption";
     static constexpr int32_t kRequestTimeout = 120000;
+    // The app tracking's package and the game's id at it; the publisher id is the configuration's
+    // AppTrackPublisherId, this text its default.
+    static constexpr const char* kAppTrackSdk = "Tracelet";
+    static constexpr const char* kAppTrackAppId = "contraption";
+    static constexpr const char* kAppTrackPublisherId = "zelvo-games";
 
     static bool initialised;
     static managed::Ref<CloudServiceManager> serviceManager;
-    static managed::Ref<ClientAdsService> ads;
+    static managed::Ref<SvcAds> ads;
     static managed::Ref<ClientAssetsService> assets;
+    static managed::Ref<ClientAppTrack> appTrack;
     static managed::Ref<managed::String> testDeviceText;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
@@ -64,7 +71,7 @@ public:
     static managed::Ref<LoginSucceededHandler> LoginSucceeded;
     static managed::Ref<LoginFailedHandler> LoginFailed;
     static managed::Ref<AdStateHandler> AdStateChanged;
-    static managed::Ref<AdResultHandler> AdActionResult;
+    static managed::Ref<AdResultHandler> AdEvent;
     static managed::Ref<ChannelHandler> ChannelEvent;
     // Loads a clip of the resources; a test's loader in tests.
     static managed::Ref<ZelvoEngine::AudioClip> (*loadClip)(managed::Ref<managed::String> path);
@@ -77,9 +84,10 @@ public:
 
     static bool IsReady();
     static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
-    static managed::Ref<ClientAdsService> get_Ads() { return ads; }
+    static managed::Ref<SvcAds> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
+    static managed::Ref<ClientAppTrack> get_AppTrack() { return appTrack; }
     // The device's test id, made only with the debug flag; empty otherwise.
     static managed::Ref<managed::String> get_TestDeviceText() { return testDeviceText; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }
@@ -96,12 +104,12 @@ public:
     static void ResetCallbacks();
     static void add_AdStateChanged(managed::Ref<AdStateHandler> handler);
     static void remove_AdStateChanged(managed::Ref<AdStateHandler> handler);
-    static void add_AdActionResult(managed::Ref<AdResultHandler> handler);
-    static void remove_AdActionResult(managed::Ref<AdResultHandler> handler);
+    static void add_AdEvent(managed::Ref<AdResultHandler> handler);
+    static void remove_AdEvent(managed::Ref<AdResultHandler> handler);
     static void add_ChannelEvent(managed::Ref<ChannelHandler> handler);
     static void remove_ChannelEvent(managed::Ref<ChannelHandler> handler);
     static void RaiseAdStateChanged(managed::Ref<managed::String> placement, int32_t state);
-    static void RaiseAdActionResult(managed::Ref<managed::String> placement, int32_t result, managed::Ref<managed::String> text);
+    static void RaiseAdEvent(managed::Ref<managed::String> placement, int32_t result, managed::Ref<managed::String> text);
     static void RaiseChannelEvent(int32_t value);
 
     // The configuration texts of the service manager, chosen by the configuration's selection key
@@ -110,6 +118,7 @@ public:
     // the configuration's ClientSecret setting when that is given; the built-in texts are its default.
     static managed::Ref<managed::String> SelectConfigTextA();
     static managed::Ref<managed::String> SelectConfigTextB();
+    static managed::Ref<managed::String> SelectAppTrackPublisherId();
 
     // kind 0 loads the named clip, 1 plays it once, 2 forgets it; other kinds do nothing.
     static void HandleSoundRequest(int32_t kind, managed::Ref<managed::String> name);

@@ -36,6 +36,8 @@ MANAGED_REGISTER(Game::ServerPingMonitor, Game::kGameImage, "", "ServerPingMonit
     MANAGED_METHOD(Check);
     MANAGED_METHOD(RemoveCallback);
     MANAGED_METHOD(StartPing);
+    MANAGED_METHOD(CheckOrUnreachable);
+    MANAGED_METHOD(RemovePending);
 }
 
 namespace Game
@@ -121,6 +123,20 @@ void ServerPingMonitor::Check(Ref<ReachabilityResultHandler> callback)
 void ServerPingMonitor::RemoveCallback(Ref<ReachabilityResultHandler> callback)
 {
     pendingCallbacks = ReachabilityResultHandler::Remove(pendingCallbacks, callback);
+}
+
+void ServerPingMonitor::CheckOrUnreachable(Ref<ReachabilityResultHandler> callback)
+{
+    if (Ref<ServerPingMonitor> monitor = get_Instance())
+        monitor->Check(callback);
+    else if (callback)
+        callback->Invoke(false);
+}
+
+void ServerPingMonitor::RemovePending(Ref<ReachabilityResultHandler> callback)
+{
+    if (Ref<ServerPingMonitor> monitor = get_Instance())
+        monitor->RemoveCallback(callback);
 }
 
 void ServerPingMonitor::Update()

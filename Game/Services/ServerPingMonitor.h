@@ -59,6 +59,10 @@ public:
     void Check(managed::Ref<ReachabilityResultHandler> callback);
     void RemoveCallback(managed::Ref<ReachabilityResultHandler> callback);
     managed::IEnumerator StartPing(float timeout);
+    // Check on the scene's monitor; without one the answer is "not reachable", at once.
+    static void CheckOrUnreachable(managed::Ref<ReachabilityResultHandler> callback);
+    // RemoveCallback on the monitor when there is one.
+    static void RemovePending(managed::Ref<ReachabilityResultHandler> callback);
     // The first IPv4 address of the name as text; empty when it does not resolve.
     static std::string ResolveHost(const std::string& hostName);
 

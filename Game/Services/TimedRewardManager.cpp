@@ -23,6 +23,26 @@ MANAGED_REGISTER(Game::TimedRewardManager, Game::kGameImage, "", "TimedRewardMan
 
 namespace Game
 {
+using managed::Ref;
+
+bool TimedRewardManager::get_IsReady() const
+{
+    Ref<GameTimer> timer = GameTimer::instance;
+    return timer && timer->get_VideoReady();
+}
+
+void TimedRewardManager::RequestVideo()
+{
+    if (Ref<GameTimer> timer = GameTimer::instance)
+        timer->RefreshVideo();
+}
+
+void TimedRewardManager::ShowVideo()
+{
+    if (Ref<GameTimer> timer = GameTimer::instance)
+        timer->ShowVideo();
+}
+
 double TimedRewardManager::GetRemainingSeconds() const
 {
     return GameTimer::GetRemainingSeconds();

@@ -1,8 +1,7 @@
 #pragma once
-// TimedRewardManager: the rewarded-video timed reward: whether a video can be shown, the cooldown
-// after a claimed reward and its three events. No ad service is linked yet, so no video ever becomes
-// ready: the level-complete reward panel stays hidden or waiting. GameTimer answers whether the
-// timed double-reward bonus runs.
+// TimedRewardManager: the level-complete reward panel's view of the rewarded video with a cooldown:
+// GameTimer owns the video and the cooldown; this answers from it (not ready without one) and
+// carries the panel's three events.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/GameTimer.h"
 #include "Platform/Managed/Delegate.h"
@@ -24,13 +23,13 @@ public:
     managed::Ref<Event> rewarded;
     managed::Ref<Event> availabilityChanged;
 
-    bool get_IsReady() const { return false; }
+    bool get_IsReady() const;
     bool get_IsLoading() const { return loading; }
     int32_t get_State() const { return state; }
     // The cooldown is the timed double-reward bonus: GameTimer keeps its end.
     double GetRemainingSeconds() const;
     managed::Ref<managed::String> GetCooldownText() const;
-    void RequestVideo() {}
-    void ShowVideo() {}
+    void RequestVideo();
+    void ShowVideo();
 };
 }  // namespace Game

@@ -203,7 +203,8 @@ TEST_F(DirectorStateTest, TheHelpPromptComesOnTheThirdRetryOncePerLevelInThreeLe
         EXPECT_FALSE(director->pendingPromptEvent) << variant;
     }
 
-    Game::AdsManager::videoReady = true;
+    Game::AdPlacements::States = managed::New<Game::AdPlacements::StateTable>();
+    Game::AdPlacements::States->set_Item(Game::AdPlacements::get_TimeOfferPlacement(), Game::AdPlacements::kReadyState);
     retry();
     retry();
     EXPECT_EQ(director->retryCount, 5);

@@ -18,7 +18,7 @@
 #include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Services/AdsManager.h"
+#include "Game/Services/AdPlacements.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/ProgressTestSupport.h"
 #include "Game/Utility/DebugUtil.h"
@@ -87,7 +87,7 @@ protected:
         Game::UiEventHub::buttonListeners = nullptr;
         Game::RandomVariant::selectedIndex = 0;
         Game::DebugUtil::buildOverride = -1;
-        Game::AdsManager::videoReady = false;
+        Game::AdPlacements::Reset();
         Game::GameplayDirector::s_RememberedPositions.clear();
     }
 

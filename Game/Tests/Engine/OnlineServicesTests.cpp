@@ -4,11 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Client/ads/Ads.h"
+#include "Game/Services/AdPlacements.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/ConversionTracker.h"
 #include "Client/channel/Channel.h"
@@ -32,6 +34,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
+#include "TestSupport/PNG/ImageFileWriters.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -115,6 +118,7 @@ protected:
         OnlineServices::soundClips = nullptr;
         OnlineServices::soundSource = nullptr;
         OnlineServices::ResetCallbacks();
+        Game::AdPlacements::Reset();
         CloudSaveBridge::storage = nullptr;
         CloudSaveBridge::service = nullptr;
         CloudSaveBridge::notReadyLogged = false;
@@ -424,7 +428,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
     ASSERT_TRUE(OnlineServices::get_Ads());
     EXPECT_EQ(OnlineServices::get_Ads(), OnlineServices::serviceManager->get_Ads()) << "one ads service for the manager's life";
-    EXPECT_EQ(OnlineServices::get_Ads()->GetState(T("never-loaded")), 4);
+    EXPECT_EQ(OnlineServices::serviceManager->get_Ads()->GetState(T("never-loaded")), 4);
     ASSERT_TRUE(OnlineServices::get_Channel());
     EXPECT_FALSE(OnlineServices::get_Channel()->IsOpen()) << "the channel opens only on request";
 
@@ -444,15 +448,16 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
 
     OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
-    Ref<Game::ClientAdsService> ads = OnlineServices::get_Ads();
+    Ref<Game::ClientAdsService> ads = OnlineServices::serviceManager->get_Ads();
     services->OnDestroy();
     OnlineServices::RaiseChannelEvent(3);
     OnlineServices::RaiseAdStateChanged(T("menu"), 4);
     EXPECT_EQ(heard.size(), 3u) << "the instance's end clears every listener";
     EXPECT_FALSE(OnlineServices::get_Channel()) << "the channel ends with the instance";
     EXPECT_FALSE(OnlineServices::get_Ads());
+    EXPECT_FALSE(Game::AdPlacements::Initialized) << "the next instance sets the placements up again";
     EXPECT_EQ(ads->GetState(T("menu")), 4);
-    EXPECT_NE(OnlineServices::serviceManager->get_Ads(), ads) << "the manager's ads service ended too";
+    EXPECT_NE(OnlineServices::serviceManager->get_Ads().Get(), ads.Get()) << "the manager's ads service ended too";
 }
 
 TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)
@@ -481,11 +486,44 @@ TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
     Ref<OnlineServices> services = Wake();
     std::vector<std::string> heard;
     OnlineServices::add_AdStateChanged(OnlineServices::AdStateHandler::FromCallable(&heard, [&heard](Ref<String> placement, int32_t state) {
-        heard.push_back(U(placement) + " " + std::to_string(state));
+        if (U(placement) == "menu")
+            heard.push_back(U(placement) + " " + std::to_string(state));
     }));
-    OnlineServices::get_Ads()->GetNative()->load("menu");
+    OnlineServices::serviceManager->get_Ads()->GetNative()->load("menu");
     ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }, 3.0)) << log.allText();
     EXPECT_EQ(heard, std::vector<std::string>{"menu 4"});
-    EXPECT_EQ(hosted.formsTo(testsupport::FakeAdsService::AdPath).size(), 1u);
+    EXPECT_EQ(hosted.adRequestsOf("menu").size(), 1u);
+    // The game's own placements were loaded at the wake; none is left under way when the fake goes.
+    ASSERT_TRUE(TickUntil(services, [&]() { return hosted.formsTo(testsupport::FakeAdsService::AdPath).size() >= 4; }, 10.0));
+    services->OnDestroy();
+    reachability::SetScriptedNetworkType(std::nullopt);
+}
+
+TEST_F(OnlineServicesTest, TheImagePlacementsCreativeFromTheFakeBecomesTheBannerPicture)
+{
+    testsupport::PNGFileDescription png;
+    png.width = 8;
+    png.height = 4;
+    png.colorType = 2;
+    png.rows.assign(4, std::vector<uint8_t>(24, 90));
+    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    fake.server().route("GET", "/banner.png",
+                        std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, std::string(bytes.begin(), bytes.end()))});
+    testsupport::FakeAdsService hosted(fake);
+    hosted.setAd("image_banner", "{\"type\":\"ad\",\"adType\":\"banner\",\"contentType\":\"image\",\"width\":\"8\",\"height\":\"4\","
+                                 "\"content\":\"" + fake.url("/banner.png") + "\"}");
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    reachability::SetScriptedNetworkType(reachability::NetworkType::WiFi);
+    Ref<OnlineServices> services = Wake();
+    ASSERT_TRUE(Game::AdPlacements::Initialized) << "the wake sets the ads up";
+    ASSERT_TRUE(TickUntil(services, [&]() { return Game::AdPlacements::IsImageAdReady(); }, 10.0)) << log.allText();
+    Ref<ZelvoEngine::Texture2D> picture = Game::AdPlacements::GetImageTexture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->get_width(), 8);
+    EXPECT_EQ(picture->get_height(), 4);
+    EXPECT_TRUE(Game::AdPlacements::TrackImageAdImpression());
+    EXPECT_FALSE(Game::AdPlacements::IsRewardedVideoReady()) << "the fake has no video";
+    ASSERT_TRUE(TickUntil(services, [&]() { return hosted.formsTo(testsupport::FakeAdsService::AdPath).size() >= 3; }, 10.0));
+    services->OnDestroy();
     reachability::SetScriptedNetworkType(std::nullopt);
 }

@@ -1,0 +1,37 @@
+#include "Game/Services/AdsScripts.h"
+
+#include "Game/MenusTwo/LevelTimerLabel.h"
+#include "Game/Services/AdAreaSetup.h"
+#include "Game/Services/AdImage.h"
+#include "Game/Services/AdPlacements.h"
+#include "Game/Services/ClientAppTrack.h"
+#include "Game/Services/CountdownTimer.h"
+#include "Game/Services/GameAds.h"
+#include "Game/Services/OfflineAds.h"
+#include "Game/Services/RewardedTimeOffer.h"
+#include "Game/Services/RewardedVideoButton.h"
+#include "Game/Services/RewardedTimeOfferState.h"
+#include "Game/Services/RewardedVideoSlot.h"
+#include "Game/Services/VideoOfferPopup.h"
+#include "Game/Services/SvcAds.h"
+
+std::vector<managed::Class*> AdsClasses()
+{
+    using namespace Game;
+    return {
+        SvcAds::StaticClass(),
+        OfflineAds::StaticClass(),
+        ClientAppTrack::StaticClass(),
+        AdImage::StaticClass(),
+        AdAreaSetup::StaticClass(),
+        AdPlacements::StaticClass(),
+        GameAds::StaticClass(),
+        RewardedVideoSlot::StaticClass(),
+        RewardedTimeOfferState::StaticClass(),
+        RewardedTimeOffer::StaticClass(),
+        CountdownTimer::StaticClass(),
+        RewardedVideoButton::StaticClass(),
+        VideoOfferPopup::StaticClass(),
+        LevelTimerLabel::StaticClass(),
+    };
+}
