@@ -14,6 +14,7 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceAds.h"
 #include "Bindings/generated/script/ServiceAnalytics.h"
 #include "Bindings/generated/script/ServiceAppTrack.h"
 #include "Bindings/generated/script/ServiceAssets.h"
@@ -238,6 +239,16 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Channel_AudioActionHandler::StaticClass(),
         Svc::Channel_LoadResultHandler::StaticClass(),
         Svc::Channel_ContentUpdatedHandler::StaticClass(),
+        // The ads with their enumerations, the bridge and its delegate types.
+        managed::ClassOf<Svc::Ads_State>(),
+        managed::ClassOf<Svc::Ads_RewardResult>(),
+        Svc::Ads::StaticClass(),
+        Svc::ServiceAds::StaticClass(),
+        Svc::ServiceAds_StateChangedHandler::StaticClass(),
+        Svc::ServiceAds_LinkActionHandler::StaticClass(),
+        Svc::ServiceAds_RewardResultHandler::StaticClass(),
+        Svc::ServiceAds_RenderContentHandler::StaticClass(),
+        Svc::ServiceAds_ViewEventHandler::StaticClass(),
     };
     return s_Classes;
 }
