@@ -96,8 +96,11 @@ std::string NativeArgument(const Param& param) {
                        param.type.serviceNative + "::" + param.type.slot + ", " + param.type.keptBy + "Token, " + n + "Token)";
             // The wrapper's self is the client part of the binding service: the fixed base
             // adjustment finds the service.
-            return "svc::bind::bindSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t + "*>(self)), &" +
-                   param.type.serviceNative + "::" + param.type.slot + ", " + n + "Token)";
+            {
+                std::string bound = "svc::bind::bindSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t +
+                                    "*>(self)), &" + param.type.serviceNative + "::" + param.type.slot + ", " + n + "Token)";
+                return param.type.relayed ? "svc::bind::onCallingThread(" + bound + ")" : bound;
+            }
         default: return n;
     }
 }
@@ -142,6 +145,7 @@ public:
     std::vector<Wrapper> Build() {
         for (const Constructor& constructor : m_Bound.constructors) AddConstructor(constructor);
         if (m_Bound.hasDelete) AddDelete();
+        if (!m_Bound.baseBinding.empty()) AddBaseUpcast();
         for (const Field& field : m_Bound.fields) AddField(field);
         for (const Method& method : m_Bound.methods) AddMethod(method);
         for (const Method& function : m_Bound.functions) AddFunction(function);
@@ -195,6 +199,18 @@ private:
         m_Wrappers.push_back(std::move(wrapper));
     }
 
+    // A derived record's address as its base record's (null stays null).
+    void AddBaseUpcast() {
+        Wrapper upcast;
+        upcast.name = m_Bound.binding + "_upcast";
+        upcast.params = {{Wire::Address, "self"}};
+        upcast.result = Wire::Address;
+        upcast.body.push_back("return static_cast<void*>(static_cast<" + m_Bound.baseNative + "*>(" + Self() + "));");
+        m_Wrappers.push_back(std::move(upcast));
+    }
+
+    // A record or container field (`ref`) is set by copying the given object, whose null address is
+    // an argument error, and read as the field's own address.
     void AddField(const Field& field) {
         Param value{field.type, "value"};
         Wrapper setter;
@@ -213,7 +229,9 @@ private:
         getter.params = {{Wire::Address, "self"}};
         getter.result = WireOf(field.type.kind);
         getter.body.push_back(SelfCheck(getter.result));
-        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + member));
+        TypeUse read = field.type;
+        if (read.kind == Kind::Ref) read.kind = Kind::Reference;
+        Guarded(getter, {}, ReturnResult(read, Self() + "->" + member));
         m_Wrappers.push_back(std::move(getter));
     }
 

@@ -14,7 +14,7 @@
 #include "Bindings/script/Tests/ContainerTestSupport.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 
-namespace {
+namespace adsbridge {
 
 using accounttest::Text;
 using accounttest::Utf8;
@@ -192,4 +192,4 @@ TEST_F(AdsBridge, TheServiceSlotsAnswerAsTheBaseWithoutHandlers) {
                                               "std::vector< unsigned char > const & type is null"));
 }
 
-}  // namespace
+}  // namespace adsbridge
