@@ -254,6 +254,9 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceAds_RewardResultHandler::StaticClass(),
         Svc::ServiceAds_RenderContentHandler::StaticClass(),
         Svc::ServiceAds_ViewEventHandler::StaticClass(),
+        // The analytics and app-tracking services.
+        Svc::ServiceAnalytics::StaticClass(),
+        Svc::ServiceAppTrack::StaticClass(),
         // The social facade with its values, lists and delegate types.
         managed::ClassOf<Svc::Social_Service>(),
         Svc::Social_User::StaticClass(),

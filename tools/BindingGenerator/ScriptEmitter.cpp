@@ -585,13 +585,15 @@ public:
         out += "    " + base + "::Dispose();\n";
         out += "}\n\n";
         out += "void " + q + "ListenerConnect() {\n";
+        // A service without callbacks has no director to connect.
+        if (m_Bound.slots.empty()) out += "    static_cast<void>(m_ServicePtr);\n";
         std::string entries;
         for (const Slot& slot : m_Bound.slots) {
             out += "    m_" + slot.event + "Entry = managed::Delegate<" + EntrySignature(slot) + ">::FromFunction(&Entry" +
                    slot.event + ");\n";
             entries += ", Svc::EntryAddress(m_" + slot.event + "Entry->GetFunctionPointer())";
         }
-        out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
+        if (!m_Bound.slots.empty()) out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
         out += "}\n\n";
         out += "void " + q + "retain() { SvcNative::" + name + "_retain(m_ServicePtr); }\n\n";
         for (const Slot& slot : m_Bound.slots) EmitCallback(slot, q, out);
