@@ -311,13 +311,10 @@ private:
     }
 
     // A class that declares its slots itself: the two wrappers of each slot and the connection.
-    // Slots that only the director declares have no base body to call.
     void AddDirector() {
-        if (!m_Bound.directorOwnSlots) {
-            for (const Slot& slot : m_Bound.slots) {
-                AddSlotCall(slot, false);
-                AddSlotCall(slot, true);
-            }
+        for (const Slot& slot : m_Bound.slots) {
+            AddSlotCall(slot, false);
+            AddSlotCall(slot, true);
         }
         AddDirectorConnect();
     }
@@ -355,6 +352,17 @@ private:
         const bool functionHandle = slot.handleType.find('(') != std::string::npos;
         std::string handle = (functionHandle ? "reinterpret_cast<" : "static_cast<") + SlotHandleType(slot) + ">(handle)";
         std::string args = Arguments(slot.params);
+        if (m_Bound.directorOwnSlots) {
+            // Slots that only the director declares: the plain form reaches them on a director
+            // (nothing on any other object), and the base form, after the same checks, does nothing.
+            const std::string director = DirectorName(m_Bound);
+            std::string statement = base ? "static_cast<void>(handle);"
+                                         : "if (auto* director = dynamic_cast<" + director + "*>(" + Self() + ")) director->" +
+                                               slot.name + "(" + handle + (args.empty() ? "" : ", " + args) + ");";
+            Guarded(wrapper, slot.params, statement);
+            m_Wrappers.push_back(std::move(wrapper));
+            return;
+        }
         std::string call = Self() + "->" + (base ? m_Bound.native + "::" : "") + slot.name + "(" + handle +
                            (args.empty() ? "" : ", " + args) + ")";
         Guarded(wrapper, slot.params, ReturnResult(slot.result, call));
