@@ -206,3 +206,26 @@ TEST_F(SocialFacade, OpenedUrlsWithAndWithoutASourceAndOwnedCopies) {
 }
 
 }  // namespace socialfacade
+
+namespace socialfacade {
+
+TEST_F(SocialFacade, ANullSourceStopsTheUrlAndAnEmptyConnectionDropsResults) {
+    auto network = Network();
+    network->takesUrls = true;
+    void* native = Svc::Social::getNativePtr(social);
+    EXPECT_FALSE(SvcNative::Social_onOpenUrl(native, Text("app://a"), nullptr, {}));
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(), "null string"));
+    EXPECT_TRUE(network->calls.empty());
+
+    SvcNative::Social_director_connect(native, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    int answers = 0;
+    social->login(kFacebook, Svc::Social::LoginResultHandler::FromCallable(this, [&](bool, Ref<managed::String>) { ++answers; }));
+    EXPECT_EQ(answers, 0) << "the result is dropped";
+    // A new object connects the entries again.
+    Ref<Svc::Social> again = Svc::Social::getSocialDirector();
+    again->login(kFacebook, Svc::Social::LoginResultHandler::FromCallable(this, [&](bool, Ref<managed::String>) { ++answers; }));
+    EXPECT_EQ(answers, 1);
+    again->Dispose();
+}
+
+}  // namespace socialfacade
