@@ -74,8 +74,11 @@ TEST_F(ChannelHooks, TheChannelTakesAnAdsOpenReelActionOnlyWithPlainIds) {
         {"plain", "OpenReel/group1/channel-2/video_3", true},
         {"escape", "OpenReel/../etc/x", false},
         {"other", "openStore", false},
+        // The ads keep the channel's handler; once the channel is gone it takes nothing.
+        {"gone", "OpenReel/group1/channel-2", false},
     };
     for (const Case& c : cases) {
+        if (std::string(c.placement) == "gone") channel->Dispose();
         std::string body = "{\"type\":\"ad\",\"adType\":\"banner\",\"contentType\":\"image\",\"width\":\"320\",\"height\":\"50\","
                            "\"content\":\"" + fake.url("/creative.png") + "\",\"link\":\"tamber://" + c.action + "\"}";
         hosted.setAd(c.placement, body);
