@@ -171,6 +171,11 @@ TEST_F(AdsBridge, AReplacedHandlerIsNoLongerCalledAndItsHandleIsFreed) {
     EXPECT_EQ(managed::GCHandles::GetCount() - before, 1);
     ads->setStateChangedHandler(States(second, calls));
     EXPECT_EQ(managed::GCHandles::GetCount() - before, 1) << "the replaced handler's handle went with it";
+    // Appended handlers are kept: one handle per registration, also for the same delegate.
+    auto link = Svc::ServiceAds::LinkActionHandler::FromCallable(this, [](Ref<managed::String>, Ref<managed::String>) { return false; });
+    ads->addLinkActionHandler(link);
+    ads->addLinkActionHandler(link);
+    EXPECT_EQ(managed::GCHandles::GetCount() - before, 3);
     ServeRendered("p");
     std::vector<std::string> rendered;
     ads->createAd(Text("p"), Renderer(true, rendered));
