@@ -12,6 +12,7 @@
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
+#include "Platform/UIKit/Screen.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 
 namespace adsbridge {
@@ -26,6 +27,9 @@ using testsupport::formValue;
 class AdsBridge : public accounttest::AccountGame {
 protected:
     AdsBridge() {
+        // A screen whose fractions show the rounding: the ads take its size when they are made.
+        uikit::Screen::Main().SetSize(uikit::Size{640, 3});
+        accounttest::MarkAdsInstallationReported();
         fake.server().route("GET", "/creative.png",
                             std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, "png bytes")});
         Start();
@@ -33,6 +37,7 @@ protected:
     }
     ~AdsBridge() override {
         ads->Dispose();
+        uikit::Screen::Main().SetSize(savedScreen);
     }
 
     Ref<Svc::ServiceAds> NewBridge() { return New<Svc::ServiceAds>(SvcNative::ServiceManager_getAds(NativeManager()), false); }
@@ -63,6 +68,7 @@ protected:
         return dict;
     }
 
+    const uikit::Size savedScreen{uikit::Screen::Main().GetBounds().width, uikit::Screen::Main().GetBounds().height};
     testsupport::FakeAdsService hosted{fake};
     Ref<Svc::ServiceAds> ads;
 };
@@ -92,9 +98,9 @@ TEST_F(AdsBridge, PlacementFormsReachTheAdRequestOnceEach) {
     MoreFrames();
     EXPECT_TRUE(hosted.adRequestsOf("").empty());
     ASSERT_EQ(hosted.adRequestsOf("relative").size(), 1u) << "a second creation changes nothing";
-    // Fractions of the 960 by 640 screen, rounded: 0.25 of 960 and 0.5 of 640.
-    EXPECT_EQ(formValue(hosted.adRequestsOf("relative")[0], "vw"), "240");
-    EXPECT_EQ(formValue(hosted.adRequestsOf("relative")[0], "vh"), "320");
+    // Fractions of the 640 by 3 screen, rounded: 0.25 of 640 is 160, 0.5 of 3 (1.5 + 0.5) is 2.
+    EXPECT_EQ(formValue(hosted.adRequestsOf("relative")[0], "vw"), "160");
+    EXPECT_EQ(formValue(hosted.adRequestsOf("relative")[0], "vh"), "2");
     EXPECT_EQ(formValue(hosted.adRequestsOf("pixels")[0], "vw"), "300");
 }
 

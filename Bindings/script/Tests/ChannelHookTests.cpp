@@ -23,6 +23,7 @@ using managed::Ref;
 class ChannelHooks : public accounttest::AccountGame {
 protected:
     ChannelHooks() {
+        accounttest::MarkAdsInstallationReported();
         fake.server().route("GET", "/creative.png",
                             std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, "png bytes")});
         Start();
