@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bindings/generated/script/ByteList.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/Channel.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"

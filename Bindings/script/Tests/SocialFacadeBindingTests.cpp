@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Bindings/generated/script/SocialUsers.h"
+#include "Bindings/script/BridgeSupport.h"
 #include "Bindings/script/Social.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
@@ -226,6 +227,27 @@ TEST_F(SocialFacade, ANullSourceStopsTheUrlAndAnEmptyConnectionDropsResults) {
     again->login(kFacebook, Svc::Social::LoginResultHandler::FromCallable(this, [&](bool, Ref<managed::String>) { ++answers; }));
     EXPECT_EQ(answers, 1);
     again->Dispose();
+}
+
+}  // namespace socialfacade
+
+namespace socialfacade {
+
+TEST_F(SocialFacade, TheCallbackWrappersReachTheDelegateThroughTheDirectorAndTheBaseFormsDoNothing) {
+    void* native = Svc::Social::getNativePtr(social);
+    std::vector<std::string> heard;
+    Ref<Svc::Social::LoginResultHandler> handler = Svc::Social::LoginResultHandler::FromCallable(
+        this, [&](bool success, Ref<managed::String> account) { heard.push_back((success ? "true " : "false ") + Utf8(account)); });
+    void* handle = Svc::NewCallbackHandle(handler);
+    SvcNative::Social_loginCallback(native, handle, true, Text("acct"));
+    SvcNative::Social_loginCallback_base(native, handle, true, Text("base"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"true acct"}));
+    SvcNative::Social_loginCallback_base(native, handle, true, {});
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(), "null string"));
+    SvcNative::Social_sharingCallback(native, handle, nullptr);
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(),
+                                              "svc::Social::SharingResponse const & type is null"));
+    Svc::ReleaseCallbackHandle(handle);
 }
 
 }  // namespace socialfacade
