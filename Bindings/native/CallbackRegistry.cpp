@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Bindings/native/SocialInstance.h"
 #include "Quillon/source/lang/Log.h"
 
 namespace {
@@ -31,6 +32,8 @@ void svcbind_RegisterExceptionCallbacks(svcbind_ExceptionCallback application, s
                                                    outOfMemory, overflow,      system};
     for (int32_t code = 0; code < svc::bind::kExceptionCodeCount; ++code)
         g_ExceptionCallbacks[code].store(callbacks[code], std::memory_order_release);
+    // The bindings start here: the one social facade is made before script code can reach it.
+    svc::bind::socialDirector();
 }
 
 void svcbind_RegisterExceptionArgumentCallbacks(svcbind_ExceptionArgumentCallback argument,

@@ -14,6 +14,7 @@
 #include "Bindings/generated/script/Messaging.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/ServiceAds.h"
 #include "Bindings/generated/script/ServiceAnalytics.h"
 #include "Bindings/generated/script/ServiceAppTrack.h"
 #include "Bindings/generated/script/ServiceAssets.h"
@@ -28,6 +29,10 @@
 #include "Bindings/generated/script/ServiceOnlineMatchmaker.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
 #include "Bindings/generated/script/ServiceTime.h"
+#include "Bindings/generated/script/SocialServices.h"
+#include "Bindings/generated/script/SocialSharingResponses.h"
+#include "Bindings/generated/script/SocialUsers.h"
+#include "Bindings/generated/script/SocialValues.h"
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/generated/script/User.h"
@@ -44,6 +49,7 @@
 #include "Bindings/script/Flow.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
+#include "Bindings/script/Social.h"
 #include "Bindings/script/TestDevice.h"
 
 const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
@@ -238,6 +244,45 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Channel_AudioActionHandler::StaticClass(),
         Svc::Channel_LoadResultHandler::StaticClass(),
         Svc::Channel_ContentUpdatedHandler::StaticClass(),
+        // The ads with their enumerations, the bridge and its delegate types.
+        managed::ClassOf<Svc::Ads_State>(),
+        managed::ClassOf<Svc::Ads_RewardResult>(),
+        Svc::Ads::StaticClass(),
+        Svc::ServiceAds::StaticClass(),
+        Svc::ServiceAds_StateChangedHandler::StaticClass(),
+        Svc::ServiceAds_LinkActionHandler::StaticClass(),
+        Svc::ServiceAds_RewardResultHandler::StaticClass(),
+        Svc::ServiceAds_RenderContentHandler::StaticClass(),
+        Svc::ServiceAds_ViewEventHandler::StaticClass(),
+        // The analytics and app-tracking services.
+        Svc::ServiceAnalytics::StaticClass(),
+        Svc::ServiceAppTrack::StaticClass(),
+        // The social facade with its values, lists and delegate types.
+        managed::ClassOf<Svc::Social_Service>(),
+        Svc::Social_User::StaticClass(),
+        Svc::Social_Response::StaticClass(),
+        Svc::Social_GetUserProfileResponse::StaticClass(),
+        Svc::Social_SharingResponse::StaticClass(),
+        Svc::Social_GetFriendsResponse::StaticClass(),
+        Svc::Social_SharingRequest::StaticClass(),
+        Svc::Social_GetFriendsRequest::StaticClass(),
+        Svc::Social_AppRequest::StaticClass(),
+        Svc::Social_AppInviteRequest::StaticClass(),
+        Svc::Social_AppLinkData::StaticClass(),
+        Svc::SocialUsers::StaticClass(),
+        Svc::SocialUsersEnumerator::StaticClass(),
+        Svc::SocialServices::StaticClass(),
+        Svc::SocialServicesEnumerator::StaticClass(),
+        Svc::SocialSharingResponses::StaticClass(),
+        Svc::SocialSharingResponsesEnumerator::StaticClass(),
+        Svc::Social::StaticClass(),
+        Svc::Social_LoginResultHandler::StaticClass(),
+        Svc::Social_RequestResultHandler::StaticClass(),
+        Svc::Social_NotifiedHandler::StaticClass(),
+        Svc::Social_GetFriendsResultHandler::StaticClass(),
+        Svc::Social_ShareResultHandler::StaticClass(),
+        Svc::Social_SharingResponsesReceivedHandler::StaticClass(),
+        Svc::Social_GetUserProfileResultHandler::StaticClass(),
     };
     return s_Classes;
 }

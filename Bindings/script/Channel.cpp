@@ -32,6 +32,11 @@ void Channel::setAudioActionHandler(const Ref<AudioActionHandler>& handler) {
     RaisePendingException();
 }
 
+void Channel::addAdsLinkHandler(const Ref<Ads>& ads) {
+    SvcNative::Channel_addAdsLinkHandler(RequireNative(), Ads::getNativePtr(ads));
+    RaisePendingException();
+}
+
 void Channel::load(const Ref<Channel_Params>& params, const Ref<LoadResultHandler>& handler) {
     void* self = RequireNative();
     void* nativeParams = Channel_Params::getNativePtr(params);
@@ -166,6 +171,7 @@ MANAGED_REGISTER(Svc::Channel, Svc::kSvcImage, "Svc", "Channel")
     MANAGED_METHOD(getNativePtr);
     MANAGED_METHOD(setViewText);
     MANAGED_METHOD(setAudioActionHandler);
+    MANAGED_METHOD(addAdsLinkHandler);
     MANAGED_METHOD(load);
     MANAGED_METHOD(closeView);
     MANAGED_METHOD(isViewOpen);

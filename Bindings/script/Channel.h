@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Bindings/generated/script/Channel.h"
+#include "Bindings/generated/script/ServiceAds.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Bindings/script/Proxy.h"
 #include "Platform/Managed/Delegate.h"
@@ -57,6 +58,9 @@ public:
     void setViewText(const managed::Ref<managed::String>& text);
     // Replaces the earlier audio handler.
     void setAudioActionHandler(const managed::Ref<AudioActionHandler>& handler);
+    // Adds the channel to the ads' link-action handlers: it takes the actions that begin with
+    // "OpenReel" and carry plain ids, and opens itself for them. Argument-null for null ads.
+    void addAdsLinkHandler(const managed::Ref<Ads>& ads);
     // Replaces the earlier load-result handler, which hears nothing more.
     void load(const managed::Ref<Channel_Params>& params, const managed::Ref<LoadResultHandler>& handler);
     // False when no view is loading or open.

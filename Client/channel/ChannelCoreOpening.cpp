@@ -92,6 +92,10 @@ bool ChannelCore::handleAdsDeepLink(const std::string&, const std::string& link)
         return false;
     const std::vector<std::string> pieces = lang::split(link, "/");
     auto piece = [&pieces](size_t index) { return index < pieces.size() ? pieces[index] : std::string(); };
+    // The ids come from an ad and end up in request paths: a link with any other id is not the channel's.
+    for (size_t index = 1; index <= 3; ++index)
+        if (!piece(index).empty() && !isSafeIdentifier(piece(index)))
+            return false;
     m_openTime = now();
     m_playerOption = false;
     m_groupId = piece(1);

@@ -10,6 +10,7 @@ namespace svc {
 namespace {
 
 std::atomic<Social*> g_installed(nullptr);
+std::atomic<Social*> g_default(nullptr);
 
 Social& builtIn()
 {
@@ -34,12 +35,20 @@ struct OpenUrlHookInstaller
 Social* getSocialDirector()
 {
     Social* installed = g_installed.load();
-    return installed != nullptr ? installed : &builtIn();
+    if (installed != nullptr)
+        return installed;
+    Social* replaced = g_default.load();
+    return replaced != nullptr ? replaced : &builtIn();
 }
 
 void setSocialDirector(Social* social)
 {
     g_installed.store(social);
+}
+
+void setDefaultSocialDirector(Social* social)
+{
+    g_default.store(social);
 }
 
 }

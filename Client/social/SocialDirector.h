@@ -11,7 +11,11 @@ class Social;
 // Made on first use; never null. Its first call comes before other threads use it.
 Social* getSocialDirector();
 // Replaces the process-wide instance (not owned; the caller keeps it alive
-// while it is installed); null restores the built-in one.
+// while it is installed); null restores the default one.
 void setSocialDirector(Social* social);
+// Replaces the default instance, the built-in one until then (not owned; it
+// must live to the end of the process). The bindings make theirs the default
+// when they start, so that the client's modules and script code share it.
+void setDefaultSocialDirector(Social* social);
 
 }

@@ -46,6 +46,9 @@ struct TypeUse {
     std::string service;
     std::string serviceNative;
     std::string event;
+    // Callback only: the client may complete on another thread; the slot is reached on the thread
+    // that made the call (posted to the client's event pump from any other).
+    bool relayed = false;
     // Keep only: the parameter whose proxy the handle keeps.
     std::string kept;
     // Callback and Absent of a method with a Keep parameter: that parameter, whose token each
@@ -141,6 +144,10 @@ struct BoundClass {
     std::vector<std::string> includes;
     std::vector<std::string> scriptIncludes;  // headers the generated script source needs
     std::string proxy;           // script-level name (ServiceManager/Params); empty: no proxy
+    // A record proxy that derives from another record's proxy of the file (its native class is a
+    // base of this one): the binding of that class, and its native type; empty: Svc::Proxy.
+    std::string baseBinding;
+    std::string baseNative;
     std::vector<Constructor> constructors;
     bool hasDelete = false;
     std::vector<Field> fields;

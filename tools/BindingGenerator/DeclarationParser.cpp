@@ -176,6 +176,7 @@ public:
         if (m_Declaration.classes.empty() && m_Declaration.enums.empty())
             throw DeclarationError(m_Path, m_Line, "expected at least one 'class' or 'enum'");
         ResolveBridges();
+        ResolveBases();
         return std::move(m_Declaration);
     }
 
@@ -222,6 +223,9 @@ private:
         } else if (clause == "proxy") {
             Expect(words.size() == 2, "a script-level class name after 'proxy'", line);
             bound.proxy = words[1];
+        } else if (clause == "base") {
+            Expect(words.size() == 2 && IsIdentifier(words[1]), "the binding of the base record after 'base'", line);
+            bound.baseBinding = words[1];
         } else if (clause == "new") {
             ParseConstructor(bound, line);
         } else if (clause == "delete") {
@@ -241,8 +245,8 @@ private:
             Expect(next == words.size(), "the end of the line after the field's kind (or 'member <name>')", line);
             Expect(field.type.kind == Kind::String || field.type.kind == Kind::Bool || field.type.kind == Kind::Int32 ||
                        field.type.kind == Kind::Int64 || field.type.kind == Kind::Double || field.type.kind == Kind::Enum ||
-                       field.type.kind == Kind::Byte,
-                   "a field kind (string, bool, int32, int64, double, byte or enum <type>)", line);
+                       field.type.kind == Kind::Byte || field.type.kind == Kind::Ref,
+                   "a field kind (string, bool, int32, int64, double, byte, enum <type> or ref <type>)", line);
             bound.fields.push_back(std::move(field));
         } else if (clause == "method" || clause == "function") {
             Method method = ParseMethod(line, clause == "function");
@@ -360,11 +364,13 @@ private:
                 words[0] = "string";
                 stringByValue = true;
             }
-            if (words[0] == "callback") {
+            if (words[0] == "callback" || words[0] == "relayed-callback") {
                 // callback <slot> <name>: resolved against the class's binding service at the end.
+                // A relayed one reaches its slot on the calling thread (Bindings/native/CallingThreadRelay.h).
                 Expect(!slot && words.size() == 3 && IsIdentifier(words[1]) && IsIdentifier(words[2]),
                        "'callback <slot> <name>' (a method parameter)", text);
                 param.type.kind = Kind::Callback;
+                param.type.relayed = words[0] == "relayed-callback";
                 param.type.slot = words[1];
                 param.name = words[2];
                 param.line = m_Line;
@@ -658,6 +664,21 @@ private:
                     param.type.event = found->event;
                 }
             }
+        }
+    }
+
+    // A derived record names a record of the file with a proxy; it takes that class's native type.
+    void ResolveBases() {
+        for (BoundClass& bound : m_Declaration.classes) {
+            if (bound.baseBinding.empty()) continue;
+            const BoundClass* base = nullptr;
+            for (const BoundClass& other : m_Declaration.classes)
+                if (other.binding == bound.baseBinding && !other.proxy.empty() && other.baseBinding.empty()) base = &other;
+            if (base == nullptr || bound.proxy.empty() || bound.hasService)
+                throw DeclarationError(m_Path, bound.line,
+                                       "expected a record " + bound.baseBinding + " with a proxy in this file as the base of " +
+                                           bound.binding);
+            bound.baseNative = base->native;
         }
     }
 

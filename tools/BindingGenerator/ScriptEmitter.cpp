@@ -129,13 +129,20 @@ public:
     void Header(std::string& out) {
         const std::string& name = m_Bound.binding;
         out += "// Svc." + m_Bound.proxy + ": the script-level proxy of " + m_Bound.native + ".\n";
-        // A proxy that a bridge derives from is open; every other one is sealed.
-        out += "class " + name + (m_Bridged ? "" : " final") + " : public Proxy {\n";
-        out += "    MANAGED_CLASS(" + name + ", Proxy)\n";
+        // A proxy that a bridge or a derived record derives from is open; every other one is sealed.
+        const std::string base = BaseProxy();
+        out += "class " + name + (m_Bridged ? "" : " final") + " : public " + base + " {\n";
+        out += "    MANAGED_CLASS(" + name + ", " + base + ")\n";
         out += "public:\n";
         out += "    " + name + "() = default;\n";
         out += "    // Wraps a native object; with `owns` the proxy deletes it when disposed.\n";
-        out += "    " + name + "(void* native, bool owns) : Proxy(native, owns) {}\n";
+        if (IsDerived()) {
+            out += "    // The base part holds the address of the base record inside the object.\n";
+            out += "    " + name + "(void* native, bool owns) : " + base + "(SvcNative::" + name +
+                   "_upcast(native), owns), m_DerivedPtr(native) {}\n";
+        } else {
+            out += "    " + name + "(void* native, bool owns) : Proxy(native, owns) {}\n";
+        }
         for (const Constructor& constructor : m_Bound.constructors) {
             if (constructor.params.empty()) {
                 out += "    // A new native object that this proxy owns.\n";
@@ -146,9 +153,23 @@ public:
             }
         }
         out += "    // The native address of a live proxy; 0 for none and for a disposed one.\n";
-        out += "    static void* getNativePtr(const managed::Ref<" + name + ">& proxy) { return NativePtrOf(proxy.Get()); }\n";
+        if (IsDerived()) {
+            out += "    static void* getNativePtr(const managed::Ref<" + name +
+                   ">& proxy) { return NativePtrOf(proxy.Get()) == nullptr ? nullptr : proxy->m_DerivedPtr; }\n";
+            out += "    // Deletes the object through this class's own delete stub when owned; the base part then only forgets it.\n";
+            out += "    void Dispose() override;\n";
+        } else {
+            out += "    static void* getNativePtr(const managed::Ref<" + name + ">& proxy) { return NativePtrOf(proxy.Get()); }\n";
+        }
         for (const ProxyMember& member : Members()) out += "    " + MemberDeclaration(member) + ";\n";
-        if (m_Bound.hasDelete) {
+        if (IsDerived()) {
+            out += "\nprivate:\n";
+            out += "    void* RequireDerived() const {\n";
+            out += "        RequireNative();\n";
+            out += "        return m_DerivedPtr;\n";
+            out += "    }\n";
+            out += "    void* m_DerivedPtr = nullptr;\n";
+        } else if (m_Bound.hasDelete) {
             out += "\nprotected:\n";
             out += "    void DeleteNative(void* native) override;\n";
         }
@@ -160,7 +181,11 @@ public:
         for (const Constructor& constructor : m_Bound.constructors) {
             const Wrapper& wrapper = m_Wrappers.at("new_" + name + constructor.suffix);
             std::string call = "SvcNative::" + wrapper.name + "(" + Arguments(constructor.params) + ")";
-            if (constructor.params.empty()) {
+            if (constructor.params.empty() && IsDerived()) {
+                out += "void Svc::" + name + "::Construct() {\n";
+                out += "    m_DerivedPtr = " + call + ";\n";
+                out += "    AdoptNew(SvcNative::" + name + "_upcast(m_DerivedPtr));\n";
+            } else if (constructor.params.empty()) {
                 out += "void Svc::" + name + "::Construct() {\n";
                 out += "    AdoptNew(" + call + ");\n";
             } else {
@@ -176,11 +201,27 @@ public:
             for (const std::string& line : member.body) out += "    " + line + "\n";
             out += "}\n\n";
         }
-        if (m_Bound.hasDelete) {
+        if (IsDerived()) {
+            out += "void Svc::" + name + "::Dispose() {\n";
+            out += "    std::lock_guard<std::recursive_mutex> lock(DisposalLock());\n";
+            out += "    if (m_DerivedPtr != nullptr) {\n";
+            out += "        if (m_OwnsNative) {\n";
+            out += "            m_OwnsNative = false;\n";
+            if (m_Bound.hasDelete) out += "            SvcNative::delete_" + name + "(m_DerivedPtr);\n";
+            out += "        }\n";
+            out += "        m_DerivedPtr = nullptr;\n";
+            out += "    }\n";
+            out += "    " + BaseProxy() + "::Dispose();\n";
+            out += "}\n\n";
+        } else if (m_Bound.hasDelete) {
             out += "void Svc::" + name + "::DeleteNative(void* native) { SvcNative::delete_" + name + "(native); }\n\n";
         }
         out += "MANAGED_REGISTER(Svc::" + name + ", Svc::kSvcImage, \"Svc\", \"" + m_Bound.proxy + "\")\n{\n";
         if (!m_Bridged) out += "    builder.Sealed();\n";
+        if (IsDerived()) {
+            out += "    MANAGED_FIELD(m_DerivedPtr).Private();\n";
+            out += "    MANAGED_METHOD(Dispose).Virtual();\n";
+        }
         out += "    MANAGED_METHOD(getNativePtr);\n";
         std::map<std::string, int> counts;
         for (const ProxyMember& member : Members()) ++counts[member.name];
@@ -198,6 +239,9 @@ public:
     }
 
 private:
+    bool IsDerived() const { return !m_Bound.baseBinding.empty(); }
+    std::string BaseProxy() const { return IsDerived() ? m_Bound.baseBinding : "Proxy"; }
+
     std::string ScriptParamType(const Param& param, int line, const std::string& member) const {
         switch (param.type.kind) {
             case Kind::String: return std::string("const ") + kString + "&";
@@ -272,7 +316,7 @@ private:
                                   const std::string& member, const std::vector<Param>& params = {},
                                   bool isStatic = false) const {
         std::vector<std::string> body;
-        std::string self = "RequireNative()";
+        std::string self = IsDerived() ? "RequireDerived()" : "RequireNative()";
         bool anyCallback = false;
         for (const Param& param : params) anyCallback |= param.type.kind == Kind::Callback || param.type.kind == Kind::Keep;
         if (anyCallback) {
@@ -541,13 +585,15 @@ public:
         out += "    " + base + "::Dispose();\n";
         out += "}\n\n";
         out += "void " + q + "ListenerConnect() {\n";
+        // A service without callbacks has no director to connect.
+        if (m_Bound.slots.empty()) out += "    static_cast<void>(m_ServicePtr);\n";
         std::string entries;
         for (const Slot& slot : m_Bound.slots) {
             out += "    m_" + slot.event + "Entry = managed::Delegate<" + EntrySignature(slot) + ">::FromFunction(&Entry" +
                    slot.event + ");\n";
             entries += ", Svc::EntryAddress(m_" + slot.event + "Entry->GetFunctionPointer())";
         }
-        out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
+        if (!m_Bound.slots.empty()) out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
         out += "}\n\n";
         out += "void " + q + "retain() { SvcNative::" + name + "_retain(m_ServicePtr); }\n\n";
         for (const Slot& slot : m_Bound.slots) EmitCallback(slot, q, out);
@@ -774,7 +820,7 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
             }
             bool bridged = false;
             for (const BoundClass& other : declaration.classes)
-                bridged |= other.hasService && other.service.bridgeBase == bound.binding;
+                bridged |= (other.hasService && other.service.bridgeBase == bound.binding) || other.baseBinding == bound.binding;
             ProxyWriter writer(bound, proxies, bridged);
             writer.Header(h);
             s += "\n";

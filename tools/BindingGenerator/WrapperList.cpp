@@ -96,8 +96,11 @@ std::string NativeArgument(const Param& param) {
                        param.type.serviceNative + "::" + param.type.slot + ", " + param.type.keptBy + "Token, " + n + "Token)";
             // The wrapper's self is the client part of the binding service: the fixed base
             // adjustment finds the service.
-            return "svc::bind::bindSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t + "*>(self)), &" +
-                   param.type.serviceNative + "::" + param.type.slot + ", " + n + "Token)";
+            {
+                std::string bound = "svc::bind::bindSlot(static_cast<" + param.type.serviceNative + "*>(static_cast<" + t +
+                                    "*>(self)), &" + param.type.serviceNative + "::" + param.type.slot + ", " + n + "Token)";
+                return param.type.relayed ? "svc::bind::onCallingThread(" + bound + ")" : bound;
+            }
         default: return n;
     }
 }
@@ -142,6 +145,7 @@ public:
     std::vector<Wrapper> Build() {
         for (const Constructor& constructor : m_Bound.constructors) AddConstructor(constructor);
         if (m_Bound.hasDelete) AddDelete();
+        if (!m_Bound.baseBinding.empty()) AddBaseUpcast();
         for (const Field& field : m_Bound.fields) AddField(field);
         for (const Method& method : m_Bound.methods) AddMethod(method);
         for (const Method& function : m_Bound.functions) AddFunction(function);
@@ -195,6 +199,18 @@ private:
         m_Wrappers.push_back(std::move(wrapper));
     }
 
+    // A derived record's address as its base record's (null stays null).
+    void AddBaseUpcast() {
+        Wrapper upcast;
+        upcast.name = m_Bound.binding + "_upcast";
+        upcast.params = {{Wire::Address, "self"}};
+        upcast.result = Wire::Address;
+        upcast.body.push_back("return static_cast<void*>(static_cast<" + m_Bound.baseNative + "*>(" + Self() + "));");
+        m_Wrappers.push_back(std::move(upcast));
+    }
+
+    // A record or container field (`ref`) is set by copying the given object, whose null address is
+    // an argument error, and read as the field's own address.
     void AddField(const Field& field) {
         Param value{field.type, "value"};
         Wrapper setter;
@@ -213,7 +229,9 @@ private:
         getter.params = {{Wire::Address, "self"}};
         getter.result = WireOf(field.type.kind);
         getter.body.push_back(SelfCheck(getter.result));
-        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + member));
+        TypeUse read = field.type;
+        if (read.kind == Kind::Ref) read.kind = Kind::Reference;
+        Guarded(getter, {}, ReturnResult(read, Self() + "->" + member));
         m_Wrappers.push_back(std::move(getter));
     }
 
@@ -293,13 +311,10 @@ private:
     }
 
     // A class that declares its slots itself: the two wrappers of each slot and the connection.
-    // Slots that only the director declares have no base body to call.
     void AddDirector() {
-        if (!m_Bound.directorOwnSlots) {
-            for (const Slot& slot : m_Bound.slots) {
-                AddSlotCall(slot, false);
-                AddSlotCall(slot, true);
-            }
+        for (const Slot& slot : m_Bound.slots) {
+            AddSlotCall(slot, false);
+            AddSlotCall(slot, true);
         }
         AddDirectorConnect();
     }
@@ -337,6 +352,17 @@ private:
         const bool functionHandle = slot.handleType.find('(') != std::string::npos;
         std::string handle = (functionHandle ? "reinterpret_cast<" : "static_cast<") + SlotHandleType(slot) + ">(handle)";
         std::string args = Arguments(slot.params);
+        if (m_Bound.directorOwnSlots) {
+            // Slots that only the director declares: the plain form reaches them on a director
+            // (nothing on any other object), and the base form, after the same checks, does nothing.
+            const std::string director = DirectorName(m_Bound);
+            std::string statement = base ? "static_cast<void>(handle);"
+                                         : "if (auto* director = dynamic_cast<" + director + "*>(" + Self() + ")) director->" +
+                                               slot.name + "(" + handle + (args.empty() ? "" : ", " + args) + ");";
+            Guarded(wrapper, slot.params, statement);
+            m_Wrappers.push_back(std::move(wrapper));
+            return;
+        }
         std::string call = Self() + "->" + (base ? m_Bound.native + "::" : "") + slot.name + "(" + handle +
                            (args.empty() ? "" : ", " + args) + ")";
         Guarded(wrapper, slot.params, ReturnResult(slot.result, call));

@@ -122,7 +122,7 @@ TEST_F(DirectorTest, EveryDirectorsSlotsRunInTheOrderOfItsTable) {
                     &ServiceIdentity::onFetchAccessTokenError, &ServiceIdentity::onUnregisterError,
                     &ServiceIdentity::onLoginSuccess, &ServiceIdentity::onValidateNicknameSuccess);
     ExpectSlotOrder("Ads", manager->getAds(), svcbind_ServiceAds_director_connect, &ServiceAds::onStateChanged,
-                    &ServiceAds::handleLink, &ServiceAds::onRewardResult, &ServiceAds::renderAd, &ServiceAds::onViewEvent);
+                    &ServiceAds::onLinkAction, &ServiceAds::onRewardResult, &ServiceAds::onRenderContent, &ServiceAds::onViewEvent);
     ExpectSlotOrder("Assets", manager->getAssets(), svcbind_ServiceAssets_director_connect, &ServiceAssets::onAssetsLoaded,
                     &ServiceAssets::onAssetsLoadProgress, &ServiceAssets::onAssetsInfo, &ServiceAssets::onAssetsError);
     ExpectSlotOrder("Friends", manager->getFriends({User::Facebook}), svcbind_ServiceFriends_director_connect,
@@ -188,8 +188,8 @@ TEST_F(DirectorTest, EveryDirectorsSlotsRunInTheOrderOfItsTable) {
 TEST_F(DirectorTest, AnUnconnectedDirectorAnswersLikeItsBase) {
     svc::ServiceAds* ads = manager->getAds();
     std::vector<uint8_t> data = {1, 2};
-    EXPECT_EQ(svcbind_ServiceAds_handleLink(ads, nullptr, "placement", "link"), 0);
-    EXPECT_EQ(svcbind_ServiceAds_renderAd(ads, nullptr, "placement", "text", &data), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onLinkAction(ads, nullptr, "placement", "link"), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onRenderContent(ads, nullptr, "placement", "text", &data), 0);
     svcbind_ServiceAds_onStateChanged(ads, nullptr, "placement", 1);
     svcbind_ServiceAds_onViewEvent(ads, nullptr, "placement", 1, 2);
     EXPECT_TRUE(callbacks.reports().empty());
@@ -281,8 +281,8 @@ TEST_F(DirectorTest, AnErrorLeavingAnEntryIsLoggedAndGivesTheNeutralResult) {
     svc::ServiceAds* ads = manager->getAds();
     svcbind_ServiceAds_director_connect(ads, nullptr, reinterpret_cast<void*>(&ThrowingLink), nullptr, nullptr, nullptr);
     testsupport::LogCollector log;
-    EXPECT_EQ(svcbind_ServiceAds_handleLink(ads, nullptr, "placement", "link"), 0);
-    EXPECT_TRUE(log.contains("Director_ServiceAds::handleLink: the handler failed"));
+    EXPECT_EQ(svcbind_ServiceAds_onLinkAction(ads, nullptr, "placement", "link"), 0);
+    EXPECT_TRUE(log.contains("Director_ServiceAds::onLinkAction: the handler failed"));
     EXPECT_TRUE(callbacks.reports().empty());
 }
 

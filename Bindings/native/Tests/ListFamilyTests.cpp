@@ -20,6 +20,10 @@
 #include "Bindings/generated/native/Messaging.h"
 #include "Bindings/generated/native/MessagingFetchRequests.h"
 #include "Bindings/generated/native/MessagingFetchResponses.h"
+#include "Bindings/generated/native/SocialServices.h"
+#include "Bindings/generated/native/SocialSharingResponses.h"
+#include "Bindings/generated/native/SocialUsers.h"
+#include "Bindings/generated/native/SocialValues.h"
 #include "Bindings/generated/native/StringList.h"
 #include "Bindings/generated/native/User.h"
 #include "Bindings/generated/native/UserAvatarAssets.h"
@@ -32,6 +36,7 @@
 #include "Client/leaderboard/Leaderboard.h"
 #include "Client/messaging/Message.h"
 #include "Client/messaging/Messaging.h"
+#include "Client/social/Social.h"
 #include "TestSupport/BindingProbe/RecordingCallbacks.h"
 
 using testsupport::NativeReport;
@@ -122,6 +127,8 @@ using Request = svc::Messaging::FetchRequest;
 using Response = svc::Messaging::FetchResponse;
 using User = svc::User;
 using Message = svc::Message;
+using SocialUser = svc::Social::User;
+using Sharing = svc::Social::SharingResponse;
 
 RECORD_FAMILY(Users, User, svcbind_delete_User, "svc::User")
 RECORD_FAMILY(UserSocialNetworkProfiles, Profile, svcbind_delete_User_SocialNetworkProfile, "svc::User::SocialNetworkProfile")
@@ -132,6 +139,8 @@ RECORD_FAMILY(LeaderboardResults, Result, svcbind_delete_Leaderboard_Result, "sv
 RECORD_FAMILY(Messages, Message, svcbind_delete_Message, "svc::Message")
 RECORD_FAMILY(MessagingFetchRequests, Request, svcbind_delete_Messaging_FetchRequest, "svc::Messaging::FetchRequest")
 RECORD_FAMILY(MessagingFetchResponses, Response, svcbind_delete_Messaging_FetchResponse, "svc::Messaging::FetchResponse")
+RECORD_FAMILY(SocialUsers, SocialUser, svcbind_delete_Social_User, "svc::Social::User")
+RECORD_FAMILY(SocialSharingResponses, Sharing, svcbind_delete_Social_SharingResponse, "svc::Social::SharingResponse")
 
 // Every sample carries its number in a text member (or in its points), with the other members
 // filled so that a copy that dropped one would show.
@@ -188,6 +197,28 @@ int MessagingFetchResponsesFamily::number(const Response& response) {
     return std::stoi(response.getErrorCode());
 }
 
+SocialUser SocialUsersFamily::sample(int n) {
+    SocialUser user;
+    user.userId = Digits(n);
+    user.customParams = {{"k", "v"}};
+    return user;
+}
+int SocialUsersFamily::number(const SocialUser& user) {
+    EXPECT_EQ(user.customParams.at("k"), "v");
+    return std::stoi(user.userId);
+}
+Sharing SocialSharingResponsesFamily::sample(int n) {
+    Sharing response;
+    response.result = svc::Social::Response::SUCCESS;
+    response.socialNetworkMessage = "message";
+    response.sharedPostId = Digits(n);
+    return response;
+}
+int SocialSharingResponsesFamily::number(const Sharing& response) {
+    EXPECT_EQ(response.socialNetworkMessage, "message");
+    return std::stoi(response.sharedPostId);
+}
+
 struct StringListFamily : TextKind {
     LIST_WRAPPERS(StringList)
     static constexpr const char* kElementText = "null string";
@@ -204,6 +235,16 @@ struct ByteListFamily : NumberKind<uint8_t> {
     static constexpr const char* kListText = "std::vector< unsigned char > const & type is null";
     static constexpr const char* kSelfText = "Attempt to dereference null std::vector< unsigned char >";
     static uint8_t sample(int n) { return static_cast<uint8_t>(n); }
+    static int read(int32_t out) { return out; }
+    static int readCopy(int32_t out) { return out; }
+};
+
+struct SocialServicesFamily : NumberKind<svc::Social::Service> {
+    LIST_WRAPPERS(SocialServices)
+    static constexpr const char* kElementText = "";
+    static constexpr const char* kListText = "std::vector< svc::Social::Service > const & type is null";
+    static constexpr const char* kSelfText = "Attempt to dereference null std::vector< svc::Social::Service >";
+    static svc::Social::Service sample(int n) { return static_cast<svc::Social::Service>(n); }
     static int read(int32_t out) { return out; }
     static int readCopy(int32_t out) { return out; }
 };
@@ -283,7 +324,7 @@ protected:
 using Families = ::testing::Types<UsersFamily, UserSocialNetworkProfilesFamily, UserAvatarAssetsFamily, FlowParticipantsFamily,
                                   LeaderboardScoresFamily, LeaderboardResultsFamily, MessagesFamily,
                                   MessagingFetchRequestsFamily, MessagingFetchResponsesFamily, StringListFamily, ByteListFamily,
-                                  UserSocialNetworksFamily>;
+                                  UserSocialNetworksFamily, SocialUsersFamily, SocialSharingResponsesFamily, SocialServicesFamily>;
 TYPED_TEST_SUITE(ListFamily, Families);
 
 TYPED_TEST(ListFamily, OnAnEmptyListEveryElementAccessReportsTheIndexWhileInsertAtZeroAppends)
@@ -435,7 +476,8 @@ TYPED_TEST(ListFamily, CapacitiesCountsAndCopies)
 // Records: getitem is the element itself, getitemcopy a new record of the caller's.
 using RecordFamilies = ::testing::Types<UsersFamily, UserSocialNetworkProfilesFamily, UserAvatarAssetsFamily,
                                         FlowParticipantsFamily, LeaderboardScoresFamily, LeaderboardResultsFamily, MessagesFamily,
-                                        MessagingFetchRequestsFamily, MessagingFetchResponsesFamily>;
+                                        MessagingFetchRequestsFamily, MessagingFetchResponsesFamily, SocialUsersFamily,
+                                        SocialSharingResponsesFamily>;
 template <class Family>
 class RecordListFamily : public ListFamily<Family> {};
 TYPED_TEST_SUITE(RecordListFamily, RecordFamilies);

@@ -115,10 +115,10 @@ TEST_F(ServiceWrappers, TheSlotsOfAServiceThatIsNoDirectorDoNothingAndThoseWithA
 {
     void* ads = manager->getAds();
     std::vector<uint8_t> bytes = {1, 2, 3};
-    EXPECT_EQ(svcbind_ServiceAds_handleLink(ads, nullptr, "placement", "link"), 0);
-    EXPECT_EQ(svcbind_ServiceAds_handleLink_base(ads, nullptr, "placement", "link"), 0);
-    EXPECT_EQ(svcbind_ServiceAds_renderAd(ads, nullptr, "placement", "text", &bytes), 0);
-    EXPECT_EQ(svcbind_ServiceAds_renderAd_base(ads, nullptr, "placement", "text", &bytes), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onLinkAction(ads, nullptr, "placement", "link"), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onLinkAction_base(ads, nullptr, "placement", "link"), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onRenderContent(ads, nullptr, "placement", "text", &bytes), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onRenderContent_base(ads, nullptr, "placement", "text", &bytes), 0);
     svcbind_ServiceAds_onStateChanged(ads, nullptr, "placement", svc::Ads::Shown);
     svcbind_ServiceAds_onViewEvent_base(ads, nullptr, "placement", 1, 2);
     void* storage = manager->getStorage(1);
@@ -130,10 +130,10 @@ TEST_F(ServiceWrappers, TheSlotsOfAServiceThatIsNoDirectorDoNothingAndThoseWithA
 TEST_F(ServiceWrappers, SlotWrappersCheckTheirStringsAndReferencesInOrder)
 {
     void* ads = manager->getAds();
-    EXPECT_EQ(svcbind_ServiceAds_renderAd(ads, nullptr, "placement", nullptr, nullptr), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onRenderContent(ads, nullptr, "placement", nullptr, nullptr), 0);
     EXPECT_EQ(callbacks.single().message, "null string");
     callbacks.clear();
-    EXPECT_EQ(svcbind_ServiceAds_renderAd_base(ads, nullptr, "placement", "text", nullptr), 0);
+    EXPECT_EQ(svcbind_ServiceAds_onRenderContent_base(ads, nullptr, "placement", "text", nullptr), 0);
     EXPECT_EQ(callbacks.single().message, "std::vector< unsigned char > const & type is null");
     callbacks.clear();
     EXPECT_EQ(svcbind_ServiceStorage_resolveConflictCallback_base(manager->getStorage(1), nullptr, "k", nullptr, "b"), nullptr);

@@ -19,6 +19,7 @@
 #include "Client/social/SocialDirector.h"
 #include "Platform/Managed/GCHandle.h"
 #include "Platform/Managed/Thread.h"
+#include "Quillon/source/util/RegistryAccessor.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/SocialFake/ScriptedSocial.h"
 
@@ -26,6 +27,13 @@ namespace accounttest {
 
 inline managed::Ref<managed::String> Text(const std::string& text) { return managed::String::FromUtf8(text); }
 inline std::string Utf8(const managed::Ref<managed::String>& text) { return text.IsNull() ? "<null>" : text->ToUtf8(); }
+
+// Before a test makes the ads: the installation counts as reported, so that no report thread of
+// the ads is still sending when the test process ends.
+inline void MarkAdsInstallationReported() {
+    util::RegistryAccessor registry;
+    util::RegistryAccessor::getRegistry()["ads"]["conversionTracked"] = true;
+}
 
 // What the game's delegates received, and the thread each ran on.
 struct Outcomes {

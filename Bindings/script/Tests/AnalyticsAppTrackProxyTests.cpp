@@ -106,7 +106,7 @@ protected:
         params->set_publisherId(accounttest::Text("publisher"));
         void* service = SvcNative::ServiceManager_getAppTrack(NativeManager(), Svc::AppTrack_Params::getNativePtr(params));
         params->Dispose();
-        tracker = New<Svc::AppTrack>(SvcNative::ServiceAppTrack_upcast(service), false);
+        tracker = New<Svc::ServiceAppTrack>(service, false);
     }
     ~AppTrackProxy() override {
         tracker->Dispose();
@@ -114,8 +114,20 @@ protected:
     }
 
     std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
-    Ref<Svc::AppTrack> tracker;
+    Ref<Svc::ServiceAppTrack> tracker;
 };
+
+TEST_F(AppTrackProxy, TheServiceClassesStandForTheManagersServicesWithoutOwningThem) {
+    void* analyticsService = SvcNative::ServiceManager_getAnalytics(NativeManager());
+    Ref<Svc::ServiceAnalytics> analytics = New<Svc::ServiceAnalytics>(analyticsService, false);
+    EXPECT_EQ(Svc::ServiceAnalytics::getNativePtr(analytics), analyticsService);
+    EXPECT_EQ(Svc::Analytics::getNativePtr(analytics), SvcNative::ServiceAnalytics_upcast(analyticsService));
+    analytics->Dispose();
+    EXPECT_EQ(Svc::ServiceAnalytics::getNativePtr(analytics), nullptr);
+    EXPECT_EQ(SvcNative::ServiceManager_getAnalytics(NativeManager()), analyticsService) << "disposing deletes nothing";
+    EXPECT_NE(Svc::ServiceAppTrack::getNativePtr(tracker), Svc::AppTrack::getNativePtr(tracker))
+        << "the tracker is the service's second part";
+}
 
 TEST_F(AppTrackProxy, AnEventWithoutATokenSendsNothingAndTokensWithoutTheSaleKeepTheSaleToken) {
     ASSERT_EQ(*calls, std::vector<std::string>{"load app publisher 0"});

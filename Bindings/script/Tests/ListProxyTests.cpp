@@ -13,6 +13,10 @@
 #include "Bindings/generated/script/Messages.h"
 #include "Bindings/generated/script/MessagingFetchRequests.h"
 #include "Bindings/generated/script/MessagingFetchResponses.h"
+#include "Bindings/generated/script/SocialServices.h"
+#include "Bindings/generated/script/SocialSharingResponses.h"
+#include "Bindings/generated/script/SocialUsers.h"
+#include "Bindings/generated/script/SocialValues.h"
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/generated/script/UserAvatarAssets.h"
 #include "Bindings/generated/script/UserSocialNetworkProfiles.h"
@@ -24,6 +28,7 @@
 #include "Client/leaderboard/Leaderboard.h"
 #include "Client/messaging/Message.h"
 #include "Client/messaging/Messaging.h"
+#include "Client/social/Social.h"
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/List.h"
 
@@ -64,6 +69,22 @@ svc::Messaging::FetchResponse Sample(svc::Messaging::FetchResponse*, int n) {
     return {svc::Messaging::ActorHandle("u", "id"), {}, std::to_string(n)};
 }
 int Number(const svc::Messaging::FetchResponse& response) { return std::stoi(response.getErrorCode()); }
+svc::Social::User Sample(svc::Social::User*, int n) {
+    svc::Social::User user;
+    user.userId = std::to_string(n);
+    user.name = "name";
+    user.customParams = {{"k", "v"}};
+    return user;
+}
+int Number(const svc::Social::User& user) { return std::stoi(user.userId); }
+svc::Social::SharingResponse Sample(svc::Social::SharingResponse*, int n) {
+    svc::Social::SharingResponse response;
+    response.result = svc::Social::Response::SUCCESS;
+    response.socialNetworkMessage = "message";
+    response.sharedPostId = std::to_string(n);
+    return response;
+}
+int Number(const svc::Social::SharingResponse& response) { return std::stoi(response.sharedPostId); }
 
 // A list family: its list class, how its elements are made and read, and its null texts.
 template <class ListT, class Record, class Element, const char* ElementText>
@@ -87,6 +108,8 @@ constexpr char kResultText[] = "svc::Leaderboard::Result const & type is null";
 constexpr char kMessageText[] = "svc::Message const & type is null";
 constexpr char kRequestText[] = "svc::Messaging::FetchRequest const & type is null";
 constexpr char kResponseText[] = "svc::Messaging::FetchResponse const & type is null";
+constexpr char kSocialUserText[] = "svc::Social::User const & type is null";
+constexpr char kSharingText[] = "svc::Social::SharingResponse const & type is null";
 
 using UsersFamily = RecordFamily<Svc::Users, svc::User, Svc::User, kUserText>;
 using ProfilesFamily = RecordFamily<Svc::UserSocialNetworkProfiles, svc::User::SocialNetworkProfile, Svc::User_SocialNetworkProfile, kProfileText>;
@@ -97,6 +120,8 @@ using ResultsFamily = RecordFamily<Svc::LeaderboardResults, svc::Leaderboard::Re
 using MessagesFamily = RecordFamily<Svc::Messages, svc::Message, Svc::Message, kMessageText>;
 using RequestsFamily = RecordFamily<Svc::MessagingFetchRequests, svc::Messaging::FetchRequest, Svc::Messaging_FetchRequest, kRequestText>;
 using ResponsesFamily = RecordFamily<Svc::MessagingFetchResponses, svc::Messaging::FetchResponse, Svc::Messaging_FetchResponse, kResponseText>;
+using SocialUsersFamily = RecordFamily<Svc::SocialUsers, svc::Social::User, Svc::Social_User, kSocialUserText>;
+using SharingFamily = RecordFamily<Svc::SocialSharingResponses, svc::Social::SharingResponse, Svc::Social_SharingResponse, kSharingText>;
 
 struct StringsFamily {
     using List = Svc::StringList;
@@ -122,6 +147,7 @@ struct ValueFamily {
 };
 using BytesFamily = ValueFamily<Svc::ByteList, uint8_t>;
 using NetworksFamily = ValueFamily<Svc::UserSocialNetworks, Svc::User_SocialNetwork>;
+using SocialServicesFamily = ValueFamily<Svc::SocialServices, Svc::Social_Service>;
 
 }  // namespace listproxies
 
@@ -158,7 +184,8 @@ protected:
 };
 
 using Families = ::testing::Types<UsersFamily, ProfilesFamily, AssetsFamily, ParticipantsFamily, ScoresFamily, ResultsFamily,
-                                  MessagesFamily, RequestsFamily, ResponsesFamily, StringsFamily, BytesFamily, NetworksFamily>;
+                                  MessagesFamily, RequestsFamily, ResponsesFamily, StringsFamily, BytesFamily, NetworksFamily,
+                                  SocialUsersFamily, SharingFamily, SocialServicesFamily>;
 TYPED_TEST_SUITE(ListProxies, Families);
 
 TYPED_TEST(ListProxies, IndexesCountsAndRangesThrowTheWrappersReports)
@@ -314,7 +341,8 @@ TYPED_TEST(ListProxies, TheCollectionConstructorAddsEachItemCastToTheElementType
 
 // Record lists: views, copies and what a stale view does.
 using RecordFamilies = ::testing::Types<UsersFamily, ProfilesFamily, AssetsFamily, ParticipantsFamily, ScoresFamily,
-                                        ResultsFamily, MessagesFamily, RequestsFamily, ResponsesFamily>;
+                                        ResultsFamily, MessagesFamily, RequestsFamily, ResponsesFamily, SocialUsersFamily,
+                                        SharingFamily>;
 template <class Family>
 class RecordListProxies : public ListProxies<Family> {};
 TYPED_TEST_SUITE(RecordListProxies, RecordFamilies);

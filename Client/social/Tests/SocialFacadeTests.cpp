@@ -165,3 +165,17 @@ TEST_F(SocialFacade, TheProcessWideInstanceIsTheFacade)
     svc::Cloud::handleOpenUrl("fb123456://authorize", "source.app");
     EXPECT_EQ(service->calls, std::vector<std::string>{"openUrl fb123456://authorize"});
 }
+
+TEST_F(SocialFacade, AnInstalledInstanceGoesBackToTheDefaultWhichTheHostMayReplace)
+{
+    Social* builtIn = svc::getSocialDirector();
+    Social replacement;
+    svc::setDefaultSocialDirector(&replacement);
+    EXPECT_EQ(svc::getSocialDirector(), &replacement);
+    svc::setSocialDirector(&social);
+    EXPECT_EQ(svc::getSocialDirector(), &social);
+    svc::setSocialDirector(nullptr);
+    EXPECT_EQ(svc::getSocialDirector(), &replacement);
+    svc::setDefaultSocialDirector(nullptr);
+    EXPECT_EQ(svc::getSocialDirector(), builtIn);
+}

@@ -209,3 +209,26 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << "\n gave: " << message;
     }
 }
+
+TEST(DeclarationParser, ADerivedRecordNamesARecordOfTheFileAndRecordFieldsAreReferences)
+{
+    bindgen::Declaration declaration = ParseDeclaration(R"(class Sample_Base
+  native svc::Sample::Base
+  proxy Sample/Base
+end
+class Sample_Derived
+  native svc::Sample::Derived
+  proxy Sample/Derived
+  base Sample_Base
+  field values ref std::map<std::string,std::string>
+end
+)", "Bindings/declarations/Sample.decl");
+    ASSERT_EQ(declaration.classes.size(), 2u);
+    EXPECT_EQ(declaration.classes[1].baseNative, "svc::Sample::Base");
+    ASSERT_EQ(declaration.classes[1].fields.size(), 1u);
+    EXPECT_EQ(declaration.classes[1].fields[0].type.kind, Kind::Ref);
+
+    EXPECT_NE(ErrorOf("class Sample_Derived\n  native svc::Sample::Derived\n  proxy Sample/Derived\n  base Missing\nend\n")
+                  .find("expected a record Missing with a proxy in this file as the base of Sample_Derived"),
+              std::string::npos);
+}
