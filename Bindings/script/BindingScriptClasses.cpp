@@ -22,10 +22,12 @@
 #include "Bindings/generated/script/ServiceMailbox.h"
 #include "Bindings/generated/script/ServiceMessaging.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
+#include "Bindings/generated/script/ServiceLeaderboard.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
 #include "Bindings/generated/script/ServiceOfflineMatchmaker.h"
 #include "Bindings/generated/script/ServiceOnlineMatchmaker.h"
+#include "Bindings/generated/script/ServiceStorage.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
 #include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/StringDict.h"
@@ -238,6 +240,25 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Channel_AudioActionHandler::StaticClass(),
         Svc::Channel_LoadResultHandler::StaticClass(),
         Svc::Channel_ContentUpdatedHandler::StaticClass(),
+        // The leaderboard, its error codes, its bridge and the bridge's delegate types.
+        managed::ClassOf<Svc::Leaderboard_ErrorCode>(),
+        Svc::Leaderboard::StaticClass(),
+        Svc::ServiceLeaderboard::StaticClass(),
+        Svc::ServiceLeaderboard_ResultsReceivedHandler::StaticClass(),
+        Svc::ServiceLeaderboard_SubmittedHandler::StaticClass(),
+        Svc::ServiceLeaderboard_ResultReceivedHandler::StaticClass(),
+        Svc::ServiceLeaderboard_FailedHandler::StaticClass(),
+        // The cloud storage, its error codes, its bridge and the bridge's delegate types.
+        managed::ClassOf<Svc::Storage_ErrorCode>(),
+        Svc::Storage::StaticClass(),
+        Svc::ServiceStorage::StaticClass(),
+        Svc::ServiceStorage_GetFailedHandler::StaticClass(),
+        Svc::ServiceStorage_GetFromAccountsSucceededHandler::StaticClass(),
+        Svc::ServiceStorage_ResolveConflictHandler::StaticClass(),
+        Svc::ServiceStorage_GetSucceededHandler::StaticClass(),
+        Svc::ServiceStorage_SetFailedHandler::StaticClass(),
+        Svc::ServiceStorage_SetSucceededHandler::StaticClass(),
+        Svc::ServiceStorage_SetFailedWithValuesHandler::StaticClass(),
     };
     return s_Classes;
 }
