@@ -216,6 +216,8 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::AppTrack_EventTokens::StaticClass(),
         Svc::AppTrack_EventTokensEnumerator::StaticClass(),
         Svc::AppTrack::StaticClass(),
+        Svc::ServiceAnalytics::StaticClass(),
+        Svc::ServiceAppTrack::StaticClass(),
         // The assets, their information records and dictionary, the bridge and its delegate types.
         Svc::Assets_Info::StaticClass(),
         Svc::AssetsInfoDict::StaticClass(),

@@ -601,7 +601,11 @@ public:
                    slot.event + ");\n";
             entries += ", Svc::EntryAddress(m_" + slot.event + "Entry->GetFunctionPointer())";
         }
-        out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
+        // A service without callbacks has no director: there is nothing to connect.
+        if (m_Bound.slots.empty())
+            out += "    static_cast<void>(m_ServicePtr);\n";
+        else
+            out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
         out += "}\n\n";
         out += "void " + q + "retain() { SvcNative::" + name + "_retain(m_ServicePtr); }\n\n";
         for (const Slot& slot : m_Bound.slots) EmitCallback(slot, q, out);

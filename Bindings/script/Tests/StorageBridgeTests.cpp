@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Bindings/generated/script/Channel.h"
 #include "Bindings/generated/script/ServiceStorage.h"
+#include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/script/BridgeSupport.h"
@@ -212,6 +214,49 @@ TEST_F(StorageBridge, ValuesOfSeveralAccountsArriveAsABorrowedDictionary) {
     ASSERT_FALSE(kept.IsNull());
     EXPECT_TRUE(containertest::IsExactly<managed::ObjectDisposedException>(Thrown([&] { kept->get_Count(); })))
         << "a kept dictionary no longer reaches the freed map";
+}
+
+// The call stubs of the storage, time and channel classes as the declarations give them: each
+// is there, the mode-less write sends the compressed encoding (mode 2), and the object checks
+// of the storage and channel report their texts and reach nothing.
+TEST_F(StorageBridge, TheStorageTimeAndChannelStubsAreThereAndCheckTheirObjects) {
+    const std::vector<const void*> stubs = {
+        reinterpret_cast<const void*>(&SvcNative::delete_Storage), reinterpret_cast<const void*>(&SvcNative::Storage_set_withMode),
+        reinterpret_cast<const void*>(&SvcNative::Storage_set), reinterpret_cast<const void*>(&SvcNative::Storage_setResolving_withMode),
+        reinterpret_cast<const void*>(&SvcNative::Storage_setResolving), reinterpret_cast<const void*>(&SvcNative::Storage_get),
+        reinterpret_cast<const void*>(&SvcNative::Storage_getFromAccounts), reinterpret_cast<const void*>(&SvcNative::delete_Time),
+        reinterpret_cast<const void*>(&SvcNative::Time_get), reinterpret_cast<const void*>(&SvcNative::new_Channel),
+        reinterpret_cast<const void*>(&SvcNative::new_Channel_withViewParameter), reinterpret_cast<const void*>(&SvcNative::delete_Channel),
+        reinterpret_cast<const void*>(&SvcNative::Channel_load), reinterpret_cast<const void*>(&SvcNative::Channel_setAudioActionHandler),
+        reinterpret_cast<const void*>(&SvcNative::Channel_newVideoCount), reinterpret_cast<const void*>(&SvcNative::Channel_director_connect)};
+    for (const void* stub : stubs) EXPECT_NE(stub, nullptr);
+
+    const std::string account = LogIn();
+    void* self = Svc::Storage::getNativePtr(storage);
+    StoreOutcome plain, compressed;
+    SvcNative::Storage_set(self, Text("c"), Text("v"), Svc::NewCallbackHandle(Set(compressed)),
+                           Svc::NewCallbackHandle(SetFailedWithValues(compressed)));
+    SvcNative::Storage_set_withMode(self, Text("p"), Text("v"), Svc::NewCallbackHandle(Set(plain)),
+                                    Svc::NewCallbackHandle(SetFailedWithValues(plain)), 1);
+    Settle(compressed);
+    Settle(plain);
+    EXPECT_EQ(hosted.stored(account, "[my]/[client]/c").encoding, "SDKv2");
+    EXPECT_EQ(hosted.stored(account, "[my]/[client]/p").encoding, "SDKv1");
+
+    const size_t before = StorageRequests();
+    StoreOutcome never;
+    SvcNative::Storage_getFromAccounts(self, nullptr, Text("k"), Svc::NewCallbackHandle(GetFailed(never)),
+                                       Svc::NewCallbackHandle(GetFailed(never)));
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(),
+                                              "std::vector< std::string > const & type is null"));
+    void* channel = SvcNative::new_Channel(Svc::Identity::getNativePtr(identity));
+    SvcNative::Channel_load(channel, nullptr, Svc::NewCallbackHandle(GetFailed(never)));
+    EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(),
+                                              "svc::Channel::Params const & type is null"));
+    SvcNative::delete_Channel(channel);
+    MoreFrames();
+    EXPECT_TRUE(never.outcomes.calls.empty());
+    EXPECT_EQ(StorageRequests(), before);
 }
 
 }  // namespace storagebridgetests
