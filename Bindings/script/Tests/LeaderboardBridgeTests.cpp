@@ -96,22 +96,22 @@ TEST_F(LeaderboardRecords, ANewScoreWritesAllFourMembersAndTheTextReadsBack) {
 }
 
 TEST_F(LeaderboardRecords, BadTextFromTheServerGivesNoScoreAndAnInvalidOperation) {
-    for (const char* text : {"not json", "[1, 2]", R"({"level": 3, "accountId": "", "points": 1, "properties": {}})",
+    for (const char* text : {"not json", "[1, 2]", "", R"({"level": 3, "accountId": "", "points": 1, "properties": {}})",
                              R"({"level": "", "accountId": "", "points": "many", "properties": {}})",
                              R"({"level": "", "accountId": "", "points": 1e999, "properties": {}})",
-                             R"({"level": "", "accountId": "", "points": 123456789012345678901234567890, "properties": {}})",
+                             R"({"level": "", "accountId": "", "points": 1e30, "properties": {}})",
+                             R"({"level": "", "accountId": "", "points": 2.5, "properties": {}})",
                              R"({"level": "", "accountId": "", "points": 1, "properties": {"a": 1}})",
-                             R"({"level": "", "accountId": ""})", ""}) {
+                             R"({"level": "", "accountId": ""})"}) {
         Ref<Score> read;
         Ref<managed::Exception> thrown = Thrown([&] { read = Score::fromJson(Text(text)); });
-        if (thrown.IsNull()) {
-            // A number past 64 bits may be read as its nearest value: a score, never a crash.
-            ASSERT_FALSE(read.IsNull()) << text;
-            continue;
-        }
         EXPECT_TRUE(containertest::IsExactly<managed::InvalidOperationException>(thrown)) << text;
         EXPECT_TRUE(read.IsNull()) << text;
     }
+    // An integer literal past 64 bits wraps as the client's JSON reader reads every integer: a
+    // score, never a crash.
+    Ref<Score> wrapped = Score::fromJson(Text(R"({"level": "", "accountId": "", "points": 123456789012345678901234567890, "properties": {}})"));
+    EXPECT_FALSE(wrapped.IsNull());
     EXPECT_TRUE(containertest::IsNullArgument(Thrown([&] { Score::fromJson({}); }), "null string"));
 }
 
