@@ -1,9 +1,10 @@
 // The cloud flow's work in one frame, as the game's script level does it: one Svc.Cloud::update
 // that delivers one posted leaderboard result (a list of one ranked score) through the client's
 // function object, the director's slot, the bridge's entry, handler and invoker to the game's
-// delegate, which reads the list through its proxy. Against the same frame done natively: one
-// svc::Cloud::update delivering the same posted result to a native function that reads the
-// vector. Both post the result as the leaderboard's worker does, for the same owner.
+// delegate, which counts the list through its proxy. Against the same frame done natively: one
+// svc::Cloud::update delivering the same posted result to a native function that counts the
+// vector. Both post the result as the leaderboard's worker does, for the same owner. A third case
+// has the delegate also read the score's points through the result's proxies, as a game does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -71,12 +72,13 @@ struct Game {
     managed::Ref<Svc::ServiceLeaderboard> board;
 };
 
-void BM_ScriptFrameDeliveringOneResult(benchmark::State& state) {
+// One frame per iteration through the whole script path; `read` runs in the game's delegate.
+template <class Read>
+void ScriptFrames(benchmark::State& state, Read read) {
     Game game;
-    int64_t points = 0;
-    auto handler = Svc::ServiceLeaderboard::ResultsReceivedHandler::FromCallable(&points, [&points](managed::Ref<Svc::LeaderboardResults> results) {
-        points += results->get_Item(0)->getScore()->getPoints();
-    });
+    int64_t total = 0;
+    auto handler = Svc::ServiceLeaderboard::ResultsReceivedHandler::FromCallable(
+        &total, [&total, &read](managed::Ref<Svc::LeaderboardResults> results) { total += read(results); });
     // The function object the leaderboard's wrapper hands the client for this delegate.
     auto* service = static_cast<svc::ServiceLeaderboard*>(Svc::ServiceLeaderboard::getNativePtr(game.board));
     auto token = std::make_shared<const svc::bind::CallbackHandleToken>(Svc::NewCallbackHandle(handler));
@@ -87,16 +89,33 @@ void BM_ScriptFrameDeliveringOneResult(benchmark::State& state) {
         svc::postCallback(service, [&delivered, &results] { delivered(results); });
         Svc::Cloud::update();
     }
-    benchmark::DoNotOptimize(points);
-    if (points != 1234 * static_cast<int64_t>(state.iterations())) state.SkipWithError("a result was not delivered once");
+    benchmark::DoNotOptimize(total);
+    if (total != read.expected * static_cast<int64_t>(state.iterations())) state.SkipWithError("a result was not delivered once");
 }
+
+struct CountOnly {
+    int64_t expected = 1;
+    int64_t operator()(const managed::Ref<Svc::LeaderboardResults>& results) const { return results->get_Count(); }
+};
+struct CountAndPoints {
+    int64_t expected = 1235;
+    int64_t operator()(const managed::Ref<Svc::LeaderboardResults>& results) const {
+        return results->get_Count() + results->get_Item(0)->getScore()->getPoints();
+    }
+};
+
+void BM_ScriptFrameDeliveringOneResult(benchmark::State& state) { ScriptFrames(state, CountOnly{}); }
 BENCHMARK(BM_ScriptFrameDeliveringOneResult);
+
+void BM_ScriptFrameDeliveringAndReadingOneResult(benchmark::State& state) { ScriptFrames(state, CountAndPoints{}); }
+BENCHMARK(BM_ScriptFrameDeliveringAndReadingOneResult);
 
 void BM_NativeFrameHandlingOneResult(benchmark::State& state) {
     Game game;
-    int64_t points = 0;
-    const svc::Leaderboard::ResultsSuccess delivered = [&points](const Results& results) {
-        points += results.front().getScore().getPoints();
+    int64_t total = 0;
+    const svc::Leaderboard::ResultsSuccess delivered = [&total](const Results& results) {
+        total += static_cast<int64_t>(results.size());
+        benchmark::DoNotOptimize(results.front().getScore().getPoints());
     };
     const void* owner = Svc::ServiceLeaderboard::getNativePtr(game.board);
     const Results results = OneRankedScore();
@@ -104,8 +123,8 @@ void BM_NativeFrameHandlingOneResult(benchmark::State& state) {
         svc::postCallback(owner, [&delivered, &results] { delivered(results); });
         svc::Cloud::update();
     }
-    benchmark::DoNotOptimize(points);
-    if (points != 1234 * static_cast<int64_t>(state.iterations())) state.SkipWithError("a result was not delivered once");
+    benchmark::DoNotOptimize(total);
+    if (total != static_cast<int64_t>(state.iterations())) state.SkipWithError("a result was not delivered once");
 }
 BENCHMARK(BM_NativeFrameHandlingOneResult);
 
