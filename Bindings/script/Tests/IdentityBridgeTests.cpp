@@ -14,6 +14,9 @@
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
 #include "Client/identity/AccountUUID.h"
+#include "Client/identity/IdentityImpl.h"
+#include "Client/identity/Tests/LoginViewsRecorder.h"
+#include "Client/identity/VantorLoginUI.h"
 #include "Client/identity/User.h"
 #include "TestSupport/CloudFake/FakeLoginService.h"
 
@@ -194,6 +197,30 @@ TEST_F(IdentityBridge, NicknamesAreValidatedAndANullNicknameIsRefused) {
     EXPECT_EQ(containertest::MessageOf(refused), "null string");
     MoreFrames();
     EXPECT_TRUE(outcomes.calls.empty());
+}
+
+// The login views (recorded, as the client's own tests record them) driven as a player would:
+// the registration upgrades the guest and reports once through the bridge, on the main thread.
+TEST_F(IdentityBridge, TheRegistrationViewsUpgradeTheGuestAndReportOnceThroughTheBridge) {
+    identitytest::RecordingViewsFactory views;
+    Start();
+    const std::string guest = LogIn();
+    identity->loginWithUI(0, RecordLogin("registered"), RecordLoginFailure());
+    svc::VantorLoginUI* ui =
+        static_cast<svc::Identity*>(Svc::Identity::getNativePtr(Ref<Svc::Identity>(identity)))->getImpl()->getLoginUI();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_FALSE(views.calls->empty());
+    EXPECT_EQ(views.calls->back(), "showRegisterView1");
+    ui->handleRegister("", "", 3, 4, 1990, "");
+    ui->handleRegister("player@b.c", "password1", 3, 4, 1990, "female");
+    ASSERT_TRUE(Frames([&] { return views.calls->back() == "showRegisterAccountSuccessView"; }));
+    ui->handleAction(2);
+    ASSERT_TRUE(Frames([&] { return !outcomes.calls.empty(); }));
+    MoreFrames();
+    EXPECT_EQ(outcomes.calls, std::vector<std::string>{"registered"});
+    EXPECT_TRUE(outcomes.allOn(mainThread));
+    EXPECT_EQ(identity->getAccountType(), 1);
+    EXPECT_EQ(fake.logins().accountOfEmail("player@b.c"), guest);
 }
 
 TEST_F(IdentityBridge, UnregisteringAGuestReportsThroughItsOwnPair) {
