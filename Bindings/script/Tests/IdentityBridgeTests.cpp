@@ -236,6 +236,38 @@ TEST_F(IdentityBridge, UnregisteringAGuestReportsThroughItsOwnPair) {
     EXPECT_TRUE(outcomes.allOn(mainThread));
 }
 
+// An identity linked to a social network asks the server to remove the link first: a refusal
+// reaches the game's failure delegate once, with the identity's code and the server's text, and the
+// identity stays logged in.
+TEST_F(IdentityBridge, ARefusedUnregisterOfALinkedAccountReportsItsCodeOnceAndKeepsTheLogin) {
+    Start();
+    LogIn();
+    svc::Social::GetUserProfileResponse answer;
+    answer.result = svc::Social::Response::SUCCESS;
+    answer.service = svc::Social::FACEBOOK;
+    answer.user.userId = "fb-7";
+    answer.accessToken = "fb-token";
+    social.setLoggedIn(svc::Social::FACEBOOK, true);
+    social.setUserProfile(svc::Social::FACEBOOK, answer);
+    identity->login(3, RecordLogin("linked"), RecordLoginFailure());
+    ASSERT_TRUE(Frames([&] { return !outcomes.calls.empty(); }));
+    ASSERT_EQ(outcomes.calls, std::vector<std::string>{"linked"});
+
+    const std::string remove = "/identity/2.0/external/remove";
+    fake.queueAnswer("POST", remove, testsupport::FakeAnswer::withStatus(403, "refusé"));
+    identity->unregister(
+        Svc::ServiceIdentity::UnregisteredHandler::FromCallable(this, [this] { outcomes.add("unregistered"); }),
+        Svc::ServiceIdentity::UnregisterFailedHandler::FromCallable(this, [this](int32_t code, Ref<String> message) {
+            outcomes.add("unregister failed " + std::to_string(code) + " " + accounttest::Utf8(message));
+        }));
+    ASSERT_TRUE(Frames([&] { return outcomes.calls.size() == 2; }));
+    MoreFrames();
+    EXPECT_EQ(outcomes.calls, (std::vector<std::string>{"linked", "unregister failed 2 refusé"}));
+    EXPECT_TRUE(outcomes.allOn(mainThread));
+    EXPECT_EQ(fake.requestCount(remove), 1u);
+    EXPECT_TRUE(identity->isLoggedIn());
+}
+
 // The service's hooks called directly, as the identity does when it delivers: each reaches the
 // bridge's delegate of its slot; the base forms do nothing.
 TEST_F(IdentityBridge, EveryHookReachesItsDelegateAndTheBaseFormsDoNothing) {
