@@ -280,6 +280,7 @@ TEST_F(CloudFlowPlayer, AGuestLogsInSubmitsAndFetchesFromTheGamesScriptLevelWith
         EXPECT_EQ(flow[i].header("X-Access-Token"), Game::s_Token) << flow[i].path;
     EXPECT_LE(fake.requestCount(testsupport::FakeIdentityService::TimePath), 1u);
 
+    EXPECT_FALSE(log.contains(Game::s_ClientSecret)) << "the client secret is never logged";
     EXPECT_EQ(managed::GCHandles::GetCount(), handlesBefore);
     EXPECT_FALSE(Svc::PendingExceptionStore::PendingExceptionCheck());
     EXPECT_EQ(Svc::PendingExceptionStore::GetPendingCount(), 0);
