@@ -227,6 +227,9 @@ TEST_F(CloudFlowPlayer, AGuestLogsInSubmitsAndFetchesFromTheGamesScriptLevelWith
     Game::s_ClientSecret = testsupport::FakeIdentityService::ClientSecret;
     testsupport::FakeLeaderboardService leaderboard(fake);
     leaderboard.addLeaderboard("demo");
+    // The manager's network time asks the server's time once the identity is logged in; its answer
+    // is held back past the flow, so that no other result is posted while a delivery is due.
+    fake.queueAnswer("GET", testsupport::FakeIdentityService::TimePath, testsupport::FakeAnswer::delayed(3000, 503, ""));
     const int32_t handlesBefore = managed::GCHandles::GetCount();
     {
         mesaplayer::MesaPlayer player;
