@@ -29,7 +29,18 @@ EntryText::EntryText(const std::string& text) : m_Text(copyTextForScript(text.c_
 // The string callback's copies come from the marshalling allocator, which is malloc.
 EntryText::~EntryText() { std::free(m_Text); }
 
+namespace {
+thread_local bool t_LastEntryTextNull = false;
+}  // namespace
+
+bool takeNullEntryText() {
+    const bool wasNull = t_LastEntryTextNull;
+    t_LastEntryTextNull = false;
+    return wasNull;
+}
+
 std::string takeEntryText(char* text, const char* slot) {
+    t_LastEntryTextNull = text == nullptr;
     if (text == nullptr) {
         logError(slot, "the script callback answered a null text: the empty text is used");
         return std::string();

@@ -78,6 +78,9 @@ private:
 // The text a string-answering entry handed back (a marshalling copy, which is freed) as a native
 // string. Null gives "" and a log line naming the slot; nothing is left pending.
 std::string takeEntryText(char* text, const char* slot);
+// Whether the last text answer taken on this thread was null, and forgets it: for a caller that
+// must tell a refusal from an empty answer (the storage's resolver).
+bool takeNullEntryText();
 
 // Inside a director's catch block: logs the error that left the entry. Script-level errors are
 // logged by the reporter the script side installs (their class, message and stack trace); others

@@ -23,10 +23,12 @@
 #include "Bindings/generated/script/ServiceMailbox.h"
 #include "Bindings/generated/script/ServiceMessaging.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
+#include "Bindings/generated/script/ServiceLeaderboard.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceNetworkTime.h"
 #include "Bindings/generated/script/ServiceOfflineMatchmaker.h"
 #include "Bindings/generated/script/ServiceOnlineMatchmaker.h"
+#include "Bindings/generated/script/ServiceStorage.h"
 #include "Bindings/generated/script/ServiceNotifications.h"
 #include "Bindings/generated/script/ServiceTime.h"
 #include "Bindings/generated/script/SocialServices.h"
@@ -220,6 +222,8 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::AppTrack_EventTokens::StaticClass(),
         Svc::AppTrack_EventTokensEnumerator::StaticClass(),
         Svc::AppTrack::StaticClass(),
+        Svc::ServiceAnalytics::StaticClass(),
+        Svc::ServiceAppTrack::StaticClass(),
         // The assets, their information records and dictionary, the bridge and its delegate types.
         Svc::Assets_Info::StaticClass(),
         Svc::AssetsInfoDict::StaticClass(),
@@ -254,9 +258,6 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::ServiceAds_RewardResultHandler::StaticClass(),
         Svc::ServiceAds_RenderContentHandler::StaticClass(),
         Svc::ServiceAds_ViewEventHandler::StaticClass(),
-        // The analytics and app-tracking services.
-        Svc::ServiceAnalytics::StaticClass(),
-        Svc::ServiceAppTrack::StaticClass(),
         // The social facade with its values, lists and delegate types.
         managed::ClassOf<Svc::Social_Service>(),
         Svc::Social_User::StaticClass(),
@@ -283,6 +284,25 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::Social_ShareResultHandler::StaticClass(),
         Svc::Social_SharingResponsesReceivedHandler::StaticClass(),
         Svc::Social_GetUserProfileResultHandler::StaticClass(),
+        // The leaderboard, its error codes, its bridge and the bridge's delegate types.
+        managed::ClassOf<Svc::Leaderboard_ErrorCode>(),
+        Svc::Leaderboard::StaticClass(),
+        Svc::ServiceLeaderboard::StaticClass(),
+        Svc::ServiceLeaderboard_ResultsReceivedHandler::StaticClass(),
+        Svc::ServiceLeaderboard_SubmittedHandler::StaticClass(),
+        Svc::ServiceLeaderboard_ResultReceivedHandler::StaticClass(),
+        Svc::ServiceLeaderboard_FailedHandler::StaticClass(),
+        // The cloud storage, its error codes, its bridge and the bridge's delegate types.
+        managed::ClassOf<Svc::Storage_ErrorCode>(),
+        Svc::Storage::StaticClass(),
+        Svc::ServiceStorage::StaticClass(),
+        Svc::ServiceStorage_GetFailedHandler::StaticClass(),
+        Svc::ServiceStorage_GetFromAccountsSucceededHandler::StaticClass(),
+        Svc::ServiceStorage_ResolveConflictHandler::StaticClass(),
+        Svc::ServiceStorage_GetSucceededHandler::StaticClass(),
+        Svc::ServiceStorage_SetFailedHandler::StaticClass(),
+        Svc::ServiceStorage_SetSucceededHandler::StaticClass(),
+        Svc::ServiceStorage_SetFailedWithValuesHandler::StaticClass(),
     };
     return s_Classes;
 }

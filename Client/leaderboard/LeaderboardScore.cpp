@@ -1,5 +1,7 @@
 #include "Client/leaderboard/Leaderboard.h"
 
+#include <stdexcept>
+
 #include "Quillon/source/util/JSON.h"
 
 namespace svc {
@@ -124,7 +126,11 @@ Leaderboard::Score Leaderboard::Score::fromJSON(const std::string& text)
     util::JSON json;
     json.parse(text);
     Score score(json.getString("level"), json.getString("accountId"));
-    score.setPoints(json.getLong("points"));
+    // Points come from the server: a fraction or a number past the 64-bit range is no score.
+    const int64_t points = json.getLong("points");
+    if (static_cast<double>(points) != json.getDouble("points"))
+        throw std::range_error("Leaderboard::Score::fromJSON: 'points' is not a whole number in range.");
+    score.setPoints(points);
     for (const auto& property : json.getObject("properties"))
         score.setProperty(property.first, property.second.getString());
     return score;

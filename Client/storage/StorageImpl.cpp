@@ -284,6 +284,23 @@ void Storage::Impl::sendResolvedValue(const std::string& key, const std::string&
     }
 }
 
+bool Storage::Impl::resolveConflict(const Resolver& resolver, const std::string& key, const std::string& localValue,
+                                    const std::string& serverValue, std::string& resolved, const Failure& onFailure)
+{
+    try
+    {
+        resolved = resolver(key, localValue, serverValue);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        // A resolver that throws refuses the write; nothing escapes into the event pump.
+        if (onFailure)
+            onFailure(key, ERROR_INVALID_ARGUMENTS);
+        return false;
+    }
+}
+
 void Storage::Impl::set(const std::string& key, const std::string& value, const SetSuccess& onSuccess,
                         const ConflictFailure& onFailure, UploadMode mode)
 {
@@ -356,7 +373,10 @@ void Storage::Impl::set(const std::string& key, const std::string& value, const 
             get(
                 key,
                 [this, value, onSuccess, onFailure, resolver, mode](const std::string& k, const std::string& serverValue) {
-                    sendResolvedValue(k, resolver(k, value, serverValue), onSuccess, onFailure, mode);
+                    std::string resolved;
+                    if (!resolveConflict(resolver, k, value, serverValue, resolved, onFailure))
+                        return;
+                    sendResolvedValue(k, resolved, onSuccess, onFailure, mode);
                 },
                 [this, value, onSuccess, onFailure, resolver, mode](const std::string& k, ErrorCode failure) {
                     if (failure != ERROR_NOT_FOUND)
@@ -365,15 +385,18 @@ void Storage::Impl::set(const std::string& key, const std::string& value, const 
                             onFailure(k, failure);
                         return;
                     }
-                    const std::string resolved = resolver(k, value, "");
+                    std::string resolved;
+                    if (!resolveConflict(resolver, k, value, "", resolved, onFailure))
+                        return;
                     if (!resolved.empty())
                     {
                         sendResolvedValue(k, resolved, onSuccess, onFailure, mode);
                         return;
                     }
+                    // Nothing was written: the key stays absent, and its stale hash goes.
                     eraseHash(hashFileName(), scopeKey(k));
-                    if (onSuccess)
-                        onSuccess(k);
+                    if (onFailure)
+                        onFailure(k, ERROR_NOT_FOUND);
                 });
         });
     });

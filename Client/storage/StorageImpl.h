@@ -57,6 +57,9 @@ private:
                       UploadMode mode);
     void sendResolvedValue(const std::string& key, const std::string& resolved, const SetSuccess& onSuccess,
                            const Failure& onFailure, UploadMode mode);
+    // The resolver's answer; false when it refused (threw), after reporting the failed write.
+    static bool resolveConflict(const Resolver& resolver, const std::string& key, const std::string& localValue,
+                                const std::string& serverValue, std::string& resolved, const Failure& onFailure);
 
     std::string m_keyPrefix;
     lang::Ptr<IdentityLevel2> m_identity;

@@ -159,6 +159,10 @@ struct BoundClass {
     bool directorOwnSlots = false;  // the class has no slots: its director declares them, empty when unconnected
     std::vector<Slot> slots;
     Operations operations;
+    // A value type's operators (value-operators hash <method>): ==, != and the orderings through
+    // its Equal ... GreaterEqual functions, Equals through Equal, and a hash of what the named
+    // method gives, so that equal values hash alike. Empty: the identity's.
+    std::string valueHash;
     int line = 0;
 };
 

@@ -278,9 +278,12 @@ private:
                        line);
         } else if (clause == "operations") {
             ParseOperations(bound, words, line);
+        } else if (clause == "value-operators") {
+            Expect(words.size() == 3 && words[1] == "hash" && IsIdentifier(words[2]), "'value-operators hash <method>'", line);
+            bound.valueHash = words[2];
         } else {
             Fail("a clause (native, include, script-include, proxy, new, delete, field, method, function, service, "
-                 "construct, release, bridge, director, slot, operations or end)",
+                 "construct, release, bridge, director, slot, operations, value-operators or end)",
                  clause);
         }
     }

@@ -86,6 +86,8 @@ public:
         return found->second;
     }
 
+    const std::string& Path() const { return m_Declaration.path; }
+
     std::set<std::string> OtherStems() const {
         std::set<std::string> stems;
         for (const auto& [type, use] : m_Proxies)
@@ -162,6 +164,7 @@ public:
             out += "    static void* getNativePtr(const managed::Ref<" + name + ">& proxy) { return NativePtrOf(proxy.Get()); }\n";
         }
         for (const ProxyMember& member : Members()) out += "    " + MemberDeclaration(member) + ";\n";
+        if (!m_Bound.valueHash.empty()) ValueOperatorsHeader(out);
         if (IsDerived()) {
             out += "\nprivate:\n";
             out += "    void* RequireDerived() const {\n";
@@ -216,6 +219,7 @@ public:
         } else if (m_Bound.hasDelete) {
             out += "void Svc::" + name + "::DeleteNative(void* native) { SvcNative::delete_" + name + "(native); }\n\n";
         }
+        if (!m_Bound.valueHash.empty()) ValueOperatorsSource(out);
         out += "MANAGED_REGISTER(Svc::" + name + ", Svc::kSvcImage, \"Svc\", \"" + m_Bound.proxy + "\")\n{\n";
         if (!m_Bridged) out += "    builder.Sealed();\n";
         if (IsDerived()) {
@@ -223,6 +227,10 @@ public:
             out += "    MANAGED_METHOD(Dispose).Virtual();\n";
         }
         out += "    MANAGED_METHOD(getNativePtr);\n";
+        if (!m_Bound.valueHash.empty())
+            for (const char* member : {"op_Equality", "op_Inequality", "op_LessThan", "op_LessThanOrEqual", "op_GreaterThan",
+                                       "op_GreaterThanOrEqual", "Equals", "GetHashCode"})
+                out += "    MANAGED_METHOD(" + std::string(member) + ");\n";
         std::map<std::string, int> counts;
         for (const ProxyMember& member : Members()) ++counts[member.name];
         for (const ProxyMember& member : Members()) {
@@ -241,6 +249,52 @@ public:
 private:
     bool IsDerived() const { return !m_Bound.baseBinding.empty(); }
     std::string BaseProxy() const { return IsDerived() ? m_Bound.baseBinding : "Proxy"; }
+
+    // The operators of a value type (value-operators): each ordering calls its static function,
+    // which raises argument-null for a missing operand; == and != answer for missing operands
+    // themselves (both missing are equal) and raise nothing then.
+    void ValueOperatorsHeader(std::string& out) const {
+        RequireComparisons();
+        const std::string ref = "const managed::Ref<" + m_Bound.binding + ">&";
+        for (const char* op : {"op_Equality", "op_Inequality", "op_LessThan", "op_LessThanOrEqual", "op_GreaterThan",
+                               "op_GreaterThanOrEqual"})
+            out += "    static bool " + std::string(op) + "(" + ref + " a, " + ref + " b);\n";
+        out += "    // Through Equal: false for null, InvalidCastException for an object of another class.\n";
+        out += "    bool Equals(managed::Object* other) override;\n";
+        out += "    // From " + m_Bound.valueHash + "(), what equality compares: equal values hash alike.\n";
+        out += "    int32_t GetHashCode() override;\n";
+    }
+
+    void ValueOperatorsSource(std::string& out) const {
+        const std::string& name = m_Bound.binding;
+        const std::string ref = "const managed::Ref<Svc::" + name + ">&";
+        auto op = [&](const std::string& member, const std::string& body) {
+            out += "bool Svc::" + name + "::" + member + "(" + ref + " a, " + ref + " b) {\n" + body + "}\n\n";
+        };
+        op("op_Equality", "    if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();\n    return Equal(a, b);\n");
+        op("op_Inequality", "    if (a.IsNull() || b.IsNull()) return a.IsNull() != b.IsNull();\n    return NotEqual(a, b);\n");
+        op("op_LessThan", "    return Less(a, b);\n");
+        op("op_LessThanOrEqual", "    return LessEqual(a, b);\n");
+        op("op_GreaterThan", "    return Greater(a, b);\n");
+        op("op_GreaterThanOrEqual", "    return GreaterEqual(a, b);\n");
+        out += "bool Svc::" + name + "::Equals(managed::Object* other) {\n";
+        out += "    if (other == nullptr) return false;\n";
+        out += "    return Equal(managed::Ref<Svc::" + name + ">(this), managed::Cast<Svc::" + name +
+               ">(managed::Ref<managed::Object>(other)));\n}\n\n";
+        out += "int32_t Svc::" + name + "::GetHashCode() {\n";
+        out += "    const auto value = static_cast<uint64_t>(" + m_Bound.valueHash + "());\n";
+        out += "    return static_cast<int32_t>(static_cast<uint32_t>(value ^ (value >> 32)));\n}\n\n";
+    }
+
+    void RequireComparisons() const {
+        for (const char* wanted : {"Equal", "NotEqual", "Less", "LessEqual", "Greater", "GreaterEqual"}) {
+            bool found = false;
+            for (const Method& function : m_Bound.functions) found |= function.proxyName == wanted;
+            if (!found)
+                throw DeclarationError(m_Proxies.Path(), m_Bound.line,
+                                       std::string("expected a function '... as ") + wanted + "' beside 'value-operators'");
+        }
+    }
 
     std::string ScriptParamType(const Param& param, int line, const std::string& member) const {
         switch (param.type.kind) {
@@ -593,7 +647,11 @@ public:
                    slot.event + ");\n";
             entries += ", Svc::EntryAddress(m_" + slot.event + "Entry->GetFunctionPointer())";
         }
-        if (!m_Bound.slots.empty()) out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
+        // A service without callbacks has no director: there is nothing to connect.
+        if (m_Bound.slots.empty())
+            out += "    static_cast<void>(m_ServicePtr);\n";
+        else
+            out += "    SvcNative::" + name + "_director_connect(m_ServicePtr" + entries + ");\n";
         out += "}\n\n";
         out += "void " + q + "retain() { SvcNative::" + name + "_retain(m_ServicePtr); }\n\n";
         for (const Slot& slot : m_Bound.slots) EmitCallback(slot, q, out);
@@ -783,8 +841,11 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     if (anyDict) s += "#include \"Bindings/script/DictProxyMembers.h\"\n";
     if (anyProxy && !(anyList || anyDict || anyBridge))
         for (const std::string& stem : proxies.OtherStems()) s += "#include \"" + declaration.includeRoot + "/script/" + stem + ".h\"\n";
-    for (const BoundClass& bound : declaration.classes)
+    for (const BoundClass& bound : declaration.classes) {
+        // Equals casts its argument strictly.
+        if (!bound.valueHash.empty()) s += "#include \"Platform/Managed/Exception.h\"\n";
         for (const std::string& include : bound.scriptIncludes) s += "#include \"" + include + "\"\n";
+    }
     s += "\n";
     s += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes)

@@ -14,6 +14,9 @@
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
 #include "Client/identity/AccountUUID.h"
+#include "Client/identity/IdentityImpl.h"
+#include "Client/identity/Tests/LoginViewsRecorder.h"
+#include "Client/identity/VantorLoginUI.h"
 #include "Client/identity/User.h"
 #include "TestSupport/CloudFake/FakeLoginService.h"
 
@@ -196,6 +199,30 @@ TEST_F(IdentityBridge, NicknamesAreValidatedAndANullNicknameIsRefused) {
     EXPECT_TRUE(outcomes.calls.empty());
 }
 
+// The login views (recorded, as the client's own tests record them) driven as a player would:
+// the registration upgrades the guest and reports once through the bridge, on the main thread.
+TEST_F(IdentityBridge, TheRegistrationViewsUpgradeTheGuestAndReportOnceThroughTheBridge) {
+    identitytest::RecordingViewsFactory views;
+    Start();
+    const std::string guest = LogIn();
+    identity->loginWithUI(0, RecordLogin("registered"), RecordLoginFailure());
+    svc::VantorLoginUI* ui =
+        static_cast<svc::Identity*>(Svc::Identity::getNativePtr(Ref<Svc::Identity>(identity)))->getImpl()->getLoginUI();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_FALSE(views.calls->empty());
+    EXPECT_EQ(views.calls->back(), "showRegisterView1");
+    ui->handleRegister("", "", 3, 4, 1990, "");
+    ui->handleRegister("player@b.c", "password1", 3, 4, 1990, "female");
+    ASSERT_TRUE(Frames([&] { return views.calls->back() == "showRegisterAccountSuccessView"; }));
+    ui->handleAction(2);
+    ASSERT_TRUE(Frames([&] { return !outcomes.calls.empty(); }));
+    MoreFrames();
+    EXPECT_EQ(outcomes.calls, std::vector<std::string>{"registered"});
+    EXPECT_TRUE(outcomes.allOn(mainThread));
+    EXPECT_EQ(identity->getAccountType(), 1);
+    EXPECT_EQ(fake.logins().accountOfEmail("player@b.c"), guest);
+}
+
 TEST_F(IdentityBridge, UnregisteringAGuestReportsThroughItsOwnPair) {
     Start();
     LogIn();
@@ -207,6 +234,38 @@ TEST_F(IdentityBridge, UnregisteringAGuestReportsThroughItsOwnPair) {
     MoreFrames();
     EXPECT_EQ(outcomes.calls.size(), 1u);
     EXPECT_TRUE(outcomes.allOn(mainThread));
+}
+
+// An identity linked to a social network asks the server to remove the link first: a refusal
+// reaches the game's failure delegate once, with the identity's code and the server's text, and the
+// identity stays logged in.
+TEST_F(IdentityBridge, ARefusedUnregisterOfALinkedAccountReportsItsCodeOnceAndKeepsTheLogin) {
+    Start();
+    LogIn();
+    svc::Social::GetUserProfileResponse answer;
+    answer.result = svc::Social::Response::SUCCESS;
+    answer.service = svc::Social::FACEBOOK;
+    answer.user.userId = "fb-7";
+    answer.accessToken = "fb-token";
+    social.setLoggedIn(svc::Social::FACEBOOK, true);
+    social.setUserProfile(svc::Social::FACEBOOK, answer);
+    identity->login(3, RecordLogin("linked"), RecordLoginFailure());
+    ASSERT_TRUE(Frames([&] { return !outcomes.calls.empty(); }));
+    ASSERT_EQ(outcomes.calls, std::vector<std::string>{"linked"});
+
+    const std::string remove = "/identity/2.0/external/remove";
+    fake.queueAnswer("POST", remove, testsupport::FakeAnswer::withStatus(403, "refusé"));
+    identity->unregister(
+        Svc::ServiceIdentity::UnregisteredHandler::FromCallable(this, [this] { outcomes.add("unregistered"); }),
+        Svc::ServiceIdentity::UnregisterFailedHandler::FromCallable(this, [this](int32_t code, Ref<String> message) {
+            outcomes.add("unregister failed " + std::to_string(code) + " " + accounttest::Utf8(message));
+        }));
+    ASSERT_TRUE(Frames([&] { return outcomes.calls.size() == 2; }));
+    MoreFrames();
+    EXPECT_EQ(outcomes.calls, (std::vector<std::string>{"linked", "unregister failed 2 refusé"}));
+    EXPECT_TRUE(outcomes.allOn(mainThread));
+    EXPECT_EQ(fake.requestCount(remove), 1u);
+    EXPECT_TRUE(identity->isLoggedIn());
 }
 
 // The service's hooks called directly, as the identity does when it delivers: each reaches the

@@ -344,7 +344,7 @@ TEST_F(StorageService, AResolvedConflictIsWrittenWithForce)
     }
 }
 
-TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksErasesItsHash)
+TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksFailsWithNotFoundAndErasesItsHash)
 {
     Storage::Impl::writeHash("vantor_storage_hashes_" + account, "gone", "old-hash");
     Storage::Impl::writeHash("vantor_storage_hashes_" + account, "kept", "kept-hash");
@@ -354,10 +354,27 @@ TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksErasesItsHash)
     storage.set("gone", "mine", outcome.onSet(), outcome.onFailure(),
                 [](const std::string&, const std::string&, const std::string&) { return std::string(); });
     settle(outcome);
-    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.successes, 0) << "nothing was stored";
+    EXPECT_EQ(outcome.code, Storage::ERROR_NOT_FOUND);
     EXPECT_EQ(writes(), 1u);
     EXPECT_EQ(storedHash("gone"), "");
     EXPECT_EQ(storedHash("kept"), "kept-hash");
+}
+
+TEST_F(StorageService, AResolverThatThrowsRefusesTheWrite)
+{
+    Storage storage(identity.get(), Storage::KEY_SCOPE_NONE);
+    service.store(account, "k", "theirs", "SDKv1");
+    Outcome outcome;
+    storage.set("k", "mine", outcome.onSet(), outcome.onFailure(),
+                [](const std::string&, const std::string&, const std::string&) -> std::string {
+                    throw std::invalid_argument("refused");
+                });
+    settle(outcome);
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.code, Storage::ERROR_INVALID_ARGUMENTS);
+    EXPECT_EQ(writes(), 1u) << "no forced write";
+    EXPECT_EQ(service.stored(account, "k").value, "theirs");
 }
 
 TEST_F(StorageService, ValuesOfSeveralAccountsComeOnlyForThoseAnswered)

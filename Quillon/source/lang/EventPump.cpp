@@ -47,6 +47,13 @@ void enqueueCall(std::function<void()> function, float delay)
 
 }
 
+size_t waitingCallCount()
+{
+    PendingCalls& calls = pendingCalls();
+    Mutex::Lock lock(calls.mutex);
+    return calls.incoming.size();
+}
+
 void process(float elapsed)
 {
     PendingCalls& calls = pendingCalls();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/BindingGenerator/DeclarationParser.h"
+#include "tools/BindingGenerator/ScriptEmitter.h"
 
 namespace {
 
@@ -195,6 +196,8 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         {"class X\n  native svc::X\n  operations map byte string\nend\n",
          "Bindings/declarations/Bad.decl:3: expected a key kind (string or enum <type>), found 'byte'"},
         {"class X\n  native svc::X\n  frobnicate\nend\n", "Bindings/declarations/Bad.decl:3: expected a clause"},
+        {"class X\n  native svc::X\n  value-operators points\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected 'value-operators hash <method>', found 'value-operators points'"},
         {"class X\n  native svc::X\n  method m (keep item, ptr svc::I item) -> void\nend\n",
          "Bindings/declarations/Bad.decl:3: expected an earlier record parameter item to keep, found 'keep item'"},
         {"class X\n  native svc::X\n  method m () -> int32 calls getM() as m\nend\n",
@@ -231,4 +234,23 @@ end
     EXPECT_NE(ErrorOf("class Sample_Derived\n  native svc::Sample::Derived\n  proxy Sample/Derived\n  base Missing\nend\n")
                   .find("expected a record Missing with a proxy in this file as the base of Sample_Derived"),
               std::string::npos);
+}
+
+TEST(ScriptEmitter, ValueOperatorsNeedTheSixComparisonsAndABridgeWithoutSlotsConnectsNothing)
+{
+    const std::string partial = "class X\n  native svc::X\n  proxy X\n  method getN () -> int64\n"
+                                "  function X_equal (ref svc::X a, ref svc::X b) -> bool as Equal calls std::equal_to<svc::X>{}\n"
+                                "  value-operators hash getN\nend\n";
+    try {
+        bindgen::EmitScript(ParseDeclaration(partial, "Bindings/declarations/X.decl"));
+        ADD_FAILURE() << "no error";
+    } catch (const DeclarationError& error) {
+        EXPECT_STREQ(error.what(), "Bindings/declarations/X.decl:1: expected a function '... as NotEqual' beside 'value-operators'");
+    }
+
+    const std::string slotless = "class X\n  native svc::X\n  proxy X\nend\nclass S\n  native svc::S\n"
+                                 "  service svc::X service-first named \"S\"\n  bridge X\nend\n";
+    const std::string source = bindgen::EmitScript(ParseDeclaration(slotless, "Bindings/declarations/S.decl")).source;
+    EXPECT_NE(source.find("void Svc::S::ListenerConnect() {"), std::string::npos);
+    EXPECT_EQ(source.find("S_director_connect("), std::string::npos);
 }

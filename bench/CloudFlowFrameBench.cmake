@@ -1,0 +1,1 @@
+engine_benchmark(CloudFlowFrameBench DEPS bindings_script platform_uikit)
