@@ -1,6 +1,7 @@
 #include "Client/ads/ConversionTracker.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 
 #include "Client/ads/AdParameters.h"
@@ -34,6 +35,13 @@ bool alreadyReported()
 {
     util::RegistryAccessor registry;
     return util::RegistryAccessor::getRegistry()["ads"].hasKey("conversionTracked");
+}
+
+// A report still running when the process exits is waited for before the
+// event it posts its completion to is destroyed.
+void joinReportAtExit()
+{
+    g_reportThread = nullptr;
 }
 
 void complete(int32_t generation, ConversionTracker::ConversionState result)
@@ -70,6 +78,8 @@ void ConversionTracker::track(Identity* identity)
                          "Failed to read registry: %s", e.what());
     }
     g_state = Reporting;
+    static const bool s_joinsAtExit = std::atexit(&joinReportAtExit) == 0;
+    (void)s_joinsAtExit;
     try
     {
         // The thread keeps the identity alive: the service that lent it may go first.

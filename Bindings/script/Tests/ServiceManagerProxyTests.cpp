@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bindings/generated/native/ServiceIdentity.h"
+#include "Bindings/generated/script/ServiceAds.h"
 #include "Bindings/generated/script/ServiceAnalytics.h"
 #include "Bindings/generated/script/ServiceAppTrack.h"
 #include "Bindings/generated/script/ServiceAssets.h"
@@ -66,7 +67,8 @@ TEST_F(ServiceManagerProxy, GettersFindOneServiceByTypeOrNameAndTheAlwaysNewOnes
     EXPECT_NE(Svc::ServiceStorage::getNativePtr(manager->getStorage()),
               Svc::ServiceStorage::getNativePtr(manager->getStorage()));
     params->Dispose();
-    // Every other getter gives its bridge.
+    // Every other getter gives its bridge; one ads service lies under every ads bridge.
+    EXPECT_EQ(Svc::ServiceAds::getNativePtr(manager->getAds()), Svc::ServiceAds::getNativePtr(manager->getAds()));
     EXPECT_FALSE(manager->getAnalytics().IsNull());
     EXPECT_FALSE(manager->getAssets().IsNull());
     EXPECT_FALSE(manager->getMailbox().IsNull());
