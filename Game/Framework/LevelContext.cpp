@@ -1,4 +1,5 @@
 #include "Game/Framework/LevelContext.h"
+#include "Game/MenusTwo/EpisodeSelection.h"
 
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/GameEvents.h"
@@ -55,6 +56,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_FIELD(returnScene);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(sandboxSet);
+    MANAGED_FIELD(episodeSelection);
     MANAGED_FIELD(groupThresholds);
     MANAGED_FIELD(introCutscene);
     MANAGED_FIELD(endingCutscene);
@@ -86,6 +88,8 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(Quit);
     MANAGED_METHOD(SelectEpisode);
     MANAGED_METHOD(SelectSandboxSet);
+    MANAGED_METHOD(SetEpisodeSource);
+    MANAGED_METHOD(StartEpisodeEntry);
     MANAGED_METHOD(SelectExtraList);
     MANAGED_METHOD(ClearEpisode);
     MANAGED_METHOD(GetCurrentLevelName);
@@ -231,6 +235,13 @@ void LevelContext::SelectSandboxSet(Ref<EpisodeInfo> set)
 {
     returnScene = ZelvoEngine::Application::get_loadedLevelName();
     sandboxSet = std::move(set);
+    levelSource = Source(LevelSource::SandboxLevel);
+}
+
+void LevelContext::SetEpisodeSource(Ref<EpisodeSelection> selection)
+{
+    returnScene = ZelvoEngine::Application::get_loadedLevelName();
+    episodeSelection = std::move(selection);
     levelSource = Source(LevelSource::SandboxLevel);
 }
 
