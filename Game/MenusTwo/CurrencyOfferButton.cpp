@@ -1,6 +1,7 @@
 #include "Game/MenusTwo/CurrencyOfferButton.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/MenusTwo/LevelButton.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/UnlockOfferPanel.h"
@@ -116,7 +117,7 @@ void CurrencyOfferButton::OnClick()
     Ref<String> level = LevelContext::get_Instance()->GetLevelNameOrLoaded();
     SaveFileStoreHost::SetInt(level + String::FromUtf8(kOfferKeySuffix), OfferId);
     if (Ref<Transform> confirm = Popup->get_transform()->Find(String::FromUtf8(kConfirmChild)))
-        confirm->GetComponent<UiWidget>()->get_Binding()->Bind(Ref<CurrencyOfferButton>(this), String::FromUtf8(kConfirmMessage));
+        LevelButton::BindingOf(confirm->GetComponent<UiWidget>())->Bind(Ref<CurrencyOfferButton>(this), String::FromUtf8(kConfirmMessage));
 }
 
 void CurrencyOfferButton::OnConfirm()

@@ -4,6 +4,7 @@
 
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/MenusTwo/LevelButton.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Utility/UiWidget.h"
@@ -40,7 +41,7 @@ void EpisodeSetButton::BindToSelection(ZelvoEngine::Component* button, const Ref
                                        const Ref<String>& key)
 {
     Ref<UiWidget> widget = button->GetComponent<UiWidget>();
-    widget->get_Binding()->Bind(selection->get_gameObject()->GetComponent<EpisodeSelection>(),
+    LevelButton::BindingOf(widget)->Bind(selection->get_gameObject()->GetComponent<EpisodeSelection>(),
                                 String::FromUtf8(EpisodeSelection::kSelectMessage), key);
 }
 

@@ -150,7 +150,7 @@ void LockedSetButton::Start()
 
 void LockedSetButton::ShowOpen(const Ref<UiWidget>& widget)
 {
-    widget->get_Binding()->Bind(Selection->get_gameObject()->GetComponent<EpisodeSelection>(),
+    LevelButton::BindingOf(widget)->Bind(Selection->get_gameObject()->GetComponent<EpisodeSelection>(),
                                 SetText(EpisodeSelection::kSelectMessage), SetName);
     SetChildActive(PriceGroup, false);
     SetChildActive(OpenPlate, true);
@@ -171,7 +171,7 @@ void LockedSetButton::ShowLocked(const Ref<UiWidget>& widget, int32_t have, bool
     {
         if (Ref<SpeechBubbleButton> bubble = GetComponent<SpeechBubbleButton>())
         {
-            widget->get_Binding()->Bind(bubble, SetText(SpeechBubbleButton::kClickMessage));
+            LevelButton::BindingOf(widget)->Bind(bubble, SetText(SpeechBubbleButton::kClickMessage));
             widget->set_Flag(false);
         }
         return;
@@ -195,7 +195,7 @@ void LockedSetButton::CreateUnlockOffer(Ref<UiWidget> widget, Ref<String> setNam
     offer->SetName = setName;
     offer->CanAfford = canAfford;
     offer->Price = price;
-    Ref<GameDataRegistry> data = LevelContext::GetGameData();
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
     if (data->unlockPanelPrefab && data->unlockPanelCompanionPrefab)
     {
         Ref<UnlockConfirmClosure> confirm = managed::New<UnlockConfirmClosure>();
@@ -203,7 +203,7 @@ void LockedSetButton::CreateUnlockOffer(Ref<UiWidget> widget, Ref<String> setNam
         Ref<GameObject> panelObject = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(
             data->unlockPanelPrefab.Get(), ZelvoEngine::Vector3(0, 0, -10), ZelvoEngine::Quaternion::get_identity()));
         confirm->Dialog = panelObject->GetComponent<UnlockOfferPanel>();
-        widget->get_Binding()->Bind(confirm->Dialog, SetText(kOpenPanelMessage));
+        LevelButton::BindingOf(widget)->Bind(confirm->Dialog, SetText(kOpenPanelMessage));
         confirm->Dialog->set_ForKindA(managed::StringEquals(kindFirstText, SetText(kKindFirstTexts[0])) ? 1 : 0);
         confirm->Dialog->set_Have(have);
         confirm->Dialog->set_Required(required);

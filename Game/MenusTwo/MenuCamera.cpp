@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 
 MANAGED_REGISTER(Game::MenuCamera, Game::kGameImage, "", "MenuCamera")
@@ -17,6 +18,7 @@ MANAGED_REGISTER(Game::MenuFocusTarget, Game::kGameImage, "", "MenuFocusTarget")
 MANAGED_REGISTER(Game::HighlightEffect, Game::kGameImage, "", "HighlightEffect")
 {
     MANAGED_FIELD(EffectEnabled);
+    MANAGED_FIELD(Visual);
     MANAGED_METHOD(Play);
 }
 
@@ -34,7 +36,8 @@ void HighlightEffect::Play()
 {
     if (!EffectEnabled)
         return;
-    get_gameObject()->SetActive(true);
+    if (Visual)
+        Visual->SetActive(true);
     if (managed::Ref<ZelvoEngine::Animation> animation = get_animation())
         animation->Play();
 }

@@ -26,13 +26,14 @@ class MenuFocusTarget : public ZelvoEngine::MonoBehaviour
     MANAGED_CLASS(MenuFocusTarget, ZelvoEngine::MonoBehaviour)
 };
 
-// HighlightEffect: the effect under a menu button that calls attention to it; Play runs its
-// animation when the effect is enabled.
+// HighlightEffect: the effect under a menu button that calls attention to it; Play shows its visual
+// and runs its animation when the effect is enabled.
 class HighlightEffect : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(HighlightEffect, ZelvoEngine::MonoBehaviour)
 public:
     bool EffectEnabled = true;
+    managed::Ref<ZelvoEngine::GameObject> Visual;
 
     void Play();
 };

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/MenusTwo/LevelButton.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Core/Transform.h"
@@ -33,7 +34,7 @@ void SpeechBubbleButton::Start()
     if (!widget)
         return;
     widget->set_enabled(true);
-    widget->get_Binding()->Bind(Ref<SpeechBubbleButton>(this), String::FromUtf8(kClickMessage));
+    LevelButton::BindingOf(widget)->Bind(Ref<SpeechBubbleButton>(this), String::FromUtf8(kClickMessage));
 }
 
 void SpeechBubbleButton::OnClick()

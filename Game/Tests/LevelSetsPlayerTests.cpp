@@ -1,0 +1,723 @@
+// The level-set pages in the player: the episode catalogue and its set buttons, the star-gated set
+// button with its coin offer (prices, the debug requirement, the confirm that spends once), the
+// new-content highlight, the offer and message panels, the currency offer button, the content
+// unlock panel, speech bubbles, the in-level counter and the star badge. Scenes are made in code.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/ProgressKeys.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoader.h"
+#include "Game/MenusTwo/ContentUnlockPanel.h"
+#include "Game/MenusTwo/CurrencyCounter.h"
+#include "Game/MenusTwo/CurrencyOfferButton.h"
+#include "Game/MenusTwo/EpisodeSetButton.h"
+#include "Game/MenusTwo/LevelCounterLabel.h"
+#include "Game/MenusTwo/LockedSetButton.h"
+#include "Game/MenusTwo/MessagePanel.h"
+#include "Game/MenusTwo/NewContentHighlight.h"
+#include "Game/MenusTwo/SpeechBubbleButton.h"
+#include "Game/MenusTwo/StarCountBadge.h"
+#include "Game/Tests/DirectorTestSupport.h"
+#include "Game/Tests/GamePlayer.h"
+#include "Game/Tests/MenuTestSupport.h"
+#include "Game/Tests/ProgressTestSupport.h"
+#include "Game/Utility/InputRouter.h"
+#include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/UiWidget.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/TextMesh.h"
+
+namespace levelsetsplayertests
+{
+using Game::LockedSetButton;
+using Game::ProgressStore;
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::TextMesh;
+using ZelvoEngine::Transform;
+using ZelvoEngine::Vector3;
+
+std::string Text(const Ref<TextMesh>& mesh) { return mesh && mesh->get_text() ? mesh->get_text()->ToUtf8() : "<none>"; }
+
+class LevelSetsPlayerTest : public gametest::GamePlayerTest, public gametest::CatalogBuilder
+{
+protected:
+    void SetUp() override
+    {
+        const std::string materialSource = R"({"name": "MaterialSource", "components": [{"class": "Transform"},
+            {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "badgeMaterial"}]}}]})";
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+            {"SaveFileStoreHost"}, gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," + materialSource, {},
+            menutest::PlainMaterial("badgeMaterial"))));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        ProgressStore::OpenStore(S(m_Bundle.File("progress.dat")));
+        MakeCatalog();
+        m_Data->episodeCatalog = GameObject::Create(S("Catalog"))->AddComponent<Game::EpisodeCatalog>();
+        AddEntry("forest", "levels/forest_3", 12);
+        AddEntry("gated", "levels/canyon_2", 20);
+        m_Data->unlockPanelPrefab = OfferPanelPrefab();
+        m_Data->unlockPanelCompanionPrefab = GameObject::Create(S("Companion"));
+        Game::SceneRefs::gameData = m_Data;
+        Ref<Game::LevelContext> context = gametest::InactiveManager<Game::LevelContext>("Context");
+        context->gameData = m_Data;
+        Game::LevelContext::instance = context;
+        loader = GameObject::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
+        Game::SceneLoader::instance = loader;
+        Ref<GameObject> cameraObject = GameObject::Create(S("MenuCamera"));
+        cameraObject->get_transform()->set_position(Vector3(0, 0, -20));
+        camera = cameraObject->AddComponent<Game::MenuCamera>();
+        page = GameObject::Create(S("Page"));
+        selection = page->AddComponent<Game::EpisodeSelection>();
+        selection->Catalog = m_Data->episodeCatalog;
+        GetBuildSettings()->isDebugBuild = false;
+    }
+    void TearDown() override
+    {
+        GetBuildSettings()->isDebugBuild = true;
+        QuitApplication();
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        Game::LevelContext::instance = nullptr;
+        Game::SceneLoader::instance = nullptr;
+        Game::SceneRefs::gameData = nullptr;
+        Game::SceneRefs::gameplayDirector = nullptr;
+        Game::KeyedValueTable::instance = nullptr;
+        Game::InputRouter::instance = nullptr;
+        Game::CurrencyCounter::ResetStatics();
+        Game::MessagePanel::HiddenHandlerCache = nullptr;
+        ProgressStore::Store = nullptr;
+        Game::SaveFileStoreHost::sharedStore = nullptr;
+    }
+
+    void AddEntry(const char* key, const char* path, int32_t total)
+    {
+        Ref<Game::EpisodeInfo> entry = managed::New<Game::EpisodeInfo>();
+        entry->id = S(key);
+        entry->resourcePath = S(path);
+        entry->totalCount = total;
+        m_Data->episodeCatalog->Entries->Add(entry);
+    }
+    static Ref<GameObject> Child(const Ref<GameObject>& parent, const char* name)
+    {
+        Ref<GameObject> child = GameObject::Create(S(name));
+        child->get_transform()->set_parent(parent->get_transform());
+        return child;
+    }
+    static Ref<TextMesh> MeshChild(const Ref<GameObject>& parent, const char* name)
+    {
+        Ref<GameObject> child = Child(parent, name);
+        child->AddComponent<ZelvoEngine::MeshRenderer>();
+        return child->AddComponent<TextMesh>();
+    }
+    // The offer panel prefab: inactive, with its four children.
+    static Ref<GameObject> OfferPanelPrefab()
+    {
+        // Active like a prefab asset, so that its copies wake when they are made.
+        Ref<GameObject> prefab = GameObject::Create(S("OfferPanel"));
+        // The icon sleeps: without an atlas its sprite would fail to build.
+        Ref<GameObject> icon = Child(prefab, Game::UnlockOfferPanel::kIconChild);
+        icon->SetActive(false);
+        icon->AddComponent<Game::AtlasSprite>();
+        for (const char* name : {Game::UnlockOfferPanel::kRequirementChild, Game::UnlockOfferPanel::kPriceChild,
+                                 Game::UnlockOfferPanel::kPriceShadowChild})
+            MeshChild(prefab, name);
+        prefab->AddComponent<Game::UnlockOfferPanel>();
+        return prefab;
+    }
+    void SetUnitPrice(int32_t kind, const std::string& price)
+    {
+        Ref<Game::KeyedValueTable> table = gametest::InactiveManager<Game::KeyedValueTable>("Values");
+        table->rows = managed::New<Game::KeyedValueTable::Rows>();
+        Ref<Game::KeyedValueRow::TextList> columns = managed::New<Game::KeyedValueRow::TextList>();
+        columns->Add(S("price"));
+        Ref<Game::KeyedValueRow::TextList> values = managed::New<Game::KeyedValueRow::TextList>();
+        values->Add(S(price));
+        Ref<String> key = S(LockedSetButton::kUnitPriceKeys[kind]);
+        table->rows->Add(key, managed::New<Game::KeyedValueRow>(key, columns, values));
+        Game::KeyedValueTable::instance = table;
+    }
+    // A star-gated set button on the page; it starts in the next frame.
+    // With an effect, its visual is the inactive child "Glow" of the child "Effect".
+    Ref<LockedSetButton> SetButton(const char* setName, int32_t kind, bool withHighlight = false, bool withEffect = false)
+    {
+        Ref<GameObject> object = Child(page, setName);
+        object->AddComponent<Game::UiWidget>();
+        Child(object, Game::EpisodeSetButton::kPlateChild);
+        Ref<GameObject> prices = Child(object, LockedSetButton::kPriceGroupChild);
+        MeshChild(prices, "PriceText");
+        Child(object, Game::NewContentHighlight::kNewMarkChild);
+        Ref<LockedSetButton> button = object->AddComponent<LockedSetButton>();
+        button->SetName = S(setName);
+        button->CounterKind = kind;
+        button->ProgressLabel = MeshChild(object, "Progress");
+        button->RequirementLabel = MeshChild(object, "Requirement");
+        if (withHighlight)
+            object->AddComponent<Game::NewContentHighlight>();
+        if (withEffect)
+        {
+            Ref<GameObject> effect = Child(object, "Effect");
+            effect->AddComponent<Game::HighlightEffect>()->Visual = Child(effect, "Glow");
+            effect->get_transform()->Find(S("Glow"))->get_gameObject()->SetActive(false);
+        }
+        RunFrames(1);
+        return button;
+    }
+    static Ref<Game::UnlockOfferPanel> OfferOf(const Ref<LockedSetButton>& button)
+    {
+        Ref<Game::UiBinding> binding = button->GetComponent<Game::UiWidget>()->get_Binding();
+        return binding && binding->get_target() ? binding->get_target()->GetComponent<Game::UnlockOfferPanel>() : nullptr;
+    }
+    static std::string Bound(const Ref<ZelvoEngine::Component>& button)
+    {
+        Ref<Game::UiBinding> binding = button->GetComponent<Game::UiWidget>()->get_Binding();
+        return binding && binding->get_methodName() ? binding->get_methodName()->ToUtf8() : "";
+    }
+    static std::string PriceShown(const Ref<LockedSetButton>& button)
+    {
+        return Text(button->PriceGroup->Find(S("PriceText"))->GetComponent<TextMesh>());
+    }
+    static bool Active(const Ref<Transform>& child) { return child && child->get_gameObject()->get_activeSelf(); }
+
+    Ref<directortest::DirectorSceneLoader> loader;
+    Ref<Game::MenuCamera> camera;
+    Ref<GameObject> page;
+    Ref<Game::EpisodeSelection> selection;
+};
+
+// ---- catalogue ----
+
+TEST_F(LevelSetsPlayerTest, DisplayNamesComeFromThePathAndAreKeptOnceAsked)
+{
+    Ref<Game::EpisodeInfo> forest = m_Data->episodeCatalog->FindEntry(S("forest"));
+    ASSERT_TRUE(forest);
+    EXPECT_EQ(forest->GetDisplayName()->ToUtf8(), "forest");
+    forest->resourcePath = S("levels/other_1");
+    EXPECT_EQ(forest->GetDisplayName()->ToUtf8(), "forest") << "kept";
+    AddEntry("nested", "x_y_z", 1);
+    EXPECT_EQ(selection->GetDisplayName(S("nested"))->ToUtf8(), "x_y");
+    EXPECT_EQ(selection->GetDisplayName(S("missing"))->ToUtf8(), Game::EpisodeSelection::kDefaultDisplayName);
+
+    AddEntry("forest", "levels/second_1", 1);
+    EXPECT_TRUE(m_Data->episodeCatalog->FindEntry(S("forest")) == forest) << "the first of two equal keys";
+    EXPECT_FALSE(m_Data->episodeCatalog->FindEntry(S("FOREST"))) << "ordinal";
+}
+
+TEST_F(LevelSetsPlayerTest, ASetButtonShowsItsCountsAndSendsItsKeyToThePage)
+{
+    Ref<GameObject> row = Child(page, "Row");
+    Ref<GameObject> object = Child(row, "ForestButton");
+    object->AddComponent<Game::UiWidget>();
+    Ref<GameObject> plate = Child(object, Game::EpisodeSetButton::kPlateChild);
+    Ref<GameObject> lock = Child(object, Game::EpisodeSetButton::kLockChild);
+    Ref<Game::EpisodeSetButton> button = object->AddComponent<Game::EpisodeSetButton>();
+    button->Key = S("forest");
+    button->CountLabel = MeshChild(object, "Count");
+    ProgressStore::SetInt(ProgressStore::CollectibleCountKey(S("forest")), 7, ProgressStore::LocalStore);
+    RunFrames(1);
+
+    EXPECT_TRUE(button->Selection == selection) << "the grandparent's page";
+    EXPECT_EQ(Text(button->CountLabel), "7/12");
+    EXPECT_FALSE(lock->get_activeSelf());
+    EXPECT_TRUE(plate->get_transform()->get_parent() == row->get_transform()) << "the plate no longer scales with the button";
+    Ref<Game::UiBinding> binding = object->GetComponent<Game::UiWidget>()->get_Binding();
+    EXPECT_EQ(Bound(button), Game::EpisodeSelection::kSelectMessage);
+    EXPECT_EQ(binding->GetArgument<Ref<String>>(0)->ToUtf8(), "forest");
+
+    // A button whose parent has no parent is on no page.
+    Ref<GameObject> loose = Child(page, "Loose");
+    loose->AddComponent<Game::UiWidget>();
+    Ref<Game::EpisodeSetButton> looseButton = loose->AddComponent<Game::EpisodeSetButton>();
+    looseButton->Key = S("forest");
+    RunFrames(1);
+    EXPECT_FALSE(looseButton->Selection);
+    EXPECT_EQ(Bound(looseButton), "");
+}
+
+// ---- star-gated sets ----
+
+TEST_F(LevelSetsPlayerTest, TheOfferPricesTheMissingStarsAtTheUnitPriceOrFifty)
+{
+    for (int i = 0; i < 7; ++i)
+        ProgressStore::IncrementCounterA();
+    Ref<LockedSetButton> fallback = SetButton("gated", 0);
+    EXPECT_EQ(fallback->RequiredCount, 10);
+    EXPECT_EQ(PriceShown(fallback), "150") << "no unit price stored: 50 a star";
+    EXPECT_EQ(Text(fallback->RequirementLabel), "7/10 stars");
+    EXPECT_FALSE(Active(fallback->OpenPlate));
+    Ref<Game::UnlockOfferPanel> panel = OfferOf(fallback);
+    ASSERT_TRUE(panel) << "a press opens the offer";
+    EXPECT_EQ(Bound(fallback), LockedSetButton::kOpenPanelMessage);
+    EXPECT_EQ(panel->Price, 150);
+    EXPECT_EQ(panel->ForKindA, 1);
+    EXPECT_EQ(panel->Have, 7);
+    EXPECT_EQ(panel->Required, 10);
+    EXPECT_FALSE(panel->IsShown);
+    EXPECT_EQ(Text(panel->RequirementMesh), "7/10 stars");
+    EXPECT_EQ(Text(panel->PriceMesh), "150");
+    EXPECT_EQ(panel->get_transform()->get_position().z, -10.0f);
+
+    SetUnitPrice(0, "30");
+    EXPECT_EQ(PriceShown(SetButton("gated", 0)), "90");
+
+    // Without the companion prefab there is no panel, but the price still shows.
+    m_Data->unlockPanelCompanionPrefab = nullptr;
+    Ref<LockedSetButton> bare = SetButton("gated", 0);
+    EXPECT_FALSE(OfferOf(bare));
+    EXPECT_EQ(PriceShown(bare), "90");
+}
+
+TEST_F(LevelSetsPlayerTest, PricesThatAreNoPriceMakeNoOffer)
+{
+    struct Case
+    {
+        const char* unit;
+        int32_t have;
+    };
+    // A unit price past what a price holds; a counter stored below zero that takes the missing stars past it.
+    for (const Case& c : {Case{"2147483647", 0}, Case{"300000000", -2147483647}})
+    {
+        SCOPED_TRACE(c.unit);
+        SetUnitPrice(0, c.unit);
+        ProgressStore::SetInt(Game::ProgressKeys::KeyText(Game::ProgressKeys::kCounterAKey), c.have, ProgressStore::LocalStore);
+        Ref<LockedSetButton> button = SetButton("gated", 0);
+        EXPECT_FALSE(OfferOf(button)) << "the price overflows: no offer, never a negative price";
+        EXPECT_EQ(PriceShown(button), "");
+    }
+    EXPECT_EQ(LockedSetButton::PriceFor(10, 7, -5), 150) << "a negative unit falls back to 50";
+    EXPECT_EQ(LockedSetButton::PriceFor(10, 12, 30), -1) << "nothing missing";
+
+    // A confirm of an offer of no price spends nothing and opens nothing.
+    ProgressStore::SetCoins(100);
+    Ref<Game::UnlockConfirmClosure> confirm = managed::New<Game::UnlockConfirmClosure>();
+    confirm->Offer = managed::New<Game::UnlockOfferData>();
+    confirm->Offer->SetName = S("gated");
+    confirm->Offer->Price = -40;
+    confirm->Offer->CanAfford = Game::PopupPanel::Condition::FromCallable(&confirm, [] { return true; });
+    confirm->Dialog = Ref<GameObject>(managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(m_Data->unlockPanelPrefab.Get())))
+                          ->GetComponent<Game::UnlockOfferPanel>();
+    confirm->Confirm();
+    EXPECT_EQ(ProgressStore::GetCoins(), 100);
+    EXPECT_FALSE(ProgressStore::IsLevelSetOpen(S("gated")));
+    EXPECT_TRUE(loader->loads.empty());
+}
+
+TEST_F(LevelSetsPlayerTest, EnoughStarsOrAPurchaseOpenTheSetAndADebugBuildNeedsOneStar)
+{
+    GetBuildSettings()->isDebugBuild = true;
+    ProgressStore::IncrementCounterB();
+    ProgressStore::SetInt(ProgressStore::CollectibleCountKey(S("canyon")), 4, ProgressStore::LocalStore);
+    Ref<LockedSetButton> open = SetButton("gated", 1);
+    EXPECT_EQ(open->RequiredCount, 1);
+    EXPECT_TRUE(Active(open->OpenPlate));
+    EXPECT_FALSE(Active(open->PriceGroup));
+    EXPECT_EQ(Text(open->ProgressLabel), "4/20");
+    EXPECT_EQ(Bound(open), Game::EpisodeSelection::kSelectMessage);
+    EXPECT_TRUE(open->GetComponent<Game::NewContentHighlight>()) << "new content on its first showing";
+
+    GetBuildSettings()->isDebugBuild = false;
+    ProgressStore::SetLevelSetOpen(S("forest"), true);
+    Ref<LockedSetButton> bought = SetButton("forest", 0);
+    EXPECT_TRUE(Active(bought->OpenPlate)) << "bought with coins: open at 0 stars";
+    EXPECT_EQ(Text(bought->ProgressLabel), "0/12");
+}
+
+TEST_F(LevelSetsPlayerTest, ASetOfNoCounterIsLockedWithAnEmptyNounAndOffersNothing)
+{
+    ProgressStore::IncrementCounterA();
+    ProgressStore::SetLevelSetOpen(S("gated"), true);
+    Ref<LockedSetButton> button = SetButton("gated", 2);
+    EXPECT_FALSE(Active(button->OpenPlate)) << "never open, bought or not";
+    EXPECT_EQ(Text(button->RequirementLabel), "0/10 ");
+    EXPECT_FALSE(OfferOf(button)) << "buying it could never open it";
+}
+
+TEST_F(LevelSetsPlayerTest, ConfirmingSpendsOnceOpensTheSetAndReloadsTheScene)
+{
+    for (int i = 0; i < 7; ++i)
+        ProgressStore::IncrementCounterA();
+    Ref<LockedSetButton> button = SetButton("gated", 0);
+    Ref<Game::UnlockOfferPanel> panel = OfferOf(button);
+    ASSERT_TRUE(panel);
+    ProgressStore::SetCoins(149);
+    panel->Open();
+    panel->RaiseActivated();
+    EXPECT_EQ(ProgressStore::GetCoins(), 149) << "one short: nothing spent";
+    EXPECT_FALSE(panel->IsShown) << "and the panel closes";
+    EXPECT_TRUE(loader->loads.empty());
+
+    ProgressStore::SetCoins(200);
+    ProgressStore::SetNotice(LockedSetButton::ShownStateKey(S("gated")), 2);
+    panel->Open();
+    panel->RaiseActivated();
+    EXPECT_EQ(ProgressStore::GetCoins(), 50);
+    EXPECT_TRUE(ProgressStore::IsLevelSetOpen(S("gated")));
+    EXPECT_EQ(ProgressStore::GetNotice(LockedSetButton::ShownStateKey(S("gated"))), 0) << "highlighted as new next time";
+    EXPECT_EQ(loader->loads.size(), 1u) << "the scene loads again";
+
+    panel->Open();
+    panel->RaiseActivated();
+    EXPECT_EQ(ProgressStore::GetCoins(), 50) << "the second confirm finds the set open";
+    EXPECT_FALSE(panel->IsShown);
+    EXPECT_EQ(loader->loads.size(), 1u);
+
+    Ref<LockedSetButton> reloaded = SetButton("gated", 0);
+    EXPECT_TRUE(Active(reloaded->OpenPlate)) << "open with 7 stars after the purchase";
+}
+
+// ---- new content highlight ----
+
+TEST_F(LevelSetsPlayerTest, TheHighlightWaitsForTheCameraFocusesAndRunsOnce)
+{
+    camera->Ready = false;
+    page->get_transform()->set_position(Vector3(4, 2, 0));
+    ProgressStore::SetLevelSetOpen(S("gated"), true);
+    Ref<LockedSetButton> button = SetButton("gated", 0, false, true);
+    Ref<GameObject> glow = button->get_transform()->Find(S("Effect/Glow"))->get_gameObject();
+    Ref<String> key = LockedSetButton::ShownStateKey(S("gated"));
+    RunFrames(1);
+    ASSERT_TRUE(button->GetComponent<Game::NewContentHighlight>());
+
+    RunFrames(60);
+    EXPECT_FALSE(camera->Focus) << "no focus while the camera is busy";
+    camera->Ready = true;
+    RunFrames(2);
+    EXPECT_TRUE(camera->Focus == page->get_transform()) << "the button's parent, without a focus target";
+    EXPECT_EQ(camera->get_transform()->get_position().x, 4.0f);
+    EXPECT_EQ(camera->get_transform()->get_position().z, -20.0f);
+    EXPECT_EQ(ProgressStore::GetNotice(key), 0) << "half a second first";
+    camera->Ready = false;
+    RunFrames(40);
+    EXPECT_EQ(ProgressStore::GetNotice(key), 0) << "waits for the camera again";
+    EXPECT_FALSE(glow->get_activeSelf());
+    camera->Ready = true;
+    RunFrames(2);
+    EXPECT_EQ(ProgressStore::GetNotice(key), 2);
+    EXPECT_TRUE(glow->get_activeSelf()) << "the effect played";
+
+    // Shown: the next showing adds no highlight.
+    Ref<LockedSetButton> again = SetButton("gated", 0);
+    EXPECT_FALSE(again->GetComponent<Game::NewContentHighlight>());
+}
+
+TEST_F(LevelSetsPlayerTest, AShownSetButtonIsResetAndHighlightedOnItsNextStart)
+{
+    Ref<String> key = LockedSetButton::ShownStateKey(S("gated"));
+    ProgressStore::SetNotice(key, 2);
+    ProgressStore::SetLevelSetOpen(S("gated"), true);
+    Ref<LockedSetButton> button = SetButton("gated", 0, true);
+    RunFrames(60);
+    EXPECT_FALSE(camera->Focus) << "no coroutine";
+    EXPECT_EQ(ProgressStore::GetNotice(key), 0) << "reset";
+    EXPECT_FALSE(button->get_transform()->Find(S(Game::NewContentHighlight::kNewMarkChild))->get_gameObject()->get_activeSelf());
+
+    Ref<LockedSetButton> next = SetButton("gated", 0);
+    ASSERT_TRUE(next->GetComponent<Game::NewContentHighlight>());
+    RunFrames(40);
+    EXPECT_EQ(ProgressStore::GetNotice(key), 2) << "highlighted again";
+
+    // An episode set button already shown starts nothing.
+    camera->Focus = nullptr;
+    ProgressStore::SetNotice(Game::NewContentHighlight::StateKeyOf(S("forest")), 2);
+    Ref<GameObject> row = Child(page, "Row");
+    Ref<GameObject> object = Child(row, "Forest");
+    object->AddComponent<Game::UiWidget>();
+    Ref<Game::EpisodeSetButton> episode = object->AddComponent<Game::EpisodeSetButton>();
+    episode->Key = S("forest");
+    episode->CountLabel = MeshChild(object, "Count");
+    object->AddComponent<Game::NewContentHighlight>();
+    RunFrames(60);
+    EXPECT_FALSE(camera->Focus);
+    EXPECT_EQ(ProgressStore::GetNotice(Game::NewContentHighlight::StateKeyOf(S("forest"))), 2);
+    EXPECT_TRUE(ProgressStore::IsLevelSetOpen(S("forest"))) << "marked as seen";
+}
+
+// ---- panels and offers ----
+
+TEST(LanguageSpriteTest, PicksTheLanguageThenTheDefaultThenTheFirst)
+{
+    using Game::LanguageSprite;
+    auto entries = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+        Ref<LanguageSprite::Entries> array = LanguageSprite::Entries::New(static_cast<int32_t>(list.size()));
+        int32_t i = 0;
+        for (auto [sprite, language] : list)
+        {
+            Ref<LanguageSprite> entry = managed::New<LanguageSprite>();
+            entry->SpriteName = String::FromUtf8(sprite);
+            entry->Language = String::FromUtf8(language);
+            (*array)[i++] = entry;
+        }
+        return array;
+    };
+    const auto pick = [](const Ref<LanguageSprite::Entries>& list, const char* language) {
+        return LanguageSprite::PickSpriteName(list, String::FromUtf8(language))->ToUtf8();
+    };
+    EXPECT_EQ(pick(entries({}), "de"), "");
+    EXPECT_EQ(pick(entries({{"fr_star", "fr"}, {"de_star", "de"}, {"de_star2", "de"}}), "de"), "de_star");
+    EXPECT_EQ(pick(entries({{"fr_star", "fr"}, {"es_star", "es"}, {"en_star", "en"}}), "de"), "en_star");
+    EXPECT_EQ(pick(entries({{"fr_star", "fr"}, {"es_star", "es"}}), "de"), "fr_star");
+}
+
+TEST_F(LevelSetsPlayerTest, TheOfferPanelWritesTheRequirementAndLeavesTheIconForAnUnknownKind)
+{
+    Ref<Game::UnlockOfferPanel> panel =
+        Ref<GameObject>(managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(m_Data->unlockPanelPrefab.Get())))
+            ->GetComponent<Game::UnlockOfferPanel>();
+    panel->set_ForKindA(0);
+    panel->set_Have(3);
+    panel->set_Required(10);
+    panel->set_Price(350);
+    panel->Refresh();
+    EXPECT_EQ(Text(panel->RequirementMesh), "3/10 gems");
+    EXPECT_EQ(Text(panel->PriceShadowMesh), "350");
+    const std::string iconBefore = panel->Icon->get_SpriteId() ? panel->Icon->get_SpriteId()->ToUtf8() : "<null>";
+    panel->set_ForKindA(2);
+    panel->Open();
+    EXPECT_TRUE(panel->IsShown);
+    EXPECT_EQ(Text(panel->RequirementMesh), "3/10 ") << "an empty noun";
+    EXPECT_EQ(panel->Icon->get_SpriteId() ? panel->Icon->get_SpriteId()->ToUtf8() : "<null>", iconBefore) << "the icon is left alone";
+}
+
+TEST_F(LevelSetsPlayerTest, EveryHideOfAMessagePanelHidesTheCounterThroughOneSharedHandler)
+{
+    Ref<GameObject> counter = GameObject::Create(S("Counter"));
+    counter->AddComponent<Game::CurrencyCounter>();
+    auto makePanel = [](const char* name) {
+        Ref<GameObject> object = GameObject::Create(S(name));
+        MeshChild(object, Game::MessagePanel::kMessageChild);
+        MeshChild(object, Game::MessagePanel::kMessageShadowChild);
+        return object->AddComponent<Game::MessagePanel>();
+    };
+    Ref<Game::MessagePanel> first = makePanel("First");
+    Ref<Game::MessagePanel> second = makePanel("Second");
+    ASSERT_TRUE(Game::MessagePanel::HiddenHandlerCache);
+    EXPECT_TRUE(first->Hidden == Game::MessagePanel::HiddenHandlerCache);
+    EXPECT_TRUE(second->Hidden == Game::MessagePanel::HiddenHandlerCache) << "one handler for both";
+
+    first->SetText(S("Saved"));
+    EXPECT_EQ(Text(first->MessageShadowMesh), "Saved");
+    first->Show();
+    first->Hide();
+    EXPECT_FALSE(counter->get_activeSelf());
+    counter->SetActive(true);
+    first->Hide();
+    EXPECT_FALSE(counter->get_activeSelf()) << "the second hide hides it again";
+}
+
+TEST_F(LevelSetsPlayerTest, TheCurrencyOfferButtonPlacesItsIconAndOpensOnTheAffordableContent)
+{
+    Ref<GameObject> prefab = GameObject::Create(S("OfferPopup"));
+    prefab->SetActive(false);
+    Ref<GameObject> primary = Child(prefab, "Primary");
+    Ref<GameObject> secondary = Child(prefab, "Secondary");
+    MeshChild(prefab, Game::CurrencyOfferButton::kPriceChild);
+    MeshChild(prefab, Game::CurrencyOfferButton::kPriceShadowChild);
+    Child(prefab, Game::CurrencyOfferButton::kConfirmChild)->AddComponent<Game::UiWidget>();
+    Ref<Game::PopupPanel> prefabPanel = prefab->AddComponent<Game::PopupPanel>();
+    prefabPanel->PrimaryContent = primary;
+    prefabPanel->SecondaryContent = secondary;
+
+    Ref<GameObject> object = GameObject::Create(S("OfferButton"));
+    object->SetActive(false);
+    Child(object, Game::CurrencyOfferButton::kIconChild)->AddComponent<ZelvoEngine::BoxCollider>();
+    Ref<ZelvoEngine::BoxCollider> collider = Child(object, "Hit")->AddComponent<ZelvoEngine::BoxCollider>();
+    collider->set_size(Vector3(2, 1, 1));
+    collider->get_transform()->set_localScale(Vector3(2, 1, 1));
+    Ref<Game::CurrencyOfferButton> button = object->AddComponent<Game::CurrencyOfferButton>();
+    button->PopupPrefab = prefab;
+    button->ButtonCollider = collider;
+    button->IconMargin = 0.1f;
+    object->SetActive(true);
+    RunFrames(1);
+    EXPECT_NEAR(button->Icon->get_transform()->get_localPosition().x, -1.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(button->Icon->get_transform()->get_localPosition().z, -5.1f);
+    ASSERT_TRUE(button->Popup);
+    EXPECT_FALSE(button->Popup->IsShown);
+    EXPECT_EQ(button->Popup->get_transform()->get_position().z, -95.0f);
+
+    int confirmed = 0;
+    button->add_Confirmed(Game::CurrencyOfferButton::OfferConfirmedHandler::FromCallable(&confirmed, [&confirmed] { ++confirmed; }));
+    button->SetPrice(20);
+    EXPECT_EQ(Text(button->Popup->get_transform()->Find(S("Price"))->GetComponent<TextMesh>()), "20");
+    Ref<GameObject> popupPrimary = button->Popup->PrimaryContent;
+    Ref<GameObject> popupSecondary = button->Popup->SecondaryContent;
+    ProgressStore::SetCoins(19);
+    button->OnClick();
+    EXPECT_TRUE(button->Popup->IsShown);
+    EXPECT_FALSE(popupPrimary->get_activeSelf());
+    EXPECT_TRUE(popupSecondary->get_activeSelf()) << "19 does not pay 20";
+    button->Popup->Hide();
+    ProgressStore::SetCoins(20);
+    button->OnClick();
+    EXPECT_TRUE(popupPrimary->get_activeSelf());
+    EXPECT_FALSE(popupSecondary->get_activeSelf());
+    EXPECT_EQ(Bound(button->Popup->get_transform()->Find(S("Confirm"))), Game::CurrencyOfferButton::kConfirmMessage);
+    button->OnConfirm();
+    EXPECT_EQ(confirmed, 1);
+
+    button->Popup->Hide();
+    button->SetPrice(-5);
+    ProgressStore::SetCoins(0);
+    button->OnClick();
+    EXPECT_TRUE(popupSecondary->get_activeSelf()) << "a negative price is not affordable";
+}
+
+TEST_F(LevelSetsPlayerTest, TheContentUnlockPanelShowsOnePictureByKeyAndAlwaysThePrice)
+{
+    Ref<GameObject> object = GameObject::Create(S("ContentPanel"));
+    object->SetActive(false);
+    MeshChild(object, Game::ContentUnlockPanel::kPriceChild);
+    MeshChild(object, Game::ContentUnlockPanel::kPriceShadowChild);
+    Ref<Game::ContentUnlockPanel> panel = object->AddComponent<Game::ContentUnlockPanel>();
+    panel->Pictures = managed::Array<Ref<GameObject>>::New(5);
+    for (int32_t i = 0; i < 5; ++i)
+        (*panel->Pictures)[i] = Child(object, ("Picture" + std::to_string(i)).c_str());
+    object->SetActive(true);
+    auto shown = [&] {
+        std::string pictures;
+        for (int32_t i = 0; i < 5; ++i)
+            pictures += (*panel->Pictures)[i]->get_activeSelf() ? '1' : '0';
+        return pictures;
+    };
+    panel->set_ContentKey(S(Game::ContentUnlockPanel::kContentKeys[2][0]));
+    panel->set_Price(75);
+    panel->Open();
+    EXPECT_EQ(shown(), "00100");
+    panel->set_ContentKey(S(Game::ContentUnlockPanel::kContentKeys[2][1]));
+    panel->Open();
+    EXPECT_EQ(shown(), "00100") << "the row's second key shows the same picture";
+    panel->set_ContentKey(S("unknown"));
+    panel->set_Price(80);
+    panel->Open();
+    EXPECT_EQ(shown(), "00000");
+    EXPECT_EQ(Text(panel->PriceMesh), "80");
+    EXPECT_EQ(Text(panel->PriceShadowMesh), "80");
+    panel->OnConfirm();
+    EXPECT_TRUE(panel->IsShown) << "no handler: nothing happens";
+}
+
+// ---- bubbles, labels, badge ----
+
+TEST_F(LevelSetsPlayerTest, ABubbleWithoutTextStaysSmallButClosesOnTheNextTouch)
+{
+    Ref<Game::InputRouter> router = gametest::InactiveManager<Game::InputRouter>("Router");
+    router->states = managed::New<managed::List<Ref<Game::InputState>>>();
+    router->states->Add(managed::New<Game::InputState>());
+    Game::InputRouter::instance = router;
+    Ref<GameObject> bubblePrefab = GameObject::Create(S("Bubble"));
+    bubblePrefab->SetActive(false);
+    bubblePrefab->AddComponent<ZelvoEngine::Animation>();
+    Ref<GameObject> body = Child(bubblePrefab, Game::SpeechBubble::kBodyChild);
+    body->get_transform()->set_localPosition(Vector3(1, 2, 0));
+    MeshChild(body, Game::SpeechBubble::kTextChild);
+    Child(bubblePrefab, Game::SpeechBubble::kTailChild)->get_transform()->set_localPosition(Vector3(0, -1, 0));
+    bubblePrefab->AddComponent<Game::SpeechBubble>();
+    m_Data->speechBubblePrefab = bubblePrefab;
+
+    Ref<GameObject> target = Child(page, "Speaker");
+    Ref<Game::SpeechBubbleButton> speaker = target->AddComponent<Game::SpeechBubbleButton>();
+    speaker->Text = String::Empty();
+    speaker->OnClick();
+    Ref<Game::SpeechBubble> bubble = speaker->CurrentBubble;
+    ASSERT_TRUE(bubble);
+    // The prefab waits inactive in the scene: its copy is activated as a prefab asset's would be.
+    bubble->get_gameObject()->SetActive(true);
+    speaker->OnClick();
+    EXPECT_EQ(CountObjectsNamed("Bubble(Clone)"), 1) << "a click while it shows does nothing";
+    RunFrames(3);
+    EXPECT_FALSE(bubble->TextShown) << "the show animation never plays";
+    EXPECT_FLOAT_EQ(bubble->get_transform()->get_localScale().x, 0.001f);
+    EXPECT_EQ(bubble->get_transform()->get_position(), target->get_transform()->get_position()) << "it follows its target";
+
+    bubble->ApplyShift(-5);
+    EXPECT_EQ(bubble->Body->get_localPosition(), Vector3(-4, 2, 0));
+    EXPECT_EQ(bubble->Tail->get_localPosition(), Vector3(0, -1, 0)) << "within the slack the tail stays";
+    bubble->ApplyShift(-9);
+    EXPECT_EQ(bubble->Body->get_localPosition(), Vector3(-8, 2, 0));
+    EXPECT_EQ(bubble->Tail->get_localPosition(), Vector3(-2, -1, 0));
+
+    router->states->get_Item(0)->held = true;
+    RunFrames(2);
+    EXPECT_FALSE(speaker->CurrentBubble) << "the touch closed it";
+    EXPECT_EQ(CountObjectsNamed("Bubble(Clone)"), 0);
+    speaker->OnClick();
+    EXPECT_TRUE(speaker->CurrentBubble) << "a destroyed bubble counts as none";
+}
+
+TEST_F(LevelSetsPlayerTest, TheLevelCounterPadsSmallCountsAndFallsBackForALevelOutsideTheCatalogue)
+{
+    EXPECT_EQ(Game::LevelCounterLabel::CounterText(7, S("12"))->ToUtf8(), " 7/12");
+    EXPECT_EQ(Game::LevelCounterLabel::CounterText(10, S("12"))->ToUtf8(), "10/12");
+    EXPECT_EQ(Game::LevelCounterLabel::CounterText(3, nullptr)->ToUtf8(), " 3/");
+
+    Ref<Game::GameplayDirector> director = gametest::InactiveManager<Game::GameplayDirector>("Director");
+    director->sandboxMode = true;
+    Game::SceneRefs::gameplayDirector = director;
+    Ref<GameObject> object = GameObject::Create(S("Counter"));
+    object->SetActive(false);
+    MeshChild(object, Game::LevelCounterLabel::kMainChild);
+    MeshChild(object, Game::LevelCounterLabel::kShadowChild);
+    Ref<Game::LevelCounterLabel> label = object->AddComponent<Game::LevelCounterLabel>();
+    object->SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(object->get_activeSelf());
+    EXPECT_EQ(Text(label->MainMesh), " 0/?") << "the loaded scene names no set";
+    EXPECT_EQ(Text(label->ShadowMesh), " 0/?");
+
+    director->sandboxMode = false;
+    Ref<GameObject> hidden = GameObject::Create(S("HiddenCounter"));
+    hidden->AddComponent<Game::LevelCounterLabel>();
+    EXPECT_FALSE(hidden->get_activeSelf()) << "off outside the mode";
+}
+
+TEST_F(LevelSetsPlayerTest, TheBadgeGlidesInSnapsAndFliesOut)
+{
+    EXPECT_EQ(Game::StarCountBadge::CountText(7, 45)->ToUtf8(), " 7/45");
+    EXPECT_EQ(Game::StarCountBadge::CountText(12, 45)->ToUtf8(), "12/45");
+
+    for (int i = 0; i < 7; ++i)
+        ProgressStore::IncrementCounterA();
+    Ref<GameObject> object = GameObject::Create(S("BadgeHolder"));
+    object->SetActive(false);
+    Ref<GameObject> badge = Child(object, Game::StarCountBadge::kBadgeChild);
+    Child(object, Game::StarCountBadge::kFadeChild)
+        ->AddComponent<ZelvoEngine::MeshRenderer>()
+        ->set_sharedMaterial(GameObject::Find(S("MaterialSource"))->get_renderer()->get_sharedMaterial());
+    Ref<TextMesh> count = MeshChild(object, Game::StarCountBadge::kCountChild);
+    object->AddComponent<Game::StarCountBadge>();
+    object->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(Text(count), " 7/45");
+    EXPECT_FLOAT_EQ(badge->get_transform()->get_localPosition().y, -17.0f);
+
+    float last = -17.0f;
+    float firstAbove = 0;
+    bool rising = true;
+    for (int frame = 0; frame < 2000 && object->get_activeSelf(); ++frame)
+    {
+        RunFrames(1);
+        const float y = badge->get_transform()->get_localPosition().y;
+        rising = rising && y >= last;
+        if (firstAbove == 0 && y > 0)
+            firstAbove = y;
+        last = y;
+    }
+    EXPECT_TRUE(rising) << "it only ever moves up";
+    EXPECT_NEAR(firstAbove, 0.05f * (1 + 12.0f / 60), 1e-4f) << "the glide ends at 0.05 and the fly-out starts there";
+    EXPECT_GE(last, 17.0f);
+    EXPECT_FALSE(object->get_activeSelf()) << "faded out and deactivated";
+}
+}  // namespace levelsetsplayertests
