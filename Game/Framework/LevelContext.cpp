@@ -1,5 +1,4 @@
 #include "Game/Framework/LevelContext.h"
-#include "Game/MenusTwo/EpisodeSelection.h"
 
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/GameEvents.h"
@@ -8,6 +7,7 @@
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/LevelSceneBuilder.h"
+#include "Game/MenusTwo/EpisodeSelection.h"
 #include "Game/MenusTwo/LevelGridScreen.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/StringFunctions.h"

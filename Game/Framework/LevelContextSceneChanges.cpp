@@ -1,9 +1,9 @@
 // LevelContext's scene changes: each sets what the coming scene reads, then hands the scene loader
 // its scene, kind and curtain flag.
 #include "Game/Framework/LevelContext.h"
-#include "Game/MenusTwo/EpisodeSelection.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SceneLoader.h"
+#include "Game/MenusTwo/EpisodeSelection.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/Managed/Text/StringFunctions.h"

@@ -4,6 +4,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/EpisodeSetButton.h"
 #include "Game/MenusTwo/LockedSetButton.h"
+#include "Game/MenusTwo/MenuFocusTarget.h"
 #include "Platform/Managed/Text/Format.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/YieldInstructions.h"

@@ -2,6 +2,7 @@
 // NewContentHighlight: when a level-set button of the selection menus shows for the first time, the
 // menu camera moves to it, waits half a second and plays the button's highlight effect; the button
 // is then remembered as shown (shown state 2 under its state key; 0 is not yet highlighted).
+#include "Game/MenusTwo/HighlightEffect.h"
 #include "Game/MenusTwo/MenuCamera.h"
 
 namespace Game

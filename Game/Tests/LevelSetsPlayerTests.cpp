@@ -20,16 +20,20 @@
 #include "Game/MenusTwo/CurrencyOfferButton.h"
 #include "Game/MenusTwo/EpisodeSetButton.h"
 #include "Game/MenusTwo/LevelCounterLabel.h"
+#include "Game/MenusTwo/LocalizedFormatLabel.h"
 #include "Game/MenusTwo/LockedSetButton.h"
 #include "Game/MenusTwo/MessagePanel.h"
 #include "Game/MenusTwo/NewContentHighlight.h"
 #include "Game/MenusTwo/SpeechBubbleButton.h"
 #include "Game/MenusTwo/StarCountBadge.h"
+#include "Game/MenusTwo/TotalProgressLabel.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
 #include "Game/Tests/ProgressTestSupport.h"
 #include "Game/Utility/InputRouter.h"
+#include "Game/Utility/LocalizationManager.h"
+#include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -97,6 +101,8 @@ protected:
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::KeyedValueTable::instance = nullptr;
         Game::InputRouter::instance = nullptr;
+        Game::LocalizationManager::instance = nullptr;
+        Game::TimeScaleControl::paused = false;
         Game::CurrencyCounter::ResetStatics();
         Game::MessagePanel::HiddenHandlerCache = nullptr;
         ProgressStore::Store = nullptr;
@@ -681,6 +687,52 @@ TEST_F(LevelSetsPlayerTest, TheLevelCounterPadsSmallCountsAndFallsBackForALevelO
     Ref<GameObject> hidden = GameObject::Create(S("HiddenCounter"));
     hidden->AddComponent<Game::LevelCounterLabel>();
     EXPECT_FALSE(hidden->get_activeSelf()) << "off outside the mode";
+}
+
+TEST_F(LevelSetsPlayerTest, TheTotalAndTheFormatLabels)
+{
+    Ref<Game::ProgressStore> store = gametest::InactiveManager<Game::ProgressStore>("Store");
+    ProgressStore::Instance = store;
+    Ref<GameObject> totalObject = GameObject::Create(S("Total"));
+    Ref<TextMesh> totalMesh = MeshChild(totalObject, "Label");
+    Ref<Game::TotalProgressLabel> total = totalObject->AddComponent<Game::TotalProgressLabel>();
+    RunFrames(1);
+    EXPECT_EQ(Text(totalMesh), "0") << "no level data: nothing counted";
+    store->gameData = m_Data;
+    AddLevelSet("forest", "forest");
+    SetCollectibles("forest", 5);
+    total->Refresh();
+    EXPECT_EQ(Text(totalMesh), "5");
+    ProgressStore::Instance = nullptr;
+
+    Ref<Game::LocalizationManager> localization = gametest::InactiveManager<Game::LocalizationManager>("Texts");
+    localization->currentLanguage = S("en");
+    localization->defaultTexts = managed::New<Game::LocalizationManager::TextTable>();
+    localization->defaultTexts->Add(S("stars_word"), managed::New<Game::LocalizedText>(S("stars")));
+    Game::LocalizationManager::instance = localization;
+    Ref<GameObject> formatObject = GameObject::Create(S("Format"));
+    formatObject->AddComponent<ZelvoEngine::MeshRenderer>();
+    Ref<TextMesh> formatMesh = formatObject->AddComponent<TextMesh>();
+    Ref<Game::LocalizedFormatLabel> format = formatObject->AddComponent<Game::LocalizedFormatLabel>();
+    Ref<Game::LocalizedFormatLabel::Arguments> args = Game::LocalizedFormatLabel::Arguments::New(1);
+    (*args)[0] = S("3");
+    format->Setup(S("{0} {1} to go"), S("stars_word"), args);
+    EXPECT_EQ(Text(formatMesh), "3 stars to go");
+    EXPECT_FALSE(formatObject->GetComponent<Game::TextLabel>()->get_enabled()) << "the label no longer writes over it";
+    format->Setup(S("{0}"), S("missing"), Game::LocalizedFormatLabel::Arguments::New(0));
+    EXPECT_EQ(Text(formatMesh), "3 stars to go") << "no arguments: the text stays";
+    (*args)[0] = S("1");
+    format->Setup(S("{0} {1}"), S("missing"), args);
+    EXPECT_EQ(Text(formatMesh), "1 missing") << "a key without a text shows the key";
+}
+
+TEST_F(LevelSetsPlayerTest, ThePageResumesOnlyAPausedGame)
+{
+    selection->ResumeTime();
+    EXPECT_FALSE(Game::TimeScaleControl::IsPaused());
+    Game::TimeScaleControl::SetPaused(true);
+    selection->ResumeTime();
+    EXPECT_FALSE(Game::TimeScaleControl::IsPaused());
 }
 
 TEST_F(LevelSetsPlayerTest, TheBadgeGlidesInSnapsAndFliesOut)
