@@ -7,7 +7,10 @@
 #include <climits>
 #include <string>
 
+#include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/TypedEventHub.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/LevelContext.h"
@@ -41,6 +44,7 @@
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
@@ -100,6 +104,8 @@ protected:
         Game::SceneRefs::gameData = nullptr;
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::KeyedValueTable::instance = nullptr;
+        Game::GameConfig::instance = nullptr;
+        Game::TypedEventHub<Game::CollectiblePicked>::handlers = nullptr;
         Game::InputRouter::instance = nullptr;
         Game::LocalizationManager::instance = nullptr;
         Game::TimeScaleControl::paused = false;
@@ -382,6 +388,30 @@ TEST_F(LevelSetsPlayerTest, ConfirmingSpendsOnceOpensTheSetAndReloadsTheScene)
 
     Ref<LockedSetButton> reloaded = SetButton("gated", 0);
     EXPECT_TRUE(Active(reloaded->OpenPlate)) << "open with 7 stars after the purchase";
+}
+
+TEST_F(LevelSetsPlayerTest, WithTheStringSwitchOnALockedSetOnlyShowsItsHint)
+{
+    Ref<Game::GameConfig> config = gametest::InactiveManager<Game::GameConfig>("Config");
+    config->Data = managed::New<Game::GameConfigData>();
+    config->Data->StringA = String::New(Game::GameConfig::kStringALiteral);
+    Game::GameConfig::instance = config;
+    Ref<GameObject> object = Child(page, "gated");
+    Ref<Game::UiWidget> widget = object->AddComponent<Game::UiWidget>();
+    widget->suppressPressChain = true;
+    Ref<Game::SpeechBubbleButton> hint = object->AddComponent<Game::SpeechBubbleButton>();
+    Ref<LockedSetButton> button = object->AddComponent<LockedSetButton>();
+    button->SetName = S("gated");
+    button->RequirementLabel = MeshChild(object, "Requirement");
+    ProgressStore::IncrementCounterA();
+    ProgressStore::IncrementCounterA();
+    RunFrames(1);
+    EXPECT_EQ(Text(button->RequirementLabel), "2/10 stars");
+    EXPECT_EQ(Bound(button), Game::SpeechBubbleButton::kClickMessage) << "a press shows the hint";
+    EXPECT_TRUE(widget->get_Binding()->get_target() == object);
+    EXPECT_FALSE(widget->suppressPressChain);
+    EXPECT_FALSE(OfferOf(button)) << "no coin offer";
+    EXPECT_EQ(CountObjectsNamed("OfferPanel(Clone)"), 0);
 }
 
 // ---- new content highlight ----
@@ -682,6 +712,12 @@ TEST_F(LevelSetsPlayerTest, TheLevelCounterPadsSmallCountsAndFallsBackForALevelO
     EXPECT_TRUE(object->get_activeSelf());
     EXPECT_EQ(Text(label->MainMesh), " 0/?") << "the loaded scene names no set";
     EXPECT_EQ(Text(label->ShadowMesh), " 0/?");
+
+    ProgressStore::SetInt(ProgressStore::CollectibleCountKey(ZelvoEngine::Application::get_loadedLevelName()), 11,
+                          ProgressStore::LocalStore);
+    Game::TypedEventHub<Game::CollectiblePicked>::Send(Game::CollectiblePicked());
+    EXPECT_EQ(Text(label->MainMesh), "11/?") << "each collected item refreshes it";
+    EXPECT_EQ(Text(label->ShadowMesh), "11/?");
 
     director->sandboxMode = false;
     Ref<GameObject> hidden = GameObject::Create(S("HiddenCounter"));
