@@ -56,7 +56,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_FIELD(returnScene);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(sandboxSet);
-    MANAGED_FIELD(episodeSelection);
+    MANAGED_FIELD(episodeSelection).NotSerialized();
     MANAGED_FIELD(groupThresholds);
     MANAGED_FIELD(introCutscene);
     MANAGED_FIELD(endingCutscene);

@@ -73,7 +73,7 @@ using ZelvoEngine::Transform;
 
 namespace
 {
-Ref<String> SetText(const char* text) { return String::FromUtf8(text); }
+Ref<String> LockedText(const char* text) { return String::FromUtf8(text); }
 
 void SetChildActive(const Ref<Transform>& child, bool active)
 {
@@ -97,7 +97,7 @@ void UnlockConfirmClosure::Confirm()
     ProgressStore::SetLevelSetOpen(setName, true);
     ProgressStore::SetNotice(LockedSetButton::ShownStateKey(setName), 0);
     if (Owner)
-        Owner->SendMessage(SetText(kStoreIndexMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
+        Owner->SendMessage(LockedText(kStoreIndexMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
     LevelContext::get_Instance()->ReloadCurrentScene(true);
     LockedSetButton::LogUnlock(Offer->Price, setName);
     LevelButton::PlayUnlockSound();
@@ -114,12 +114,12 @@ Ref<String> LockedSetButton::ShownStateKey(const Ref<String>& setName) { return 
 void LockedSetButton::LogUnlock(int32_t price, const Ref<String>& setName)
 {
     Ref<GameAnalytics::Parameters> parameters = managed::New<GameAnalytics::Parameters>();
-    parameters->set_Item(SetText(GameAnalytics::kCategoryKey), SetText("level_set"));
-    parameters->set_Item(SetText(GameAnalytics::kSourceKey), SetText("unlock_offer"));
-    parameters->set_Item(SetText(GameAnalytics::kAmountKey), GameAnalytics::FormatNumber(price));
-    parameters->set_Item(SetText(GameAnalytics::kItemKey), managed::Format("set_{0}", setName));
-    parameters->set_Item(SetText("currency"), SetText("coins"));
-    parameters->set_Item(SetText("kind"), SetText("spend"));
+    parameters->set_Item(LockedText(GameAnalytics::kCategoryKey), LockedText("level_set"));
+    parameters->set_Item(LockedText(GameAnalytics::kSourceKey), LockedText("unlock_offer"));
+    parameters->set_Item(LockedText(GameAnalytics::kAmountKey), GameAnalytics::FormatNumber(price));
+    parameters->set_Item(LockedText(GameAnalytics::kItemKey), managed::Format("set_{0}", setName));
+    parameters->set_Item(LockedText("currency"), LockedText("coins"));
+    parameters->set_Item(LockedText("kind"), LockedText("spend"));
     GameAnalytics::ReportItemsUsed(parameters);
 }
 
@@ -128,8 +128,8 @@ void LockedSetButton::Start()
     Ref<Transform> parent = get_transform()->get_parent();
     if (parent)
         Selection = parent->GetComponent<EpisodeSelection>();
-    OpenPlate = get_transform()->Find(SetText(EpisodeSetButton::kPlateChild));
-    PriceGroup = get_transform()->Find(SetText(kPriceGroupChild));
+    OpenPlate = get_transform()->Find(LockedText(EpisodeSetButton::kPlateChild));
+    PriceGroup = get_transform()->Find(LockedText(kPriceGroupChild));
     RequiredCount = ZelvoEngine::Debug::get_isDebugBuild() ? kDebugRequiredCount : kRequiredCount;
     const bool switchOn = GameConfig::IsStringAEqualToLiteral();
     int32_t have = 0;
@@ -151,7 +151,7 @@ void LockedSetButton::Start()
 void LockedSetButton::ShowOpen(const Ref<UiWidget>& widget)
 {
     LevelButton::BindingOf(widget)->Bind(Selection->get_gameObject()->GetComponent<EpisodeSelection>(),
-                                SetText(EpisodeSelection::kSelectMessage), SetName);
+                                LockedText(EpisodeSelection::kSelectMessage), SetName);
     SetChildActive(PriceGroup, false);
     SetChildActive(OpenPlate, true);
     Ref<EpisodeInfo> entry = EpisodeSetButton::RegistryCatalog()->FindEntry(SetName);
@@ -166,12 +166,12 @@ void LockedSetButton::ShowLocked(const Ref<UiWidget>& widget, int32_t have, bool
     // Kind 0 counts the first item kind, which the panel calls kind A.
     Ref<String> noun = knownKind ? UnlockOfferPanel::NounOf(CounterKind == 0 ? 1 : 0) : String::Empty();
     RequirementLabel->set_text(managed::Format(UnlockOfferPanel::kRequirementFormat, noun, have, RequiredCount));
-    RequirementLabel->SendMessage(SetText(TextLabel::kTextChangedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
+    RequirementLabel->SendMessage(LockedText(TextLabel::kTextChangedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
     if (switchOn)
     {
         if (Ref<SpeechBubbleButton> bubble = GetComponent<SpeechBubbleButton>())
         {
-            LevelButton::BindingOf(widget)->Bind(bubble, SetText(SpeechBubbleButton::kClickMessage));
+            LevelButton::BindingOf(widget)->Bind(bubble, LockedText(SpeechBubbleButton::kClickMessage));
             widget->set_Flag(false);
         }
         return;
@@ -179,12 +179,12 @@ void LockedSetButton::ShowLocked(const Ref<UiWidget>& widget, int32_t have, bool
     // A set of no counter can never open: buying it would only take the coins.
     if (!knownKind)
         return;
-    const int32_t price = PriceFor(RequiredCount, have, PriceCatalogue::GetUnitPrice(SetText(kUnitPriceKeys[CounterKind])));
+    const int32_t price = PriceFor(RequiredCount, have, PriceCatalogue::GetUnitPrice(LockedText(kUnitPriceKeys[CounterKind])));
     if (price <= 0)
         return;
     Ref<CurrencyCheckClosure> check = managed::New<CurrencyCheckClosure>();
     check->Price = price;
-    CreateUnlockOffer(widget, SetName, SetText(kKindFirstTexts[CounterKind]), have, RequiredCount, price,
+    CreateUnlockOffer(widget, SetName, LockedText(kKindFirstTexts[CounterKind]), have, RequiredCount, price,
                       PopupPanel::Condition::FromMethod(check, &CurrencyCheckClosure::Invoke));
 }
 
@@ -203,8 +203,8 @@ void LockedSetButton::CreateUnlockOffer(Ref<UiWidget> widget, Ref<String> setNam
         Ref<GameObject> panelObject = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(
             data->unlockPanelPrefab.Get(), ZelvoEngine::Vector3(0, 0, -10), ZelvoEngine::Quaternion::get_identity()));
         confirm->Dialog = panelObject->GetComponent<UnlockOfferPanel>();
-        LevelButton::BindingOf(widget)->Bind(confirm->Dialog, SetText(kOpenPanelMessage));
-        confirm->Dialog->set_ForKindA(managed::StringEquals(kindFirstText, SetText(kKindFirstTexts[0])) ? 1 : 0);
+        LevelButton::BindingOf(widget)->Bind(confirm->Dialog, LockedText(kOpenPanelMessage));
+        confirm->Dialog->set_ForKindA(managed::StringEquals(kindFirstText, LockedText(kKindFirstTexts[0])) ? 1 : 0);
         confirm->Dialog->set_Have(have);
         confirm->Dialog->set_Required(required);
         confirm->Dialog->set_Price(price);
