@@ -1,5 +1,5 @@
 #pragma once
-// ContentUnlockPanel: the pop-up through which the menus offer a piece of content for coins. It
+// ContentUnlockPanel: the pop-up through which the menus offer an item of content for coins. It
 // shows one of five pictures chosen by the content's key, and the price; the opener sets the key,
 // the price, the affordability condition and the Activated handler, raised on confirming.
 #include "Game/MenusTwo/PopupPanel.h"

@@ -1,5 +1,5 @@
 #pragma once
-// EpisodeSetButton (the level-set page's episode button): the button of one set of the page. It
+// EpisodeSetButton (the level-set page's EpisodeButton): the button of one set of the page. It
 // shows the set's collected and total counts and, when pressed, sends the page's selection message
 // with its key.
 #include "Game/MenusTwo/EpisodeSelection.h"

@@ -1,5 +1,5 @@
 #pragma once
-// MessagePanel (the unlock flow's message pop-up): one message on two text meshes, the text and its
+// MessagePanel (the unlock flow's MessagePopup): one message on two text meshes, the text and its
 // shadow. Whenever it hides it also hides the currency counter, through one handler that every
 // message panel shares.
 #include "Game/MenusTwo/PopupPanel.h"

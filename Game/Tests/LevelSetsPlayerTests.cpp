@@ -259,6 +259,19 @@ TEST_F(LevelSetsPlayerTest, ASetButtonShowsItsCountsAndSendsItsKeyToThePage)
     EXPECT_EQ(Bound(looseButton), "");
 }
 
+TEST_F(LevelSetsPlayerTest, ThePageStartsASetByItsDisplayNameInTheGameplayScene)
+{
+    selection->SelectAsLevelSource();
+    Ref<Game::LevelContext> context = Game::LevelContext::instance;
+    EXPECT_EQ(context->levelSource, static_cast<int32_t>(Game::LevelSource::SandboxLevel));
+    EXPECT_EQ(context->returnScene->ToUtf8(), ZelvoEngine::Application::get_loadedLevelName()->ToUtf8());
+    selection->StartEntry(S("forest"));
+    EXPECT_EQ(context->levelName->ToUtf8(), "forest");
+    ASSERT_EQ(loader->loads.size(), 1u);
+    EXPECT_EQ(loader->loads[0].first, Game::SceneLoader::kLevelSceneName);
+    EXPECT_EQ(loader->loads[0].second, static_cast<int32_t>(Game::SceneKind::Level));
+}
+
 // ---- star-gated sets ----
 
 TEST_F(LevelSetsPlayerTest, TheOfferPricesTheMissingStarsAtTheUnitPriceOrFifty)
