@@ -40,6 +40,8 @@
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "ScriptApi/Animation/AnimationClip.h"
+#include "ScriptApi/Animation/AnimationState.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
@@ -66,11 +68,13 @@ class LevelSetsPlayerTest : public gametest::GamePlayerTest, public gametest::Ca
 protected:
     void SetUp() override
     {
-        const std::string materialSource = R"({"name": "MaterialSource", "components": [{"class": "Transform"},
-            {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "badgeMaterial"}]}}]})";
+        // A material for the badge and a half-second clip for the bubble, taken by the tests' objects.
+        const std::string assetSources = R"({"name": "MaterialSource", "components": [{"class": "Transform"},
+            {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "badgeMaterial"}]}}]},
+            {"name": "ClipSource", "components": [{"class": "Transform"}, )" + menutest::AnimationOf("bubbleClip") + "]}";
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            {"SaveFileStoreHost"}, gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," + materialSource, {},
-            menutest::PlainMaterial("badgeMaterial"))));
+            {"SaveFileStoreHost"}, gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," + assetSources, {},
+            menutest::PlainMaterial("badgeMaterial") + "," + menutest::MoveClip("bubbleClip", 0.5f))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         ProgressStore::OpenStore(S(m_Bundle.File("progress.dat")));
@@ -704,6 +708,39 @@ TEST_F(LevelSetsPlayerTest, ABubbleWithoutTextStaysSmallButClosesOnTheNextTouch)
     EXPECT_EQ(CountObjectsNamed("Bubble(Clone)"), 0);
     speaker->OnClick();
     EXPECT_TRUE(speaker->CurrentBubble) << "a destroyed bubble counts as none";
+}
+
+TEST_F(LevelSetsPlayerTest, ABubbleShowsItsWrappedTextAndATouchWhileClosingDoesNotRestartIt)
+{
+    Ref<Game::InputRouter> router = gametest::InactiveManager<Game::InputRouter>("Router");
+    router->states = managed::New<managed::List<Ref<Game::InputState>>>();
+    router->states->Add(managed::New<Game::InputState>());
+    Game::InputRouter::instance = router;
+    Ref<ZelvoEngine::AnimationClip> clip = GameObject::Find(S("ClipSource"))->get_animation()->get_clip();
+    ASSERT_TRUE(clip);
+    Ref<GameObject> object = GameObject::Create(S("Bubble"));
+    object->SetActive(false);
+    Ref<ZelvoEngine::Animation> animation = object->AddComponent<ZelvoEngine::Animation>();
+    animation->AddClip(clip.Get(), S(Game::SpeechBubble::kShowClip));
+    animation->AddClip(clip.Get(), S(Game::SpeechBubble::kHideClip));
+    Ref<TextMesh> mesh = MeshChild(Child(object, Game::SpeechBubble::kBodyChild), Game::SpeechBubble::kTextChild);
+    Ref<Game::SpeechBubble> bubble = object->AddComponent<Game::SpeechBubble>();
+    bubble->set_Text(S("one two three four five six seven eight"));
+    object->SetActive(true);
+    RunFrames(2);
+    EXPECT_TRUE(bubble->TextShown);
+    EXPECT_NE(Text(mesh).find('\n'), std::string::npos) << "wrapped at 24 characters: " << Text(mesh);
+    EXPECT_TRUE(animation->IsPlaying(S(Game::SpeechBubble::kShowClip)));
+
+    router->states->get_Item(0)->held = true;
+    RunFrames(1);
+    EXPECT_TRUE(bubble->IsClosing);
+    EXPECT_TRUE(animation->IsPlaying(S(Game::SpeechBubble::kHideClip)));
+    RunFrames(12);
+    ASSERT_TRUE(bubble) << "alive while its hide animation plays";
+    EXPECT_GT(animation->get_Item(S(Game::SpeechBubble::kHideClip))->get_time(), 0.15f) << "further touches do not restart it";
+    RunFrames(30);
+    EXPECT_FALSE(bubble) << "gone once the animation stopped";
 }
 
 TEST_F(LevelSetsPlayerTest, TheLevelCounterPadsSmallCountsAndFallsBackForALevelOutsideTheCatalogue)
