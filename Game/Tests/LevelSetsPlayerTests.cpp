@@ -10,6 +10,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -43,11 +44,15 @@
 #include "ScriptApi/Animation/AnimationClip.h"
 #include "ScriptApi/Animation/AnimationState.h"
 #include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Rendering/Mesh.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
 namespace levelsetsplayertests
@@ -741,6 +746,52 @@ TEST_F(LevelSetsPlayerTest, ABubbleShowsItsWrappedTextAndATouchWhileClosingDoesN
     EXPECT_GT(animation->get_Item(S(Game::SpeechBubble::kHideClip))->get_time(), 0.15f) << "further touches do not restart it";
     RunFrames(30);
     EXPECT_FALSE(bubble) << "gone once the animation stopped";
+}
+
+TEST_F(LevelSetsPlayerTest, ABubblePastTheRightEdgeOfTheScreenMovesItsBodyBack)
+{
+    Ref<Game::InputRouter> router = gametest::InactiveManager<Game::InputRouter>("Router");
+    router->states = managed::New<managed::List<Ref<Game::InputState>>>();
+    router->states->Add(managed::New<Game::InputState>());
+    Game::InputRouter::instance = router;
+    Ref<GameObject> cameraObject = GameObject::Create(S("InterfaceCamera"));
+    cameraObject->set_tag(S(Game::kInterfaceCameraTag));
+    Ref<ZelvoEngine::Camera> view = cameraObject->AddComponent<ZelvoEngine::Camera>();
+    view->set_orthographic(true);
+    view->set_orthographicSize(5);
+
+    Ref<GameObject> object = GameObject::Create(S("EdgeBubble"));
+    object->SetActive(false);
+    object->AddComponent<ZelvoEngine::Animation>();
+    // A body six units wide from its origin to the right.
+    Ref<GameObject> body = Child(object, Game::SpeechBubble::kBodyChild);
+    Ref<ZelvoEngine::Mesh> quad = managed::New<ZelvoEngine::Mesh>();
+    Ref<managed::Array<Vector3>> corners = managed::Array<Vector3>::New(3);
+    (*corners)[0] = Vector3(0, 0, 0);
+    (*corners)[1] = Vector3(6, 0, 0);
+    (*corners)[2] = Vector3(0, 1, 0);
+    quad->set_vertices(corners);
+    Ref<managed::Array<int32_t>> triangle = managed::Array<int32_t>::New(3);
+    (*triangle)[0] = 0, (*triangle)[1] = 1, (*triangle)[2] = 2;
+    quad->set_triangles(triangle);
+    body->AddComponent<ZelvoEngine::MeshFilter>()->set_sharedMesh(quad);
+    body->AddComponent<ZelvoEngine::MeshRenderer>();
+    Child(object, Game::SpeechBubble::kTailChild);
+    Ref<Game::SpeechBubble> bubble = object->AddComponent<Game::SpeechBubble>();
+    object->SetActive(true);
+    ASSERT_TRUE(bubble->ViewCamera) << "the interface camera";
+    object->get_transform()->set_localScale(Vector3(1, 1, 1));
+    const float halfWidth = static_cast<float>(ZelvoEngine::Screen::get_width()) / ZelvoEngine::Screen::get_height() * 5;
+
+    Ref<GameObject> target = GameObject::Create(S("EdgeTarget"));
+    bubble->set_Target(target->get_transform());
+    target->get_transform()->set_position(Vector3(halfWidth + 3, 0, 0));
+    RunFrames(2);
+    EXPECT_NEAR(bubble->Body->get_localPosition().x, -9, 1e-3f) << "its right edge was 9 units past the screen's";
+    EXPECT_NEAR(bubble->Tail->get_localPosition().x, -2, 1e-3f);
+    target->get_transform()->set_position(Vector3(halfWidth - 8, 0, 0));
+    RunFrames(2);
+    EXPECT_NEAR(bubble->Body->get_localPosition().x, -9, 1e-3f) << "inside the screen nothing moves back";
 }
 
 TEST_F(LevelSetsPlayerTest, TheLevelCounterPadsSmallCountsAndFallsBackForALevelOutsideTheCatalogue)
