@@ -910,3 +910,105 @@ TEST_F(LevelSetsPlayerTest, TheBadgeGlidesInSnapsAndFliesOut)
     EXPECT_FALSE(object->get_activeSelf()) << "faded out and deactivated";
 }
 }  // namespace levelsetsplayertests
+
+namespace levelsetsceneplayertests
+{
+using Game::ProgressStore;
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+
+std::string MeshObject(const std::string& name, const std::string& id = "")
+{
+    return R"({"name": ")" + name + R"(", "components": [{"class": "Transform"}, {"class": "MeshRenderer"}, {"class": "TextMesh")" +
+           (id.empty() ? "" : R"(, "id": ")" + id + "\"") + R"(, "fields": {"m_Font": {"ref": "font"}}}]})";
+}
+
+// The page as a scene file holds it: the catalogue with its authored set, the page (inactive until the
+// test's game data is in place) with one star-gated set, and the offer panel prefab with its icons.
+class LevelSetSceneTest : public gametest::GamePlayerTest, public gametest::CatalogBuilder
+{
+protected:
+    void SetUp() override
+    {
+        const std::string catalog = R"({"name": "Catalog", "components": [{"class": "Transform"},
+            {"class": "MonoBehaviour", "id": "catalog", "fields": {"m_Script": {"ref": "EpisodeCatalog.script"},
+                "ObjectA": {"ref": "offerPrefab"}, "ObjectB": {"ref": "page"},
+                "Entries": [{"id": "gated", "resourcePath": "levels/canyon_2", "totalCount": 20}]}}]})";
+        const std::string page = R"({"name": "Page", "id": "page", "fields": {"m_IsActive": false}, "components": [
+            {"class": "Transform"}, {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "EpisodeSelection.script"},
+                "Catalog": {"ref": "catalog"}}}],
+            "children": [{"name": "gated", "components": [{"class": "Transform"}, {"class": "BoxCollider"},
+                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}}},
+                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "LockedSetButton.script"}, "SetName": "gated",
+                    "CounterKind": 0, "ProgressLabel": {"ref": "progress"}, "RequirementLabel": {"ref": "requirement"}}}],
+                "children": [{"name": "Plate"}, {"name": "PriceGroup", "children": [)" + MeshObject("PriceText") + "]}, " +
+                                 MeshObject("Progress", "progress") + ", " + MeshObject("Requirement", "requirement") + "]}]}";
+        const std::string prefab = R"({"name": "OfferPanel", "id": "offerPrefab", "components": [{"class": "Transform"},
+            {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UnlockOfferPanel.script"},
+                "KindAIcons": [{"SpriteName": "star_fr", "Language": "fr"}, {"SpriteName": "star_en", "Language": "en"}]}}],
+            "children": [{"name": "Icon", "fields": {"m_IsActive": false}, "components": [{"class": "Transform"},
+                {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "AtlasSprite.script"}}}]}, )" +
+                                   MeshObject("Requirement") + ", " + MeshObject("Price") + ", " + MeshObject("PriceShadow") + "]}";
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+            {"SaveFileStoreHost", "EpisodeCatalog", "EpisodeSelection", "UiWidget", "LockedSetButton", "UnlockOfferPanel", "AtlasSprite"},
+            gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," + catalog + "," + page, {}, menutest::FontAsset("font", 16),
+            prefab)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        ProgressStore::OpenStore(S(m_Bundle.File("progress.dat")));
+        MakeCatalog();
+        Game::LevelContext::instance = gametest::InactiveManager<Game::LevelContext>("Context");
+        loader = GameObject::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
+        Game::SceneLoader::instance = loader;
+        GetBuildSettings()->isDebugBuild = false;
+    }
+    void TearDown() override
+    {
+        GetBuildSettings()->isDebugBuild = true;
+        QuitApplication();
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        Game::LevelContext::instance = nullptr;
+        Game::SceneLoader::instance = nullptr;
+        Game::SceneRefs::gameData = nullptr;
+        ProgressStore::Store = nullptr;
+        Game::SaveFileStoreHost::sharedStore = nullptr;
+    }
+
+    Ref<directortest::DirectorSceneLoader> loader;
+};
+
+TEST_F(LevelSetSceneTest, TheAuthoredSetIsOfferedAndBoughtFromItsScene)
+{
+    Ref<Game::EpisodeCatalog> catalog = Find<Game::EpisodeCatalog>("Catalog");
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->get_Entries()->get_Count(), 1);
+    EXPECT_EQ(catalog->FindEntry(S("gated"))->GetDisplayName()->ToUtf8(), "canyon");
+    m_Data->episodeCatalog = catalog;
+    m_Data->unlockPanelPrefab = managed::Cast<GameObject>(catalog->ObjectA);
+    m_Data->unlockPanelCompanionPrefab = m_Data->unlockPanelPrefab;
+    Game::SceneRefs::gameData = m_Data;
+    for (int i = 0; i < 8; ++i)
+        ProgressStore::IncrementCounterA();
+    managed::Cast<GameObject>(catalog->ObjectB)->SetActive(true);
+    RunFrames(1);
+
+    Ref<Game::LockedSetButton> button = Find<Game::LockedSetButton>("gated");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->Selection) << "the page";
+    EXPECT_EQ(button->RequirementLabel->get_text()->ToUtf8(), "8/10 stars");
+    EXPECT_EQ(button->PriceGroup->Find(S("PriceText"))->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(), "100");
+    Ref<Game::UnlockOfferPanel> panel =
+        button->GetComponent<Game::UiWidget>()->get_Binding()->get_target()->GetComponent<Game::UnlockOfferPanel>();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->KindAIcons);
+    EXPECT_EQ(Game::LanguageSprite::PickSpriteName(panel->KindAIcons, S("de"))->ToUtf8(), "star_en") << "the default language's icon";
+
+    ProgressStore::SetCoins(130);
+    panel->Open();
+    panel->RaiseActivated();
+    EXPECT_EQ(ProgressStore::GetCoins(), 30);
+    EXPECT_TRUE(ProgressStore::IsLevelSetOpen(S("gated")));
+    EXPECT_EQ(loader->loads.size(), 1u);
+}
+}  // namespace levelsetsceneplayertests
