@@ -5,6 +5,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/PartValueTable.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/MenusTwo/EpisodeCatalog.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 
@@ -62,6 +63,10 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(sandboxLevels);
     MANAGED_FIELD(sandboxDialogPrefab);
     MANAGED_FIELD(specialOfferDialogPrefab);
+    MANAGED_FIELD(episodeCatalog);
+    MANAGED_FIELD(unlockPanelPrefab);
+    MANAGED_FIELD(unlockPanelCompanionPrefab);
+    MANAGED_FIELD(speechBubblePrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

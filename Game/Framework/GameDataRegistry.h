@@ -15,6 +15,7 @@ namespace Game
 {
 class SandboxLevels;
 class EpisodeLevels;
+class EpisodeCatalog;
 
 class PartValues final : public managed::Object
 {
@@ -101,6 +102,12 @@ public:
     managed::Ref<SandboxLevels> sandboxLevels;
     managed::Ref<ZelvoEngine::GameObject> sandboxDialogPrefab;
     managed::Ref<ZelvoEngine::GameObject> specialOfferDialogPrefab;
+    // The selection pages' level sets: their catalogue, the star-gated sets' unlock offer panel
+    // (offered only when its companion is set too) and the speech bubble.
+    managed::Ref<EpisodeCatalog> episodeCatalog;
+    managed::Ref<ZelvoEngine::GameObject> unlockPanelPrefab;
+    managed::Ref<ZelvoEngine::GameObject> unlockPanelCompanionPrefab;
+    managed::Ref<ZelvoEngine::GameObject> speechBubblePrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

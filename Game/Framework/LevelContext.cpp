@@ -7,6 +7,7 @@
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/LevelSceneBuilder.h"
+#include "Game/MenusTwo/EpisodeSelection.h"
 #include "Game/MenusTwo/LevelGridScreen.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -55,6 +56,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_FIELD(returnScene);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(sandboxSet);
+    MANAGED_FIELD(episodeSelection).NotSerialized();
     MANAGED_FIELD(groupThresholds);
     MANAGED_FIELD(introCutscene);
     MANAGED_FIELD(endingCutscene);
@@ -86,6 +88,8 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(Quit);
     MANAGED_METHOD(SelectEpisode);
     MANAGED_METHOD(SelectSandboxSet);
+    MANAGED_METHOD(SetEpisodeSource);
+    MANAGED_METHOD(StartEpisodeEntry);
     MANAGED_METHOD(SelectExtraList);
     MANAGED_METHOD(ClearEpisode);
     MANAGED_METHOD(GetCurrentLevelName);
@@ -231,6 +235,13 @@ void LevelContext::SelectSandboxSet(Ref<EpisodeInfo> set)
 {
     returnScene = ZelvoEngine::Application::get_loadedLevelName();
     sandboxSet = std::move(set);
+    levelSource = Source(LevelSource::SandboxLevel);
+}
+
+void LevelContext::SetEpisodeSource(Ref<EpisodeSelection> selection)
+{
+    returnScene = ZelvoEngine::Application::get_loadedLevelName();
+    episodeSelection = std::move(selection);
     levelSource = Source(LevelSource::SandboxLevel);
 }
 

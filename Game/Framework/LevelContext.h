@@ -12,6 +12,7 @@ namespace Game
 {
 class LevelSceneBuilder;
 class LevelGridScreen;
+class EpisodeSelection;
 
 // The kinds of scene; the names are also sent as text in reports.
 enum class SceneKind : int32_t
@@ -75,6 +76,8 @@ public:
     managed::Ref<managed::String> returnScene = managed::String::Empty();
     managed::Ref<managed::List<managed::Ref<LevelInfo>>> episodeLevels = managed::New<managed::List<managed::Ref<LevelInfo>>>();
     managed::Ref<EpisodeInfo> sandboxSet;
+    // The selection page the next set comes from.
+    managed::Ref<EpisodeSelection> episodeSelection;
     managed::Ref<managed::List<int32_t>> groupThresholds = managed::New<managed::List<int32_t>>();
     managed::Ref<managed::String> introCutscene;
     managed::Ref<managed::String> endingCutscene;
@@ -116,6 +119,10 @@ public:
     // Selection, by the selection screens.
     void SelectEpisode(managed::Ref<LevelSelectionScreen> screen);
     void SelectSandboxSet(managed::Ref<EpisodeInfo> set);
+    // The next level comes from the page (level source 2); the loaded scene is the one to return to.
+    void SetEpisodeSource(managed::Ref<EpisodeSelection> selection);
+    // Plays the page's set of that key, by the page's display name of it.
+    void StartEpisodeEntry(managed::Ref<managed::String> key);
     void SelectExtraList();
     void ClearEpisode();
 

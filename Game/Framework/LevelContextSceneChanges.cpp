@@ -3,6 +3,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SceneLoader.h"
+#include "Game/MenusTwo/EpisodeSelection.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -154,6 +155,13 @@ void LevelContext::PlaySandboxLevel(Ref<String> name)
     sandboxLevelName = name;
     Ref<LevelInfo> entry = sandboxSet ? sandboxSet->FindEntry(name) : nullptr;
     levelName = entry ? entry->GetDisplayName() : SceneText(kSandboxFallbackName);
+    Load(kGameplayScene, SceneKind::Level, true);
+}
+
+void LevelContext::StartEpisodeEntry(Ref<String> key)
+{
+    sandboxLevelName = key;
+    levelName = episodeSelection ? episodeSelection->GetDisplayName(key) : SceneText(kSandboxFallbackName);
     Load(kGameplayScene, SceneKind::Level, true);
 }
 

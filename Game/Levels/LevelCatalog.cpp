@@ -60,6 +60,11 @@ MANAGED_REGISTER(Game::EpisodeInfo, Game::kGameImage, "", "EpisodeInfo")
     MANAGED_FIELD(name);
     MANAGED_FIELD(sceneName);
     MANAGED_FIELD(entries);
+    MANAGED_FIELD(totalCount);
+    MANAGED_FIELD(resourcePath);
+    MANAGED_FIELD(displayName);
+    MANAGED_METHOD(get_Key);
+    MANAGED_METHOD(get_TotalCount);
     MANAGED_METHOD(GetDisplayName);
     MANAGED_METHOD(FindEntry);
 }
@@ -83,6 +88,14 @@ namespace Game
 namespace
 {
 const char* const kBonusLabel = "B";
+
+// The path's last '/'-segment without the part from its last '_' on.
+managed::Ref<managed::String> CatalogNameOfPath(const managed::Ref<managed::String>& path)
+{
+    managed::Ref<managed::String> last = managed::Substring(path, managed::LastIndexOf(path, u'/') + 1);
+    const int32_t cut = managed::LastIndexOf(last, u'_');
+    return cut >= 0 ? managed::Substring(last, 0, cut) : last;
+}
 }  // namespace
 
 managed::Ref<managed::String> LevelInfo::GetDisplayName()
@@ -91,10 +104,17 @@ managed::Ref<managed::String> LevelInfo::GetDisplayName()
         return displayName;
     if (managed::IsNullOrEmpty(path))
         return name;
-    displayName = managed::Substring(path, managed::LastIndexOf(path, u'/') + 1);
-    const int32_t cut = managed::LastIndexOf(displayName, u'_');
-    if (cut >= 0)
-        displayName = managed::Substring(displayName, 0, cut);
+    displayName = CatalogNameOfPath(path);
+    return displayName;
+}
+
+managed::Ref<managed::String> EpisodeInfo::GetDisplayName()
+{
+    if (!managed::IsNullOrEmpty(displayName))
+        return displayName;
+    if (managed::IsNullOrEmpty(resourcePath))
+        return name;
+    displayName = CatalogNameOfPath(resourcePath);
     return displayName;
 }
 

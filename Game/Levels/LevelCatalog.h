@@ -95,6 +95,8 @@ public:
     static managed::Ref<managed::String> LevelNumberText(int32_t position);
 };
 
+// One authored set of the episode catalogue: its key (`id`), its collectibles' total and the
+// resource path of its content.
 class EpisodeInfo final : public managed::Object
 {
     MANAGED_CLASS(EpisodeInfo, managed::Object)
@@ -105,8 +107,18 @@ public:
     managed::Ref<managed::String> sceneName;
     // The set's levels.
     managed::Ref<managed::List<managed::Ref<LevelInfo>>> entries = managed::New<managed::List<managed::Ref<LevelInfo>>>();
+    // The number of collectibles the set offers.
+    int32_t totalCount = 0;
+    // Resource path of the set's content, with its extension.
+    managed::Ref<managed::String> resourcePath;
+    // The display name, kept once asked for.
+    managed::Ref<managed::String> displayName;
 
-    managed::Ref<managed::String> GetDisplayName() { return name; }
+    managed::Ref<managed::String> get_Key() { return id; }
+    int32_t get_TotalCount() { return totalCount; }
+    // The resource path's last segment cut at its last '_' (the whole segment without one), kept
+    // for later calls. A set without a resource path is known by its name.
+    managed::Ref<managed::String> GetDisplayName();
     // The first entry of that name (ordinal); null when none.
     managed::Ref<LevelInfo> FindEntry(const managed::Ref<managed::String>& entryName);
 };

@@ -1,0 +1,107 @@
+#include "Game/MenusTwo/UnlockOfferPanel.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Game/Utility/LocalizationManager.h"
+#include "Game/Utility/SpriteAtlas.h"
+#include "Platform/Managed/Text/Format.h"
+#include "ScriptApi/Core/Transform.h"
+
+MANAGED_REGISTER(Game::UnlockOfferPanel, Game::kGameImage, "", "UnlockOfferPanel")
+{
+    MANAGED_FIELD(KindBIcons);
+    MANAGED_FIELD(KindAIcons);
+    MANAGED_FIELD(ForKindA);
+    MANAGED_FIELD(Have);
+    MANAGED_FIELD(Required);
+    MANAGED_FIELD(Price);
+    MANAGED_FIELD(Icon);
+    MANAGED_FIELD(RequirementMesh);
+    MANAGED_FIELD(PriceMesh);
+    MANAGED_FIELD(PriceShadowMesh);
+    MANAGED_METHOD(get_ForKindA);
+    MANAGED_METHOD(set_ForKindA);
+    MANAGED_METHOD(get_Have);
+    MANAGED_METHOD(set_Have);
+    MANAGED_METHOD(get_Required);
+    MANAGED_METHOD(set_Required);
+    MANAGED_METHOD(get_Price);
+    MANAGED_METHOD(set_Price);
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Start);
+    MANAGED_METHOD(RefreshIfHidden);
+    MANAGED_METHOD(SetIcon);
+    MANAGED_METHOD(Refresh);
+    MANAGED_METHOD(Open);
+    MANAGED_METHOD(Close);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::TextMesh;
+
+namespace
+{
+template <class T>
+Ref<T> OfferChild(ZelvoEngine::Component* panel, const char* name)
+{
+    return panel->get_transform()->Find(String::FromUtf8(name))->GetComponent<T>();
+}
+}  // namespace
+
+void UnlockOfferPanel::Awake()
+{
+    Icon = OfferChild<AtlasSprite>(this, kIconChild);
+    RequirementMesh = OfferChild<TextMesh>(this, kRequirementChild);
+    PriceMesh = OfferChild<TextMesh>(this, kPriceChild);
+    PriceShadowMesh = OfferChild<TextMesh>(this, kPriceShadowChild);
+    PopupPanel::Awake();
+}
+
+void UnlockOfferPanel::RefreshIfHidden()
+{
+    if (IsShown)
+        return;
+    SetIcon();
+    Refresh();
+}
+
+void UnlockOfferPanel::SetIcon()
+{
+    Ref<SpriteAtlas> atlas = SpriteAtlas::get_Instance();
+    if (!atlas || (ForKindA != 0 && ForKindA != 1))
+        return;
+    Ref<LanguageSprite::Entries> icons = ForKindA == 1 ? KindAIcons : KindBIcons;
+    Ref<LocalizationManager> localization = LocalizationManager::get_Instance();
+    Ref<String> name = LanguageSprite::PickSpriteName(icons, localization->get_CurrentLanguage());
+    // A sprite the atlas does not know leaves the icon as it is.
+    if (Ref<SpriteDef> entry = atlas->GetSprite(name))
+        Icon->SetSprite(entry, true);
+}
+
+Ref<String> UnlockOfferPanel::NounOf(int32_t forKindA)
+{
+    if (forKindA == 1)
+        return String::FromUtf8(kKindANoun);
+    if (forKindA == 0)
+        return String::FromUtf8(kKindBNoun);
+    return String::Empty();
+}
+
+void UnlockOfferPanel::Refresh()
+{
+    Ref<String> priceText = managed::Format(kPriceFormat, Price);
+    Ref<String> requirement = managed::Format(kRequirementFormat, NounOf(ForKindA), Have, Required);
+    RequirementMesh->set_text(requirement);
+    PriceShadowMesh->set_text(priceText);
+    PriceMesh->set_text(priceText);
+}
+
+void UnlockOfferPanel::Open()
+{
+    SetIcon();
+    Refresh();
+    Show();
+}
+}  // namespace Game
