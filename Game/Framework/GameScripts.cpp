@@ -58,6 +58,7 @@
 #include "Game/Contraption/LevelObjects/RopeLink.h"
 #include "Game/Contraption/LevelObjects/SpringSnapshot.h"
 #include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/BundleEntry.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
@@ -248,6 +249,7 @@
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
+#include "Game/Services/AssetService.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
 #include "Game/Utility/ControlButtonList.h"
@@ -280,6 +282,8 @@ std::vector<managed::Class*> FrameworkClasses()
         BuildScreenController::StaticClass(),
         HudPanel::StaticClass(),
         AdsManager::StaticClass(),
+        AssetService::StaticClass(),
+        OfflineAssetService::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
         PartBase::StaticClass(),
@@ -297,6 +301,7 @@ std::vector<managed::Class*> FrameworkClasses()
         ParticleEffectPool::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
+        BundleEntry::StaticClass(),
         BundleProgress::StaticClass(),
         BundleRecord::StaticClass(),
         BundleStore::StaticClass(),
