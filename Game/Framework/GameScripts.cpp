@@ -250,6 +250,12 @@
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Services/AssetService.h"
+#include "Game/Services/AudioAction.h"
+#include "Game/Services/MusicManager.h"
+#include "Game/Services/RandomIntervalSound.h"
+#include "Game/Services/SoundTrigger.h"
+#include "Game/Services/UiEventSound.h"
+#include "Game/Menus/LoadingIndicator.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
 #include "Game/Utility/ControlButtonList.h"
@@ -284,6 +290,16 @@ std::vector<managed::Class*> FrameworkClasses()
         AdsManager::StaticClass(),
         AssetService::StaticClass(),
         OfflineAssetService::StaticClass(),
+        AudioAction::StaticClass(),
+        RandomPitch::StaticClass(),
+        MusicRequest::StaticClass(),
+        MusicManager::StaticClass(),
+        RandomIntervalSound::StaticClass(),
+        SoundTrigger::StaticClass(),
+        UiEventSound::StaticClass(),
+        managed::ClassOf<LoadingIndicatorRequest>(),
+        LoadingIndicator::StaticClass(),
+        LoadingIndicatorTrigger::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
         PartBase::StaticClass(),
