@@ -41,7 +41,6 @@ MANAGED_REGISTER(Game::BundleStore, Game::kGameImage, "", "BundleStore")
     MANAGED_METHOD(remove_BundlesLoaded);
     MANAGED_METHOD(add_ProgressChanged);
     MANAGED_METHOD(remove_ProgressChanged);
-    MANAGED_METHOD(Construct);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDestroy);

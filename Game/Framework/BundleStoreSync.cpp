@@ -30,10 +30,25 @@ namespace bundlesync_detail
 {
 Ref<String> Key(const Ref<String>& name, const char* suffix) { return name + String::FromUtf8(suffix); }
 
+// Without an open progress store nothing is remembered.
 Ref<String> StoredText(const Ref<String>& key)
 {
+    if (!ProgressStore::Store)
+        return String::Empty();
     Ref<String> text = ProgressStore::GetString(key, String::Empty(), ProgressStore::LocalStore, nullptr);
     return text ? text : String::Empty();
+}
+
+void Remember(const Ref<String>& key, const Ref<String>& text)
+{
+    if (ProgressStore::Store)
+        ProgressStore::SetString(key, text, ProgressStore::LocalStore);
+}
+
+void Forget(const Ref<String>& key)
+{
+    if (ProgressStore::Store)
+        ProgressStore::DeleteKey(key, ProgressStore::LocalStore);
 }
 
 void LogRefused(const Ref<String>& name, const std::string& why)
@@ -166,7 +181,7 @@ managed::IEnumerator BundleStore::SyncRoutine(bool localOnly)
         fileNames->Add(record->GetFileName());
         if (!IsFile(stored))
         {
-            ProgressStore::DeleteKey(pathKey, ProgressStore::LocalStore);
+            Forget(pathKey);
             record->LocalPath = String::Empty();
             record->LocalHash = String::Empty();
             Ref<String> shipped;
@@ -316,8 +331,8 @@ void BundleStore::OnAssetsLoaded(Ref<Texts> paths)
             LogRefused(record->Name, "its content does not match the server's digest");
             continue;
         }
-        ProgressStore::SetString(Key(record->Name, kPathKeySuffix), path, ProgressStore::LocalStore);
-        ProgressStore::SetString(Key(record->Name, kHashKeySuffix), hash, ProgressStore::LocalStore);
+        Remember(Key(record->Name, kPathKeySuffix), path);
+        Remember(Key(record->Name, kHashKeySuffix), hash);
         if (record->HasBundle())
             record->Unload(false);
         record->LocalPath = path;

@@ -33,7 +33,6 @@ MANAGED_REGISTER(Game::MusicManager, Game::kGameImage, "", "MusicManager")
     MANAGED_FIELD(Fading);
     MANAGED_FIELD(FadeSpeed);
     MANAGED_STATIC_FIELD(OtherMusicPlaying);
-    MANAGED_METHOD(Construct);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(ScheduleTrack);
