@@ -27,6 +27,8 @@ void RandomIntervalSound::Start()
     Sound = GetComponent<ZelvoEngine::AudioSource>();
     Player = SoundPlayer::get_Instance();
     DebugUtil::AssertNotNull(Sound, managed::String::FromUtf8("The interval sound has no audio source."));
+    if (Player && Player->IsShortSoundClone(Sound))
+        return;
     StartCoroutine(PlayLoop());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // RandomIntervalSound: plays its sound again and again, each time after a random wait between the
 // shortest and the longest interval, at this object's position or as a plain one-shot, while Repeat
-// is set. Clearing Repeat lets a running wait end in one more play.
+// is set. Clearing Repeat lets a running wait end in one more play. The sound player's clones of
+// the object, which carry this behaviour too, do not start a loop of their own.
 #include "Platform/Managed/Enumerator.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/MonoBehaviour.h"

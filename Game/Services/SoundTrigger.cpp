@@ -45,7 +45,7 @@ bool SoundTrigger::Accepts(managed::Ref<ZelvoEngine::Collider> other)
 
 void SoundTrigger::OnTriggerEnter(managed::Ref<ZelvoEngine::Collider> other)
 {
-    if (!Accepts(other) || !Sound || Sound->get_isPlaying() || !Player)
+    if (!Accepts(other) || !Sound || Sound->get_isPlaying() || !Player || Player->IsShortSoundClone(Sound))
         return;
     if (Sound->get_loop())
         Player->StartLoop(Sound);

@@ -2,7 +2,8 @@
 // SoundTrigger: a trigger volume that plays its sound while an object of one kind is inside: a
 // contraption part (mode 1) or a level prop (mode 0); other modes accept nothing. A looping sound
 // plays on the object itself until the object leaves; any other plays once through the sound
-// player and is never stopped. An entry while the sound plays is ignored.
+// player and is never stopped. An entry while the sound plays is ignored, and so is any entry into
+// one of the sound player's clones of the object.
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/MonoBehaviour.h"

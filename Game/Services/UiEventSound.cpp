@@ -45,7 +45,7 @@ void UiEventSound::OnDestroy() { TypedEventHub<UiEvent>::RemoveListener(UiEventS
 
 void UiEventSound::OnUiEvent(int32_t code)
 {
-    if (code != EventCode || (Once && Played) || !Player || !Sound)
+    if (code != EventCode || (Once && Played) || !Player || !Sound || Player->IsShortSoundClone(Sound))
         return;
     Player->PlayOneShot(Sound);
     Played = true;

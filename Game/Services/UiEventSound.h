@@ -1,6 +1,7 @@
 #pragma once
 // UiEventSound: plays its sound through the sound player when a given UI command code is sent:
-// every time, or only the first time with Once.
+// every time, or only the first time with Once. The sound player's clones of the object, which
+// carry this behaviour too, stay silent.
 #include "Game/Framework/GameEvents.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
