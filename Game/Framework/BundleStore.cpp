@@ -480,19 +480,7 @@ bool BundleStore::HasContainerSource(const managed::Ref<managed::String>& name)
     return Records && Records->TryGetValue(name, record) && !managed::IsNullOrEmpty(record->LocalPath);
 }
 
-void BundleStore::StartFetch(const Ref<String>& name)
-{
-    Ref<BundleRecord> record;
-    if (!Records || managed::IsNullOrEmpty(name) || !Records->TryGetValue(name, record) || record->HasBundle() ||
-        record->State == BundleRecord::kStateLoading)
-        return;
-    if (managed::IsNullOrEmpty(record->LocalPath))
-    {
-        record->State = BundleRecord::kStateUnavailable;
-        return;
-    }
-    Host()->StartCoroutine(FetchRoutine(record, nullptr));
-}
+void BundleStore::StartFetch(const Ref<String>& name) { LoadBundle(name, nullptr); }
 
 void BundleStore::Unload(const Ref<String>& name, bool unloadAll)
 {
