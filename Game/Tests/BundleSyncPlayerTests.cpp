@@ -183,6 +183,19 @@ TEST_F(BundleSyncPlayerTest, QueriesLoadsAndTheSceneChangeUnload)
     EXPECT_EQ(SyncUtf8(BundleStore::BytesMD5(bytes)), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Md5(Write(m_Bundle.File("abc"), abc)), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(SyncUtf8(BundleStore::BytesMD5(managed::ByteArray::New(0))), "");
+
+    // A second store removes itself; the store's end unloads every bundle and forgets the records.
+    Ref<ZelvoEngine::GameObject> second = ZelvoEngine::GameObject::Create(SyncStr("Second"));
+    second->AddComponent<BundleStore>();
+    RunFrames(1);
+    EXPECT_EQ(BundleStore::Instance.Get(), m_Store.Get());
+    EXPECT_FALSE(second->GetComponent<BundleStore>());
+    Ref<ZelvoEngine::AssetBundle> loaded = record->Bundle;
+    ZelvoEngine::Object::DestroyImmediate(m_Store->get_gameObject().Get());
+    EXPECT_FALSE(BundleStore::Records);
+    EXPECT_FALSE(BundleStore::AllBundlesLoaded);
+    EXPECT_FALSE(record->HasBundle());
+    EXPECT_FALSE(loaded) << "unloaded with its assets";
 }
 
 TEST_F(BundleSyncPlayerTest, ADeletedDownloadFallsBackToTheShippedCopyAndItsPathKeyIsRemoved)
