@@ -2,11 +2,12 @@
 // of their own (no objects; the sound prefab is made at run time and stored in the resources):
 //
 // - the MD5 digest text of a 64 MB bundle file through the store (read from the file in pieces),
-//   against libcrypto's MD5 over the same bytes held in memory, in the same run. Aim: at least 0.8
-//   times its speed. The file is in the page cache after the first pass.
+//   against libcrypto's MD5 over the same bytes held in memory, alternating in one loop. Aim: at
+//   least 0.8 times its speed. The file is in the page cache after the first pass.
 // - the sound library's ResolveAll with the twelve lazy references read through their getters (99
 //   references, every one naming the same prefab of the resources; each list slot holds one),
-//   against the same number of Resources.Load calls of that prefab. Aim: at most 1.2 times.
+//   against the same number of Resources.Load calls of that prefab, alternating in one loop. Aim: at
+//   most 1.2 times.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "Platform/Managed/Field.h"
+#include "bench/AlternatingPair.h"
 #include "bench/DemoLevelShell.h"
 
 namespace
@@ -119,7 +121,26 @@ std::unique_ptr<Run>& TheRun()
     return run;
 }
 
-void BM_StoreFileMD5(benchmark::State& state)
+void ResolveEverything(SoundLibrary& library)
+{
+    library.ResolveAll();
+    benchmark::DoNotOptimize(library.GetMusicTrack1());
+    benchmark::DoNotOptimize(library.GetMusicTrack2());
+    benchmark::DoNotOptimize(library.GetMusicTrack3());
+    benchmark::DoNotOptimize(library.GetMusicTrack4());
+    benchmark::DoNotOptimize(library.GetMusicTrack5());
+    benchmark::DoNotOptimize(library.GetSceneSound1());
+    benchmark::DoNotOptimize(library.GetSceneSound2());
+    benchmark::DoNotOptimize(library.GetSceneSound3());
+    benchmark::DoNotOptimize(library.GetSceneSound4());
+    benchmark::DoNotOptimize(library.GetSceneSound5());
+    benchmark::DoNotOptimize(library.GetSceneSound6());
+    benchmark::DoNotOptimize(library.GetSceneSound7());
+}
+
+// The two sides alternate in one loop (bench/AlternatingPair.h); "ratio" is the store's speed over
+// libcrypto's in memory.
+void BM_StoreFileMD5AgainstMemory(benchmark::State& state)
 {
     Run& run = *TheRun();
     if (!run.error.empty())
@@ -128,32 +149,26 @@ void BM_StoreFileMD5(benchmark::State& state)
         return;
     }
     const Ref<String> path = String::FromUtf8(run.bundlePath);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Game::BundleStore::FileMD5(path));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBundleBytes));
-}
-BENCHMARK(BM_StoreFileMD5)->Unit(benchmark::kMillisecond);
-
-void BM_LibcryptoMD5InMemory(benchmark::State& state)
-{
-    Run& run = *TheRun();
-    if (!run.error.empty())
-    {
-        state.SkipWithError(run.error.c_str());
-        return;
-    }
+    std::string fromFile;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    for (auto _ : state)
-    {
-        EVP_Digest(run.bytes.data(), run.bytes.size(), digest, &length, EVP_md5(), nullptr);
-        benchmark::DoNotOptimize(digest);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBundleBytes));
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
+        state, [&] { fromFile = Game::BundleStore::FileMD5(path)->ToUtf8(); },
+        [&] {
+            EVP_Digest(run.bytes.data(), run.bytes.size(), digest, &length, EVP_md5(), nullptr);
+            benchmark::DoNotOptimize(digest);
+        });
+    if (fromFile.size() != 32)
+        state.SkipWithError("the store gave no digest");
+    state.counters["store_ms"] = times.first * 1e3;
+    state.counters["memory_ms"] = times.second * 1e3;
+    state.counters["store_MB_per_s"] = double(kBundleBytes) / double(1 << 20) / times.first;
+    state.counters["ratio"] = times.second / times.first;
 }
-BENCHMARK(BM_LibcryptoMD5InMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFileMD5AgainstMemory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_SoundLibraryResolveAll(benchmark::State& state)
+// "ratio" is the library's time over the plain loads'.
+void BM_ResolveAllAgainstResourcesLoad(benchmark::State& state)
 {
     Run& run = *TheRun();
     if (!run.error.empty())
@@ -162,42 +177,21 @@ void BM_SoundLibraryResolveAll(benchmark::State& state)
         return;
     }
     SoundLibrary& library = *run.library;
-    for (auto _ : state)
-    {
-        library.ResolveAll();
-        benchmark::DoNotOptimize(library.GetMusicTrack1());
-        benchmark::DoNotOptimize(library.GetMusicTrack2());
-        benchmark::DoNotOptimize(library.GetMusicTrack3());
-        benchmark::DoNotOptimize(library.GetMusicTrack4());
-        benchmark::DoNotOptimize(library.GetMusicTrack5());
-        benchmark::DoNotOptimize(library.GetSceneSound1());
-        benchmark::DoNotOptimize(library.GetSceneSound2());
-        benchmark::DoNotOptimize(library.GetSceneSound3());
-        benchmark::DoNotOptimize(library.GetSceneSound4());
-        benchmark::DoNotOptimize(library.GetSceneSound5());
-        benchmark::DoNotOptimize(library.GetSceneSound6());
-        benchmark::DoNotOptimize(library.GetSceneSound7());
-    }
-    if (!library.partPlaced || !library.slot87 || library.breaks1->get_Count() != 1)
-        state.SkipWithError("the slots did not resolve");
-}
-BENCHMARK(BM_SoundLibraryResolveAll)->Unit(benchmark::kMicrosecond);
-
-void BM_ResourcesLoad99(benchmark::State& state)
-{
-    Run& run = *TheRun();
-    if (!run.error.empty())
-    {
-        state.SkipWithError(run.error.c_str());
-        return;
-    }
     const Ref<String> path = String::FromUtf8(kPrefabPath);
     managed::Object* type = managed::TypeObjectOf<ZelvoEngine::GameObject>();
-    for (auto _ : state)
-        for (int i = 0; i < kReferences; ++i)
-            benchmark::DoNotOptimize(ZelvoEngine::Resources::Load(path, type));
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
+        state, [&] { ResolveEverything(library); },
+        [&] {
+            for (int i = 0; i < kReferences; ++i)
+                benchmark::DoNotOptimize(ZelvoEngine::Resources::Load(path, type));
+        });
+    if (!library.partPlaced || !library.slot87 || library.breaks1->get_Count() != 1)
+        state.SkipWithError("the slots did not resolve");
+    state.counters["resolve_us"] = times.first * 1e6;
+    state.counters["loads_us"] = times.second * 1e6;
+    state.counters["ratio"] = times.first / times.second;
 }
-BENCHMARK(BM_ResourcesLoad99)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveAllAgainstResourcesLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv)
