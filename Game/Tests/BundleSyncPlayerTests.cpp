@@ -257,8 +257,25 @@ TEST_F(BundleSyncPlayerTest, BothHashesEmptyDownloadsAndAMissingFileShowsThePopu
     const std::string download = Write(m_Cache + "/sounds.bundle", gametest::SoundPrefabBundle("sounds", "Whoosh"));
     m_Service->serverHashes["sounds.bundle"] = Md5(download);
     m_Service->downloads["sounds.bundle"] = download;
+    std::vector<Ref<Game::BundleProgress>> reports;
+    BundleStore::add_ProgressChanged(BundleStore::ProgressHandler::FromCallable(
+        &reports, [&reports](Ref<Game::BundleProgress> progress) { reports.push_back(progress); }));
     m_Store->RetrySync();
     Settle();
+    // Per file: its start and, when it is ready, its end; between them the service's download progress.
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_EQ(reports[0]->FileCount, 2);
+    EXPECT_EQ(reports[0]->FileIndex, 1);
+    EXPECT_FALSE(reports[0]->FilesB);
+    ASSERT_TRUE(reports[1]->FilesB);
+    EXPECT_EQ(reports[1]->FilesB->get_Count(), 1);
+    EXPECT_EQ(reports[1]->Done, 1);
+    EXPECT_EQ(reports[1]->Total, 2);
+    EXPECT_FLOAT_EQ(Record("sounds")->Progress, 0.5f);
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_EQ(reports[2]->FileIndex, 1) << "the first file is ready";
+    EXPECT_FALSE(reports[2]->FilesB);
+    EXPECT_EQ(reports[3]->FileIndex, 2) << "the second file starts; it fails and has no end report";
     EXPECT_EQ(Popups(true), 0) << "the retry closed it";
     EXPECT_EQ(Popups(false), 1) << "the level bundle is still missing: shown again, without a retry now";
     EXPECT_TRUE(BundleStore::IsLoaded(SyncStr("sounds")));
