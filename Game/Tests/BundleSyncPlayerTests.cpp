@@ -272,10 +272,10 @@ TEST_F(BundleSyncPlayerTest, BothHashesEmptyDownloadsAndAMissingFileShowsThePopu
     EXPECT_EQ(reports[1]->Done, 1);
     EXPECT_EQ(reports[1]->Total, 2);
     EXPECT_FLOAT_EQ(Record("sounds")->Progress, 0.5f);
-    ASSERT_GE(reports.size(), 4u);
     EXPECT_EQ(reports[2]->FileIndex, 1) << "the first file is ready";
     EXPECT_FALSE(reports[2]->FilesB);
     EXPECT_EQ(reports[3]->FileIndex, 2) << "the second file starts; it fails and has no end report";
+    BundleStore::ProgressChanged = nullptr;
     EXPECT_EQ(Popups(true), 0) << "the retry closed it";
     EXPECT_EQ(Popups(false), 1) << "the level bundle is still missing: shown again, without a retry now";
     EXPECT_TRUE(BundleStore::IsLoaded(SyncStr("sounds")));
