@@ -1,0 +1,17 @@
+#include "Game/Framework/CrossPromoScripts.h"
+
+#include "Game/Utility/AppBridge.h"
+#include "Game/Utility/BitmapFont.h"
+#include "Game/Utility/ImageFileCache.h"
+#include "Game/Utility/PromoAtlas.h"
+
+std::vector<managed::Class*> CrossPromoClasses()
+{
+    using namespace Game;
+    return {
+        BitmapFont::StaticClass(),
+        PromoAtlas::StaticClass(),
+        ImageFileCache::StaticClass(),
+        AppBridge::StaticClass(),
+    };
+}
