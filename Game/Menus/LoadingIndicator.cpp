@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Resources.h"
 
 MANAGED_REGISTER(Game::LoadingIndicatorRequest, Game::kGameImage, "", "LoadingIndicatorRequest")

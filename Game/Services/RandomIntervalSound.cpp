@@ -3,6 +3,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Math/Random.h"
 

@@ -5,6 +5,8 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
 
 MANAGED_REGISTER(Game::SoundTrigger, Game::kGameImage, "", "SoundTrigger")
