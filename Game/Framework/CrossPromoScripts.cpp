@@ -4,6 +4,7 @@
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/ImageFileCache.h"
 #include "Game/Utility/PromoAtlas.h"
+#include "Game/Utility/RendererSwap.h"
 
 std::vector<managed::Class*> CrossPromoClasses()
 {
@@ -13,5 +14,6 @@ std::vector<managed::Class*> CrossPromoClasses()
         PromoAtlas::StaticClass(),
         ImageFileCache::StaticClass(),
         AppBridge::StaticClass(),
+        RendererSwap::StaticClass(),
     };
 }
