@@ -1,5 +1,5 @@
 #pragma once
-// Whether the system's music player plays: no such player exists here, so the
-// answer is always no. Logs "Music is off.".
+// Whether the system's music player plays (the media player layer's flag, off unless a
+// test sets it). Logs "Music is on." or "Music is off.".
 
 bool IsMusicPlaying();

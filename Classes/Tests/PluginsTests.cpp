@@ -15,6 +15,7 @@
 #include "Classes/Plugins/AppLinks.h"
 #include "Classes/Plugins/CrossAppReward.h"
 #include "Classes/Plugins/MusicQuery.h"
+#include "Platform/MediaPlayer/SystemMusicPlayer.h"
 #include "Classes/Plugins/RateAlert.h"
 #include "Classes/ScriptCallHooks.h"
 #include "Classes/Tests/ShellTestScripts.h"
@@ -221,10 +222,14 @@ TEST_F(PluginsTest, OpenedUrlsGoToTheCloudHookWhenOneIsInstalled)
     EXPECT_EQ(g_Opened, (std::vector<std::string>{"game://level/3 from browser", " from "}));
 }
 
-TEST_F(PluginsTest, TheMusicQueryAnswersOff)
+TEST_F(PluginsTest, TheMusicQueryAnswersTheMediaPlayersFlagOffByDefault)
 {
     LogMessageCapture log;
     EXPECT_FALSE(IsMusicPlaying());
     EXPECT_TRUE(log.Contains("Music is off."));
+    mediaplayer::SetSystemMusicPlaying(true);
+    EXPECT_TRUE(IsMusicPlaying());
+    EXPECT_TRUE(log.Contains("Music is on."));
+    mediaplayer::SetSystemMusicPlaying(false);
 }
 }  // namespace pluginstests

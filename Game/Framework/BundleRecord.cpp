@@ -1,6 +1,7 @@
 #include "Game/Framework/BundleRecord.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::BundleRecord, Game::kGameImage, "", "BundleRecord")
 {
@@ -13,6 +14,7 @@ MANAGED_REGISTER(Game::BundleRecord, Game::kGameImage, "", "BundleRecord")
     MANAGED_FIELD(Preload);
     MANAGED_FIELD(Bundle);
     MANAGED_FIELD(Progress);
+    MANAGED_METHOD(GetFileName);
     MANAGED_METHOD(HasBundle);
     MANAGED_METHOD(Unload);
 }
@@ -24,6 +26,11 @@ BundleRecord::BundleRecord(managed::Ref<managed::String> name, managed::Ref<mana
     : Name(std::move(name)), Extension(std::move(extension)), LocalPath(std::move(localPath)),
       LocalHash(managed::String::New(u"")), Preload(preload)
 {
+}
+
+managed::Ref<managed::String> BundleRecord::GetFileName()
+{
+    return Name + managed::String::FromUtf8(kSeparator) + Extension;
 }
 
 void BundleRecord::Unload(bool unloadAll)

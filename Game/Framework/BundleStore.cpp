@@ -1,32 +1,83 @@
 #include "Game/Framework/BundleStore.h"
 
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Levels/SceneLoadEvents.h"
+#include "Game/Services/AssetService.h"
+#include "Game/Services/OnlineServices.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Platform/WWW.h"
 
 MANAGED_REGISTER(Game::BundleStore, Game::kGameImage, "", "BundleStore")
 {
     MANAGED_STATIC_FIELD(Records);
     MANAGED_STATIC_FIELD(BundlesLoaded);
-    MANAGED_STATIC_FIELD(Progress);
+    MANAGED_STATIC_FIELD(ProgressChanged);
     MANAGED_STATIC_FIELD(Instance);
     MANAGED_STATIC_FIELD(Downloading);
-    MANAGED_STATIC_FIELD(IsFinished);
+    MANAGED_STATIC_FIELD(Busy);
+    MANAGED_STATIC_FIELD(AllBundlesLoaded);
+    MANAGED_STATIC_FIELD(AnswerTimeoutSeconds);
+    MANAGED_FIELD(PopupShown);
+    MANAGED_FIELD(InitCount);
+    MANAGED_FIELD(Bundles);
+    MANAGED_FIELD(FileCount);
+    MANAGED_FIELD(FileIndex);
+    MANAGED_FIELD(WaitingForStartScene);
+    MANAGED_FIELD(BatchDownload);
+    MANAGED_FIELD(Popup);
+    MANAGED_FIELD(ServerHashes).Private();
     MANAGED_METHOD(AllLoaded);
     MANAGED_METHOD(add_BundlesLoaded);
     MANAGED_METHOD(remove_BundlesLoaded);
-    MANAGED_METHOD(add_Progress);
-    MANAGED_METHOD(remove_Progress);
+    MANAGED_METHOD(add_ProgressChanged);
+    MANAGED_METHOD(remove_ProgressChanged);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(OnServicesReady);
+    MANAGED_METHOD(OnServicesFailed);
+    MANAGED_METHOD(OnServicesInitialised);
+    MANAGED_METHOD(OnSceneLoading);
     MANAGED_METHOD(IsContainerLoaded);
     MANAGED_METHOD(HasContainerSource);
     MANAGED_METHOD(StartFetch);
+    MANAGED_METHOD(LoadBundle);
+    MANAGED_METHOD(IsLoaded);
+    MANAGED_METHOD(IsPendingDownload);
+    MANAGED_METHOD(AnyLoading);
+    MANAGED_METHOD(HasLocalCopy);
+    MANAGED_METHOD(BundleNameForKind);
+    MANAGED_METHOD(get_IsBusy);
     MANAGED_METHOD(Unload);
+    MANAGED_METHOD(FileMD5);
+    MANAGED_METHOD(BytesMD5);
+    MANAGED_METHOD(CheckAllLoaded);
     MANAGED_METHOD(FetchRoutine);
+    MANAGED_METHOD(WaitForStartScene);
+    MANAGED_METHOD(SyncRoutine);
+    MANAGED_METHOD(FetchBundleFiles);
+    MANAGED_METHOD(ShowMissingContent);
+    MANAGED_METHOD(OnAssetInfo);
+    MANAGED_METHOD(OnAssetInfoFailed);
+    MANAGED_METHOD(OnAssetsLoaded);
+    MANAGED_METHOD(OnAssetsLoadedForward);
+    MANAGED_METHOD(OnAssetsLoadFailed);
+    MANAGED_METHOD(OnAssetsProgress);
+    MANAGED_METHOD(LoadReadyBundles);
+    MANAGED_METHOD(RetrySync);
+    MANAGED_METHOD(SkipMissing);
+    MANAGED_METHOD(IsInDataFolder);
+    MANAGED_METHOD(IsDigestText);
 }
 
 namespace Game
@@ -36,15 +87,17 @@ using managed::String;
 
 Ref<BundleStore::RecordTable> BundleStore::Records;
 Ref<BundleStore::ReadyHandler> BundleStore::BundlesLoaded;
-Ref<BundleStore::ProgressHandler> BundleStore::Progress;
+Ref<BundleStore::ProgressHandler> BundleStore::ProgressChanged;
 Ref<BundleStore> BundleStore::Instance;
 bool BundleStore::Downloading = false;
-bool BundleStore::IsFinished = false;
+bool BundleStore::Busy = false;
+bool BundleStore::AllBundlesLoaded = false;
+float BundleStore::AnswerTimeoutSeconds = 60.0f;
 
 namespace bundlestore_detail
 {
 const char* const kHostName = "BundleStore";
-const char* const kFileUrlPrefix = "file://";
+const char* const kFileUrlPrefix = BundleStore::kFileUrlPrefix;
 
 // Fetches running, and fetches started since none was running (the progress record's count).
 int32_t s_RunningFetches = 0;
@@ -75,7 +128,7 @@ std::string WithoutUrl(const Ref<String>& error, const Ref<String>& url)
 
 void PublishProgress(double done, double total, int32_t fileIndex)
 {
-    if (Ref<BundleStore::ProgressHandler> handlers = BundleStore::Progress)
+    if (Ref<BundleStore::ProgressHandler> handlers = BundleStore::ProgressChanged)
         handlers->Invoke(managed::New<BundleProgress>(done, total, s_FetchesInRun, fileIndex));
 }
 
@@ -122,9 +175,9 @@ private:
 
 void ReportIfAllLoaded()
 {
-    if (BundleStore::IsFinished || !BundleStore::AllLoaded())
+    if (BundleStore::AllBundlesLoaded || !BundleStore::AllLoaded())
         return;
-    BundleStore::IsFinished = true;
+    BundleStore::AllBundlesLoaded = true;
     if (Ref<BundleStore::ReadyHandler> handlers = BundleStore::BundlesLoaded)
         handlers->Invoke();
 }
@@ -134,8 +187,36 @@ using namespace bundlestore_detail;
 
 void BundleStore::add_BundlesLoaded(Ref<ReadyHandler> handler) { BundlesLoaded = ReadyHandler::Combine(BundlesLoaded, handler); }
 void BundleStore::remove_BundlesLoaded(Ref<ReadyHandler> handler) { BundlesLoaded = ReadyHandler::Remove(BundlesLoaded, handler); }
-void BundleStore::add_Progress(Ref<ProgressHandler> handler) { Progress = ProgressHandler::Combine(Progress, handler); }
-void BundleStore::remove_Progress(Ref<ProgressHandler> handler) { Progress = ProgressHandler::Remove(Progress, handler); }
+void BundleStore::add_ProgressChanged(Ref<ProgressHandler> handler)
+{
+    ProgressChanged = ProgressHandler::Combine(ProgressChanged, handler);
+}
+void BundleStore::remove_ProgressChanged(Ref<ProgressHandler> handler)
+{
+    ProgressChanged = ProgressHandler::Remove(ProgressChanged, handler);
+}
+
+void BundleStore::Construct()
+{
+    Bundles = managed::New<managed::List<Ref<BundleEntry>>>();
+    ServerHashes = managed::New<Texts>();
+}
+
+namespace bundlestore_detail
+{
+Ref<SceneLoadEvents::Handler> SceneLoadingHandler(BundleStore* store)
+{
+    return SceneLoadEvents::Handler::FromMethod(Ref<BundleStore>(store), &BundleStore::OnSceneLoading);
+}
+Ref<OnlineServices::InitialisedHandler> ServicesHandler(BundleStore* store)
+{
+    return OnlineServices::InitialisedHandler::FromMethod(Ref<BundleStore>(store), &BundleStore::OnServicesInitialised);
+}
+bool InStartScene()
+{
+    return managed::StringEquals(ZelvoEngine::Application::get_loadedLevelName(), String::FromUtf8(BundleStore::kStartSceneName));
+}
+}  // namespace bundlestore_detail
 
 void BundleStore::Awake()
 {
@@ -145,7 +226,206 @@ void BundleStore::Awake()
         return;
     }
     Instance = Ref<BundleStore>(this);
+    SceneLoadEvents::add_LoadStarting(SceneLoadingHandler(this));
+    Busy = true;
+    if (InstanceAndFlagQuery::IsSet() && OnlineServices::IsReady())
+        OnServicesReady();
+    else
+        OnlineServices::Initialised = OnlineServices::InitialisedHandler::Combine(OnlineServices::Initialised, ServicesHandler(this));
     ZelvoEngine::Object::DontDestroyOnLoad(get_gameObject().Get());
+}
+
+void BundleStore::Update()
+{
+    AssetService::Current()->Deliver();
+}
+
+void BundleStore::OnDestroy()
+{
+    if (Instance.Get() != this)
+        return;
+    if (Records)
+        for (const auto& [name, record] : *Records)
+            record->Unload(true);
+    SceneLoadEvents::remove_LoadStarting(SceneLoadingHandler(this));
+    OnlineServices::Initialised = OnlineServices::InitialisedHandler::Remove(OnlineServices::Initialised, ServicesHandler(this));
+    Records = nullptr;
+    AllBundlesLoaded = false;
+    Instance = nullptr;
+}
+
+void BundleStore::OnServicesInitialised(bool ready)
+{
+    if (ready)
+        OnServicesReady();
+    else
+        OnServicesFailed();
+}
+
+void BundleStore::OnServicesReady()
+{
+    if (InStartScene())
+        StartCoroutine(SyncRoutine(ZelvoEngine::Application::get_internetReachability() == 0));
+    else
+        StartCoroutine(WaitForStartScene(true));
+}
+
+void BundleStore::OnServicesFailed()
+{
+    if (InStartScene())
+        StartCoroutine(SyncRoutine(!ZelvoEngine::Application::get_isEditor()));
+    else
+        StartCoroutine(WaitForStartScene(false));
+}
+
+void BundleStore::OnSceneLoading(Ref<String> sceneName)
+{
+    if (!managed::StringEquals(sceneName, String::FromUtf8(kMenuSceneName)) &&
+        !managed::StringEquals(sceneName, String::FromUtf8(kEpisodeSceneName)))
+        return;
+    const Ref<String> prefix = String::FromUtf8(kLevelBundlePrefix);
+    for (int32_t i = 0; Bundles && i < Bundles->get_Count(); ++i)
+        if (Ref<BundleEntry> entry = Bundles->get_Item(i); entry && managed::StartsWith(entry->Name, prefix))
+            Unload(entry->Name, true);
+}
+
+void BundleStore::LoadBundle(const Ref<String>& name, Ref<ReadyHandler> action)
+{
+    Ref<BundleRecord> record;
+    if (!Records || managed::IsNullOrEmpty(name) || !Records->TryGetValue(name, record) || record->HasBundle() ||
+        record->State == BundleRecord::kStateLoading)
+        return;
+    if (managed::IsNullOrEmpty(record->LocalPath))
+    {
+        record->State = BundleRecord::kStateUnavailable;
+        return;
+    }
+    Host()->StartCoroutine(FetchRoutine(record, std::move(action)));
+}
+
+bool BundleStore::IsLoaded(const Ref<String>& name)
+{
+    Ref<BundleRecord> record;
+    return Records && !managed::IsNullOrEmpty(name) && Records->TryGetValue(name, record) && record->HasBundle();
+}
+
+bool BundleStore::IsPendingDownload(const Ref<String>& name)
+{
+    Ref<BundleRecord> record;
+    return Records && !managed::IsNullOrEmpty(name) && Records->TryGetValue(name, record) &&
+           record->State == BundleRecord::kStateDownloadNeeded;
+}
+
+bool BundleStore::AnyLoading()
+{
+    if (Records)
+        for (const auto& [name, record] : *Records)
+            if (record->State == BundleRecord::kStateLoading)
+                return true;
+    return false;
+}
+
+bool BundleStore::HasLocalCopy(const Ref<String>& name) { return HasContainerSource(name); }
+
+Ref<String> BundleStore::BundleNameForKind(int32_t kind)
+{
+    int32_t index = 0;
+    switch (kind)
+    {
+    case 1: index = 2; break;
+    case 2: index = 3; break;
+    case 3: index = 1; break;
+    case 4: index = 4; break;
+    case 5: index = 5; break;
+    default: index = 0; break;
+    }
+    if (!Instance || !Instance->Bundles || index >= Instance->Bundles->get_Count())
+        return String::Empty();
+    Ref<BundleEntry> entry = Instance->Bundles->get_Item(index);
+    return entry && entry->Name ? entry->Name : String::Empty();
+}
+
+bool BundleStore::GetStreamingPath(const Ref<String>& fileName, Ref<String>& path, bool raw)
+{
+    if (managed::IsNullOrEmpty(fileName))
+    {
+        path = String::Empty();
+        return false;
+    }
+    const std::string folder = ZelvoEngine::Application::get_streamingAssetsPath()->ToUtf8();
+    std::string full = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    full += std::string(kStreamingFolder) + fileName->ToUtf8();
+    path = String::FromUtf8(raw ? full : std::string(kFileUrlPrefix) + full);
+    return true;
+}
+
+namespace bundlestore_detail
+{
+Ref<String> DigestText(const unsigned char* digest, unsigned int length)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i)
+    {
+        text += kDigits[digest[i] >> 4];
+        text += kDigits[digest[i] & 15];
+    }
+    return String::FromUtf8(text);
+}
+
+struct DigestContextFree
+{
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+}  // namespace bundlestore_detail
+
+Ref<String> BundleStore::FileMD5(const Ref<String>& path)
+{
+    if (managed::IsNullOrEmpty(path))
+        return String::Empty();
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path->ToUtf8().c_str(), "rb"), &std::fclose);
+    if (!file)
+        return String::Empty();
+    std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+        return String::Empty();
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[1 << 20]);
+    size_t read = 0;
+    while ((read = std::fread(buffer.get(), 1, 1 << 20, file.get())) > 0)
+        EVP_DigestUpdate(context.get(), buffer.get(), read);
+    if (std::ferror(file.get()))
+        return String::Empty();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &length);
+    return DigestText(digest, length);
+}
+
+Ref<String> BundleStore::BytesMD5(const Ref<managed::ByteArray>& bytes)
+{
+    if (!bytes || bytes->GetLength() <= 0)
+        return String::Empty();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes->GetData(), static_cast<size_t>(bytes->GetLength()), digest, &length, EVP_md5(), nullptr);
+    return DigestText(digest, length);
+}
+
+void BundleStore::CheckAllLoaded()
+{
+    int32_t total = 0;
+    int32_t loaded = 0;
+    if (Records)
+        for (const auto& [name, record] : *Records)
+        {
+            total += record->Preload ? 1 : 0;
+            loaded += record->HasBundle() ? 1 : 0;
+        }
+    if (loaded != total)
+        return;
+    AllBundlesLoaded = true;
+    if (Ref<ReadyHandler> handlers = BundlesLoaded)
+        handlers->Invoke();
 }
 
 bool BundleStore::AllLoaded()
@@ -200,19 +480,7 @@ bool BundleStore::HasContainerSource(const managed::Ref<managed::String>& name)
     return Records && Records->TryGetValue(name, record) && !managed::IsNullOrEmpty(record->LocalPath);
 }
 
-void BundleStore::StartFetch(const Ref<String>& name)
-{
-    Ref<BundleRecord> record;
-    if (!Records || managed::IsNullOrEmpty(name) || !Records->TryGetValue(name, record) || record->HasBundle() ||
-        record->State == BundleRecord::kStateLoading)
-        return;
-    if (managed::IsNullOrEmpty(record->LocalPath))
-    {
-        record->State = BundleRecord::kStateUnavailable;
-        return;
-    }
-    Host()->StartCoroutine(FetchRoutine(record));
-}
+void BundleStore::StartFetch(const Ref<String>& name) { LoadBundle(name, nullptr); }
 
 void BundleStore::Unload(const Ref<String>& name, bool unloadAll)
 {
@@ -221,7 +489,7 @@ void BundleStore::Unload(const Ref<String>& name, bool unloadAll)
         record->Unload(unloadAll);
 }
 
-managed::IEnumerator BundleStore::FetchRoutine(Ref<BundleRecord> record)
+managed::IEnumerator BundleStore::FetchRoutine(Ref<BundleRecord> record, Ref<ReadyHandler> action)
 {
     {
         const Ref<String> url = SourceUrl(record->LocalPath);
@@ -251,6 +519,8 @@ managed::IEnumerator BundleStore::FetchRoutine(Ref<BundleRecord> record)
         const double size = request->get_bytes()->GetLength();
         PublishProgress(size, size, fileIndex);
     }
+    if (action)
+        action->Invoke();
     ReportIfAllLoaded();
 }
 }  // namespace Game

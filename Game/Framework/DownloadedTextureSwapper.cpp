@@ -39,7 +39,7 @@ Ref<BundleStore::ReadyHandler> DownloadedTextureSwapper::Listener()
 
 void DownloadedTextureSwapper::Start()
 {
-    if (BundleStore::IsFinished)
+    if (BundleStore::AllBundlesLoaded)
         Apply();
     else
         BundleStore::add_BundlesLoaded(Listener());

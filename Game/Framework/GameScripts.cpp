@@ -58,6 +58,7 @@
 #include "Game/Contraption/LevelObjects/RopeLink.h"
 #include "Game/Contraption/LevelObjects/SpringSnapshot.h"
 #include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/BundleEntry.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
@@ -250,6 +251,13 @@
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsScripts.h"
+#include "Game/Services/AssetService.h"
+#include "Game/Services/AudioAction.h"
+#include "Game/Services/MusicManager.h"
+#include "Game/Services/RandomIntervalSound.h"
+#include "Game/Services/SoundTrigger.h"
+#include "Game/Services/UiEventSound.h"
+#include "Game/Menus/LoadingIndicator.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
 #include "Game/Utility/ControlButtonList.h"
@@ -281,6 +289,18 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudPanel::StaticClass(),
+        AssetService::StaticClass(),
+        OfflineAssetService::StaticClass(),
+        AudioAction::StaticClass(),
+        RandomPitch::StaticClass(),
+        MusicRequest::StaticClass(),
+        MusicManager::StaticClass(),
+        RandomIntervalSound::StaticClass(),
+        SoundTrigger::StaticClass(),
+        UiEventSound::StaticClass(),
+        managed::ClassOf<LoadingIndicatorRequest>(),
+        LoadingIndicator::StaticClass(),
+        LoadingIndicatorTrigger::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
         PartBase::StaticClass(),
@@ -298,6 +318,7 @@ std::vector<managed::Class*> FrameworkClasses()
         ParticleEffectPool::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
+        BundleEntry::StaticClass(),
         BundleProgress::StaticClass(),
         BundleRecord::StaticClass(),
         BundleStore::StaticClass(),

@@ -26,12 +26,25 @@ public:
     using SoundList = managed::List<managed::Ref<ZelvoEngine::AudioSource>>;
     using ReferenceList = managed::List<managed::Ref<FallbackValueSelector>>;
 
-    // The default music of the game's two music kinds, loaded when asked for.
+    // The twelve references resolved when asked for: music tracks 1 to 5 (the default music of the
+    // level context's two music kinds, then the menu, level and ending tracks of the music manager),
+    // and scene sounds 1 to 7.
     managed::Ref<FallbackValueSelector> musicTrack1;
     managed::Ref<FallbackValueSelector> musicTrack2;
+    managed::Ref<FallbackValueSelector> musicTrack3;
+    managed::Ref<FallbackValueSelector> musicTrack4;
+    managed::Ref<FallbackValueSelector> musicTrack5;
+    managed::Ref<FallbackValueSelector> sceneSound1;
+    managed::Ref<FallbackValueSelector> sceneSound2;
+    managed::Ref<FallbackValueSelector> sceneSound3;
+    managed::Ref<FallbackValueSelector> sceneSound4;
+    managed::Ref<FallbackValueSelector> sceneSound5;
+    managed::Ref<FallbackValueSelector> sceneSound6;
+    managed::Ref<FallbackValueSelector> sceneSound7;
     // Entries 1 to 7 at indices 0 to 6.
     managed::Ref<managed::List<managed::Ref<MusicEntry>>> music;
-    // The sounds: each is its reference followed by the source (or sources) resolved from it.
+    // The 87 sound slots, in the data asset's order: each is its reference followed by the source (or
+    // sources) resolved from it. Slots without a name here are read by nothing yet.
     managed::Ref<FallbackValueSelector> partPlacedReference;
     managed::Ref<ZelvoEngine::AudioSource> partPlaced;
     managed::Ref<FallbackValueSelector> partRemovedReference;
@@ -62,28 +75,16 @@ public:
     // A motor wheel's rolling loop, and its spin-out on slippery ground: a one-shot, then a loop.
     managed::Ref<FallbackValueSelector> wheelRollReference;
     managed::Ref<ZelvoEngine::AudioSource> wheelRoll;
-    managed::Ref<FallbackValueSelector> wheelSpinStartReference;
-    managed::Ref<ZelvoEngine::AudioSource> wheelSpinStart;
-    managed::Ref<FallbackValueSelector> wheelSpinLoopReference;
-    managed::Ref<ZelvoEngine::AudioSource> wheelSpinLoop;
     // The parts' impact sounds (light up to a normal speed of 8, heavy above) and break sounds, for
     // sound materials 1 and 2; a rolling part's impact list; the sliding loops.
     managed::Ref<ReferenceList> lightImpacts1References;
     managed::Ref<SoundList> lightImpacts1;
     managed::Ref<ReferenceList> heavyImpacts1References;
     managed::Ref<SoundList> heavyImpacts1;
-    managed::Ref<ReferenceList> breaks1References;
-    managed::Ref<SoundList> breaks1;
-    managed::Ref<ReferenceList> lightImpacts2References;
-    managed::Ref<SoundList> lightImpacts2;
-    managed::Ref<ReferenceList> heavyImpacts2References;
-    managed::Ref<SoundList> heavyImpacts2;
-    managed::Ref<ReferenceList> breaks2References;
-    managed::Ref<SoundList> breaks2;
-    managed::Ref<ReferenceList> rollingPartImpactsReferences;
-    managed::Ref<SoundList> rollingPartImpacts;
-    managed::Ref<ReferenceList> slideLoopsReferences;
-    managed::Ref<SoundList> slideLoops;
+    managed::Ref<FallbackValueSelector> wheelSpinStartReference;
+    managed::Ref<ZelvoEngine::AudioSource> wheelSpinStart;
+    managed::Ref<FallbackValueSelector> wheelSpinLoopReference;
+    managed::Ref<ZelvoEngine::AudioSource> wheelSpinLoop;
     // The engines' loops: kinds 16, 26 and 25.
     managed::Ref<FallbackValueSelector> engineLoopAReference;
     managed::Ref<ZelvoEngine::AudioSource> engineLoopA;
@@ -97,32 +98,48 @@ public:
     managed::Ref<FallbackValueSelector> debrisLaunchReference;
     managed::Ref<ZelvoEngine::AudioSource> debrisLaunch;
     // The grappling hook's shot, release, attach, snap and reload sounds and its reel loop.
+    managed::Ref<FallbackValueSelector> hookFireReference;
     managed::Ref<ZelvoEngine::AudioSource> hookFire;
+    managed::Ref<FallbackValueSelector> hookReleaseReference;
     managed::Ref<ZelvoEngine::AudioSource> hookRelease;
+    managed::Ref<FallbackValueSelector> hookAttachReference;
     managed::Ref<ZelvoEngine::AudioSource> hookAttach;
+    managed::Ref<FallbackValueSelector> hookSnapReference;
     managed::Ref<ZelvoEngine::AudioSource> hookSnap;
+    managed::Ref<FallbackValueSelector> hookReloadReference;
     managed::Ref<ZelvoEngine::AudioSource> hookReload;
+    managed::Ref<FallbackValueSelector> hookReelReference;
     managed::Ref<ZelvoEngine::AudioSource> hookReel;
     // The sling's bands let go.
+    managed::Ref<FallbackValueSelector> bandReleaseReference;
     managed::Ref<ZelvoEngine::AudioSource> bandRelease;
     // Level machines: a link chain tearing, a floater popping, the blower fan's start and loop, a
     // pressure switch going down and up, a bonus pickup taken.
+    managed::Ref<FallbackValueSelector> chainSnapReference;
     managed::Ref<ZelvoEngine::AudioSource> chainSnap;
+    managed::Ref<FallbackValueSelector> floaterPopReference;
     managed::Ref<ZelvoEngine::AudioSource> floaterPop;
+    managed::Ref<FallbackValueSelector> fanStartReference;
     managed::Ref<ZelvoEngine::AudioSource> fanStart;
+    managed::Ref<FallbackValueSelector> fanLoopReference;
     managed::Ref<ZelvoEngine::AudioSource> fanLoop;
+    managed::Ref<FallbackValueSelector> switchPressReference;
     managed::Ref<ZelvoEngine::AudioSource> switchPress;
+    managed::Ref<FallbackValueSelector> switchReleaseReference;
     managed::Ref<ZelvoEngine::AudioSource> switchRelease;
+    managed::Ref<FallbackValueSelector> pickupTakenReference;
     managed::Ref<ZelvoEngine::AudioSource> pickupTaken;
     // Level boxes collected, creatures waking, launching and knocked out, rewards and their pieces.
+    managed::Ref<FallbackValueSelector> partBoxReference;
     managed::Ref<ZelvoEngine::AudioSource> partBox;
+    managed::Ref<FallbackValueSelector> announcingBoxReference;
     managed::Ref<ZelvoEngine::AudioSource> announcingBox;
+    managed::Ref<FallbackValueSelector> critterWakeReference;
     managed::Ref<ZelvoEngine::AudioSource> critterWake;
+    managed::Ref<FallbackValueSelector> critterLaunchReference;
     managed::Ref<ZelvoEngine::AudioSource> critterLaunch;
+    managed::Ref<FallbackValueSelector> creatureKnockReference;
     managed::Ref<ZelvoEngine::AudioSource> creatureKnock;
-    managed::Ref<SoundList> collectSounds;
-    managed::Ref<SoundList> pieceSpawnSounds;
-    managed::Ref<SoundList> pieceArrivalSounds;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;
@@ -134,6 +151,18 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> attachmentOn;
     managed::Ref<FallbackValueSelector> powerBoostReference;
     managed::Ref<ZelvoEngine::AudioSource> powerBoost;
+    managed::Ref<ReferenceList> breaks1References;
+    managed::Ref<SoundList> breaks1;
+    managed::Ref<ReferenceList> lightImpacts2References;
+    managed::Ref<SoundList> lightImpacts2;
+    managed::Ref<ReferenceList> heavyImpacts2References;
+    managed::Ref<SoundList> heavyImpacts2;
+    managed::Ref<ReferenceList> breaks2References;
+    managed::Ref<SoundList> breaks2;
+    managed::Ref<ReferenceList> rollingPartImpactsReferences;
+    managed::Ref<SoundList> rollingPartImpacts;
+    managed::Ref<ReferenceList> slideLoopsReferences;
+    managed::Ref<SoundList> slideLoops;
     managed::Ref<FallbackValueSelector> edgeDecorationReference;
     managed::Ref<ZelvoEngine::AudioSource> edgeDecoration;
     // The currency counter's loop while it counts.
@@ -147,15 +176,88 @@ public:
     // A group of parts reaching a level's part-group trigger.
     managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
     managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;
+    managed::Ref<FallbackValueSelector> slot57Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot57;
+    managed::Ref<FallbackValueSelector> slot58Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot58;
+    managed::Ref<FallbackValueSelector> slot59Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot59;
+    managed::Ref<FallbackValueSelector> slot60Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot60;
+    managed::Ref<FallbackValueSelector> slot61Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot61;
+    managed::Ref<ReferenceList> collectSoundsReferences;
+    managed::Ref<SoundList> collectSounds;
+    managed::Ref<FallbackValueSelector> slot63Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot63;
+    managed::Ref<FallbackValueSelector> slot64Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot64;
+    managed::Ref<FallbackValueSelector> slot65Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot65;
+    managed::Ref<FallbackValueSelector> slot66Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot66;
+    managed::Ref<FallbackValueSelector> slot67Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot67;
+    managed::Ref<FallbackValueSelector> slot68Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot68;
+    managed::Ref<FallbackValueSelector> slot69Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot69;
+    managed::Ref<FallbackValueSelector> slot70Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot70;
+    managed::Ref<ReferenceList> pieceSpawnSoundsReferences;
+    managed::Ref<SoundList> pieceSpawnSounds;
+    managed::Ref<FallbackValueSelector> slot72Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot72;
+    managed::Ref<FallbackValueSelector> slot73Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot73;
+    managed::Ref<FallbackValueSelector> slot74Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot74;
+    managed::Ref<FallbackValueSelector> slot75Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot75;
+    managed::Ref<FallbackValueSelector> slot76Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot76;
+    managed::Ref<FallbackValueSelector> slot77Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot77;
+    managed::Ref<ReferenceList> pieceArrivalSoundsReferences;
+    managed::Ref<SoundList> pieceArrivalSounds;
+    managed::Ref<ReferenceList> slots79References;
+    managed::Ref<SoundList> slots79;
+    managed::Ref<ReferenceList> slots80References;
+    managed::Ref<SoundList> slots80;
+    managed::Ref<FallbackValueSelector> slot81Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot81;
+    managed::Ref<FallbackValueSelector> slot82Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot82;
+    managed::Ref<FallbackValueSelector> slot83Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot83;
+    managed::Ref<FallbackValueSelector> slot84Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot84;
+    managed::Ref<FallbackValueSelector> slot85Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot85;
+    managed::Ref<FallbackValueSelector> slot86Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot86;
+    managed::Ref<FallbackValueSelector> slot87Reference;
+    managed::Ref<ZelvoEngine::AudioSource> slot87;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.
     managed::Ref<ZelvoEngine::GameObject> GetMusicTrack1() { return musicTrack1->Select<ZelvoEngine::GameObject>(); }
     managed::Ref<ZelvoEngine::GameObject> GetMusicTrack2() { return musicTrack2->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetMusicTrack3() { return musicTrack3->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetMusicTrack4() { return musicTrack4->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetMusicTrack5() { return musicTrack5->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound1() { return sceneSound1->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound2() { return sceneSound2->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound3() { return sceneSound3->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound4() { return sceneSound4->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound5() { return sceneSound5->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound6() { return sceneSound6->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetSceneSound7() { return sceneSound7->Select<ZelvoEngine::GameObject>(); }
     // Music entry n (1-based), or none.
     managed::Ref<MusicEntry> GetMusic(int32_t entry);
-    // Resolves every sound from its reference. A sound whose reference names nothing (or whose
-    // reference list is missing or empty) keeps the source stored with it.
+    // Resolves every sound slot from its reference, then unloads the sound bundle (the one slot 67's
+    // reference names) keeping the prefabs taken from it. A slot whose reference names nothing (or
+    // whose reference list is missing or empty) keeps the source stored with it.
     void ResolveAll();
     // The audio source of the referenced prefab; null when the reference names nothing loadable or
     // the prefab has no audio source.

@@ -209,12 +209,12 @@ void StartupSequence::OnQueryFinished(bool) { waitingForQuery = false; }
 
 managed::IEnumerator StartupSequence::ProgressRoutine()
 {
-    BundleStore::add_Progress(ProgressHandlerOf(this));
+    BundleStore::add_ProgressChanged(ProgressHandlerOf(this));
     Ref<ZelvoEngine::Object> panelPrefab = ZelvoEngine::Resources::Load(String::FromUtf8(kProgressPanelPath));
     // With every bundle in place there is nothing to wait for.
-    while (!BundleStore::Downloading && !BundleStore::IsFinished && !BundleStore::AllLoaded())
+    while (!BundleStore::Downloading && !BundleStore::AllBundlesLoaded && !BundleStore::AllLoaded())
         co_yield nullptr;
-    if (BundleStore::Downloading && !BundleStore::IsFinished)
+    if (BundleStore::Downloading && !BundleStore::AllBundlesLoaded)
     {
         Ref<GameObject> panel;
         if (panelPrefab)
@@ -235,7 +235,7 @@ managed::IEnumerator StartupSequence::ProgressRoutine()
         ShowProgressTitle(String::FromUtf8(kCheckingTitle));
         ShowProgressText(String::Empty());
         co_yield managed::New<ZelvoEngine::WaitForSeconds>(0.5f);
-        while (!BundleStore::IsFinished)
+        while (!BundleStore::AllBundlesLoaded)
             co_yield nullptr;
         ShowProgressText(String::FromUtf8(kDoneText));
         co_yield managed::New<ZelvoEngine::WaitForSeconds>(0.5f);
@@ -244,7 +244,7 @@ managed::IEnumerator StartupSequence::ProgressRoutine()
     }
     while (BundleStore::Downloading)
         co_yield nullptr;
-    BundleStore::remove_Progress(ProgressHandlerOf(this));
+    BundleStore::remove_ProgressChanged(ProgressHandlerOf(this));
 }
 
 void StartupSequence::ShowProgressTitle(const Ref<String>& title)

@@ -28,9 +28,9 @@ protected:
     {
         BundleStore::Records = nullptr;
         BundleStore::BundlesLoaded = nullptr;
-        BundleStore::Progress = nullptr;
+        BundleStore::ProgressChanged = nullptr;
         BundleStore::Instance = nullptr;
-        BundleStore::IsFinished = false;
+        BundleStore::AllBundlesLoaded = false;
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
         RunFrames(1);
         BundleStore::Records = managed::New<BundleStore::RecordTable>();
         BundleStore::add_BundlesLoaded(BundleStore::ReadyHandler::FromCallable(this, [this] { ++m_ReadyCalls; }));
-        BundleStore::add_Progress(BundleStore::ProgressHandler::FromCallable(
+        BundleStore::add_ProgressChanged(BundleStore::ProgressHandler::FromCallable(
             &m_Progress, [this](Ref<Game::BundleProgress> progress) { m_Progress.push_back(progress); }));
     }
     Ref<BundleRecord> AddRecord(const std::string& name, const std::string& source)
@@ -95,13 +95,13 @@ TEST_F(BundleStorePlayerTest, BundlesFetchedFromTheServerAndAFileLoadAndTheReady
     EXPECT_EQ(BundleStore::Records->get_Item(S("alpha"))->State, BundleRecord::kStateReady);
     EXPECT_EQ(TextIn("alpha", "greeting"), "hello");
     EXPECT_EQ(m_ReadyCalls, 0) << "beta is not loaded yet";
-    EXPECT_FALSE(BundleStore::IsFinished);
+    EXPECT_FALSE(BundleStore::AllBundlesLoaded);
 
     BundleStore::StartFetch(S("beta"));
     ASSERT_NO_FATAL_FAILURE(FinishFetches());
     EXPECT_EQ(TextIn("beta", "farewell"), "bye") << "a plain file path is read as a file URL";
     EXPECT_EQ(m_ReadyCalls, 1);
-    EXPECT_TRUE(BundleStore::IsFinished);
+    EXPECT_TRUE(BundleStore::AllBundlesLoaded);
 
     // Each fetch tells its start and its loaded size, as the only fetch of its run.
     ASSERT_EQ(m_Progress.size(), 4u);
@@ -171,5 +171,5 @@ TEST_F(BundleStorePlayerTest, ASourceThatFailsLogsAnErrorNamingTheBundleAndLeave
         }
     }
     EXPECT_EQ(m_ReadyCalls, 0);
-    EXPECT_FALSE(BundleStore::IsFinished);
+    EXPECT_FALSE(BundleStore::AllBundlesLoaded);
 }

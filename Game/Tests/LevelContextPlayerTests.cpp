@@ -42,7 +42,7 @@ protected:
         Game::BundleStore::Records = nullptr;
         Game::BundleStore::BundlesLoaded = nullptr;
         Game::BundleStore::Instance = nullptr;
-        Game::BundleStore::IsFinished = false;
+        Game::BundleStore::AllBundlesLoaded = false;
     }
     // A level context that wakes with the test's game data.
     Ref<LevelContext> WakeContext(const char* name)

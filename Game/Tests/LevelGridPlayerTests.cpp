@@ -79,7 +79,7 @@ protected:
         Game::BundleStore::Records = nullptr;
         Game::BundleStore::BundlesLoaded = nullptr;
         Game::BundleStore::Instance = nullptr;
-        Game::BundleStore::IsFinished = false;
+        Game::BundleStore::AllBundlesLoaded = false;
     }
     // The level context with the test's catalogue, then the grid starts.
     void Open(int storedPage = -1)

@@ -68,7 +68,7 @@ protected:
         Game::TimeScaleControl::paused = false;
         Game::BundleStore::Records = nullptr;
         Game::BundleStore::Instance = nullptr;
-        Game::BundleStore::IsFinished = false;
+        Game::BundleStore::AllBundlesLoaded = false;
     }
     // Every load runs through to the player quitting without an exception.
     void TearDown() override

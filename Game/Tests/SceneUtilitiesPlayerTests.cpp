@@ -95,7 +95,7 @@ protected:
         Game::TestDeviceLink::Install(nullptr);
         Game::LocalizationManager::instance = nullptr;
         Game::TypedEventHub<Game::LanguageChanged>::handlers = nullptr;
-        Game::BundleStore::IsFinished = false;
+        Game::BundleStore::AllBundlesLoaded = false;
         Game::BundleStore::BundlesLoaded = nullptr;
         Game::SaveFileStoreHost::sharedStore = nullptr;
     }
@@ -282,7 +282,7 @@ TEST_F(SceneUtilitiesPlayerTest, TheTextureSwapperAppliesWhenTheDownloadsAreRead
     swapper->set_enabled(true);
     RunFrames(2);
     EXPECT_EQ(CountObjectsNamed("Swapper"), 1) << "waiting for the downloads";
-    Game::BundleStore::IsFinished = true;
+    Game::BundleStore::AllBundlesLoaded = true;
     Game::BundleStore::BundlesLoaded->Invoke();
     RunFrames(1);
     EXPECT_EQ(CountObjectsNamed("Swapper"), 0);
@@ -291,7 +291,7 @@ TEST_F(SceneUtilitiesPlayerTest, TheTextureSwapperAppliesWhenTheDownloadsAreRead
 
 TEST_F(SceneUtilitiesPlayerTest, ATextureSwapperStartedAfterTheDownloadsAppliesInTheSameFrame)
 {
-    Game::BundleStore::IsFinished = true;
+    Game::BundleStore::AllBundlesLoaded = true;
     Find<Game::DownloadedTextureSwapper>("Swapper")->set_enabled(true);
     RunFrames(1);
     EXPECT_EQ(CountObjectsNamed("Swapper"), 0);

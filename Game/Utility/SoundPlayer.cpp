@@ -66,6 +66,7 @@ MANAGED_REGISTER(Game::SoundPlayer, Game::kGameImage, "", "SoundPlayer")
     MANAGED_METHOD(SetPausedAll);
     MANAGED_METHOD(StopAndMuteAll);
     MANAGED_METHOD(PassesRepeatGuard);
+    MANAGED_METHOD(IsShortSoundClone);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
@@ -377,6 +378,11 @@ void SoundPlayer::DestroyPersistentSource(Ref<GameObject> holder)
         source->Stop();
     persistentSources->Remove(source);
     ZelvoEngine::Object::DestroyImmediate(holder.Get());
+}
+
+bool SoundPlayer::IsShortSoundClone(Ref<AudioSource> source)
+{
+    return source && (oneShots->Contains(source) || attachedOneShots->Contains(source));
 }
 
 void SoundPlayer::SetMuteAll(Ref<SourceList> sources, bool mute)

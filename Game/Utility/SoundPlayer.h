@@ -97,6 +97,9 @@ public:
     static void SetPausedAll(managed::Ref<SourceList> sources, bool pause);
     static void StopAndMuteAll(managed::Ref<SourceList> sources, bool stop);
     bool PassesRepeatGuard(managed::Ref<ZelvoEngine::AudioClip> clip);
+    // Whether the source is one of the short-sound clones this player made. A clone copies the whole
+    // sound object, so a behaviour on it that plays sounds must not act again from the clone.
+    bool IsShortSoundClone(managed::Ref<ZelvoEngine::AudioSource> source);
 
     void Awake();
     void OnEnable();
