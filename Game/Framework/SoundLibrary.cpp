@@ -113,6 +113,10 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(partUnlocked);
     MANAGED_FIELD(partGroupTriggeredReference);
     MANAGED_FIELD(partGroupTriggered);
+    MANAGED_FIELD(bonusUnlockReference);
+    MANAGED_FIELD(bonusUnlock);
+    MANAGED_FIELD(contentUnlockReference);
+    MANAGED_FIELD(contentUnlock);
     MANAGED_METHOD(GetMusicTrack1);
     MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusic);
@@ -196,6 +200,8 @@ void SoundLibrary::ResolveAll()
     Resolve(partTurnedReference, partTurned);
     Resolve(partUnlockedReference, partUnlocked);
     Resolve(partGroupTriggeredReference, partGroupTriggered);
+    Resolve(bonusUnlockReference, bonusUnlock);
+    Resolve(contentUnlockReference, contentUnlock);
     Resolve(lightImpacts1References, lightImpacts1);
     Resolve(heavyImpacts1References, heavyImpacts1);
     Resolve(breaks1References, breaks1);

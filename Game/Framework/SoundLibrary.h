@@ -147,6 +147,11 @@ public:
     // A group of parts reaching a level's part-group trigger.
     managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
     managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;
+    // The level-complete screen's unlock pop-ups: a bonus level opened, content opened.
+    managed::Ref<FallbackValueSelector> bonusUnlockReference;
+    managed::Ref<ZelvoEngine::AudioSource> bonusUnlock;
+    managed::Ref<FallbackValueSelector> contentUnlockReference;
+    managed::Ref<ZelvoEngine::AudioSource> contentUnlock;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.
