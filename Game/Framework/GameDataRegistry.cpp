@@ -39,6 +39,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(sandboxSets);
     MANAGED_FIELD(extraLevels);
     MANAGED_FIELD(collectiblePrefabs);
+    MANAGED_FIELD(collectiblePrefab);
     MANAGED_FIELD(levelRuleDefault);
     MANAGED_FIELD(soundLibrary);
     MANAGED_FIELD(goalIconA);

@@ -63,6 +63,8 @@ public:
     managed::Ref<LevelSets> sandboxSets;
     managed::Ref<ExtraLevels> extraLevels;
     managed::Ref<Prefabs> collectiblePrefabs;
+    // The collectible a level's goal can hold; its CollectibleItem names the item it adds.
+    managed::Ref<ZelvoEngine::GameObject> collectiblePrefab;
     int32_t levelRuleDefault = 3;
     managed::Ref<SoundLibrary> soundLibrary;
     // The goal panel's icons: goal item A, goal item B, and the plain goal.

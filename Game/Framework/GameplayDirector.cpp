@@ -90,6 +90,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(levelExtraObjects);
     MANAGED_FIELD(runStartFlag);
     MANAGED_FIELD(bonusPartAllowances);
+    MANAGED_FIELD(levelPartUnlocks);
     MANAGED_FIELD(sandboxMode);
     MANAGED_FIELD(menuFlag);
     MANAGED_FIELD(levelPartsOnly);
@@ -281,6 +282,7 @@ void GameplayDirector::Construct()
     solutionAssets = managed::New<managed::List<Ref<ZelvoEngine::TextAsset>>>();
     levelExtraObjects = managed::New<managed::List<Ref<ZelvoEngine::Object>>>();
     bonusPartAllowances = managed::New<AllowanceList>();
+    levelPartUnlocks = managed::New<AllowanceList>();
     challenges = managed::New<managed::List<Ref<LevelChallenge>>>();
     challengeTimeLimits = managed::New<managed::List<float>>();
     liveResettables = managed::New<managed::List<Ref<ResettableObject>>>();

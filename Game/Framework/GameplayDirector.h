@@ -172,6 +172,8 @@ public:
     managed::Ref<managed::List<managed::Ref<ZelvoEngine::Object>>> levelExtraObjects;
     bool runStartFlag = false;
     managed::Ref<AllowanceList> bonusPartAllowances;
+    // Parts (kind, amount) that the level's first completion unlocks for good.
+    managed::Ref<AllowanceList> levelPartUnlocks;
     bool sandboxMode = false;
     bool menuFlag = false;
     bool levelPartsOnly = false;

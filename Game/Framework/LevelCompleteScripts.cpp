@@ -1,5 +1,6 @@
 #include "Game/Framework/LevelCompleteScripts.h"
 
+#include "Game/Menus/FloatAboveCheck.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Menus/StarRevealEffect.h"
@@ -14,6 +15,7 @@ std::vector<managed::Class*> LevelCompleteClasses()
         StarRewardThreshold::StaticClass(),
         StarRewardGroup::StaticClass(),
         LevelCompleteScreen::StaticClass(),
+        FloatAboveCheck::StaticClass(),
         TimedRewardPanel::StaticClass(),
         RewardCountdownLabel::StaticClass(),
         StarRevealEffect::StaticClass(),

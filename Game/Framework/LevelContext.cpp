@@ -151,6 +151,9 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(HasCutsceneAfterLevel);
     MANAGED_METHOD(IsGroupBonusOpen);
     MANAGED_METHOD(GetLeaderboardId);
+    MANAGED_METHOD(GetLevelUnlockKey);
+    MANAGED_METHOD(IsEpisodeThreeStarred);
+    MANAGED_METHOD(AllBonusLevelsThreeStars);
     MANAGED_METHOD(NextExtraLevelName);
     MANAGED_METHOD(AdvanceToNextLevel);
 }

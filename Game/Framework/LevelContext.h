@@ -217,9 +217,15 @@ public:
     bool CanOfferNextLevel();
     bool HasCutsceneAfterLevel();
     bool IsGroupBonusOpen();
+    // Every level of the episode has three stars (false for an empty episode); every bonus level
+    // (each fifth) has three stars (false for an episode without one).
+    bool IsEpisodeThreeStarred();
+    bool AllBonusLevelsThreeStars();
     // The leaderboard of the current level's times: a fixed prefix and the level's name; empty
     // without a level name.
     managed::Ref<managed::String> GetLeaderboardId();
+    // The content key tied to the current level; empty when it has none.
+    managed::Ref<managed::String> GetLevelUnlockKey();
     managed::Ref<managed::String> NextExtraLevelName();
     // The results screen's next-level action: plays the next level when it may be played, else
     // leaves the level (interface event 3); then stores the selection page to show.

@@ -3,6 +3,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/TypedEventHub.h"
+#include "Game/Levels/LevelCatalog.h"
 #include "Game/Levels/LevelObjectVisibility.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/ProgressStore.h"
@@ -106,6 +107,28 @@ Ref<String> LevelContext::GetLeaderboardId()
     if (managed::IsNullOrEmpty(level))
         return String::Empty();
     return String::FromUtf8(kLeaderboardPrefix) + level;
+}
+
+bool LevelContext::IsEpisodeThreeStarred()
+{
+    for (int32_t i = 0; i < episodeLevels->get_Count(); ++i)
+        if (ProgressStore::GetLevelRating(episodeLevels->get_Item(i)->name) != 3)
+            return false;
+    return episodeLevels->get_Count() > 0;
+}
+
+bool LevelContext::AllBonusLevelsThreeStars()
+{
+    for (int32_t i = 4; i < episodeLevels->get_Count(); i += 5)
+        if (ProgressStore::GetLevelRating(episodeLevels->get_Item(i)->name) != 3)
+            return false;
+    return episodeLevels->get_Count() > 4;
+}
+
+Ref<String> LevelContext::GetLevelUnlockKey()
+{
+    Ref<LevelInfo> entry = SelectedEntry();
+    return entry && entry->unlockKey ? entry->unlockKey : String::Empty();
 }
 
 Ref<String> LevelContext::NextExtraLevelName()

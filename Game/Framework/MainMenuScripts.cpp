@@ -9,7 +9,9 @@
 #include "Game/MenusTwo/ActiveChildGrid.h"
 #include "Game/MenusTwo/AdsPopup.h"
 #include "Game/MenusTwo/ContentBundles.h"
+#include "Game/MenusTwo/LevelMarkerAligner.h"
 #include "Game/MenusTwo/MainMenuScreen.h"
+#include "Game/MenusTwo/MenuButtonFactory.h"
 #include "Game/MenusTwo/MenuWidgets.h"
 #include "Game/MenusTwo/SharedRewardPopup.h"
 #include "Game/Services/PlatformSignIn.h"
@@ -37,6 +39,9 @@ std::vector<managed::Class*> MainMenuClasses()
         PingPongSlide::StaticClass(),
         AnimationResume::StaticClass(),
         CounterLabel::StaticClass(),
+        LevelMarkerAligner::StaticClass(),
+        MenuButtonFactoryBase::StaticClass(),
+        MenuButtonFactory::StaticClass(),
         UnlockProgressPopup::StaticClass(),
         TextTokenFiller::StaticClass(),
     };

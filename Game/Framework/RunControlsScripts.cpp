@@ -14,6 +14,7 @@
 #include "Game/Menus/PartIndicator.h"
 #include "Game/Menus/PartKindButton.h"
 #include "Game/Menus/PartLegend.h"
+#include "Game/Menus/StateMarker.h"
 #include "Game/Menus/RecordButton.h"
 #include "Game/Menus/RecordingToggle.h"
 #include "Game/Menus/SceneBackNavigator.h"
@@ -48,5 +49,6 @@ std::vector<managed::Class*> RunControlsClasses()
         PartIndicator::StaticClass(),
         LegendOrderComparer::StaticClass(),
         PartLegend::StaticClass(),
+        StateMarker::StaticClass(),
     };
 }

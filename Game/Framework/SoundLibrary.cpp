@@ -201,6 +201,10 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(slot86);
     MANAGED_FIELD(slot87Reference);
     MANAGED_FIELD(slot87);
+    MANAGED_FIELD(bonusUnlockReference);
+    MANAGED_FIELD(bonusUnlock);
+    MANAGED_FIELD(contentUnlockReference);
+    MANAGED_FIELD(contentUnlock);
     MANAGED_METHOD(GetMusicTrack1);
     MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusicTrack3);
@@ -407,6 +411,8 @@ void SoundLibrary::ResolveAll()
     Resolve(magnetOnReference, magnetOn);
     Resolve(attachmentOnReference, attachmentOn);
     Resolve(powerBoostReference, powerBoost);
+    Resolve(bonusUnlockReference, bonusUnlock);
+    Resolve(contentUnlockReference, contentUnlock);
     Resolve(breaks1References, breaks1);
     Resolve(lightImpacts2References, lightImpacts2);
     Resolve(heavyImpacts2References, heavyImpacts2);

@@ -238,6 +238,11 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> slot86;
     managed::Ref<FallbackValueSelector> slot87Reference;
     managed::Ref<ZelvoEngine::AudioSource> slot87;
+    // The level-complete screen's unlock pop-ups: a bonus level opened, content opened.
+    managed::Ref<FallbackValueSelector> bonusUnlockReference;
+    managed::Ref<ZelvoEngine::AudioSource> bonusUnlock;
+    managed::Ref<FallbackValueSelector> contentUnlockReference;
+    managed::Ref<ZelvoEngine::AudioSource> contentUnlock;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.

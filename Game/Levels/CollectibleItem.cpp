@@ -2,4 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 
-MANAGED_REGISTER(Game::CollectibleItem, Game::kGameImage, "", "CollectibleItem") {}
+MANAGED_REGISTER(Game::CollectibleItem, Game::kGameImage, "", "CollectibleItem")
+{
+    MANAGED_FIELD(itemKey);
+}

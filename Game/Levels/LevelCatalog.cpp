@@ -13,6 +13,7 @@ MANAGED_REGISTER(Game::LevelInfo, Game::kGameImage, "", "LevelInfo")
     MANAGED_FIELD(path);
     MANAGED_FIELD(assetPath);
     MANAGED_FIELD(displayName);
+    MANAGED_FIELD(unlockKey);
     MANAGED_METHOD(GetDisplayName);
 }
 
@@ -36,6 +37,9 @@ MANAGED_REGISTER(Game::LevelList, Game::kGameImage, "", "LevelList")
     MANAGED_FIELD(musicSecond);
     MANAGED_FIELD(levelCount);
     MANAGED_FIELD(flag);
+    MANAGED_FIELD(finishAchievement);
+    MANAGED_FIELD(threeStarAchievement);
+    MANAGED_FIELD(bonusAchievement);
     MANAGED_METHOD(get_Key);
     MANAGED_METHOD(get_LevelNamePrefix);
     MANAGED_METHOD(get_Label);

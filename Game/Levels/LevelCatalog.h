@@ -22,6 +22,8 @@ public:
     managed::Ref<managed::String> assetPath;
     // The scene name taken from the path, kept once asked for.
     managed::Ref<managed::String> displayName;
+    // The content key that the level's first completion opens (empty or null: none).
+    managed::Ref<managed::String> unlockKey;
 
     LevelInfo() = default;
     explicit LevelInfo(managed::Ref<managed::String> levelName) : name(std::move(levelName)) {}
@@ -58,6 +60,11 @@ public:
     // The number of levels the episode is meant to have.
     int32_t levelCount = 0;
     bool flag = true;
+    // Achievements of the episode (empty: none): its last level finished, every level with three
+    // stars, every bonus level with three stars.
+    managed::Ref<managed::String> finishAchievement;
+    managed::Ref<managed::String> threeStarAchievement;
+    managed::Ref<managed::String> bonusAchievement;
 
     managed::Ref<managed::String> get_Key() { return selectionScene; }
     managed::Ref<managed::String> get_LevelNamePrefix() { return levelNamePrefix; }

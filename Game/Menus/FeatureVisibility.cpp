@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Contraption/Contraption.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -84,10 +85,29 @@ int32_t FeatureConditionContext::State()
     return ZelvoEngine::Object::op_Implicit(director.Get()) ? director->get_GameState() : -1;
 }
 
-// The director's part set has not landed: the conditions that need it are false.
-bool FeatureConditionContext::PartSetComplete() { return false; }
-bool FeatureConditionContext::PartSetHasRemaining() { return false; }
-bool FeatureConditionContext::PartSetHasRemainingInPlay() { return false; }
+// The part set is the design being built: complete when it may run (its cached validity), and its
+// remaining count is the parts the player placed beyond the level's fixed ones.
+Ref<Contraption> FeatureConditionContext::PartSet()
+{
+    if (State() < 0)
+        return nullptr;
+    Ref<Contraption> design = Owner->Director->get_DesignContraption();
+    return ZelvoEngine::Object::op_Implicit(design.Get()) ? design : nullptr;
+}
+
+bool FeatureConditionContext::PartSetComplete()
+{
+    Ref<Contraption> design = PartSet();
+    return design && design->IsValid() && InPlayState(State());
+}
+
+bool FeatureConditionContext::PartSetHasRemaining()
+{
+    Ref<Contraption> design = PartSet();
+    return design && design->parts && design->GetPlayerPartCount() > 0;
+}
+
+bool FeatureConditionContext::PartSetHasRemainingInPlay() { return PartSetHasRemaining() && InPlayState(State()); }
 
 bool FeatureConditionContext::ObjectRefInPlay()
 {
@@ -96,8 +116,14 @@ bool FeatureConditionContext::ObjectRefInPlay()
     return InPlayState(State());
 }
 
-// The contraption's count field and its active-part count have not landed: false.
-bool FeatureConditionContext::SeveralActiveParts() { return false; }
+// The running contraption has engines at work and more than one powered kind and button.
+bool FeatureConditionContext::SeveralActiveParts()
+{
+    if (State() < 0)
+        return false;
+    Ref<Contraption> running = Owner->Director->get_Contraption();
+    return ZelvoEngine::Object::op_Implicit(running.Get()) && running->HasLiveCountedParts() && running->CountPoweredKinds() > 1;
+}
 
 bool FeatureConditionContext::RunPaused() { return State() == 9; }
 bool FeatureConditionContext::AutoBuilding() { return AutoBuildState(State()); }

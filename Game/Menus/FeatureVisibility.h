@@ -9,6 +9,7 @@
 
 namespace Game
 {
+class Contraption;
 class GameplayDirector;
 class FeatureVisibility;
 
@@ -50,6 +51,8 @@ public:
 private:
     // The director's state, or -1 without a director.
     int32_t State();
+    // The director's part set (its design), or null.
+    managed::Ref<Contraption> PartSet();
 };
 
 class FeatureVisibility : public SingletonBehaviour<FeatureVisibility>

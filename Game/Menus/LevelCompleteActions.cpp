@@ -3,6 +3,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/CountThresholdCheck.h"
+#include "Game/Contraption/Pilot.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -11,13 +12,17 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/OverlayDialog.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/LevelCatalog.h"
+#include "Game/Menus/FloatAboveCheck.h"
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/LevelResultStore.h"
+#include "Game/Services/SpecialLevelBundle.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Platform/Managed/Text/Numbers.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Transform.h"
@@ -43,6 +48,39 @@ const char* const kScreenKind42Achievement = "kind42_level";
 const char* const kScreenPlainPartsAchievement = "plain_parts_level";
 const char* const kScreenRunLevelsCounterKey = "levels_with_run";
 const char* const kScreenRunLevelsAchievement = "run_levels";
+const char* const kScreenPilotAloneAchievement = "pilot_unheld_level";
+const char* const kScreenDistanceAchievementsA[3] = {"pilot_distance_a1", "pilot_distance_a2", "pilot_distance_a3"};
+const char* const kScreenDistanceAchievementsB[3] = {"pilot_distance_b1", "pilot_distance_b2", "pilot_distance_b3"};
+
+void ReportScreenAchievement(const Ref<AchievementReporter>& reporter, const Ref<String>& id)
+{
+    if (!managed::IsNullOrEmpty(id))
+        reporter->ReportProgress(id, 100);
+}
+
+// The achievements of the episode the level belongs to: finished, all levels three-starred, all
+// bonus levels three-starred.
+void ReportEpisodeAchievements(const Ref<AchievementReporter>& reporter)
+{
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    Ref<GameDataRegistry::Episodes> episodes = data ? data->get_Episodes() : nullptr;
+    if (!context || !episodes)
+        return;
+    const Ref<String> episode = context->get_ReturnScene();
+    for (int32_t i = 0; i < episodes->get_Count(); ++i)
+    {
+        Ref<LevelList> entry = episodes->get_Item(i);
+        if (!entry || !managed::StringEquals(entry->get_Key(), episode))
+            continue;
+        if (context->IsLastRegularLevel())
+            ReportScreenAchievement(reporter, entry->finishAchievement);
+        if (context->IsEpisodeThreeStarred())
+            ReportScreenAchievement(reporter, entry->threeStarAchievement);
+        if (context->AllBonusLevelsThreeStars())
+            ReportScreenAchievement(reporter, entry->bonusAchievement);
+    }
+}
 
 Ref<String> ActionText(const char* text) { return String::FromUtf8(text); }
 
@@ -135,10 +173,14 @@ void LevelCompleteScreen::GoToLevelSelect()
     TypedEventHub<UiEvent>::Send(UiEvent(UiEvent::ExitLevel));
 }
 
-// The special levels' scenes are in the game's data here, so no bundle has to be loaded first.
 void LevelCompleteScreen::PlaySpecialLevel(Ref<String> level)
 {
     LogLevelChosen(level);
+    if (!SpecialLevelBundle::IsLoaded())
+    {
+        StartCoroutine(LoadSpecialLevelWhenReady(level));
+        return;
+    }
     if (Ref<LevelContext> context = LevelContext::get_Instance())
         context->PlaySpecialLevel(level);
 }
@@ -172,6 +214,7 @@ void LevelCompleteScreen::ReportLevelAchievements()
     Ref<AchievementReporter> reporter = AchievementReporter::get_Instance();
     if (!director || !reporter)
         return;
+    ReportEpisodeAchievements(reporter);
     Ref<Contraption> running = director->get_Contraption();
     if (running && running->HasPartOfKind(kAchievementKind32))
         managed::New<CountThresholdCheck>(RaiseLevelCounter(kScreenKind32CounterKey))->Report({kScreenKind32Achievements[0], kScreenKind32Achievements[1]});
@@ -189,6 +232,17 @@ void LevelCompleteScreen::ReportLevelAchievements()
                               built->CountPartsOfKind(kAchievementKind32);
         if (plain >= built->parts->get_Count() && built->HasPartOfKind(kAchievementKind24))
             reporter->ReportProgress(ActionText(kScreenPlainPartsAchievement), 100);
+    }
+    if (Ref<PartBase> core = built && built->parts ? built->FindCorePart() : nullptr; core && !core->holder)
+        reporter->ReportProgress(ActionText(kScreenPilotAloneAchievement), 100);
+    Ref<PartBase> runningCore = running && running->parts ? running->FindCorePart() : nullptr;
+    if (Ref<Pilot> pilot = managed::As<Pilot>(runningCore))
+    {
+        ProgressStore::SetFloat(ActionText(Pilot::kDistanceAloneKey), pilot->GetDistanceAlone(), ProgressStore::LocalStore);
+        ProgressStore::SetFloat(ActionText(Pilot::kDistanceAboardKey), pilot->GetDistanceAboard(), ProgressStore::LocalStore);
+        Ref<FloatAboveCheck> check = managed::New<FloatAboveCheck>(pilot->GetDistanceAlone());
+        check->Report({kScreenDistanceAchievementsA[0], kScreenDistanceAchievementsA[1], kScreenDistanceAchievementsA[2]});
+        check->Report({kScreenDistanceAchievementsB[0], kScreenDistanceAchievementsB[1], kScreenDistanceAchievementsB[2]});
     }
 }
 }  // namespace Game

@@ -1,6 +1,8 @@
 // LevelCompleteScreen's timed presentation: the coroutines that the result pass starts with their
 // delays, the button bar's layout, and the way back from the goal-info view.
 #include "Game/Framework/GameConfig.h"
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/SoundLibrary.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
@@ -12,6 +14,7 @@
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/Menus/StarRevealEffect.h"
 #include "Game/Menus/TimedRewardPanel.h"
+#include "Game/Services/SpecialLevelBundle.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/GoalRow.h"
 // The grid's header needs the page dot class whole.
@@ -109,14 +112,6 @@ void PlayShowSound(const Ref<ZelvoEngine::AudioSource>& sound)
         player->PlayOneShot(sound);
 }
 
-bool AllEpisodeLevelsThreeStars(const Ref<LevelContext>& context)
-{
-    const int32_t count = context->get_EpisodeLevelCount();
-    for (int32_t i = 0; i < count; ++i)
-        if (LevelResultStore::Stars(context->episodeLevels->get_Item(i)->name) != 3)
-            return false;
-    return count > 0;
-}
 
 void BindShownWidget(const Ref<GameObject>& target, const Ref<ZelvoEngine::Component>& screen, const char* message,
                 const Ref<managed::Object>& argument)
@@ -330,10 +325,12 @@ bool LevelCompleteScreen::ShowUnlockPopups(float& delay)
     return false;
 }
 
-managed::IEnumerator LevelCompleteScreen::PlayUnlockPopup(Ref<String> effectName, int32_t item, float delay)
+managed::IEnumerator LevelCompleteScreen::PlayUnlockPopup(Ref<String> effectName, int32_t item, bool contentSound, float delay)
 {
     Ref<LevelCompleteScreen> self(this);
     co_yield ShowWait(delay);
+    if (Ref<SoundLibrary> sounds = contentSound ? GameDataRegistry::GetSounds() : nullptr)
+        PlayShowSound(sounds->contentUnlock);
     Ref<GameObject> popup = GameObject::Find(ShowText(kPopupRootName));
     if (!popup)
         co_return;
@@ -353,6 +350,8 @@ managed::IEnumerator LevelCompleteScreen::PlayBonusLevelUnlock(Ref<String> child
 {
     Ref<LevelCompleteScreen> self(this);
     co_yield ShowWait(delay);
+    if (Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds())
+        PlayShowSound(sounds->bonusUnlock);
     Ref<GameObject> popup = GameObject::Find(ShowText(kPopupRootName));
     if (popup)
         popup->SetActive(true);
@@ -387,17 +386,17 @@ managed::IEnumerator LevelCompleteScreen::PlayStarRewardUnlock(float delay)
             if (Ref<UiWidget> widget = button->GetComponent<UiWidget>(); widget && widget->get_Binding())
                 widget->get_Binding()->SetArgument(starRewardGroup->target);
     }
-    return PlayUnlockPopup(ShowText(kStarRewardUnlockName), starRewardId, delay);
+    return PlayUnlockPopup(ShowText(kStarRewardUnlockName), starRewardId, false, delay);
 }
 
 managed::IEnumerator LevelCompleteScreen::PlayPartUnlock(float delay)
 {
-    return PlayUnlockPopup(ShowText(kPartUnlockName), unlockedPartKind, delay);
+    return PlayUnlockPopup(ShowText(kPartUnlockName), unlockedPartKind, false, delay);
 }
 
 managed::IEnumerator LevelCompleteScreen::PlayContentUnlock(float delay)
 {
-    return PlayUnlockPopup(ShowText(kContentUnlockName), 0, delay);
+    return PlayUnlockPopup(ShowText(kContentUnlockName), 0, true, delay);
 }
 
 managed::IEnumerator LevelCompleteScreen::ShowButtonBar(float delay)
@@ -426,7 +425,7 @@ managed::IEnumerator LevelCompleteScreen::FinishPresentation(float delay)
     co_yield ShowWait(delay);
     Ref<LevelContext> context = LevelContext::get_Instance();
     Ref<String> episode = context ? context->get_ReturnScene() : nullptr;
-    if (episode && episode->get_Length() > 0 && AllEpisodeLevelsThreeStars(context))
+    if (episode && episode->get_Length() > 0 && context->IsEpisodeThreeStarred())
     {
         const Ref<String> key = episode + ShowText(kShowMasteredSuffix);
         if (!ProgressStore::GetBool(key, false, ProgressStore::LocalStore, nullptr))
@@ -443,6 +442,16 @@ managed::IEnumerator LevelCompleteScreen::FinishPresentation(float delay)
         director->SetRecordingInfo();
         recorder.Stop();
     }
+}
+
+managed::IEnumerator LevelCompleteScreen::LoadSpecialLevelWhenReady(Ref<String> level)
+{
+    if (!SpecialLevelBundle::IsLoaded())
+        SpecialLevelBundle::StartLoading();
+    while (!SpecialLevelBundle::IsLoaded())
+        co_yield Ref<managed::Object>();
+    if (Ref<LevelContext> context = LevelContext::get_Instance())
+        context->PlaySpecialLevel(level);
 }
 
 void LevelCompleteScreen::ConfigureButtonBar()

@@ -8,9 +8,11 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/TransformSearch.h"
 #include "Game/Menus/LevelCompleteReports.h"
@@ -20,6 +22,7 @@
 #include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/MenusTwo/RewardPieces.h"
 #include "Game/Services/TimedRewardManager.h"
+#include "Game/Services/VideoOfferAvailable.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Text/Numbers.h"
@@ -76,6 +79,15 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_FIELD(episodeList);
     MANAGED_FIELD(timedRewardPanel);
     MANAGED_FIELD(shaking).Private();
+    MANAGED_FIELD(shiftedButton);
+    MANAGED_FIELD(shiftedButtonHomeX).Private();
+    MANAGED_FIELD(barHomeX).Private();
+    MANAGED_FIELD(extraButton);
+    MANAGED_FIELD(extraButtonHomeX).Private();
+    MANAGED_FIELD(barBackground);
+    MANAGED_FIELD(barBackgroundScaleX).Private();
+    MANAGED_FIELD(layoutShifted).Private();
+    MANAGED_FIELD(extraAnchor);
     MANAGED_FIELD(lateButton);
     MANAGED_FIELD(lateButtonHome).Private();
     MANAGED_FIELD(starSounds);
@@ -106,6 +118,7 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_METHOD(FinishPresentation);
     MANAGED_METHOD(ConfigureButtonBar);
     MANAGED_METHOD(Reshow);
+    MANAGED_METHOD(LoadSpecialLevelWhenReady);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
     MANAGED_METHOD(OnDestroy);
@@ -156,10 +169,37 @@ void HideResultPanel(const Ref<GameObject>& target, Vector3 offset, Vector3& hom
     target->get_transform()->set_position(hidden);
 }
 
+// The item key of the game data's collectible; null when there is none.
+Ref<String> CollectibleItemKey()
+{
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    Ref<GameObject> prefab = data ? data->collectiblePrefab : nullptr;
+    Ref<CollectibleItem> item = prefab ? prefab->GetComponent<CollectibleItem>() : nullptr;
+    return item ? item->itemKey : nullptr;
+}
+
 void SetResultText(const Ref<GameObject>& target, const Ref<String>& text)
 {
     if (Ref<ZelvoEngine::TextMesh> mesh = target ? target->GetComponent<ZelvoEngine::TextMesh>() : nullptr)
         mesh->set_text(text);
+}
+
+void SetResultLocalX(const Ref<GameObject>& target, float x)
+{
+    if (!target)
+        return;
+    Vector3 position = target->get_transform()->get_localPosition();
+    position.x = x;
+    target->get_transform()->set_localPosition(position);
+}
+
+void SetResultScaleX(const Ref<GameObject>& target, float x)
+{
+    if (!target)
+        return;
+    Vector3 scale = target->get_transform()->get_localScale();
+    scale.x = x;
+    target->get_transform()->set_localScale(scale);
 }
 
 void EnableResultRenderer(const Ref<GameObject>& target, bool enabled)
@@ -404,8 +444,12 @@ void LevelCompleteScreen::Start()
         Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(ResultText(kGoalTag));
         if (tagged && tagged->get_transform()->Find(ResultText(kCollectibleChildName)))
         {
-            ProgressStore::AddItems(ResultText(kCollectibleItemKey), 1);
-            LevelCompleteReports::ItemGranted(ResultText(kCollectibleItemKey), ResultText(LevelCompleteReports::kLevelCompleteSource), 1);
+            // Without an item key in the game data the collectible still counts, but adds no item.
+            if (const Ref<String> item = CollectibleItemKey(); !managed::IsNullOrEmpty(item))
+            {
+                ProgressStore::AddItems(item, 1);
+                LevelCompleteReports::ItemGranted(item, ResultText(LevelCompleteReports::kLevelCompleteSource), 1);
+            }
             ++director->itemsCollected;
         }
         if (director->itemsTotal > 0)
@@ -432,6 +476,57 @@ void LevelCompleteScreen::Start()
         if (AchievementReporter::get_IsInstantiated())
             ReportLevelAchievements();
     }
+    const auto timeChallengeHeld = [&](const Ref<LevelChallenge>& challenge, bool earned, bool done) {
+        return challenge && challenge->kind == kTimeChallengeKind && (earned || done);
+    };
+    ConfigureExtraButton(timeChallengeHeld(challenge0, prior.earned0, done0) || timeChallengeHeld(challenge1, prior.earned1, done1));
+}
+
+void LevelCompleteScreen::ConfigureExtraButton(bool timeChallengeHeld)
+{
+    if (timeChallengeHeld)
+    {
+        if (extraButton)
+            extraButton->SetActive(false);
+        return;
+    }
+    if (!extraButton)
+        return;
+    const bool available = VideoOfferAvailable::IsAvailable(SceneRefs::GetGameplayDirector());
+    if (!available)
+    {
+        if (layoutShifted)
+        {
+            SetResultScaleX(barBackground, barBackgroundScaleX);
+            buttonBarHome.x = barHomeX;
+            SetResultLocalX(extraButton, extraButtonHomeX);
+            SetResultLocalX(shiftedButton, shiftedButtonHomeX);
+            layoutShifted = false;
+        }
+        extraButton->SetActive(false);
+        return;
+    }
+    extraButton->SetActive(true);
+    barBackgroundScaleX = barBackground ? barBackground->get_transform()->get_localScale().x : 0;
+    barHomeX = buttonBarHome.x;
+    extraButtonHomeX = extraButton->get_transform()->get_localPosition().x;
+    shiftedButtonHomeX = shiftedButton ? shiftedButton->get_transform()->get_localPosition().x : 0;
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    const bool moreToPlay = context && (context->CanOfferNextLevel() || context->HasCutsceneAfterLevel());
+    float barX = buttonBarHome.x + 3.8f;
+    float anchorX = 6.7f;
+    if (moreToPlay)
+    {
+        SetResultScaleX(barBackground, 9.5f);
+        barX = buttonBarHome.x + 1.901508f;
+        anchorX = 10;
+    }
+    if (shiftedButton)
+        SetResultLocalX(shiftedButton, shiftedButtonHomeX - 3.8f);
+    SetResultLocalX(extraAnchor, anchorX);
+    buttonBarHome.x = barX;
+    SetResultLocalX(extraButton, -2.111713f);
+    layoutShifted = true;
 }
 
 void LevelCompleteScreen::RecordLevelCompletion()

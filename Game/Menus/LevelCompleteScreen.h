@@ -72,7 +72,6 @@ public:
     static constexpr const char* kCameraHolderName = "CameraHolder";
     // A collectible that reached the goal is the goal's child of this name.
     static constexpr const char* kCollectibleChildName = "Collectible";
-    static constexpr const char* kCollectibleItemKey = "goal_collectible";
     // Clips.
     static constexpr const char* kStarClips[3] = {"StarReveal1", "StarReveal2", "StarReveal3"};
     static constexpr const char* kBadgeShowClip = "BadgeShow";
@@ -148,6 +147,17 @@ public:
     managed::Ref<ZelvoEngine::GameObject> episodeList;
     managed::Ref<TimedRewardPanel> timedRewardPanel;
     bool shaking = false;
+    // The bar's optional video offer button and what makes room for it: the button moved left, the
+    // widened background and the anchor placed beside it, each with its saved value.
+    managed::Ref<ZelvoEngine::GameObject> shiftedButton;
+    float shiftedButtonHomeX = 0;
+    float barHomeX = 0;
+    managed::Ref<ZelvoEngine::GameObject> extraButton;
+    float extraButtonHomeX = 0;
+    managed::Ref<ZelvoEngine::GameObject> barBackground;
+    float barBackgroundScaleX = 0;
+    bool layoutShifted = false;
+    managed::Ref<ZelvoEngine::GameObject> extraAnchor;
     managed::Ref<ZelvoEngine::GameObject> lateButton;
     ZelvoEngine::Vector3 lateButtonHome;
     // The star sounds (one per reveal that sounds) and the star-count jingles (by star count).
@@ -192,6 +202,8 @@ public:
     managed::IEnumerator FinishPresentation(float delay);
     void ConfigureButtonBar();
     void Reshow();
+    // Fetches the special levels' bundle when needed and plays the level once it is loaded.
+    static managed::IEnumerator LoadSpecialLevelWhenReady(managed::Ref<managed::String> level);
 
     // Buttons, keys and reports.
     void OnEnable();
@@ -214,10 +226,12 @@ public:
 private:
     managed::IEnumerator Slide(managed::Ref<ZelvoEngine::GameObject> target, ZelvoEngine::Vector3 from,
                                ZelvoEngine::Vector3 to, float speed);
-    managed::IEnumerator PlayUnlockPopup(managed::Ref<managed::String> effectName, int32_t item, float delay);
+    managed::IEnumerator PlayUnlockPopup(managed::Ref<managed::String> effectName, int32_t item, bool contentSound, float delay);
     void FindPanels();
     void ShowTime();
     void ReportTime(float t);
+    // Shows the video offer button when an offer is available and lays the bar out for it.
+    void ConfigureExtraButton(bool timeChallengeHeld);
     void SprayRewards(const managed::Ref<ZelvoEngine::GameObject>& slot, int32_t count, float delay);
     managed::Ref<ZelvoEngine::AudioSource> StarSound(int32_t index);
     void LogLevelChosen(managed::Ref<managed::String> chosen);

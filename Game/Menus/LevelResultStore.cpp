@@ -10,7 +10,10 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Contraption/PartKind.h"
 #include "Game/Menus/LevelCompleteScreen.h"
+#include "Game/MenusTwo/LevelButton.h"
+#include "Game/MenusTwo/SandboxLevelButton.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Platform/Application.h"
@@ -154,13 +157,31 @@ bool LevelResultStore::IsTimedLevel(const Ref<GameplayDirector>& director)
 
 bool LevelResultStore::HasBoost2(const Ref<Contraption>& contraption) { return contraption->get_PowerUpBOn(); }
 
-void LevelResultStore::RecordFirstCompletion(LevelCompleteScreen&)
+void LevelResultStore::RecordFirstCompletion(LevelCompleteScreen& screen)
 {
-    // The director keeps no list of parts a level unlocks and the level context no content key per
-    // level, so a first completion unlocks no part and no content here.
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    if (!director)
+        return;
+    for (int32_t i = 0; director->levelPartUnlocks && i < director->levelPartUnlocks->get_Count(); ++i)
+    {
+        Ref<PartAllowance> unlock = director->levelPartUnlocks->get_Item(i);
+        if (!unlock || unlock->kind == 0)
+            continue;
+        ProgressStore::AddParts(PartKindName(unlock->kind), unlock->count, true);
+        screen.unlockedPartKind = unlock->kind;
+    }
     Ref<LevelContext> context = LevelContext::get_Instance();
-    if (context && SceneRefs::GetGameplayDirector() && context->get_LevelSource() == static_cast<int32_t>(LevelSource::ExtraLevel) &&
-        context->CanOfferNextLevel())
+    if (!context)
+        return;
+    const Ref<String> key = context->GetLevelUnlockKey();
+    if (!managed::IsNullOrEmpty(key))
+    {
+        SandboxLevelButton::SetSandboxLevelOpen(key);
+        LevelButton::SetLevelOpenedByOffer(key);
+        ProgressStore::MarkNoticeNew(StoreText(LevelCompleteScreen::kContentNotice));
+        screen.contentUnlocked = true;
+    }
+    if (context->get_LevelSource() == static_cast<int32_t>(LevelSource::ExtraLevel) && context->CanOfferNextLevel())
         ProgressStore::MarkLevelUnlocked(context->NextExtraLevelName());
 }
 }  // namespace Game

@@ -64,7 +64,8 @@ public:
     // A level is timed when one of its challenges has a time limit.
     static bool IsTimedLevel(const managed::Ref<GameplayDirector>& director);
     static bool HasBoost2(const managed::Ref<Contraption>& contraption);
-    // First-completion bookkeeping: the level's content key and the next special level.
+    // First-completion bookkeeping: the parts the level unlocks, its content key and the next special
+    // level; the screen learns the last part kind and whether content opened.
     static void RecordFirstCompletion(LevelCompleteScreen& screen);
 };
 }  // namespace Game

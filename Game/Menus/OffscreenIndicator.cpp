@@ -153,7 +153,9 @@ void OffscreenIndicator::UpdatePosition()
 {
     if (TargetGone())
         return;
-    viewCentre = ZelvoEngine::GameObject::FindGameObjectWithTag(String::FromUtf8(kViewCentreTag));
+    // Looked up again only once the one found is gone.
+    if (!ZelvoEngine::Object::op_Implicit(viewCentre.Get()))
+        viewCentre = ZelvoEngine::GameObject::FindGameObjectWithTag(String::FromUtf8(kViewCentreTag));
     const Vector3 o = viewCentre ? viewCentre->get_transform()->get_position() : Vector3();
     Ref<ZelvoEngine::Camera> camera = ViewCamera();
     const Vector3 from = camera ? camera->get_transform()->get_position() : Vector3();

@@ -9,6 +9,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Menus/LegendOrderComparer.h"
 #include "Game/Menus/PartIndicator.h"
+#include "Game/Menus/StateMarker.h"
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/RowLayout.h"
 #include "ScriptApi/Core/Transform.h"
@@ -74,8 +75,12 @@ void PartLegend::BuildLegend(const std::vector<Entry>& parts)
         return;
     for (int32_t i = 0; i < items->get_Count(); ++i)
         if (Ref<GameObject> icon = items->get_Item(i))
+        {
             if (Ref<PartIndicator> indicator = icon->GetComponent<PartIndicator>())
                 indicator->Refresh();
+            if (Ref<StateMarker> marker = icon->GetComponent<StateMarker>())
+                marker->Refresh();
+        }
     int32_t shown = 0;
     for (int32_t i = 0; i < items->get_Count(); ++i)
     {

@@ -5,6 +5,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/TypedEventHub.h"
+#include "Game/Services/AltMaterialSet.h"
 #include "Game/Utility/TrayItem.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -108,15 +109,28 @@ void CounterLabel::OnCounter(CounterValueChanged value)
     SwapIcon(value.count);
 }
 
-// The parent button's icon: its renderer's first material while there is a count, the second at 0.
+// The parent button's icon: an alternative icon takes entry 1 of the alternative set's first list
+// at 0 and of its second list otherwise; any other takes the parent renderer's first material while
+// there is a count, its second at 0.
 void CounterLabel::SwapIcon(int32_t count)
 {
     Ref<ZelvoEngine::Transform> parent = get_transform()->get_parent();
     Ref<TrayItem> item = parent ? parent->GetComponent<TrayItem>() : nullptr;
     Ref<ZelvoEngine::GameObject> icon = item ? item->get_Icon() : nullptr;
-    Ref<ZelvoEngine::Renderer> source = parent ? parent->GetComponent<ZelvoEngine::Renderer>() : nullptr;
     Ref<ZelvoEngine::Renderer> target = icon ? icon->GetComponent<ZelvoEngine::Renderer>() : nullptr;
-    if (!source || !target)
+    if (!target)
+        return;
+    Ref<ZelvoEngine::Object> current = target->get_sharedMaterial();
+    if (current && managed::StartsWith(current->get_name(), String::FromUtf8(kAltMaterialPrefix)))
+    {
+        Ref<AltMaterialSet> looks = AltMaterialSet::Load();
+        Ref<AltMaterialSet::Materials> list = looks ? (count == 0 ? looks->materials : looks->materialsSecond) : nullptr;
+        if (list && list->get_Count() > 1 && list->get_Item(1))
+            target->set_sharedMaterial(list->get_Item(1));
+        return;
+    }
+    Ref<ZelvoEngine::Renderer> source = parent->GetComponent<ZelvoEngine::Renderer>();
+    if (!source)
         return;
     Ref<managed::Array<Ref<ZelvoEngine::Object>>> materials = source->get_sharedMaterials();
     const int32_t pick = count != 0 ? 0 : 1;

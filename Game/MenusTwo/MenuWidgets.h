@@ -2,7 +2,7 @@
 // Small behaviours of the menu objects: a slide back and forth along x (PingPongSlide), an
 // animation that goes on from where it stopped when its object comes back (AnimationResume), and a
 // label that shows the count sent for its counter id and swaps its button's icon material between
-// the counted and the empty look (CounterLabel).
+// the counted and the empty look, or the alternative set's looks for an alternative icon (CounterLabel).
 #include "Game/Framework/GameEvents.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -40,6 +40,8 @@ public:
     static constexpr const char16_t* kSecondStore = u"store-b";
     static constexpr int32_t kWideScreen = 1024;
     static constexpr const char* kWideShader = "Unlit/Transparent";
+    // An icon whose material name starts so takes its looks from the alternative material set.
+    static constexpr const char* kAltMaterialPrefix = "alt_";
 
     int32_t counterId = 0;
     managed::Ref<ZelvoEngine::TextMesh> text;

@@ -92,9 +92,9 @@ protected:
     }
 
     // The scene: level context, save settings, configuration and a director (nothing built yet:
-    // it has no level settings), plus `extra` objects; the save store is open.
+    // it has no level settings), plus `extra` objects and `assets`; the save store is open.
     void StartScene(const std::string& directorFields = "", const std::string& extra = "",
-                    const std::vector<std::string>& classes = {})
+                    const std::vector<std::string>& classes = {}, const std::string& assets = "")
     {
         std::vector<std::string> scripts = {"LevelContext", "SaveFileStoreHost", "GameConfig", "GameplayDirector"};
         scripts.insert(scripts.end(), classes.begin(), classes.end());
@@ -103,7 +103,7 @@ protected:
             gametest::ScriptObject("Context", "LevelContext") + "," + gametest::ScriptObject("Settings", "SaveFileStoreHost") +
                 "," + gametest::ScriptObject("Config", "GameConfig") + "," +
                 gametest::ScriptObject("Director", "GameplayDirector", directorFields) + "," + kPartIconObject + extra,
-            {}, kPartIconAssets)));
+            {}, std::string(kPartIconAssets) + (assets.empty() ? "" : "," + assets))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         MakeCatalog();

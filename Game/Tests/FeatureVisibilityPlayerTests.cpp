@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Contraption/Contraption.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -153,6 +154,78 @@ TEST_F(FeatureVisibilityPlayerTest, EveryDirectorSlotIsFalseWithoutADirectorAndF
     director->objectRefA = optional;
     ZelvoEngine::Object::DestroyImmediate(optional.Get());
     EXPECT_FALSE(features->Evaluate(15));
+}
+
+TEST_F(FeatureVisibilityPlayerTest, ThePartSetAndRunningContraptionSlotsFollowTheDesignAndItsPoweredParts)
+{
+    Ref<Game::GameplayDirector> director = GameObject::Create(S("Director"))->AddComponent<Game::GameplayDirector>();
+    features->Director = director;
+    director->gameState = 1;
+    const int slots[] = {1, 2, 5, 17};
+    for (int slot : slots)
+        EXPECT_FALSE(features->Evaluate(slot)) << "no design, no run: slot " << slot;
+
+    // The design: its cached validity, and the parts placed beyond the level's fixed one.
+    Ref<GameObject> designObject = GameObject::Create(S("Design"));
+    designObject->SetActive(false);
+    Ref<Game::Contraption> design = designObject->AddComponent<Game::Contraption>();
+    design->parts = managed::New<Game::Contraption::PartList>();
+    director->designContraption = design;
+    auto setDesign = [&](bool valid, int placed) {
+        design->validityDirty = false;
+        design->validityCache = valid;
+        design->parts->Clear();
+        design->fixedPartCount = 1;
+        for (int i = 0; i < 1 + placed; ++i)
+            design->parts->Add(nullptr);
+    };
+    const struct
+    {
+        const char* what;
+        bool valid;
+        int placed;
+        int32_t state;
+        bool slot1, slot5, slot17;
+    } cases[] = {
+        {"a valid design with parts placed, building", true, 2, 1, true, true, true},
+        {"the same during automatic building", true, 2, 12, false, true, false},
+        {"only the fixed part, not valid", false, 0, 1, false, false, false},
+        {"a valid design of the fixed part alone", true, 0, 6, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setDesign(c.valid, c.placed);
+        director->gameState = c.state;
+        EXPECT_EQ(features->Evaluate(1), c.slot1);
+        EXPECT_EQ(features->Evaluate(5), c.slot5);
+        EXPECT_EQ(features->Evaluate(17), c.slot17);
+        EXPECT_FALSE(features->Evaluate(2)) << "no running contraption";
+    }
+
+    // The run: engines at work and more than one powered button besides kind 6's.
+    Ref<GameObject> runObject = GameObject::Create(S("Run"));
+    runObject->SetActive(false);
+    Ref<Game::Contraption> running = runObject->AddComponent<Game::Contraption>();
+    director->runContraption = running;
+    auto powered = [&running](int32_t kind, int32_t index) {
+        Ref<managed::Array<int32_t>> cells;
+        if (!running->poweredCounts->TryGetValue(kind, cells))
+        {
+            cells = managed::Array<int32_t>::New(8);
+            running->poweredCounts->set_Item(kind, cells);
+        }
+        cells->Data()[index] += 1;
+    };
+    director->gameState = 6;
+    running->liveCountedParts = 1;
+    powered(6, 0);
+    powered(16, 0);
+    EXPECT_FALSE(features->Evaluate(2)) << "one powered button besides kind 6";
+    powered(4, 1);
+    EXPECT_TRUE(features->Evaluate(2));
+    running->liveCountedParts = 0;
+    EXPECT_FALSE(features->Evaluate(2)) << "no engine at work";
 }
 
 TEST_F(FeatureVisibilityPlayerTest, TheRecordingSlotsFollowTheRecorder)

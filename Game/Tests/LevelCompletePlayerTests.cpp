@@ -12,7 +12,16 @@
 #include "Game/Contraption/CoinSpawner.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/BundleStore.h"
+#include "Game/Framework/SoundLibrary.h"
+#include "Game/Contraption/Pilot.h"
+#include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/LevelCatalog.h"
+#include "Game/MenusTwo/LevelButton.h"
+#include "Game/MenusTwo/SandboxLevelButton.h"
+#include "Game/Services/SpecialLevelBundle.h"
+#include "Game/Services/VideoOfferAvailable.h"
+#include "Game/Utility/SoundPlayer.h"
 #include "Game/Levels/OverlayDialog.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Menus/LevelCompleteReports.h"
@@ -163,6 +172,43 @@ protected:
             return shown;
         }
         return -2;
+    }
+
+    // Runs frames until a short sound cloned from the prefab of that name plays (at most `frames`).
+    bool SoundPlays(const std::string& prefab, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            RunFrames(1);
+            if (GameObject::Find(S(std::string(Game::SoundPlayer::kShortSoundPrefix) + prefab)))
+                return true;
+        }
+        return false;
+    }
+    // A reporter over a recording platform; the ids' targets come from the threshold table.
+    Ref<gametest::RecordingPlatform> Reporter(const std::vector<std::pair<std::string, int32_t>>& targets)
+    {
+        GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
+        Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+        Game::AchievementReporter::SetPlatform(platform);
+        Game::AchievementThresholdTable::shared = nullptr;
+        for (const auto& [id, target] : targets)
+            Game::AchievementThresholdTable::get_Instance()->AddEntry(S(id), target, target);
+        return platform;
+    }
+    // The episode of the level: `stars` gives each level's stored star count.
+    void Episode(const std::string& key, const std::vector<int32_t>& stars, int32_t position)
+    {
+        m_Context->episodeLevels = managed::New<managed::List<Ref<Game::LevelInfo>>>();
+        for (size_t i = 0; i < stars.size(); ++i)
+        {
+            const std::string name = key + "-" + std::to_string(i + 1);
+            m_Context->episodeLevels->Add(managed::New<Game::LevelInfo>(S(name)));
+            ProgressStore::Store->SetInt(S(name + Game::ProgressKeys::kRatingSuffix), stars[i]);
+        }
+        m_Context->levelSource = static_cast<int32_t>(Game::LevelSource::EpisodeLevel);
+        m_Context->levelPosition = position;
+        m_Context->returnScene = S(key);
     }
 
     Ref<String> level;
@@ -641,7 +687,10 @@ TEST_F(LevelCompleteTest, TheReportsCarryTheirParameterMapsOnlyWithAnalyticsOn)
     Ref<GameObject> goal = GameObject::Create(S("Goal"));
     goal->set_tag(S(Game::kGoalTag));
     levelcompletetest::Part(goal, LevelCompleteScreen::kCollectibleChildName, false);
+    m_Data->collectiblePrefab = Prefab<Game::CollectibleItem>("Collectible")->get_gameObject();
+    m_Data->collectiblePrefab->GetComponent<Game::CollectibleItem>()->itemKey = S("gem");
     Ref<LevelCompleteScreen> screen = Show();
+    EXPECT_EQ(ProgressStore::GetItemCount(S("gem")), 1) << "the collectible adds the item the game data names";
     const std::string name = level->ToUtf8();
     using Map = std::map<std::string, std::string>;
     std::map<std::string, Map> byName(events.begin(), events.end());
@@ -649,11 +698,239 @@ TEST_F(LevelCompleteTest, TheReportsCarryTheirParameterMapsOnlyWithAnalyticsOn)
     EXPECT_EQ(byName["coins_earned"], (Map{{"source", "level_complete"}, {"amount", "2"}}));
     EXPECT_EQ(byName["level_complete"],
               (Map{{"level", name}, {"stars_before", "N"}, {"stars_now", "C"}, {"time", "4.5"}, {"contraption", "10,0,1,0;23,-1,0,1;"}}));
-    EXPECT_EQ(byName["item_granted"], (Map{{"item", "goal_collectible"}, {"source", "level_complete"}, {"amount", "1"}}));
+    EXPECT_EQ(byName["item_granted"], (Map{{"item", "gem"}, {"source", "level_complete"}, {"amount", "1"}}));
     events.clear();
     screen->GoToLevelSelect();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events[0].first, "level_chosen");
     EXPECT_EQ(events[0].second, (Map{{"chosen", "level_select"}, {"current", name}, {"total_stars", "0"}}));
+}
+}  // namespace levelcompletetests
+
+namespace levelcompletetests
+{
+TEST_F(LevelCompleteTest, AFirstCompletionUnlocksTheLevelsPartsAndContentOnce)
+{
+    Rewards(0, 0, 0);
+    director->levelPartUnlocks->Add(managed::New<Game::PartAllowance>(static_cast<int32_t>(Game::PartKind::WoodFrame), 2));
+    director->levelPartUnlocks->Add(managed::New<Game::PartAllowance>(static_cast<int32_t>(Game::PartKind::Engine), 1));
+    Episode("u", {0, 0}, 0);
+    m_Context->episodeLevels->get_Item(0)->unlockKey = S("crate_hills");
+    const Ref<String> wood = Game::PartKindName(static_cast<int32_t>(Game::PartKind::WoodFrame));
+    const Ref<String> engine = Game::PartKindName(static_cast<int32_t>(Game::PartKind::Engine));
+    Ref<GameObject> badge;
+    {
+        Ref<LevelCompleteScreen> screen = Show();
+        badge = ChildOf(screen, "StarBadge/BadgeBase");
+        EXPECT_EQ(screen->unlockedPartKind, static_cast<int32_t>(Game::PartKind::Engine)) << "the list's last kind";
+        EXPECT_TRUE(screen->contentUnlocked);
+        RunFrames(6 * 60);
+        EXPECT_FALSE(badge->get_renderer()->get_enabled()) << "the part's pop-up takes the badge's place";
+        Leave(screen);
+    }
+    EXPECT_EQ(ProgressStore::GetParts(wood), 2);
+    EXPECT_EQ(ProgressStore::GetNewParts(wood), 2) << "marked new";
+    EXPECT_EQ(ProgressStore::GetParts(engine), 1);
+    EXPECT_TRUE(Game::SandboxLevelButton::IsSandboxLevelOpen(S("crate_hills")));
+    EXPECT_TRUE(Game::LevelButton::IsLevelOpenedByOffer(S("crate_hills")));
+    EXPECT_EQ(ProgressStore::GetNotice(S(LevelCompleteScreen::kContentNotice)), 2);
+
+    Ref<LevelCompleteScreen> again = Show();
+    EXPECT_EQ(again->unlockedPartKind, 0);
+    EXPECT_FALSE(again->contentUnlocked);
+    EXPECT_EQ(ProgressStore::GetParts(wood), 2) << "a second completion unlocks nothing more";
+    RunFrames(6 * 60);
+    EXPECT_TRUE(ChildOf(again, "StarBadge/BadgeBase")->get_renderer()->get_enabled());
+}
+
+// The scene also holds a sound player and two sound objects with clips: the unlock sounds.
+class LevelCompleteSoundTest : public LevelCompleteTest
+{
+protected:
+    static std::string SoundObject(const char* name)
+    {
+        return std::string(R"(,{"name": ")") + name + R"(", "components": [{"class": "Transform"}, {"class": "AudioSource", "fields": )" +
+               R"({"m_audioClip": {"ref": ")" + name + R"(.clip"}, "m_PlayOnAwake": false}}]})";
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartScene("", "," + gametest::ScriptObject("Sounds", "SoundPlayer") + SoundObject("BonusSound") +
+                                                   SoundObject("ContentSound"),
+                                           {"SoundPlayer"},
+                                           gametest::SilentClip("BonusSound.clip", "bonus", 1) + "," +
+                                               gametest::SilentClip("ContentSound.clip", "content", 1)));
+        level = m_Context->GetLevelNameOrLoaded();
+        Game::SceneLoader::instance = GameObject::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
+        m_Data->soundLibrary = managed::New<Game::SoundLibrary>();
+        m_Data->soundLibrary->bonusUnlock = GameObject::Find(S("BonusSound"))->GetComponent<ZelvoEngine::AudioSource>();
+        m_Data->soundLibrary->contentUnlock = GameObject::Find(S("ContentSound"))->GetComponent<ZelvoEngine::AudioSource>();
+    }
+    ~LevelCompleteSoundTest() override { Game::SoundPlayer::instance = nullptr; }
+
+    // The short sounds of that prefab playing now.
+    static int Playing(const char* prefab)
+    {
+        Ref<Game::SoundPlayer> player = Game::SoundPlayer::get_Instance();
+        int count = 0;
+        for (int32_t i = 0; player && i < player->oneShots->get_Count(); ++i)
+            if (Ref<ZelvoEngine::AudioSource> shot = player->oneShots->get_Item(i);
+                shot && shot->get_gameObject()->get_name()->ToUtf8() == std::string(Game::SoundPlayer::kShortSoundPrefix) + prefab)
+                ++count;
+        return count;
+    }
+};
+
+TEST_F(LevelCompleteSoundTest, TheUnlockPopUpsPlayTheSoundLibrarysUnlockSounds)
+{
+    Ref<LevelCompleteScreen> screen = Show();
+    RunFrames(8 * 60);
+    ASSERT_TRUE(Game::SoundPlayer::get_Instance());
+    screen->StartCoroutine(screen->PlayContentUnlock(0.5f));
+    RunFrames(20);
+    EXPECT_EQ(Playing("ContentSound"), 0) << "not before its wait";
+    RunFrames(20);
+    EXPECT_EQ(Playing("ContentSound"), 1);
+    EXPECT_EQ(Playing("BonusSound"), 0);
+    screen->StartCoroutine(screen->PlayBonusLevelUnlock(S(LevelCompleteScreen::kBonusPopupNames[2]), 0));
+    RunFrames(3);
+    EXPECT_EQ(Playing("BonusSound"), 1);
+    screen->StartCoroutine(screen->PlayPartUnlock(0));
+    screen->StartCoroutine(screen->PlayStarRewardUnlock(0));
+    RunFrames(3);
+    EXPECT_EQ(Playing("ContentSound") + Playing("BonusSound"), 2) << "the part and reward pop-ups play no unlock sound";
+}
+
+TEST_F(LevelCompleteTest, ASpecialLevelWaitsForItsBundleBeforeItPlays)
+{
+    Ref<LevelCompleteScreen> screen = Show();
+    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+    Game::BundleStore::Records->Add(S(Game::SpecialLevelBundle::kBundleName),
+                                    managed::New<Game::BundleRecord>(S(Game::SpecialLevelBundle::kBundleName), S(".bundle"), false, S("")));
+    screen->PlaySpecialLevel(S("special_1"));
+    RunFrames(10);
+    EXPECT_NE(m_Context->extraLevelName ? m_Context->extraLevelName->ToUtf8() : "", "special_1") << "the bundle is not loaded";
+    // No bundles configured: every one counts as loaded.
+    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+    RunFrames(2);
+    ASSERT_TRUE(m_Context->extraLevelName);
+    EXPECT_EQ(m_Context->extraLevelName->ToUtf8(), "special_1");
+    m_Context->extraLevelName = nullptr;
+    screen->PlaySpecialLevel(S("special_2"));
+    ASSERT_TRUE(m_Context->extraLevelName);
+    EXPECT_EQ(m_Context->extraLevelName->ToUtf8(), "special_2") << "a loaded bundle plays at once";
+    Game::BundleStore::Records = nullptr;
+}
+
+TEST_F(LevelCompleteTest, TheEpisodeAndPilotAchievementsReportWhatTheRunEarned)
+{
+    Ref<gametest::RecordingPlatform> platform = Reporter({{"pilot_distance_a1", 100}, {"pilot_distance_a2", 50},
+                                                          {"pilot_distance_a3", 10}, {"pilot_distance_b1", 40},
+                                                          {"pilot_distance_b2", 20}, {"pilot_distance_b3", 1}});
+    Ref<Game::LevelList> entry = AddEpisode("e-", 1);
+    entry->selectionScene = S("EpisodeE");
+    entry->finishAchievement = S("episode_e_finished");
+    entry->threeStarAchievement = S("episode_e_three_stars");
+    entry->bonusAchievement = S("episode_e_bonus");
+    // The next level is the episode's last; one regular level lacks its third star, the bonus level has it.
+    Episode("EpisodeE", {3, 2, 3, 3, 3}, 3);
+    Ref<Game::Contraption> built = Prefab<Game::Contraption>("Built");
+    built->parts = managed::New<Game::Contraption::PartList>();
+    Ref<Game::Pilot> seated = Prefab<Game::Pilot>("BuiltPilot");
+    seated->kind = static_cast<int32_t>(Game::PartKind::Core);
+    built->parts->Add(seated);
+    director->designContraption = built;
+    Ref<Game::Contraption> running = Prefab<Game::Contraption>("Running");
+    running->parts = managed::New<Game::Contraption::PartList>();
+    Ref<Game::Pilot> pilot = Prefab<Game::Pilot>("RunningPilot");
+    pilot->kind = static_cast<int32_t>(Game::PartKind::Core);
+    pilot->distanceAlone = 50;
+    pilot->distanceAboard = 7;
+    running->parts->Add(pilot);
+    director->runContraption = running;
+    Rewards(0, 0, 0);
+    Leave(Show());
+
+    std::vector<std::string> reported;
+    for (const auto& [id, progress] : platform->reports)
+        if (id.rfind("episode_e_", 0) == 0 || id.rfind("pilot_", 0) == 0)
+            reported.push_back(id);
+    EXPECT_EQ(reported, (std::vector<std::string>{"episode_e_finished", "episode_e_bonus", "pilot_unheld_level", "pilot_distance_a3",
+                                                  "pilot_distance_b1"}))
+        << "a value equal to a target does not pass it; each list reports its first passed id";
+    EXPECT_EQ(ProgressStore::GetFloat(S(Game::Pilot::kDistanceAloneKey), 0, ProgressStore::LocalStore, nullptr), 50.0f);
+    EXPECT_EQ(ProgressStore::GetFloat(S(Game::Pilot::kDistanceAboardKey), 0, ProgressStore::LocalStore, nullptr), 7.0f);
+
+    // Every level three-starred, the pilot held by a holder, another episode's entry: only the
+    // three-star and bonus ids of this episode.
+    platform->reports.clear();
+    Episode("EpisodeE", {3, 3, 3, 3, 3}, 1);
+    seated->holder = Prefab<Game::PlainPartA>("Holder");
+    AddEpisode("f-", 1)->selectionScene = S("EpisodeF");
+    running->parts->Clear();
+    Leave(Show());
+    reported.clear();
+    for (const auto& [id, progress] : platform->reports)
+        if (id.rfind("episode_", 0) == 0 || id.rfind("pilot_", 0) == 0)
+            reported.push_back(id);
+    EXPECT_EQ(reported, (std::vector<std::string>{"episode_e_three_stars", "episode_e_bonus"}));
+    Game::AchievementThresholdTable::shared = nullptr;
+    Game::AchievementReporter::instance = nullptr;
+}
+
+TEST_F(LevelCompleteTest, TheVideoOfferButtonShowsOnlyWithAnAdReadyAndNoTimeChallengeHeld)
+{
+    int32_t adState = 3;
+    Game::VideoOfferAvailable::stateQuery = Game::VideoOfferAvailable::StateQuery::FromCallable(
+        this, [&adState](Ref<String> placement) { return placement->ToUtf8() == Game::VideoOfferAvailable::kPlacement ? adState : 4; });
+    director->runTime = 12;
+    Episode("v", {0, 0, 0}, 0);
+    ASSERT_TRUE(m_Context->CanOfferNextLevel());
+    struct Case
+    {
+        const char* what;
+        int32_t state;
+        int32_t challengeKind;
+        bool shown;
+    };
+    const Case cases[] = {{"an ad ready", 3, 2, true},
+                          {"no ad ready", 4, 2, false},
+                          {"a time challenge completed now", 3, 1, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        adState = c.state;
+        Ref<LevelCompleteScreen> screen = levelcompletetest::MakeScreen(nullptr);
+        Ref<GameObject> bar = ChildOf(screen, LevelCompleteScreen::kButtonBarName);
+        screen->extraButton = levelcompletetest::Part(bar, "VideoOffer");
+        screen->shiftedButton = levelcompletetest::Part(bar, "Replay");
+        screen->shiftedButton->get_transform()->set_localPosition(Vector3(1, 0, 0));
+        screen->barBackground = levelcompletetest::Part(bar, "Background");
+        screen->extraAnchor = levelcompletetest::Part(bar, "Anchor");
+        Ref<FixedChallenge> challenge = Challenge(kFirstId, true, c.challengeKind);
+        auto list = managed::New<LevelCompleteScreen::ChallengeList>();
+        list->Add(challenge);
+        screen->set_Challenges(list);
+        const float homeX = bar->get_transform()->get_position().x;
+        screen->get_gameObject()->SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(screen->extraButton->get_activeSelf(), c.shown);
+        EXPECT_EQ(screen->layoutShifted, c.shown);
+        if (c.shown)
+        {
+            // A next level follows: the background widens and the bar makes room on its right.
+            EXPECT_NEAR(screen->buttonBarHome.x, homeX + 1.901508f, 1e-5f);
+            EXPECT_NEAR(screen->shiftedButton->get_transform()->get_localPosition().x, 1 - 3.8f, 1e-5f);
+            EXPECT_NEAR(screen->extraButton->get_transform()->get_localPosition().x, -2.111713f, 1e-5f);
+            EXPECT_NEAR(screen->extraAnchor->get_transform()->get_localPosition().x, 10.0f, 1e-5f);
+            EXPECT_EQ(screen->barBackground->get_transform()->get_localScale().x, 9.5f);
+        }
+        else
+        {
+            EXPECT_EQ(screen->buttonBarHome.x, homeX);
+        }
+        Leave(screen);
+        ProgressStore::DeleteAll();
+    }
+    Game::VideoOfferAvailable::stateQuery = nullptr;
 }
 }  // namespace levelcompletetests

@@ -17,17 +17,23 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/RemoteMessageKeys.h"
 #include "Game/MenusTwo/MainMenuScreen.h"
+#include "Game/MenusTwo/MenuButtonFactory.h"
 #include "Game/MenusTwo/PopupFactory.h"
 #include "Game/MenusTwo/SharedRewardPopup.h"
 #include "Game/Services/PlatformSignIn.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
+#include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/UiWidget.h"
 #include "Game/Utility/WebLink.h"
 #include "Platform/UIKit/URLOpener.h"
+#include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -109,15 +115,20 @@ protected:
               "children": [{"name": "Message", "id": "message", "components": [)" + menutest::TextMeshComponents("", "font") + R"(]},
                 {"name": "Countdown", "children": [{"name": "Timer", "components": [{"class": "MeshRenderer"},
                     {"class": "TextMesh", "id": "timerMesh", "fields": {"m_Font": {"ref": "font"}}}]}]},
-                {"name": "SecondButton"}]})";
+                {"name": "SecondButton"}]},
+            {"name": "ServicesButtonPrefab", "id": "servicesPrefab", "components": [{"class": "Transform"}, {"class": "MeshRenderer"},
+                {"class": "BoxCollider"}, {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}}}]},
+            {"name": "RecordButtonPrefab", "id": "recordPrefab", "components": [{"class": "Transform"}, {"class": "MeshRenderer"}]})";
         const std::string scene = gametest::ScriptObject("Hub", "UiEventHub") + "," +
                                   gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," +
                                   gametest::ScriptObject("Loader", "DirectorSceneLoader") + "," + menu;
         m_Description = menutest::WithResources(
             gametest::GameDescription({"UiEventHub", "SaveFileStoreHost", "DirectorSceneLoader", "ChildStacker", "QuitQuestion",
-                                       "SharedRewardPopup", "MainMenuScreen", "MessagePopup"},
+                                       "SharedRewardPopup", "MainMenuScreen", "MessagePopup", "UiWidget"},
                                       scene, {}, menutest::FontAsset("font", 16), prefabs),
-            {{Game::PopupFactory::kMessagePopupPath, "messagePrefab"}});
+            {{Game::PopupFactory::kMessagePopupPath, "messagePrefab"},
+             {std::string(Game::MenuButtonFactory::kPrefabPrefix) + MainMenuScreen::kServicesButton, "servicesPrefab"},
+             {std::string(Game::MenuButtonFactory::kPrefabPrefix) + Game::MenuButtonFactory::kRecordButtonName, "recordPrefab"}});
     }
     void TearDown() override
     {
@@ -306,5 +317,42 @@ TEST_F(MainMenuPlayerTest, LinksOpenOnlyAsWebAddressesAndPlayLeadsToTheEpisodeCh
     ASSERT_TRUE(loader);
     ASSERT_EQ(loader->loads.size(), 1u);
     EXPECT_EQ(loader->loads[0].first, "EpisodeSelection");
+}
+
+// The buttons of the menu's stack that are named so.
+static std::vector<Ref<GameObject>> StackButtons(const std::string& name)
+{
+    std::vector<Ref<GameObject>> found;
+    Ref<ZelvoEngine::Transform> stack = GameObject::Find(S("MainPanel/ButtonStack"))->get_transform();
+    for (int32_t i = 0; i < stack->get_childCount(); ++i)
+        if (stack->GetChild(i)->get_gameObject()->get_name()->ToUtf8() == name)
+            found.push_back(stack->GetChild(i)->get_gameObject());
+    return found;
+}
+
+TEST_F(MainMenuPlayerTest, TheButtonFactoryPlacesItsPrefabsInTheStackAndBindsThemToTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartMenu());
+    const Ref<ZelvoEngine::Transform> stack = GameObject::Find(S("MainPanel/ButtonStack"))->get_transform();
+    {
+        videorecorder::ScriptedVideoRecorder unsupported(false);
+        Game::MenuButtonFactory::CreateMenuButtons();
+    }
+    const std::vector<Ref<GameObject>> services = StackButtons(MainMenuScreen::kServicesButton);
+    ASSERT_EQ(services.size(), 2u) << "the scene's and the factory's";
+    const Ref<GameObject> made = services[1];
+    EXPECT_EQ((made->get_transform()->get_position() - stack->get_position()).get_magnitude(), 0.5f) << "half a unit in front";
+    EXPECT_FALSE(made->GetComponent<ZelvoEngine::Renderer>()->get_enabled()) << "shown once signed in";
+    EXPECT_FALSE(made->GetComponent<ZelvoEngine::Collider>()->get_enabled());
+    Ref<Game::UiBinding> binding = made->GetComponent<Game::UiWidget>()->get_Binding();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->get_target().Get(), menu->get_gameObject().Get());
+    EXPECT_EQ(binding->get_methodName()->ToUtf8(), Game::MenuButtonFactory::kServicesMethod);
+    EXPECT_TRUE(StackButtons(Game::MenuButtonFactory::kRecordButtonName).empty()) << "recording unsupported: no record button";
+
+    videorecorder::ScriptedVideoRecorder supported(true);
+    Game::MenuButtonFactory::CreateMenuButtons();
+    EXPECT_EQ(StackButtons(Game::MenuButtonFactory::kRecordButtonName).size(), 1u);
+    EXPECT_FALSE(Game::MenuButtonFactory::CreateButton(S("NoSuchButton"), S("OnPlayPressed"))) << "a missing prefab makes nothing";
 }
 }  // namespace mainmenuplayertests

@@ -12,13 +12,24 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/UnlockProgressPopup.h"
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameTags.h"
+#include "Game/Levels/LevelCatalog.h"
 #include "Game/MenusTwo/ActiveChildGrid.h"
+// The grid's header needs the page dot class whole.
+#include "Game/MenusTwo/TwoStateSwitch.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
+#include "Game/MenusTwo/LevelMarkerAligner.h"
 #include "Game/MenusTwo/MenuWidgets.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
+#include "Game/Utility/TrayItem.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Runtime/Input/InputManager.h"
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/ScriptableObject.h"
+#include "Game/Services/AltMaterialSet.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
@@ -59,6 +70,20 @@ protected:
         const std::string label = R"({"name": "Button", "components": [{"class": "Transform"}], "children": [
               {"name": "Count", "components": [)" + menutest::TextMeshComponents("-", "font") + R"(,
                   {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "CounterLabel.script"}, "counterId": 7}}]}]})";
+        // A counter on a button whose icon takes the alternative set's looks.
+        const std::string altLabel = R"({"name": "AltButton", "components": [{"class": "Transform"},
+              {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "TrayItem.script"}}}], "children": [
+              {"name": "AltIcon", "id": "altIcon", "components": [{"class": "Transform"},
+                  {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "altStart"}]}}]},
+              {"name": "AltCount", "components": [)" + menutest::TextMeshComponents("-", "font") + R"(,
+                  {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "CounterLabel.script"}, "counterId": 9}}]}]})";
+        std::string looks;
+        for (const char* name : {"altStart", "alt_empty_plain", "alt_empty_lit", "alt_full_plain", "alt_full_lit"})
+            looks += std::string(R"(,{"class": "Material", "id": ")") + name + R"(", "fields": {"m_Name": ")" +
+                     (std::string(name) == "altStart" ? "alt_start" : name) + R"("}})";
+        const std::string altSet = R"(,{"class": "MonoBehaviour", "id": "altSet", "fields": {"m_Script": {"ref": "AltMaterialSet.script"},
+              "materials": [{"ref": "alt_empty_plain"}, {"ref": "alt_empty_lit"}],
+              "materialsSecond": [{"ref": "alt_full_plain"}, {"ref": "alt_full_lit"}]}})";
         const std::string slide = gametest::ScriptObject("Slide", "PingPongSlide");
         std::string content;
         for (const char* name : UnlockProgressPopup::kDefaultContent)
@@ -69,11 +94,12 @@ protected:
               {"name": "FinalStep", "fields": {"m_IsActive": false}}, {"name": "FinalTitle", "fields": {"m_IsActive": false}},
               {"name": "FinalIcon", "fields": {"m_IsActive": false}},
               {"name": "Text", "components": [)" + menutest::TextMeshComponents("levels {open}-{target}", "font") + "]}]}";
-        const std::string scene = gametest::ScriptObject("Hub", "UiEventHub") + "," + grid + "," + label + "," + slide;
+        const std::string scene = gametest::ScriptObject("Hub", "UiEventHub") + "," + grid + "," + label + "," + altLabel + "," + slide;
         ASSERT_NO_FATAL_FAILURE(Compile(menutest::WithResources(
-            gametest::GameDescription({"UiEventHub", "ActiveChildGrid", "CounterLabel", "PingPongSlide", "UnlockProgressPopup"}, scene, {},
-                                      menutest::FontAsset("font", 16), popup),
-            {{UnlockProgressPopup::kPrefabPath, "popupPrefab"}})));
+            gametest::GameDescription({"UiEventHub", "ActiveChildGrid", "CounterLabel", "PingPongSlide", "UnlockProgressPopup",
+                                       "TrayItem", "AltMaterialSet"},
+                                      scene, {}, menutest::FontAsset("font", 16) + looks + altSet, popup),
+            {{UnlockProgressPopup::kPrefabPath, "popupPrefab"}, {Game::AltMaterialSet::kResourcePath, "altSet"}})));
         Game::ProgressStore::OpenStore(S(m_Bundle.File("progress.dat")));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -87,6 +113,7 @@ protected:
         Game::UiEventHub::buttonListeners = nullptr;
         Game::UiEventHub::receiverCount = 0;
         Game::TypedEventHub<Game::CounterValueChanged>::handlers = nullptr;
+        Game::TypedEventHub<Game::UiEvent>::handlers = nullptr;
     }
     Ref<GameObject> Object(const std::string& name) { return GameObject::Find(S(name)); }
     // An episode of that many levels as the current one, with that many open.
@@ -165,6 +192,68 @@ TEST_F(MenuWidgetsPlayerTest, ACounterLabelShowsOnlyTheCountsOfItsId)
     Object("Button")->SetActive(false);
     Game::TypedEventHub<Game::CounterValueChanged>::Send(Game::CounterValueChanged(7, 5));
     EXPECT_EQ(text->get_text()->ToUtf8(), "12") << "a disabled label stops listening";
+}
+
+TEST_F(MenuWidgetsPlayerTest, ACounterLabelGivesAnAlternativeIconTheAlternativeSetsLooks)
+{
+    Ref<GameObject> iconObject = Object("AltButton")->get_transform()->Find(S("AltIcon"))->get_gameObject();
+    Object("AltButton")->GetComponent<Game::TrayItem>()->set_Icon(iconObject);
+    Ref<ZelvoEngine::Renderer> icon = iconObject->GetComponent<ZelvoEngine::Renderer>();
+    auto material = [&icon]() { return icon->get_sharedMaterial()->get_name()->ToUtf8(); };
+    EXPECT_EQ(material(), "alt_start");
+    Game::TypedEventHub<Game::CounterValueChanged>::Send(Game::CounterValueChanged(9, 3));
+    EXPECT_EQ(material(), "alt_full_lit") << "a count: entry 1 of the second list";
+    Game::TypedEventHub<Game::CounterValueChanged>::Send(Game::CounterValueChanged(9, 0));
+    EXPECT_EQ(material(), "alt_empty_lit") << "none: entry 1 of the first list";
+    Game::TypedEventHub<Game::CounterValueChanged>::Send(Game::CounterValueChanged(7, 5));
+    EXPECT_EQ(material(), "alt_empty_lit") << "another id";
+}
+
+TEST_F(MenuWidgetsPlayerTest, ALevelMarkerLinesUpWithTheGridAndReportsItsCompletedLevel)
+{
+    Ref<GameObject> lens = GameObject::Create(S("MenuCamera"));
+    lens->set_tag(S(Game::kInterfaceCameraTag));
+    lens->AddComponent<ZelvoEngine::Camera>()->set_orthographic(true);
+    Ref<Game::LevelGridScreen> grid =
+        GameObject::Create(S(Game::LevelMarkerAligner::kGridObjectName))->AddComponent<Game::LevelGridScreen>();
+    Ref<GameObject> marker = GameObject::Create(S("Marker"));
+    marker->SetActive(false);
+    marker->get_transform()->set_localPosition(Vector3(-3, 2, 5));
+    Ref<Game::LevelMarkerAligner> aligner = marker->AddComponent<Game::LevelMarkerAligner>();
+    aligner->Align();
+    ASSERT_TRUE(grid->camera) << "the grid's camera, found before the grid's own start";
+    const Vector3 at = marker->get_transform()->get_localPosition();
+    EXPECT_FLOAT_EQ(at.x, grid->GetGridLeftEdge());
+    EXPECT_EQ(at.y, 2.0f);
+    EXPECT_EQ(at.z, 5.0f);
+    ZelvoEngine::Object::DestroyImmediate(grid->get_gameObject().Get());
+
+    std::vector<int32_t> sent;
+    Game::TypedEventHub<Game::UiEvent>::AddListener(Game::TypedEventHub<Game::UiEvent>::Handler::FromCallable(
+        this, [&sent](Game::UiEvent event) { sent.push_back(event.code); }));
+    Episode(3, 3);
+    Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
+        ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
+    data->episodes = managed::New<Game::GameDataRegistry::Episodes>();
+    for (int e = 0; e < 3; ++e)
+    {
+        Ref<Game::LevelList> episode = managed::New<Game::LevelList>();
+        for (int i = 0; i < 3; ++i)
+            episode->content->Add(managed::New<Game::LevelInfo>(S("e" + std::to_string(e) + "l" + std::to_string(i))));
+        data->episodes->Add(episode);
+    }
+    Game::LevelContext::instance->gameData = data;
+    Game::ProgressStore::MarkLevelCompleted(S("e2l1"));
+    const std::pair<int32_t, bool> cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {4, false}};
+    for (auto [number, reports] : cases)
+    {
+        sent.clear();
+        aligner->levelNumber = number;
+        aligner->Report();
+        EXPECT_EQ(sent, reports ? std::vector<int32_t>{Game::LevelMarkerAligner::kLevelDoneEvent} : std::vector<int32_t>{})
+            << "level " << number << ": only the completed one; 0 and numbers past the episode name none";
+    }
+    ZelvoEngine::Object::DestroyImmediate(lens.Get());
 }
 
 TEST_F(MenuWidgetsPlayerTest, TheSlideRunsFromZeroToFourteenAndBackInTwentyEightSeconds)

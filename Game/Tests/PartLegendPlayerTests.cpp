@@ -13,6 +13,8 @@
 #include "Game/Menus/LegendOrderComparer.h"
 #include "Game/Menus/PartIndicator.h"
 #include "Game/Menus/PartLegend.h"
+#include "Game/Menus/StateMarker.h"
+#include "Game/Levels/ProgressStore.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/RowLayout.h"
@@ -65,6 +67,7 @@ protected:
         QuitApplication();
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
         Game::SceneRefs::gameplayDirector = nullptr;
+        Game::ProgressStore::Store = nullptr;
     }
     void AddPart(int32_t kind)
     {
@@ -133,6 +136,36 @@ TEST_F(PartLegendPlayerTest, TwoEntriesOfOneGroupedKindGiveTheFirstIndexAndACoun
     EXPECT_FALSE(GameObject::Find(S("Wheels"))) << "kind 11 of another variant";
     EXPECT_TRUE(GameObject::Find(S("Frames")));
     EXPECT_EQ(legend->get_DefaultOrder(), 1.0f) << "one shown: 0.5 and 0.5 for the odd count";
+}
+
+TEST_F(PartLegendPlayerTest, AnIconsStateMarkerShowsItsStoredStateWheneverTheLegendIsBuilt)
+{
+    Game::ProgressStore::OpenStore(S(PersistentFolder() + "/progress.dat"));
+    Ref<GameObject> wheels = GameObject::Find(S("Holder"))->get_transform()->Find(S("Legend/Icons/Wheels"))->get_gameObject();
+    Ref<Game::StateMarker> marker = wheels->AddComponent<Game::StateMarker>();
+    marker->key = S("legend_wheels");
+    marker->states = managed::New<Game::StateMarker::StateObjects>();
+    for (const char* name : {"New", "Unused", "Seen"})
+    {
+        Ref<GameObject> state = GameObject::Create(S(name));
+        state->get_transform()->SetParent(wheels->get_transform(), false);
+        marker->states->Add(state);
+    }
+    auto shown = [&marker]() {
+        std::string names;
+        for (int32_t i = 0; i < marker->states->get_Count(); ++i)
+            if (marker->states->get_Item(i)->get_activeSelf())
+                names += marker->states->get_Item(i)->get_name()->ToUtf8();
+        return names;
+    };
+    Ref<PartLegend> legend = StartLegend();
+    EXPECT_EQ(shown(), "New") << "nothing stored: state 0";
+    Game::ProgressStore::SetNotice(S("legend_wheels"), 2);
+    legend->BuildLegend(Entries{{9, 1, 1}});
+    EXPECT_EQ(shown(), "Seen");
+    Game::ProgressStore::SetNotice(S("legend_wheels"), 7);
+    legend->BuildLegend(Entries{{9, 1, 1}});
+    EXPECT_EQ(shown(), "") << "a stored state without an object shows none";
 }
 
 TEST_F(PartLegendPlayerTest, GroupedKindsAndTheComparer)

@@ -227,13 +227,17 @@ void PushButton::FollowPointer()
 
 void PushButton::PulseScale()
 {
-    float s = get_transform()->get_localScale().x;
+    const Ref<ZelvoEngine::Transform> own = get_transform();
+    const Vector3 current = own->get_localScale();
+    float s = current.x;
     const float step = ZelvoEngine::Time::get_deltaTime() * kHoverRate;
     if (hovered && s < kHoverScale)
         s = std::min(s + step, kHoverScale);
     else if (!hovered && s > 1.0f)
         s = std::max(s - step, 1.0f);
-    get_transform()->set_localScale(Vector3(s, s, 1));
+    // A button at rest keeps its transform untouched, so nothing below it is marked changed.
+    if (current.x != s || current.y != s || current.z != 1)
+        own->set_localScale(Vector3(s, s, 1));
 }
 
 void PushButton::Update()

@@ -1,0 +1,27 @@
+#include "Game/Services/VideoOfferAvailable.h"
+
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Menus/LevelResultStore.h"
+#include "Game/Services/ClientAdsService.h"
+#include "Game/Services/OnlineServices.h"
+
+namespace Game
+{
+bool VideoOfferAvailable::offersOff = false;
+managed::Ref<VideoOfferAvailable::StateQuery> VideoOfferAvailable::stateQuery;
+
+int32_t VideoOfferAvailable::PlacementState(const managed::Ref<managed::String>& placement)
+{
+    if (stateQuery)
+        return stateQuery->Invoke(placement);
+    managed::Ref<ClientAdsService> ads = OnlineServices::get_Ads();
+    return ads ? ads->GetState(placement) : -1;
+}
+
+bool VideoOfferAvailable::IsAvailable(const managed::Ref<GameplayDirector>& director)
+{
+    if (PlacementState(managed::String::FromUtf8(kPlacement)) != kAdReady)
+        return false;
+    return director && director->get_RunTime() > 0 && !LevelResultStore::IsTimedLevel(director) && !offersOff;
+}
+}  // namespace Game
