@@ -143,6 +143,8 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(heldCoreOnOwnLayer);
     MANAGED_FIELD(trayRowCount).Private();
     MANAGED_FIELD(partRequirementsActive);
+    MANAGED_FIELD(ShowsOptionPanel);
+    MANAGED_FIELD(DrawerHintSent);
     MANAGED_FIELD(goalInfoTarget).Private();
     MANAGED_NATIVE_FIELD(m_KeyListenerAdded);
     MANAGED_NATIVE_FIELD(m_SequenceOnCamera);

@@ -235,6 +235,9 @@ public:
     // requirements may keep parts locked.
     int32_t trayRowCount = 0;
     bool partRequirementsActive = false;
+    // The in-level option fan shows (read by the fan panel); the drawer's first-open hint went out.
+    bool ShowsOptionPanel = false;
+    bool DrawerHintSent = false;
     // What the goal-information state shows (set before interface event 26).
     managed::Ref<ZelvoEngine::Object> goalInfoTarget;
 
