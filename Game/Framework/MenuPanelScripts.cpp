@@ -1,10 +1,13 @@
 #include "Game/Framework/MenuPanelScripts.h"
 
+#include "Game/Menus/SwitchablePanel.h"
 #include "Game/MenusTwo/AnimatedPanel.h"
 #include "Game/MenusTwo/ButtonRowMenu.h"
 #include "Game/MenusTwo/DrawerPanel.h"
 #include "Game/MenusTwo/MenuController.h"
 #include "Game/MenusTwo/OptionFanPanel.h"
+#include "Game/MenusTwo/SwipePager.h"
+#include "Game/MenusTwo/ToggleSwitch.h"
 #include "Game/MenusTwo/TransformPose.h"
 
 std::vector<managed::Class*> MenuPanelClasses()
@@ -17,5 +20,8 @@ std::vector<managed::Class*> MenuPanelClasses()
         MenuController::StaticClass(),
         ButtonRowMenu::StaticClass(),
         DrawerPanel::StaticClass(),
+        SwipePager::StaticClass(),
+        SwitchablePanel::StaticClass(),
+        ToggleSwitch::StaticClass(),
     };
 }
