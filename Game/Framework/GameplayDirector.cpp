@@ -145,6 +145,9 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(partRequirementsActive);
     MANAGED_FIELD(ShowsOptionPanel);
     MANAGED_FIELD(DrawerHintSent);
+    MANAGED_FIELD(bookEndRequested);
+    MANAGED_FIELD(requestedPage);
+    MANAGED_FIELD(keptPageRequest);
     MANAGED_FIELD(goalInfoTarget).Private();
     MANAGED_NATIVE_FIELD(m_KeyListenerAdded);
     MANAGED_NATIVE_FIELD(m_SequenceOnCamera);

@@ -113,6 +113,9 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(partUnlocked);
     MANAGED_FIELD(partGroupTriggeredReference);
     MANAGED_FIELD(partGroupTriggered);
+    MANAGED_FIELD(sceneSound3);
+    MANAGED_FIELD(menuClick);
+    MANAGED_FIELD(pageTurn);
     MANAGED_METHOD(GetMusicTrack1);
     MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusic);

@@ -147,6 +147,11 @@ public:
     // A group of parts reaching a level's part-group trigger.
     managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
     managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;
+    // The menus: a story screen's opening sound, the click of a pressed menu widget and a book's
+    // page turn. A missing click falls back to the one in the resources.
+    managed::Ref<ZelvoEngine::AudioSource> sceneSound3;
+    managed::Ref<ZelvoEngine::AudioSource> menuClick;
+    managed::Ref<ZelvoEngine::AudioSource> pageTurn;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.
