@@ -96,6 +96,8 @@ int32_t PageBook::LastSpread()
     return last <= 0 ? 0 : last - last % 2;
 }
 
+int32_t PageBook::LastPage() { return std::max(pages->get_Count() - 1, 0); }
+
 int32_t PageBook::ClampPage(int32_t index)
 {
     const int32_t clamped = std::clamp(index, 0, LastSpread());
@@ -179,7 +181,7 @@ void PageBook::Start()
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     const bool bookEnd = director && director->bookEndRequested;
     if (bookEnd)
-        page = ClampPage(kBookEndHighest);
+        page = std::clamp(kBookEndHighest, 0, LastPage());
     else if (director && director->requestedPage)
     {
         page = ClampPage(IndexOfPage(pages, director->requestedPage));
@@ -192,7 +194,7 @@ void PageBook::Start()
 
     const Ref<String> highestKey = String::FromUtf8(kHighestKey);
     const Ref<String> lowestKey = String::FromUtf8(kLowestKey);
-    highestPage = ClampPage(ProgressStore::GetInt(highestKey, 0, ProgressStore::LocalStore, nullptr));
+    highestPage = std::clamp(ProgressStore::GetInt(highestKey, 0, ProgressStore::LocalStore, nullptr), 0, LastPage());
     if (page > highestPage)
     {
         highestPage = page;

@@ -72,6 +72,7 @@ private:
     managed::Ref<ZelvoEngine::GameObject> SheetOf(int32_t index, bool mirrored);
     void DropFlipPage();
     int32_t LastSpread();
+    int32_t LastPage();
     void PlayPageTurn();
     void RefreshButtons();
 };

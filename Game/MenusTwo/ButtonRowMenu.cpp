@@ -13,6 +13,7 @@
 MANAGED_REGISTER(Game::ButtonRowMenu, Game::kGameImage, "", "ButtonRowMenu")
 {
     MANAGED_FIELD(CompactSet);
+    MANAGED_METHOD(Start).Virtual();
     MANAGED_METHOD(OnLanguageChanged);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(AddButton);
@@ -64,7 +65,11 @@ void ButtonRowMenu::AddButton(Ref<String> name, Ref<String> message)
     Ref<GameObject> controllerObject = GameObject::Find(String::FromUtf8(MenuController::kObjectName));
     Ref<MenuController> controller = controllerObject ? controllerObject->GetComponent<MenuController>() : Ref<MenuController>();
     if (Ref<UiWidget> widget = clone->GetComponent<UiWidget>())
-        widget->get_Binding()->Bind(controller, message);
+    {
+        if (!widget->binding)
+            widget->binding = managed::New<UiBinding>();
+        widget->binding->Bind(controller, message);
+    }
 }
 
 void ButtonRowMenu::BuildSet(bool compact)

@@ -22,6 +22,7 @@ MANAGED_REGISTER(Game::DrawerPanel, Game::kGameImage, "", "DrawerPanel")
     MANAGED_FIELD(Seen);
     MANAGED_FIELD(PendingReset);
     MANAGED_METHOD(get_IsOpen);
+    MANAGED_METHOD(Start).Virtual();
     MANAGED_METHOD(SetDirection);
     MANAGED_METHOD(SetRenderersAndColliders);
     MANAGED_METHOD(SetItemsActive);

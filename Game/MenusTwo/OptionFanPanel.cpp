@@ -1,5 +1,7 @@
 #include "Game/MenusTwo/OptionFanPanel.h"
 
+#include <algorithm>
+
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
@@ -30,6 +32,7 @@ MANAGED_REGISTER(Game::OptionFanPanel, Game::kGameImage, "", "OptionFanPanel")
     MANAGED_METHOD(get_IsOpen);
     MANAGED_METHOD(get_Director);
     MANAGED_METHOD(GetOptionKey);
+    MANAGED_METHOD(Start).Virtual();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
     MANAGED_METHOD(Update);
@@ -169,8 +172,9 @@ void OptionFanPanel::Toggle()
     if ((own && own->get_isPlaying()) || Moving)
         return;
     SetRenderersAndColliders(get_gameObject(), true);
-    // A stored option out of range shows no marker rather than a wrong one.
-    ShowIndicator(ProgressStore::GetInt(GetOptionKey(), 0, ProgressStore::LocalStore, nullptr));
+    // A stored option out of range is taken as the nearest option.
+    const int32_t stored = ProgressStore::GetInt(GetOptionKey(), 0, ProgressStore::LocalStore, nullptr);
+    ShowIndicator(std::clamp(stored, 0, std::max(OptionCount - 1, 0)));
     const bool wasOpen = IsOpen;
     SetClipDirection(wasOpen, ClipStates());
     if (Handle)
