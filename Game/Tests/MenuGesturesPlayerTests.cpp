@@ -67,16 +67,9 @@ protected:
                                       {"SwipePager"}));
         pager = Begin<Game::SwipePager>("Pager");
         ASSERT_TRUE(pager);
-        try
-        {
-            pager->set_PageCount(3);
-            changes.clear();
-            pager->add_PageChanged(Game::SwipePager::PageChangedHandler::FromFunction(&Record));
-        }
-        catch (const managed::ManagedException& e)
-        {
-            FAIL() << e.GetException()->get_Message()->ToUtf8();
-        }
+        pager->set_PageCount(3);
+        changes.clear();
+        pager->add_PageChanged(Game::SwipePager::PageChangedHandler::FromFunction(&Record));
     }
     static void Record(int32_t from, int32_t to) { changes.push_back({from, to}); }
     // A swipe of that many pixels to the right (negative: left), then time to settle.
@@ -90,18 +83,7 @@ protected:
         RunFrames(150);
     }
     float ContentX() { return pager->Content->get_localPosition().x; }
-    float PageX(int page)
-    {
-        try
-        {
-            return pager->PagePosition(page).x;
-        }
-        catch (const managed::ManagedException& e)
-        {
-            ADD_FAILURE() << e.GetException()->get_Message()->ToUtf8();
-            return 0;
-        }
-    }
+    float PageX(int page) { return pager->PagePosition(page).x; }
     static std::vector<std::pair<int, int>> changes;
     Ref<Game::SwipePager> pager;
 };
