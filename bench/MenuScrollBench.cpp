@@ -6,16 +6,13 @@
 //   shadows directly, in the same run. Aim: at most 1.5 times.
 // - a frame of a drag scroller over a list of 100 items while the finger drags it (the drag state,
 //   the damped move and the clamp), against an idle frame of the same scroller. Aim: no allocation
-//   per frame; the allocations counted are those of the C++ heap, which managed objects use too.
+//   per frame; the allocations counted are the engine heap's blocks (managed objects come from it too).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "Game/MenusTwo/DragScroller.h"
 #include "Game/MenusTwo/ScrollListBuilder.h"
 #include "Game/Utility/InputEvent.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
@@ -33,24 +31,6 @@
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "bench/DemoLevelShell.h"
 
-namespace
-{
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-// Counts the allocations made while g_Counting is set; the pairs below only forward to malloc/free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
-{
-    if (g_Counting.load(std::memory_order_relaxed))
-        g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -226,8 +206,7 @@ void ScrollerFrames(benchmark::State& state, bool dragging)
     // One untimed frame, so that lazily made state is in place before counting.
     scroller.OnWidgetState(Game::InputEvent::kHold, Vector3(400, y, 0));
     scroller.Update();
-    g_Allocations = 0;
-    g_Counting = true;
+    const int64_t before = GetMemoryManager().GetHeapAllocationCount();
     for (auto _ : state)
     {
         if (dragging)
@@ -237,8 +216,8 @@ void ScrollerFrames(benchmark::State& state, bool dragging)
         }
         scroller.Update();
     }
-    g_Counting = false;
-    state.counters["allocs/frame"] = static_cast<double>(g_Allocations.load()) / static_cast<double>(state.iterations());
+    const int64_t made = GetMemoryManager().GetHeapAllocationCount() - before;
+    state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
 void BM_ScrollerFrameDragging(benchmark::State& state) { ScrollerFrames(state, true); }
