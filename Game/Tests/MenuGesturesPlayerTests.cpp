@@ -14,14 +14,21 @@
 #include "Game/Menus/SwitchablePanel.h"
 #include "Game/MenusTwo/DragCancel.h"
 #include "Game/MenusTwo/DragScroller.h"
+#include "Game/MenusTwo/EventAnimator.h"
+#include "Game/MenusTwo/FloatingFadeText.h"
+#include "Game/MenusTwo/PressAnimator.h"
 #include "Game/MenusTwo/ScrollListBuilder.h"
 #include "Game/MenusTwo/SwipePager.h"
 #include "Game/MenusTwo/TapToContinue.h"
 #include "Game/MenusTwo/ToggleSwitch.h"
+#include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/MenuPanelTestSupport.h"
+#include "Game/Tests/MenuTestSupport.h"
 #include "Game/Utility/UiWidget.h"
 #include "Platform/Managed/Exception.h"
+#include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/Screen.h"
 
 namespace menugesturesplayertests
@@ -304,5 +311,56 @@ TEST_F(WidgetTest, TapToContinueIgnoresAReleaseBeforeOneSecondAndLoadsOnceAfter)
     EXPECT_EQ(loader->loads[0].second, 4) << "the level scene";
     Game::SceneLoader::instance = nullptr;
     Game::LevelContext::instance = nullptr;
+}
+TEST_F(WidgetTest, PressAnimatorStopsAtOnceWithoutWaitingAndOtherwiseHoldsTheReleaseUntilTheClipHasRun)
+{
+    const std::string widget = R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}}})";
+    ASSERT_NO_FATAL_FAILURE(Build(Child("Quick", widget + "," + Script("PressAnimator", R"("WaitForClip": false, "ClipName": "Press")") + "," +
+                                                     menutest::AnimationOf("Press")) +
+                                      "," + Child("Patient", widget + "," + Script("PressAnimator", R"("ClipName": "Press")") + "," + menutest::AnimationOf("Press")),
+                                  {"UiWidget", "PressAnimator"}, menutest::MoveClip("Press", 1.0f)));
+    Ref<Game::PressAnimator> quick = Begin<Game::PressAnimator>("Quick");
+    Ref<Game::PressAnimator> patient = Begin<Game::PressAnimator>("Patient");
+    ASSERT_TRUE(quick && patient && quick->Widget && patient->Widget);
+    for (const Ref<Game::PressAnimator>& animator : {quick, patient})
+        animator->Widget->OnInputEvent(Game::InputEvent(Game::InputEvent::kPress, 0, 0, 0));
+    RunFrames(12);
+    for (const Ref<Game::PressAnimator>& animator : {quick, patient})
+        animator->Widget->OnInputEvent(Game::InputEvent(Game::InputEvent::kClick, 0, 0, 0));
+    RunFrames(2);
+    EXPECT_FALSE(quick->Anim->get_isPlaying()) << "stopped as soon as the press ended";
+    EXPECT_TRUE(patient->Anim->get_isPlaying());
+    RunFrames(60);
+    EXPECT_NEAR(patient->get_transform()->get_localScale().x, 1.0f, 1e-6f);
+}
+
+TEST_F(WidgetTest, EventAnimatorsAnswerOnlyTheirCodeAndAFloatingTextEnabledAgainStartsOverOpaque)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(Child("Badge", Script("EventAnimator", R"("EventCode": 26, "ClipName": "Pulse")") + "," + menutest::AnimationOf("Pulse")) +
+                                      "," + R"({"name": "Score", "components": [)" + gametest::Placed(1, 2) + "," +
+                                      menutest::TextMeshComponents("+5", "font") + "," + Script("FloatingFadeText") + "]}",
+                                  {"EventAnimator", "FloatingFadeText"}, menutest::MoveClip("Pulse", 1.0f) + "," + menutest::FontAsset("font", 16)));
+    Ref<Game::EventAnimator> badge = Begin<Game::EventAnimator>("Badge");
+    ASSERT_TRUE(badge && badge->Anim);
+    Game::TypedEventHub<Game::ButtonAnimatorNotice>::Send(Game::ButtonAnimatorNotice(25, true));
+    EXPECT_FALSE(badge->Anim->get_isPlaying());
+    Game::TypedEventHub<Game::ButtonAnimatorNotice>::Send(Game::ButtonAnimatorNotice(26, true));
+    EXPECT_TRUE(badge->Anim->get_isPlaying());
+    badge->SendStop();
+    EXPECT_FALSE(badge->Anim->get_isPlaying());
+
+    Ref<Game::FloatingFadeText> text = Begin<Game::FloatingFadeText>("Score");
+    ASSERT_TRUE(text && text->Mesh);
+    RunFrames(20);
+    EXPECT_NEAR(text->Mesh->get_color().a, 1.2f - 21.0f / 60, 0.02f) << "opaque for 0.2 s, then fading by one a second";
+    EXPECT_GT(text->get_transform()->get_position().y, 2.1f) << "rising";
+    RunFrames(60);
+    EXPECT_FALSE(text->get_gameObject()->get_activeSelf());
+    EXPECT_NEAR(text->get_transform()->get_position().y, 2.0f, 1e-5f) << "back where it started";
+    text->get_gameObject()->SetActive(true);
+    EXPECT_NEAR(text->Mesh->get_color().a, 1.0f, 1e-6f);
+    EXPECT_NEAR(text->Alpha, 1.2f, 1e-6f);
+    EXPECT_TRUE(text->Active);
+    Game::TypedEventHub<Game::ButtonAnimatorNotice>::handlers = nullptr;
 }
 }  // namespace menugesturesplayertests
