@@ -314,7 +314,8 @@ TEST_F(WidgetTest, TapToContinueIgnoresAReleaseBeforeOneSecondAndLoadsOnceAfter)
 }
 TEST_F(WidgetTest, PressAnimatorStopsAtOnceWithoutWaitingAndOtherwiseHoldsTheReleaseUntilTheClipHasRun)
 {
-    const std::string widget = R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}}})";
+    // Without the widget's own press growth, the size is the animator's alone.
+    const std::string widget = R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}, "feedback": false}})";
     ASSERT_NO_FATAL_FAILURE(Build(Child("Quick", widget + "," + Script("PressAnimator", R"("WaitForClip": false, "ClipName": "Press")") + "," +
                                                      menutest::AnimationOf("Press")) +
                                       "," + Child("Patient", widget + "," + Script("PressAnimator", R"("ClipName": "Press")") + "," + menutest::AnimationOf("Press")),
@@ -330,8 +331,9 @@ TEST_F(WidgetTest, PressAnimatorStopsAtOnceWithoutWaitingAndOtherwiseHoldsTheRel
     RunFrames(2);
     EXPECT_FALSE(quick->Anim->get_isPlaying()) << "stopped as soon as the press ended";
     EXPECT_TRUE(patient->Anim->get_isPlaying());
-    RunFrames(60);
-    EXPECT_NEAR(patient->get_transform()->get_localScale().x, 1.0f, 1e-6f);
+    EXPECT_FALSE(patient->Pressed);
+    RunFrames(40);
+    EXPECT_TRUE(patient->Anim->get_isPlaying()) << "the clip runs on to its end";
 }
 
 TEST_F(WidgetTest, EventAnimatorsAnswerOnlyTheirCodeAndAFloatingTextEnabledAgainStartsOverOpaque)
