@@ -24,6 +24,7 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/MenuPanelTestSupport.h"
 #include "Game/Tests/MenuTestSupport.h"
+#include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/UiWidget.h"
 #include "Platform/Managed/Exception.h"
 #include "ScriptApi/Core/Animation.h"
@@ -364,5 +365,25 @@ TEST_F(WidgetTest, EventAnimatorsAnswerOnlyTheirCodeAndAFloatingTextEnabledAgain
     EXPECT_NEAR(text->Alpha, 1.2f, 1e-6f);
     EXPECT_TRUE(text->Active);
     Game::TypedEventHub<Game::ButtonAnimatorNotice>::handlers = nullptr;
+}
+TEST_F(WidgetTest, ASoundSwitchTurnedOffMutesTheSoundPlayerAndKeepsTheSettingForTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(Child("Sound", Script("SwitchablePanel", R"("controlsSound": true, "settingKey": "sound_on")")), {"SwitchablePanel"}));
+    Ref<Game::SwitchablePanel> sound = Begin<Game::SwitchablePanel>("Sound");
+    Ref<Game::SoundPlayer> player = Game::SoundPlayer::get_Instance();
+    ASSERT_TRUE(sound && player);
+    EXPECT_TRUE(sound->get_IsOn());
+    EXPECT_FALSE(player->get_IsMuted());
+    sound->EndDrag(true);
+    EXPECT_FALSE(sound->get_IsOn());
+    EXPECT_TRUE(player->get_IsMuted());
+    EXPECT_EQ(Game::SaveFileStoreHost::GetInt(String::FromUtf8("sound_on"), -1), 0);
+    RunFrames(20);
+    sound->isOn = true;
+    sound->Start();
+    EXPECT_FALSE(sound->get_IsOn()) << "the stored setting wins over the default";
+    EXPECT_TRUE(player->get_IsMuted());
+    sound->EndDrag(true);
+    EXPECT_FALSE(player->get_IsMuted());
 }
 }  // namespace menugesturesplayertests
