@@ -2,6 +2,8 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/TransformSearch.h"
+#include "ScriptApi/Animation/AnimationState.h"
+#include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
@@ -22,6 +24,31 @@ using ZelvoEngine::Transform;
 using ZelvoEngine::Vector3;
 
 void AnimatedPanel::Start() { FoldChildren(); }
+
+Ref<AnimatedPanel::StateArray> AnimatedPanel::PanelAndPartnerStates(const char* ownClip, const Ref<ZelvoEngine::GameObject>& partner,
+                                                                    const char* partnerClip)
+{
+    Ref<StateArray> states = StateArray::New(2);
+    if (Ref<ZelvoEngine::Animation> own = get_animation())
+        (*states)[0] = own->get_Item(managed::String::FromUtf8(ownClip));
+    if (partner)
+        if (Ref<ZelvoEngine::Animation> other = partner->get_animation())
+            (*states)[1] = other->get_Item(managed::String::FromUtf8(partnerClip));
+    return states;
+}
+
+bool AnimatedPanel::OwnAnimationPlaying()
+{
+    Ref<ZelvoEngine::Animation> own = get_animation();
+    return own && own->get_isPlaying();
+}
+
+void AnimatedPanel::SetObjectsActive(const Ref<managed::List<Ref<ZelvoEngine::GameObject>>>& objects, bool active)
+{
+    for (int32_t i = 0; i < objects->get_Count(); ++i)
+        if (const Ref<ZelvoEngine::GameObject>& object = objects->get_Item(i))
+            object->SetActive(active);
+}
 
 void AnimatedPanel::FoldChildren()
 {

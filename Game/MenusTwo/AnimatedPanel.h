@@ -6,7 +6,13 @@
 #include "Game/MenusTwo/TransformPose.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/List.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+
+namespace ZelvoEngine
+{
+class AnimationState;
+}
 
 namespace Game
 {
@@ -21,7 +27,16 @@ public:
     managed::Ref<managed::Dictionary<managed::Ref<managed::String>, TransformPose>> RestPoses =
         managed::New<managed::Dictionary<managed::Ref<managed::String>, TransformPose>>();
 
+    using StateArray = managed::Array<managed::Ref<ZelvoEngine::AnimationState>>;
+
     virtual void Start();
     void FoldChildren();
+
+protected:
+    // The state of the panel's own clip and that of its partner object's clip (null where absent).
+    managed::Ref<StateArray> PanelAndPartnerStates(const char* ownClip, const managed::Ref<ZelvoEngine::GameObject>& partner,
+                                                   const char* partnerClip);
+    bool OwnAnimationPlaying();
+    static void SetObjectsActive(const managed::Ref<managed::List<managed::Ref<ZelvoEngine::GameObject>>>& objects, bool active);
 };
 }  // namespace Game

@@ -42,22 +42,7 @@ using ZelvoEngine::GameObject;
 using ZelvoEngine::Transform;
 using ZelvoEngine::Vector3;
 
-Ref<DrawerPanel::StateArray> DrawerPanel::ClipStates()
-{
-    Ref<StateArray> states = StateArray::New(2);
-    if (Ref<Animation> own = get_animation())
-        (*states)[0] = own->get_Item(String::FromUtf8(kOwnClip));
-    if (Partner)
-        if (Ref<Animation> partner = Partner->get_animation())
-            (*states)[1] = partner->get_Item(String::FromUtf8(kPartnerClip));
-    return states;
-}
-
-bool DrawerPanel::OwnAnimationPlaying()
-{
-    Ref<Animation> own = get_animation();
-    return own && own->get_isPlaying();
-}
+Ref<DrawerPanel::StateArray> DrawerPanel::ClipStates() { return PanelAndPartnerStates(kOwnClip, Partner, kPartnerClip); }
 
 void DrawerPanel::Start()
 {
@@ -74,12 +59,7 @@ void DrawerPanel::SetDirection(Ref<StateArray> states, bool reverse) { OptionFan
 
 void DrawerPanel::SetRenderersAndColliders(Ref<GameObject> object, bool on) { OptionFanPanel::SetRenderersAndColliders(object, on); }
 
-void DrawerPanel::SetItemsActive(bool on)
-{
-    for (int32_t i = 0; i < Items->get_Count(); ++i)
-        if (const Ref<GameObject>& item = Items->get_Item(i))
-            item->SetActive(on);
-}
+void DrawerPanel::SetItemsActive(bool on) { SetObjectsActive(Items, on); }
 
 void DrawerPanel::Reset()
 {

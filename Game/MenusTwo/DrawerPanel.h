@@ -6,19 +6,12 @@
 #include "Game/MenusTwo/AnimatedPanel.h"
 #include "ScriptApi/Core/GameObject.h"
 
-namespace ZelvoEngine
-{
-class AnimationState;
-}
-
 namespace Game
 {
 class DrawerPanel : public AnimatedPanel
 {
     MANAGED_CLASS(DrawerPanel, AnimatedPanel)
 public:
-    using StateArray = managed::Array<managed::Ref<ZelvoEngine::AnimationState>>;
-
     static constexpr const char* kOwnClip = "DrawerOpen";
     static constexpr const char* kPartnerClip = "DrawerButton";
     static constexpr const char* kPartnerChild = "Arrow";
@@ -48,6 +41,5 @@ public:
 
 private:
     managed::Ref<StateArray> ClipStates();
-    bool OwnAnimationPlaying();
 };
 }  // namespace Game

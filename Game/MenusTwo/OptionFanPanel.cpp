@@ -155,21 +155,11 @@ void OptionFanPanel::OnUiCommand(UiEvent event)
     ShowIndicator(option);
 }
 
-Ref<OptionFanPanel::StateArray> OptionFanPanel::ClipStates()
-{
-    Ref<StateArray> states = StateArray::New(2);
-    if (Ref<Animation> own = get_animation())
-        (*states)[0] = own->get_Item(String::FromUtf8(kOpenClip));
-    if (Handle)
-        if (Ref<Animation> handle = Handle->get_animation())
-            (*states)[1] = handle->get_Item(String::FromUtf8(kHandleClip));
-    return states;
-}
+Ref<OptionFanPanel::StateArray> OptionFanPanel::ClipStates() { return PanelAndPartnerStates(kOpenClip, Handle, kHandleClip); }
 
 void OptionFanPanel::Toggle()
 {
-    Ref<Animation> own = get_animation();
-    if ((own && own->get_isPlaying()) || Moving)
+    if (OwnAnimationPlaying() || Moving)
         return;
     SetRenderersAndColliders(get_gameObject(), true);
     // A stored option out of range is taken as the nearest option.
@@ -180,7 +170,7 @@ void OptionFanPanel::Toggle()
     if (Handle)
         if (Ref<Animation> handle = Handle->get_animation())
             handle->Play();
-    if (own)
+    if (Ref<Animation> own = get_animation())
         own->Play();
     IsOpen = !wasOpen;
     Ref<managed::List<Vector3>> targets = wasOpen ? ClosedPositions : OpenPositions;
@@ -192,24 +182,17 @@ void OptionFanPanel::Toggle()
 
 void OptionFanPanel::Update()
 {
-    Ref<Animation> own = get_animation();
-    const bool playing = own && own->get_isPlaying();
-    if (!playing && WasPlaying && !IsOpen)
+    if (!OwnAnimationPlaying() && WasPlaying && !IsOpen)
         SetItemsActive(true);
     if (ToggleRequested)
     {
         Toggle();
         ToggleRequested = false;
     }
-    WasPlaying = own && own->get_isPlaying();
+    WasPlaying = OwnAnimationPlaying();
 }
 
-void OptionFanPanel::SetItemsActive(bool active)
-{
-    for (int32_t i = 0; i < Items->get_Count(); ++i)
-        if (const Ref<GameObject>& item = Items->get_Item(i))
-            item->SetActive(active);
-}
+void OptionFanPanel::SetItemsActive(bool active) { SetObjectsActive(Items, active); }
 
 void OptionFanPanel::SetRenderersAndColliders(Ref<GameObject> object, bool enabled)
 {

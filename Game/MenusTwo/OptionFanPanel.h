@@ -11,10 +11,6 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 
-namespace ZelvoEngine
-{
-class AnimationState;
-}
 
 namespace Game
 {
@@ -24,8 +20,6 @@ class OptionFanPanel : public AnimatedPanel
 {
     MANAGED_CLASS(OptionFanPanel, AnimatedPanel)
 public:
-    using StateArray = managed::Array<managed::Ref<ZelvoEngine::AnimationState>>;
-
     static constexpr const char* kOptionKeySuffix = "_fanOption";
     static constexpr const char* kOptionNamePrefix = "Option";
     static constexpr const char* kIndicatorName = "Chosen";
