@@ -3,6 +3,7 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/GameCenterShellOperations.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/Plugins/AppLinks.h"
 #include "Classes/Plugins/CrossAppReward.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
@@ -46,6 +47,13 @@ void InstallScriptCallHooks()
         const char* identifier = DeviceInfo::GetVendorIdentifier();
         return std::string(identifier != nullptr ? identifier : "");
     });
+    AppLinkHooks links;
+    links.openStorePage = [](const std::string& storeId) { return OpenAppStorePage(storeId.c_str()); };
+    links.canOpenApp = [](const std::string& scheme, const std::string& suffix) {
+        return CanOpenApp(scheme.c_str(), suffix.c_str());
+    };
+    links.openApp = [](const std::string& scheme) { return OpenApp(scheme.c_str()); };
+    SetAppLinkHooks(links);
     ScriptDisplayHooks hooks;
     hooks.getRenderingSize = &GetRenderingSize;
     hooks.getRenderBuffers = &GetRenderBuffers;

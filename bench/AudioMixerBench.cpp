@@ -1,7 +1,9 @@
 // The audio kit's mixer through its manual output: 64 playing 3D voices (16-bit 44,100 Hz mono clips,
 // looping) resampled to a 48,000 Hz stereo float output in blocks of 1,024 frames, with the roll-off
-// callback, pan and Doppler. Its peer in the same run: SDL2's audio streams converting the same 64
-// clips to 48,000 Hz stereo float and SDL_MixAudioFormat summing them.
+// callback, pan and Doppler. Its peers in the same run: SDL2's audio streams converting the same 64
+// clips to 48,000 Hz stereo float and SDL_MixAudioFormat summing them (a windowed-sinc resampler,
+// more work than the kit's), and a plain mixer of the same 64 voices that, like the kit, resamples
+// by linear interpolation, pans with two gains and sums (the equal-work peer).
 // MixWithFilters adds a low-pass on every voice (each in a group of its own), a reverb unit on the
 // master and a 3D reverb around the listener, and reports the share of one core mixing takes at real time and the allocations
 // made while mixing in steady state. SourceUpdates reports the longest single hold of the mixer lock
@@ -180,6 +182,48 @@ void SDLStreamMix64Voices(benchmark::State& state)
         SDL_FreeAudioStream(s);
 }
 BENCHMARK(SDLStreamMix64Voices)->Unit(benchmark::kMicrosecond);
+
+void LinearMix64Voices(benchmark::State& state)
+{
+    std::vector<std::vector<int16_t>> clips;
+    std::vector<double> position(kVoices, 0.0), step(kVoices);
+    std::vector<float> left(kVoices), right(kVoices);
+    for (int v = 0; v < kVoices; ++v)
+    {
+        clips.push_back(Clip(v));
+        // A slight pitch per voice, as Doppler gives the kit's moving voices.
+        step[size_t(v)] = double(kClipRate) / kOutRate * (1.0 + 0.001 * (v % 5));
+        const float pan = (float(v % 8) - 3.5f) / 4.0f;
+        left[size_t(v)] = 0.1f * 0.5f * (1.0f - pan);
+        right[size_t(v)] = 0.1f * 0.5f * (1.0f + pan);
+    }
+    std::vector<float> out(kBlock * 2);
+    for (auto _ : state)
+    {
+        std::fill(out.begin(), out.end(), 0.0f);
+        for (size_t v = 0; v < size_t(kVoices); ++v)
+        {
+            const int16_t* samples = clips[v].data();
+            const size_t count = clips[v].size();
+            double at = position[v];
+            for (unsigned frame = 0; frame < kBlock; ++frame)
+            {
+                const size_t i = size_t(at);
+                const size_t next = i + 1 == count ? 0 : i + 1;
+                const float fraction = float(at - double(i));
+                const float x = (float(samples[i]) + float(samples[next] - samples[i]) * fraction) * (1.0f / 32768.0f);
+                out[2 * frame] += x * left[v];
+                out[2 * frame + 1] += x * right[v];
+                at += step[v];
+                if (at >= double(count))
+                    at -= double(count);
+            }
+            position[v] = at;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(LinearMix64Voices)->Unit(benchmark::kMicrosecond);
 
 void MixWithFilters(benchmark::State& state)
 {

@@ -2,15 +2,8 @@
 // 256 KiB document shaped like a service answer (nested objects and arrays,
 // strings with escapes and non-ASCII text, integers and floats), parsed into
 // each library's own value, and that value printed compactly. The two
-// parsers run alternately in one loop.
-//
-// The heap is kept (no trimming): the client's value tree takes about 5 MB
-// per parse in blocks too large for glibc's fast bins, so with the default
-// trimming every parse handed them back to the kernel when the value died
-// and faulted them in again on the next parse (about 1,300 page faults per
-// parse, 30 us each on a busy virtual machine: ten times the parse itself),
-// while the peer's smaller nodes stayed in fast bins. The engine's own heap,
-// which the client runs on inside the player, keeps its regions likewise.
+// parsers run alternately in one loop, both on glibc's default heap
+// settings (the process is not tuned for either side).
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +13,6 @@
 
 #include "Quillon/source/util/JSON.h"
 #include "bench/AlternatingPair.h"
-#include "bench/SteadyHeap.h"
 
 namespace
 {
@@ -137,7 +129,4 @@ BENCHMARK(BM_ParseClientAgainstNlohmann)->UseManualTime()->Unit(benchmark::kMicr
 BENCHMARK(BM_PrintClientJSON)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrintNlohmann)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksOnSteadyHeap(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -8,13 +8,16 @@
 //   workers fed the same way.
 // Each pass starts its workers, runs every job and waits for the last one;
 // items per second are jobs per second.
-// - CHMAC_SHA1::sign over 1 KiB against libcrypto's HMAC() with SHA-1.
+// - CHMAC_SHA1::sign over 1 KiB against libcrypto's HMAC() with SHA-1, which
+//   builds a context for every message, and against one libcrypto MAC
+//   context keyed once and reused for every message (the equal-work peer).
 // Run with --benchmark_enable_random_interleaving=true on a loaded machine.
 
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 
 #include <atomic>
 #include <chrono>
@@ -198,11 +201,42 @@ void BM_LibcryptoHmacSha1_1KiB(benchmark::State& state)
 
 }
 
+void BM_LibcryptoHmacSha1Reused_1KiB(benchmark::State& state)
+{
+    const std::string input = message();
+    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* context = mac != nullptr ? EVP_MAC_CTX_new(mac) : nullptr;
+    char digestName[] = "SHA1";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string("digest", digestName, 0), OSSL_PARAM_construct_end()};
+    if (context == nullptr ||
+        EVP_MAC_init(context, reinterpret_cast<const unsigned char*>(kKey.data()), kKey.size(), parameters) != 1)
+    {
+        state.SkipWithError("no HMAC context");
+        EVP_MAC_CTX_free(context);
+        EVP_MAC_free(mac);
+        return;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    for (auto _ : state)
+    {
+        // Keyed once: each message only restarts the context.
+        EVP_MAC_init(context, nullptr, 0, nullptr);
+        EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(input.data()), input.size());
+        EVP_MAC_final(context, digest, &length, sizeof digest);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
+    EVP_MAC_CTX_free(context);
+    EVP_MAC_free(mac);
+}
+
 BENCHMARK(BM_DispatcherSmallJobs)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PlainQueueSmallJobs)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DispatcherBusyJobs16)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PlainQueueBusyJobs16)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ClientHmacSha1Sign1KiB)->MinTime(1.0);
 BENCHMARK(BM_LibcryptoHmacSha1_1KiB)->MinTime(1.0);
+BENCHMARK(BM_LibcryptoHmacSha1Reused_1KiB)->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -240,6 +240,8 @@ void BM_EngineCubes(benchmark::State& state)
         state.SkipWithError(scene.error.c_str());
         return;
     }
+    // The raw side may have run before and changed GL state behind the device.
+    scene.device->InvalidateState();
     // The first frame compiles the program and uploads the mesh.
     scene.EngineFrame();
     int draws = 0;
@@ -254,7 +256,7 @@ void BM_EngineCubes(benchmark::State& state)
 }
 BENCHMARK(BM_EngineCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Runs after the engine's frames: it changes GL state behind the device's back.
+// It changes GL state behind the device's back, so the device forgets what it knew after it.
 void BM_RawGLCubes(benchmark::State& state)
 {
     Scene& scene = GetScene();
@@ -280,6 +282,8 @@ void BM_RawGLCubes(benchmark::State& state)
     }
     for (auto _ : state)
         scene.RawFrame();
+    // The engine's frames that may follow start from a device that knows nothing of GL's state.
+    scene.device->InvalidateState();
     state.counters["draws"] = kCubes;
     state.counters["lit pixels"] = CountLitPixels(rawImage);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -67,6 +67,7 @@
 #include "Game/Framework/LevelCompleteScripts.h"
 #include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/LevelSelectionScripts.h"
+#include "Game/Framework/CrossPromoScripts.h"
 #include "Game/Framework/MenuPanelScripts.h"
 #include "Game/Framework/MainMenuScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
@@ -612,7 +613,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(),
                                                           RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses(),
-                                                          MainMenuClasses(), MenuPanelClasses()})
+                                                          MainMenuClasses(), CrossPromoClasses(), MenuPanelClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -189,6 +189,23 @@ void RewardQuery_CheckReward(managed::String* receiverObject, managed::String* m
 {
     RunSharedRewardQuery(ScriptingStringToCpp(receiverObject), ScriptingStringToCpp(method));
 }
+bool AppBridge_OpenAppStorePage(managed::String* storeId)
+{
+    const AppLinkHooks& hooks = GetAppLinkHooks();
+    return hooks.openStorePage != nullptr && hooks.openStorePage(ScriptingStringToCpp(storeId));
+}
+
+bool AppBridge_CanOpenApp(managed::String* scheme, managed::String* suffix)
+{
+    const AppLinkHooks& hooks = GetAppLinkHooks();
+    return hooks.canOpenApp != nullptr && hooks.canOpenApp(ScriptingStringToCpp(scheme), ScriptingStringToCpp(suffix));
+}
+
+bool AppBridge_OpenApp(managed::String* scheme)
+{
+    const AppLinkHooks& hooks = GetAppLinkHooks();
+    return hooks.openApp != nullptr && hooks.openApp(ScriptingStringToCpp(scheme));
+}
 }  // namespace applicationcalls_detail
 
 using namespace applicationcalls_detail;
@@ -209,6 +226,9 @@ void RegisterApplicationCalls()
     RegisterInternalCall("ZelvoEngine.Application::get_temporaryCachePath", &Application_GetTemporaryCachePath);
     RegisterInternalCall("ZelvoEngine.Application::OpenURL", &Application_OpenURL);
     RegisterInternalCall("RewardQuery::checkReward", &RewardQuery_CheckReward);
+    RegisterInternalCall("AppBridge::OpenAppStorePage", &AppBridge_OpenAppStorePage);
+    RegisterInternalCall("AppBridge::CanOpenApp", &AppBridge_CanOpenApp);
+    RegisterInternalCall("AppBridge::OpenApp", &AppBridge_OpenApp);
     RegisterInternalCall("ZelvoEngine.Application::get_targetFrameRate", &Application_GetTargetFrameRate);
     RegisterInternalCall("ZelvoEngine.Application::set_targetFrameRate", &Application_SetTargetFrameRate);
     RegisterInternalCall("ZelvoEngine.Application::get_systemLanguage", &Application_GetSystemLanguage);

@@ -5,6 +5,7 @@ namespace
 ScriptCallServices g_Services;
 int (*g_Reachability)() = nullptr;
 SharedRewardQueryHook g_RewardQuery = nullptr;
+AppLinkHooks g_AppLinks;
 }  // namespace
 
 void SetScriptCallServices(const ScriptCallServices& services)
@@ -36,4 +37,14 @@ void RunSharedRewardQuery(const std::string& receiverObject, const std::string& 
 {
     if (g_RewardQuery != nullptr)
         g_RewardQuery(receiverObject, method);
+}
+
+void SetAppLinkHooks(const AppLinkHooks& hooks)
+{
+    g_AppLinks = hooks;
+}
+
+const AppLinkHooks& GetAppLinkHooks()
+{
+    return g_AppLinks;
 }

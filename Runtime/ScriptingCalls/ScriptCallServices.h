@@ -34,3 +34,14 @@ int GetInternetReachabilityForScripts();
 using SharedRewardQueryHook = void (*)(const std::string& receiverObject, const std::string& method);
 void SetSharedRewardQueryHook(SharedRewardQueryHook hook);
 void RunSharedRewardQuery(const std::string& receiverObject, const std::string& method);
+
+// The shell's app links: a store page by its application identifier, whether an app answers to
+// "<scheme>[-<suffix>]://open", and opening "<scheme>://open". Without them every answer is false.
+struct AppLinkHooks
+{
+    bool (*openStorePage)(const std::string& storeId) = nullptr;
+    bool (*canOpenApp)(const std::string& scheme, const std::string& suffix) = nullptr;
+    bool (*openApp)(const std::string& scheme) = nullptr;
+};
+void SetAppLinkHooks(const AppLinkHooks& hooks);
+const AppLinkHooks& GetAppLinkHooks();

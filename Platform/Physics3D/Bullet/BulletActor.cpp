@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/Bullet/BulletWheelShape.h"
 #include "Platform/Physics3D/UserOutputStream.h"
 
 namespace physics3d
@@ -86,17 +87,16 @@ btTransform BulletActor::ChildTransform(const Mat34& localPose) const
 
 Shape* BulletActor::createShape(const ShapeDesc& desc)
 {
-    if (desc.type == kShapeWheel)
-    {
-        m_Scene.SDK().ReportError(kErrorInvalidOperation, "Actor::createShape: this backend has no wheel shapes");
-        return nullptr;
-    }
     if (!desc.isValid())
     {
         m_Scene.SDK().ReportError(1, "Actor::createShape: invalid shape description");
         return nullptr;
     }
-    m_Shapes.push_back(std::make_unique<BulletShape>(*this, desc, m_Scene.NextSerial()));
+    if (desc.type == kShapeWheel)
+        m_Shapes.push_back(std::make_unique<BulletWheelShape>(*this, static_cast<const WheelShapeDesc&>(desc),
+                                                              m_Scene.NextSerial()));
+    else
+        m_Shapes.push_back(std::make_unique<BulletShape>(*this, desc, m_Scene.NextSerial()));
     BulletShape* shape = m_Shapes.back().get();
     m_ShapeList.push_back(shape);
     shape->Attach();

@@ -38,6 +38,18 @@ void StoreIndex(const MeshData& data, uint32_t slot, uint32_t index)
         std::memcpy(bytes, &index, sizeof index);
 }
 
+void StoreParent(const MeshData& data, uint32_t slot, uint32_t parent)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(data.parentIndicesBegin) + size_t(slot) * data.parentIndicesByteStride;
+    if (data.flags & kMeshData16BitIndices)
+    {
+        const uint16_t value = static_cast<uint16_t>(parent);
+        std::memcpy(bytes, &value, sizeof value);
+    }
+    else
+        std::memcpy(bytes, &parent, sizeof parent);
+}
+
 bool Inside(const Bounds3& bounds, const btVector3& p, float margin)
 {
     return p.x() >= bounds.min.x - margin && p.x() <= bounds.max.x + margin && p.y() >= bounds.min.y - margin &&
@@ -57,47 +69,40 @@ BulletCloth::BulletCloth(BulletScene& scene, const ClothDesc& desc) : m_Scene(sc
     std::vector<btScalar> masses(static_cast<size_t>(nodes), 1.0f);
     m_WorldInfo.m_sparsesdf.Initialize();
     m_Body = std::make_unique<btSoftBody>(&m_WorldInfo, nodes, positions.data(), masses.data());
-
-    std::set<std::pair<int, int>> edges;
+    m_RestPositions = positions;
+    for (int i = 0; i < nodes; ++i)
+        m_Parents.push_back(static_cast<uint32_t>(i));
     float area = 0.0f;
     for (size_t t = 0; t + 2 < cooked.indices.size(); t += 3)
     {
         const int a = int(cooked.indices[t]), b = int(cooked.indices[t + 1]), c = int(cooked.indices[t + 2]);
-        m_Body->appendFace(a, b, c);
+        m_Faces.push_back({a, b, c});
         area += 0.5f * float((positions[size_t(b)] - positions[size_t(a)])
                                  .cross(positions[size_t(c)] - positions[size_t(a)])
                                  .length());
-        for (std::pair<int, int> edge : {std::make_pair(a, b), std::make_pair(b, c), std::make_pair(c, a)})
-        {
-            if (edge.first > edge.second)
-                std::swap(edge.first, edge.second);
-            if (edges.insert(edge).second)
-                m_Body->appendLink(edge.first, edge.second);
-        }
     }
-    m_Body->m_materials[0]->m_kLST = desc.stretchingStiffness;
-    if (desc.flags & kClothBending)
-    {
-        m_BendingMaterial = m_Body->appendMaterial();
-        m_BendingMaterial->m_kLST = desc.bendingStiffness;
-        m_Body->generateBendingConstraints(2, m_BendingMaterial);
-    }
+    BuildLinks();
+    m_Body->getCollisionShape()->setMargin(desc.thickness);
+    // The distance cache is as fine as the cloth's links (curved shapes are
+    // then met within a fraction of a link).
+    float linkLength = 0.0f;
+    for (int i = 0; i < m_Body->m_links.size(); ++i)
+        linkLength += float(m_Body->m_links[i].m_rl);
+    linkLength = m_Body->m_links.size() > 0 ? linkLength / float(m_Body->m_links.size()) : 0.25f;
+    m_WorldInfo.m_sparsesdf.setDefaultVoxelsz(std::clamp(linkLength, 0.05f, 0.25f));
+    m_WorldInfo.m_sparsesdf.Reset();
     m_Body->m_cfg.piterations = static_cast<int>(desc.solverIterations);
     m_Body->m_cfg.kDP = (desc.flags & kClothDamping) ? desc.dampingCoefficient : 0.0f;
     m_Body->m_cfg.kDF = desc.friction;
     m_Body->m_cfg.kAHR = desc.attachmentResponseCoefficient;
+    // Contacts with still shapes as firm as those with moving ones.
+    m_Body->m_cfg.kKHR = m_Body->m_cfg.kCHR;
     m_Body->setTotalMass(btScalar(desc.density * (area > 0.0f ? area : 1.0f)), false);
     UpdateGravity();
 
     MeshData& data = m_Desc.meshData;
     *data.numVerticesPtr = static_cast<uint32_t>(nodes);
-    const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(cooked.indices.size()), data.maxIndices);
-    for (uint32_t i = 0; data.indicesBegin != nullptr && i < indices; ++i)
-        StoreIndex(data, i, cooked.indices[i]);
-    if (data.numIndicesPtr != nullptr)
-        *data.numIndicesPtr = data.indicesBegin != nullptr ? indices : 0;
-    if (data.numParentIndicesPtr != nullptr)
-        *data.numParentIndicesPtr = 0;
+    WriteTopology();
     WriteBack();
 }
 
@@ -115,6 +120,12 @@ Scene& BulletCloth::getScene() const
 void BulletCloth::UpdateGravity()
 {
     m_WorldInfo.m_gravity = (m_Desc.flags & kClothGravity) ? ToBt(m_Scene.getGravity()) : btVector3(0, 0, 0);
+}
+
+void BulletCloth::setThickness(float thickness)
+{
+    m_Desc.thickness = thickness;
+    m_Body->getCollisionShape()->setMargin(thickness);
 }
 
 void BulletCloth::setBendingStiffness(float stiffness)
@@ -156,11 +167,12 @@ void BulletCloth::setFlags(uint32_t flags)
     UpdateGravity();
 }
 
-void BulletCloth::attachToShape(const Shape* shape, uint32_t)
+void BulletCloth::attachToShape(const Shape* shape, uint32_t attachmentFlags)
 {
     if (shape == nullptr)
         return;
     const BulletShape& bulletShape = static_cast<const BulletShape&>(*shape);
+    m_AttachedShapes.insert(bulletShape.Serial());
     btRigidBody* body = bulletShape.Owner().GetBody();
     const Bounds3 bounds = shape->getWorldBounds();
     const float margin = m_Desc.thickness;
@@ -172,6 +184,8 @@ void BulletCloth::attachToShape(const Shape* shape, uint32_t)
             m_Body->appendAnchor(i, body, true, 1.0f);
         else
             m_Body->setMass(i, 0.0f);
+        if (body != nullptr && (attachmentFlags & kClothAttachmentTearable))
+            m_TearableAnchors.insert(i);
     }
 }
 
@@ -210,10 +224,36 @@ void BulletCloth::Step(float elapsedTime)
     if (!acceleration.isZero())
         m_Body->addVelocity(acceleration * elapsedTime);
     m_Body->predictMotion(elapsedTime);
+    const bool collides = CollidesWithScene();
+    if (collides)
+    {
+        m_WorldInfo.m_sparsesdf.GarbageCollect();
+        CollideWithSolids(ShapesNearby());
+    }
     m_Body->solveConstraints();
     m_Body->integrateMotion();
+    if (collides)
+        PushOutOfSurfaces();
     ApplyConstraints();
+    TearAttachmentOnce();
+    if (IsTearable() && TearOnce())
+        WriteTopology();
     WriteBack();
+}
+
+void BulletCloth::WriteTopology()
+{
+    const MeshData& data = m_Desc.meshData;
+    const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(m_Faces.size() * 3), data.maxIndices / 3 * 3);
+    for (uint32_t i = 0; data.indicesBegin != nullptr && i < indices; ++i)
+        StoreIndex(data, i, static_cast<uint32_t>(m_Faces[i / 3][i % 3]));
+    if (data.numIndicesPtr != nullptr)
+        *data.numIndicesPtr = data.indicesBegin != nullptr ? indices : 0;
+    const uint32_t parents = std::min(static_cast<uint32_t>(m_Parents.size()), data.maxParentIndices);
+    for (uint32_t i = 0; data.parentIndicesBegin != nullptr && i < parents; ++i)
+        StoreParent(data, i, m_Parents[i]);
+    if (data.numParentIndicesPtr != nullptr)
+        *data.numParentIndicesPtr = data.parentIndicesBegin != nullptr ? parents : 0;
 }
 
 void BulletCloth::setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride)
@@ -293,6 +333,12 @@ void BulletScene::releaseCloth(Cloth& cloth)
                               [&](const std::unique_ptr<BulletCloth>& c) { return c.get() == &cloth; });
     if (found != m_Cloths.end())
         m_Cloths.erase(found);
+}
+
+void BulletScene::ForgetCollisionShape(const btCollisionShape* shape)
+{
+    for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+        cloth->ForgetCollisionShape(shape);
 }
 
 void BulletScene::StepCloths(float elapsedTime)

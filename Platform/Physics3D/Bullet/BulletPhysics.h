@@ -30,6 +30,7 @@
 #include "Platform/Physics3D/Reports.h"
 #include "Platform/Physics3D/Scene.h"
 #include "Platform/Physics3D/Shape.h"
+#include "Platform/Physics3D/WheelShape.h"
 
 namespace physics3d
 {
@@ -231,6 +232,10 @@ public:
     void Attach();
     void Detach();
     void UpdateTriggerTransform();
+
+protected:
+    // A wheel's radius: its bounds follow it.
+    void SetWheelRadius(float radius);
 
 private:
     void RebuildBtShape();
@@ -505,8 +510,12 @@ public:
 
     btDiscreteDynamicsWorld& World() { return *m_World; }
     BulletPhysicsSDK& SDK() const { return m_SDK; }
+    // Before the rigid step: suspension and tire forces.
+    void StepWheels(float elapsedTime);
     // After the rigid step.
     void StepCloths(float elapsedTime);
+    // A Bullet shape is about to go: the cloths forget it.
+    void ForgetCollisionShape(const btCollisionShape* shape);
     uint64_t NextSerial() { return m_NextSerial++; }
     // Whether two shapes may touch: groups, ignored pairs, triggers.
     bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;

@@ -437,6 +437,7 @@ void BulletScene::simulate(float elapsedTime)
         joint->ClearFeedback();
         joint->PrepareStep();
     }
+    StepWheels(elapsedTime);
     if (elapsedTime > 0.0f)
         m_World->stepSimulation(elapsedTime, 0, elapsedTime);
     else

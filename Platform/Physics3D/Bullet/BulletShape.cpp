@@ -36,6 +36,8 @@ BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t ser
         m_MeshFlags = convex.meshFlags;
         m_ConvexMesh->AddReference();
     }
+    else if (desc.type == kShapeWheel)
+        m_Radius = static_cast<const WheelShapeDesc&>(desc).radius;
     else if (desc.type == kShapeHeightField)
     {
         m_HeightFieldDesc = static_cast<const HeightFieldShapeDesc&>(desc);
@@ -57,6 +59,7 @@ BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t ser
 BulletShape::~BulletShape()
 {
     Detach();
+    m_Actor.OwnerScene().ForgetCollisionShape(m_BtShape.get());
     m_BtShape.reset();
     if (m_ConvexMesh != nullptr)
         m_ConvexMesh->RemoveReference();
@@ -74,6 +77,8 @@ Actor& BulletShape::getActor() const
 
 void BulletShape::RebuildBtShape()
 {
+    if (m_BtShape)
+        m_Actor.OwnerScene().ForgetCollisionShape(m_BtShape.get());
     if (m_Type == kShapeBox)
     {
         float smallest = std::min(m_Dimensions.x, std::min(m_Dimensions.y, m_Dimensions.z));
@@ -84,7 +89,7 @@ void BulletShape::RebuildBtShape()
         box->setMargin(margin);
         m_BtShape = std::move(box);
     }
-    else if (m_Type == kShapeSphere)
+    else if (m_Type == kShapeSphere || m_Type == kShapeWheel)
         m_BtShape = std::make_unique<btSphereShape>(m_Radius);
     else if (m_Type == kShapeCapsule)
         m_BtShape = std::make_unique<btCapsuleShape>(m_Radius, m_Height);
@@ -128,8 +133,8 @@ float BulletShape::Volume() const
 {
     if (m_Type == kShapeBox)
         return 8.0f * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
-    // A surface has no volume; a hull is taken by its box.
-    if (m_Type == kShapeMesh || m_Type == kShapeHeightField)
+    // A surface has no volume, nor has a wheel; a hull is taken by its box.
+    if (m_Type == kShapeMesh || m_Type == kShapeHeightField || m_Type == kShapeWheel)
         return 0.0f;
     if (m_Type == kShapeConvex)
     {
@@ -149,6 +154,9 @@ void BulletShape::Attach()
     if (m_Attached)
         return;
     m_Attached = true;
+    // A wheel is a ray the scene casts, not a solid.
+    if (m_Type == kShapeWheel)
+        return;
     if (IsTrigger())
     {
         m_TriggerObject = std::make_unique<btCollisionObject>();
@@ -172,6 +180,8 @@ void BulletShape::Detach()
     if (!m_Attached)
         return;
     m_Attached = false;
+    if (m_Type == kShapeWheel)
+        return;
     if (m_TriggerObject)
     {
         btCollisionWorld& world = m_Actor.OwnerScene().World();
@@ -409,6 +419,12 @@ void BulletShape::setRadius(float radius)
     RebuildBtShape();
     if (attached)
         Attach();
+}
+
+void BulletShape::SetWheelRadius(float radius)
+{
+    m_Radius = radius;
+    RebuildBtShape();
 }
 
 void BulletShape::setHeight(float height)

@@ -1,0 +1,19 @@
+#include "Game/Framework/CrossPromoScripts.h"
+
+#include "Game/Utility/AppBridge.h"
+#include "Game/Utility/BitmapFont.h"
+#include "Game/Utility/ImageFileCache.h"
+#include "Game/Utility/PromoAtlas.h"
+#include "Game/Utility/RendererSwap.h"
+
+std::vector<managed::Class*> CrossPromoClasses()
+{
+    using namespace Game;
+    return {
+        BitmapFont::StaticClass(),
+        PromoAtlas::StaticClass(),
+        ImageFileCache::StaticClass(),
+        AppBridge::StaticClass(),
+        RendererSwap::StaticClass(),
+    };
+}
