@@ -70,6 +70,7 @@
 #include "Game/Framework/LevelSelectionScripts.h"
 #include "Game/Framework/CrossPromoScripts.h"
 #include "Game/Framework/LevelSetScripts.h"
+#include "Game/Framework/MenuPanelScripts.h"
 #include "Game/Framework/MainMenuScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Services/DailyRewardScripts.h"
@@ -633,7 +634,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
                                                           SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(), AdsClasses(),
                                                           RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses(),
-                                                          MainMenuClasses(), CrossPromoClasses(), LevelSetClasses()})
+                                                          MainMenuClasses(), CrossPromoClasses(), LevelSetClasses(), MenuPanelClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -144,6 +144,11 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(heldCoreOnOwnLayer);
     MANAGED_FIELD(trayRowCount).Private();
     MANAGED_FIELD(partRequirementsActive);
+    MANAGED_FIELD(ShowsOptionPanel);
+    MANAGED_FIELD(DrawerHintSent);
+    MANAGED_FIELD(bookEndRequested);
+    MANAGED_FIELD(requestedPage);
+    MANAGED_FIELD(keptPageRequest);
     MANAGED_FIELD(goalInfoTarget).Private();
     MANAGED_FIELD(hidesTimer);
     MANAGED_FIELD(blocksTimeOffer);

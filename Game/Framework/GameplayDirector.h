@@ -237,6 +237,14 @@ public:
     // requirements may keep parts locked.
     int32_t trayRowCount = 0;
     bool partRequirementsActive = false;
+    // The in-level option fan shows (read by the fan panel); the drawer's first-open hint went out.
+    bool ShowsOptionPanel = false;
+    bool DrawerHintSent = false;
+    // The page book's request: open at the end of the book, or at a page (the first request is
+    // taken once, the second stays).
+    bool bookEndRequested = false;
+    managed::Ref<ZelvoEngine::GameObject> requestedPage;
+    managed::Ref<ZelvoEngine::GameObject> keptPageRequest;
     // What the goal-information state shows (set before interface event 26).
     managed::Ref<ZelvoEngine::Object> goalInfoTarget;
     // The level timer label stays hidden; the rewarded time offer is not made.

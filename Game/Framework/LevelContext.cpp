@@ -54,6 +54,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_FIELD(extraLevelName);
     MANAGED_FIELD(levelName);
     MANAGED_FIELD(returnScene);
+    MANAGED_FIELD(returnFlag);
     MANAGED_FIELD(episodeLevels);
     MANAGED_FIELD(sandboxSet);
     MANAGED_FIELD(episodeSelection).NotSerialized();

@@ -74,6 +74,7 @@ public:
     managed::Ref<managed::String> extraLevelName;
     managed::Ref<managed::String> levelName = managed::String::Empty();
     managed::Ref<managed::String> returnScene = managed::String::Empty();
+    bool returnFlag = false;
     managed::Ref<managed::List<managed::Ref<LevelInfo>>> episodeLevels = managed::New<managed::List<managed::Ref<LevelInfo>>>();
     managed::Ref<EpisodeInfo> sandboxSet;
     // The selection page the next set comes from.
@@ -106,6 +107,9 @@ public:
     int32_t get_EpisodeIndex() { return episodeIndex; }
     int32_t get_LevelPosition() { return levelPosition; }
     managed::Ref<managed::String> get_ReturnScene() { return returnScene; }
+    // Set by screens that want a story screen's continue to go back rather than on.
+    bool get_ReturnFlag() { return returnFlag; }
+    void set_ReturnFlag(bool value) { returnFlag = value; }
     managed::Ref<managed::String> get_IntroCutscene() { return introCutscene; }
     managed::Ref<managed::String> get_EndingCutscene() { return endingCutscene; }
     managed::Ref<managed::String> get_MidCutscene() { return midCutscene; }

@@ -243,6 +243,11 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> bonusUnlock;
     managed::Ref<FallbackValueSelector> contentUnlockReference;
     managed::Ref<ZelvoEngine::AudioSource> contentUnlock;
+    // The menus: a story screen's opening sound, the click of a pressed menu widget and a book's
+    // page turn. A missing click falls back to the one in the resources.
+    managed::Ref<ZelvoEngine::AudioSource> sceneSound3;
+    managed::Ref<ZelvoEngine::AudioSource> menuClick;
+    managed::Ref<ZelvoEngine::AudioSource> pageTurn;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.

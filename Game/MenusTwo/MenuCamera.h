@@ -1,8 +1,9 @@
 #pragma once
-// MenuCamera: the selection menu's camera controller, as far as the new-content highlight needs it:
-// whether the camera is free to move, and moving its focus onto an object (the camera keeps its
-// depth and takes the object's x and y).
+// MenuCamera: the selection menu's camera: it focuses one item of its two lists, and the item chosen
+// is kept in the save store under the menu's selection key.
+#include "Platform/Managed/List.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 
 namespace Game
 {
@@ -10,10 +11,19 @@ class MenuCamera : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(MenuCamera, ZelvoEngine::MonoBehaviour)
 public:
-    bool Ready = true;
-    managed::Ref<ZelvoEngine::Transform> Focus;
+    static constexpr const char* kSelectionKey = "MenuSelection";
 
-    bool IsReady() { return Ready; }
+    managed::Ref<managed::List<managed::Ref<ZelvoEngine::Transform>>> items =
+        managed::New<managed::List<managed::Ref<ZelvoEngine::Transform>>>();
+    managed::Ref<managed::List<managed::Ref<ZelvoEngine::Transform>>> secondItems =
+        managed::New<managed::List<managed::Ref<ZelvoEngine::Transform>>>();
+    managed::Ref<ZelvoEngine::Transform> focus;
+    bool ready = true;
+
+    bool IsReady() const { return ready; }
+    // The camera moves in x and y over the object, keeping its own depth.
     void FocusOn(managed::Ref<ZelvoEngine::Transform> target);
+    // An index outside the list selects nothing.
+    static void SelectItem(managed::Ref<MenuCamera> camera, int32_t index, bool secondList);
 };
 }  // namespace Game

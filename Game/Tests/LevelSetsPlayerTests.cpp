@@ -440,7 +440,7 @@ TEST_F(LevelSetsPlayerTest, WithTheStringSwitchOnALockedSetOnlyShowsItsHint)
 
 TEST_F(LevelSetsPlayerTest, TheHighlightWaitsForTheCameraFocusesAndRunsOnce)
 {
-    camera->Ready = false;
+    camera->ready = false;
     page->get_transform()->set_position(Vector3(4, 2, 0));
     ProgressStore::SetLevelSetOpen(S("gated"), true);
     Ref<LockedSetButton> button = SetButton("gated", 0, false, true);
@@ -450,18 +450,18 @@ TEST_F(LevelSetsPlayerTest, TheHighlightWaitsForTheCameraFocusesAndRunsOnce)
     ASSERT_TRUE(button->GetComponent<Game::NewContentHighlight>());
 
     RunFrames(60);
-    EXPECT_FALSE(camera->Focus) << "no focus while the camera is busy";
-    camera->Ready = true;
+    EXPECT_FALSE(camera->focus) << "no focus while the camera is busy";
+    camera->ready = true;
     RunFrames(2);
-    EXPECT_TRUE(camera->Focus == page->get_transform()) << "the button's parent, without a focus target";
+    EXPECT_TRUE(camera->focus == page->get_transform()) << "the button's parent, without a focus target";
     EXPECT_EQ(camera->get_transform()->get_position().x, 4.0f);
     EXPECT_EQ(camera->get_transform()->get_position().z, -20.0f);
     EXPECT_EQ(ProgressStore::GetNotice(key), 0) << "half a second first";
-    camera->Ready = false;
+    camera->ready = false;
     RunFrames(40);
     EXPECT_EQ(ProgressStore::GetNotice(key), 0) << "waits for the camera again";
     EXPECT_FALSE(glow->get_activeSelf());
-    camera->Ready = true;
+    camera->ready = true;
     RunFrames(2);
     EXPECT_EQ(ProgressStore::GetNotice(key), 2);
     EXPECT_TRUE(glow->get_activeSelf()) << "the effect played";
@@ -478,7 +478,7 @@ TEST_F(LevelSetsPlayerTest, AShownSetButtonIsResetAndHighlightedOnItsNextStart)
     ProgressStore::SetLevelSetOpen(S("gated"), true);
     Ref<LockedSetButton> button = SetButton("gated", 0, true);
     RunFrames(60);
-    EXPECT_FALSE(camera->Focus) << "no coroutine";
+    EXPECT_FALSE(camera->focus) << "no coroutine";
     EXPECT_EQ(ProgressStore::GetNotice(key), 0) << "reset";
     EXPECT_FALSE(button->get_transform()->Find(S(Game::NewContentHighlight::kNewMarkChild))->get_gameObject()->get_activeSelf());
 
@@ -488,7 +488,7 @@ TEST_F(LevelSetsPlayerTest, AShownSetButtonIsResetAndHighlightedOnItsNextStart)
     EXPECT_EQ(ProgressStore::GetNotice(key), 2) << "highlighted again";
 
     // An episode set button already shown starts nothing.
-    camera->Focus = nullptr;
+    camera->focus = nullptr;
     ProgressStore::SetNotice(Game::NewContentHighlight::StateKeyOf(S("forest")), 2);
     Ref<GameObject> row = Child(page, "Row");
     Ref<GameObject> object = Child(row, "Forest");
@@ -498,7 +498,7 @@ TEST_F(LevelSetsPlayerTest, AShownSetButtonIsResetAndHighlightedOnItsNextStart)
     episode->CountLabel = MeshChild(object, "Count");
     object->AddComponent<Game::NewContentHighlight>();
     RunFrames(60);
-    EXPECT_FALSE(camera->Focus);
+    EXPECT_FALSE(camera->focus);
     EXPECT_EQ(ProgressStore::GetNotice(Game::NewContentHighlight::StateKeyOf(S("forest"))), 2);
     EXPECT_TRUE(ProgressStore::IsLevelSetOpen(S("forest"))) << "marked as seen";
 }

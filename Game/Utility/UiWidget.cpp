@@ -26,6 +26,7 @@ MANAGED_REGISTER(Game::UiWidget, Game::kGameImage, "", "UiWidget")
     MANAGED_FIELD(inputEvent).Private().NotSerialized();
     MANAGED_FIELD(actOnClick).Private();
     MANAGED_FIELD(suppressPressChain).Private();
+    MANAGED_FIELD(pressCancelled).Private();
     MANAGED_METHOD(get_Binding);
     MANAGED_METHOD(get_EventBinding);
     MANAGED_METHOD(set_Flag);
@@ -34,6 +35,7 @@ MANAGED_REGISTER(Game::UiWidget, Game::kGameImage, "", "UiWidget")
     MANAGED_METHOD(remove_InputEvent);
     MANAGED_METHOD(Activate);
     MANAGED_METHOD(OnChainPress).Virtual();
+    MANAGED_METHOD(CancelPress);
     MANAGED_METHOD(OnInputEvent).Virtual();
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
@@ -69,6 +71,16 @@ void UiWidget::Activate()
 
 void UiWidget::OnChainPress() { Activate(); }
 
+void UiWidget::CancelPress()
+{
+    if (Ref<ZelvoEngine::Transform> parent = get_transform()->get_parent())
+        if (Ref<UiWidget> enclosing = parent->GetComponentInParent<UiWidget>())
+            enclosing->CancelPress();
+    if (pressedInside)
+        pressCancelled = true;
+    highlighted = pressedInside = false;
+}
+
 void UiWidget::PlayClick()
 {
     if (feedback && clickSound)
@@ -80,6 +92,7 @@ void UiWidget::OnInputEvent(InputEvent event)
     switch (event.type)
     {
     case InputEvent::kPress:
+        pressCancelled = false;
         highlighted = pressedInside = true;
         if (notifyChain)
         {
@@ -90,6 +103,11 @@ void UiWidget::OnInputEvent(InputEvent event)
         break;
     case InputEvent::kClick:
         pressedInside = false;
+        if (pressCancelled)
+        {
+            pressCancelled = false;
+            break;
+        }
         if (actOnClick)
         {
             PlayClick();

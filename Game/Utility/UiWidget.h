@@ -36,6 +36,9 @@ public:
     // component is named).
     void Activate();
     void OnChainPress() override;
+    // Drops the press in progress, the enclosing widget's first: its release then activates
+    // nothing (a drag took over).
+    void CancelPress();
     void OnInputEvent(InputEvent event) override;
 
     void Start();
@@ -55,6 +58,7 @@ public:
     managed::Ref<WidgetEventHandler> inputEvent;
     bool actOnClick = true;
     bool suppressPressChain = false;
+    bool pressCancelled = false;
 
 protected:
     // For derived widgets, at the end of Start and of Update.

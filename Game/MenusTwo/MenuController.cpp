@@ -1,0 +1,45 @@
+#include "Game/MenusTwo/MenuController.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/Transform.h"
+
+MANAGED_REGISTER(Game::MenuController, Game::kGameImage, "", "MenuController")
+{
+    MANAGED_FIELD(presentation);
+    MANAGED_FIELD(presentationCounter);
+    MANAGED_METHOD(ResetPresentation);
+}
+
+namespace Game
+{
+using managed::Ref;
+using ZelvoEngine::Transform;
+
+namespace
+{
+void RewindAndStop(const Ref<ZelvoEngine::GameObject>& object)
+{
+    if (Ref<ZelvoEngine::Animation> animation = object->get_animation())
+    {
+        animation->Rewind();
+        animation->Stop();
+    }
+}
+}  // namespace
+
+void MenuController::ResetPresentation()
+{
+    presentationCounter = 0;
+    if (!presentation)
+        return;
+    Ref<Transform> root = presentation->get_transform();
+    Ref<Transform> first = root->Find(managed::String::FromUtf8(kFirstPart));
+    for (const char* name : {kFirstPart, kSecondPart})
+        if (Ref<Transform> part = root->Find(managed::String::FromUtf8(name)))
+            part->set_localRotation(ZelvoEngine::Quaternion::get_identity());
+    RewindAndStop(presentation);
+    if (first)
+        RewindAndStop(first->get_gameObject());
+}
+}  // namespace Game
