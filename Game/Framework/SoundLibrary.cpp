@@ -205,7 +205,6 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(bonusUnlock);
     MANAGED_FIELD(contentUnlockReference);
     MANAGED_FIELD(contentUnlock);
-    MANAGED_FIELD(sceneSound3);
     MANAGED_FIELD(menuClick);
     MANAGED_FIELD(pageTurn);
     MANAGED_METHOD(GetMusicTrack1);

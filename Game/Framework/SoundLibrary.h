@@ -243,9 +243,8 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> bonusUnlock;
     managed::Ref<FallbackValueSelector> contentUnlockReference;
     managed::Ref<ZelvoEngine::AudioSource> contentUnlock;
-    // The menus: a story screen's opening sound, the click of a pressed menu widget and a book's
-    // page turn. A missing click falls back to the one in the resources.
-    managed::Ref<ZelvoEngine::AudioSource> sceneSound3;
+    // The menus: the click of a pressed menu widget and a book's page turn (a story screen's opening
+    // sound is the third lazy scene sound). A missing click falls back to the one in the resources.
     managed::Ref<ZelvoEngine::AudioSource> menuClick;
     managed::Ref<ZelvoEngine::AudioSource> pageTurn;
 

@@ -5,6 +5,8 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
 
 MANAGED_REGISTER(Game::TapToContinue, Game::kGameImage, "", "TapToContinue")
@@ -24,9 +26,11 @@ using managed::Ref;
 void TapToContinue::Start()
 {
     Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
-    if (sounds && sounds->sceneSound3)
+    Ref<ZelvoEngine::GameObject> sound = sounds ? sounds->GetSceneSound3() : nullptr;
+    Ref<ZelvoEngine::AudioSource> source = sound ? sound->GetComponent<ZelvoEngine::AudioSource>() : nullptr;
+    if (source)
         if (Ref<SoundPlayer> player = SoundPlayer::get_Instance())
-            player->PlayOneShot(sounds->sceneSound3);
+            player->PlayOneShot(source);
 }
 
 void TapToContinue::Update()

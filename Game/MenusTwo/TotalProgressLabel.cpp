@@ -1,5 +1,6 @@
 #include "Game/MenusTwo/TotalProgressLabel.h"
 
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Platform/Managed/Text/Format.h"

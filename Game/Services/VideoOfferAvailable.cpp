@@ -2,8 +2,7 @@
 
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Menus/LevelResultStore.h"
-#include "Game/Services/ClientAdsService.h"
-#include "Game/Services/OnlineServices.h"
+#include "Game/Services/AdPlacements.h"
 
 namespace Game
 {
@@ -14,8 +13,8 @@ int32_t VideoOfferAvailable::PlacementState(const managed::Ref<managed::String>&
 {
     if (stateQuery)
         return stateQuery->Invoke(placement);
-    managed::Ref<ClientAdsService> ads = OnlineServices::get_Ads();
-    return ads ? ads->GetState(placement) : -1;
+    // The placements keep the states the ads service reported.
+    return AdPlacements::IsPlacementReady(placement) ? kAdReady : -1;
 }
 
 bool VideoOfferAvailable::IsAvailable(const managed::Ref<GameplayDirector>& director)
