@@ -175,11 +175,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
     }
-    // Back on the grid, the four levels open: each shows its label where level 1's lock was.
+    // Back on the grid, the four levels open: each shows its label where level 1's lock was, on its
+    // green face (the faces' quad mesh was unloaded while the levels played and is read again).
     const testsupport::DecodedPNG again = Image(kGridAgainFrame);
     EXPECT_EQ(At(again, 5, 5), startScreen) << "the grid again";
     for (int cell = 0; cell < 4; ++cell)
-        EXPECT_EQ(At(again, 213 + cell * 400 / 3, 160), (Pixel{255, 255, 255})) << "level " << cell + 1 << " is open";
+    {
+        const int x = 213 + cell * 400 / 3;
+        EXPECT_EQ(At(again, x, 160), (Pixel{255, 255, 255})) << "level " << cell + 1 << " is open";
+        EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
+    }
 
     const std::string save = m_Folder.File("home0") + "/zelvo/Documents/progress.dat";
     ASSERT_TRUE(std::filesystem::exists(save));

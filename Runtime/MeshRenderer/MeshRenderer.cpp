@@ -7,6 +7,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDraw.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/MeshRenderer/GameObjectBounds.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
@@ -143,7 +144,9 @@ void MeshRenderer::SetSharedMesh(int meshInstanceID)
 
 void MeshRenderer::UpdateCachedMesh()
 {
-    Object* object = Object::IDToPointer(m_MeshID);
+    // Through the persistent pointer: a mesh asset unloaded since its last use is read again from
+    // its file, as the renderer's own scene is.
+    Object* object = PPtr<Object>(m_MeshID).Get();
     Mesh* mesh = object != nullptr && object->GetClassIDVirtual() == kMeshClassID ? static_cast<Mesh*>(object)
                                                                                  : nullptr;
     if (mesh == m_CachedMesh)
