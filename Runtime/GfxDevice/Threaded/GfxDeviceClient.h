@@ -139,6 +139,8 @@ public:
                               const ProgramParamSet* const params[kShaderTypeCount],
                               const uint8_t* const buffers[kShaderTypeCount]) override;
     bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
+    void SetShaderValueSources(const ParamPropertyRefs* const refs[kShaderTypeCount],
+                               const Tintforge::PropertySheet* properties, bool missingTexture) override;
     bool IsShaderActive(ShaderType type) const override;
     void DestroySubProgram(Tintforge::SubProgram*& program) override;
     void DestroyGpuProgram(GpuProgram*& program) override;
@@ -260,6 +262,8 @@ private:
                        uint32_t bytesBeforeEnd);
     void AddColorPatches(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties,
                          uint32_t bytesBeforeEnd);
+    // While recording: patches for a program's value buffer written at offset of the recording.
+    void AddProgramPatches(const ParamPropertyRefs& refs, const uint8_t* buffer, uint32_t offset);
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface) const;
     void AdoptRealDevice(GfxDevice* device);
     // The proxies take the real back buffer's size; only while the real device is not in use elsewhere.
@@ -280,6 +284,9 @@ private:
     int m_RecordedCallDepth = 0;
     DisplayListPatches m_RecordingPatches;
     int32_t m_RecordingFogOffset = -1; // see ThreadedDisplayList's fog record offset
+    // Given by SetShaderValueSources for the next SetShadersThreadable while recording.
+    const ParamPropertyRefs* m_ShaderValueSources[kShaderTypeCount] = {};
+    const Tintforge::PropertySheet* m_ShaderValueSheet = nullptr;
     CommandRingBuffer m_MainStream;
     CommandRingBuffer m_RecordingStream;
     CommandRingBuffer* m_CurrentStream;

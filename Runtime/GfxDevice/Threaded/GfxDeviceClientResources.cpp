@@ -435,6 +435,18 @@ bool GfxDeviceClient::PatchFogForProgram(GpuProgram* program, int fogMode, Progr
     return answered && patched;
 }
 
+void GfxDeviceClient::SetShaderValueSources(const ParamPropertyRefs* const refs[kShaderTypeCount],
+                                            const Tintforge::PropertySheet* properties, bool missingTexture)
+{
+    if (m_RecordingDepth == 0)
+        return;
+    std::copy(refs, refs + kShaderTypeCount, m_ShaderValueSources);
+    m_ShaderValueSheet = properties;
+    // A default texture cannot be found again by its property at a later call.
+    if (missingTexture)
+        m_RecordingInvalid = true;
+}
+
 void GfxDeviceClient::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                            const ProgramParamSet* const params[kShaderTypeCount],
                                            const uint8_t* const buffers[kShaderTypeCount])
@@ -458,8 +470,16 @@ void GfxDeviceClient::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
     WriteCommand(kGfxCmdSetShadersMainThread);
     Write(Stream(), record);
     for (int i = 0; i < kShaderTypeCount; ++i)
-        if (record.parameterBytes[i] > 0)
-            WriteBytes(Stream(), buffers[i], uint32_t(record.parameterBytes[i]));
+    {
+        if (record.parameterBytes[i] <= 0)
+            continue;
+        const uint32_t offset = Stream().GetCurrentSize();
+        WriteBytes(Stream(), buffers[i], uint32_t(record.parameterBytes[i]));
+        if (m_RecordingDepth > 0 && m_ShaderValueSources[i] != nullptr)
+            AddProgramPatches(*m_ShaderValueSources[i], buffers[i], offset);
+    }
+    std::fill(m_ShaderValueSources, m_ShaderValueSources + kShaderTypeCount, nullptr);
+    m_ShaderValueSheet = nullptr;
 }
 
 void GfxDeviceClient::DestroySubProgram(Tintforge::SubProgram*& program)
