@@ -205,7 +205,7 @@ void SetShaders(GfxDevice& device, Tintforge::SubProgram* const subPrograms[kSha
     // A display list being recorded refreshes the values at each call: it needs their sources.
     const bool recording = device.IsRecording();
     ParamPropertyRefs refs[kShaderTypeCount];
-    const ParamPropertyRefs* sources[kShaderTypeCount] = {};
+    ParamPropertyRefs* sources[kShaderTypeCount] = {};
     bool missingTexture = false;
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
