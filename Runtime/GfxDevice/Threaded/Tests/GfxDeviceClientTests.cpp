@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
@@ -14,18 +15,23 @@
 #include "Runtime/GfxDevice/Threaded/Tests/StreamTestDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/Shaders/ParserValue.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/VertexData/VertexData.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace
 {
 StreamTestDevice* g_LastDevice = nullptr;
+bool g_DevicesSkinOnGPU = false;
 
 GfxDevice* MakeStreamTestDevice(int renderer)
 {
     if (renderer == 0)
         return nullptr;
     g_LastDevice = NewObject<StreamTestDevice>(kMemGfxDevice);
+    g_LastDevice->skinsOnGPU = g_DevicesSkinOnGPU;
     return g_LastDevice;
 }
 
@@ -37,6 +43,60 @@ Matrix4x4f Translation(float x, float y, float z)
     matrix[13] = y;
     matrix[14] = z;
     return matrix;
+}
+
+// A list body called three times, a property changed before each call: a client records it once
+// and calls it, any other device runs it with the values of the moment.
+void RunCalledThreeTimes(GfxDevice& device, VBO& vbo, const VertexChannelBinding& channels)
+{
+    const FastPropertyName tint = Tintforge::GetPropertyID("_OracleTint");
+    Tintforge::ParserColor tintRef;
+    tintRef.vectorProperty = tint;
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(&device);
+    auto body = [&] {
+        device.SetViewport(1, 2, 30, 20);
+        device.SetWorldMatrix(Translation(0, 0, 2));
+        if (device.IsRecording())
+            device.RecordSetColor(tintRef, nullptr);
+        else
+        {
+            int source = 0;
+            device.SetColor(Tintforge::PropertySheet::FindVector(nullptr, tint, source).GetPtr());
+        }
+        vbo.DrawVBO(channels, 0, 30, 0, 0, 40);
+    };
+    ThreadedDisplayList* list = nullptr;
+    if (client != nullptr)
+    {
+        EXPECT_TRUE(client->BeginRecording());
+        body();
+        EXPECT_TRUE(client->EndRecording(list));
+    }
+    for (int call = 0; call < 3; ++call)
+    {
+        Tintforge::GetGlobalProperties().SetVector(tint, Vector4f(0.25f * float(call), 1, 0, 1));
+        if (list != nullptr)
+            client->CallDisplayList(list);
+        else
+            body();
+    }
+    if (list != nullptr)
+        list->Release();
+    Tintforge::ResetGlobalProperties();
+}
+
+// Dynamic and static batches of the same mesh.
+void RunBatches(GfxDevice& device, VBO& vbo, const VertexData& vertices, const IndexBufferData& indices,
+                const VertexChannelBinding& channels)
+{
+    device.BeginDynamicBatching(channels, 1u << kVertexChannelVertex, 80, 60, kPrimitiveTriangles);
+    device.DynamicBatchMesh(Translation(1, 0, 0), vertices, 0, 20, indices, 0, 30);
+    device.DynamicBatchMesh(Translation(0, 1, 0), vertices, 10, 20, indices, 60, 30);
+    device.EndDynamicBatching(0);
+    device.BeginStaticBatching(channels, kPrimitiveTriangles);
+    device.StaticBatchMesh(0, 40, indices, 0, 60);
+    device.StaticBatchMesh(0, 40, indices, 120, 30);
+    device.EndStaticBatching(vbo, Translation(0, 0, 1), 0);
 }
 
 // One frame's worth of every kind of call, twice; uploads larger than the smallest rings.
@@ -109,6 +169,7 @@ void RunScript(GfxDevice& device, std::vector<uint8_t>& readback)
             dynamic.ReleaseChunk(4, 6);
             dynamic.DrawChunk(channels);
         }
+        RunBatches(device, *vbo, vertices, indexData, channels);
         RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
         device.SetRenderTargets(1, &backColor, device.GetBackBufferDepthSurface(), 0, 0);
         device.DestroyRenderSurface(color);
@@ -123,6 +184,19 @@ void RunScript(GfxDevice& device, std::vector<uint8_t>& readback)
         readback.insert(readback.end(), pixelsBack.begin(), pixelsBack.end());
         device.EndFrame();
         device.PresentFrame();
+    }
+    RunCalledThreeTimes(device, *vbo, channels);
+    if (GPUSkinningInfo* skinning = device.CreateGPUSkinningInfo())
+    {
+        skinning->SetVertexCount(40);
+        skinning->SetStride(12);
+        skinning->SetBonesPerVertex(2);
+        skinning->SetDestVBO(vbo);
+        device.UpdateSkinSourceData(skinning, pixels.data(), pixels.data(), true);
+        Matrix4x4f poses[2] = {Translation(1, 1, 1), Translation(2, 2, 2)};
+        device.UpdateSkinBonePoses(skinning, 2, poses);
+        device.SkinOnGPU(skinning, true);
+        device.DeleteGPUSkinningInfo(skinning);
     }
     device.DeleteVBO(vbo);
     device.FinishRendering();
@@ -158,6 +232,7 @@ protected:
     }
     void TearDown() override
     {
+        g_DevicesSkinOnGPU = false;
         SetRealGfxDeviceFactory(nullptr);
         SetGfxThreadingMode(kGfxThreadingModeDirect);
     }
@@ -181,9 +256,12 @@ TEST_F(GfxDeviceClientTest, ScriptGivesTheSameCallsDirectNonThreadedAndThreadedW
 {
     std::vector<uint8_t> directReadback;
     StreamTestDevice direct;
+    direct.skinsOnGPU = true;
+    g_DevicesSkinOnGPU = true;
     RunScript(direct, directReadback);
     const std::string expected = direct.Transcript();
-    ASSERT_NE(expected.find("VBO.DrawVBO"), std::string::npos);
+    for (const char* call : {"VBO.DrawVBO", "SkinOnGPU", "UpdateSkinBonePoses", "SetColor"})
+        ASSERT_NE(expected.find(call), std::string::npos) << call;
 
     std::vector<uint8_t> readback;
     EXPECT_EQ(FirstDifference(expected, RunThroughClient(0, 0, readback)), "");
@@ -195,6 +273,7 @@ TEST_F(GfxDeviceClientTest, ScriptGivesTheSameCallsDirectNonThreadedAndThreadedW
         EXPECT_EQ(FirstDifference(expected, RunThroughClient(kClientDeviceThreaded, size, readback)), "");
         EXPECT_EQ(readback, directReadback);
     }
+    g_DevicesSkinOnGPU = false;
 }
 
 TEST_F(GfxDeviceClientTest, DirectBitGivesTheRealDeviceAndLogsNothing)
