@@ -1,15 +1,19 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/StreamReadback.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
@@ -31,7 +35,10 @@ GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t bufferSi
                                                          bufferSize != 0 ? bufferSize : GfxDeviceClient::kDefaultBufferSize,
                                                          memory);
     if (workerless)
+    {
+        client->ReadCapabilitiesFromStream();
         return client;
+    }
     if (renderer == kGfxRendererOpenGLES30)
         SetGfxDevice(client);
     const bool ownThread = threaded && (flags & kClientDeviceNoRenderThread) == 0;
@@ -92,6 +99,19 @@ GfxDeviceClient::~GfxDeviceClient()
     m_RecordingStream.Destroy();
 }
 
+void GfxDeviceClient::ReadCapabilitiesFromStream()
+{
+    m_Renderer = kGfxRendererNone;
+    m_OpenGLClipSpace = true;
+    m_NeedsHalfTexelOffset = false;
+    WriteCommand(kGfxCmdReadCapabilities);
+    std::vector<uint8_t> answer;
+    ReadbackThroughStream(m_MainStream, kCapabilityChunkSize, answer);
+    uint32_t size = 0;
+    uint8_t* values = CapabilityValueBytes(GetDeviceCaps(), size);
+    memcpy(values, answer.data(), std::min<size_t>(size, answer.size()));
+}
+
 bool GfxDeviceClient::StartWorker(int renderer, bool ownThread, bool creationFlag)
 {
     if (m_Worker == nullptr)
@@ -126,6 +146,7 @@ void GfxDeviceClient::RefreshBackBufferProxies() const
 {
     if (m_RealDevice == nullptr)
         return;
+    m_BackBufferHeight = m_RealDevice->GetBackBufferHeight();
     const RenderSurfaceHandle real[2] = {m_RealDevice->GetBackBufferColorSurface(),
                                          m_RealDevice->GetBackBufferDepthSurface()};
     ClientRenderSurface* proxies[2] = {m_BackBufferColorProxy.get(), m_BackBufferDepthProxy.get()};

@@ -46,6 +46,10 @@ public:
 
     // Starts the worker and adopts its real device; false when there is none.
     bool StartWorker(int renderer, bool ownThread, bool creationFlag);
+    // Without a worker: the capability values as the party reading the stream answers them
+    // (the exchange waits for that answer).
+    void ReadCapabilitiesFromStream();
+    static constexpr uint32_t kCapabilityChunkSize = 16384;
 
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     GfxDeviceWorker* GetWorker() const { return m_Worker.get(); }
@@ -310,6 +314,7 @@ private:
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     std::unique_ptr<ClientRenderSurface> m_BackBufferColorProxy;
     std::unique_ptr<ClientRenderSurface> m_BackBufferDepthProxy;
+    mutable int m_BackBufferHeight = 0;
     uint32_t m_TexGenPositionMask = 0;
     uint32_t m_TexGenNormalMask = 0;
     int m_TextureUnitCount = 0;

@@ -782,7 +782,10 @@ RenderSurfaceHandle GfxDeviceClient::GetActiveRenderColorSurface(int index) cons
 
 int GfxDeviceClient::GetBackBufferHeight() const
 {
-    return m_RealDevice != nullptr && !m_Threaded ? m_RealDevice->GetBackBufferHeight() : 0;
+    if (m_RealDevice == nullptr)
+        return 0;
+    // Threaded: as the real device answered when the render thread last gave it back.
+    return m_Threaded ? m_BackBufferHeight : m_RealDevice->GetBackBufferHeight();
 }
 
 bool GfxDeviceClient::IsRenderTargetSizeSupported(int width, int height) const

@@ -262,8 +262,11 @@ void GfxDeviceClient::AddProgramPatches(const ParamPropertyRefs& refs, const uin
         patch.dimension = ref.dimension;
         patch.ownerID = owner.ownerID;
         patch.destination = offset + uint32_t(ref.bufferOffset);
-        patch.flags = (ref.flags & ParamTextureRef::kTextureFromGlobal ? DisplayListTexturePatch::kTexture : 0u) |
-                      (ref.flags & ParamTextureRef::kMatrixFromGlobal ? DisplayListTexturePatch::kMatrix : 0u);
+        patch.flags = 0;
+        if (ref.flags & ParamTextureRef::kTextureFromGlobal)
+            patch.flags |= DisplayListTexturePatch::kTexture;
+        if (ref.flags & ParamTextureRef::kMatrixFromGlobal)
+            patch.flags |= DisplayListTexturePatch::kMatrix;
         m_RecordingPatches.textures.push_back(patch);
     }
 }

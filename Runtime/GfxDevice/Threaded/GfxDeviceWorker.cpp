@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -15,6 +16,7 @@
 #include "Runtime/GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
+#include "Runtime/GfxDevice/Threaded/StreamReadback.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLight.h"
@@ -839,6 +841,13 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
         bool* result = ReadPointer<bool>(stream);
         *result = device.HandleInvalidState();
         SignalClient();
+        break;
+    }
+    case kGfxCmdReadCapabilities:
+    {
+        uint32_t size = 0;
+        const uint8_t* values = CapabilityValueBytes(GetDeviceCaps(), size);
+        AnswerReadback(stream, values, size);
         break;
     }
     case kGfxCmdInsertCPUFence:

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/StreamReadback.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Core/PlatformInfo.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/Tests/StreamTestDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
@@ -317,6 +321,43 @@ struct WorkerlessClient
         return ids;
     }
 };
+
+// The party reading a worker-less client's stream answers the capability exchange in the stream.
+TEST_F(GfxDeviceClientTest, AWorkerlessClientTakesTheCapabilitiesItsStreamsReaderAnswers)
+{
+    const uint32_t size = 65536;
+    std::vector<uint8_t> memory(size);
+    CommandRingBuffer reader;
+    ASSERT_TRUE(reader.CreateFromMemory(CommandRingBuffer::kModeInMemory, size, memory.data()));
+    const DeviceCaps saved = GetDeviceCaps();
+    DeviceCaps answer = saved;
+    answer.maxTextureSize = 12345;
+    answer.hasClearAnyRect = !saved.hasClearAnyRect;
+    uint32_t answerSize = 0;
+    const uint8_t* answerBytes = CapabilityValueBytes(answer, answerSize);
+    int32_t seenCommand = 0;
+    uint32_t answered = 0;
+    std::thread other([&] {
+        const double deadline = GetTimeSinceStartup() + 20.0;
+        while (!reader.HasSubmittedData() && GetTimeSinceStartup() < deadline)
+            std::this_thread::yield();
+        seenCommand = gfxstream::Read<int32_t>(reader);
+        answered = AnswerReadback(reader, answerBytes, answerSize);
+    });
+    GfxDevice* device =
+        CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded | kClientDeviceWorkerless, size, memory.data());
+    other.join();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(seenCommand, kGfxCmdReadCapabilities);
+    EXPECT_EQ(answered, answerSize);
+    EXPECT_GT(answerSize, 200u) << "the plain values, not the text fields";
+    EXPECT_EQ(GetDeviceCaps().maxTextureSize, 12345);
+    EXPECT_EQ(GetDeviceCaps().hasClearAnyRect, answer.hasClearAnyRect);
+    EXPECT_EQ(GetDeviceCaps().rendererString, saved.rendererString);
+    EXPECT_EQ(device->GetRenderer(), int(kGfxRendererNone));
+    DeleteObject(device, kMemGfxDevice);
+    GetDeviceCaps() = saved;
+}
 
 TEST_F(GfxDeviceClientTest, NestedOwnershipWritesPauseAndResumeOnce)
 {
