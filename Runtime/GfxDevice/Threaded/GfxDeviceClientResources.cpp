@@ -755,6 +755,11 @@ bool GfxDeviceClient::SetRenderTargets(int count, const RenderSurfaceHandle* col
         m_ActiveColors[i] = next;
     }
     m_ActiveDepth = depth;
+    // Told once per binding; the binding goes on as asked.
+    const RenderSurfaceHandle first = m_ActiveColors[0];
+    if (first != nullptr && !first->backBuffer && depth != nullptr &&
+        (first->width != depth->width || first->height != depth->height))
+        ErrorString("Dimensions of color surface does not match dimensions of depth surface");
     if (!m_Serializing)
     {
         RenderSurfaceHandle realColors[4] = {};

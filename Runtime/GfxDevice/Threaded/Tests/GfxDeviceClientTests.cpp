@@ -36,6 +36,9 @@ GfxDevice* MakeStreamTestDevice(int renderer)
         return nullptr;
     g_LastDevice = NewObject<StreamTestDevice>(kMemGfxDevice);
     g_LastDevice->skinsOnGPU = g_DevicesSkinOnGPU;
+    // Stands in for the device without OpenGL clip space when asked for it.
+    if (renderer == kGfxRendererMetal)
+        g_LastDevice->SetRenderer(kGfxRendererMetal);
     return g_LastDevice;
 }
 
@@ -689,5 +692,78 @@ TEST_F(GfxDeviceClientTest, ReferencesRecordedIntoAListAreResolvedWhenRecorded)
     EXPECT_EQ(g_LastDevice->GetFogParams().mode, 1);
     EXPECT_FLOAT_EQ(g_LastDevice->GetFogParams().start, 3.0f);
     list->Release();
+    DeleteObject(device, kMemGfxDevice);
+}
+
+// Binding a colour target with a depth target of another size is told at each binding and goes on;
+// the back buffer's colour with any depth is not.
+TEST_F(GfxDeviceClientTest, MismatchedTargetSizesAreToldOncePerBinding)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(5, 512, 512, 1, 0, kTexDim2D, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(6, 256, 256, 1, kTexDim2D, 2, 0);
+    LogMessageCapture log;
+    EXPECT_TRUE(device->SetRenderTargets(1, &color, depth, 0, 0));
+    device->SetRenderTargets(1, &color, depth, 0, 0);
+    EXPECT_EQ(log.CountContaining("Dimensions of color surface does not match dimensions of depth surface"), 2u);
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, depth, 0, 0);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(1), nullptr);
+    device->FinishRendering();
+    EXPECT_EQ(log.CountContaining("Dimensions of color surface"), 2u);
+    EXPECT_EQ(g_LastDevice->CallsNamed("SetRenderTargets").size(), 3u) << "every binding reached the device";
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, 0);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+// An empty chunk sends nothing and its draw draws nothing; a list without patches is followed
+// straight by the next command.
+TEST_F(GfxDeviceClientTest, EmptyChunksAndListsWithoutPatchesAddNothingToTheStream)
+{
+    WorkerlessClient workerless;
+    GfxDeviceClient& client = *workerless.client;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    DynamicVBO& dynamic = client.GetDynamicVBO();
+    ASSERT_TRUE(dynamic.GetChunk(1, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    dynamic.ReleaseChunk(0, 6);
+    dynamic.DrawChunk(VertexChannelBinding());
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(0, 0, 4, 4);
+    ASSERT_TRUE(client.EndRecording(list));
+    ASSERT_TRUE(list->GetPatches().IsEmpty());
+    client.CallDisplayList(list);
+    client.DisableScissor();
+    CommandRingBuffer& stream = client.GetMainStream();
+    stream.WriteSubmitData();
+    EXPECT_EQ(gfxstream::Read<int32_t>(stream), kGfxCmdCallDisplayList);
+    EXPECT_EQ(gfxstream::ReadPointer<ThreadedDisplayList>(stream), list);
+    EXPECT_EQ(gfxstream::Read<int32_t>(stream), kGfxCmdDisableScissor);
+    list->Release(); // the reference the render thread would have dropped
+    list->Release();
+}
+
+// A device without OpenGL clip space: the projection as given, and as the device takes it.
+TEST_F(GfxDeviceClientTest, AnInvertedProjectionIsAdjustedOnlyInTheDeviceProjection)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererMetal, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    device->SetInvertProjectionMatrix(true);
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.5f, 0.5f, 100.0f);
+    device->SetProjectionMatrix(projection);
+    EXPECT_EQ(memcmp(device->GetProjectionMatrix().GetPtr(), projection.GetPtr(), 64), 0);
+    const Matrix4x4f& adjusted = device->GetDeviceProjectionMatrix();
+    EXPECT_FLOAT_EQ(adjusted[5], -projection[5]) << "the Y row flipped";
+    EXPECT_FLOAT_EQ(adjusted[10], (projection[10] + projection[11]) / 2) << "Z from -1..1 to 0..1";
+    EXPECT_FLOAT_EQ(adjusted[14], (projection[14] + projection[15]) / 2);
+    device->FinishRendering();
+    const std::vector<RecordingGfxDevice::Call> sent = g_LastDevice->CallsNamed("SetProjectionMatrix");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(memcmp(sent.back().matrix.GetPtr(), projection.GetPtr(), 64), 0) << "the command carries the given matrix";
     DeleteObject(device, kMemGfxDevice);
 }
