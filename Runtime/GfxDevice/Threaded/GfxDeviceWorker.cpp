@@ -824,10 +824,10 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
     {
         const GfxCmdPresent value = Read<GfxCmdPresent>(stream);
         device.PresentFrame();
+        // Counted before the client is woken, so it sees the frame it waited for.
+        m_LastPresentedFrame.store(value.presentCount, std::memory_order_release);
         if (value.signalFrame & 1)
             PostFrameSemaphore();
-        std::atomic_thread_fence(std::memory_order_release);
-        m_LastPresentedFrame.store(value.presentCount, std::memory_order_release);
         stream.ReadReleaseData();
         break;
     }

@@ -767,3 +767,22 @@ TEST_F(GfxDeviceClientTest, AnInvertedProjectionIsAdjustedOnlyInTheDeviceProject
     EXPECT_EQ(memcmp(sent.back().matrix.GetPtr(), projection.GetPtr(), 64), 0) << "the command carries the given matrix";
     DeleteObject(device, kMemGfxDevice);
 }
+
+// The caller runs at most one frame ahead: the BeginFrame after a present returns only once the
+// render thread has replayed that present, however slow it is; a BeginFrame after none does not wait.
+TEST_F(GfxDeviceClientTest, TheBeginFrameAfterAPresentWaitsForItsReplay)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    g_LastDevice->presentDelayMilliseconds = 100;
+    client.BeginFrame();
+    client.EndFrame();
+    client.PresentFrame();
+    client.BeginFrame();
+    EXPECT_EQ(client.GetWorker()->GetLastPresentedFrame(), 1);
+    client.EndFrame();
+    client.FinishRendering();
+    EXPECT_EQ(g_LastDevice->CallsNamed("PresentFrame").size(), 1u);
+    DeleteObject(device, kMemGfxDevice);
+}
