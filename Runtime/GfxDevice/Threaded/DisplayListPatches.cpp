@@ -80,38 +80,29 @@ void Store(uint8_t* bytes, uint32_t size, uint32_t destination, const void* valu
         memcpy(bytes + destination, value, length);
 }
 
-// The head's texture, unit and bias, and its flags but the identity bit, which follows the
-// matrix: it changes only with a matrix patch.
-void StoreTextureHead(uint8_t* bytes, uint32_t size, uint32_t destination, const uint8_t* head)
+// The head's texture, unit and bias and its flags; the identity bit only when the matrix is
+// patched too (it describes the matrix), else the record keeps its own.
+void StoreTextureHead(uint8_t* bytes, uint32_t size, uint32_t destination, const uint8_t* head, bool withMatrix)
 {
     if (!Fits(size, destination, kTextureMatrixOffset))
         return;
     uint8_t* record = bytes + destination;
-    memcpy(record, head, kTextureMatrixOffset);
-    uint16_t flags = 0;
     uint16_t kept = 0;
-    memcpy(&flags, head + kTextureFlagsOffset, 2);
     memcpy(&kept, record + kTextureFlagsOffset, 2);
+    memcpy(record, head, kTextureMatrixOffset);
+    if (withMatrix)
+        return;
+    uint16_t flags = 0;
+    memcpy(&flags, record + kTextureFlagsOffset, 2);
     flags = uint16_t((flags & ~TexturePropertyRecord::kIdentityMatrixFlag) |
                      (kept & TexturePropertyRecord::kIdentityMatrixFlag));
     memcpy(record + kTextureFlagsOffset, &flags, 2);
 }
 
-void StoreTextureMatrix(uint8_t* bytes, uint32_t size, uint32_t destination, const float* matrix)
+void StoreTextureMatrix(uint8_t* bytes, uint32_t size, uint32_t destination, const void* matrix)
 {
-    if (!Fits(size, destination, kTextureMatrixOffset + 64))
-        return;
-    uint8_t* record = bytes + destination;
-    memcpy(record + kTextureMatrixOffset, matrix, 64);
-    Matrix4x4f value;
-    memcpy(value.GetPtr(), matrix, 64);
-    uint16_t flags = 0;
-    memcpy(&flags, record + kTextureFlagsOffset, 2);
-    if (value.IsIdentity())
-        flags |= TexturePropertyRecord::kIdentityMatrixFlag;
-    else
-        flags &= uint16_t(~TexturePropertyRecord::kIdentityMatrixFlag);
-    memcpy(record + kTextureFlagsOffset, &flags, 2);
+    if (Fits(size, destination, kTextureMatrixOffset + 64))
+        memcpy(bytes + destination + kTextureMatrixOffset, matrix, 64);
 }
 }
 
@@ -181,7 +172,8 @@ void ApplyPatchValues(uint8_t* bytes, uint32_t size, const DisplayListPatches& p
     {
         const TexturePropertyRecord binding = CurrentBinding(patch);
         if (patch.flags & DisplayListTexturePatch::kTexture)
-            StoreTextureHead(bytes, size, patch.destination, reinterpret_cast<const uint8_t*>(&binding));
+            StoreTextureHead(bytes, size, patch.destination, reinterpret_cast<const uint8_t*>(&binding),
+                             (patch.flags & DisplayListTexturePatch::kMatrix) != 0);
         if (patch.flags & DisplayListTexturePatch::kMatrix)
             StoreTextureMatrix(bytes, size, patch.destination, binding.matrix.GetPtr());
     }
@@ -217,13 +209,14 @@ void ReadPatchValues(CommandRingBuffer& stream, uint8_t* bytes, uint32_t size, c
         {
             const void* head = stream.ReadValue(kTextureHeadBytes, 8);
             if (head != nullptr)
-                StoreTextureHead(bytes, size, patch.destination, static_cast<const uint8_t*>(head));
+                StoreTextureHead(bytes, size, patch.destination, static_cast<const uint8_t*>(head),
+                                 (patch.flags & DisplayListTexturePatch::kMatrix) != 0);
         }
         if (patch.flags & DisplayListTexturePatch::kMatrix)
         {
             const void* matrix = stream.ReadValue(64, 4);
             if (matrix != nullptr)
-                StoreTextureMatrix(bytes, size, patch.destination, static_cast<const float*>(matrix));
+                StoreTextureMatrix(bytes, size, patch.destination, matrix);
         }
     }
     for (const DisplayListPatch& patch : patches.values8)

@@ -268,6 +268,9 @@ private:
                          uint32_t bytesBeforeEnd);
     // While recording: patches for a program's value buffer written at offset of the recording.
     void AddProgramPatches(const ParamPropertyRefs& refs, const uint8_t* buffer, uint32_t offset);
+    // While recording: the texture bindings of the combiners just written, refreshed at each call.
+    void AddCombinerTexturePatches(const class ClientTextureCombiners& combiners,
+                                   const Tintforge::PropertySheet* properties);
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface) const;
     void AdoptRealDevice(GfxDevice* device);
     // The proxies take the real back buffer's size; only while the real device is not in use elsewhere.
@@ -291,6 +294,7 @@ private:
     // Given by SetShaderValueSources for the next SetShadersThreadable while recording.
     const ParamPropertyRefs* m_ShaderValueSources[kShaderTypeCount] = {};
     const Tintforge::PropertySheet* m_ShaderValueSheet = nullptr;
+    uint32_t m_CombinerBindingsEnd = 0; // where the last combiner texture bindings end in the stream
     CommandRingBuffer m_MainStream;
     CommandRingBuffer m_RecordingStream;
     CommandRingBuffer* m_CurrentStream;

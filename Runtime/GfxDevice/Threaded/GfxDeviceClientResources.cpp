@@ -117,6 +117,8 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombiners* combiners, const Tin
         colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
     }
     SetTextureCombinersThreadable(handle, bindings, colors);
+    if (m_RecordingDepth > 0 && m_Serializing)
+        AddCombinerTexturePatches(*handle, properties);
 }
 
 void GfxDeviceClient::SetTextureCombinersThreadable(TextureCombiners* combiners,
@@ -139,6 +141,7 @@ void GfxDeviceClient::SetTextureCombinersThreadable(TextureCombiners* combiners,
     {
         const uint32_t bindingBytes = uint32_t(sizeof(TexturePropertyRecord) * size_t(handle->count));
         void* target = Stream().WriteValue(bindingBytes, 8);
+        m_CombinerBindingsEnd = Stream().GetCurrentSize();
         if (target != nullptr)
             memcpy(target, bindings, bindingBytes);
         WriteBytesAligned(Stream(), colors, uint32_t(sizeof(ColorRGBA) * size_t(handle->count)));

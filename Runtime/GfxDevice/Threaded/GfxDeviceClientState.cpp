@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 using namespace gfxstream;
 
@@ -266,6 +267,39 @@ void GfxDeviceClient::AddProgramPatches(const ParamPropertyRefs& refs, const uin
         if (ref.flags & ParamTextureRef::kTextureFromGlobal)
             patch.flags |= DisplayListTexturePatch::kTexture;
         if (ref.flags & ParamTextureRef::kMatrixFromGlobal)
+            patch.flags |= DisplayListTexturePatch::kMatrix;
+        m_RecordingPatches.textures.push_back(patch);
+    }
+}
+
+void GfxDeviceClient::AddCombinerTexturePatches(const ClientTextureCombiners& combiners,
+                                                const Tintforge::PropertySheet* properties)
+{
+    using namespace Tintforge;
+    const uint32_t first = m_CombinerBindingsEnd - uint32_t(sizeof(TexturePropertyRecord) * size_t(combiners.count));
+    for (int i = 0; i < combiners.count; ++i)
+    {
+        const ParserTextureStage& stage = combiners.stages[size_t(i)];
+        int source = 0;
+        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
+        // A default texture is not found again by its property at a later call.
+        if (source == kSourceDefault)
+        {
+            m_RecordingInvalid = true;
+            continue;
+        }
+        DisplayListPatch owner;
+        if (!MakePatch(stage.textureProperty, source, properties, owner))
+            continue;
+        DisplayListTexturePatch patch;
+        patch.property = stage.textureProperty.index;
+        patch.matrixProperty = stage.matrixProperty.index;
+        patch.dimension = kTexEnvDimensionAny;
+        patch.ownerID = owner.ownerID;
+        patch.destination = first + uint32_t(sizeof(TexturePropertyRecord) * size_t(i));
+        patch.flags = DisplayListTexturePatch::kTexture;
+        const FastPropertyName matrix = stage.matrixProperty.IsValid() ? stage.matrixProperty : texture.GetMatrixProperty();
+        if (matrix.IsValid())
             patch.flags |= DisplayListTexturePatch::kMatrix;
         m_RecordingPatches.textures.push_back(patch);
     }

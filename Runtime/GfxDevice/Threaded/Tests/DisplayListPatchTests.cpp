@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/Tests/StreamTestDevice.h"
+#include "Runtime/Shaders/ParserTextureStage.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -373,5 +374,48 @@ TEST_P(DisplayListPatchTest, ProgramValuesAreRefreshedFromTheirPropertiesAtEachC
 
     list->Release();
     sheet->Release();
+    DeleteObject(device, kMemGfxDevice);
+}
+
+// A fixed-function pass recorded into a list binds the texture its property holds at each call;
+// a stage whose texture has no value of its own cannot be recorded.
+TEST_P(DisplayListPatchTest, CombinerTexturesAreRefreshedAtEachCall)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, GetParam().first, GetParam().second);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    const FastPropertyName texture = Tintforge::GetPropertyID("_CombinerTexture");
+    Tintforge::GetGlobalProperties().GetOrCreateTexEnv(texture).SetTexture(31, 2, nullptr, nullptr);
+    Tintforge::ParserTextureStage stage;
+    stage.textureProperty = texture;
+    TextureCombiners* combiners = client.CreateTextureCombiners(1, &stage, nullptr, false, false);
+    ASSERT_NE(combiners, nullptr);
+
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetTextureCombiners(combiners, nullptr);
+    ASSERT_TRUE(client.EndRecording(list));
+    ASSERT_EQ(list->GetPatches().textures.size(), 1u);
+    EXPECT_EQ(list->GetPatches().textures[0].flags, uint32_t(DisplayListTexturePatch::kTexture));
+    Tintforge::GetGlobalProperties().GetOrCreateTexEnv(texture).SetTexture(32, 2, nullptr, nullptr);
+    client.CallDisplayList(list);
+    client.FinishRendering();
+    TexturePropertyRecord binding;
+    memcpy(&binding, list->GetData() + list->GetPatches().textures[0].destination, sizeof(binding));
+    EXPECT_EQ(binding.textureID, 32u);
+
+    Tintforge::ParserTextureStage missing;
+    missing.textureProperty = Tintforge::GetPropertyID("_NoCombinerTexture");
+    TextureCombiners* withDefault = client.CreateTextureCombiners(1, &missing, nullptr, false, false);
+    ASSERT_NE(withDefault, nullptr);
+    ThreadedDisplayList* invalid = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetTextureCombiners(withDefault, nullptr);
+    EXPECT_FALSE(client.EndRecording(invalid));
+
+    list->Release();
+    client.DeleteTextureCombiners(combiners);
+    client.DeleteTextureCombiners(withDefault);
+    client.FinishRendering();
     DeleteObject(device, kMemGfxDevice);
 }
