@@ -786,3 +786,18 @@ TEST_F(GfxDeviceClientTest, TheBeginFrameAfterAPresentWaitsForItsReplay)
     EXPECT_EQ(g_LastDevice->CallsNamed("PresentFrame").size(), 1u);
     DeleteObject(device, kMemGfxDevice);
 }
+
+// A buffer made and deleted before the render thread got to it is still made and deleted there
+// (its render-side cell goes with it: the leak checker would tell).
+TEST_F(GfxDeviceClientTest, ABufferDeletedBeforeTheRenderThreadRanIsMadeAndDeletedThere)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 1024);
+    ASSERT_NE(device, nullptr);
+    VBO* vbo = device->CreateVBO();
+    device->DeleteVBO(vbo);
+    device->FinishRendering();
+    EXPECT_EQ(g_LastDevice->CallsNamed("CreateVBO").size(), 1u);
+    EXPECT_EQ(g_LastDevice->CallsNamed("DeleteVBO").size(), 1u);
+    EXPECT_EQ(g_LastDevice->liveVBOs, 0);
+    DeleteObject(device, kMemGfxDevice);
+}
