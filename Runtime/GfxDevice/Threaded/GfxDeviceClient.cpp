@@ -393,6 +393,7 @@ bool GfxDeviceClient::BeginRecording()
     m_RecordingInvalid = false;
     m_RecordingStream.Reset();
     m_RecordedCallDepth = 0;
+    m_RecordedCalls.clear();
     m_RecordingPatches.Clear();
     m_RecordingFogOffset = ThreadedDisplayList::kFogUntouched;
     m_CurrentStream = &m_RecordingStream;
@@ -414,6 +415,15 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
         outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1,
                                           m_RecordingPatches, m_RecordingFogOffset);
     }
+    ThreadedDisplayList* played = outList;
+    if (!valid)
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(m_RecordingStream.GetBuffer());
+        played = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1,
+                                         m_RecordingPatches, m_RecordingFogOffset);
+    }
+    played->AdoptCalledLists(std::move(m_RecordedCalls));
+    m_RecordedCalls.clear();
     --m_RecordingDepth;
     m_CurrentStream = &m_MainStream;
     m_Serializing = m_Threaded && m_OwnershipCount == 0;
@@ -421,6 +431,11 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
     m_RecordingInvalid = false;
     m_RecordedCallDepth = 0;
     m_RecordingPatches.Clear();
+    // The recorded calls take effect now, as the mirror already has them; an invalid list too,
+    // once, and is then dropped.
+    CallDisplayList(played);
+    if (!valid)
+        played->Release();
     return valid;
 }
 
@@ -435,7 +450,11 @@ void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
         return;
     }
     if (m_RecordingDepth > 0)
+    {
         m_RecordedCallDepth = std::max(m_RecordedCallDepth, list->GetDepth());
+        // The reference taken below then belongs to the list being recorded.
+        m_RecordedCalls.push_back(list);
+    }
     if (!m_Serializing)
     {
         list->ApplyPatchValues();

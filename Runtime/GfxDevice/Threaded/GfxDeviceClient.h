@@ -60,8 +60,8 @@ public:
     int GetPresentCount() const { return m_PresentCount; }
     bool IsInsideDisplayListRecording() const { return m_RecordingDepth > 0; }
 
-    // Display-list recording into the second buffer. EndRecording gives the list (one reference
-    // for the caller) and false, with no list, when the recording is invalid.
+    // Display-list recording into the second buffer. EndRecording plays the list once, then gives
+    // it (one reference for the caller), or false and no list when the recording is invalid.
     bool BeginRecording();
     bool EndRecording(ThreadedDisplayList*& outList);
     // Plays the list where the stream stands; lists nest at most 4 deep.
@@ -289,6 +289,7 @@ private:
     bool m_RecordingInvalid = false;
     // The deepest nesting of the lists called by the one being recorded.
     int m_RecordedCallDepth = 0;
+    std::vector<ThreadedDisplayList*> m_RecordedCalls; // one reference each, for the recorded list
     DisplayListPatches m_RecordingPatches;
     int32_t m_RecordingFogOffset = -1; // see ThreadedDisplayList's fog record offset
     // Given by SetShaderValueSources for the next SetShadersThreadable while recording.

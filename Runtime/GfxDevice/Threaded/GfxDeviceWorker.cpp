@@ -917,7 +917,15 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
         // The patch values follow the list even when the call is refused, so read them first.
         ThreadedDisplayList* list = ReadPointer<ThreadedDisplayList>(stream);
         if (list != nullptr)
+        {
             list->ReadPatchValues(stream);
+            // A call inside a list plays each time that list does: its end drops a reference
+            // taken here, not the one the calling list holds.
+            if (m_CallDepth > 0)
+                list->AddRef();
+        }
+        // The values are in the list now: the writer may reuse their space while it plays.
+        stream.ReadReleaseData();
         CallList(list);
         break;
     }

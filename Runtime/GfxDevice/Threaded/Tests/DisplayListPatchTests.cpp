@@ -138,7 +138,6 @@ TEST_P(DisplayListPatchTest, CallsLookUpPropertiesAgainByOwner)
     ASSERT_TRUE(client.EndRecording(kept));
     EXPECT_TRUE(kept->GetPatches().IsEmpty());
 
-    client.CallDisplayList(list);
     sheet->SetVector(kTint, Vector4f(0, 1, 0, 1));
     Tintforge::GetGlobalProperties().SetFloat(kCutoff, 0.5f);
     client.CallDisplayList(list);
@@ -156,7 +155,8 @@ TEST_P(DisplayListPatchTest, CallsLookUpPropertiesAgainByOwner)
     EXPECT_EQ(colors[0], ColorRGBA(1, 0, 0, 1));
     EXPECT_EQ(colors[1], ColorRGBA(0, 1, 0, 1));
     EXPECT_EQ(colors[2], ColorRGBA(0, 0, 1, 1));
-    EXPECT_EQ(Values("SetBlendState"), (std::vector<float>{0.25f, 0.5f, 0.5f, 3.0f}));
+    // Each recording played as it ended: the list, then the kept one.
+    EXPECT_EQ(Values("SetBlendState"), (std::vector<float>{0.25f, 3.0f, 0.5f, 0.5f, 3.0f}));
 
     list->Release();
     kept->Release();

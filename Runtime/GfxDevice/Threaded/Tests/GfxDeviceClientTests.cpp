@@ -73,19 +73,20 @@ void RunCalledThreeTimes(GfxDevice& device, VBO& vbo, const VertexChannelBinding
         vbo.DrawVBO(channels, 0, 30, 0, 0, 40);
     };
     ThreadedDisplayList* list = nullptr;
-    if (client != nullptr)
-    {
-        EXPECT_TRUE(client->BeginRecording());
-        body();
-        EXPECT_TRUE(client->EndRecording(list));
-    }
     for (int call = 0; call < 3; ++call)
     {
         Tintforge::GetGlobalProperties().SetVector(tint, Vector4f(0.25f * float(call), 1, 0, 1));
-        if (list != nullptr)
+        if (client == nullptr)
+            body();
+        else if (list != nullptr)
             client->CallDisplayList(list);
         else
+        {
+            // The recording plays once as it ends: the first call.
+            EXPECT_TRUE(client->BeginRecording());
             body();
+            EXPECT_TRUE(client->EndRecording(list));
+        }
     }
     if (list != nullptr)
         list->Release();
@@ -483,13 +484,16 @@ TEST_F(GfxDeviceClientTest, DisplayListsNestThreeDeepAndReturnToTheStream)
     client.CallDisplayList(middle);
     ASSERT_TRUE(client.EndRecording(outer));
     EXPECT_EQ(outer->GetDepth(), 3);
+    // Twice: each play of a list that calls others holds those for the time it plays.
+    client.CallDisplayList(outer);
     client.CallDisplayList(outer);
     client.SetViewport(4, 4, 4, 4);
     client.FinishRendering();
     std::vector<int> widths;
     for (const RecordingGfxDevice::Call& call : g_LastDevice->CallsNamed("SetViewport"))
         widths.push_back(call.ints[2]);
-    EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4}));
+    // Each recording plays as it ends, then the two calls.
+    EXPECT_EQ(widths, (std::vector<int>{3, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 4}));
 
     // A fourth level is allowed, a fifth refused.
     ThreadedDisplayList* fourth = nullptr;
@@ -651,10 +655,11 @@ TEST_F(GfxDeviceClientTest, ARecordedListCalledThreeTimesGivesTheCallsOfTheBodyR
         VBO* vbo = client.CreateVBO();
         DeviceBlendState* blend = client.CreateBlendState(GfxBlendState());
         ThreadedDisplayList* list = nullptr;
+        // The recording plays once as it ends, then two calls.
         ASSERT_TRUE(client.BeginRecording());
         RunListBody(client, *vbo, blend);
         ASSERT_TRUE(client.EndRecording(list));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 2; ++i)
             client.CallDisplayList(list);
         client.DeleteVBO(vbo);
         client.FinishRendering();
@@ -683,7 +688,6 @@ TEST_F(GfxDeviceClientTest, ReferencesRecordedIntoAListAreResolvedWhenRecorded)
     client.RecordSetFog(1, start, start, start, color, nullptr);
     ASSERT_TRUE(client.EndRecording(list));
     EXPECT_FALSE(client.IsRecording());
-    client.CallDisplayList(list);
     client.FinishRendering();
     EXPECT_EQ(log.Count(), 0u);
     const std::vector<RecordingGfxDevice::Call> colors = g_LastDevice->CallsNamed("SetColor");
@@ -719,8 +723,8 @@ TEST_F(GfxDeviceClientTest, MismatchedTargetSizesAreToldOncePerBinding)
     DeleteObject(device, kMemGfxDevice);
 }
 
-// An empty chunk sends nothing and its draw draws nothing; a list without patches is followed
-// straight by the next command.
+// An empty chunk sends nothing and its draw draws nothing; a list without patches (played as its
+// recording ends) is followed straight by the next command.
 TEST_F(GfxDeviceClientTest, EmptyChunksAndListsWithoutPatchesAddNothingToTheStream)
 {
     WorkerlessClient workerless;
@@ -736,7 +740,6 @@ TEST_F(GfxDeviceClientTest, EmptyChunksAndListsWithoutPatchesAddNothingToTheStre
     client.SetViewport(0, 0, 4, 4);
     ASSERT_TRUE(client.EndRecording(list));
     ASSERT_TRUE(list->GetPatches().IsEmpty());
-    client.CallDisplayList(list);
     client.DisableScissor();
     CommandRingBuffer& stream = client.GetMainStream();
     stream.WriteSubmitData();
