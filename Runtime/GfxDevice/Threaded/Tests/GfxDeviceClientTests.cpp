@@ -1,4 +1,6 @@
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <sstream>
 #include <string>
@@ -803,4 +805,48 @@ TEST_F(GfxDeviceClientTest, ABufferDeletedBeforeTheRenderThreadRanIsMadeAndDelet
     EXPECT_EQ(g_LastDevice->CallsNamed("DeleteVBO").size(), 1u);
     EXPECT_EQ(g_LastDevice->liveVBOs, 0);
     DeleteObject(device, kMemGfxDevice);
+}
+
+namespace
+{
+// Whether a wait for the worker's frame semaphore returns without a present; the waiter is freed
+// afterwards either way.
+bool FrameSemaphoreWasPosted(GfxDeviceWorker& worker, double patienceSeconds)
+{
+    std::atomic<bool> passed{false};
+    std::thread waiter([&] {
+        worker.WaitForFrameSemaphore();
+        passed = true;
+    });
+    const double deadline = GetTimeSinceStartup() + patienceSeconds;
+    while (!passed && GetTimeSinceStartup() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool posted = passed;
+    if (!posted)
+        worker.PostFrameSemaphore();
+    waiter.join();
+    return posted;
+}
+
+void QuitWorker(CommandRingBuffer& stream, GfxDeviceWorker& worker)
+{
+    gfxstream::WriteCommand(stream, kGfxCmdQuit);
+    stream.WriteSubmitData();
+    worker.WaitForSignal();
+}
+}
+
+// Renderer type 2 lets the caller start one frame further ahead: its frame semaphore starts posted.
+TEST_F(GfxDeviceClientTest, RendererTwoStartsWithOneFrameSignalled)
+{
+    for (const int renderer : {2, int(kGfxRendererOpenGLES20)})
+    {
+        SCOPED_TRACE(renderer);
+        CommandRingBuffer stream;
+        ASSERT_TRUE(stream.Create(CommandRingBuffer::kModeThreaded, 1024));
+        GfxDeviceWorker worker(4, &stream);
+        ASSERT_NE(worker.Startup(renderer, true, false), nullptr);
+        EXPECT_EQ(FrameSemaphoreWasPosted(worker, renderer == 2 ? 20.0 : 0.2), renderer == 2);
+        QuitWorker(stream, worker);
+    }
 }
