@@ -78,13 +78,15 @@ inline FontWriter DigitFont()
 }
 
 // The panel's atlas (512 by 256): a background 260 by 200 with its pivot at the top left, a
-// handle 20 by 60 hanging left of the panel, one icon 100 by 80 centred, badges, a counter, dots.
+// handle 20 by 60 hanging left of the panel, an installed and a get icon of 100 by 80 centred,
+// badges, a counter, dots and one overlay.
 inline std::string PanelAtlas()
 {
     return R"({"format": "frames-2", "frames": [
         {"filename": "bg", "frame": {"x": 0, "y": 0, "w": 260, "h": 200}, "pivot": {"x": 0, "y": 0}},
         {"filename": "handle", "frame": {"x": 260, "y": 0, "w": 20, "h": 60}, "pivot": {"x": 20, "y": 0}},
         {"filename": "icon", "frame": {"x": 300, "y": 0, "w": 100, "h": 80}},
+        {"filename": "get", "frame": {"x": 300, "y": 80, "w": 100, "h": 80}},
         {"filename": "install", "frame": {"x": 400, "y": 0, "w": 10, "h": 10}},
         {"filename": "update", "frame": {"x": 410, "y": 0, "w": 10, "h": 10}},
         {"filename": "count", "frame": {"x": 420, "y": 0, "w": 20, "h": 20}},
@@ -96,13 +98,13 @@ inline std::string PanelAtlas()
 inline std::string PanelLayout(int columns = 2, int rows = 2)
 {
     return R"({"columns": )" + std::to_string(columns) + R"(, "rowSpacing": 1, "rows": )" + std::to_string(rows) +
-           R"(, "slideTime": 0.5, "reserved1": 0, "dimColour": "#00000080", "heightFraction": 0.5,
+           R"(, "slideTime": 0.5, "reserved1": 0, "dimColour": "#00000080", "heightFraction": 0.3,
         "verticalPosition": 1, "backgroundImage": "bg", "overlayPrefix": "ov", "handleImage": "handle",
         "countImage": "count", "installBadge": "install", "updateBadge": "update", "reserved2": "",
         "dotImage": "dot", "activeDotImage": "dotOn", "dotSpacing": 2, "scrollSpring": 10, "reserved3": 0})";
 }
 
-// `count` apps "app0", "app1", ... all showing the icon; atlas and font at the given URLs.
+// `count` apps "app0", "app1", ... all naming the same two icons; atlas and font at the given URLs.
 inline std::string PanelDocument(int count, const std::string& atlasUrl, const std::string& atlasTextureUrl,
                                  const std::string& fontUrl, const std::string& fontTextureUrl, int columns = 2,
                                  int rows = 2)
@@ -112,7 +114,7 @@ inline std::string PanelDocument(int count, const std::string& atlasUrl, const s
     {
         const std::string n = std::to_string(i);
         items += std::string(i ? "," : "") + R"({"id": "app)" + n +
-                 R"(", "installedImage": "icon", "updateImage": "icon", "installImage": "icon", "urlScheme": "app)" + n +
+                 R"(", "installedImage": "icon", "updateImage": "icon", "installImage": "get", "urlScheme": "app)" + n +
                  R"(", "schemeSuffix": "v2", "storeId": "10)" + n + R"(", "trackingId": "t)" + n + R"("})";
     }
     std::string fonts = fontUrl.empty() ? "{}"

@@ -78,9 +78,13 @@ void CrossPromoPanel::Awake()
 {
     set_visible(true);
     projection = Matrix4x4::Ortho(0, PanelScreenWidth(), PanelScreenHeight(), 0, 0.1f, 100);
-    dimMaterial = ZelvoEngine::Material::Create(ZelvoEngine::Shader::Find(String::FromUtf8(kDimShader)));
-    dimMaterial->set_color(ZelvoEngine::Color{0, 0, 0, 0});
     cache = managed::New<ImageFileCache>();
+    // Without the shader there is no dim quad; the rest still draws.
+    if (Ref<ZelvoEngine::Shader> shader = ZelvoEngine::Shader::Find(String::FromUtf8(kDimShader)))
+    {
+        dimMaterial = ZelvoEngine::Material::Create(shader);
+        dimMaterial->set_color(ZelvoEngine::Color{0, 0, 0, 0});
+    }
 }
 
 void CrossPromoPanel::Start()
