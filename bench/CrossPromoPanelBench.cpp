@@ -1,7 +1,8 @@
 // One frame of the open promotion panel (dim quad, background, eight tiles with badges, dots,
 // handle, overlay, the counter with a text of 40 glyphs) against drawing the same meshes with the
 // same materials through Graphics.DrawMeshNow in a plain loop; and reading a 64 KB font file
-// against copying its bytes. Both draw on the tests' recording device.
+// against copying its bytes. Both draw on the tests' recording device, whose call list both empty
+// every frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ScriptingCalls/ScriptingGameObjectCreation.h"
@@ -63,9 +65,15 @@ Shader* MakeShader(const std::string& text, ScriptMapper* mapper)
     return shader;
 }
 
-void StartDrawingEngine()
+CombinerRecordingDevice& BenchDevice()
 {
     static CombinerRecordingDevice s_Device;
+    return s_Device;
+}
+
+void StartDrawingEngine()
+{
+    CombinerRecordingDevice& s_Device = BenchDevice();
     SetConsolePrintHook(&QuietConsole);
     StartRenderingTestEngine();
     GetDeviceCaps().hasFixedFunction = true;
@@ -138,14 +146,14 @@ Ref<Game::CrossPromoPanel> MakeOpenPanel()
         panel->slideOffset = panel->shownSlideOffset = panel->openOffset;
         return panel;
     }
-    catch (const std::exception& failure)
-    {
-        std::fprintf(stderr, "setting up the panel failed: %s\n", failure.what());
-        std::abort();
-    }
     catch (const managed::ManagedException& failure)
     {
         std::fprintf(stderr, "setting up the panel failed: %s\n", failure.GetException()->get_Message()->ToUtf8().c_str());
+        std::abort();
+    }
+    catch (const std::exception& failure)
+    {
+        std::fprintf(stderr, "setting up the panel failed: %s\n", failure.what());
         std::abort();
     }
 }
@@ -162,14 +170,16 @@ struct PlainDraw
     Ref<ZelvoEngine::Mesh> mesh;
 };
 
-// The panel's meshes in its draw order, each with its material.
+// The meshes the panel draws, in its order, each with its material: the grid's are those of the
+// page in view (the panel culls the others).
 std::vector<PlainDraw> SameMeshes(Game::CrossPromoPanel& panel)
 {
     std::vector<PlainDraw> draws = {{panel.dimMaterial, panel.dimMesh}, {panel.backgroundImage->material, panel.backgroundImage->mesh}};
     for (const Game::CrossPromoPanel::MeshGroups* groups : {&panel.tileMeshes, &panel.badgeMeshes})
         for (const auto& group : *groups)
             for (const auto& quad : group.quads)
-                draws.push_back({group.material, quad.mesh});
+                if (quad.left < panel.backgroundImage->Width())
+                    draws.push_back({group.material, quad.mesh});
     for (int32_t i = 0; i <= panel.pageCount; ++i)
         draws.push_back({panel.dotImage->material, i == 0 ? panel.activeDotImage->mesh : panel.dotImage->mesh});
     for (const auto& group : panel.overlayMeshes)
@@ -185,8 +195,14 @@ static void BM_PanelFrame(benchmark::State& state)
 {
     Ref<Game::CrossPromoPanel> panel = OpenPanel();
     for (auto _ : state)
+    {
         panel->OnPostRender();
-    state.counters["tiles"] = double(panel->tiles.size());
+        // The device lists every call; both sides empty the list each frame.
+        BenchDevice().calls.clear();
+    }
+    BenchDevice().calls.clear();
+    panel->OnPostRender();
+    state.counters["draws"] = double(BenchDevice().CallsNamed("SetWorldMatrix").size());
 }
 BENCHMARK(BM_PanelFrame)->Unit(benchmark::kMicrosecond);
 
@@ -196,12 +212,21 @@ static void BM_SameMeshesDrawnInALoop(benchmark::State& state)
     const std::vector<PlainDraw> draws = SameMeshes(*panel);
     const ZelvoEngine::Matrix4x4 matrix = panel->panelProjection;
     for (auto _ : state)
+    {
         for (const PlainDraw& draw : draws)
         {
             draw.material->SetPass(0);
             ZelvoEngine::Graphics::DrawMeshNow(draw.mesh, matrix);
         }
-    state.counters["draws"] = double(draws.size());
+        BenchDevice().calls.clear();
+    }
+    BenchDevice().calls.clear();
+    for (const PlainDraw& draw : draws)
+    {
+        draw.material->SetPass(0);
+        ZelvoEngine::Graphics::DrawMeshNow(draw.mesh, matrix);
+    }
+    state.counters["draws"] = double(BenchDevice().CallsNamed("SetWorldMatrix").size());
 }
 BENCHMARK(BM_SameMeshesDrawnInALoop)->Unit(benchmark::kMicrosecond);
 

@@ -27,7 +27,8 @@ public:
     }
     FontWriter& Text(const std::string& text)
     {
-        bytes.insert(bytes.end(), text.begin(), text.end());
+        for (char c : text)
+            bytes.push_back(uint8_t(c));
         return *this;
     }
     managed::Ref<managed::ByteArray> Done() const

@@ -127,6 +127,16 @@ const char* const kInvalidContent = "invalid_content";
 const char* const kDownloadFailed = "download_failed";
 
 Ref<String> PanelText(const std::u16string& text) { return String::New(text); }
+
+// The name of the n-th further use of a name: the name, the separator and n.
+std::u16string CountedName(const std::u16string& name, int32_t n)
+{
+    std::u16string counted = name;
+    counted += CrossPromoPanel::kNameSeparator;
+    for (char c : std::to_string(n))
+        counted += char16_t(c);
+    return counted;
+}
 }  // namespace
 
 void CrossPromoPanel::RequestContent()
@@ -280,12 +290,7 @@ Ref<String> CrossPromoPanel::UniqueName(Ref<String> name)
         nameCounts[key] = 1;
         return PanelText(key);
     }
-    const int32_t count = found->second++;
-    std::u16string unique = key;
-    unique += kNameSeparator;
-    for (char c : std::to_string(count))
-        unique += char16_t(c);
-    return PanelText(unique);
+    return PanelText(CountedName(key, found->second++));
 }
 
 managed::IEnumerator CrossPromoPanel::LoadAtlases(std::vector<PromoAssetUrls> atlases)
@@ -326,13 +331,7 @@ void CrossPromoPanel::RegisterSprites(const PromoAtlas& atlas)
         const int32_t uses = counted == nameCounts.end() ? 1 : counted->second;
         for (int32_t use = 0; use < uses; ++use)
         {
-            std::u16string key = spriteName;
-            if (use > 0)
-            {
-                key += kNameSeparator;
-                for (char c : std::to_string(use))
-                    key += char16_t(c);
-            }
+            const std::u16string key = use == 0 ? spriteName : CountedName(spriteName, use);
             if (pendingImages.count(key) == 0)
                 pendingImages[key] = managed::New<PromoImage>(atlas.material, region);
         }

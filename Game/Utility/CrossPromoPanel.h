@@ -68,8 +68,6 @@ public:
     static constexpr const char* kInstallAppEvent = "cross_promo_install_app";
     static constexpr float kTapTravel = 16;
     static constexpr int32_t kMaxSamples = 10;
-    // A pressed tile's mark on its mesh.
-    static constexpr int32_t kPressedFlag = 4;
 
     // Engine messages.
     void Awake();

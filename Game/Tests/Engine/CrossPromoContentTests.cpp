@@ -294,7 +294,7 @@ TEST_F(CrossPromoContent, BadConfigurationDocumentsAreRefusedWithAReason)
         with("\"columns\": 2", "\"columns\": 2.5"),
         with("\"rows\": 2, ", ""),
         with("\"slideTime\": 0.5", "\"slideTime\": 0"),
-        with("\"heightFraction\": 0.5", "\"heightFraction\": 7"),
+        with("\"heightFraction\": 0.3", "\"heightFraction\": 7"),
         with("\"verticalPosition\": 1", "\"verticalPosition\": -1"),
         with("\"dotSpacing\": 2", "\"dotSpacing\": 1e300"),
         with("\"backgroundImage\": \"bg\"", "\"backgroundImage\": null"),
