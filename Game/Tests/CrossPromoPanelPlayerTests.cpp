@@ -1,6 +1,7 @@
 // The promotion panel in the player: its content loaded from the loopback server through the cache,
 // the unique sprite names, the grid layout, failures reported once, content held while inactive,
-// and the states driven by touches, taps and the back key.
+// the states driven by touches, taps and the back key; and the services bootstrap that starts the
+// client and makes the panel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Services/CloudServiceManager.h"
+#include "Game/Services/OnlineServices.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/PromoFixtures.h"
 #include "Game/Utility/BitmapFont.h"
@@ -18,9 +22,11 @@
 #include "Game/Utility/PromoAtlas.h"
 #include "Game/Utility/PromoImage.h"
 #include "Game/Utility/PromoTile.h"
+#include "Game/Utility/ServicesBootstrap.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
@@ -471,4 +477,73 @@ TEST_F(CrossPromoPanelPlayerTest, TheBackKeyAndTheHandleOpenAndClose)
     EXPECT_EQ(panel->state, 2) << panel->slideOffset << " " << panel->shownSlideOffset;
     TouchWindow(3, HandlePoint());
     EXPECT_EQ(panel->state, 3);
+}
+
+namespace crosspromopanelplayertests
+{
+class ServicesBootstrapPlayerTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        // The client's requests stay on this machine.
+        Game::SvcGlobals::SetServerAddress(PromoText(m_Server.baseUrl()));
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+            {"ServicesBootstrap"}, gametest::ScriptObject("Services", "ServicesBootstrap") + "," +
+                                       gametest::ScriptObject("More services", "ServicesBootstrap"))));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        // A release build from here: no debug buttons. The development build of the start tried to
+        // draw them, and the tests' player has no GUI skin for buttons: those reports go.
+        GetBuildSettings()->isDebugBuild = false;
+        // Each report names the exception twice and the message once.
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 2 * m_Log.CountContaining("ServicesBootstrap:OnGUI()"));
+        m_Log.Clear();
+        RunFrames(2);
+    }
+    void TearDown() override
+    {
+        QuitApplication();
+        if (GetBuildSettings() != nullptr)
+            GetBuildSettings()->isDebugBuild = true;
+        Game::ServicesBootstrap::clientStarted = false;
+        Game::OnlineServices::serviceManager = nullptr;
+        Game::SvcGlobals::SetServerAddress(String::Empty());
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+    }
+
+    testsupport::LoopbackServer m_Server;
+};
+}  // namespace crosspromopanelplayertests
+
+TEST_F(ServicesBootstrapPlayerTest, TheClientStartsOnceAndTheFirstButtonMakesOnePanelAndReleaseBuildsDrawNoButtons)
+{
+    Ref<Game::ServicesBootstrap> first = Find<Game::ServicesBootstrap>("Services");
+    Ref<Game::ServicesBootstrap> second = Find<Game::ServicesBootstrap>("More services");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(Game::ServicesBootstrap::ClientStarted());
+    ASSERT_TRUE(first->serviceManager);
+    EXPECT_EQ(first->serviceManager.Get(), second->serviceManager.Get()) << "one client for the run";
+    EXPECT_TRUE(first->adsService);
+    EXPECT_EQ(TargetFrameRate(), 60);
+
+    EXPECT_FALSE(first->promoPanel);
+    first->HidePanel();
+    first->CreatePanel();
+    Ref<CrossPromoPanel> panel = first->promoPanel;
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->get_gameObject().Get(), first->get_gameObject().Get());
+    EXPECT_EQ(panel->adsService.Get(), first->adsService.Get());
+    EXPECT_TRUE(panel->debugFlag);
+    EXPECT_TRUE(panel->stateChanged) << "the bootstrap listens to the panel's states";
+    first->CreatePanel();
+    EXPECT_EQ(first->promoPanel.Get(), panel.Get()) << "a second press makes no second panel";
+    first->HidePanel();
+    EXPECT_FALSE(panel->visible);
+    first->ShowPanel();
+    EXPECT_TRUE(panel->visible);
+    // The panel asks for its content at its start, and the frames go on.
+    RunFrames(3);
+    first->OnApplicationPause(true);
+    first->OnApplicationPause(false);
+    RunFrames(1);
 }
