@@ -293,6 +293,18 @@ TEST_F(CrossPromoPanelPlayerTest, ContentLoadsThroughTheCacheAndLaysOutTwoPages)
     EXPECT_EQ(Quads(panel->badgeMeshes), 0u) << "all installed: no badges";
     EXPECT_FALSE(panel->countTextMesh) << "and no counter";
     EXPECT_EQ(EventsNamed(CrossPromoPanel::kFailureEvent), 0u);
+
+    // Seven tiles in a grid of 3 by 2: six on page 0, the seventh in the first column of page 1
+    // (running column 3, row 0); with 3 columns of 100 on 260 the column gap is (260 - 300) / 4 = -10.
+    ASSERT_NO_FATAL_FAILURE(Load(promofixtures::PanelDocument(7, m_Server.url("/atlas.json"), m_Server.url("/atlas.png"),
+                                                               m_Server.url("/font.bin"), m_Server.url("/font.png"), 3, 2)));
+    ASSERT_TRUE(panel->ready);
+    EXPECT_EQ(panel->pageCount, 1);
+    // x = j gx + w + ((j - 1) cw + (gx + (u gx - 0.5 pivot) + cw / 2)), less the icon's pivot of 50.
+    EXPECT_FLOAT_EQ(Image("icon#6")->drawnRect.x, 3 * -10 + 100 + (2 * 100 + (-10 + (1 * -10 - 0) + 50)) - 50);
+    EXPECT_FLOAT_EQ(Image("icon#6")->drawnRect.y, Image("icon")->drawnRect.y) << "row 0";
+    EXPECT_FLOAT_EQ(Image("icon#3")->drawnRect.x, Image("icon")->drawnRect.x) << "the fourth starts row 1";
+    EXPECT_GT(Image("icon#3")->drawnRect.y, Image("icon")->drawnRect.y);
 }
 
 TEST_F(CrossPromoPanelPlayerTest, TheCacheKeepsTheDocumentAndWhatTheLoadUsed)
@@ -427,6 +439,21 @@ TEST_F(CrossPromoPanelPlayerTest, ASwipeMovesOnePageAndATapOpensTheStoreOrTheApp
         EXPECT_NEAR(panel->scroll, 0, 1);
     }
     EXPECT_TRUE(g_Recorded.opened.empty()) << "a finger that travelled does not tap";
+
+    // A slow drag of 30 units that starts on a tile: no page change, no tap, and the pressed look goes.
+    std::pair<float, float> at = GridToWindow(70, 53);
+    TouchWindow(0, at);
+    EXPECT_TRUE(Image("icon")->IsPressed());
+    for (int step = 0; step < 20; ++step)
+    {
+        at.first -= 1.5f * panel->scale;
+        TouchWindow(1, at);
+    }
+    EXPECT_FALSE(Image("icon")->IsPressed());
+    TouchWindow(3, at);
+    RunFrames(60);
+    EXPECT_EQ(panel->targetPage, 0);
+    EXPECT_TRUE(g_Recorded.opened.empty());
 
     // A tap on the installed first tile opens the app; on the third, its store page.
     TouchWindow(0, GridToWindow(70, 53));
