@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Game/Framework/GameScripts.h"
-#include "Game/Tests/PromoFixtures.h"
+#include "Game/Tests/PromoPanelFixture.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/PromoAtlas.h"
@@ -93,13 +93,6 @@ void StartDrawingEngine()
     CreateScriptManager({kEngineAssemblyName, Game::kGameAssemblyName});
 }
 
-Ref<Game::PromoImage> ImageOf(const Ref<Game::PromoAtlas>& atlas, const char* sprite)
-{
-    Game::SpriteRegion region;
-    atlas->TryGetSprite(String::FromUtf8(sprite), region);
-    return managed::New<Game::PromoImage>(atlas->material, region);
-}
-
 // The open panel with the fixtures' content, laid out as a load would leave it.
 Ref<Game::CrossPromoPanel> MakeOpenPanel()
 {
@@ -109,41 +102,12 @@ Ref<Game::CrossPromoPanel> MakeOpenPanel()
         GameObject& object = CreateGameObjectWithComponents("Panel", {"Transform"});
         Ref<Game::CrossPromoPanel> panel = managed::Cast<Game::CrossPromoPanel>(Ref<managed::Object>(ObjectToScriptingWrapper(
             ScriptingAddComponentByType(object, Game::CrossPromoPanel::StaticClass()->GetSystemType()))));
-        Game::PromoDocument document;
-        std::string problem;
-        if (!Game::PromoDocument::Parse(promofixtures::PanelDocument(8, "http://h/a", "http://h/b", "", ""), document, problem))
-            throw std::runtime_error(problem);
-        Ref<Game::PromoAtlas> atlas = managed::New<Game::PromoAtlas>();
-        if (!atlas->Load(String::FromUtf8(promofixtures::PanelAtlas()), ZelvoEngine::Texture2D::Create(512, 256)))
-            throw std::runtime_error("the atlas did not load");
-        for (const char* name : {"bg", "handle", "install", "update", "count", "dot", "dotOn", "ov1"})
-            panel->images[std::u16string(String::FromUtf8(name)->View())] = ImageOf(atlas, name);
-        for (int i = 0; i < 8; ++i)
-        {
-            Ref<Game::PromoItem> item = managed::New<Game::PromoItem>();
-            item->installedImage = String::FromUtf8("icon#" + std::to_string(i));
-            item->updateImage = item->installedImage;
-            item->installImage = String::FromUtf8("get#" + std::to_string(i));
-            item->urlScheme = String::FromUtf8("app" + std::to_string(i));
-            item->schemeSuffix = String::FromUtf8("v2");
-            panel->images[std::u16string(item->installedImage->View())] = ImageOf(atlas, "icon");
-            panel->images[std::u16string(item->installImage->View())] = ImageOf(atlas, "get");
-            Ref<Game::PromoTile> tile = managed::New<Game::PromoTile>();
-            tile->item = item;
-            panel->tiles.push_back(tile);
-        }
-        panel->layout = document.layout;
-        panel->pendingAtlases.push_back(atlas);
-        Ref<Game::BitmapFont> font = managed::New<Game::BitmapFont>();
-        if (!font->Load(promofixtures::DigitFont().Done(), ZelvoEngine::Texture2D::Create(64, 16)))
-            throw std::runtime_error("the font did not load");
-        panel->pendingFont = font;
-        panel->ready = true;
-        panel->Build();
+        promofixtures::FillOpenPanel(*panel);
         // The counter's text, 40 glyphs long.
-        panel->countTextMesh = font->BuildTextMesh(String::FromUtf8("0123456789012345678901234567890123456789"), 0, 0, -0.7f);
-        panel->SetState(6);
-        panel->slideOffset = panel->shownSlideOffset = panel->openOffset;
+        if (panel->countTextMesh)
+            ZelvoEngine::Object::Destroy(panel->countTextMesh.Get());
+        panel->countTextMesh =
+            panel->currentFont->BuildTextMesh(String::FromUtf8("0123456789012345678901234567890123456789"), 0, 0, -0.7f);
         return panel;
     }
     catch (const managed::ManagedException& failure)
