@@ -553,6 +553,9 @@ TEST_F(ServicesBootstrapPlayerTest, TheClientStartsOnceAndTheFirstButtonMakesOne
     EXPECT_TRUE(first->adsService);
     EXPECT_EQ(TargetFrameRate(), 60);
 
+    // The panel asks its ads service for content at its start: the service that is not there here,
+    // so that no request of the client's outlives the test.
+    first->adsService = managed::New<Game::SvcAds>();
     EXPECT_FALSE(first->promoPanel);
     first->HidePanel();
     first->CreatePanel();
