@@ -32,7 +32,11 @@ protected:
             Properties { _MainTex ("Sprite Texture", 2D) = "white" {} }
             SubShader { Pass { SetTexture [_MainTex] { combine texture * primary } } }
         })");
-        InitScreenManager();
+        // A 640 by 960 screen for this test only: what was there is put back after it.
+        m_SavedScreen = GetShellScreenState();
+        m_HadScreenManager = GetScreenManager() != nullptr;
+        if (!m_HadScreenManager)
+            InitScreenManager();
         GetShellScreenState().currentWidth = 640;
         GetShellScreenState().currentHeight = 960;
         GameObject& object = CreateGameObjectWithComponents("Panel", {"Transform"});
@@ -46,6 +50,9 @@ protected:
         if (::Object* object = ::Object::IDToPointer(m_Object))
             DestroyObjectHighLevel(object, true);
         panel = nullptr;
+        GetShellScreenState() = m_SavedScreen;
+        if (!m_HadScreenManager)
+            ReleaseScreenManager();
         RenderingAssetsTest::TearDown();
     }
     // The meshes one render message draws, told by the world matrices a drawn mesh sets.
@@ -71,6 +78,8 @@ protected:
 
 private:
     int m_Object = 0;
+    ShellScreenState m_SavedScreen;
+    bool m_HadScreenManager = false;
 };
 }  // namespace crosspromodrawingtests
 
