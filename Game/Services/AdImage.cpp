@@ -86,19 +86,29 @@ bool AdImage::OnContent(Ref<String> name, Ref<String> contentType, Ref<managed::
         return false;
     if (!contentType->ToUtf8().starts_with(kContentTypePrefix))
         return false;
+    Ref<ZelvoEngine::Texture2D> picture = Decode(bytes);
+    if (!picture)
+        return false;
+    Texture = picture;
+    return true;
+}
+
+Ref<ZelvoEngine::Texture2D> AdImage::Decode(const Ref<managed::Array<uint8_t>>& bytes)
+{
+    if (!bytes)
+        return nullptr;
     const int32_t length = bytes->GetLength();
     int32_t width = 0;
     int32_t height = 0;
     if (length > kMaxBytes || !ReadImageSize(bytes->Data(), static_cast<size_t>(length), width, height))
-        return false;
+        return nullptr;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        return false;
+        return nullptr;
     Ref<managed::Array<uint8_t>> copy = managed::Array<uint8_t>::New(length);
     std::memcpy(copy->Data(), bytes->Data(), static_cast<size_t>(length));
     Ref<ZelvoEngine::Texture2D> picture = ZelvoEngine::Texture2D::Create(1, 1);
     if (!picture->LoadImage(copy))
-        return false;
-    Texture = picture;
-    return true;
+        return nullptr;
+    return picture;
 }
 }  // namespace Game

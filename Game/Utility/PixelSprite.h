@@ -17,5 +17,7 @@ public:
     ZelvoEngine::Vector2 GetWorldSize();
     // The pixel size through the object's own scale.
     ZelvoEngine::Vector2 GetLocalSize();
+    // The pixel size becomes that of its renderer's main texture (unchanged without one).
+    void RefreshFromTexture();
 };
 }  // namespace Game
