@@ -9,6 +9,7 @@
 #include "Game/MenusTwo/MainMenuScreen.h"
 #include "Game/Services/AdImage.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/PixelSprite.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Time.h"
@@ -26,6 +27,7 @@ MANAGED_REGISTER(Game::PromoImageView, Game::kGameImage, "", "PromoImageView")
     MANAGED_FIELD(shownAt);
     MANAGED_FIELD(uiCamera);
     MANAGED_FIELD(impressionPending).Private();
+    MANAGED_FIELD(pictureTexture).Private();
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnContent);
     MANAGED_METHOD(OnAdAction);
@@ -109,6 +111,7 @@ bool PromoImageView::OnContent(Ref<String> placement, Ref<String> contentType, R
     if (!texture || !material)
         return false;
     material->set_mainTexture(texture);
+    pictureTexture = texture;
     impressionPending = true;
     RetryImpression();
     return true;
@@ -156,8 +159,7 @@ void PromoImageView::OnShown()
 {
     if (!uiCamera)
     {
-        if (Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::FindGameObjectWithTag(String::FromUtf8(kUiCameraTag)))
-            uiCamera = holder->GetComponent<ZelvoEngine::Camera>();
+        uiCamera = CameraUtil::FindTaggedCamera();
         if (uiCamera)
             FitToScreen(uiCamera);
     }
@@ -166,11 +168,10 @@ void PromoImageView::OnShown()
 
 void PromoImageView::FitToScreen(Ref<ZelvoEngine::Camera> camera)
 {
-    Ref<ZelvoEngine::Material> material = PromoPictureMaterial(picture);
-    Ref<ZelvoEngine::Texture> texture = material ? material->get_mainTexture() : nullptr;
-    if (!texture || !camera)
+    Ref<ZelvoEngine::Texture> texture = pictureTexture;
+    if (!texture || !camera || !picture)
         return;
-    picture->RefreshFromTexture();
+    picture->RefreshFromTexture(texture);
     const float W = static_cast<float>(ZelvoEngine::Screen::get_width());
     const float H = static_cast<float>(ZelvoEngine::Screen::get_height());
     const float w = static_cast<float>(texture->get_width());
@@ -219,11 +220,9 @@ void PromoImageView::OnHidden()
         ads->hide(Placement());
     if (hiddenSceneObject)
         hiddenSceneObject->SetActive(true);
-    if (Ref<ZelvoEngine::Transform> child = get_transform()->Find(String::FromUtf8(kPictureName)))
-        if (Ref<ZelvoEngine::Renderer> renderer = child->get_gameObject()->get_renderer())
-            if (Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(renderer->get_sharedMaterial()))
-                if (Ref<ZelvoEngine::Texture> texture = material->get_mainTexture())
-                    ZelvoEngine::Resources::UnloadAsset(texture);
+    if (pictureTexture)
+        ZelvoEngine::Resources::UnloadAsset(pictureTexture);
+    pictureTexture = nullptr;
 }
 
 void PromoImageView::HideView()

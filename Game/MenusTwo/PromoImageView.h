@@ -22,7 +22,6 @@ public:
     static constexpr const char* kContentTypePrefix = "image/";
     static constexpr const char* kCloseButtonName = "CloseButton";
     static constexpr const char* kPictureName = "Picture";
-    static constexpr const char* kUiCameraTag = "UICamera";
     static constexpr float kPressGuardSeconds = 0.5f;
     static constexpr int32_t kDismissAction = 0;
     static constexpr int32_t kShowAction = 1;
@@ -34,6 +33,8 @@ public:
     managed::Ref<ZelvoEngine::Camera> uiCamera;
     // The impression waits for a scene where the picture may show.
     bool impressionPending = false;
+    // The picture's texture, as set on its material.
+    managed::Ref<ZelvoEngine::Texture> pictureTexture;
 
     void Start();
     bool OnContent(managed::Ref<managed::String> placement, managed::Ref<managed::String> contentType,

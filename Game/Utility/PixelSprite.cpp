@@ -12,7 +12,8 @@ MANAGED_REGISTER(Game::PixelSprite, Game::kGameImage, "", "PixelSprite")
     MANAGED_FIELD(pixelHeight);
     MANAGED_METHOD(GetWorldSize);
     MANAGED_METHOD(GetLocalSize);
-    MANAGED_METHOD(RefreshFromTexture);
+    MANAGED_METHOD_OVERLOAD(RefreshFromTexture, void (Game::PixelSprite::*)());
+    MANAGED_METHOD_OVERLOAD(RefreshFromTexture, void (Game::PixelSprite::*)(managed::Ref<ZelvoEngine::Texture>));
 }
 
 namespace Game
@@ -46,10 +47,14 @@ void PixelSprite::RefreshFromTexture()
     managed::Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(renderer->get_sharedMaterial());
     if (!material)
         return;
-    if (managed::Ref<ZelvoEngine::Texture> texture = material->get_mainTexture())
-    {
-        pixelWidth = texture->get_width();
-        pixelHeight = texture->get_height();
-    }
+    RefreshFromTexture(material->get_mainTexture());
+}
+
+void PixelSprite::RefreshFromTexture(managed::Ref<ZelvoEngine::Texture> texture)
+{
+    if (!texture)
+        return;
+    pixelWidth = texture->get_width();
+    pixelHeight = texture->get_height();
 }
 }  // namespace Game
