@@ -9,6 +9,7 @@
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Rendering/Texture.h"
 
 namespace Game
 {
