@@ -1,0 +1,10 @@
+#pragma once
+// The classes of the small scene behaviours and data assets, for the game's registration.
+#include <vector>
+
+namespace managed
+{
+class Class;
+}
+
+std::vector<managed::Class*> SceneBehaviourClasses();
