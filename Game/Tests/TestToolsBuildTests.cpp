@@ -4,27 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Game/TestTools/ConfigSceneButton.h"
 
 namespace testtoolsbuildtests
 {
-std::string ProgramBytes(const char* path)
+// Whether the program's file holds the text, read in blocks that overlap by the text's length.
+bool ProgramHolds(const char* path, const std::string& text)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(file.good()) << path;
+    std::string window;
+    std::vector<char> block(1 << 22);
+    while (file)
+    {
+        file.read(block.data(), static_cast<std::streamsize>(block.size()));
+        window.append(block.data(), static_cast<size_t>(file.gcount()));
+        if (window.find(text) != std::string::npos)
+            return true;
+        if (window.size() > text.size())
+            window.erase(0, window.size() - text.size());
+    }
+    return false;
 }
 }  // namespace testtoolsbuildtests
 
 TEST(TestToolsBuildTest, ThePlayerProgramHasNeitherDeveloperToolClass)
 {
     ASSERT_NE(Game::ConfigSceneButton::StaticClass(), nullptr);
-    const std::string player = testtoolsbuildtests::ProgramBytes(PLAYER_PROGRAM);
-    ASSERT_GT(player.size(), 1000000u);
-    const std::string self = testtoolsbuildtests::ProgramBytes("/proc/self/exe");
-    EXPECT_NE(self.find("ConfigSceneButton"), std::string::npos) << "the check finds a linked tool";
+    EXPECT_TRUE(testtoolsbuildtests::ProgramHolds("/proc/self/exe", "ConfigSceneButton")) << "the check finds a linked tool";
+    EXPECT_TRUE(testtoolsbuildtests::ProgramHolds(PLAYER_PROGRAM, "ChannelPanel")) << "and the game's classes in the player";
     for (const char* tool : {"ConfigSceneButton", "DebugPanel"})
-        EXPECT_EQ(player.find(tool), std::string::npos) << tool;
+        EXPECT_FALSE(testtoolsbuildtests::ProgramHolds(PLAYER_PROGRAM, tool)) << tool;
 }
