@@ -52,11 +52,11 @@ void LevelEndAdPanel::OnEnable()
 
 void LevelEndAdPanel::OnDisable()
 {
-    Ref<SvcAds> ads = ReadyAds();
-    if (!ads)
-        return;
+    // Also when the ads layer stopped being ready meanwhile: the static event must not keep a
+    // panel that goes.
     AdsState::RemoveActionListener(AdsState::ActionHandler::FromMethod(Ref<LevelEndAdPanel>(this), &LevelEndAdPanel::OnAdsEvent));
-    ads->setListener(nullptr);
+    if (Ref<SvcAds> ads = ReadyAds())
+        ads->setListener(nullptr);
 }
 
 void LevelEndAdPanel::Start()

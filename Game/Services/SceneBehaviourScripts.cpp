@@ -1,5 +1,7 @@
 #include "Game/Services/SceneBehaviourScripts.h"
 
+#include "Game/Menus/DebrisToss.h"
+#include "Game/Menus/KeyedSilhouette.h"
 #include "Game/Services/AnimationEndNotifier.h"
 #include "Game/Services/ChildStash.h"
 #include "Game/Services/DirectionGizmo.h"
@@ -29,5 +31,7 @@ std::vector<managed::Class*> SceneBehaviourClasses()
         DirectionGizmo::StaticClass(),
         ReferencePairAsset::StaticClass(),
         NamedEntry::StaticClass(),
+        DebrisToss::StaticClass(),
+        KeyedSilhouette::StaticClass(),
     };
 }

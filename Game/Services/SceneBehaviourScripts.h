@@ -1,5 +1,6 @@
 #pragma once
-// The classes of the small scene behaviours and data assets, for the game's registration.
+// The classes of the small scene behaviours and data assets (also the menus' debris toss and
+// keyed silhouette), for the game's registration.
 #include <vector>
 
 namespace managed

@@ -1,12 +1,18 @@
 // The small scene behaviours in the player: the platform filter, the texture reference's material
-// index, the child stash and the end-of-clip notifier's target.
+// index, the child stash, the self deactivator, the debris toss's direction and the keyed
+// silhouette.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Game/Menus/DebrisToss.h"
+#include "Game/Menus/KeyedSilhouette.h"
 #include "Game/Services/ChildStash.h"
 #include "Game/Services/PlatformFilter.h"
 #include "Game/Services/SelfDeactivator.h"
 #include "Game/Services/TextureFromReference.h"
 #include "Game/Tests/GamePlayer.h"
+#include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
@@ -107,4 +113,34 @@ TEST_F(SceneBehavioursPlayerTest, ASelfDeactivatorDeactivatesItsOwnObject)
     deactivator->get_gameObject()->SetActive(true);
     deactivator->Deactivate();
     EXPECT_FALSE(deactivator->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(SceneBehavioursPlayerTest, ADebrisTossThrowsUpwardsWithinThirtyToSixtyDegreesToEitherSide)
+{
+    struct Case
+    {
+        float angle, side;
+        bool left;
+    };
+    for (const Case& c : {Case{30, 0.0f, true}, Case{45, 0.49f, true}, Case{60, 0.5f, false}, Case{30, 0.99f, false}})
+    {
+        const ze::Vector3 direction = Game::DebrisToss::TossDirection(c.angle, c.side);
+        EXPECT_NEAR(direction.y, std::cos(c.angle * 3.14159265f / 180.0f), 1e-5f) << c.angle;
+        EXPECT_NEAR(std::fabs(direction.x), std::sin(c.angle * 3.14159265f / 180.0f), 1e-5f) << c.angle;
+        EXPECT_EQ(direction.x < 0, c.left) << c.angle << " " << c.side;
+        EXPECT_EQ(direction.z, 0.0f);
+    }
+}
+
+TEST_F(SceneBehavioursPlayerTest, AKeyedSilhouetteWithAKeyKeepsItsAnimationWithoutOneStopsIt)
+{
+    for (const char* key : {"", "owned"})
+    {
+        Ref<Game::KeyedSilhouette> silhouette = gametest::InactiveManager<Game::KeyedSilhouette>(key);
+        silhouette->key = managed::String::FromUtf8(key);
+        Ref<ze::Animation> animation = silhouette->get_gameObject()->AddComponent<ze::Animation>();
+        silhouette->get_gameObject()->SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(animation->get_enabled(), *key != 0) << "key \"" << key << "\"";
+    }
 }
