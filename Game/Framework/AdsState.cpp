@@ -11,7 +11,15 @@ MANAGED_REGISTER(Game::AdsState, Game::kGameImage, "", "AdsState")
     MANAGED_METHOD(get_Service);
     MANAGED_METHOD(AddReadyListener);
     MANAGED_METHOD(RemoveReadyListener);
+    MANAGED_STATIC_FIELD(actionRaised);
+    MANAGED_STATIC_FIELD(stateChanged);
     MANAGED_METHOD(SetReady);
+    MANAGED_METHOD(AddActionListener);
+    MANAGED_METHOD(RemoveActionListener);
+    MANAGED_METHOD(AddStateListener);
+    MANAGED_METHOD(RemoveStateListener);
+    MANAGED_METHOD(RaiseAction);
+    MANAGED_METHOD(RaiseState);
 }
 
 MANAGED_REGISTER(Game::InstanceAndFlagQuery, Game::kGameImage, "", "InstanceAndFlagQuery")
@@ -25,6 +33,8 @@ namespace Game
 managed::Ref<managed::Object> AdsState::service;
 bool AdsState::ready = false;
 managed::Ref<AdsState::ReadyHandler> AdsState::readyChanged;
+managed::Ref<AdsState::ActionHandler> AdsState::actionRaised;
+managed::Ref<AdsState::StateHandler> AdsState::stateChanged;
 
 void AdsState::AddReadyListener(managed::Ref<ReadyHandler> handler) { readyChanged = ReadyHandler::Combine(readyChanged, handler); }
 
@@ -35,5 +45,17 @@ void AdsState::SetReady(bool value)
     ready = value;
     if (readyChanged)
         readyChanged->Invoke(value);
+}
+
+void AdsState::RaiseAction(managed::Ref<managed::Object> source, int32_t kind)
+{
+    if (managed::Ref<ActionHandler> listeners = actionRaised)
+        listeners->Invoke(source, kind);
+}
+
+void AdsState::RaiseState(int32_t state)
+{
+    if (managed::Ref<StateHandler> listeners = stateChanged)
+        listeners->Invoke(state);
 }
 }  // namespace Game

@@ -68,6 +68,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(unlockPanelPrefab);
     MANAGED_FIELD(unlockPanelCompanionPrefab);
     MANAGED_FIELD(speechBubblePrefab);
+    MANAGED_FIELD(noVideoDialogPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

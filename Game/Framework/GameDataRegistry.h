@@ -110,6 +110,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> unlockPanelPrefab;
     managed::Ref<ZelvoEngine::GameObject> unlockPanelCompanionPrefab;
     managed::Ref<ZelvoEngine::GameObject> speechBubblePrefab;
+    // The dialog the video offer opens when no video can be had.
+    managed::Ref<ZelvoEngine::GameObject> noVideoDialogPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

@@ -252,6 +252,7 @@
 #include "Game/Menus/CollectedPartEntry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsScripts.h"
+#include "Game/Services/SceneBehaviourScripts.h"
 #include "Game/Services/AssetService.h"
 #include "Game/Services/AudioAction.h"
 #include "Game/Services/MusicManager.h"
@@ -632,7 +633,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
-                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(), AdsClasses(),
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(), DailyRewardClasses(), AdsClasses(), SceneBehaviourClasses(),
                                                           RunControlsClasses(), LevelCompleteClasses(), LevelSelectionClasses(),
                                                           MainMenuClasses(), CrossPromoClasses(), LevelSetClasses(), MenuPanelClasses()})
             classes.insert(classes.end(), group.begin(), group.end());

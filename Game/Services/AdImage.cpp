@@ -1,5 +1,6 @@
 #include "Game/Services/AdImage.h"
 
+#include <array>
 #include <cstring>
 
 #include "Game/Framework/GameScripts.h"
@@ -27,6 +28,47 @@ int32_t AdImageBigEndian(const uint8_t* at, int bytes)
     return value > 0x7fffffffu ? -1 : static_cast<int32_t>(value);
 }
 
+uint32_t AdImageCrc(const uint8_t* data, size_t size)
+{
+    static const auto kTable = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t n = 0; n < 256; ++n)
+        {
+            uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        return table;
+    }();
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i)
+        crc = kTable[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+// Every chunk lies inside the file and carries its right check value, the last being the end chunk.
+bool AdImagePngChunksWhole(const uint8_t* data, size_t size)
+{
+    size_t at = 8;
+    while (at + 12 <= size)
+    {
+        const int32_t length = AdImageBigEndian(data + at, 4);
+        if (length < 0 || static_cast<size_t>(length) > size - at - 12)
+            return false;
+        const uint8_t* type = data + at + 4;
+        const uint8_t* stored = type + 4 + length;
+        const uint32_t check = (static_cast<uint32_t>(stored[0]) << 24) | (static_cast<uint32_t>(stored[1]) << 16) |
+                               (static_cast<uint32_t>(stored[2]) << 8) | stored[3];
+        if (AdImageCrc(type, static_cast<size_t>(length) + 4) != check)
+            return false;
+        at += static_cast<size_t>(length) + 12;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return at == size;
+    }
+    return false;
+}
+
 bool AdImagePngSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height)
 {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -34,7 +76,7 @@ bool AdImagePngSize(const uint8_t* data, size_t size, int32_t& width, int32_t& h
     if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return false;
     // A whole file ends with its end chunk: length 0, "IEND", its check value.
-    if (size < 36 || std::memcmp(data + size - 8, "IEND", 4) != 0)
+    if (size < 36 || std::memcmp(data + size - 8, "IEND", 4) != 0 || !AdImagePngChunksWhole(data, size))
         return false;
     width = AdImageBigEndian(data + 16, 4);
     height = AdImageBigEndian(data + 20, 4);
@@ -86,19 +128,31 @@ bool AdImage::OnContent(Ref<String> name, Ref<String> contentType, Ref<managed::
         return false;
     if (!contentType->ToUtf8().starts_with(kContentTypePrefix))
         return false;
+    Ref<ZelvoEngine::Texture2D> picture = Decode(bytes);
+    if (!picture)
+        return false;
+    Texture = picture;
+    return true;
+}
+
+Ref<ZelvoEngine::Texture2D> AdImage::Decode(const Ref<managed::Array<uint8_t>>& bytes)
+{
+    if (!bytes)
+        return nullptr;
     const int32_t length = bytes->GetLength();
     int32_t width = 0;
     int32_t height = 0;
     if (length > kMaxBytes || !ReadImageSize(bytes->Data(), static_cast<size_t>(length), width, height))
-        return false;
+        return nullptr;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        return false;
+        return nullptr;
     Ref<managed::Array<uint8_t>> copy = managed::Array<uint8_t>::New(length);
     std::memcpy(copy->Data(), bytes->Data(), static_cast<size_t>(length));
     Ref<ZelvoEngine::Texture2D> picture = ZelvoEngine::Texture2D::Create(1, 1);
-    if (!picture->LoadImage(copy))
-        return false;
-    Texture = picture;
-    return true;
+    // A picture that does not decode becomes the engine's error image, of another size than its
+    // header says (a damaged 8 x 8 picture would pass as that image: harmless).
+    if (!picture->LoadImage(copy) || picture->get_width() != width || picture->get_height() != height)
+        return nullptr;
+    return picture;
 }
 }  // namespace Game

@@ -22,6 +22,9 @@ public:
     // The placement's content listener: true when the picture was taken.
     bool OnContent(managed::Ref<managed::String> name, managed::Ref<managed::String> contentType,
                    managed::Ref<managed::Array<uint8_t>> bytes);
+    // The picture of downloaded bytes: null unless they are a whole PNG or JPEG file within the
+    // limits that decodes.
+    static managed::Ref<ZelvoEngine::Texture2D> Decode(const managed::Ref<managed::Array<uint8_t>>& bytes);
     // The picture's size as its header gives it, for a PNG or a baseline or progressive JPEG;
     // false for anything else.
     static bool ReadImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height);

@@ -1,9 +1,15 @@
 #include "Game/Services/AdsScripts.h"
 
 #include "Game/MenusTwo/LevelTimerLabel.h"
+#include "Game/Menus/SponsoredBoostGift.h"
+#include "Game/MenusTwo/ChannelPanel.h"
+#include "Game/MenusTwo/LevelEndAdPanel.h"
+#include "Game/MenusTwo/PromoImageView.h"
+#include "Game/MenusTwo/VideoOfferDialog.h"
 #include "Game/Services/AdAreaSetup.h"
 #include "Game/Services/AdImage.h"
 #include "Game/Services/AdPlacements.h"
+#include "Game/Services/ChannelLauncher.h"
 #include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/CountdownTimer.h"
 #include "Game/Services/GameAds.h"
@@ -33,5 +39,11 @@ std::vector<managed::Class*> AdsClasses()
         RewardedVideoButton::StaticClass(),
         VideoOfferPopup::StaticClass(),
         LevelTimerLabel::StaticClass(),
+        VideoOfferDialog::StaticClass(),
+        PromoImageView::StaticClass(),
+        LevelEndAdPanel::StaticClass(),
+        SponsoredBoostGift::StaticClass(),
+        ChannelLauncher::StaticClass(),
+        ChannelPanel::StaticClass(),
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The classes of the ads, the rewarded videos and the timed levels' clocks, for the game's
-// registration.
+// The classes of the ads, the rewarded videos, the timed levels' clocks and the menus' ad panels
+// and video channel panel, for the game's registration.
 #include <vector>
 
 namespace managed

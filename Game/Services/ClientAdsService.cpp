@@ -12,6 +12,7 @@ MANAGED_REGISTER(Game::ClientAdsService, Game::kGameImage, "", "ClientAdsService
     MANAGED_FIELD(manager);
     MANAGED_FIELD(m_StateListener);
     MANAGED_FIELD(m_ResultListener);
+    MANAGED_FIELD(m_PlacementListener);
     MANAGED_NATIVE_FIELD(m_Ads);
     MANAGED_NATIVE_FIELD(m_Self);
     MANAGED_FIELD(m_Renderers);
@@ -46,7 +47,16 @@ void ClientAdsService::Open(CloudServiceManager& owner, svc::Ads& ads)
         if (Ref<ResultListener> to = (*proxy)->m_ResultListener)
             to->Invoke(String::FromUtf8(placement), static_cast<int32_t>(result), String::FromUtf8(voucher));
     });
+    ads.addLinkHandler([self](const std::string& placement, const std::string& action) {
+        std::shared_ptr<ClientAdsService*> proxy = self.lock();
+        if (!proxy)
+            return false;
+        Ref<PlacementActionHandler> to = (*proxy)->m_PlacementListener;
+        return to && to->Invoke(String::FromUtf8(placement), String::FromUtf8(action));
+    });
 }
+
+void ClientAdsService::setListener(Ref<PlacementActionHandler> listener) { m_PlacementListener = std::move(listener); }
 
 void ClientAdsService::SetStateListener(Ref<StateListener> listener) { m_StateListener = std::move(listener); }
 void ClientAdsService::SetResultListener(Ref<ResultListener> listener) { m_ResultListener = std::move(listener); }

@@ -51,10 +51,12 @@ public:
     void refresh(managed::Ref<managed::String> placement) override;
     void handleClick(managed::Ref<managed::String> placement) override;
     void trackEvent(managed::Ref<managed::String> placement, int32_t event) override;
+    void setListener(managed::Ref<PlacementActionHandler> listener) override;
 
 private:
     managed::Ref<StateListener> m_StateListener;
     managed::Ref<ResultListener> m_ResultListener;
+    managed::Ref<PlacementActionHandler> m_PlacementListener;
     svc::Ads* m_Ads = nullptr;
     // The client's callbacks hold it weakly: a report after the proxy is gone finds nothing.
     std::shared_ptr<ClientAdsService*> m_Self;

@@ -16,6 +16,7 @@ MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
     MANAGED_METHOD(SetSoundHandler);
     MANAGED_METHOD(Open);
     MANAGED_METHOD(IsOpen);
+    MANAGED_METHOD(Close);
 }
 
 namespace Game
@@ -61,4 +62,6 @@ void ClientChannel::Open(Ref<String> opening, Ref<ResultHandler> onResult)
 }
 
 bool ClientChannel::IsOpen() const { return m_Channel->isChannelViewOpen(); }
+
+void ClientChannel::Close() { m_Channel->cancelOpen(); }
 }  // namespace Game

@@ -32,6 +32,8 @@ public:
     // Opens the channel with the text handed to its page; replaces the earlier result handler.
     void Open(managed::Ref<managed::String> opening, managed::Ref<ResultHandler> onResult);
     bool IsOpen() const;
+    // Cancels an opening whose page still loads; nothing otherwise.
+    void Close();
 
 private:
     managed::Ref<SoundHandler> m_SoundHandler;

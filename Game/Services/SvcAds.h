@@ -17,6 +17,8 @@ public:
     // (placement, content type, bytes) -> whether the game took the creative to draw it itself.
     using RenderContentHandler = managed::Delegate<bool(managed::Ref<managed::String>, managed::Ref<managed::String>,
                                                         managed::Ref<managed::Array<uint8_t>>)>;
+    // (placement, action of an ad's link) -> whether the game took the action.
+    using PlacementActionHandler = managed::Delegate<bool(managed::Ref<managed::String>, managed::Ref<managed::String>)>;
 
     virtual void startSession() {}
     // A placement is made and fetched by its first creation; later ones change nothing.
@@ -32,5 +34,7 @@ public:
     virtual void handleClick(managed::Ref<managed::String> placement) {}
     // Impression (0) or click (1) of an ad the game draws itself.
     virtual void trackEvent(managed::Ref<managed::String> placement, int32_t event) {}
+    // The one listener of the placements' link actions; null clears it.
+    virtual void setListener(managed::Ref<PlacementActionHandler> listener) {}
 };
 }  // namespace Game

@@ -17,6 +17,7 @@ MANAGED_REGISTER(gametest::ScriptedAds, "GameTests", "", "ScriptedAds")
     MANAGED_NATIVE_FIELD(dueEvents);
     MANAGED_NATIVE_FIELD(renderers);
     MANAGED_NATIVE_FIELD(rendered);
+    MANAGED_FIELD(placementListener);
 }
 
 namespace gametest

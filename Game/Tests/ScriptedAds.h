@@ -38,6 +38,12 @@ public:
     void refresh(managed::Ref<managed::String> placement) override;
     void handleClick(managed::Ref<managed::String> placement) override { Log("handleClick", placement); }
     void trackEvent(managed::Ref<managed::String> placement, int32_t event) override;
+    void setListener(managed::Ref<PlacementActionHandler> listener) override
+    {
+        calls.push_back(listener ? "setListener" : "setListener null");
+        placementListener = listener;
+    }
+    managed::Ref<PlacementActionHandler> placementListener;
 
     // Raises the due states and events through the online services' ad events.
     void Deliver();

@@ -19,6 +19,7 @@
 #include "Game/Tests/ScriptedAds.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Material.h"
 

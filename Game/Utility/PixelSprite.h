@@ -3,6 +3,7 @@
 // world units (20 units per 768 pixels) through its object's scale.
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Rendering/Texture.h"
 
 namespace Game
 {
@@ -17,5 +18,9 @@ public:
     ZelvoEngine::Vector2 GetWorldSize();
     // The pixel size through the object's own scale.
     ZelvoEngine::Vector2 GetLocalSize();
+    // The pixel size becomes that of its renderer's main texture (unchanged without one), or of
+    // the texture given.
+    void RefreshFromTexture();
+    void RefreshFromTexture(managed::Ref<ZelvoEngine::Texture> texture);
 };
 }  // namespace Game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Image.h"
 #include "Platform/Managed/Managed.h"
 
 TEST(GameLibraryRegistrationTest, TheRegistrationFunctionNamesEveryClassOfTheGame) {
@@ -14,4 +15,13 @@ TEST(GameLibraryRegistrationTest, TheRegistrationFunctionNamesEveryClassOfTheGam
             names += klass->GetFullName() + " ";
     EXPECT_TRUE(names.empty()) << "not named by RegisterGameClasses: " << names;
     EXPECT_TRUE(managed::GetRegistrationProblems().empty());
+}
+
+TEST(GameLibraryRegistrationTest, TheLibraryThePlayerLinksHasNoDeveloperTool) {
+    // The developer tools are a library of their own, linked only into test programs.
+    managed::Image* game = managed::Image::Get(Game::kGameImage);
+    ASSERT_NE(game, nullptr);
+    for (const char* tool : {"ConfigSceneButton", "DebugPanel"})
+        EXPECT_EQ(game->FindClass("", tool), nullptr) << tool;
+    EXPECT_NE(game->FindClass("", "ChannelPanel"), nullptr) << "a class of the library is found";
 }

@@ -1,0 +1,140 @@
+#include "Game/MenusTwo/ChannelPanel.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Game/Menus/OverlayPanel.h"
+#include "Game/Services/ChannelLauncher.h"
+#include "Game/Utility/InputRouter.h"
+#include "Game/Utility/TimeScaleControl.h"
+#include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/UiWidget.h"
+
+MANAGED_REGISTER(Game::ChannelPanel, Game::kGameImage, "", "ChannelPanel")
+{
+    MANAGED_FIELD(WaitingContent);
+    MANAGED_FIELD(FallbackContent);
+    MANAGED_FIELD(InputBlocker);
+    MANAGED_FIELD(ChannelShown);
+    MANAGED_FIELD(PauseOnOpen);
+    MANAGED_FIELD(ChannelName);
+    MANAGED_FIELD(OverlayWasShown);
+    MANAGED_FIELD(Closed);
+    MANAGED_FIELD(PausedByChannel).Private();
+    MANAGED_METHOD(Open);
+    MANAGED_METHOD(OnEnable);
+    MANAGED_METHOD(OnDisable);
+    MANAGED_METHOD(OnUiEvent);
+    MANAGED_METHOD(OnChannelState);
+    MANAGED_METHOD(Close);
+    MANAGED_METHOD(add_Closed);
+    MANAGED_METHOD(remove_Closed);
+}
+
+namespace Game
+{
+using managed::Ref;
+
+void ChannelPanel::Construct()
+{
+    MonoBehaviour::Construct();
+    ChannelName = managed::String::Empty();
+}
+
+void ChannelPanel::Open(bool pauseOnOpen, Ref<managed::String> name)
+{
+    PauseOnOpen = pauseOnOpen;
+    ChannelName = std::move(name);
+    get_gameObject()->SetActive(true);
+    if (Ref<OverlayPanel> overlay = OverlayPanel::GetInstance())
+    {
+        OverlayWasShown = overlay->IsShown();
+        overlay->SetShown(false);
+    }
+}
+
+void ChannelPanel::OnEnable()
+{
+    Ref<ChannelPanel> self(this);
+    if (Ref<InputRouter> router = InputRouter::get_Instance())
+        router->RegisterReceiver(self);
+    if (Ref<UiEventHub> hub = UiEventHub::get_Instance())
+        hub->RegisterReceiver(self);
+    UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(self, &ChannelPanel::OnUiEvent));
+    ChannelLauncher::AddStateListener(ChannelLauncher::StateHandler::FromMethod(self, &ChannelPanel::OnChannelState));
+    ChannelShown = false;
+    ChannelLauncher::Open(ChannelName);
+    if (WaitingContent)
+        WaitingContent->SetActive(true);
+    if (FallbackContent)
+        FallbackContent->SetActive(false);
+}
+
+void ChannelPanel::OnDisable()
+{
+    Ref<ChannelPanel> self(this);
+    if (Ref<InputRouter> router = InputRouter::get_Instance())
+        router->UnregisterReceiver(self);
+    if (Ref<UiEventHub> hub = UiEventHub::get_Instance())
+        hub->UnregisterReceiver(self);
+    UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(self, &ChannelPanel::OnUiEvent));
+    ChannelLauncher::RemoveStateListener(ChannelLauncher::StateHandler::FromMethod(self, &ChannelPanel::OnChannelState));
+}
+
+void ChannelPanel::OnUiEvent(int32_t code)
+{
+    if (code == kBackCode && !TimeScaleControl::IsPaused())
+        Close();
+}
+
+void ChannelPanel::SetBlocking(bool blocking)
+{
+    if (InputBlocker)
+        InputBlocker->set_Flag(blocking);
+}
+
+void ChannelPanel::OnChannelState(int32_t state)
+{
+    switch (state)
+    {
+    case kChannelUp:
+        if (!ChannelShown && !TimeScaleControl::IsPaused())
+        {
+            TimeScaleControl::SetPaused(true);
+            PausedByChannel = true;
+        }
+        ChannelShown = true;
+        SetBlocking(true);
+        break;
+    case kChannelFailed:
+        if (WaitingContent)
+            WaitingContent->SetActive(false);
+        if (FallbackContent)
+            FallbackContent->SetActive(true);
+        SetBlocking(false);
+        break;
+    case kChannelLeft:
+        if (PausedByChannel)
+        {
+            TimeScaleControl::SetPaused(false);
+            PausedByChannel = false;
+        }
+        ChannelShown = false;
+        SetBlocking(false);
+        Close();
+        break;
+    default: break;
+    }
+}
+
+void ChannelPanel::Close()
+{
+    if (ChannelShown)
+        return;
+    get_gameObject()->SetActive(false);
+    if (Ref<OverlayPanel> overlay = OverlayPanel::GetInstance())
+        overlay->SetShown(OverlayWasShown);
+    if (Ref<ChannelPanelClosedHandler> closed = Closed)
+        closed->Invoke();
+    if (Ref<ClientChannel> channel = ChannelLauncher::get_Channel())
+        channel->Close();
+}
+}  // namespace Game

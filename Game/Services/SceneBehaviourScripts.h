@@ -1,0 +1,11 @@
+#pragma once
+// The classes of the small scene behaviours and data assets (also the menus' debris toss and
+// keyed silhouette), for the game's registration.
+#include <vector>
+
+namespace managed
+{
+class Class;
+}
+
+std::vector<managed::Class*> SceneBehaviourClasses();
