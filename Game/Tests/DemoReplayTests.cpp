@@ -6,8 +6,9 @@
 // running overlay with its pause button hides, the best score is in the save file once the player
 // has exited) and present the same frames, byte for byte. The level fades in from black, and its two
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
-// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The watching creature beside the goal turns its eyes to the core once a run
-// brings it near.
+// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The core's
+// face idles and blinks while building and shows a face of motion in the run. The watching creature
+// beside the goal turns its eyes to the core once a run brings it near.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +125,8 @@ Pixel BuiltScreen(int x, int y)
         {384, 288, 448, 352, {51, 51, 51}, true},
         {512, 288, 576, 352, {51, 51, 51}, true},
         {384, 224, 448, 288, {102, 102, 102}},
+        // The core's idle face, half a unit square in front of it.
+        {464, 240, 496, 272, {255, 255, 153}},
         {448, 224, 512, 288, {255, 153, 0}},
         {512, 224, 576, 288, {153, 102, 51}},
         {470, 310, 490, 330, {204, 204, 255}},
@@ -400,6 +403,37 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     const int completeFrom = SpotColourFrom(0, runFrom, kPauseButton, false);
     EXPECT_GT(completeFrom, runFrom + 30);
     EXPECT_NE(completeFrom, 0) << "the level completed within the frames";
+
+    // The core's face, a flat-colour quad per expression: idle and blinking while the player builds,
+    // one of the faces of motion (moving, fast, fear, falling) while the run goes on.
+    {
+        constexpr Pixel kIdleFace{255, 255, 153}, kBlinkFace{26, 26, 128};
+        constexpr Pixel kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
+        const auto shows = [](const testsupport::DecodedPNG& image, Pixel colour) {
+            for (int y = 64; y < 416; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    if (At(image, x, y) == colour)
+                        return true;
+            return false;
+        };
+        bool idle = false, blink = false, motion = false;
+        for (int frame = 150; frame < kRunStartFrame + 100; frame += 2)
+        {
+            testsupport::DecodedPNG image;
+            ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+            if (frame < kRunStartFrame)
+            {
+                idle = idle || shows(image, kIdleFace);
+                blink = blink || shows(image, kBlinkFace);
+            }
+            else if (frame > kRunStartFrame + 2)
+                for (const Pixel& face : kMotionFaces)
+                    motion = motion || shows(image, face);
+        }
+        EXPECT_TRUE(idle) << "no idle face while building";
+        EXPECT_TRUE(blink) << "no blink while building";
+        EXPECT_TRUE(motion) << "no face of motion during the run";
+    }
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {
