@@ -8,7 +8,9 @@
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
 // away) a second later. The goal's cloth banner shows in the first frame where it was hung. The core's
 // face idles and blinks while building and shows a face of motion in the run. The watching creature
-// beside the goal turns its eyes to the core once a run brings it near.
+// beside the goal turns its eyes to the core once a run brings it near. The run goes through the part
+// box on the route, which stays found in the save file: a later play over it shows the box without
+// its mark and pays nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -150,6 +153,7 @@ Pixel BuiltScreen(int x, int y)
 constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kPlay{0, 153, 0};
 constexpr Pixel kPauseButton{255, 153, 0};
+constexpr Pixel kPartBoxCrate{204, 153, 102}, kPartBoxMark{51, 204, 51};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
 
@@ -501,6 +505,39 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_EQ(store->GetString(managed::String::FromUtf8("LevelTheme"), managed::String::FromUtf8(""))->ToUtf8(), "Theme")
             << "run " << run;
     }
+
+    // The part box on the route, at (14, 0.7): seen ahead of the machine, gone once the machine has
+    // run through it, and found for good in the save file, its one frame granted to the level.
+    const auto shown = [this](int run, int frame, Pixel colour) {
+        testsupport::DecodedPNG image;
+        EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
+        return BoxOf(image, colour).right >= 0;
+    };
+    EXPECT_TRUE(shown(0, 400, kPartBoxCrate)) << "the part box ahead of the machine";
+    EXPECT_TRUE(shown(0, 400, kPartBoxMark)) << "its mark of a box not found yet";
+    for (int frame = 480; frame <= kFrames; frame += 10)
+        EXPECT_FALSE(shown(0, frame, kPartBoxCrate)) << "the part box still shows at frame " << frame;
+    const auto boxRecord = [this](int run) {
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        return std::pair{store->GetInt(managed::String::FromUtf8("Demo_part_FrameBox"), -1),
+                         store->GetInt(managed::String::FromUtf8("Demo_part_" + Game::PartKindName(5)->ToUtf8()), -1)};
+    };
+    EXPECT_EQ(boxRecord(0), (std::pair{1, 1})) << "the box opened, one frame granted";
+    // A second play over the first one's save: the box shows without its mark and pays nothing again.
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kFrames);
+        for (const auto& tap : kTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        for (const auto& drag : kDrags)
+            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment(0));
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+    }
+    EXPECT_TRUE(shown(2, 400, kPartBoxCrate)) << "the found box ahead of the machine";
+    EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows its mark";
+    EXPECT_EQ(boxRecord(0), (std::pair{1, 1})) << "the box paid again";
 }
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
