@@ -40,6 +40,7 @@ MANAGED_REGISTER(Game::PartBox, Game::kGameImage, "", "PartBox")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(OnTriggerEnter);
+    MANAGED_METHOD(TakePart);
     MANAGED_METHOD(SetCollected).Virtual();
     MANAGED_METHOD(Collect).Virtual();
     MANAGED_METHOD(OnCollected).Virtual();
@@ -113,6 +114,15 @@ void PartBox::OnTriggerEnter(Ref<ZelvoEngine::Collider> other)
     if (isHidden || !director || director->get_GameState() == kNoCollectState)
         return;
     if (CountsAsContact(FindPartInParents(other), other))
+        Collect();
+}
+
+void PartBox::TakePart(Ref<PartBase> part)
+{
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    if (isHidden || !director || director->get_GameState() == kNoCollectState)
+        return;
+    if (CountsAsContact(part, nullptr))
         Collect();
 }
 

@@ -46,6 +46,8 @@ public:
     void Start();
     void OnDestroy();
     void OnTriggerEnter(managed::Ref<ZelvoEngine::Collider> other);
+    // A part handed to the box, as if it touched it (the legend's debug button).
+    void TakePart(managed::Ref<PartBase> part);
 
     virtual void SetCollected(bool hidden);
     virtual void Collect();

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/LevelObjects/BonusPickup.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/CollectibleBase.h"
+#include "Game/Levels/PartBox.h"
 #include "Game/Menus/LegendOrderComparer.h"
 #include "Game/Menus/PartIndicator.h"
 #include "Game/Menus/StateMarker.h"
@@ -136,17 +139,38 @@ void PartLegend::MoveContraptionToGoal()
         contraption->get_transform()->set_position(goal->get_position());
 }
 
-// The item hand-over and the level objects these buttons also trigger have not landed: both move
-// the contraption to the goal.
-void PartLegend::DebugCollectAndMoveToGoal()
+void PartLegend::HandOverCoreAndTakePickups()
 {
-    if (DebugUtil::IsDebugBuild())
-        MoveContraptionToGoal();
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    Ref<Contraption> contraption = director ? director->get_Contraption() : nullptr;
+    Ref<PartBase> core = contraption ? contraption->FindPartOfKind(PartBase::kCoreKind) : nullptr;
+    auto boxes = ZelvoEngine::Object::FindObjectsOfType<PartBox>();
+    for (int32_t i = 0; core && boxes && i < boxes->GetLength(); ++i)
+        boxes->Data()[i]->TakePart(core);
+    auto items = ZelvoEngine::Object::FindObjectsOfType<CollectibleBase>();
+    for (int32_t i = 0; items && i < items->GetLength(); ++i)
+        if (!items->Data()[i]->isCollected)
+            items->Data()[i]->Collect();
+    auto pickups = ZelvoEngine::Object::FindObjectsOfType<BonusPickup>();
+    for (int32_t i = 0; pickups && i < pickups->GetLength(); ++i)
+        pickups->Data()[i]->Trigger();
 }
 
+void PartLegend::DebugCollectAndMoveToGoal()
+{
+    if (!DebugUtil::IsDebugBuild())
+        return;
+    HandOverCoreAndTakePickups();
+    MoveContraptionToGoal();
+}
+
+// The contraption has no finish flag of its own: the run time and the move are what this sets.
 void PartLegend::DebugFinishAtGoal()
 {
-    if (DebugUtil::IsDebugBuild())
-        MoveContraptionToGoal();
+    if (!DebugUtil::IsDebugBuild())
+        return;
+    if (Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector())
+        director->set_RunTime(9999);
+    MoveContraptionToGoal();
 }
 }  // namespace Game

@@ -2,7 +2,9 @@
 // PartLegend: the level screen's row of part icons. At start it shows only the icons of the part
 // kinds the director's contraption holds, in the order they first appear there, and lets its row
 // layout arrange them. Its two debug buttons (kept only in debug builds) move the contraption to
-// the goal; its editor-only child is hidden outside the editor.
+// the goal: the first also hands the core to every part box and takes every collectible and bonus
+// pickup not yet taken, the second also sets the run time to 9999. Its editor-only child is hidden
+// outside the editor.
 #include <vector>
 
 #include "Game/Framework/BaseBehaviour.h"
@@ -42,6 +44,7 @@ public:
 
 private:
     void MoveContraptionToGoal();
+    static void HandOverCoreAndTakePickups();
     void HideChild(const char* name);
     float defaultOrder = 0;
 };

@@ -1,7 +1,7 @@
 // The demo's dark level played by the player program, twice, headless in fixed-delta mode: the intro
-// sped up, then Play with the core alone on the grid. The darkness covers the view in cells of a
-// quarter unit; while building only the cells around the build area are lit, and in the first
-// running frame only those around the core. Both frames are worked out by hand from the lights'
+// sped up, the rocket dragged from the part tray into the cell below the core, then Play. The darkness
+// covers the view in cells of a quarter unit; while building only the cells around the build area
+// are lit, and in the first running frame only those around the core and the rocket. Both frames are worked out by hand from the lights'
 // places and sizes, and both runs show the same frames.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,10 @@ using testsupport::RunProgram;
 constexpr int kFrames = 300;
 // The intro speed-up tap, then Play (its release starts the run in frame 292).
 const char* const kTaps[][3] = {{"110", "480", "100"}, {"290", "896", "576"}};
+// The tray's four items are 120 pixels apart from 300 (frames) to 660 (the rocket); a part from the
+// tray floats 192 pixels above the finger: the rocket is let go 192 pixels below cell (0, 0) of the
+// build view, centred on (480, 320).
+const char* const kRocketDrag[6] = {"220", "660", "568", "480", "512", "10"};
 constexpr int kBuildingFrame = 280;
 // The run starts in frame 292; its lights show from the next.
 constexpr int kFirstRunningFrame = 293;
@@ -38,7 +42,7 @@ bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1
 bool UnderInterface(int x, int y)
 {
     return In(x, y, 848, 528, 944, 624) || In(x, y, 16, 528, 112, 624) || In(x, y, 144, 528, 240, 624) ||
-           In(x, y, 326, 2, 634, 62) || In(x, y, 312, 520, 648, 616) || In(x, y, 0, 64, 960, 128);
+           In(x, y, 326, 2, 634, 62) || In(x, y, 252, 520, 708, 616) || In(x, y, 0, 64, 960, 128);
 }
 
 constexpr Pixel kCore{255, 153, 0};
@@ -66,7 +70,7 @@ CoreOnScreen FindCore(const testsupport::DecodedPNG& image)
 
 // The darkness is made of quarter-unit cells; the core's centre (0, 2.5) lies on a corner of four of
 // them, and so do the lights' centres. A cell is lit when its centre lies strictly inside a light
-// (`lightX`, `lightY` from the core's centre, in units). Pixels within one of a cell's edge are
+// (its centre `x`, `y` from the core's centre, in units). Pixels within one of a cell's edge are
 // left out: the camera's scale need not put the edges on whole pixels.
 enum class Cell
 {
@@ -75,7 +79,12 @@ enum class Cell
     Edge
 };
 
-Cell CellAt(const CoreOnScreen& core, int x, int y, double lightX, double lightY, double radius)
+struct Light
+{
+    double x, y, radius;
+};
+
+Cell CellAt(const CoreOnScreen& core, int x, int y, const std::vector<Light>& lights)
 {
     const double cellsX = (x + 0.5 - core.x) / core.scale / 0.25;
     const double cellsY = (core.y - y - 0.5) / core.scale / 0.25;
@@ -83,9 +92,14 @@ Cell CellAt(const CoreOnScreen& core, int x, int y, double lightX, double lightY
     const double edgeY = std::fabs(cellsY - std::round(cellsY)) * 0.25 * core.scale;
     if (edgeX < 1 || edgeY < 1)
         return Cell::Edge;
-    const double dx = (std::floor(cellsX) + 0.5) * 0.25 - lightX;
-    const double dy = (std::floor(cellsY) + 0.5) * 0.25 - lightY;
-    return dx * dx + dy * dy < radius * radius ? Cell::Lit : Cell::Dark;
+    for (const Light& light : lights)
+    {
+        const double dx = (std::floor(cellsX) + 0.5) * 0.25 - light.x;
+        const double dy = (std::floor(cellsY) + 0.5) * 0.25 - light.y;
+        if (dx * dx + dy * dy < light.radius * light.radius)
+            return Cell::Lit;
+    }
+    return Cell::Dark;
 }
 
 class DemoDarkLevelTest : public ::testing::Test
@@ -94,7 +108,7 @@ protected:
     std::string Frame(int run, int frame) const { return demoframes::FrameFile(m_Folder, run, frame); }
 
     // Pixels that break the rule: dark exactly outside the lit cells, never dark inside them.
-    int CountWrong(const testsupport::DecodedPNG& image, double lightX, double lightY, double radius, const char* name)
+    int CountWrong(const testsupport::DecodedPNG& image, const std::vector<Light>& lights, const char* name)
     {
         const CoreOnScreen core = FindCore(image);
         EXPECT_GT(core.scale, 32) << name << ": the core is not seen";
@@ -104,7 +118,7 @@ protected:
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
             {
-                const Cell cell = UnderInterface(x, y) ? Cell::Edge : CellAt(core, x, y, lightX, lightY, radius);
+                const Cell cell = UnderInterface(x, y) ? Cell::Edge : CellAt(core, x, y, lights);
                 if (cell == Cell::Edge)
                     continue;
                 const Pixel seen = At(image, x, y);
@@ -133,6 +147,8 @@ TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsA
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        arguments.insert(arguments.end(), {"--drag", kRocketDrag[0], kRocketDrag[1], kRocketDrag[2], kRocketDrag[3], kRocketDrag[4],
+                                           kRocketDrag[5]});
         const std::string home = m_Folder.File("home" + std::to_string(run));
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -150,15 +166,21 @@ TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsA
     EXPECT_EQ(core.scale, 64);
     EXPECT_EQ(core.x, 480);
     EXPECT_EQ(core.y, 256);
-    EXPECT_EQ(CountWrong(building, 0, -0.5, 1.25, "building"), 0);
+    EXPECT_EQ(CountWrong(building, {{0, -0.5, 1.25}}, "building"), 0);
     // The run's lights are made as it starts and the mask is rebuilt at the end of that frame: the
-    // frame the run starts in still shows the grid light, the next one only the core's light of size
-    // 2, while the camera starts to draw back.
+    // frame the run starts in still shows the grid light, the next one only the lights of size 2 of the
+    // core and of the rocket a unit below it, while the camera starts to draw back.
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFirstRunningFrame - 1), started));
-    EXPECT_EQ(CountWrong(started, 0, -0.5, 1.25, "the frame the run starts"), 0);
+    EXPECT_EQ(CountWrong(started, {{0, -0.5, 1.25}}, "the frame the run starts"), 0);
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFirstRunningFrame), running));
     EXPECT_LT(FindCore(running).scale, 64);
-    EXPECT_EQ(CountWrong(running, 0, 0, 1.0, "running"), 0);
+    EXPECT_EQ(CountWrong(running, {{0, 0, 1.0}, {0, -1, 1.0}}, "running"), 0);
+    // The cell centred 0.125 right of and 1.375 units below the core's centre, out of the core's light,
+    // is lit by the rocket's alone.
+    const CoreOnScreen runningCore = FindCore(running);
+    EXPECT_FALSE(At(running, static_cast<int>(runningCore.x + 0.125 * runningCore.scale),
+                    static_cast<int>(runningCore.y + 1.375 * runningCore.scale)) == kDark)
+        << "no light at the rocket";
 
     for (int frame = 1; frame <= kFrames; ++frame)
     {

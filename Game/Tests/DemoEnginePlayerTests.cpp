@@ -1,11 +1,14 @@
 // The demo's contraption level in the player, in this process: its preset machine (built in place of
 // the level's lone core) runs, and its engine, switched by the HUD's engine control (kind 16), plays
 // its loop and emits its exhaust; one press of the rocket's control (kind 33) fires the rocket, and the
-// hook's (kind 34) shoots the hook forward and up.
+// hook's (kind 34) shoots the hook forward and up. The fired rocket throws sparks and keeps its nozzle
+// cap until ignition, then throws the cap off, burns with its flame's particles and fades its cold
+// look; once the burn is over its sparks and flame are gone.
 #include <gtest/gtest.h>
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/GrapplingHook.h"
 #include "Game/Contraption/RocketPart.h"
 #include "Game/Framework/GameState.h"
@@ -16,7 +19,10 @@
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/ParticleSystem.h"
+#include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 
@@ -155,6 +161,32 @@ TEST_F(DemoEngineTest, OnePressFiresThePresetsRocketAndTheHookShootsForwardAndUp
     const ZelvoEngine::Vector3 at = hook->hookObject->get_transform()->get_position();
     EXPECT_GT(at.x, from.x + 0.1) << "the hook flies forward";
     EXPECT_GT(at.y, from.y + 0.1) << "and up";
+
+    ASSERT_TRUE(rocket->sparks && rocket->flame && rocket->coldLook && rocket->nozzleCap) << "the rocket's looks are set up";
+    EXPECT_TRUE(rocket->sparks->get_isPlaying()) << "sparks before ignition";
+    EXPECT_GT(LiveParticles(rocket->sparks), 0u);
+    EXPECT_FALSE(rocket->flame->get_isPlaying()) << "no flame before ignition";
+    Ref<ZelvoEngine::Transform> cap = rocket->nozzleCap->get_transform()->Find(S(Game::RocketPart::kCapPieceName));
+    ASSERT_TRUE(cap) << "the cap stays on until ignition";
+    const auto coldLevel = [&rocket] {
+        Ref<ZelvoEngine::Renderer> renderer = rocket->coldLook->GetComponent<ZelvoEngine::Renderer>();
+        return managed::As<ZelvoEngine::Material>(renderer->get_material())->get_color().a;
+    };
+    EXPECT_LT(coldLevel(), 1.0f) << "the cold look fades from the press";
+    for (int frame = 0; frame < 600 && ZelvoEngine::Time::get_time() - rocket->fireTime < rocket->ignitionDelay + 0.1f; ++frame)
+        RunFrames(1);
+    EXPECT_FALSE(rocket->sparks->get_isPlaying()) << "sparks after ignition";
+    EXPECT_TRUE(rocket->flame->get_isPlaying()) << "the flame burns";
+    EXPECT_GT(LiveParticles(rocket->flame), 0u);
+    EXPECT_NE(cap->get_parent(), rocket->nozzleCap->get_transform()) << "the cap was thrown off";
+    EXPECT_TRUE(cap->get_gameObject()->GetComponent<Game::FlyingDebris>()->isLaunched);
+    for (int frame = 0; frame < 2000 && ZelvoEngine::Time::get_time() - rocket->fireTime < rocket->TotalTime() + 0.1f; ++frame)
+        RunFrames(1);
+    RunFrames(2);
+    EXPECT_FALSE(rocket->sparks) << "the sparks outlive the burn";
+    EXPECT_FALSE(rocket->flame) << "the flame outlives the burn";
+    EXPECT_FALSE(cap) << "the thrown cap outlives its flight";
+    EXPECT_EQ(coldLevel(), 0.0f);
 
     QuitApplication();
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "nothing throws, up to the player quitting";

@@ -6,8 +6,11 @@
 // running overlay with its pause button hides, the best score is in the save file once the player
 // has exited) and present the same frames, byte for byte. The level fades in from black, and its two
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
-// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The watching creature beside the goal turns its eyes to the core once a run
-// brings it near.
+// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The core's
+// face idles and blinks while building and shows a face of motion in the run. The watching creature
+// beside the goal turns its eyes to the core once a run brings it near. The run goes through the part
+// box on the route, which stays found in the save file: a later play over it shows the box without
+// its mark and pays nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -124,6 +128,8 @@ Pixel BuiltScreen(int x, int y)
         {384, 288, 448, 352, {51, 51, 51}, true},
         {512, 288, 576, 352, {51, 51, 51}, true},
         {384, 224, 448, 288, {102, 102, 102}},
+        // The core's idle face, half a unit square in front of it.
+        {464, 240, 496, 272, {255, 255, 153}},
         {448, 224, 512, 288, {255, 153, 0}},
         {512, 224, 576, 288, {153, 102, 51}},
         {470, 310, 490, 330, {204, 204, 255}},
@@ -147,6 +153,7 @@ Pixel BuiltScreen(int x, int y)
 constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kPlay{0, 153, 0};
 constexpr Pixel kPauseButton{255, 153, 0};
+constexpr Pixel kPartBoxCrate{204, 153, 102}, kPartBoxMark{51, 204, 51};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
 
@@ -401,6 +408,37 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     EXPECT_GT(completeFrom, runFrom + 30);
     EXPECT_NE(completeFrom, 0) << "the level completed within the frames";
 
+    // The core's face, a flat-colour quad per expression: idle and blinking while the player builds,
+    // one of the faces of motion (moving, fast, fear, falling) while the run goes on.
+    {
+        constexpr Pixel kIdleFace{255, 255, 153}, kBlinkFace{26, 26, 128};
+        constexpr Pixel kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
+        const auto shows = [](const testsupport::DecodedPNG& image, Pixel colour) {
+            for (int y = 64; y < 416; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    if (At(image, x, y) == colour)
+                        return true;
+            return false;
+        };
+        bool idle = false, blink = false, motion = false;
+        for (int frame = 150; frame < kRunStartFrame + 100; frame += 2)
+        {
+            testsupport::DecodedPNG image;
+            ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+            if (frame < kRunStartFrame)
+            {
+                idle = idle || shows(image, kIdleFace);
+                blink = blink || shows(image, kBlinkFace);
+            }
+            else if (frame > kRunStartFrame + 2)
+                for (const Pixel& face : kMotionFaces)
+                    motion = motion || shows(image, face);
+        }
+        EXPECT_TRUE(idle) << "no idle face while building";
+        EXPECT_TRUE(blink) << "no blink while building";
+        EXPECT_TRUE(motion) << "no face of motion during the run";
+    }
+
     for (int frame = 1; frame <= kFrames; ++frame)
     {
         std::string first, second;
@@ -467,6 +505,39 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_EQ(store->GetString(managed::String::FromUtf8("LevelTheme"), managed::String::FromUtf8(""))->ToUtf8(), "Theme")
             << "run " << run;
     }
+
+    // The part box on the route, at (14, 0.7): seen ahead of the machine, gone once the machine has
+    // run through it, and found for good in the save file, its one frame granted to the level.
+    const auto shown = [this](int run, int frame, Pixel colour) {
+        testsupport::DecodedPNG image;
+        EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
+        return BoxOf(image, colour).right >= 0;
+    };
+    EXPECT_TRUE(shown(0, 400, kPartBoxCrate)) << "the part box ahead of the machine";
+    EXPECT_TRUE(shown(0, 400, kPartBoxMark)) << "its mark of a box not found yet";
+    for (int frame = 480; frame <= kFrames; frame += 10)
+        EXPECT_FALSE(shown(0, frame, kPartBoxCrate)) << "the part box still shows at frame " << frame;
+    const auto boxRecord = [this](int run) {
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        return std::pair{store->GetInt(managed::String::FromUtf8("Demo_part_FrameBox"), -1),
+                         store->GetInt(managed::String::FromUtf8("Demo_part_" + Game::PartKindName(5)->ToUtf8()), -1)};
+    };
+    EXPECT_EQ(boxRecord(0), (std::pair{1, 1})) << "the box opened, one frame granted";
+    // A second play over the first one's save: the box shows without its mark and pays nothing again.
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kFrames);
+        for (const auto& tap : kTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        for (const auto& drag : kDrags)
+            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment(0));
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+    }
+    EXPECT_TRUE(shown(2, 400, kPartBoxCrate)) << "the found box ahead of the machine";
+    EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows its mark";
+    EXPECT_EQ(boxRecord(0), (std::pair{1, 1})) << "the box paid again";
 }
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:

@@ -1,12 +1,14 @@
 // The part legend in the player: only the icons of the contraption's part kinds shown, in the
 // order of its part list (grouped kinds counting as one), the default order of the comparer, and
-// the children that only debug builds and the editor keep.
+// the children that only debug builds and the editor keep; its debug buttons hand the core to the
+// part boxes, take the collectibles and pickups left and move the contraption to the goal.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/LevelObjects/BonusPickup.h"
 #include "Game/Contraption/SwitchPart.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
@@ -14,6 +16,8 @@
 #include "Game/Menus/PartIndicator.h"
 #include "Game/Menus/PartLegend.h"
 #include "Game/Menus/StateMarker.h"
+#include "Game/Levels/CollectibleBase.h"
+#include "Game/Levels/PartBox.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/DebugUtil.h"
@@ -69,11 +73,12 @@ protected:
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::ProgressStore::Store = nullptr;
     }
-    void AddPart(int32_t kind)
+    Ref<Game::SwitchPart> AddPart(int32_t kind)
     {
         Ref<Game::SwitchPart> part = gametest::InactiveManager<Game::SwitchPart>("Part");
         part->kind = kind;
         contraption->get_PartList()->Add(part);
+        return part;
     }
     Ref<PartLegend> StartLegend()
     {
@@ -188,5 +193,53 @@ TEST_F(PartLegendPlayerTest, DebugButtonsStayOnlyInDebugBuildsAndTheEditorChildO
     EXPECT_EQ(ChildActive(PartLegend::kDebugCollectName), Game::DebugUtil::IsDebugBuild());
     EXPECT_EQ(ChildActive(PartLegend::kDebugFinishName), Game::DebugUtil::IsDebugBuild());
     EXPECT_FALSE(ChildActive(PartLegend::kEditorOnlyName));
+}
+// Far from the core: the handed-over core itself is what collects the box.
+TEST_F(PartLegendPlayerTest, TheCollectButtonHandsTheCoreToTheBoxesTakesWhatIsLeftAndMovesToTheGoal)
+{
+    if (!Game::DebugUtil::IsDebugBuild())
+        GTEST_SKIP() << "the debug buttons do nothing outside debug builds";
+    const auto at = [](const char* name, ZelvoEngine::Vector3 position) {
+        Ref<GameObject> object = GameObject::Create(S(name));
+        object->get_transform()->set_position(position);
+        return object;
+    };
+    AddPart(10)->get_transform()->set_position(ZelvoEngine::Vector3(0, 0, 0));
+    Ref<Game::PartBox> box = at("Box", ZelvoEngine::Vector3(50, 0, 0))->AddComponent<Game::PartBox>();
+    Ref<Game::CollectibleBase> item = at("Item", ZelvoEngine::Vector3(60, 0, 0))->AddComponent<Game::CollectibleBase>();
+    Ref<Game::CollectibleBase> taken = at("Taken", ZelvoEngine::Vector3(61, 0, 0))->AddComponent<Game::CollectibleBase>();
+    Ref<Game::BonusPickup> pickup = at("Pickup", ZelvoEngine::Vector3(70, 0, 0))->AddComponent<Game::BonusPickup>();
+    Ref<GameObject> goal = at("Goal", ZelvoEngine::Vector3(80, 2, 0));
+    goal->set_tag(S(Game::kGoalTag));
+    Ref<PartLegend> legend = StartLegend();
+    taken->isCollected = true;
+    int picked = 0;
+    taken->add_Picked(Game::CollectibleBase::PickedEvent::FromCallable(&picked, [&picked](Ref<Game::CollectibleBase>) { ++picked; }));
+
+    legend->DebugCollectAndMoveToGoal();
+    EXPECT_TRUE(box->isCollected);
+    EXPECT_TRUE(item->isCollected);
+    EXPECT_EQ(picked, 0) << "a collectible taken before was taken again";
+    EXPECT_TRUE(pickup->isTaken);
+    EXPECT_EQ(contraption->get_transform()->get_position(), goal->get_transform()->get_position());
+}
+
+TEST_F(PartLegendPlayerTest, TheFinishButtonSetsTheRunTimeTo9999AndMovesToTheGoalAndACoreLessContraptionCollectsNoBox)
+{
+    if (!Game::DebugUtil::IsDebugBuild())
+        GTEST_SKIP() << "the debug buttons do nothing outside debug builds";
+    AddPart(1);
+    Ref<GameObject> boxObject = GameObject::Create(S("Box"));
+    Ref<Game::PartBox> box = boxObject->AddComponent<Game::PartBox>();
+    Ref<GameObject> goal = GameObject::Create(S("Goal"));
+    goal->get_transform()->set_position(ZelvoEngine::Vector3(-4, 1, 0));
+    goal->set_tag(S(Game::kGoalTag));
+    Ref<PartLegend> legend = StartLegend();
+
+    legend->DebugFinishAtGoal();
+    EXPECT_EQ(director->get_RunTime(), 9999.0f);
+    EXPECT_EQ(contraption->get_transform()->get_position(), goal->get_transform()->get_position());
+    legend->DebugCollectAndMoveToGoal();
+    EXPECT_FALSE(box->isCollected) << "no core to hand over";
 }
 }  // namespace partlegendplayertests

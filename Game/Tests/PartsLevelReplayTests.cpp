@@ -6,7 +6,9 @@
 // ceiling beam and later lets it go. Two such runs present the same frames byte for byte; the rocket's
 // burn carries the machine over the gap in the ground to the goal, where a run without the rocket and
 // the hook stays in the gap. The rocket's flame shows in its flat colour early in the burn only; the
-// hook, once it hits the beam, stays on the beam's underside until it is let go.
+// hook, once it hits the beam, stays on the beam's underside until it is let go. Fired, the rocket
+// shakes its nozzle cap and throws sparks until ignition throws the cap off and starts the flame's
+// particles; its cold look fades out.
 // The pilot's face is a flat-colour quad per expression: idle and blinking while the player builds,
 // a face of motion (moving, fast, fear or falling) during the run. The front wheel is a round disc
 // whose spoke has turned between two frames of the run.
@@ -171,6 +173,12 @@ constexpr Rgb kFlame{255, 77, 0};
 constexpr Rgb kRocketBody{230, 230, 230};
 constexpr Rgb kBeam{89, 51, 26};
 constexpr Rgb kHookTip{230, 230, 51};
+constexpr Rgb kSparks{255, 204, 102};
+constexpr Rgb kFireParticles{255, 102, 51};
+constexpr Rgb kNozzleCap{102, 51, 153};
+constexpr Rgb kColdLook{51, 153, 255};
+// The run's view: 14 units in 640 rows.
+constexpr double kRunPixelsPerUnit = 640 / 14.0;
 
 class PartsLevelReplayTest : public ::testing::Test
 {
@@ -292,6 +300,71 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
             ++bodyBottom;
         EXPECT_NEAR(bodyBottom - bodyTop + 1, 0.6 * 640 / 14.0, 1.5);
         EXPECT_NEAR((bodyTop + bodyBottom) / 2.0, (flame.top + flame.bottom) / 2.0, 1.0) << "the flame centred on the body";
+    }
+
+    // The rocket's other looks, by hand. Until it fires its cold look (0.2 by 0.6 units at its nose)
+    // shows and its nozzle cap (0.15 by 0.5 units) closes the back of its body, 1 unit long. From the
+    // press at frame 400 the cold level falls by 0.02 a frame and hides at one half, 25 frames on
+    // (shown at 424, gone by 430); the cap shakes by at most 0.1 units and sparks fly backwards until
+    // ignition some 15 frames after the press, when the cap is thrown off backwards at 20 units a
+    // second and the flame's particles start; the sparks live 0.1 s (5 frames). The burn and fade end
+    // 2.2 s after the press (frame 510), the flame's particles live 0.3 s.
+    const auto frameImage = [this](int frame) {
+        testsupport::DecodedPNG image;
+        EXPECT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+        return image;
+    };
+    {
+        const testsupport::DecodedPNG image = frameImage(398);
+        const ColourBox cold = BoxOf(image, kColdLook), cap = BoxOf(image, kNozzleCap);
+        EXPECT_NEAR(cold.Width(), 0.2 * kRunPixelsPerUnit, 1.1);
+        EXPECT_NEAR(cold.Height(), 0.6 * kRunPixelsPerUnit, 1.1);
+        EXPECT_NEAR(cap.Width(), 0.15 * kRunPixelsPerUnit, 1.1);
+        EXPECT_NEAR(cap.Height(), 0.5 * kRunPixelsPerUnit, 1.1);
+        EXPECT_NEAR(cold.right - cap.right, kRunPixelsPerUnit, 1.5) << "the cap not at the body's back";
+        EXPECT_NEAR((cold.top + cold.bottom) / 2.0, (cap.top + cap.bottom) / 2.0, 1.0);
+        EXPECT_EQ(BoxOf(image, kSparks).count + BoxOf(image, kFireParticles).count, 0) << "sparks or fire before the press";
+    }
+    bool sparked = false, shaken = false;
+    for (int frame = 401; frame <= 414; ++frame)
+    {
+        const testsupport::DecodedPNG image = frameImage(frame);
+        const ColourBox cold = BoxOf(image, kColdLook), cap = BoxOf(image, kNozzleCap), sparks = BoxOf(image, kSparks);
+        ASSERT_GT(cold.count, 0) << frame;
+        ASSERT_GT(cap.count, 0) << frame;
+        const double along = cold.right - cap.right - kRunPixelsPerUnit;
+        const double across = (cap.top + cap.bottom) / 2.0 - (cold.top + cold.bottom) / 2.0;
+        EXPECT_LE(std::hypot(along, across), 0.1 * kRunPixelsPerUnit + 1.5) << "the cap shook too far at frame " << frame;
+        shaken = shaken || std::hypot(along, across) >= 1.5;
+        if (sparks.count > 0)
+        {
+            sparked = true;
+            EXPECT_LT(sparks.right, cap.right) << "sparks in front of the nozzle at frame " << frame;
+        }
+        EXPECT_EQ(BoxOf(image, kFireParticles).count, 0) << "fire before ignition at frame " << frame;
+    }
+    EXPECT_TRUE(sparked) << "no sparks between the press and ignition";
+    EXPECT_TRUE(shaken) << "the cap did not shake";
+    {
+        const testsupport::DecodedPNG image = frameImage(425);
+        const ColourBox glow = BoxOf(image, kFlame), cap = BoxOf(image, kNozzleCap), fire = BoxOf(image, kFireParticles);
+        EXPECT_EQ(BoxOf(image, kSparks).count, 0) << "sparks after ignition";
+        EXPECT_GT(fire.count, 0) << "no flame particles in the burn";
+        EXPECT_LT(fire.left, glow.left) << "the flame particles not behind the rocket";
+        // Thrown at ignition, some eight frames later the cap is over 3 units (150 pixels) behind.
+        if (cap.count > 0)
+        {
+            EXPECT_LT(cap.right, glow.left - 100) << "the cap still at the nozzle";
+        }
+    }
+    EXPECT_GT(BoxOf(frameImage(424), kColdLook).count, 0) << "the cold look gone above half level";
+    EXPECT_EQ(BoxOf(frameImage(430), kColdLook).count, 0) << "the cold look below half level";
+    EXPECT_GT(BoxOf(frameImage(480), kFireParticles).count, 0) << "no flame particles late in the burn";
+    for (int frame : {535, 600})
+    {
+        const testsupport::DecodedPNG image = frameImage(frame);
+        EXPECT_EQ(BoxOf(image, kFireParticles).count + BoxOf(image, kSparks).count + BoxOf(image, kNozzleCap).count, 0)
+            << "fire, sparks or the cap after the burn at frame " << frame;
     }
 
     // The hook, shot at frame 505, hits the beam's underside about 30 frames later and stays there (the

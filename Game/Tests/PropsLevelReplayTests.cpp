@@ -1,10 +1,11 @@
 // The demo's props level played by the player program, twice per case, headless in fixed-delta mode
 // with the contraption level's scripted input (the same machine built, Play, the wheels' and the
-// engine's controls): the machine drives through the stacked props, sets off the red crate (the grey
+// engine's controls): the machine crosses the dip in the ground on the link-chain bridge, drives
+// through the stacked props, sets off the red crate (the grey
 // one beside it is only pushed), presses the switch that swings the gate open, passes the pickup, the
 // updraft and the fan, and reaches the goal. A second case presses the HUD's restart button after the
 // explosion: the frame after the return to building shows every prop, link and the balloon back at
-// its start pose, where the level's geometry puts them. Both runs of a case present the same frames
+// its start pose, where the level's geometry puts them (the bridge level across the dip). Both runs of a case present the same frames
 // byte for byte, and no script reports a problem.
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ constexpr Rgb kBalloonPink{255, 128, 178};
 constexpr Rgb kSwitchYellow{255, 217, 0};
 constexpr Rgb kPlayButton{0, 153, 0};
 constexpr Rgb kGround{51, 153, 51};
+constexpr Rgb kCore{255, 153, 0};
 
 bool Is(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
 {
@@ -101,12 +103,13 @@ View FromClosedGate(const Area& gate)
     return view;
 }
 
-// The area covers the world rectangle [x0, x1] x [y0, y1] to within three pixels on every side.
+// The area covers the world rectangle [x0, x1] x [y0, y1], as far as the frame's 960 columns show
+// it, to within three pixels on every side.
 void ExpectCovers(const Area& area, const View& view, float x0, float x1, float y0, float y1, const char* what)
 {
     constexpr float kSlack = 3;
-    EXPECT_NEAR(area.left, view.X(x0), kSlack) << what;
-    EXPECT_NEAR(area.right + 1, view.X(x1), kSlack) << what;
+    EXPECT_NEAR(area.left, std::max(view.X(x0), 0.0f), kSlack) << what;
+    EXPECT_NEAR(area.right + 1, std::min(view.X(x1), 960.0f), kSlack) << what;
     EXPECT_NEAR(area.top, view.Y(y1), kSlack) << what;
     EXPECT_NEAR(area.bottom + 1, view.Y(y0), kSlack) << what;
 }
@@ -196,6 +199,22 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalAndShow
         if (!gate.Empty() && gateOpenFrom == 0 && gate.Width() > 4 * gate.Height())
             gateOpenFrom = frame;
     }
+    // The bridge: while the core, a unit square, is above the chain's span, the links stay within
+    // 0.6 units of each other vertically: they hold the machine over the dip.
+    int onBridge = 0;
+    for (int frame = kRunStartFrame; frame <= kFrames; frame += 2)
+    {
+        const testsupport::DecodedPNG image = Decode(frame);
+        const Area core = Find(image, kCore), chain = Find(image, kChainSteel);
+        if (core.Empty() || chain.Empty())
+            continue;
+        const int middle = (core.left + core.right) / 2;
+        if (middle <= chain.left || middle >= chain.right)
+            continue;
+        ++onBridge;
+        EXPECT_LT(chain.Height(), 0.6 * core.Width()) << "the bridge gave way at frame " << frame;
+    }
+    EXPECT_GT(onBridge, 0) << "the machine never crossed the bridge";
     EXPECT_NE(redSeen, 0) << "the crate never came into view";
     EXPECT_NE(redGoneFrom, 0) << "the crate is still there at the end";
     EXPECT_GT(greyAfter, 0) << "the second crate went too";
@@ -244,15 +263,15 @@ TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksA
     const Area stack = Find(after, kPropWood);
     ExpectCovers(stack, view, 11.7f, 12.3f, 0.0f, 1.8f, "the stacked props");
     EXPECT_GT(stack.count * 10, stack.Width() * stack.Height() * 9) << "the stack is one filled column";
-    // The balloon of 0.7 back at (26, 4.5).
+    // The balloon of 0.7 back at (26, 4.5), at the view's right edge.
     ExpectCovers(Find(after, kBalloonPink), view, 25.65f, 26.35f, 4.15f, 4.85f, "the balloon");
-    // The chain's links hang level at y 4.5 again, up to the end anchor at x 22.2 (0.2 wide); its left
-    // end is behind the goals panel that building shows.
+    // The bridge's links lie level at y 0 across the dip again, up to the end anchor at x 8.1 (0.2
+    // square); its left end is out of the view.
     const Area chain = Find(after, kChainSteel);
     ASSERT_FALSE(chain.Empty());
-    EXPECT_NEAR(chain.right + 1, view.X(22.3f), 3.0f) << "the chain's end";
-    EXPECT_NEAR(chain.top, view.Y(4.6f), 3.0f) << "the links are level";
-    EXPECT_NEAR(chain.bottom + 1, view.Y(4.4f), 3.0f) << "the links are level";
+    EXPECT_NEAR(chain.right + 1, view.X(8.2f), 3.0f) << "the chain's end";
+    EXPECT_NEAR(chain.top, view.Y(0.1f), 3.0f) << "the links are level";
+    EXPECT_NEAR(chain.bottom + 1, view.Y(-0.1f), 3.0f) << "the links are level";
     // The switch plate's indicator is up: 1.2 wide, 0.1 tall at (20.5, 0.1).
     ExpectCovers(Find(after, kSwitchYellow), view, 19.9f, 21.1f, 0.05f, 0.15f, "the switch indicator");
 

@@ -20,6 +20,7 @@ MANAGED_REGISTER(Game::BonusPickup, Game::kGameImage, "", "BonusPickup")
 {
     MANAGED_FIELD(isTaken).Private().NotSerialized();
     MANAGED_METHOD(OnTriggerEnter);
+    MANAGED_METHOD(Trigger);
     MANAGED_METHOD(TakeSequence).Private();
 }
 
@@ -53,6 +54,13 @@ void BonusPickup::OnTriggerEnter(Ref<ZelvoEngine::Collider> other)
     Ref<Contraption> contraption = director ? director->get_Contraption() : nullptr;
     Ref<PartBase> target = contraption ? contraption->cameraTarget : nullptr;
     if (!target || Vector3::Distance(carrier->get_position(), target->get_transform()->get_position()) > kReach)
+        return;
+    Trigger();
+}
+
+void BonusPickup::Trigger()
+{
+    if (isTaken)
         return;
     isTaken = true;
     StartCoroutine(TakeSequence());

@@ -17,6 +17,8 @@ public:
     bool isTaken = false;
 
     void OnTriggerEnter(managed::Ref<ZelvoEngine::Collider> other);
+    // Taken at once unless already taken (the legend's debug button).
+    void Trigger();
 
 private:
     managed::IEnumerator TakeSequence();
