@@ -50,6 +50,8 @@ public:
     Text DocumentPassword;
     // Password of the keyed value table's document.
     Text KeyedValuesPassword;
+    // Password of the achievement progress file.
+    Text AchievementsPassword;
     // The cloud client's secret; null or empty: the built-in one the selection key chooses.
     Text ClientSecret;
     // The app tracking package's publisher id; null or empty: the built-in one.

@@ -180,9 +180,9 @@
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MenuScreenController.h"
 #include "Game/Menus/OverlayPanel.h"
-#include "Game/Services/AchievementPlatform.h"
-#include "Game/Services/AchievementProgressStore.h"
-#include "Game/Services/AchievementThresholdTable.h"
+#include "Game/Services/IPlatformService.h"
+#include "Game/Services/MissingKeyException.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraAspectFitter.h"
@@ -457,12 +457,12 @@ std::vector<managed::Class*> ContraptionClasses()
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),
         CountThresholdCheck::StaticClass(),
-        AchievementPlatform::StaticClass(),
-        AchievementThresholdMissing::StaticClass(),
-        AchievementThreshold::StaticClass(),
-        AchievementThresholdTable::StaticClass(),
-        AchievementRecord::StaticClass(),
-        AchievementProgressStore::StaticClass(),
+        IPlatformService::StaticClass(),
+        MissingKeyException::StaticClass(),
+        managed::ClassOf<AchievementProgress>(),
+        AchievementProgressFile::StaticClass(),
+        AchievementDefinition::StaticClass(),
+        SecondaryXmlStore::StaticClass(),
     };
 }
 
