@@ -92,6 +92,9 @@ const char* const kLinks[GameConfig::kLinkKindCount] = {
     nullptr,                          nullptr,                         nullptr,
     nullptr,                          nullptr,                         nullptr,
     nullptr,                          "https://zelvo.example/more-games",
+    nullptr,                          nullptr,                         nullptr,
+    nullptr,                          nullptr,                         nullptr,
+    "https://zelvo.example/rate",
 };
 
 bool EqualsLiteral(const Ref<String>& text, const char16_t* literal)

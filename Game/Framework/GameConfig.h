@@ -110,7 +110,9 @@ public:
     static constexpr const char16_t* kStringCLiteral = u"menu-off";
     static constexpr const char16_t* kStringDLiteral = u"large-ui";
     // The links OpenLink opens, by kind; a kind without one opens nothing.
-    static constexpr int32_t kLinkKindCount = 17;
+    static constexpr int32_t kLinkKindCount = 24;
+    // The store page where the player rates the game.
+    static constexpr int32_t kRateLinkKind = 23;
 
     managed::Ref<ZelvoEngine::GameObject> Prefab;
     managed::Ref<GameConfigData> Data;

@@ -183,6 +183,14 @@
 #include "Game/Services/IPlatformService.h"
 #include "Game/Services/MissingKeyException.h"
 #include "Game/Services/SecondaryXmlStore.h"
+#include "Game/Services/PlayerPlatformService.h"
+#include "Game/Services/TextMessageRelay.h"
+#include "Game/Services/NativeEventRelay.h"
+#include "Game/Services/SixTextRecord.h"
+#include "Game/Services/FourTextRecord.h"
+#include "Game/Services/WebViewWindow.h"
+#include "Game/Services/RatePrompt.h"
+#include "Game/Menus/AchievementPopup.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraAspectFitter.h"
@@ -463,6 +471,17 @@ std::vector<managed::Class*> ContraptionClasses()
         AchievementProgressFile::StaticClass(),
         AchievementDefinition::StaticClass(),
         SecondaryXmlStore::StaticClass(),
+        managed::ClassOf<PendingReport>(),
+        managed::ClassOf<AchievementInfo>(),
+        managed::ClassOf<BoardScore>(),
+        PlayerPlatformService::StaticClass(),
+        AchievementPopup::StaticClass(),
+        TextMessageRelay::StaticClass(),
+        NativeEventRelay::StaticClass(),
+        SixTextRecord::StaticClass(),
+        FourTextRecord::StaticClass(),
+        WebViewWindow::StaticClass(),
+        RatePrompt::StaticClass(),
     };
 }
 

@@ -38,6 +38,7 @@ MANAGED_REGISTER(Game::AchievementDefinition, Game::kGameImage, "", "Achievement
 {
     MANAGED_FIELD(Id);
     MANAGED_FIELD(Entry);
+    MANAGED_FIELD(IconName);
     MANAGED_FIELD(Threshold);
     MANAGED_FIELD(DebugThreshold);
 }
@@ -230,19 +231,19 @@ const char* const kCompletedAttribute = "completed";
 const char* const kAnnouncedAttribute = "announced";
 const char* const kProgressIndent = "  ";
 
-Ref<String> StoreText(const char* text) { return String::FromUtf8(text); }
+Ref<String> ProgressFileText(const char* text) { return String::FromUtf8(text); }
 
 Ref<ByteArray> JoinBytes(const Ref<ByteArray>& first, const Ref<ByteArray>& second)
 {
     return managed::NewByteArray(std::string(managed::BytesOf(first)) + std::string(managed::BytesOf(second)));
 }
 
-Ref<String> BooleanText(bool value) { return StoreText(value ? "True" : "False"); }
+Ref<String> BooleanText(bool value) { return ProgressFileText(value ? "True" : "False"); }
 
 // False when absent; an error for a text that is not a boolean.
 bool ReadBooleanAttribute(const Ref<managed::XmlElement>& element, const char* name)
 {
-    Ref<String> attribute = StoreText(name);
+    Ref<String> attribute = ProgressFileText(name);
     if (!element->HasAttribute(attribute))
         return false;
     bool value = false;
@@ -265,17 +266,17 @@ Ref<ByteArray> AchievementProgressFile::FileBytes(const Ref<ProgressTable>& entr
     Ref<managed::MemoryStream> stream = managed::New<managed::MemoryStream>();
     Ref<managed::XmlWriterSettings> settings = managed::New<managed::XmlWriterSettings>();
     settings->set_Indent(true);
-    settings->set_IndentChars(StoreText(kProgressIndent));
+    settings->set_IndentChars(ProgressFileText(kProgressIndent));
     Ref<managed::XmlWriter> writer = managed::XmlWriter::Create(stream, settings);
     writer->WriteStartDocument();
-    writer->WriteStartElement(StoreText(kProgressRoot));
+    writer->WriteStartElement(ProgressFileText(kProgressRoot));
     for (const auto& [id, value] : *entries)
     {
-        writer->WriteStartElement(StoreText(kProgressChild));
-        writer->WriteAttributeString(StoreText(kIdAttribute), id);
-        writer->WriteAttributeString(StoreText(kPercentAttribute), managed::Double::ToString(value.Percent));
-        writer->WriteAttributeString(StoreText(kCompletedAttribute), BooleanText(value.Completed));
-        writer->WriteAttributeString(StoreText(kAnnouncedAttribute), BooleanText(value.Announced));
+        writer->WriteStartElement(ProgressFileText(kProgressChild));
+        writer->WriteAttributeString(ProgressFileText(kIdAttribute), id);
+        writer->WriteAttributeString(ProgressFileText(kPercentAttribute), managed::Double::ToString(value.Percent));
+        writer->WriteAttributeString(ProgressFileText(kCompletedAttribute), BooleanText(value.Completed));
+        writer->WriteAttributeString(ProgressFileText(kAnnouncedAttribute), BooleanText(value.Announced));
         writer->WriteEndElement();
     }
     writer->WriteEndElement();
@@ -296,9 +297,9 @@ Ref<AchievementProgressFile::ProgressTable> AchievementProgressFile::ParseDocume
     if (!root || root->get_Name()->ToUtf8() != kProgressRoot)
         managed::Throw<managed::FormatException>(std::string("The root element is not '") + kProgressRoot + "'.");
     Ref<ProgressTable> read = managed::New<ProgressTable>();
-    Ref<String> idName = StoreText(kIdAttribute);
-    Ref<String> percentName = StoreText(kPercentAttribute);
-    Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetElementsByTagName(StoreText(kProgressChild));
+    Ref<String> idName = ProgressFileText(kIdAttribute);
+    Ref<String> percentName = ProgressFileText(kPercentAttribute);
+    Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetElementsByTagName(ProgressFileText(kProgressChild));
     for (const Ref<managed::XmlElement>& element : *elements)
     {
         if (!element->HasAttribute(idName))

@@ -21,6 +21,8 @@ public:
     managed::Ref<managed::String> Id;
     // What the screens that list achievements show for it; the store does not read it.
     managed::Ref<managed::Object> Entry;
+    // The icon the achievement pop-up shows: a sprite of the icon sheet or a texture resource.
+    managed::Ref<managed::String> IconName;
     double Threshold = 0;
     double DebugThreshold = 0;
 };
