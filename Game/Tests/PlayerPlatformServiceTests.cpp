@@ -22,6 +22,9 @@
 #include "ScriptApi/Platform/ScoreBoard.h"
 #include "ScriptApi/Platform/ScoreEntry.h"
 #include "ScriptApi/Platform/SocialFacade.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
 namespace playerplatformservicetests
@@ -258,4 +261,37 @@ TEST_F(PlayerPlatformServiceTest, UnknownDescriptionsAndBoardsWithoutAScoreAreSk
     ASSERT_TRUE(m_Service->BoardScores->TryGetValue(S("unplayed"), score));
     EXPECT_EQ(score.Value, 1234);
     EXPECT_EQ(score.Rank, 3);
+}
+
+// The banner of an achievement whose icon is neither a sprite nor a texture: the texture renderer
+// shows (without a texture), the sprite renderer does not; the banner outlives scene loads.
+TEST_F(PlayerPlatformServiceTest, ABannerWithoutAnIconShowsTheTextureRendererAndSurvivesSceneLoads)
+{
+    Ref<ZelvoEngine::GameObject> root = ZelvoEngine::GameObject::Create(S("Banner"));
+    Ref<ZelvoEngine::GameObject> panel = ZelvoEngine::GameObject::Create(S(Game::AchievementPopup::kPanelName));
+    panel->get_transform()->SetParent(root->get_transform());
+    Ref<ZelvoEngine::GameObject> icon = ZelvoEngine::GameObject::Create(S(Game::AchievementPopup::kIconName));
+    icon->get_transform()->SetParent(panel->get_transform());
+    Ref<ZelvoEngine::MeshRenderer> iconRenderer = icon->AddComponent<ZelvoEngine::MeshRenderer>();
+    Ref<ZelvoEngine::GameObject> sprite = ZelvoEngine::GameObject::Create(S(Game::AchievementPopup::kIconSpriteName));
+    sprite->get_transform()->SetParent(panel->get_transform());
+    Ref<ZelvoEngine::SpriteRenderer> spriteRenderer = sprite->AddComponent<ZelvoEngine::SpriteRenderer>();
+    Ref<ZelvoEngine::GameObject> title = ZelvoEngine::GameObject::Create(S(Game::AchievementPopup::kTitleName));
+    title->get_transform()->SetParent(panel->get_transform());
+    Ref<ZelvoEngine::TextMesh> titleMesh = title->AddComponent<ZelvoEngine::TextMesh>();
+    Ref<Game::AchievementPopup> banner = root->AddComponent<Game::AchievementPopup>();
+    ASSERT_TRUE(banner->panel);
+    EXPECT_FLOAT_EQ(panel->get_transform()->get_position().y, 13.0f) << "parked above the view";
+
+    iconRenderer->set_enabled(false);
+    banner->ShowAchievement(S("no_icon"));
+    EXPECT_TRUE(iconRenderer->get_enabled());
+    EXPECT_FALSE(spriteRenderer->get_enabled());
+    EXPECT_FALSE(spriteRenderer->get_sprite());
+    EXPECT_EQ(titleMesh->get_text()->ToUtf8(), "no_icon");
+    RunFrames(40);
+
+    LoadLevel(0);
+    RunFrames(2);
+    EXPECT_EQ(CountObjectsNamed("Banner"), 1) << "one banner for the whole run";
 }
