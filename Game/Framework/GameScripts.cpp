@@ -190,6 +190,8 @@
 #include "Game/Services/FourTextRecord.h"
 #include "Game/Services/WebViewWindow.h"
 #include "Game/Services/RatePrompt.h"
+#include "Game/Services/NullPlatformService.h"
+#include "Game/Services/EmptyBehaviour.h"
 #include "Game/Menus/AchievementPopup.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
@@ -482,6 +484,8 @@ std::vector<managed::Class*> ContraptionClasses()
         FourTextRecord::StaticClass(),
         WebViewWindow::StaticClass(),
         RatePrompt::StaticClass(),
+        NullPlatformService::StaticClass(),
+        EmptyBehaviour::StaticClass(),
     };
 }
 

@@ -8,6 +8,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Services/NullPlatformService.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Tests/GamePlayer.h"
@@ -149,4 +150,14 @@ TEST_F(AchievementReporterTest, BrokenPartsAreCountedInPlayedLevelsAndReportTheH
         EXPECT_EQ(platform->reports.back().first, expected[count - 2]) << "count " << count;
         EXPECT_EQ(platform->reports.back().second, 100);
     }
+}
+
+TEST_F(AchievementReporterTest, ThePlaceholderServiceRemovesItselfAndNeverBecomesActive)
+{
+    managed::Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("NullService"));
+    host->AddComponent<Game::NullPlatformService>();
+    RunFrames(2);
+    EXPECT_EQ(CountObjectsNamed("NullService"), 0);
+    EXPECT_FALSE(reporter->Service);
+    EXPECT_FALSE(reporter->IsLoggedIn());
 }
