@@ -241,14 +241,13 @@ Ref<ByteArray> JoinBytes(const Ref<ByteArray>& first, const Ref<ByteArray>& seco
 Ref<String> BooleanText(bool value) { return ProgressFileText(value ? "True" : "False"); }
 
 // False when absent; an error for a text that is not a boolean.
-bool ReadBooleanAttribute(const Ref<managed::XmlElement>& element, const char* name)
+bool ReadBooleanAttribute(const Ref<managed::XmlElement>& element, const Ref<String>& name)
 {
-    Ref<String> attribute = ProgressFileText(name);
-    if (!element->HasAttribute(attribute))
+    if (!element->HasAttribute(name))
         return false;
     bool value = false;
-    if (!managed::Boolean::TryParse(element->GetAttribute(attribute), value))
-        managed::Throw<managed::FormatException>(std::string("The attribute '") + name + "' is not a boolean.");
+    if (!managed::Boolean::TryParse(element->GetAttribute(name), value))
+        managed::Throw<managed::FormatException>("The attribute '" + name->ToUtf8() + "' is not a boolean.");
     return value;
 }
 }  // namespace
@@ -297,11 +296,17 @@ Ref<AchievementProgressFile::ProgressTable> AchievementProgressFile::ParseDocume
     if (!root || root->get_Name()->ToUtf8() != kProgressRoot)
         managed::Throw<managed::FormatException>(std::string("The root element is not '") + kProgressRoot + "'.");
     Ref<ProgressTable> read = managed::New<ProgressTable>();
+    // The names once for the whole document: a file holds hundreds of entries.
     Ref<String> idName = ProgressFileText(kIdAttribute);
     Ref<String> percentName = ProgressFileText(kPercentAttribute);
-    Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetElementsByTagName(ProgressFileText(kProgressChild));
+    Ref<String> completedName = ProgressFileText(kCompletedAttribute);
+    Ref<String> announcedName = ProgressFileText(kAnnouncedAttribute);
+    Ref<String> childName = ProgressFileText(kProgressChild);
+    Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetChildElements();
     for (const Ref<managed::XmlElement>& element : *elements)
     {
+        if (element->get_Name()->View() != childName->View())
+            continue;
         if (!element->HasAttribute(idName))
             managed::Throw<managed::FormatException>(std::string("An entry has no '") + kIdAttribute + "' attribute.");
         AchievementProgress value;
@@ -309,8 +314,8 @@ Ref<AchievementProgressFile::ProgressTable> AchievementProgressFile::ParseDocume
             !managed::Double::TryParse(element->GetAttribute(percentName), value.Percent))
             managed::Throw<managed::FormatException>(std::string("The attribute '") + kPercentAttribute +
                                                      "' is not a number.");
-        value.Completed = ReadBooleanAttribute(element, kCompletedAttribute);
-        value.Announced = ReadBooleanAttribute(element, kAnnouncedAttribute);
+        value.Completed = ReadBooleanAttribute(element, completedName);
+        value.Announced = ReadBooleanAttribute(element, announcedName);
         read->set_Item(element->GetAttribute(idName), value);
     }
     return read;
