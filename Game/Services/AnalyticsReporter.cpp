@@ -82,7 +82,7 @@ Ref<String> AnalyticsReporter::ParameterText(const Ref<Parameters>& parameters, 
     {
         const std::string keyText = ReporterPluginText(key);
         const std::string valueText = ReporterPluginText(value);
-        // A key ending in ':' or a value ending in '#' would make a separator where the pieces meet.
+        // A key ending in ':' or a value ending in '#' would make a separator where the texts are joined.
         bool malformed = (!keyText.empty() && keyText.back() == ':') || (!valueText.empty() && valueText.back() == '#');
         for (const std::string& part : {keyText, valueText})
             malformed = malformed || part.find(kKeySeparator) != std::string::npos || part.find(kPairTerminator) != std::string::npos;
