@@ -3,11 +3,15 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/GameCenterShellOperations.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/Plugins/Analytics.h"
 #include "Classes/Plugins/AppLinks.h"
 #include "Classes/Plugins/CrossAppReward.h"
+#include "Classes/Plugins/RateAlert.h"
+#include "Classes/Plugins/WebView.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
+#include "Runtime/ScriptingCalls/ShellPluginHooks.h"
 #include "Runtime/ScriptingCalls/SystemInfoCalls.h"
 
 namespace
@@ -60,4 +64,16 @@ void InstallScriptCallHooks()
     hooks.setRenderingResolution = &SetRenderingResolution;
     SetScriptDisplayHooks(hooks);
     InstallGameCenterOperations();
+    ShellPluginHooks plugins;
+    plugins.webViewCreate = &WebViewCreate;
+    plugins.webViewShow = &WebViewShow;
+    plugins.webViewHide = &WebViewHide;
+    plugins.webViewLoadUrl = &WebViewLoadURL;
+    plugins.webViewDestroy = &WebViewDestroy;
+    plugins.rateShowAlert = &ShowRateAlert;
+    plugins.analyticsStartSession = &AnalyticsStartSession;
+    plugins.analyticsEndSession = &AnalyticsEndSession;
+    plugins.analyticsLogEvent = &AnalyticsLogEvent;
+    plugins.analyticsLogEventWithParameters = &AnalyticsLogEventWithParameters;
+    SetShellPluginHooks(plugins);
 }

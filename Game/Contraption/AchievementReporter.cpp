@@ -1,122 +1,147 @@
 #include "Game/Contraption/AchievementReporter.h"
 
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/AchievementThresholdTable.h"
+#include "Game/Services/MissingKeyException.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "Platform/Managed/DynamicCast.h"
 
 MANAGED_REGISTER(Game::AchievementReporter, Game::kGameImage, "", "AchievementReporter")
 {
-    MANAGED_FIELD(platform).Private();
-    MANAGED_METHOD(SetPlatform);
-    MANAGED_METHOD(ReportProgress);
-    MANAGED_METHOD(ReportProgressChecked);
-    MANAGED_METHOD(ReportScore);
-    MANAGED_METHOD(IsSignedIn);
-    MANAGED_METHOD(LoadLeaderboards);
-    MANAGED_METHOD(LoadScores);
-    MANAGED_METHOD(SignIn);
+    MANAGED_FIELD(Service).Private();
+    MANAGED_METHOD(SetService);
+    MANAGED_METHOD(IsLoggedIn);
+    MANAGED_METHOD(Login);
     MANAGED_METHOD(ShowAchievements);
-    MANAGED_METHOD(ShowPlatformUI);
-    MANAGED_METHOD(CloseView);
-    MANAGED_METHOD(IsViewShowing);
+    MANAGED_METHOD(ShowLeaderboards);
+    MANAGED_METHOD(LoadAchievements);
+    MANAGED_METHOD(LoadLeaderboards);
+    MANAGED_METHOD(ShowLeaderboard);
+    MANAGED_METHOD(ReportProgress);
+    MANAGED_METHOD(ReportScore);
+    MANAGED_METHOD(ResendProgress);
+    MANAGED_METHOD(ResetAchievements);
+    MANAGED_METHOD(CloseOverlay);
+    MANAGED_METHOD(IsOverlayOpen);
+    MANAGED_METHOD(ReportProgressChecked);
+    MANAGED_METHOD(Awake);
 }
 
 namespace Game
 {
-void AchievementReporter::SetPlatform(managed::Ref<managed::Object> platformObject)
+void AchievementReporter::SetService(managed::Ref<managed::Object> service)
 {
     if (managed::Ref<AchievementReporter> reporter = get_Instance())
-        reporter->platform = std::move(platformObject);
+        reporter->Service = std::move(service);
 }
 
-AchievementPlatform* AchievementReporter::Platform() const
+void AchievementReporter::Awake() { SetPersistentInstance(); }
+
+IPlatformService* AchievementReporter::Active() const
 {
-    return platform ? dynamic_cast<AchievementPlatform*>(platform.Get()) : nullptr;
+    return Service ? dynamic_cast<IPlatformService*>(Service.Get()) : nullptr;
 }
 
-void AchievementReporter::ReportProgress(managed::Ref<managed::String> id, double progress)
+bool AchievementReporter::IsLoggedIn()
 {
-    if (AchievementPlatform* target = Platform())
-        target->ReportProgress(std::move(id), progress);
+    IPlatformService* service = Active();
+    return service && service->IsLoggedIn();
 }
 
-bool AchievementReporter::ReportProgressChecked(managed::Ref<managed::String> id, managed::Ref<ThresholdCheck> check,
-                                                double progress)
+void AchievementReporter::Login()
 {
-    if (!Platform() || !check)
-        return false;
-    int32_t threshold = 0;
-    try
-    {
-        threshold = AchievementThresholdTable::get_Instance()->GetThreshold(id);
-    }
-    catch (const managed::ManagedException& error)
-    {
-        if (!managed::As<AchievementThresholdMissing>(error.GetException()))
-            throw;
-        return false;
-    }
-    if (!check->Invoke(threshold))
-        return false;
-    ReportProgress(std::move(id), progress);
-    return true;
-}
-
-void AchievementReporter::ReportScore(managed::Ref<managed::String> leaderboard, int64_t score,
-                                      managed::Ref<ScoreReported> callback)
-{
-    AchievementPlatform* target = Platform();
-    if (target)
-        target->SubmitScore(std::move(leaderboard), score);
-    if (callback)
-        callback->Invoke(target != nullptr);
-}
-
-bool AchievementReporter::IsSignedIn()
-{
-    AchievementPlatform* target = Platform();
-    return target && target->IsSignedIn();
-}
-
-void AchievementReporter::LoadLeaderboards()
-{
-    if (AchievementPlatform* target = Platform())
-        target->LoadLeaderboards();
-}
-
-void AchievementReporter::LoadScores(managed::Ref<managed::String> board)
-{
-    if (AchievementPlatform* target = Platform())
-        target->LoadScores(std::move(board));
-}
-
-void AchievementReporter::SignIn()
-{
-    if (AchievementPlatform* target = Platform())
-        target->SignIn();
+    if (IPlatformService* service = Active())
+        service->Login();
 }
 
 void AchievementReporter::ShowAchievements()
 {
-    if (AchievementPlatform* target = Platform())
-        target->ShowAchievements();
+    if (IPlatformService* service = Active())
+        service->ShowAchievements();
 }
 
-void AchievementReporter::ShowPlatformUI()
+void AchievementReporter::ShowLeaderboards()
 {
-    if (AchievementPlatform* target = Platform())
-        target->ShowLeaderboards();
+    if (IPlatformService* service = Active())
+        service->ShowLeaderboards();
 }
 
-void AchievementReporter::CloseView()
+void AchievementReporter::LoadAchievements()
 {
-    if (AchievementPlatform* target = Platform())
-        target->HidePanels();
+    if (IPlatformService* service = Active())
+        service->LoadAchievements();
 }
 
-bool AchievementReporter::IsViewShowing()
+void AchievementReporter::LoadLeaderboards()
 {
-    AchievementPlatform* target = Platform();
-    return target && target->AnyPanelOpen();
+    if (IPlatformService* service = Active())
+        service->LoadLeaderboards();
+}
+
+void AchievementReporter::ShowLeaderboard(managed::Ref<managed::String> board)
+{
+    if (IPlatformService* service = Active())
+        service->ShowLeaderboard(std::move(board));
+}
+
+void AchievementReporter::ReportProgress(managed::Ref<managed::String> achievementId, double percent)
+{
+    if (IPlatformService* service = Active())
+        service->ReportProgress(std::move(achievementId), percent);
+}
+
+void AchievementReporter::ReportScore(managed::Ref<managed::String> boardId, int64_t score,
+                                      managed::Ref<ScoreReported> callback)
+{
+    if (IPlatformService* service = Active())
+        service->ReportScore(std::move(boardId), score, std::move(callback));
+    else if (callback)
+        callback->Invoke(false);
+}
+
+void AchievementReporter::ResendProgress()
+{
+    if (IPlatformService* service = Active())
+        service->ResendProgress();
+}
+
+void AchievementReporter::ResetAchievements()
+{
+    if (IPlatformService* service = Active())
+        service->ResetAchievements();
+}
+
+void AchievementReporter::CloseOverlay()
+{
+    if (IPlatformService* service = Active())
+        service->CloseOverlay();
+}
+
+bool AchievementReporter::IsOverlayOpen()
+{
+    IPlatformService* service = Active();
+    return service && service->IsOverlayOpen();
+}
+
+bool AchievementReporter::ReportProgressChecked(managed::Ref<managed::String> achievementId,
+                                                managed::Ref<ThresholdCheck> condition, double percent)
+{
+    managed::Ref<SecondaryXmlStore> store = SecondaryXmlStore::get_Instance();
+    if (!Active() || !condition || !store)
+        return false;
+    int32_t threshold = 0;
+    try
+    {
+        threshold = store->GetThreshold(achievementId);
+    }
+    catch (const managed::ManagedException& error)
+    {
+        if (!managed::As<MissingKeyException>(error.GetException()))
+            throw;
+        return false;
+    }
+    if (!condition->Invoke(threshold))
+        return false;
+    ReportProgress(std::move(achievementId), percent);
+    return true;
 }
 }  // namespace Game

@@ -1,9 +1,10 @@
 #pragma once
-// AchievementReporter: the game's one entry point for achievement progress. It forwards reports to
-// the platform's achievements service that the platform glue hands in; without one a report does
-// nothing and a checked report answers false.
+// AchievementReporter: the game's one door to the platform's online player services. It forwards
+// every call to the active implementation, which registers itself when it wakes; until one has
+// registered every call does nothing and answers false (a score's callback hears false), since
+// parts report progress from gameplay handlers that may run first.
 #include "Game/Framework/SingletonBehaviour.h"
-#include "Game/Services/AchievementPlatform.h"
+#include "Game/Services/IPlatformService.h"
 #include "Platform/Managed/Delegate.h"
 
 namespace Game
@@ -13,30 +14,34 @@ class AchievementReporter : public SingletonBehaviour<AchievementReporter>
     MANAGED_CLASS(AchievementReporter, SingletonBehaviour<AchievementReporter>)
 public:
     using ThresholdCheck = managed::Delegate<bool(int32_t)>;
-    using ScoreReported = managed::Delegate<void(bool)>;
+    using ScoreReported = IPlatformService::ScoreReported;
 
-    managed::Ref<managed::Object> platform;
+    managed::Ref<managed::Object> Service;
 
-    static void SetPlatform(managed::Ref<managed::Object> platformObject);
-    void ReportProgress(managed::Ref<managed::String> id, double progress);
-    // Reports when the check holds for the achievement's threshold; false for an achievement without
-    // a threshold entry.
-    bool ReportProgressChecked(managed::Ref<managed::String> id, managed::Ref<ThresholdCheck> check, double progress);
+    // On the singleton instance; the last implementation that registers is the active one.
+    static void SetService(managed::Ref<managed::Object> service);
 
-    // Submits the score to the leaderboard; the callback (when given) hears whether a platform took it.
-    void ReportScore(managed::Ref<managed::String> leaderboard, int64_t score, managed::Ref<ScoreReported> callback);
-
-    bool IsSignedIn();
-    void LoadLeaderboards();
-    void LoadScores(managed::Ref<managed::String> board);
-    void SignIn();
+    bool IsLoggedIn();
+    void Login();
     void ShowAchievements();
-    // The platform's own view of its games' boards.
-    void ShowPlatformUI();
-    void CloseView();
-    bool IsViewShowing();
+    void ShowLeaderboards();
+    void LoadAchievements();
+    void LoadLeaderboards();
+    void ShowLeaderboard(managed::Ref<managed::String> board);
+    void ReportProgress(managed::Ref<managed::String> achievementId, double percent);
+    void ReportScore(managed::Ref<managed::String> boardId, int64_t score, managed::Ref<ScoreReported> callback);
+    void ResendProgress();
+    void ResetAchievements();
+    void CloseOverlay();
+    bool IsOverlayOpen();
+    // Reports when the condition holds for the achievement's threshold (from the achievement
+    // store); false, reporting nothing, for an achievement without a definition.
+    bool ReportProgressChecked(managed::Ref<managed::String> achievementId, managed::Ref<ThresholdCheck> condition,
+                               double percent);
+
+    void Awake();
 
 private:
-    AchievementPlatform* Platform() const;
+    IPlatformService* Active() const;
 };
 }  // namespace Game

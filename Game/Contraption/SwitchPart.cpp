@@ -3,7 +3,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Utility/SoundPlayer.h"
 
 MANAGED_REGISTER(Game::SwitchPart, Game::kGameImage, "", "SwitchPart")
@@ -23,10 +23,8 @@ void SwitchPart::Awake()
 {
     Initialize();
     ShowState();
-    Ref<AchievementProgressStore> store = AchievementProgressStore::get_Instance();
-    Ref<AchievementRecord> record =
-        store ? store->DictionaryLookupOrDefault(managed::String::FromUtf8(kSwitchAchievement)) : nullptr;
-    achievementDone = record && record->completed;
+    Ref<SecondaryXmlStore> store = SecondaryXmlStore::get_Instance();
+    achievementDone = store && store->DictionaryLookupOrDefault(managed::String::FromUtf8(kSwitchAchievement)).Completed;
 }
 
 void SwitchPart::SetOn(bool value)

@@ -4,7 +4,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/CollectibleBase.h"
 #include "Game/Levels/ProgressStore.h"
-#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -36,8 +36,8 @@ void CollectAllAchievement::Construct()
 
 void CollectAllAchievement::Awake()
 {
-    Ref<AchievementProgressStore> progress = AchievementProgressStore::shared;
-    if (!progress || !achievementId || progress->DictionaryLookupOrDefault(achievementId)->completed)
+    Ref<SecondaryXmlStore> progress = SecondaryXmlStore::instance;
+    if (!progress || !achievementId || progress->DictionaryLookupOrDefault(achievementId).Completed)
         ZelvoEngine::Object::Destroy(get_gameObject().Get());
 }
 

@@ -32,6 +32,7 @@ MANAGED_REGISTER(Game::GameConfigData, Game::kGameImage, "", "GameConfigData")
     MANAGED_FIELD(SaveFilePassword);
     MANAGED_FIELD(DocumentPassword);
     MANAGED_FIELD(KeyedValuesPassword);
+    MANAGED_FIELD(AchievementsPassword);
     MANAGED_FIELD(ClientSecret);
     MANAGED_FIELD(AppTrackPublisherId);
     MANAGED_FIELD(TestTimings);
@@ -81,6 +82,7 @@ namespace
 const char* const kDefaultSaveFilePassword = "pg-progress-7Q2v";
 const char* const kDefaultDocumentPassword = "pg-contraption-K4t9";
 const char* const kDefaultKeyedValuesPassword = "pg-values-R8m3";
+const char* const kDefaultAchievementsPassword = "pg-achievements-W5c1";
 
 // Build data: the pages the game links to, by kind.
 const char* const kLinks[GameConfig::kLinkKindCount] = {
@@ -90,6 +92,9 @@ const char* const kLinks[GameConfig::kLinkKindCount] = {
     nullptr,                          nullptr,                         nullptr,
     nullptr,                          nullptr,                         nullptr,
     nullptr,                          "https://zelvo.example/more-games",
+    nullptr,                          nullptr,                         nullptr,
+    nullptr,                          nullptr,                         nullptr,
+    "https://zelvo.example/rate",
 };
 
 bool EqualsLiteral(const Ref<String>& text, const char16_t* literal)
@@ -105,7 +110,8 @@ void Report(const std::string& line)
 
 GameConfigData::GameConfigData()
     : SaveFilePassword(String::FromUtf8(kDefaultSaveFilePassword)), DocumentPassword(String::FromUtf8(kDefaultDocumentPassword)),
-      KeyedValuesPassword(String::FromUtf8(kDefaultKeyedValuesPassword))
+      KeyedValuesPassword(String::FromUtf8(kDefaultKeyedValuesPassword)),
+      AchievementsPassword(String::FromUtf8(kDefaultAchievementsPassword))
 {
 }
 

@@ -50,6 +50,8 @@ public:
     Text DocumentPassword;
     // Password of the keyed value table's document.
     Text KeyedValuesPassword;
+    // Password of the achievement progress file.
+    Text AchievementsPassword;
     // The cloud client's secret; null or empty: the built-in one the selection key chooses.
     Text ClientSecret;
     // The app tracking package's publisher id; null or empty: the built-in one.
@@ -108,7 +110,9 @@ public:
     static constexpr const char16_t* kStringCLiteral = u"menu-off";
     static constexpr const char16_t* kStringDLiteral = u"large-ui";
     // The links OpenLink opens, by kind; a kind without one opens nothing.
-    static constexpr int32_t kLinkKindCount = 17;
+    static constexpr int32_t kLinkKindCount = 24;
+    // The store page where the player rates the game.
+    static constexpr int32_t kRateLinkKind = 23;
 
     managed::Ref<ZelvoEngine::GameObject> Prefab;
     managed::Ref<GameConfigData> Data;

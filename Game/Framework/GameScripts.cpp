@@ -180,9 +180,19 @@
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MenuScreenController.h"
 #include "Game/Menus/OverlayPanel.h"
-#include "Game/Services/AchievementPlatform.h"
-#include "Game/Services/AchievementProgressStore.h"
-#include "Game/Services/AchievementThresholdTable.h"
+#include "Game/Services/IPlatformService.h"
+#include "Game/Services/MissingKeyException.h"
+#include "Game/Services/SecondaryXmlStore.h"
+#include "Game/Services/PlayerPlatformService.h"
+#include "Game/Services/TextMessageRelay.h"
+#include "Game/Services/NativeEventRelay.h"
+#include "Game/Services/SixTextRecord.h"
+#include "Game/Services/FourTextRecord.h"
+#include "Game/Services/WebViewWindow.h"
+#include "Game/Services/RatePrompt.h"
+#include "Game/Services/NullPlatformService.h"
+#include "Game/Services/EmptyBehaviour.h"
+#include "Game/Menus/AchievementPopup.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraAspectFitter.h"
@@ -458,12 +468,25 @@ std::vector<managed::Class*> ContraptionClasses()
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),
         CountThresholdCheck::StaticClass(),
-        AchievementPlatform::StaticClass(),
-        AchievementThresholdMissing::StaticClass(),
-        AchievementThreshold::StaticClass(),
-        AchievementThresholdTable::StaticClass(),
-        AchievementRecord::StaticClass(),
-        AchievementProgressStore::StaticClass(),
+        IPlatformService::StaticClass(),
+        MissingKeyException::StaticClass(),
+        managed::ClassOf<AchievementProgress>(),
+        AchievementProgressFile::StaticClass(),
+        AchievementDefinition::StaticClass(),
+        SecondaryXmlStore::StaticClass(),
+        managed::ClassOf<PendingReport>(),
+        managed::ClassOf<AchievementInfo>(),
+        managed::ClassOf<BoardScore>(),
+        PlayerPlatformService::StaticClass(),
+        AchievementPopup::StaticClass(),
+        TextMessageRelay::StaticClass(),
+        NativeEventRelay::StaticClass(),
+        SixTextRecord::StaticClass(),
+        FourTextRecord::StaticClass(),
+        WebViewWindow::StaticClass(),
+        RatePrompt::StaticClass(),
+        NullPlatformService::StaticClass(),
+        EmptyBehaviour::StaticClass(),
     };
 }
 

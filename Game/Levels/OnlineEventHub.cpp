@@ -7,7 +7,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/BusyIndicator.h"
-#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Platform/Managed/Exception.h"
 #include "ScriptApi/Core/Transform.h"
@@ -29,7 +29,7 @@ MANAGED_REGISTER(Game::LeaderboardEntry, Game::kGameImage, "", "LeaderboardEntry
 
 MANAGED_REGISTER(Game::OnlineEventHub, Game::kGameImage, "", "OnlineEventHub")
 {
-    builder.Implements<Game::AchievementPlatform>();
+    builder.Implements<Game::IPlatformService>();
     MANAGED_FIELD(achievementsPanelPrefab);
     MANAGED_FIELD(leaderboardPanelPrefab);
     MANAGED_FIELD(noticePrefab);
@@ -54,16 +54,20 @@ MANAGED_REGISTER(Game::OnlineEventHub, Game::kGameImage, "", "OnlineEventHub")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDestroy);
-    MANAGED_METHOD(IsSignedIn).Virtual();
-    MANAGED_METHOD(SignIn).Virtual();
+    MANAGED_METHOD(IsLoggedIn).Virtual();
+    MANAGED_METHOD(Login).Virtual();
     MANAGED_METHOD(ShowAchievements).Virtual();
     MANAGED_METHOD(ShowLeaderboards).Virtual();
     MANAGED_METHOD(LoadAchievements).Virtual();
     MANAGED_METHOD(LoadLeaderboards).Virtual();
-    MANAGED_METHOD(LoadScores).Virtual();
+    MANAGED_METHOD(ShowLeaderboard).Virtual();
     MANAGED_METHOD(ReportAchievementProgress).Virtual();
-    MANAGED_METHOD_OVERLOAD(SubmitScore, SubmitWithCallback).Virtual();
-    MANAGED_METHOD(HidePanels).Virtual();
+    MANAGED_METHOD(SubmitScore).Virtual();
+    MANAGED_METHOD(ReportScore).Virtual();
+    MANAGED_METHOD(ResendProgress).Virtual();
+    MANAGED_METHOD(ResetAchievements).Virtual();
+    MANAGED_METHOD(CloseOverlay).Virtual();
+    MANAGED_METHOD(IsOverlayOpen).Virtual();
     MANAGED_METHOD(IsAnyPanelOpen).Virtual();
     MANAGED_METHOD(ResendStoredProgress);
     MANAGED_METHOD(SubmitEpisodeTimes);
@@ -128,9 +132,9 @@ void OnlineEventHub::Start()
 {
     if (!service)
         service = managed::New<PlaceholderServiceClient>();
-    AchievementReporter::SetPlatform(Ref<managed::Object>(this));
+    AchievementReporter::SetService(Ref<managed::Object>(this));
     AchievementsLoaded = AchievementsHandler::Combine(AchievementsLoaded, ResendHandlerOf(this));
-    SignIn();
+    Login();
 }
 
 void OnlineEventHub::OnDestroy()
@@ -139,11 +143,11 @@ void OnlineEventHub::OnDestroy()
     AchievementsLoaded = AchievementsHandler::Remove(AchievementsLoaded, ResendHandlerOf(this));
 }
 
-void OnlineEventHub::OnClosing() { HidePanels(); }
+void OnlineEventHub::OnClosing() { CloseOverlay(); }
 
-bool OnlineEventHub::IsSignedIn() { return service && service->get_SignInStatus() == 1; }
+bool OnlineEventHub::IsLoggedIn() { return service && service->get_SignInStatus() == 1; }
 
-void OnlineEventHub::SignIn()
+void OnlineEventHub::Login()
 {
     Ref<OnlineEventHub> self(this);
     service->Authenticate(PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
@@ -240,7 +244,7 @@ Ref<LeaderboardEntry> OnlineEventHub::EntryNamed(const Ref<String>& name) const
     managed::Throw<managed::InvalidOperationException>("No leaderboard of that name");
 }
 
-void OnlineEventHub::LoadScores(Ref<String> name)
+void OnlineEventHub::ShowLeaderboard(Ref<String> name)
 {
     ShowBusy(leaderboardPanel);
     Ref<LeaderboardEntry> entry = EntryNamed(name);
@@ -276,7 +280,7 @@ Ref<GameObject> OnlineEventHub::Spawn(const Ref<GameObject>& prefab)
 
 void OnlineEventHub::ShowAchievements()
 {
-    if (!achievementsPanelPrefab || !IsSignedIn())
+    if (!achievementsPanelPrefab || !IsLoggedIn())
         return;
     if (!achievementsPanel)
         achievementsPanel = Spawn(achievementsPanelPrefab);
@@ -293,7 +297,7 @@ void OnlineEventHub::ShowAchievements()
 
 void OnlineEventHub::ShowLeaderboards()
 {
-    if (!leaderboardPanelPrefab || !IsSignedIn())
+    if (!leaderboardPanelPrefab || !IsLoggedIn())
         return;
     if (!leaderboardPanel)
         leaderboardPanel = Spawn(leaderboardPanelPrefab);
@@ -332,8 +336,9 @@ void OnlineEventHub::ReportAchievementProgress(Ref<String> id, double percent)
     }
     if (!record)
         return;
-    Ref<AchievementRecord> stored = AchievementProgressStore::get_Instance()->DictionaryLookupOrDefault(id);
-    const double progress = std::max(percent, stored->progress);
+    Ref<SecondaryXmlStore> store = SecondaryXmlStore::get_Instance();
+    const AchievementProgress stored = store ? store->DictionaryLookupOrDefault(id) : AchievementProgress();
+    const double progress = std::max(percent, stored.Percent);
     const bool completed = progress >= 100.0;
     if (record->achieved)
         return;
@@ -342,27 +347,27 @@ void OnlineEventHub::ReportAchievementProgress(Ref<String> id, double percent)
         if (!confirmed)
             return;
         self->achievementsStale = true;
-        AchievementProgressStore::get_Instance()->Store(id, progress, completed);
+        if (Ref<SecondaryXmlStore> confirmedStore = SecondaryXmlStore::get_Instance())
+            confirmedStore->SetEntry(id, AchievementProgress(progress, completed, confirmedStore->DictionaryLookupOrDefault(id).Announced));
     }));
 }
 
 void OnlineEventHub::ResendStoredProgress(Ref<OnlineEventHub>, Ref<Achievements>)
 {
-    Ref<AchievementProgressStore> store = AchievementProgressStore::get_Instance();
-    if (!store->records)
+    Ref<SecondaryXmlStore> store = SecondaryXmlStore::get_Instance();
+    if (!store)
         return;
-    // A copy: a report may store a record while the walk goes on.
-    Ref<managed::List<Ref<AchievementRecord>>> records = managed::New<managed::List<Ref<AchievementRecord>>>();
-    records->AddRange(store->records);
-    for (const Ref<AchievementRecord>& record : *records)
-        if (record && record->progress > 0)
-            ReportAchievementProgress(record->id, record->progress);
+    // A copy: a report may store an entry while the walk goes on.
+    Ref<SecondaryXmlStore::Snapshot> snapshot = store->GetProgressSnapshot();
+    for (const auto& [id, percent] : *snapshot)
+        if (percent > 0)
+            ReportAchievementProgress(id, percent);
 }
 
 void OnlineEventHub::SubmitScore(Ref<String> name, int64_t score, Ref<Completion> callback)
 {
     Ref<LeaderboardEntry> found;
-    if (IsSignedIn() && leaderboards)
+    if (IsLoggedIn() && leaderboards)
     {
         try
         {
@@ -434,7 +439,7 @@ void OnlineEventHub::SendStatus(int32_t code)
         service->SendStatus(code);
 }
 
-void OnlineEventHub::HidePanels()
+void OnlineEventHub::CloseOverlay()
 {
     for (const Ref<GameObject>& panel : {leaderboardPanel, achievementsPanel, noticePopup})
         if (panel)

@@ -4,7 +4,7 @@
 // store so that nothing is lost offline) and submits scores, and publishes every result through
 // static events the menus listen to. It is the platform behind the achievement reporter. Service
 // notices show one at a time, in menu scenes only; elsewhere they wait in a queue.
-#include "Game/Services/AchievementPlatform.h"
+#include "Game/Services/IPlatformService.h"
 #include "Game/Services/PlaceholderServiceClient.h"
 #include "Platform/Managed/Collections/Queue.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -24,7 +24,7 @@ public:
     bool needsReload = true;
 };
 
-class OnlineEventHub : public ZelvoEngine::MonoBehaviour, public AchievementPlatform
+class OnlineEventHub : public ZelvoEngine::MonoBehaviour, public IPlatformService
 {
     MANAGED_CLASS(OnlineEventHub, ZelvoEngine::MonoBehaviour)
 public:
@@ -71,17 +71,24 @@ public:
     void Update();
     void OnDestroy();
 
-    bool IsSignedIn() override;
-    void SignIn() override;
+    bool IsLoggedIn() override;
+    void Login() override;
     void ShowAchievements() override;
     void ShowLeaderboards() override;
     void LoadAchievements() override;
     void LoadLeaderboards() override;
-    void LoadScores(managed::Ref<managed::String> name) override;
+    // Loads the board's scores for the leaderboard panel.
+    void ShowLeaderboard(managed::Ref<managed::String> name) override;
     void ReportProgress(managed::Ref<managed::String> id, double percent) override { ReportAchievementProgress(id, percent); }
-    void SubmitScore(managed::Ref<managed::String> board, int64_t score) override { SubmitScore(board, score, nullptr); }
-    void HidePanels() override;
-    bool AnyPanelOpen() override { return IsAnyPanelOpen(); }
+    void ReportScore(managed::Ref<managed::String> board, int64_t score, managed::Ref<ScoreReported> callback) override
+    {
+        SubmitScore(board, score, callback);
+    }
+    void ResendProgress() override { ResendStoredProgress(nullptr, nullptr); }
+    // The service keeps no reset of its own.
+    void ResetAchievements() override {}
+    void CloseOverlay() override;
+    bool IsOverlayOpen() override { return IsAnyPanelOpen(); }
 
     virtual void ReportAchievementProgress(managed::Ref<managed::String> id, double percent);
     virtual void SubmitScore(managed::Ref<managed::String> name, int64_t score, managed::Ref<Completion> callback);

@@ -131,7 +131,7 @@ void LeaderboardPanel::RaiseAndLoadScores(Ref<String> name)
 {
     SetRaised(true);
     if (Ref<AchievementReporter> reporter = AchievementReporter::get_Instance())
-        reporter->LoadScores(name);
+        reporter->ShowLeaderboard(name);
 }
 
 void LeaderboardPanel::Close()

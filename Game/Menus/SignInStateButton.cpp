@@ -38,7 +38,7 @@ void SignInStateButton::Start()
         sprite = sprites->get_sprite();
     OnlineEventHub::SignInChanged = OnlineEventHub::SignInHandler::Combine(OnlineEventHub::SignInChanged, SignInHandlerOf(this));
     Ref<AchievementReporter> reporter = AchievementReporter::get_Instance();
-    SetState(reporter && reporter->IsSignedIn());
+    SetState(reporter && reporter->IsLoggedIn());
 }
 
 void SignInStateButton::OnDestroy()

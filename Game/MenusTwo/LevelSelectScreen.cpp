@@ -74,7 +74,7 @@ void LevelSelectScreen::UpdatePlatformButton(bool signedIn)
     Ref<ZelvoEngine::Transform> button = get_transform()->Find(String::FromUtf8(kPlatformButtonChild));
     if (!button)
         return;
-    button->get_gameObject()->SetActive(signedIn || AchievementReporter::get_Instance()->IsSignedIn());
+    button->get_gameObject()->SetActive(signedIn || AchievementReporter::get_Instance()->IsLoggedIn());
 }
 
 void LevelSelectScreen::SpawnDecoration()

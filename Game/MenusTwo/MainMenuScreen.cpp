@@ -259,7 +259,7 @@ void MainMenuScreen::OnDestroy()
 void MainMenuScreen::OnApplicationPause(bool paused)
 {
     if (Ref<AchievementReporter> reporter = Reporter())
-        UpdateServicesButton(paused ? false : reporter->IsSignedIn());
+        UpdateServicesButton(paused ? false : reporter->IsLoggedIn());
 }
 
 void MainMenuScreen::OnKey(int32_t code)
@@ -281,8 +281,8 @@ void MainMenuScreen::OnKey(int32_t code)
         ShowMainPanel();
     else if (IsActive(quitDialog))
         quitDialog->SendMessage(MenuText(kQuitCloseMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
-    else if (reporter && reporter->IsViewShowing())
-        reporter->CloseView();
+    else if (reporter && reporter->IsOverlayOpen())
+        reporter->CloseOverlay();
     else if (IsActive(extraPanel))
         extraPanel->SetActive(false);
     else if (IsActive(mainPanel))
@@ -314,7 +314,7 @@ void MainMenuScreen::RefreshButtons(int32_t state)
 {
     SetShown(GameObject::Find(MenuText(kFlagBObject)), state != PlatformSignIn::kNotSignedIn && GameConfig::get_FlagB());
     if (Ref<AchievementReporter> reporter = Reporter())
-        UpdateServicesButton(reporter->IsSignedIn());
+        UpdateServicesButton(reporter->IsLoggedIn());
     if (recordingButton)
         recordingButton->SetActive(videorecorder::GetVideoRecorder().IsSupported());
     if (flagAObject)
@@ -330,7 +330,7 @@ void MainMenuScreen::UpdateServicesButton(bool signedIn)
     if (signedIn)
         servicesButton->SetActive(true);
     Ref<AchievementReporter> reporter = Reporter();
-    const bool enabled = signedIn || (reporter && reporter->IsSignedIn());
+    const bool enabled = signedIn || (reporter && reporter->IsLoggedIn());
     if (Ref<ZelvoEngine::Renderer> renderer = servicesButton->GetComponent<ZelvoEngine::Renderer>())
         renderer->set_enabled(enabled);
     if (collider)
@@ -416,7 +416,7 @@ void MainMenuScreen::ShowMainPanel()
     SetShown(morePanel, false);
     ShowOverlay(true);
     if (Ref<AchievementReporter> reporter = Reporter())
-        UpdateServicesButton(reporter->IsSignedIn());
+        UpdateServicesButton(reporter->IsLoggedIn());
 }
 
 void MainMenuScreen::ShowMorePanel()
@@ -501,7 +501,7 @@ void MainMenuScreen::ShowAchievements()
 void MainMenuScreen::ShowPlatformUI()
 {
     if (Ref<AchievementReporter> reporter = Reporter())
-        reporter->ShowPlatformUI();
+        reporter->ShowLeaderboards();
 }
 
 void MainMenuScreen::OnServicesPressed()
@@ -509,10 +509,10 @@ void MainMenuScreen::OnServicesPressed()
     Ref<AchievementReporter> reporter = Reporter();
     if (!reporter)
         return;
-    if (reporter->IsSignedIn())
+    if (reporter->IsLoggedIn())
         reporter->ShowAchievements();
     else
-        reporter->SignIn();
+        reporter->Login();
 }
 
 void MainMenuScreen::ToggleFullScreen()

@@ -5,6 +5,7 @@
 #include "Game/Menus/CalendarViewSize.h"
 #include "Game/Menus/DailyRewardScreen.h"
 #include "Game/Menus/DaySlot.h"
+#include "Game/Services/AnalyticsBootstrap.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/ClientAdsService.h"
 #include "Game/Services/ClientAgeGenderQuery.h"
@@ -25,6 +26,7 @@ std::vector<managed::Class*> DailyRewardClasses()
     using namespace Game;
     return {
         AnalyticsReporter::StaticClass(),
+        AnalyticsBootstrap::StaticClass(),
         GameAnalytics::StaticClass(),
         StockItems::StaticClass(),
         NetworkTimeService::StaticClass(),

@@ -8,11 +8,10 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Services/NullPlatformService.h"
 #include "Game/Levels/ProgressStore.h"
-#include "Game/Services/AchievementProgressStore.h"
-#include "Game/Services/AchievementThresholdTable.h"
-#include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
+#include "Game/Tests/GamePlayer.h"
 #include "ScriptApi/Core/Debug.h"
 
 namespace achievementreportertests
@@ -25,7 +24,7 @@ protected:
     void SetUp() override
     {
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementThresholdTable::shared = nullptr;
+        Game::SecondaryXmlStore::instance = nullptr;
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"AchievementReporter", "LevelContext"},
             gametest::ScriptObject("Reporter", "AchievementReporter") + "," + gametest::ScriptObject("Context", "LevelContext"))));
@@ -33,14 +32,14 @@ protected:
         RunFrames(1);
         reporter = Game::AchievementReporter::get_Instance();
         ASSERT_TRUE(reporter);
-        Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8("breaker"), 2, 50);
+        gametest::AddAchievementDefinition(managed::String::FromUtf8("breaker"), 2, 50);
     }
     void TearDown() override
     {
         Game::ProgressStore::Store = nullptr;
         Game::LevelContext::instance = nullptr;
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementThresholdTable::shared = nullptr;
+        Game::SecondaryXmlStore::instance = nullptr;
     }
 
     static managed::Ref<Game::AchievementReporter::ThresholdCheck> AtLeast(int32_t count)
@@ -58,22 +57,37 @@ using namespace achievementreportertests;
 
 MANAGED_REGISTER(gametest::RecordingPlatform, Game::kGameImage, "", "RecordingPlatform")
 {
-    builder.Implements<Game::AchievementPlatform>();
+    builder.Implements<Game::IPlatformService>();
     MANAGED_NATIVE_FIELD(reports);
     MANAGED_NATIVE_FIELD(scores);
 }
 
-TEST_F(AchievementReporterTest, WithoutAPlatformNothingIsReportedAndCheckedReportsAnswerFalse)
+TEST_F(AchievementReporterTest, WithoutAServiceEveryCallDoesNothingAndAnswersFalse)
 {
     reporter->ReportProgress(managed::String::FromUtf8("breaker"), 100);
-    EXPECT_FALSE(reporter->ReportProgressChecked(managed::String::FromUtf8("breaker"), AtLeast(1000), 100));
-    EXPECT_FALSE(reporter->IsSignedIn());
+    EXPECT_FALSE(reporter->ReportProgressChecked(managed::String::FromUtf8("breaker"), AtLeast(0), 100));
+    EXPECT_FALSE(reporter->IsLoggedIn());
+    EXPECT_FALSE(reporter->IsOverlayOpen());
+    reporter->Login();
+    reporter->ShowAchievements();
+    reporter->ShowLeaderboards();
+    reporter->LoadAchievements();
+    reporter->LoadLeaderboards();
+    reporter->ShowLeaderboard(managed::String::FromUtf8("board"));
+    reporter->ResendProgress();
+    reporter->ResetAchievements();
+    reporter->CloseOverlay();
+    std::vector<bool> heard;
+    static const int kKey = 0;
+    reporter->ReportScore(managed::String::FromUtf8("board"), 5,
+                          Game::AchievementReporter::ScoreReported::FromCallable(&kKey, [&heard](bool taken) { heard.push_back(taken); }));
+    EXPECT_EQ(heard, std::vector<bool>{false}) << "the score's callback hears it was not taken";
 }
 
 TEST_F(AchievementReporterTest, CheckedReportsUseTheBuildsThresholdAndSkipUnknownAchievements)
 {
     managed::Ref<RecordingPlatform> platform = managed::New<RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     const int32_t due = ZelvoEngine::Debug::get_isDebugBuild() ? 2 : 50;
 
     EXPECT_FALSE(reporter->ReportProgressChecked(managed::String::FromUtf8("unknown"), AtLeast(1000), 100));
@@ -89,24 +103,14 @@ TEST_F(AchievementReporterTest, CheckedReportsUseTheBuildsThresholdAndSkipUnknow
     EXPECT_EQ(platform->reports[1].second, 12.5) << "plain reports pass through unchanged";
 }
 
-TEST(AchievementProgressStore, LooksUpStoredRecordsOrADefault)
-{
-    managed::Ref<Game::AchievementProgressStore> store = managed::New<Game::AchievementProgressStore>();
-    EXPECT_FALSE(store->DictionaryLookupOrDefault(managed::String::FromUtf8("switch"))->completed);
-    store->Store(managed::String::FromUtf8("switch"), 100, true);
-    store->Store(managed::String::FromUtf8("switch"), 100, true);
-    EXPECT_TRUE(store->DictionaryLookupOrDefault(managed::String::FromUtf8("switch"))->completed);
-    EXPECT_EQ(store->records->get_Count(), 1);
-}
-
 TEST_F(AchievementReporterTest, BrokenPartsAreCountedInPlayedLevelsAndReportTheHighestAchievementReached)
 {
     using Game::PartBase;
     managed::Ref<RecordingPlatform> platform = managed::New<RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8(PartBase::kBrokenPartAchievementA), 5, 5);
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8(PartBase::kBrokenPartAchievementB), 3, 3);
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8(PartBase::kBrokenPartAchievementC), 2, 2);
+    Game::AchievementReporter::SetService(platform);
+    gametest::AddAchievementDefinition(managed::String::FromUtf8(PartBase::kBrokenPartAchievementA), 5, 5);
+    gametest::AddAchievementDefinition(managed::String::FromUtf8(PartBase::kBrokenPartAchievementB), 3, 3);
+    gametest::AddAchievementDefinition(managed::String::FromUtf8(PartBase::kBrokenPartAchievementC), 2, 2);
     Game::ProgressStore::Store = managed::New<Game::SaveFileStore>(managed::String::FromUtf8(PersistentFolder() + "/counts.dat"),
                                                                     false, managed::String::Empty());
     managed::Ref<Game::LevelContext> context = Game::LevelContext::get_Instance();
@@ -146,4 +150,14 @@ TEST_F(AchievementReporterTest, BrokenPartsAreCountedInPlayedLevelsAndReportTheH
         EXPECT_EQ(platform->reports.back().first, expected[count - 2]) << "count " << count;
         EXPECT_EQ(platform->reports.back().second, 100);
     }
+}
+
+TEST_F(AchievementReporterTest, ThePlaceholderServiceRemovesItselfAndNeverBecomesActive)
+{
+    managed::Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("NullService"));
+    host->AddComponent<Game::NullPlatformService>();
+    RunFrames(2);
+    EXPECT_EQ(CountObjectsNamed("NullService"), 0);
+    EXPECT_FALSE(reporter->Service);
+    EXPECT_FALSE(reporter->IsLoggedIn());
 }

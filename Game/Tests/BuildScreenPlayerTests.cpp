@@ -105,7 +105,7 @@ TEST_F(BuildScreenTest, AWidePartOverTwoOccupiedCellsGivesBothBackAndACoreOnAFra
     ASSERT_NO_FATAL_FAILURE(StartCameras());
     GameObject::Create(S("Achievements"))->AddComponent<Game::AchievementReporter>();
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     ASSERT_TRUE(Game::AchievementReporter::get_Instance());
     Part<Game::PlainPartA>(5, 3);
     Part<Game::PlainPartA>(7, 2);

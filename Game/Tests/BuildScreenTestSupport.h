@@ -54,7 +54,7 @@ protected:
     ~BuildScreenTest() override
     {
         Game::TypedEventHub<Game::PartCountChanged>::handlers = nullptr;
-        Game::AchievementReporter::SetPlatform(nullptr);
+        Game::AchievementReporter::SetService(nullptr);
         Game::AchievementReporter::instance = nullptr;
         Game::TypedEventHub<Game::PartPickedUp>::handlers = nullptr;
         Game::TypedEventHub<Game::PartPlaced>::handlers = nullptr;

@@ -58,7 +58,7 @@ protected:
         Game::LevelContext::instance->sceneKind = 4;
         Game::AchievementReporter::instance = GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
         platform = managed::New<gametest::RecordingPlatform>();
-        Game::AchievementReporter::SetPlatform(platform);
+        Game::AchievementReporter::SetService(platform);
     }
 
     void TearDown() override

@@ -69,7 +69,7 @@ protected:
         Game::SceneRefs::gameplayDirector = director;
         Game::AchievementReporter::instance = GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
         platform = managed::New<gametest::RecordingPlatform>();
-        Game::AchievementReporter::SetPlatform(platform);
+        Game::AchievementReporter::SetService(platform);
     }
 
     void TearDown() override

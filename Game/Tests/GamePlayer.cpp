@@ -23,6 +23,7 @@
 #include "Platform/Audio/AudioKitTypes.h"
 #include "Platform/Audio/WavWriter.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/ApplicationFolders.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Animation/AnimationModule.h"
@@ -296,6 +297,8 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
     g_Clock = 0.0;
     SetTimeManagerClock(&ReadClock);
     SetUserFoldersRoot(m_Bundle.File("home"));
+    // The keychain (the achievement file's key) stays in the test's own home.
+    uikit::SetApplicationHome(m_Bundle.File("home"));
     uikit::Bundle::Main().SetPath(m_Bundle.Path());
     ResetShellState();
     ResetShellScreen();

@@ -33,12 +33,11 @@
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiWidget.h"
 #include "Game/MenusTwo/LevelTimerDisplay.h"
-#include "Game/Services/AchievementThresholdTable.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/TimedRewardManager.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Tests/LevelCompleteTestSupport.h"
-#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
 #include "ScriptApi/Core/Time.h"
@@ -190,10 +189,10 @@ protected:
     {
         GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
         Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-        Game::AchievementReporter::SetPlatform(platform);
-        Game::AchievementThresholdTable::shared = nullptr;
+        Game::AchievementReporter::SetService(platform);
+        Game::SecondaryXmlStore::instance = nullptr;
         for (const auto& [id, target] : targets)
-            Game::AchievementThresholdTable::get_Instance()->AddEntry(S(id), target, target);
+            gametest::AddAchievementDefinition(S(id), target, target);
         return platform;
     }
     // The episode of the level: `stars` gives each level's stored star count.
@@ -327,7 +326,7 @@ TEST_F(LevelCompleteTest, ATimedRunReportsItsTimeInHundredthsToTheLevelsLeaderbo
     Ref<GameObject> reporter = GameObject::Create(S("Reporter"));
     reporter->AddComponent<Game::AchievementReporter>();
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     ASSERT_TRUE(Game::AchievementReporter::get_IsInstantiated());
     auto run = [this](float finish, bool timed) {
         director->finishTime = finish;
@@ -349,12 +348,12 @@ TEST_F(LevelCompleteTest, ALevelCounterAchievementListReportsOnlyItsFirstIdThatT
     Ref<GameObject> reporter = GameObject::Create(S("Reporter"));
     reporter->AddComponent<Game::AchievementReporter>();
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     // The list's first id needs two levels, the second one: a count equal to a threshold reaches it.
-    Game::AchievementThresholdTable::shared = nullptr;
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_a"), 2, 2);
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("kind32_levels_b"), 1, 1);
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(S("run_levels"), 1, 1);
+    Game::SecondaryXmlStore::instance = nullptr;
+    gametest::AddAchievementDefinition(S("kind32_levels_a"), 2, 2);
+    gametest::AddAchievementDefinition(S("kind32_levels_b"), 1, 1);
+    gametest::AddAchievementDefinition(S("run_levels"), 1, 1);
     Ref<Game::Contraption> running = Prefab<Game::Contraption>("Running");
     running->parts = managed::New<Game::Contraption::PartList>();
     Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part32");
@@ -373,7 +372,7 @@ TEST_F(LevelCompleteTest, ALevelCounterAchievementListReportsOnlyItsFirstIdThatT
     EXPECT_EQ(reported, (std::vector<std::string>{"kind32_levels_b", "kind32_levels_a", "run_levels"}));
     EXPECT_EQ(ProgressStore::GetInt(S("levels_with_kind32"), 0, ProgressStore::LocalStore, nullptr), 2);
     EXPECT_EQ(ProgressStore::GetInt(S("levels_with_run"), 0, ProgressStore::LocalStore, nullptr), 1);
-    Game::AchievementThresholdTable::shared = nullptr;
+    Game::SecondaryXmlStore::instance = nullptr;
     Game::AchievementReporter::instance = nullptr;
     ZelvoEngine::Object::DestroyImmediate(reporter.Get());
 }
@@ -873,7 +872,7 @@ TEST_F(LevelCompleteTest, TheEpisodeAndPilotAchievementsReportWhatTheRunEarned)
         if (id.rfind("episode_", 0) == 0 || id.rfind("pilot_", 0) == 0)
             reported.push_back(id);
     EXPECT_EQ(reported, (std::vector<std::string>{"episode_e_three_stars", "episode_e_bonus"}));
-    Game::AchievementThresholdTable::shared = nullptr;
+    Game::SecondaryXmlStore::instance = nullptr;
     Game::AchievementReporter::instance = nullptr;
 }
 

@@ -22,7 +22,6 @@
 #include "Game/Framework/SoundLibrary.h"
 #include "Game/Levels/CoinCollectible.h"
 #include "Game/Menus/CollectCounterHud.h"
-#include "Game/Services/AchievementProgressStore.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
@@ -87,7 +86,7 @@ protected:
         Game::CollectCounterHud::instance = nullptr;
         Game::SceneRefs::gameData = nullptr;
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementProgressStore::shared = nullptr;
+        Game::SecondaryXmlStore::instance = nullptr;
     }
 
     // A running level "Meadow" with a director in state 6, a contraption of a core at (0, 0) and a
@@ -471,8 +470,8 @@ TEST_F(LevelRewardsTest, TheCollectAllTrackerReportsOnlyWhenAPickupCompletesTheS
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
     Game::AchievementReporter::instance = GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
-    Game::AchievementReporter::SetPlatform(platform);
-    Game::AchievementProgressStore::shared = managed::New<Game::AchievementProgressStore>();
+    Game::AchievementReporter::SetService(platform);
+    gametest::AchievementStore();
     auto tracker = [this](const std::string& target) {
         Ref<GameObject> object = GameObject::Create(S("Tracker"));
         object->SetActive(false);
@@ -509,9 +508,9 @@ TEST_F(LevelRewardsTest, TheCollectAllTrackerReportsOnlyWhenAPickupCompletesTheS
     EXPECT_EQ(platform->reports.size(), 1u);
     EXPECT_FALSE(tracker("NoSuchObject")) << "an empty set removes the tracker";
 
-    Game::AchievementProgressStore::shared->Store(S("AllCoins"), 100, true);
+    gametest::StoreAchievement(S("AllCoins"), 100, true);
     EXPECT_FALSE(tracker("GroupB")) << "a completed achievement removes the tracker";
-    Game::AchievementProgressStore::shared = nullptr;
+    Game::SecondaryXmlStore::instance = nullptr;
     EXPECT_FALSE(tracker("GroupB")) << "no progress store";
 }
 

@@ -13,9 +13,8 @@
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
-#include "Game/Services/AchievementProgressStore.h"
-#include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
+#include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/AchievementZone.h"
 #include "Game/Utility/ChildTemplateLayout.h"
 #include "Game/Utility/MeshCombiner.h"
@@ -48,12 +47,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         platform = managed::New<gametest::RecordingPlatform>();
-        Game::AchievementReporter::SetPlatform(platform);
+        Game::AchievementReporter::SetService(platform);
     }
     void TearDown() override
     {
-        Game::AchievementReporter::SetPlatform(nullptr);
-        Game::AchievementProgressStore::shared = nullptr;
+        Game::AchievementReporter::SetService(nullptr);
+        Game::SecondaryXmlStore::instance = nullptr;
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::TypedEventHub<Game::GameStateChange>::handlers = nullptr;
     }
@@ -158,13 +157,13 @@ TEST_F(LevelTriggerPlayerTest, WithAnEffectThePilotMayLeaveTheLevelForFiveSecond
 
 TEST_F(LevelTriggerPlayerTest, AnAchievementZoneReportsThePilotAndLeavesOnceItsAchievementIsDone)
 {
-    Game::AchievementProgressStore::shared = nullptr;
+    Game::SecondaryXmlStore::instance = nullptr;
     Ref<ZelvoEngine::GameObject> orphan = ZelvoEngine::GameObject::Create(Text("NoStore"));
     orphan->AddComponent<Game::AchievementZone>()->achievementId = Text("Far");
     RunFrames(2);
     EXPECT_FALSE(orphan) << "without the store there is nothing to check against";
 
-    Game::AchievementProgressStore::get_Instance()->Store(Text("Done"), 100, true);
+    gametest::StoreAchievement(Text("Done"), 100, true);
     Ref<ZelvoEngine::GameObject> done = ZelvoEngine::GameObject::Create(Text("Done"));
     done->AddComponent<Game::AchievementZone>()->achievementId = Text("Done");
     Ref<Game::AchievementZone> open = ZelvoEngine::GameObject::Create(Text("Open"))->AddComponent<Game::AchievementZone>();

@@ -209,7 +209,7 @@ TEST_F(OverlayPanelPlayerTest, TheShortcutsReachTheMainMenusPanelAndTheAchieveme
 
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
     GameObject::Create(S("Reporter"))->AddComponent<Game::AchievementReporter>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     shortcuts->ReportAchievement();
     ASSERT_EQ(platform->reports.size(), 1u);
     EXPECT_EQ(platform->reports[0].first, Game::MenuShortcuts::kAchievement);

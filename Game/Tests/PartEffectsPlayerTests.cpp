@@ -31,9 +31,8 @@
 #include "Game/Levels/SecretBox.h"
 #include "Game/Levels/SensorSecretBox.h"
 #include "Game/Levels/TimedRenderer.h"
-#include "Game/Services/AchievementProgressStore.h"
-#include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
+#include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -86,8 +85,8 @@ protected:
         Game::SceneRefs::gameData = nullptr;
         Game::SceneRefs::effectSpawner = nullptr;
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementProgressStore::shared = nullptr;
-        Game::AchievementReporter::SetPlatform(nullptr);
+        Game::SecondaryXmlStore::instance = nullptr;
+        Game::AchievementReporter::SetService(nullptr);
     }
 
     void SetUp() override
@@ -95,7 +94,7 @@ protected:
         Game::SceneRefs::gameData = nullptr;
         Game::SceneRefs::effectSpawner = nullptr;
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementProgressStore::shared = nullptr;
+        Game::SecondaryXmlStore::instance = nullptr;
         const char* sounds[] = {"Light", "Heavy", "Break", "Engine", "Click", "Scrape", "Launch"};
         std::string clips, prefabs;
         for (const char* name : sounds)
@@ -509,7 +508,7 @@ TEST_F(PartEffectsTest, AnEngineLoopPlaysAtPointNineAloneAndOneWithTwoAndAReleas
 TEST_F(PartEffectsTest, ASwitchShowsItsStateClicksAndReportsItsAchievementOncePerInstallation)
 {
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     Ref<ZelvoEngine::GameObject> onVisual = ZelvoEngine::GameObject::Create(Text("On"));
     Ref<ZelvoEngine::GameObject> offVisual = ZelvoEngine::GameObject::Create(Text("Off"));
     Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Switch"));
@@ -535,7 +534,7 @@ TEST_F(PartEffectsTest, ASwitchShowsItsStateClicksAndReportsItsAchievementOncePe
     EXPECT_EQ(platform->reports[0].second, 100);
 
     // A store that already holds the achievement: a new switch never reports it.
-    Game::AchievementProgressStore::get_Instance()->Store(Text(Game::SwitchPart::kSwitchAchievement), 100, true);
+    gametest::StoreAchievement(Text(Game::SwitchPart::kSwitchAchievement), 100, true);
     Ref<Game::SwitchPart> second = ZelvoEngine::GameObject::Create(Text("Switch2"))->AddComponent<Game::SwitchPart>();
     second->Activate();
     EXPECT_TRUE(second->IsOn());
@@ -619,7 +618,7 @@ TEST_F(PartEffectsTest, TheCoreMagnetAndAttachmentFollowTheirSwitchesOnEveryCore
 TEST_F(PartEffectsTest, APowerBoostMarksThePoweredPartsOnceAndItsResetRemovesTheMarks)
 {
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     ASSERT_TRUE(Game::AchievementReporter::get_Instance());
     data->boostEffectPrefab = ZelvoEngine::GameObject::Create(Text("BoostGlow"));
     Ref<PartBase> engine = Make<Game::PlainPartA>(5, 0, 0);
@@ -650,7 +649,7 @@ TEST_F(PartEffectsTest, APowerBoostMarksThePoweredPartsOnceAndItsResetRemovesThe
 TEST_F(PartEffectsTest, AddingTheEdgeDecorationReportsItsAchievementOnce)
 {
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     ASSERT_TRUE(Game::AchievementReporter::get_Instance());
     EXPECT_FALSE(machine->HasEdgeDecoration());
     machine->AddEdgeDecoration();

@@ -14,9 +14,8 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Menus/PartKindButton.h"
-#include "Game/Services/AchievementThresholdTable.h"
-#include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
+#include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/NamedListLookup.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/Renderer.h"
@@ -40,7 +39,7 @@ protected:
     {
         s_Commands.clear();
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementThresholdTable::shared = nullptr;
+        Game::SecondaryXmlStore::instance = nullptr;
         const std::string rendered = R"({"class": "Transform"}, {"class": "MeshRenderer"})";
         // The button starts inactive, so that its start-up finds the director the test puts in place.
         const std::string button = R"({"name": "Button", "fields": {"m_IsActive": false}, "components": [)" + rendered +
@@ -66,7 +65,7 @@ protected:
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::AchievementReporter::instance = nullptr;
-        Game::AchievementThresholdTable::shared = nullptr;
+        Game::SecondaryXmlStore::instance = nullptr;
         Game::TypedEventHub<Game::PartKindCommand>::handlers = nullptr;
     }
     Ref<Game::SwitchPart> AddPart(int32_t kind)
@@ -167,8 +166,8 @@ TEST_F(PartKindButtonPlayerTest, AKind6IconSquashesToThreeTenthsOnceEvery1Point1
 TEST_F(PartKindButtonPlayerTest, APressSendsTheCommandAndAKind17PressReportsTheAchievementOnceEnoughPartsAreIn)
 {
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
-    Game::AchievementThresholdTable::get_Instance()->AddEntry(String::FromUtf8(PartKindButton::kAchievementId), 2, 2);
+    Game::AchievementReporter::SetService(platform);
+    gametest::AddAchievementDefinition(String::FromUtf8(PartKindButton::kAchievementId), 2, 2);
     AddPart(17);
     ASSERT_NO_FATAL_FAILURE(StartButton(17));
     button->OnChainPress();

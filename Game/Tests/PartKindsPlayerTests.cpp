@@ -860,7 +860,7 @@ TEST_F(PartKindsTest, TheCollisionAchievementIsReportedOncePerRunAndOnlyForAFace
 {
     Game::CollisionAchievementTrigger::reported = false;
     Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
-    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementReporter::SetService(platform);
     ASSERT_TRUE(Game::AchievementReporter::get_IsInstantiated());
     Ref<Game::CollisionAchievementTrigger> trigger =
         SceneObject::Create(PkText("Trigger"))->AddComponent<Game::CollisionAchievementTrigger>();
@@ -883,5 +883,5 @@ TEST_F(PartKindsTest, TheCollisionAchievementIsReportedOncePerRunAndOnlyForAFace
         reports += report.first == Game::CollisionAchievementTrigger::kAchievement ? 1 : 0;
     EXPECT_EQ(reports, 1) << "reported once";
     Game::CollisionAchievementTrigger::reported = false;
-    Game::AchievementReporter::SetPlatform(nullptr);
+    Game::AchievementReporter::SetService(nullptr);
 }

@@ -54,7 +54,7 @@ protected:
         GameObject::Create(S("Features"))->AddComponent<Game::FeatureVisibility>();
         RunFrames(1);
         platform = managed::New<gametest::RecordingPlatform>();
-        Game::AchievementReporter::SetPlatform(platform);
+        Game::AchievementReporter::SetService(platform);
     }
     void TearDown() override
     {

@@ -3,7 +3,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Pilot.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "ScriptApi/Core/GameObject.h"
 
 MANAGED_REGISTER(Game::AchievementZone, Game::kGameImage, "", "AchievementZone")
@@ -17,8 +17,8 @@ namespace Game
 {
 void AchievementZone::Start()
 {
-    managed::Ref<AchievementProgressStore> store = AchievementProgressStore::shared;
-    if (!store || store->DictionaryLookupOrDefault(achievementId)->completed)
+    managed::Ref<SecondaryXmlStore> store = SecondaryXmlStore::instance;
+    if (!store || store->DictionaryLookupOrDefault(achievementId).Completed)
         ZelvoEngine::Object::Destroy(get_gameObject().Get());
 }
 

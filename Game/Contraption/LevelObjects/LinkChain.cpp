@@ -12,7 +12,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/SoundLibrary.h"
 #include "Game/Framework/TypedEventHub.h"
-#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Utility/SettingCheck.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/Rigidbody.h"
@@ -334,11 +334,9 @@ void LinkChain::WatchForBreaks()
     Ref<managed::String> id = ChainText(kBreakAchievementId);
     if (id->get_Length() == 0)
         return;
-    Ref<AchievementProgressStore> records = AchievementProgressStore::get_Instance();
-    if (records)
-        if (Ref<AchievementRecord> record = records->DictionaryLookupOrDefault(id))
-            if (record->completed)
-                return;
+    Ref<SecondaryXmlStore> records = SecondaryXmlStore::get_Instance();
+    if (records && records->DictionaryLookupOrDefault(id).Completed)
+        return;
     StopWatching();
     breakNotifiers = managed::New<managed::List<Ref<JointBreakNotifier>>>();
     GetComponentsInChildren<JointBreakNotifier>(true, breakNotifiers);

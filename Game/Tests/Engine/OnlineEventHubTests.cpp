@@ -9,7 +9,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/Levels/ProgressStore.h"
-#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -18,7 +18,6 @@
 
 namespace onlineeventhubtests
 {
-using Game::AchievementProgressStore;
 using Game::OnlineEventHub;
 using Game::PlaceholderServiceClient;
 using Game::ProgressStore;
@@ -37,7 +36,11 @@ protected:
     {
         gametest::StartGameScripts();
         ProgressStore::OpenStore(S(m_Folder.File("progress.dat")));
-        AchievementProgressStore::shared = nullptr;
+        // Asleep in an inactive object: opened here, on the test's folder, with a key of its own.
+        Ref<Game::SecondaryXmlStore> store = Host("Store")->AddComponent<Game::SecondaryXmlStore>();
+        store->DigestKey = managed::NewByteArray("test key");
+        store->Open(S(m_Folder.File("achievements.dat")));
+        Game::SecondaryXmlStore::instance = store;
         g_SceneKind = 1;
         OnlineEventHub::sceneKind = &TestSceneKind;
 
@@ -90,8 +93,8 @@ protected:
         OnlineEventHub::NoticeShown = nullptr;
         OnlineEventHub::sceneKind = nullptr;
         Game::OnlineContentConfig::instance = nullptr;
-        Game::AchievementReporter::SetPlatform(nullptr);
-        AchievementProgressStore::shared = nullptr;
+        Game::AchievementReporter::SetService(nullptr);
+        Game::SecondaryXmlStore::instance = nullptr;
         ProgressStore::Store = nullptr;
     }
     Ref<ZelvoEngine::GameObject> Host(const char* name)
@@ -101,9 +104,9 @@ protected:
         m_Hosts.push_back(host);
         return host;
     }
-    static Ref<Game::AchievementRecord> Stored(const char* id)
+    static Game::AchievementProgress Stored(const char* id)
     {
-        return AchievementProgressStore::get_Instance()->DictionaryLookupOrDefault(S(id));
+        return gametest::AchievementStore()->DictionaryLookupOrDefault(S(id));
     }
     static Ref<Game::ServiceNotice> Notice(int32_t id)
     {
@@ -132,18 +135,18 @@ using namespace onlineeventhubtests;
 TEST_F(OnlineEventHubTest, ProgressKeepsTheLargerValueAndCompletesOnlyAtAHundredOnceConfirmed)
 {
     m_Hub->Start();
-    ASSERT_TRUE(m_Hub->IsSignedIn());
+    ASSERT_TRUE(m_Hub->IsLoggedIn());
     ASSERT_TRUE(m_Hub->achievements);
 
     m_Hub->ReportAchievementProgress(S("first_flight"), 40);
     EXPECT_FALSE(m_Achievement->achieved) << "a partial report does not award the achievement";
     EXPECT_DOUBLE_EQ(m_Achievement->percent, 40);
-    EXPECT_DOUBLE_EQ(Stored("first_flight")->progress, 40);
-    EXPECT_FALSE(Stored("first_flight")->completed);
+    EXPECT_DOUBLE_EQ(Stored("first_flight").Percent, 40);
+    EXPECT_FALSE(Stored("first_flight").Completed);
     EXPECT_TRUE(m_Hub->achievementsStale);
 
     m_Hub->ReportAchievementProgress(S("first_flight"), 20);
-    EXPECT_DOUBLE_EQ(Stored("first_flight")->progress, 40) << "the larger wins";
+    EXPECT_DOUBLE_EQ(Stored("first_flight").Percent, 40) << "the larger wins";
 
     // Resent on the next load: still 40, still not awarded.
     m_Hub->LoadAchievements();
@@ -151,16 +154,16 @@ TEST_F(OnlineEventHubTest, ProgressKeepsTheLargerValueAndCompletesOnlyAtAHundred
 
     m_Service->signInStatus = 0;
     m_Hub->ReportAchievementProgress(S("first_flight"), 100);
-    EXPECT_FALSE(Stored("first_flight")->completed) << "not confirmed";
+    EXPECT_FALSE(Stored("first_flight").Completed) << "not confirmed";
     m_Service->signInStatus = 1;
     m_Hub->ReportAchievementProgress(S("first_flight"), 100);
     EXPECT_TRUE(m_Achievement->achieved);
-    EXPECT_TRUE(Stored("first_flight")->completed);
+    EXPECT_TRUE(Stored("first_flight").Completed);
 
     m_Hub->ReportAchievementProgress(S("unlisted"), 100);
     m_Hub->ReportAchievementProgress(S("not_in_the_table"), 100);
-    EXPECT_FALSE(Stored("unlisted")->completed) << "dropped: the service does not list it";
-    EXPECT_DOUBLE_EQ(Stored("not_in_the_table")->progress, 0);
+    EXPECT_FALSE(Stored("unlisted").Completed) << "dropped: the service does not list it";
+    EXPECT_DOUBLE_EQ(Stored("not_in_the_table").Percent, 0);
 }
 
 TEST_F(OnlineEventHubTest, TheReporterHandsReportsToTheHub)
@@ -168,7 +171,7 @@ TEST_F(OnlineEventHubTest, TheReporterHandsReportsToTheHub)
     m_Hub->Start();
     Ref<Game::AchievementReporter> reporter = Host("Reporter")->AddComponent<Game::AchievementReporter>();
     Game::AchievementReporter::instance = reporter;
-    Game::AchievementReporter::SetPlatform(Ref<managed::Object>(m_Hub.Get()));
+    Game::AchievementReporter::SetService(Ref<managed::Object>(m_Hub.Get()));
     reporter->ReportProgress(S("first_flight"), 55);
     EXPECT_DOUBLE_EQ(m_Achievement->percent, 55);
     Game::AchievementReporter::instance = nullptr;
@@ -179,12 +182,12 @@ TEST_F(OnlineEventHubTest, ScoresAreSubmittedOnlyWhenSignedInToAKnownBoard)
     std::vector<bool> heard;
     m_Service->signInAvailable = false;
     m_Hub->Start();
-    EXPECT_FALSE(m_Hub->IsSignedIn());
+    EXPECT_FALSE(m_Hub->IsLoggedIn());
     m_Hub->SubmitScore(S("episode_time_1"), 500, Recording(heard));
     EXPECT_EQ(heard, std::vector<bool>{false}) << "signed out: false at once";
 
     m_Service->signInAvailable = true;
-    m_Hub->SignIn();
+    m_Hub->Login();
     m_Hub->SubmitScore(S("episode_time_1"), 500, Recording(heard));
     m_Hub->SubmitScore(S("no_such_board"), 500, Recording(heard));
     EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
@@ -233,15 +236,15 @@ TEST_F(OnlineEventHubTest, ScoresAreCachedUntilASubmissionMarksTheBoard)
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::FromCallable(
         &loads, [&loads](Ref<OnlineEventHub>, Ref<PlaceholderServiceClient::Scores>) { ++loads; });
     m_Hub->Start();
-    m_Hub->LoadScores(S("episode_time_2"));
+    m_Hub->ShowLeaderboard(S("episode_time_2"));
     Ref<PlaceholderServiceClient::Scores> first = m_Hub->leaderboards->get_Item(1)->scores;
-    m_Hub->LoadScores(S("episode_time_2"));
+    m_Hub->ShowLeaderboard(S("episode_time_2"));
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(m_Hub->leaderboards->get_Item(1)->scores, first) << "the cached list";
     m_Hub->SubmitScore(S("episode_time_2"), 900, nullptr);
-    m_Hub->LoadScores(S("episode_time_2"));
+    m_Hub->ShowLeaderboard(S("episode_time_2"));
     EXPECT_NE(m_Hub->leaderboards->get_Item(1)->scores, first) << "reloaded after a submission";
     ASSERT_EQ(m_Hub->leaderboards->get_Item(1)->scores->get_Count(), 1);
-    EXPECT_THROW(m_Hub->LoadScores(S("no_such_board")), managed::ManagedException);
+    EXPECT_THROW(m_Hub->ShowLeaderboard(S("no_such_board")), managed::ManagedException);
     OnlineEventHub::ScoresLoaded = nullptr;
 }

@@ -1,0 +1,8 @@
+#include "Game/Services/MissingKeyException.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::MissingKeyException, Game::kGameImage, "", "MissingKeyException")
+{
+    builder.Serializable();
+}

@@ -1,0 +1,206 @@
+// The achievement progress store on its file: a fresh install, entries written and read back,
+// damaged and foreign files set aside for zero entries, files of the older unkeyed form read once,
+// and the definitions' thresholds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Services/MissingKeyException.h"
+#include "Game/Services/SecondaryXmlStore.h"
+#include "Game/Tests/Engine/ProtectedFileBytes.h"
+#include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Platform/Managed/Crypto/HashAlgorithm.h"
+#include "Platform/Managed/IO/File.h"
+#include "ScriptApi/Core/Debug.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/ManagedExceptions.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace secondaryxmlstoretests
+{
+using Game::AchievementProgress;
+using Game::SecondaryXmlStore;
+using managed::Ref;
+using managed::String;
+
+Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
+
+const char* const kStoreKey = "key of this installation";
+
+class SecondaryXmlStoreTest : public ::testing::Test
+{
+protected:
+    SecondaryXmlStoreTest() { gametest::StartGameScripts(); }
+    ~SecondaryXmlStoreTest() override
+    {
+        for (const Ref<ZelvoEngine::GameObject>& host : m_Hosts)
+            ZelvoEngine::Object::DestroyImmediate(host.Get());
+        SecondaryXmlStore::instance = nullptr;
+    }
+
+    // A store asleep in an inactive object, with two definitions, opened on the test's file.
+    Ref<SecondaryXmlStore> OpenStore(const char* key = kStoreKey)
+    {
+        Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(S("Store"));
+        host->SetActive(false);
+        m_Hosts.push_back(host);
+        Ref<SecondaryXmlStore> store = host->AddComponent<SecondaryXmlStore>();
+        for (const char* id : {"first_level", "breaker"})
+        {
+            Ref<Game::AchievementDefinition> definition = managed::New<Game::AchievementDefinition>();
+            definition->Id = S(id);
+            definition->Threshold = 7.5;
+            definition->DebugThreshold = 2.9;
+            store->Definitions->Add(definition);
+        }
+        store->DigestKey = managed::NewByteArray(key);
+        store->Open(S(Path()));
+        return store;
+    }
+    std::string Path() const { return m_Folder.File("achievements.dat"); }
+    std::string FileText() const { return std::string(managed::BytesOf(managed::File::ReadAllBytes(S(Path())))); }
+    // A document in the file's keyed form.
+    std::string KeyedFile(const std::string& document, const char* key = kStoreKey)
+    {
+        Ref<Game::SaveFileCipher> cipher = managed::New<Game::SaveFileCipher>(Game::GameConfig::Current()->AchievementsPassword);
+        Ref<managed::ByteArray> cipherText = cipher->Encrypt(managed::NewByteArray(document));
+        Ref<managed::ByteArray> digest = managed::New<managed::HMACSHA1>(managed::NewByteArray(key))->ComputeHash(cipherText);
+        return std::string(managed::BytesOf(digest)) + std::string(managed::BytesOf(cipherText));
+    }
+    static std::string Document(const std::string& entries) { return "<?xml version=\"1.0\"?><achievements>" + entries + "</achievements>"; }
+
+    testsupport::TempDirectory m_Folder;
+    std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
+};
+
+TEST_F(SecondaryXmlStoreTest, AFreshInstallWritesOneZeroEntryPerDefinition)
+{
+    OpenStore();
+    ASSERT_TRUE(std::filesystem::exists(Path()));
+    Ref<SecondaryXmlStore> second = OpenStore();
+    EXPECT_EQ(second->Progress->get_Count(), 2);
+    for (const char* id : {"first_level", "breaker"})
+    {
+        AchievementProgress entry;
+        ASSERT_TRUE(second->Progress->TryGetValue(S(id), entry)) << id;
+        EXPECT_EQ(entry.Percent, 0);
+        EXPECT_FALSE(entry.Completed);
+        EXPECT_FALSE(entry.Announced);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path() + SecondaryXmlStore::kUnreadableSuffix));
+}
+
+TEST_F(SecondaryXmlStoreTest, EntriesAreWrittenAtOnceAndReadBackWhole)
+{
+    Ref<SecondaryXmlStore> store = OpenStore();
+    store->SetEntry(S("first_level"), AchievementProgress(100, true, true));
+    store->SetEntry(S("breaker"), AchievementProgress(37.25, false, false));
+    store->SetEntry(S("extra"), AchievementProgress(5, false, false));
+    const std::string written = FileText();
+
+    Ref<SecondaryXmlStore> reread = OpenStore();
+    AchievementProgress first = reread->DictionaryLookupOrDefault(S("first_level"));
+    EXPECT_EQ(first.Percent, 100);
+    EXPECT_TRUE(first.Completed);
+    EXPECT_TRUE(first.Announced);
+    EXPECT_EQ(reread->DictionaryLookupOrDefault(S("breaker")).Percent, 37.25);
+    Ref<SecondaryXmlStore::Snapshot> snapshot = reread->GetProgressSnapshot();
+    EXPECT_EQ(snapshot->get_Count(), 3);
+    EXPECT_EQ(FileText(), written) << "reading does not write the file";
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file stays";
+}
+
+TEST_F(SecondaryXmlStoreTest, UnknownIdsReadAsZeroWithoutBeingAdded)
+{
+    Ref<SecondaryXmlStore> store = OpenStore();
+    AchievementProgress unknown = store->DictionaryLookupOrDefault(S("never"));
+    EXPECT_EQ(unknown.Percent, 0);
+    EXPECT_FALSE(unknown.Completed);
+    EXPECT_FALSE(unknown.Announced);
+    EXPECT_FALSE(store->Progress->ContainsKey(S("never")));
+    EXPECT_EQ(store->DictionaryLookupOrDefault(nullptr).Percent, 0);
+}
+
+TEST_F(SecondaryXmlStoreTest, ThresholdsFollowTheBuildTruncatedAndUnknownIdsRaiseMissingKey)
+{
+    Ref<SecondaryXmlStore> store = OpenStore();
+    EXPECT_EQ(store->GetThreshold(S("breaker")), ZelvoEngine::Debug::get_isDebugBuild() ? 2 : 7);
+    EXPECT_MANAGED_THROW(store->GetThreshold(S("unknown")), Game::MissingKeyException);
+    store->DefinitionsIndexed = false;
+    store->DefinitionsById->Clear();
+    EXPECT_EQ(store->GetThreshold(S("first_level")), ZelvoEngine::Debug::get_isDebugBuild() ? 2 : 7) << "indexed again on use";
+}
+
+// Files that do not read whole: each is reported, set aside, and the store starts from zero entries.
+TEST_F(SecondaryXmlStoreTest, DamagedAndForeignFilesAreSetAsideForZeroEntries)
+{
+    const std::string good = "<achievement id=\"breaker\" percent=\"50\" completed=\"False\" announced=\"False\" />";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"nineteen bytes", std::string(19, 'x')},
+        {"digest of other content", KeyedFile(Document(good)).replace(0, 20, std::string(20, '\x01'))},
+        {"another installation's key", KeyedFile(Document(good), "another key")},
+        {"bad xml", KeyedFile("<achievements><achievement id=")},
+        {"missing id", KeyedFile(Document("<achievement percent=\"50\" />" + good))},
+        {"odd boolean", KeyedFile(Document("<achievement id=\"breaker\" completed=\"yes\" />"))},
+        {"percent not a number", KeyedFile(Document("<achievement id=\"breaker\" percent=\"half\" />"))},
+        {"another root", KeyedFile("<progress />")},
+    };
+    for (const Case& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        std::filesystem::remove(Path() + SecondaryXmlStore::kUnreadableSuffix);
+        gametest::WriteBytes(Path(), bad.bytes);
+        LogMessageCapture log;
+        Ref<SecondaryXmlStore> store = OpenStore();
+        EXPECT_TRUE(log.Contains("The achievement file")) << "the reason is reported";
+        EXPECT_EQ(store->Progress->get_Count(), 2);
+        EXPECT_EQ(store->DictionaryLookupOrDefault(S("breaker")).Percent, 0);
+        std::ifstream aside(Path() + SecondaryXmlStore::kUnreadableSuffix, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), bad.bytes) << "the unreadable file is kept";
+        EXPECT_EQ(OpenStore()->Progress->get_Count(), 2) << "the new file reads";
+    }
+}
+
+TEST_F(SecondaryXmlStoreTest, AFailedLoadKeepsTheEntriesInMemory)
+{
+    Ref<SecondaryXmlStore> store = OpenStore();
+    store->SetEntry(S("breaker"), AchievementProgress(60, false, false));
+    gametest::WriteBytes(Path(), KeyedFile(Document("<achievement id=\"breaker\" percent=\"10\" /><achievement />")));
+    LogMessageCapture log;
+    EXPECT_FALSE(store->Load());
+    EXPECT_EQ(store->DictionaryLookupOrDefault(S("breaker")).Percent, 60) << "nothing of the bad file is taken";
+}
+
+TEST_F(SecondaryXmlStoreTest, BooleansIgnoreCaseAndSpaceAndAbsentValuesAreZero)
+{
+    gametest::WriteBytes(Path(), KeyedFile(Document("<achievement id=\"breaker\" percent=\"100\" completed=\" TRUE \" announced=\"false\" />"
+                                                    "<achievement id=\"bare\" />")));
+    Ref<SecondaryXmlStore> store = OpenStore();
+    EXPECT_TRUE(store->DictionaryLookupOrDefault(S("breaker")).Completed);
+    EXPECT_FALSE(store->DictionaryLookupOrDefault(S("breaker")).Announced);
+    EXPECT_TRUE(store->Progress->ContainsKey(S("bare")));
+    EXPECT_EQ(store->DictionaryLookupOrDefault(S("bare")).Percent, 0);
+}
+
+TEST_F(SecondaryXmlStoreTest, AFileOfTheOlderUnkeyedFormIsReadOnceAndWrittenKeyed)
+{
+    const std::string older = gametest::ProtectedBytes(
+        Document("<achievement id=\"breaker\" percent=\"80\" completed=\"False\" announced=\"False\" />"),
+        Game::GameConfig::Current()->AchievementsPassword->ToUtf8());
+    gametest::WriteBytes(Path(), older);
+    Ref<SecondaryXmlStore> store = OpenStore();
+    EXPECT_EQ(store->DictionaryLookupOrDefault(S("breaker")).Percent, 80);
+    EXPECT_NE(FileText(), older) << "written again in the keyed form";
+    EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("breaker")).Percent, 80);
+}
+}  // namespace secondaryxmlstoretests

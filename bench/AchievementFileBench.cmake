@@ -1,0 +1,1 @@
+engine_benchmark(AchievementFileBench DEPS game platform_managed)
