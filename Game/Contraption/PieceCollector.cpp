@@ -15,6 +15,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Math/Random.h"
+#include "ScriptApi/Math/ValueMath.h"
 
 MANAGED_REGISTER(Game::FlyingPiece, Game::kGameImage, "", "FlyingPiece")
 {
@@ -142,16 +143,20 @@ void PieceCollector::PlayThrottled(const Ref<SoundList>& recent, const Ref<Sound
 
 bool PieceCollector::StepPiece(FlyingPiece& flying, Vector3 goal, float dt)
 {
-    Ref<Transform> piece = flying.piece;
+    const Ref<Transform>& piece = flying.piece;
     if (!piece)
         return true;
     const Vector3 at = piece->get_position();
-    const float distance = (at - goal).get_magnitude();
+    // The way to the goal gives both the distance and the direction (normalising it again would
+    // take the same square root a second time).
+    const Vector3 toGoal = goal - at;
+    const float distance = toGoal.get_magnitude();
+    const Vector3 direction = distance > ZelvoEngine::detail::kNormalizeEpsilon ? toGoal / distance : Vector3(0, 0, 0);
     float speed = speedCurve ? speedCurve->Evaluate(flying.age) : 0.0f;
     // A curve of damaged keys must not send the piece off to nowhere.
     if (!std::isfinite(speed))
         speed = 0;
-    flying.velocity = Vector3::Lerp(flying.velocity, (goal - at).get_normalized() * speed, dt * kSteering);
+    flying.velocity = Vector3::Lerp(flying.velocity, direction * speed, dt * kSteering);
     piece->set_position(at + flying.velocity * dt);
     flying.age += dt;
     if (distance >= kArrivalDistance)

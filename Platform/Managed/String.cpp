@@ -28,6 +28,18 @@ Ref<String> String::New(std::u16string_view text) {
 
 Ref<String> String::FromUtf8(std::string_view text) { return New(Utf8ToUtf16(text)); }
 
+// Widened straight into the string: a long text needs no UTF-16 copy on the side.
+Ref<String> String::FromAscii(std::string_view ascii) {
+    if (ascii.size() > static_cast<std::size_t>(INT32_MAX / 2)) Throw<OutOfMemoryException>("string too long");
+    auto length = static_cast<int32_t>(ascii.size());
+    String* string = new (ExtraBytes{(ascii.size() + 1) * sizeof(char16_t)}) String(length);
+    char16_t* chars = string->MutableChars();
+    for (std::size_t i = 0; i < ascii.size(); ++i) chars[i] = static_cast<unsigned char>(ascii[i]);
+    chars[length] = u'\0';
+    detail::InitializeObjectHeader(string, StaticClass());
+    return Ref<String>::Adopt(string);
+}
+
 String* String::Empty() {
     static String* empty = New(std::u16string_view()).Detach();  // shared for the whole process
     return empty;

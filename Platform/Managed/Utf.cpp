@@ -1,6 +1,7 @@
 #include "Platform/Managed/Utf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace managed {
 
@@ -68,7 +69,7 @@ std::string EncodeUtf8(std::u16string_view text, bool keepLoneSurrogates) {
 
 std::u16string DecodeUtf8(std::string_view text, bool acceptSurrogates) {
     std::u16string out;
-    const std::size_t ascii = AsciiPrefix(text);
+    const std::size_t ascii = AsciiPrefixLength(text);
     out.reserve(text.size());
     out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
     std::size_t i = ascii;
@@ -99,6 +100,19 @@ std::u16string DecodeUtf8(std::string_view text, bool acceptSurrogates) {
     return out;
 }
 }  // namespace
+
+std::size_t AsciiPrefixLength(std::string_view text) {
+    // Eight bytes a step: a long text's check would otherwise cost as much as its widening.
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    std::size_t length = 0;
+    for (; length + 8 <= text.size(); length += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + length, sizeof(word));
+        if (word & kHighBits) break;
+    }
+    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80) ++length;
+    return length;
+}
 
 std::string Utf16ToUtf8(std::u16string_view text) { return EncodeUtf8(text, true); }
 std::u16string Utf8ToUtf16(std::string_view text) { return DecodeUtf8(text, true); }

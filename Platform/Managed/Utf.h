@@ -17,6 +17,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // (ED A0 80 reads as three U+FFFD, one per byte that cannot start or continue a sequence).
 std::string Utf16ToUtf8Replacing(std::u16string_view text);
 std::u16string Utf8ToUtf16Replacing(std::string_view text);
+// How many bytes from the start are plain ASCII (below 0x80).
+std::size_t AsciiPrefixLength(std::string_view text);
 // Replaces every surrogate that is not part of a pair with U+FFFD.
 void ReplaceLoneSurrogates(std::u16string& text);
 

@@ -140,6 +140,7 @@ void BuiltinResourceManager::SetupDefaultResources()
     m_ResourcePath = kResourcePath;
     m_OpenToAllNames = true;
     m_Resources.clear();
+    ++m_TableVersion;
     for (const TableRow& row : kDefaultResources)
         RegisterResource(row.localID, row.name, row.className);
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kGUISkinTextures)); ++i)
@@ -158,6 +159,7 @@ void BuiltinResourceManager::RegisterResource(int32_t localID, const char* name,
     if (PersistentManager* persistent = GetPersistentManager())
         resource.instanceID = persistent->InstanceIDForPathAndLocalID(m_ResourcePath, localID);
     m_Resources.push_back(resource);
+    ++m_TableVersion;
 }
 
 Object* BuiltinResourceManager::GetResource(int classID, const std::string& name)

@@ -36,9 +36,12 @@ public:
 
     const std::vector<BuiltinResource>& GetResources() const { return m_Resources; }
     bool IsOpenToAllNames() const { return m_OpenToAllNames; }
+    // Changes whenever the table changes: an answer remembered with it holds while it stays.
+    uint32_t GetTableVersion() const { return m_TableVersion; }
 
 private:
     std::string m_ResourcePath;
+    uint32_t m_TableVersion = 0;
     bool m_OpenToAllNames = false;
     // By name (bytes), then class ID.
     std::vector<BuiltinResource> m_Resources;

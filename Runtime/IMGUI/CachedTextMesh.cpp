@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameTimeSource.h"
 #include "Runtime/Objects/CachedInstanceID.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/VertexData/VertexFormat.h"
 
 namespace cachedtextmesh_detail
@@ -31,6 +32,22 @@ constexpr float kNoHeightLimit = 3.4028235e38f;
 std::vector<CachedTextMesh*> g_Entries;
 // The font text meshes draw with unless told otherwise.
 CachedInstanceID g_DefaultFont;
+// A default resources file without the font gives the same answer until the table changes: asking
+// again would read the file and log the miss for every text set.
+struct DefaultFontMiss
+{
+    bool missed = false;
+    uint32_t tableVersion = 0;
+    const PersistentManager* persistent = nullptr;
+};
+DefaultFontMiss g_DefaultFontMiss;
+
+bool IsKnownDefaultFontMiss()
+{
+    return g_DefaultFontMiss.missed &&
+           g_DefaultFontMiss.tableVersion == GetBuiltinResourceManager().GetTableVersion() &&
+           g_DefaultFontMiss.persistent == GetPersistentManager();
+}
 
 // Four code units a step: one multiply per unit, each waiting on the last, would cost a long
 // text's look-up more than the rest of it. Only equal texts need equal hashes.
@@ -259,14 +276,18 @@ void CachedTextMesh::Render(const VertexChannelBinding& channels)
 void OverrideDefaultTextFont(Font* font)
 {
     g_DefaultFont.Set(font != nullptr ? font->GetInstanceID() : 0);
+    g_DefaultFontMiss = {};
 }
 
 Font* GetDefaultTextFont()
 {
     if (Font* font = PPtr<Font>(g_DefaultFont.Get()).Get())
         return font;
+    if (IsKnownDefaultFontMiss())
+        return nullptr;
     Font* font = GetBuiltinResource<Font>("Arial.ttf");
     g_DefaultFont.Set(font != nullptr ? font->GetInstanceID() : 0);
+    g_DefaultFontMiss = {font == nullptr, GetBuiltinResourceManager().GetTableVersion(), GetPersistentManager()};
     return font;
 }
 

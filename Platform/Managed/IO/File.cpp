@@ -132,6 +132,37 @@ std::string ReadWhole(const std::string& path) {
     return bytes;
 }
 
+ssize_t ReadSome(int fd, unsigned char* into, std::size_t count, const std::string& path) {
+    for (;;) {
+        ssize_t read = ::read(fd, into, count);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) ThrowIOError(path, errno);
+        return read;
+    }
+}
+
+// A regular file reads straight into the array of the size it has: no buffer on the side and no
+// copy. One whose size changes while it is read, or that is no regular file, reads the general way.
+Ref<ByteArray> ReadWholeIntoArray(const std::string& path) {
+    if (IsDirectory(path)) ThrowIOError(path, EACCES);
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) ThrowIOError(path, errno);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) ThrowIOError(path, errno);
+    if (!S_ISREG(info.st_mode) || info.st_size > INT32_MAX) return NewByteArray(ReadWhole(path));
+    const auto size = static_cast<std::size_t>(info.st_size);
+    Ref<ByteArray> bytes = ByteArray::New(static_cast<int32_t>(size));
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t count = ReadSome(file.Get(), bytes->Data() + done, size - done, path);
+        if (count == 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    unsigned char probe = 0;
+    if (done == size && ReadSome(file.Get(), &probe, 1, path) == 0) return bytes;
+    return NewByteArray(ReadWhole(path));
+}
+
 void CopyContents(const std::string& source, const std::string& destination) {
     std::string bytes = ReadWhole(source);
     WriteFileAtomically(destination, bytes);
@@ -225,7 +256,7 @@ bool File::Exists(const Ref<String>& path) {
     return IsRegularFile(path->ToUtf8());
 }
 
-Ref<ByteArray> File::ReadAllBytes(const Ref<String>& path) { return NewByteArray(ReadWhole(NativePath(path))); }
+Ref<ByteArray> File::ReadAllBytes(const Ref<String>& path) { return ReadWholeIntoArray(NativePath(path)); }
 
 Ref<String> File::ReadAllText(const Ref<String>& path) { return String::New(Encoding::DetectAndDecode(ReadWhole(NativePath(path)))); }
 

@@ -90,15 +90,17 @@ Ref<ByteArray> Encoding::GetBytes(const Ref<String>& text) {
 
 Ref<String> Encoding::GetString(const Ref<ByteArray>& bytes) {
     if (bytes.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: bytes");
-    return String::New(Decode(BytesOf(bytes)));
+    return DecodeToString(BytesOf(bytes));
 }
 
 Ref<String> Encoding::GetString(const Ref<ByteArray>& bytes, int32_t index, int32_t count) {
     if (bytes.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: bytes");
     if (index < 0 || count < 0 || index > bytes->GetLength() - count)
         Throw<ArgumentOutOfRangeException>("Index and count must refer to a location within the buffer.");
-    return String::New(Decode(BytesOf(bytes).substr(static_cast<std::size_t>(index), static_cast<std::size_t>(count))));
+    return DecodeToString(BytesOf(bytes).substr(static_cast<std::size_t>(index), static_cast<std::size_t>(count)));
 }
+
+Ref<String> Encoding::DecodeToString(std::string_view bytes) const { return String::New(Decode(bytes)); }
 
 Ref<ByteArray> Encoding::GetPreamble() { return NewByteArray(Preamble()); }
 
@@ -112,6 +114,11 @@ std::u16string Encoding::DetectAndDecode(std::string_view bytes) {
 Ref<String> UTF8Encoding::get_WebName() { return String::FromUtf8("utf-8"); }
 std::string UTF8Encoding::Encode(std::u16string_view text) const { return Utf16ToUtf8Replacing(text); }
 std::u16string UTF8Encoding::Decode(std::string_view bytes) const { return Utf8ToUtf16Replacing(bytes); }
+
+Ref<String> UTF8Encoding::DecodeToString(std::string_view bytes) const {
+    if (AsciiPrefixLength(bytes) == bytes.size()) return String::FromAscii(bytes);
+    return Encoding::DecodeToString(bytes);
+}
 std::string_view UTF8Encoding::Preamble() const { return m_EmitIdentifier ? kUtf8Mark : std::string_view(); }
 
 Ref<String> UnicodeEncoding::get_WebName() { return String::FromUtf8(m_BigEndian ? "utf-16BE" : "utf-16"); }

@@ -36,6 +36,7 @@ public:
 
     virtual std::string Encode(std::u16string_view text) const = 0;
     virtual std::u16string Decode(std::string_view bytes) const = 0;
+    virtual Ref<String> DecodeToString(std::string_view bytes) const;
     virtual std::string_view Preamble() const = 0;
 
     static std::u16string DetectAndDecode(std::string_view bytes);
@@ -49,6 +50,7 @@ public:
     Ref<String> get_WebName() override;
     std::string Encode(std::u16string_view text) const override;
     std::u16string Decode(std::string_view bytes) const override;
+    Ref<String> DecodeToString(std::string_view bytes) const override;
     std::string_view Preamble() const override;
 
     bool m_EmitIdentifier = false;

@@ -34,6 +34,11 @@ TEST_F(FileTest, WholeFileReadsAndWrites) {
     EXPECT_TRUE(File::Exists(path));
     EXPECT_EQ(BytesOf(File::ReadAllBytes(path)), std::string_view("\0\x01\xff", 3));
 
+    File::WriteAllBytes(path, NewByteArray(""));
+    EXPECT_EQ(File::ReadAllBytes(path)->GetLength(), 0);
+    // A file whose stated size is not its content (the kernel's files state 0) is read whole.
+    EXPECT_GT(File::ReadAllBytes(S("/proc/self/status"))->GetLength(), 0);
+
     File::WriteAllText(path, S("caf\xc3\xa9\nline two"));
     std::string raw;
     ASSERT_TRUE(testsupport::ReadFileBytes(m_Folder.File("save.dat"), raw));

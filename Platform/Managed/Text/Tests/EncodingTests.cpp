@@ -5,6 +5,7 @@
 #include "Platform/Managed/Text/BitConverter.h"
 #include "Platform/Managed/Text/Convert.h"
 #include "Platform/Managed/Text/Encoding.h"
+#include "Platform/Managed/Utf.h"
 #include "TestSupport/ManagedExceptions.h"
 
 using namespace managed;
@@ -149,4 +150,24 @@ TEST(EncodingTest, SingleByteEncodingsAndLookupByWebName) {
     for (const char* unknown : {"", "klingon", "utf-8;", "'utf-8'"})
         EXPECT_MANAGED_THROW(Encoding::GetEncoding(String::FromUtf8(unknown)), ArgumentException) << unknown;
     EXPECT_MANAGED_THROW(Encoding::GetEncoding(nullptr), ArgumentNullException);
+}
+
+TEST(EncodingTest, Utf8TextsDecodeAlikeWhereverTheirFirstNonAsciiByteFalls) {
+    // Texts that are ASCII up to their end take a short way; one non-ASCII byte anywhere must not.
+    for (std::size_t position = 0; position <= 18; ++position) {
+        std::string bytes(18, 'a');
+        EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes))->ToUtf8(), bytes);
+        bytes.insert(position, "\xc3\xa9");
+        std::string malformed = bytes;
+        malformed[position] = '\xff';
+        EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes))->ToUtf8(), bytes) << position;
+        const Ref<String> replaced = Encoding::get_UTF8()->GetString(NewByteArray(malformed));
+        ASSERT_EQ(replaced->get_Length(), 20) << position;
+        EXPECT_EQ(replaced->GetChars()[position], u'\xFFFD') << position;
+        EXPECT_EQ(replaced->GetChars()[position + 1], u'\xFFFD') << position;
+        // A range may cut the sequence: the general decoder's answer holds there too.
+        EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes), 1, 18)->View(),
+                  Utf8ToUtf16Replacing(std::string_view(bytes).substr(1, 18)))
+            << position;
+    }
 }
