@@ -34,6 +34,7 @@ MANAGED_REGISTER(Game::StartupSequence, Game::kGameImage, "", "StartupSequence")
     MANAGED_FIELD(waitingForQuery);
     MANAGED_FIELD(currentTitle);
     MANAGED_FIELD(mainStarted);
+    MANAGED_FIELD(servicesWaitLimit);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(OnServicesReady);
@@ -101,7 +102,7 @@ void StartupSequence::Start()
 {
     updateAgent = UpdateAgent::Create();
     ProgressStore::DeleteKey(String::FromUtf8(kLegacyStartupKey), ProgressStore::LocalStore);
-    if (OnlineServices::IsReady() || !NetworkReachable())
+    if (OnlineServices::IsReady() || !NetworkReachable() || servicesWaitLimit <= 0)
     {
         StartMainRoutine();
         return;
@@ -132,7 +133,7 @@ void StartupSequence::StartMainRoutine()
 managed::IEnumerator StartupSequence::ServicesReadyLimit()
 {
     const float start = realtime();
-    while (!mainStarted && realtime() - start <= kServicesWaitLimit)
+    while (!mainStarted && realtime() - start <= servicesWaitLimit)
         co_yield nullptr;
     if (!mainStarted)
         OnServicesReady(false);
@@ -182,7 +183,7 @@ managed::IEnumerator StartupSequence::MainRoutine()
         else
         {
             const float start = realtime();
-            while (!OnlineServices::IsReady() && realtime() - start <= kServicesWaitLimit)
+            while (!OnlineServices::IsReady() && servicesWaitLimit > 0 && realtime() - start <= servicesWaitLimit)
                 co_yield nullptr;
             updateAgent->FetchConfig(UpdateAgent::FetchCallback::FromMethod(Ref<StartupSequence>(this), &StartupSequence::OnConfigFetched));
         }

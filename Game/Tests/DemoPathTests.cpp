@@ -1,11 +1,11 @@
 // The demo played through the game's own menus by the player program, twice, each in a process of
-// its own, headless in fixed-delta mode with the same scripted input: the start screen's Play, the
-// main menu's Play, the first episode of the carousel, level 1 of the grid; then each of the
+// its own, headless in fixed-delta mode with the same scripted input: the two splash screens of the
+// start-up, the main menu's Play, the first episode of the carousel, level 1 of the grid; then each of the
 // episode's three levels built and driven to its goal as the contraption level's replay does (level
 // 1 paused and resumed on the way),
 // Next on the results screen of the first two and, on the third (the episode's last regular level),
-// the button back to the grid. Each screen shows at its frame; the main menu and the carousel at
-// rest are the images worked out by hand, the grid's buttons are checked where they lie; the save
+// the button back to the grid. Each screen shows at its frame; the splashes, the main menu, the
+// carousel at rest and the grid after the levels are the images worked out by hand; the save
 // file holds the three completions with one star each, and the two runs present the same frames.
 #include <gtest/gtest.h>
 
@@ -32,29 +32,31 @@ using testsupport::RunProgram;
 // The bundle of the default run, beside the start screen's description.
 const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 
-// The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode).
-constexpr int kMainMenuFrame = 23;
-constexpr int kCarouselFrame = 35;
-constexpr int kGridFrame = 65;
+// The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode): the
+// two splashes of 0.6 s each, the second staying until the main menu has loaded.
+constexpr int kSecondSplashFrame = 31;
+constexpr int kMainMenuFrame = 65;
+constexpr int kCarouselFrame = 77;
+constexpr int kCarouselAtRestFrame = 101;
+constexpr int kGridFrame = 107;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {95, 1155, 2252};
-constexpr int kButtonBarFrames[3] = {1053, 2150, 3239};
-constexpr int kGridAgainFrame = 3341;
-constexpr int kFrames = 3370;
+constexpr int kLevelFrames[3] = {137, 1197, 2294};
+constexpr int kButtonBarFrames[3] = {1095, 2192, 3281};
+constexpr int kGridAgainFrame = 3383;
+constexpr int kFrames = 3412;
 // Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
 // button at (-2.5, 0)) as the pause test does, 40 frames later.
-constexpr int kPauseTapFrame = 434;
-constexpr int kPausedFrame = 436;
-constexpr int kResumeTapFrame = 474;
+constexpr int kPauseTapFrame = 476;
+constexpr int kPausedFrame = 478;
+constexpr int kResumeTapFrame = 516;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
 // a unit) around the window's centre (480, 320).
 std::vector<std::string> ScriptedInput()
 {
-    std::vector<std::string> input = {"--tap", "20", "480", "272",   // the start screen's Play
-                                      "--tap", "30", "480", "384",   // the main menu's Play at (0, -2)
-                                      "--tap", "60", "480", "320",   // the first episode, at rest in the middle
-                                      "--tap", "90", "213", "160"};  // level 1, the grid's first cell
+    std::vector<std::string> input = {"--tap", "72", "480", "384",    // the main menu's Play at (0, -2)
+                                      "--tap", "102", "480", "320",   // the first episode, at rest in the middle
+                                      "--tap", "132", "213", "160"};  // level 1, the grid's first cell
     // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
     // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
     for (int level = 0; level < 3; ++level)
@@ -74,6 +76,21 @@ std::vector<std::string> ScriptedInput()
 }
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// The splashes by hand: the first a light ground (40 x 24, over the whole view) with a 6 x 6 mark
+// in the middle, the second a dark ground with a 12 x 2 bar 3 units below the middle.
+Pixel FirstSplash(int x, int y)
+{
+    if (In(x, y, 384, 224, 576, 416))
+        return {204, 51, 0};
+    return {204, 204, 153};
+}
+Pixel SecondSplash(int x, int y)
+{
+    if (In(x, y, 288, 384, 672, 448))
+        return {255, 204, 51};
+    return {0, 51, 102};
+}
 
 // The main menu by hand: its title bar (16 x 3 at (0, 5)) and its Play button (6 x 3 at (0, -2)).
 Pixel MainMenu(int x, int y)
@@ -99,6 +116,37 @@ Pixel Carousel(int x, int y)
     if (In(x, y, 592, 240, 752, 400))
         return {102, 102, 102};
     return {102, 51, 102};
+}
+
+// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera.
+bool InWorld(int x, int y, double x0, double y0, double x1, double y1)
+{
+    const double wx = (x + 0.5 - 480) / 32, wy = (320 - y - 0.5) / 32;
+    return wx >= x0 && wx < x1 && wy > y0 && wy <= y1;
+}
+
+// The grid after the episode's three levels: four cells 25/6 units apart from -25/3, 5 units up,
+// each an open level's 3 x 3 green face; the first three with one star (0.6 x 0.6, 0.8 left of and
+// 1 below the cell's middle). The labels are text, left out.
+double GridCellX(int cell) { return -25.0 / 3 + cell * 25.0 / 6; }
+Pixel GridAfterLevels(int x, int y)
+{
+    for (int cell = 0; cell < 4; ++cell)
+    {
+        const double cx = GridCellX(cell);
+        if (cell < 3 && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
+            return {255, 204, 0};
+        if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+            return {0, 153, 0};
+    }
+    return {51, 51, 102};
+}
+bool GridLabel(int x, int y)
+{
+    for (int cell = 0; cell < 4; ++cell)
+        if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
+            return true;
+    return false;
 }
 
 class DemoPathTest : public ::testing::Test
@@ -144,17 +192,22 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     ASSERT_NO_FATAL_FAILURE(Play(0));
 
-    const Pixel startScreen{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
-    EXPECT_EQ(Corner(kMainMenuFrame - 1), startScreen) << "the start screen until its Play loads the main menu";
-    EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, [](int, int) { return false; }), 0) << "the main menu's first frame";
+    const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
+    const auto nothingLeftOut = [](int, int) { return false; };
+    EXPECT_EQ(WrongPixels(1, FirstSplash, nothingLeftOut), 0) << "the first splash from the first frame";
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, nothingLeftOut), 0) << "for 0.6 s";
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, nothingLeftOut), 0) << "then the second";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, nothingLeftOut), 0) << "until the main menu has loaded";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, nothingLeftOut), 0) << "the main menu's first frame";
     // The star counts under the faces are text, left out.
-    EXPECT_EQ(WrongPixels(59, Carousel, [](int x, int y) { return In(x, y, 440, 360, 720, 410); }), 0) << "the carousel at rest";
+    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, Carousel, [](int x, int y) { return In(x, y, 440, 360, 720, 410); }), 0)
+        << "the carousel at rest";
     EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
 
     // The grid: four cells 133.3 pixels apart from 213.3, 160 rows from the top; level 1 open (the
     // Play green face around its label), the others locked (the lock's dark grey in the middle).
     const testsupport::DecodedPNG grid = Image(kGridFrame);
-    EXPECT_EQ(At(grid, 5, 5), startScreen);
+    EXPECT_EQ(At(grid, 5, 5), gridGround);
     EXPECT_EQ(At(grid, 213, 160), (Pixel{255, 255, 255})) << "level 1's label";
     EXPECT_EQ(At(grid, 175, 125), button);
     for (int cell = 1; cell < 4; ++cell)
@@ -177,8 +230,9 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     }
     // Back on the grid, the four levels open: each shows its label where level 1's lock was, on its
     // green face (the faces' quad mesh was unloaded while the levels played and is read again).
+    EXPECT_EQ(WrongPixels(kGridAgainFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
     const testsupport::DecodedPNG again = Image(kGridAgainFrame);
-    EXPECT_EQ(At(again, 5, 5), startScreen) << "the grid again";
+    EXPECT_EQ(At(again, 5, 5), gridGround) << "the grid again";
     for (int cell = 0; cell < 4; ++cell)
     {
         const int x = 213 + cell * 400 / 3;
