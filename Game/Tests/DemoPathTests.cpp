@@ -152,12 +152,24 @@ bool GridLabel(int x, int y)
 class DemoPathTest : public ::testing::Test
 {
 protected:
-    void Play(int run)
+    void Compile()
+    {
+        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+    // The scripted path, or `frames` frames without input; `before` goes in front of the player
+    // (a program it runs under).
+    void Play(int run, int frames = kFrames, const std::vector<std::string>& before = {})
     {
         const std::string home = m_Folder.File("home" + std::to_string(run));
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, kFrames);
-        const std::vector<std::string> input = ScriptedInput();
-        arguments.insert(arguments.end(), input.begin(), input.end());
+        std::vector<std::string> arguments = before;
+        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
+        arguments.insert(arguments.end(), player.begin(), player.end());
+        if (frames == kFrames)
+        {
+            const std::vector<std::string> input = ScriptedInput();
+            arguments.insert(arguments.end(), input.begin(), input.end());
+        }
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
@@ -182,14 +194,26 @@ protected:
         return wrong;
     }
     Pixel Corner(int frame) { return At(Image(frame), 5, 5); }
+    int FramesDifferingBetweenRuns(int frames)
+    {
+        int different = 0;
+        for (int frame = 1; frame <= frames; ++frame)
+        {
+            std::string first, second;
+            EXPECT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 0, frame), first));
+            EXPECT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 1, frame), second));
+            if (first != second && ++different <= 3)
+                ADD_FAILURE() << "frame " << frame << " differs between the runs";
+        }
+        return different;
+    }
 
     testsupport::TempDirectory m_Folder;
 };
 
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
-    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0));
 
     const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
@@ -253,15 +277,20 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
     ASSERT_NO_FATAL_FAILURE(Play(1));
-    int different = 0;
-    for (int frame = 1; frame <= kFrames; ++frame)
-    {
-        std::string first, second;
-        ASSERT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 0, frame), first));
-        ASSERT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 1, frame), second));
-        if (first != second && ++different <= 3)
-            ADD_FAILURE() << "frame " << frame << " differs between the runs";
-    }
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
+}
+
+// The default run without input: the splashes, then the main menu until its 300th frame; in a network
+// namespace of its own, without interfaces, it shows the same frames (it needs no network).
+TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
+{
+    constexpr int kDefaultFrames = 300;
+    if (RunProgram({"/usr/bin/unshare", "-n", "/bin/true"}, m_Folder.Path(), {}).exitCode != 0)
+        GTEST_SKIP() << "no network namespace can be made here";
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames));
+    EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }), 0);
+    ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {"/usr/bin/unshare", "-n"}));
+    EXPECT_EQ(FramesDifferingBetweenRuns(kDefaultFrames), 0);
 }
 }  // namespace demopathtests
