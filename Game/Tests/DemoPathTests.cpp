@@ -92,9 +92,12 @@ Pixel SecondSplash(int x, int y)
     return {0, 51, 102};
 }
 
-// The main menu by hand: its title bar (16 x 3 at (0, 5)) and its Play button (6 x 3 at (0, -2)).
+// The main menu by hand: its title bar (16 x 3 at (0, 5)), its Play button (6 x 3 at (0, -2)) and
+// the drawer's button (2 x 2 at (13, 8.5)).
 Pixel MainMenu(int x, int y)
 {
+    if (In(x, y, 864, 16, 928, 80))
+        return {51, 102, 204};
     if (In(x, y, 224, 112, 736, 208))
         return {204, 153, 51};
     if (In(x, y, 384, 336, 576, 432))
@@ -149,6 +152,54 @@ bool GridLabel(int x, int y)
     return false;
 }
 
+// The main menu with its drawer open (6 x 12, its middle at (11, 0)): the sound switch's track
+// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, and the credits button (4 x 2)
+// 3 units down.
+Pixel MainMenuWithDrawer(int x, int y)
+{
+    if (InWorld(x, y, 11.4, 2.4, 12.6, 3.6))
+        return {0, 153, 0};
+    if (InWorld(x, y, 9.5, 2.6, 12.5, 3.4))
+        return {51, 51, 51};
+    if (InWorld(x, y, 9, -4, 13, -2))
+        return {204, 102, 0};
+    if (InWorld(x, y, 8, -6, 14, 6))
+        return {204, 204, 204};
+    return MainMenu(x, y);
+}
+
+// The credits' first frame: the column stands with its top at y 25 under a camera at (7, 20); its
+// sections in name order, each a title (character size 0.8) over lines 1 unit apart (0.6), 2.5 units
+// below the section before. Every character of the box font is a box of 0.8 by 1 character sizes,
+// one character size apart, in white over its black shadow 0.1 right and down.
+struct CreditsLineText
+{
+    const char* text;
+    double top, size;
+};
+constexpr CreditsLineText kCreditsLines[] = {{"Credits", 25, 0.8}, {"Game and engine", 24, 0.6}, {"The Zelvo makers", 23, 0.6},
+                                             {"Thanks", 20.5, 0.8}, {"Everyone who played", 19.5, 0.6}};
+bool InCreditsText(double wx, double wy, double dx, double dy)
+{
+    for (const CreditsLineText& line : kCreditsLines)
+        for (int i = 0; line.text[i] != 0; ++i)
+        {
+            const double x0 = dx + i * line.size, top = line.top + dy;
+            if (line.text[i] != ' ' && wx >= x0 && wx < x0 + 0.8 * line.size && wy <= top && wy > top - line.size)
+                return true;
+        }
+    return false;
+}
+Pixel Credits(int x, int y)
+{
+    const double wx = (x + 0.5 - 480) / 32 + 7, wy = (320 - y - 0.5) / 32 + 20;
+    if (InCreditsText(wx, wy, 0, 0))
+        return {255, 255, 255};
+    if (InCreditsText(wx, wy, 0.1, -0.1))
+        return {0, 0, 0};
+    return {0, 51, 51};
+}
+
 class DemoPathTest : public ::testing::Test
 {
 protected:
@@ -157,19 +208,15 @@ protected:
         const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
-    // The scripted path, or `frames` frames without input; `before` goes in front of the player
-    // (a program it runs under).
-    void Play(int run, int frames = kFrames, const std::vector<std::string>& before = {})
+    // `frames` frames with the given input (and other switches); `before` goes in front of the
+    // player (a program it runs under).
+    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {})
     {
         const std::string home = m_Folder.File("home" + std::to_string(run));
         std::vector<std::string> arguments = before;
         const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
-        if (frames == kFrames)
-        {
-            const std::vector<std::string> input = ScriptedInput();
-            arguments.insert(arguments.end(), input.begin(), input.end());
-        }
+        arguments.insert(arguments.end(), input.begin(), input.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
@@ -194,6 +241,18 @@ protected:
         return wrong;
     }
     Pixel Corner(int frame) { return At(Image(frame), 5, 5); }
+    // The progress file (or, plain, the settings file) that run wrote at its exit.
+    managed::Ref<Game::SaveFileStore> SaveOf(int run, const std::string& file = "progress.dat")
+    {
+        const std::string save = m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents/" + file;
+        if (!std::filesystem::exists(save))
+            return nullptr;
+        const bool progress = file == "progress.dat";
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(save), progress, progress ? Game::GameConfig::Current()->SaveFilePassword : managed::String::Empty());
+        store->Load();
+        return store;
+    }
     int FramesDifferingBetweenRuns(int frames)
     {
         int different = 0;
@@ -214,7 +273,7 @@ protected:
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, ScriptedInput()));
 
     const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
     const auto nothingLeftOut = [](int, int) { return false; };
@@ -264,11 +323,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
     }
 
-    const std::string save = m_Folder.File("home0") + "/zelvo/Documents/progress.dat";
-    ASSERT_TRUE(std::filesystem::exists(save));
-    managed::Ref<Game::SaveFileStore> store =
-        managed::New<Game::SaveFileStore>(managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
-    store->Load();
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
     for (const char* level : {"Demo1", "Demo2", "Demo3"})
     {
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_completed"), -1), 1) << level;
@@ -276,7 +332,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     }
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 }
 
@@ -288,9 +344,40 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
     if (RunProgram({"/usr/bin/unshare", "-n", "/bin/true"}, m_Folder.Path(), {}).exitCode != 0)
         GTEST_SKIP() << "no network namespace can be made here";
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, {}));
     EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }), 0);
-    ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {"/usr/bin/unshare", "-n"}));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {}, {"/usr/bin/unshare", "-n"}));
     EXPECT_EQ(FramesDifferingBetweenRuns(kDefaultFrames), 0);
+}
+// The main menu's drawer: its button opens it, and the frame after its opening is the image by hand;
+// the sound switch, pressed on its left half, turns the sound off (the setting is written and the mix
+// is silent from then on); the drawer's credits button opens the credits, their first frame by hand.
+TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
+{
+    constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 135;
+    constexpr int kFramesPlayed = 140;
+    const std::string wav = m_Folder.File("mix.wav");
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
+                                  "--tap", std::to_string(kSwitchTapFrame), "800", "224",                    // the switch's left half
+                                  "--tap", std::to_string(kCreditsTapFrame), "832", "416"}));                // the credits button
+    const auto nothingLeftOut = [](int, int) { return false; };
+    EXPECT_EQ(WrongPixels(kDrawerTapFrame, MainMenu, nothingLeftOut), 0) << "closed, the drawer is not drawn";
+    EXPECT_NE(At(Image(kDrawerOpenFrame - 2), 740, 480), (Pixel{204, 204, 204})) << "still sliding in";
+    EXPECT_EQ(WrongPixels(kDrawerOpenFrame, MainMenuWithDrawer, nothingLeftOut), 0) << "the drawer open";
+    EXPECT_NE(At(Image(kCreditsTapFrame), 864, 224), (Pixel{0, 153, 0})) << "the knob left the on end";
+    EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
+    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, nothingLeftOut), 0) << "the credits' first frame";
+
+    managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetInt(managed::String::FromUtf8("sound_on"), -1), 0) << "the sound setting is off";
+    // The mix: 48,000 stereo frames of two 32-bit floats a second, 960 a game frame.
+    std::string mix;
+    ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
+    const size_t first = 44 + size_t(kSwitchTapFrame + 2) * 960 * 8;
+    ASSERT_GT(mix.size(), first);
+    EXPECT_EQ(mix.find_first_not_of('\0', first), std::string::npos) << "silent once the sound is off";
 }
 }  // namespace demopathtests
