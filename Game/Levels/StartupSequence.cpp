@@ -34,7 +34,7 @@ MANAGED_REGISTER(Game::StartupSequence, Game::kGameImage, "", "StartupSequence")
     MANAGED_FIELD(waitingForQuery);
     MANAGED_FIELD(currentTitle);
     MANAGED_FIELD(mainStarted);
-    MANAGED_FIELD(servicesWaitLimit);
+    MANAGED_FIELD(cloudServices);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(OnServicesReady);
@@ -102,7 +102,7 @@ void StartupSequence::Start()
 {
     updateAgent = UpdateAgent::Create();
     ProgressStore::DeleteKey(String::FromUtf8(kLegacyStartupKey), ProgressStore::LocalStore);
-    if (OnlineServices::IsReady() || !NetworkReachable() || servicesWaitLimit <= 0)
+    if (!cloudServices || OnlineServices::IsReady() || !NetworkReachable())
     {
         StartMainRoutine();
         return;
@@ -133,7 +133,7 @@ void StartupSequence::StartMainRoutine()
 managed::IEnumerator StartupSequence::ServicesReadyLimit()
 {
     const float start = realtime();
-    while (!mainStarted && realtime() - start <= servicesWaitLimit)
+    while (!mainStarted && realtime() - start <= kServicesWaitLimit)
         co_yield nullptr;
     if (!mainStarted)
         OnServicesReady(false);
@@ -170,7 +170,9 @@ managed::IEnumerator StartupSequence::MainRoutine()
         }
     }
     const bool reachable = NetworkReachable();
-    if (ZelvoEngine::Application::get_isEditor())
+    if (!cloudServices)
+        waitingForQuery = false;
+    else if (ZelvoEngine::Application::get_isEditor())
     {
         ProgressStore::SetInt(String::FromUtf8(UpdateAgent::kConfigStatusKey), 0, ProgressStore::LocalStore);
         waitingForQuery = false;
@@ -183,7 +185,7 @@ managed::IEnumerator StartupSequence::MainRoutine()
         else
         {
             const float start = realtime();
-            while (!OnlineServices::IsReady() && servicesWaitLimit > 0 && realtime() - start <= servicesWaitLimit)
+            while (!OnlineServices::IsReady() && realtime() - start <= kServicesWaitLimit)
                 co_yield nullptr;
             updateAgent->FetchConfig(UpdateAgent::FetchCallback::FromMethod(Ref<StartupSequence>(this), &StartupSequence::OnConfigFetched));
         }

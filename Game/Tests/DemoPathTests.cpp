@@ -39,24 +39,38 @@ constexpr int kMainMenuFrame = 65;
 constexpr int kCarouselFrame = 77;
 constexpr int kCarouselAtRestFrame = 101;
 constexpr int kGridFrame = 107;
+// On a fresh save level 1 is told by the story strip first: its first panel fades in from the first
+// frame; the first lift of a finger shows its continue button, which starts the level.
+constexpr int kStoryFrame = 137;
+constexpr int kStoryLiftFrame = 150;
+constexpr int kContinueTapFrame = 160;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {137, 1197, 2294};
-constexpr int kButtonBarFrames[3] = {1095, 2192, 3281};
-constexpr int kGridAgainFrame = 3383;
-constexpr int kFrames = 3412;
+constexpr int kLevelFrames[3] = {165, 1225, 2322};
+constexpr int kButtonBarFrames[3] = {1124, 2220, 3309};
+constexpr int kNextTapFrames[3] = {1220, 2317, 3406};
+constexpr int kGridAgainFrame = 3411;
+constexpr int kFrames = 3440;
 // Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
 // button at (-2.5, 0)) as the pause test does, 40 frames later.
-constexpr int kPauseTapFrame = 476;
-constexpr int kPausedFrame = 478;
-constexpr int kResumeTapFrame = 516;
+constexpr int kPauseTapFrame = 504;
+constexpr int kPausedFrame = 506;
+constexpr int kResumeTapFrame = 544;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
 // a unit) around the window's centre (480, 320).
+// The way to the grid's level 1.
+std::vector<std::string> InputToLevelOne()
+{
+    return {"--tap", "72", "480", "384",     // the main menu's Play at (0, -2)
+            "--tap", "102", "480", "320",    // the first episode, at rest in the middle
+            "--tap", "132", "213", "160"};   // level 1, the grid's first cell
+}
+
 std::vector<std::string> ScriptedInput()
 {
-    std::vector<std::string> input = {"--tap", "72", "480", "384",    // the main menu's Play at (0, -2)
-                                      "--tap", "102", "480", "320",   // the first episode, at rest in the middle
-                                      "--tap", "132", "213", "160"};  // level 1, the grid's first cell
+    std::vector<std::string> input = InputToLevelOne();
+    // The story strip: a tap anywhere, then its continue button (4 x 2 at (11, -7)).
+    input.insert(input.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320", "--tap", std::to_string(kContinueTapFrame), "832", "544"});
     // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
     // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
     for (int level = 0; level < 3; ++level)
@@ -70,7 +84,7 @@ std::vector<std::string> ScriptedInput()
             input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1, -3.2) of the interface camera, 64 pixels a unit: Next
         // after levels 1 and 2, back to the grid after level 3.
-        input.insert(input.end(), {"--tap", std::to_string(kButtonBarFrames[level] + 97), "544", "525"});
+        input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
     }
     return input;
 }
@@ -209,10 +223,11 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // `frames` frames with the given input (and other switches); `before` goes in front of the
-    // player (a program it runs under).
-    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {})
+    // player (a program it runs under). The run keeps its save in the folder of run `homeRun`
+    // (its own by default).
+    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1)
     {
-        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
         std::vector<std::string> arguments = before;
         const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
@@ -230,9 +245,9 @@ protected:
         return image;
     }
     // Pixels of the frame that differ from the image, outside the areas left out.
-    int WrongPixels(int frame, const std::function<Pixel(int, int)>& expected, const std::function<bool(int, int)>& leftOut)
+    int WrongPixels(int frame, const std::function<Pixel(int, int)>& expected, const std::function<bool(int, int)>& leftOut, int run = 0)
     {
-        const testsupport::DecodedPNG image = Image(frame);
+        const testsupport::DecodedPNG image = Image(frame, run);
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
@@ -240,7 +255,7 @@ protected:
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
         return wrong;
     }
-    Pixel Corner(int frame) { return At(Image(frame), 5, 5); }
+    Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
     // The progress file (or, plain, the settings file) that run wrote at its exit.
     managed::Ref<Game::SaveFileStore> SaveOf(int run, const std::string& file = "progress.dat")
     {
@@ -300,6 +315,14 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(grid, x - 42, 118), button) << "level " << cell + 1;
     }
 
+    const Pixel storyGround{0, 0, 0}, firstPanel{204, 102, 51}, continueButton = button;
+    EXPECT_EQ(Corner(kStoryFrame - 1), gridGround);
+    EXPECT_EQ(Corner(kStoryFrame), storyGround) << "the story before level 1";
+    EXPECT_NE(At(Image(kStoryFrame), 480, 320), firstPanel) << "its first panel fading in";
+    EXPECT_EQ(At(Image(kStoryFrame + 24), 480, 320), firstPanel) << "in after 0.5 s";
+    EXPECT_NE(At(Image(kStoryLiftFrame + 1), 832, 544), continueButton);
+    EXPECT_EQ(At(Image(kStoryLiftFrame + 2), 832, 544), continueButton) << "continue, once the finger lifted";
+
     const Pixel pauseButton{255, 153, 0};
     EXPECT_EQ(At(Image(kPausedFrame - 1), 896, 576), pauseButton) << "level 1 runs";
     EXPECT_NE(At(Image(kPausedFrame), 896, 576), pauseButton) << "and pauses under the pause overlay";
@@ -334,6 +357,13 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
+
+    // A second start on the first run's save: the grid as it was left, without a reveal, and level 1
+    // at once, the story having been told.
+    constexpr int kSecondStartFrames = kStoryFrame + 12;
+    ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(), {}, 0));
+    EXPECT_EQ(WrongPixels(kGridFrame, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
+    EXPECT_EQ(Corner(kStoryFrame, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
 }
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network

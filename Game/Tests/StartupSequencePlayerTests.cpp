@@ -197,18 +197,19 @@ TEST_F(StartupSequenceTest, ServicesThatNeverReportReadyDoNotKeepTheGameOnItsFir
 }
 
 // A game without cloud services waits for none of them, though the network is there: the splashes
-// come at once and the menu follows them, the real time standing still.
-TEST_F(StartupSequenceTest, AGameWithoutServicesDoesNotWaitForThem)
+// come at once and the menu follows them, the real time standing still; no configuration is fetched
+// and no age query offered, even on a later launch.
+TEST_F(StartupSequenceTest, AGameWithoutServicesWaitsForNoneAndOffersNoQuery)
 {
     g_Reachability = 2;
-    ASSERT_NO_FATAL_FAILURE(StartScene(-1, R"(, "servicesWaitLimit": 0)"));
+    ASSERT_NO_FATAL_FAILURE(StartScene(0, R"(, "cloudServices": false)"));
     m_Start = Now();
     RunFrames(1);
     EXPECT_EQ(Splashes(), std::make_tuple(1, 0, 0));
     RunUntil(4.7);
     EXPECT_EQ(m_Loader->requests, std::vector<std::string>{"MainMenu"});
-    EXPECT_EQ(Game::ProgressStore::GetInt(S(UpdateAgent::kConfigStatusKey), 9, Game::ProgressStore::LocalStore, nullptr), -1)
-        << "the fetch, without services, ends at once";
+    EXPECT_EQ(g_QueriesShown, 0);
+    EXPECT_FALSE(Game::ProgressStore::HasKey(S(UpdateAgent::kConfigStatusKey), Game::ProgressStore::LocalStore, nullptr));
 }
 
 TEST_F(StartupSequenceTest, TheProgressTitleSwitchesOnceToThePercentageForm)
