@@ -379,9 +379,10 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
     ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {}, {"/usr/bin/unshare", "-n"}));
     EXPECT_EQ(FramesDifferingBetweenRuns(kDefaultFrames), 0);
 }
-// The main menu's drawer: its button opens it, and the frame after its opening is the image by hand;
-// the sound switch, pressed on its left half, turns the sound off (the setting is written and the mix
-// is silent from then on); the drawer's credits button opens the credits, their first frame by hand.
+// The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
+// image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
+// written and the mix is silent from then on); the drawer's credits button opens the credits, their
+// first frame by hand.
 TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
 {
     constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 135;
@@ -403,11 +404,14 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->GetInt(managed::String::FromUtf8("sound_on"), -1), 0) << "the sound setting is off";
-    // The mix: 48,000 stereo frames of two 32-bit floats a second, 960 a game frame.
+    // The mix: 48,000 stereo frames of two 32-bit floats a second, 960 a game frame. Both buttons
+    // click when pressed: the drawer's is heard, the credits' is not, the sound being off by then.
     std::string mix;
     ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
-    const size_t first = 44 + size_t(kSwitchTapFrame + 2) * 960 * 8;
-    ASSERT_GT(mix.size(), first);
-    EXPECT_EQ(mix.find_first_not_of('\0', first), std::string::npos) << "silent once the sound is off";
+    const auto sampleAt = [](int frame) { return 44 + size_t(frame) * 960 * 8; };
+    ASSERT_GT(mix.size(), sampleAt(kCreditsFrame));
+    EXPECT_EQ(mix.find_first_not_of('\0', 44), mix.find_first_not_of('\0', sampleAt(kDrawerTapFrame))) << "silent before the click";
+    EXPECT_LT(mix.find_first_not_of('\0', 44), sampleAt(kDrawerTapFrame + 10)) << "the drawer button's click";
+    EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
 }
 }  // namespace demopathtests
