@@ -1,12 +1,14 @@
 // The demo played through the game's own menus by the player program, twice, each in a process of
 // its own, headless in fixed-delta mode with the same scripted input: the two splash screens of the
-// start-up, the main menu's Play, the first episode of the carousel, level 1 of the grid; then each of the
-// episode's three levels built and driven to its goal as the contraption level's replay does (level
-// 1 paused and resumed on the way),
-// Next on the results screen of the first two and, on the third (the episode's last regular level),
-// the button back to the grid. Each screen shows at its frame; the splashes, the main menu, the
-// carousel at rest and the grid after the levels are the images worked out by hand; the save
-// file holds the three completions with one star each, and the two runs present the same frames.
+// start-up, the main menu's Play, the first episode of the carousel, level 1 of the grid and, on a
+// fresh save, the story strip before it; then each of the episode's three levels built and driven
+// to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
+// on the results screen of the first two and, on the third (the episode's last regular level), the
+// button back to the grid. Each screen shows at its frame; the splashes, the main menu, the carousel
+// at rest and the grid after the levels are the images worked out by hand; the save file holds the
+// three completions with one star each, the two runs present the same frames, and a third start on
+// the first run's save shows the same grid and skips the story. Beside it: the default run without
+// input, with and without a network, and the main menu's drawer with the sound switch and the credits.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,8 +59,7 @@ constexpr int kPausedFrame = 506;
 constexpr int kResumeTapFrame = 544;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
-// a unit) around the window's centre (480, 320).
-// The way to the grid's level 1.
+// a unit) around the window's centre (480, 320). The way to the grid's level 1:
 std::vector<std::string> InputToLevelOne()
 {
     return {"--tap", "72", "480", "384",     // the main menu's Play at (0, -2)
