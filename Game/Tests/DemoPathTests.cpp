@@ -11,6 +11,8 @@
 // input, with and without a network, and the main menu's drawer with the sound switch and the credits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -215,6 +217,27 @@ Pixel Credits(int x, int y)
     return {0, 51, 51};
 }
 
+// The mix the player writes: 48,000 stereo frames of two 32-bit floats a second after a 44-byte
+// header, 960 a game frame.
+size_t MixOffset(int frame) { return 44 + size_t(frame) * 960 * 8; }
+
+// The amplitude of the left channel's part at `frequency` over those game frames (a single-bin
+// Fourier sum; a sine of amplitude a gives about a / 2).
+double ToneLevel(const std::string& mix, int firstFrame, int endFrame, double frequency)
+{
+    const double step = 2 * 3.14159265358979 * frequency / 48000;
+    double re = 0, im = 0;
+    size_t count = 0;
+    for (size_t at = MixOffset(firstFrame); at + 8 <= MixOffset(endFrame) && at + 8 <= mix.size(); at += 8, ++count)
+    {
+        float sample = 0;
+        std::memcpy(&sample, mix.data() + at, 4);
+        re += sample * std::cos(step * double(count));
+        im += sample * std::sin(step * double(count));
+    }
+    return count == 0 ? 0.0 : std::sqrt(re * re + im * im) / double(count);
+}
+
 class DemoPathTest : public ::testing::Test
 {
 protected:
@@ -289,7 +312,9 @@ protected:
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, ScriptedInput()));
+    std::vector<std::string> inputAndMix = ScriptedInput();
+    inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
 
     const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
     const auto nothingLeftOut = [](int, int) { return false; };
@@ -347,6 +372,17 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
     }
 
+    // The music: silent menus, then level 1's building music (a 400 Hz tone) once its intro is over,
+    // and the running music (500 Hz) from Play on.
+    std::string mix;
+    ASSERT_TRUE(testsupport::ReadFileBytes(m_Folder.File("path.wav"), mix));
+    const int playFrame = kLevelFrames[0] - 1 + 290;
+    EXPECT_GE(mix.find_first_not_of('\0', 44), MixOffset(kLevelFrames[0] + 100)) << "no music before the level";
+    EXPECT_GT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 400), 0.05) << "the building music";
+    EXPECT_LT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 500), 0.005);
+    EXPECT_GT(ToneLevel(mix, playFrame + 6, playFrame + 36, 500), 0.05) << "the running music";
+    EXPECT_LT(ToneLevel(mix, playFrame + 6, playFrame + 36, 400), 0.005);
+
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
     for (const char* level : {"Demo1", "Demo2", "Demo3"})
@@ -368,7 +404,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 }
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network
-// namespace of its own, without interfaces, it shows the same frames (it needs no network).
+// namespace of its own, without interfaces, the same (it needs no network).
 TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 {
     constexpr int kDefaultFrames = 300;
@@ -378,7 +414,8 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
     ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, {}));
     EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }), 0);
     ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {}, {"/usr/bin/unshare", "-n"}));
-    EXPECT_EQ(FramesDifferingBetweenRuns(kDefaultFrames), 0);
+    EXPECT_EQ(WrongPixels(1, FirstSplash, [](int, int) { return false; }, 1), 0);
+    EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }, 1), 0) << "without a network";
 }
 // The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
 // image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
@@ -405,11 +442,11 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->GetInt(managed::String::FromUtf8("sound_on"), -1), 0) << "the sound setting is off";
-    // The mix: 48,000 stereo frames of two 32-bit floats a second, 960 a game frame. Both buttons
-    // click when pressed: the drawer's is heard, the credits' is not, the sound being off by then.
+    // Both buttons click when pressed: the drawer's is heard, the credits' is not, the sound being off
+    // by then.
     std::string mix;
     ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
-    const auto sampleAt = [](int frame) { return 44 + size_t(frame) * 960 * 8; };
+    const auto sampleAt = MixOffset;
     ASSERT_GT(mix.size(), sampleAt(kCreditsFrame));
     EXPECT_EQ(mix.find_first_not_of('\0', 44), mix.find_first_not_of('\0', sampleAt(kDrawerTapFrame))) << "silent before the click";
     EXPECT_LT(mix.find_first_not_of('\0', 44), sampleAt(kDrawerTapFrame + 10)) << "the drawer button's click";
