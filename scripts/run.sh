@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release player, compiles the demo data
-# folder (the game through its menus: start screen, main menu, episode carousel, level grid and
+# folder (the game through its menus: splash screens, main menu, episode carousel, level grid and
 # the episode's three levels; DEMO_DESCRIPTION=Data/Demo/start-screen.json picks the start screen
 # before the contraption level, Data/Demo/contraption-level.json the level alone,
 # Data/Demo/demo.json the earlier mesh scene, Data/Demo/terrain.json the terrain scene and

@@ -34,6 +34,7 @@ MANAGED_REGISTER(Game::StartupSequence, Game::kGameImage, "", "StartupSequence")
     MANAGED_FIELD(waitingForQuery);
     MANAGED_FIELD(currentTitle);
     MANAGED_FIELD(mainStarted);
+    MANAGED_FIELD(cloudServices);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(OnServicesReady);
@@ -101,7 +102,7 @@ void StartupSequence::Start()
 {
     updateAgent = UpdateAgent::Create();
     ProgressStore::DeleteKey(String::FromUtf8(kLegacyStartupKey), ProgressStore::LocalStore);
-    if (OnlineServices::IsReady() || !NetworkReachable())
+    if (!cloudServices || OnlineServices::IsReady() || !NetworkReachable())
     {
         StartMainRoutine();
         return;
@@ -169,7 +170,9 @@ managed::IEnumerator StartupSequence::MainRoutine()
         }
     }
     const bool reachable = NetworkReachable();
-    if (ZelvoEngine::Application::get_isEditor())
+    if (!cloudServices)
+        waitingForQuery = false;
+    else if (ZelvoEngine::Application::get_isEditor())
     {
         ProgressStore::SetInt(String::FromUtf8(UpdateAgent::kConfigStatusKey), 0, ProgressStore::LocalStore);
         waitingForQuery = false;

@@ -47,6 +47,9 @@ public:
     bool waitingForQuery = false;
     managed::Ref<managed::String> currentTitle;
     bool mainStarted = false;
+    // Cleared by a game that ships without the cloud services: it waits for none of them, fetches
+    // no configuration and offers no age query (both go to the services).
+    bool cloudServices = true;
 
     // The real time the waits for the services are measured in (tests set their own).
     static float (*realtime)();

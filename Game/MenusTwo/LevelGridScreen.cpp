@@ -37,6 +37,7 @@
 
 MANAGED_REGISTER(Game::IntroGate, Game::kGameImage, "", "IntroGate")
 {
+    builder.Serializable();
     MANAGED_FIELD(enabled);
     MANAGED_FIELD(scene);
     MANAGED_FIELD(seenKey);

@@ -58,8 +58,12 @@ void AdAreaSetup::OnServicesReady(bool ready)
         SetUpNow();
 }
 
-// The identity is refreshed by the online services themselves.
-void AdAreaSetup::SetUpNow() { SetUpArea(); }
+void AdAreaSetup::SetUpNow()
+{
+    SetUpArea();
+    if (OnlineServices::get_IsInstantiated())
+        OnlineServices::RefreshIdentity();
+}
 
 void AdAreaSetup::SetUpArea()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // AdAreaSetup: once the cloud services are ready, tells the ads service where its side placement
 // may draw: the whole screen but a strip on the left as wide as 320 pixels per 768 of screen height.
-// It also makes a companion object (kept inactive) once the overlay panel is available.
+// It also makes a companion object (kept inactive) once the overlay panel is available, and has the
+// online services refresh the identity.
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
@@ -21,13 +22,12 @@ public:
     void OnDestroy();
     void OnServicesReady(bool ready);
     void SetUpArea();
+    // The area, then the identity's refresh while the online services exist.
+    void SetUpNow();
     void CreateCompanion();
     void OnPanelAvailable(bool available) { CreateCompanion(); }
 
     // The left strip's width for a screen of that height (the generation's own height for 22).
     static int32_t StripWidth(int32_t height, int32_t generation);
-
-private:
-    void SetUpNow();
 };
 }  // namespace Game

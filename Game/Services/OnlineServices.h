@@ -97,6 +97,9 @@ public:
     // The client's default server address (a test run's, when one is set): the manager's first text.
     static managed::Ref<managed::String> GetClientDefaultText();
     static void Login();
+    // The identity's refresh once the services are up: the device login, whose outcome raises
+    // LoginSucceeded or LoginFailed (LoginFailed with -1 at once without an identity).
+    static void RefreshIdentity() { Login(); }
     // Opens the video channel with the text handed to its page; its result raises ChannelEvent.
     static void OpenChannel(managed::Ref<managed::String> opening);
     static void RaiseLoginSucceeded();

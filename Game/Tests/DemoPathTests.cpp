@@ -1,14 +1,18 @@
 // The demo played through the game's own menus by the player program, twice, each in a process of
-// its own, headless in fixed-delta mode with the same scripted input: the start screen's Play, the
-// main menu's Play, the first episode of the carousel, level 1 of the grid; then each of the
-// episode's three levels built and driven to its goal as the contraption level's replay does (level
-// 1 paused and resumed on the way),
-// Next on the results screen of the first two and, on the third (the episode's last regular level),
-// the button back to the grid. Each screen shows at its frame; the main menu and the carousel at
-// rest are the images worked out by hand, the grid's buttons are checked where they lie; the save
-// file holds the three completions with one star each, and the two runs present the same frames.
+// its own, headless in fixed-delta mode with the same scripted input: the two splash screens of the
+// start-up, the main menu's Play, the first episode of the carousel, level 1 of the grid and, on a
+// fresh save, the story strip before it; then each of the episode's three levels built and driven
+// to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
+// on the results screen of the first two and, on the third (the episode's last regular level), the
+// button back to the grid. Each screen shows at its frame; the splashes, the main menu, the carousel
+// at rest and the grid after the levels are the images worked out by hand; the save file holds the
+// three completions with one star each, the two runs present the same frames, and a third start on
+// the first run's save shows the same grid and skips the story. Beside it: the default run without
+// input, with and without a network, and the main menu's drawer with the sound switch and the credits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,29 +36,44 @@ using testsupport::RunProgram;
 // The bundle of the default run, beside the start screen's description.
 const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 
-// The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode).
-constexpr int kMainMenuFrame = 23;
-constexpr int kCarouselFrame = 35;
-constexpr int kGridFrame = 65;
+// The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode): the
+// two splashes of 0.6 s each, the second staying until the main menu has loaded.
+constexpr int kSecondSplashFrame = 31;
+constexpr int kMainMenuFrame = 65;
+constexpr int kCarouselFrame = 77;
+constexpr int kCarouselAtRestFrame = 101;
+constexpr int kGridFrame = 107;
+// On a fresh save level 1 is told by the story strip first: its first panel fades in from the first
+// frame; the first lift of a finger shows its continue button, which starts the level.
+constexpr int kStoryFrame = 137;
+constexpr int kStoryLiftFrame = 150;
+constexpr int kContinueTapFrame = 160;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {95, 1155, 2252};
-constexpr int kButtonBarFrames[3] = {1053, 2150, 3239};
-constexpr int kGridAgainFrame = 3341;
-constexpr int kFrames = 3370;
+constexpr int kLevelFrames[3] = {165, 1225, 2322};
+constexpr int kButtonBarFrames[3] = {1124, 2220, 3309};
+constexpr int kNextTapFrames[3] = {1220, 2317, 3406};
+constexpr int kGridAgainFrame = 3411;
+constexpr int kFrames = 3440;
 // Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
 // button at (-2.5, 0)) as the pause test does, 40 frames later.
-constexpr int kPauseTapFrame = 434;
-constexpr int kPausedFrame = 436;
-constexpr int kResumeTapFrame = 474;
+constexpr int kPauseTapFrame = 504;
+constexpr int kPausedFrame = 506;
+constexpr int kResumeTapFrame = 544;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
-// a unit) around the window's centre (480, 320).
+// a unit) around the window's centre (480, 320). The way to the grid's level 1:
+std::vector<std::string> InputToLevelOne()
+{
+    return {"--tap", "72", "480", "384",     // the main menu's Play at (0, -2)
+            "--tap", "102", "480", "320",    // the first episode, at rest in the middle
+            "--tap", "132", "213", "160"};   // level 1, the grid's first cell
+}
+
 std::vector<std::string> ScriptedInput()
 {
-    std::vector<std::string> input = {"--tap", "20", "480", "272",   // the start screen's Play
-                                      "--tap", "30", "480", "384",   // the main menu's Play at (0, -2)
-                                      "--tap", "60", "480", "320",   // the first episode, at rest in the middle
-                                      "--tap", "90", "213", "160"};  // level 1, the grid's first cell
+    std::vector<std::string> input = InputToLevelOne();
+    // The story strip: a tap anywhere, then its continue button (4 x 2 at (11, -7)).
+    input.insert(input.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320", "--tap", std::to_string(kContinueTapFrame), "832", "544"});
     // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
     // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
     for (int level = 0; level < 3; ++level)
@@ -68,16 +87,34 @@ std::vector<std::string> ScriptedInput()
             input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1, -3.2) of the interface camera, 64 pixels a unit: Next
         // after levels 1 and 2, back to the grid after level 3.
-        input.insert(input.end(), {"--tap", std::to_string(kButtonBarFrames[level] + 97), "544", "525"});
+        input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
     }
     return input;
 }
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
-// The main menu by hand: its title bar (16 x 3 at (0, 5)) and its Play button (6 x 3 at (0, -2)).
+// The splashes by hand: the first a light ground (40 x 24, over the whole view) with a 6 x 6 mark
+// in the middle, the second a dark ground with a 12 x 2 bar 3 units below the middle.
+Pixel FirstSplash(int x, int y)
+{
+    if (In(x, y, 384, 224, 576, 416))
+        return {204, 51, 0};
+    return {204, 204, 153};
+}
+Pixel SecondSplash(int x, int y)
+{
+    if (In(x, y, 288, 384, 672, 448))
+        return {255, 204, 51};
+    return {0, 51, 102};
+}
+
+// The main menu by hand: its title bar (16 x 3 at (0, 5)), its Play button (6 x 3 at (0, -2)) and
+// the drawer's button (2 x 2 at (13, 8.5)).
 Pixel MainMenu(int x, int y)
 {
+    if (In(x, y, 864, 16, 928, 80))
+        return {51, 102, 204};
     if (In(x, y, 224, 112, 736, 208))
         return {204, 153, 51};
     if (In(x, y, 384, 336, 576, 432))
@@ -101,14 +138,123 @@ Pixel Carousel(int x, int y)
     return {102, 51, 102};
 }
 
+// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera.
+bool InWorld(int x, int y, double x0, double y0, double x1, double y1)
+{
+    const double wx = (x + 0.5 - 480) / 32, wy = (320 - y - 0.5) / 32;
+    return wx >= x0 && wx < x1 && wy > y0 && wy <= y1;
+}
+
+// The grid after the episode's three levels: four cells 25/6 units apart from -25/3, 5 units up,
+// each an open level's 3 x 3 green face; the first three with one star (0.6 x 0.6, 0.8 left of and
+// 1 below the cell's middle). The labels are text, left out.
+double GridCellX(int cell) { return -25.0 / 3 + cell * 25.0 / 6; }
+Pixel GridAfterLevels(int x, int y)
+{
+    for (int cell = 0; cell < 4; ++cell)
+    {
+        const double cx = GridCellX(cell);
+        if (cell < 3 && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
+            return {255, 204, 0};
+        if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+            return {0, 153, 0};
+    }
+    return {51, 51, 102};
+}
+bool GridLabel(int x, int y)
+{
+    for (int cell = 0; cell < 4; ++cell)
+        if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
+            return true;
+    return false;
+}
+
+// The main menu with its drawer open (6 x 12, its middle at (11, 0)): the sound switch's track
+// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, and the credits button (4 x 2)
+// 3 units down.
+Pixel MainMenuWithDrawer(int x, int y)
+{
+    if (InWorld(x, y, 11.4, 2.4, 12.6, 3.6))
+        return {0, 153, 0};
+    if (InWorld(x, y, 9.5, 2.6, 12.5, 3.4))
+        return {51, 51, 51};
+    if (InWorld(x, y, 9, -4, 13, -2))
+        return {204, 102, 0};
+    if (InWorld(x, y, 8, -6, 14, 6))
+        return {204, 204, 204};
+    return MainMenu(x, y);
+}
+
+// The credits' first frame: the column stands with its top at y 25 under a camera at (7, 20); its
+// sections in name order, each a title (character size 0.8) over lines 1 unit apart (0.6), 2.5 units
+// below the section before. Every character of the box font is a box of 0.8 by 1 character sizes,
+// one character size apart, in white over its black shadow 0.1 right and down.
+struct CreditsLineText
+{
+    const char* text;
+    double top, size;
+};
+constexpr CreditsLineText kCreditsLines[] = {{"Credits", 25, 0.8}, {"Game and engine", 24, 0.6}, {"The Zelvo makers", 23, 0.6},
+                                             {"Thanks", 20.5, 0.8}, {"Everyone who played", 19.5, 0.6}};
+bool InCreditsText(double wx, double wy, double dx, double dy)
+{
+    for (const CreditsLineText& line : kCreditsLines)
+        for (int i = 0; line.text[i] != 0; ++i)
+        {
+            const double x0 = dx + i * line.size, top = line.top + dy;
+            if (line.text[i] != ' ' && wx >= x0 && wx < x0 + 0.8 * line.size && wy <= top && wy > top - line.size)
+                return true;
+        }
+    return false;
+}
+Pixel Credits(int x, int y)
+{
+    const double wx = (x + 0.5 - 480) / 32 + 7, wy = (320 - y - 0.5) / 32 + 20;
+    if (InCreditsText(wx, wy, 0, 0))
+        return {255, 255, 255};
+    if (InCreditsText(wx, wy, 0.1, -0.1))
+        return {0, 0, 0};
+    return {0, 51, 51};
+}
+
+// The mix the player writes: 48,000 stereo frames of two 32-bit floats a second after a 44-byte
+// header, 960 a game frame.
+size_t MixOffset(int frame) { return 44 + size_t(frame) * 960 * 8; }
+
+// The amplitude of the left channel's part at `frequency` over those game frames (a single-bin
+// Fourier sum; a sine of amplitude a gives about a / 2).
+double ToneLevel(const std::string& mix, int firstFrame, int endFrame, double frequency)
+{
+    const double step = 2 * 3.14159265358979 * frequency / 48000;
+    double re = 0, im = 0;
+    size_t count = 0;
+    for (size_t at = MixOffset(firstFrame); at + 8 <= MixOffset(endFrame) && at + 8 <= mix.size(); at += 8, ++count)
+    {
+        float sample = 0;
+        std::memcpy(&sample, mix.data() + at, 4);
+        re += sample * std::cos(step * double(count));
+        im += sample * std::sin(step * double(count));
+    }
+    return count == 0 ? 0.0 : std::sqrt(re * re + im * im) / double(count);
+}
+
 class DemoPathTest : public ::testing::Test
 {
 protected:
-    void Play(int run)
+    void Compile()
     {
-        const std::string home = m_Folder.File("home" + std::to_string(run));
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, kFrames);
-        const std::vector<std::string> input = ScriptedInput();
+        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+    // `frames` frames with the given input (and other switches); `before` goes in front of the
+    // player (a program it runs under). The run keeps its save in the folder of run `homeRun`
+    // (its own by default).
+    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1)
+    {
+        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
+        std::vector<std::string> arguments = before;
+        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
+        arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -123,9 +269,9 @@ protected:
         return image;
     }
     // Pixels of the frame that differ from the image, outside the areas left out.
-    int WrongPixels(int frame, const std::function<Pixel(int, int)>& expected, const std::function<bool(int, int)>& leftOut)
+    int WrongPixels(int frame, const std::function<Pixel(int, int)>& expected, const std::function<bool(int, int)>& leftOut, int run = 0)
     {
-        const testsupport::DecodedPNG image = Image(frame);
+        const testsupport::DecodedPNG image = Image(frame, run);
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
@@ -133,28 +279,59 @@ protected:
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
         return wrong;
     }
-    Pixel Corner(int frame) { return At(Image(frame), 5, 5); }
+    Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
+    // The progress file (or, plain, the settings file) that run wrote at its exit.
+    managed::Ref<Game::SaveFileStore> SaveOf(int run, const std::string& file = "progress.dat")
+    {
+        const std::string save = m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents/" + file;
+        if (!std::filesystem::exists(save))
+            return nullptr;
+        const bool progress = file == "progress.dat";
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(save), progress, progress ? Game::GameConfig::Current()->SaveFilePassword : managed::String::Empty());
+        store->Load();
+        return store;
+    }
+    int FramesDifferingBetweenRuns(int frames)
+    {
+        int different = 0;
+        for (int frame = 1; frame <= frames; ++frame)
+        {
+            std::string first, second;
+            EXPECT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 0, frame), first));
+            EXPECT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 1, frame), second));
+            if (first != second && ++different <= 3)
+                ADD_FAILURE() << "frame " << frame << " differs between the runs";
+        }
+        return different;
+    }
 
     testsupport::TempDirectory m_Folder;
 };
 
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
-    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    ASSERT_NO_FATAL_FAILURE(Play(0));
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    std::vector<std::string> inputAndMix = ScriptedInput();
+    inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
 
-    const Pixel startScreen{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
-    EXPECT_EQ(Corner(kMainMenuFrame - 1), startScreen) << "the start screen until its Play loads the main menu";
-    EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, [](int, int) { return false; }), 0) << "the main menu's first frame";
+    const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
+    const auto nothingLeftOut = [](int, int) { return false; };
+    EXPECT_EQ(WrongPixels(1, FirstSplash, nothingLeftOut), 0) << "the first splash from the first frame";
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, nothingLeftOut), 0) << "for 0.6 s";
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, nothingLeftOut), 0) << "then the second";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, nothingLeftOut), 0) << "until the main menu has loaded";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, nothingLeftOut), 0) << "the main menu's first frame";
     // The star counts under the faces are text, left out.
-    EXPECT_EQ(WrongPixels(59, Carousel, [](int x, int y) { return In(x, y, 440, 360, 720, 410); }), 0) << "the carousel at rest";
+    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, Carousel, [](int x, int y) { return In(x, y, 440, 360, 720, 410); }), 0)
+        << "the carousel at rest";
     EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
 
     // The grid: four cells 133.3 pixels apart from 213.3, 160 rows from the top; level 1 open (the
     // Play green face around its label), the others locked (the lock's dark grey in the middle).
     const testsupport::DecodedPNG grid = Image(kGridFrame);
-    EXPECT_EQ(At(grid, 5, 5), startScreen);
+    EXPECT_EQ(At(grid, 5, 5), gridGround);
     EXPECT_EQ(At(grid, 213, 160), (Pixel{255, 255, 255})) << "level 1's label";
     EXPECT_EQ(At(grid, 175, 125), button);
     for (int cell = 1; cell < 4; ++cell)
@@ -163,6 +340,14 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(grid, x, 160), (Pixel{51, 51, 51})) << "level " << cell + 1 << " is locked";
         EXPECT_EQ(At(grid, x - 42, 118), button) << "level " << cell + 1;
     }
+
+    const Pixel storyGround{0, 0, 0}, firstPanel{204, 102, 51}, continueButton = button;
+    EXPECT_EQ(Corner(kStoryFrame - 1), gridGround);
+    EXPECT_EQ(Corner(kStoryFrame), storyGround) << "the story before level 1";
+    EXPECT_NE(At(Image(kStoryFrame), 480, 320), firstPanel) << "its first panel fading in";
+    EXPECT_EQ(At(Image(kStoryFrame + 24), 480, 320), firstPanel) << "in after 0.5 s";
+    EXPECT_NE(At(Image(kStoryLiftFrame + 1), 832, 544), continueButton);
+    EXPECT_EQ(At(Image(kStoryLiftFrame + 2), 832, 544), continueButton) << "continue, once the finger lifted";
 
     const Pixel pauseButton{255, 153, 0};
     EXPECT_EQ(At(Image(kPausedFrame - 1), 896, 576), pauseButton) << "level 1 runs";
@@ -177,8 +362,9 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     }
     // Back on the grid, the four levels open: each shows its label where level 1's lock was, on its
     // green face (the faces' quad mesh was unloaded while the levels played and is read again).
+    EXPECT_EQ(WrongPixels(kGridAgainFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
     const testsupport::DecodedPNG again = Image(kGridAgainFrame);
-    EXPECT_EQ(At(again, 5, 5), startScreen) << "the grid again";
+    EXPECT_EQ(At(again, 5, 5), gridGround) << "the grid again";
     for (int cell = 0; cell < 4; ++cell)
     {
         const int x = 213 + cell * 400 / 3;
@@ -186,11 +372,19 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
     }
 
-    const std::string save = m_Folder.File("home0") + "/zelvo/Documents/progress.dat";
-    ASSERT_TRUE(std::filesystem::exists(save));
-    managed::Ref<Game::SaveFileStore> store =
-        managed::New<Game::SaveFileStore>(managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
-    store->Load();
+    // The music: silent menus, then level 1's building music (a 400 Hz tone) once its intro is over,
+    // and the running music (500 Hz) from Play on.
+    std::string mix;
+    ASSERT_TRUE(testsupport::ReadFileBytes(m_Folder.File("path.wav"), mix));
+    const int playFrame = kLevelFrames[0] - 1 + 290;
+    EXPECT_GE(mix.find_first_not_of('\0', 44), MixOffset(kLevelFrames[0] + 100)) << "no music before the level";
+    EXPECT_GT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 400), 0.05) << "the building music";
+    EXPECT_LT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 500), 0.005);
+    EXPECT_GT(ToneLevel(mix, playFrame + 6, playFrame + 36, 500), 0.05) << "the running music";
+    EXPECT_LT(ToneLevel(mix, playFrame + 6, playFrame + 36, 400), 0.005);
+
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
     for (const char* level : {"Demo1", "Demo2", "Demo3"})
     {
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_completed"), -1), 1) << level;
@@ -198,16 +392,64 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     }
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1));
-    int different = 0;
-    for (int frame = 1; frame <= kFrames; ++frame)
-    {
-        std::string first, second;
-        ASSERT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 0, frame), first));
-        ASSERT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 1, frame), second));
-        if (first != second && ++different <= 3)
-            ADD_FAILURE() << "frame " << frame << " differs between the runs";
-    }
-    EXPECT_EQ(different, 0);
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
+    EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
+
+    // A second start on the first run's save: the grid as it was left, without a reveal, and level 1
+    // at once, the story having been told.
+    constexpr int kSecondStartFrames = kStoryFrame + 12;
+    ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(), {}, 0));
+    EXPECT_EQ(WrongPixels(kGridFrame, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
+    EXPECT_EQ(Corner(kStoryFrame, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+}
+
+// The default run without input: the splashes, then the main menu until its 300th frame; in a network
+// namespace of its own, without interfaces, the same (it needs no network).
+TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
+{
+    constexpr int kDefaultFrames = 300;
+    if (RunProgram({"/usr/bin/unshare", "-n", "/bin/true"}, m_Folder.Path(), {}).exitCode != 0)
+        GTEST_SKIP() << "no network namespace can be made here";
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, {}));
+    EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }), 0);
+    ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {}, {"/usr/bin/unshare", "-n"}));
+    EXPECT_EQ(WrongPixels(1, FirstSplash, [](int, int) { return false; }, 1), 0);
+    EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }, 1), 0) << "without a network";
+}
+// The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
+// image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
+// written and the mix is silent from then on); the drawer's credits button opens the credits, their
+// first frame by hand.
+TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
+{
+    constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 135;
+    constexpr int kFramesPlayed = 140;
+    const std::string wav = m_Folder.File("mix.wav");
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
+                                  "--tap", std::to_string(kSwitchTapFrame), "800", "224",                    // the switch's left half
+                                  "--tap", std::to_string(kCreditsTapFrame), "832", "416"}));                // the credits button
+    const auto nothingLeftOut = [](int, int) { return false; };
+    EXPECT_EQ(WrongPixels(kDrawerTapFrame, MainMenu, nothingLeftOut), 0) << "closed, the drawer is not drawn";
+    EXPECT_NE(At(Image(kDrawerOpenFrame - 2), 740, 480), (Pixel{204, 204, 204})) << "still sliding in";
+    EXPECT_EQ(WrongPixels(kDrawerOpenFrame, MainMenuWithDrawer, nothingLeftOut), 0) << "the drawer open";
+    EXPECT_NE(At(Image(kCreditsTapFrame), 864, 224), (Pixel{0, 153, 0})) << "the knob left the on end";
+    EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
+    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, nothingLeftOut), 0) << "the credits' first frame";
+
+    managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetInt(managed::String::FromUtf8("sound_on"), -1), 0) << "the sound setting is off";
+    // Both buttons click when pressed: the drawer's is heard, the credits' is not, the sound being off
+    // by then.
+    std::string mix;
+    ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
+    const auto sampleAt = MixOffset;
+    ASSERT_GT(mix.size(), sampleAt(kCreditsFrame));
+    EXPECT_EQ(mix.find_first_not_of('\0', 44), mix.find_first_not_of('\0', sampleAt(kDrawerTapFrame))) << "silent before the click";
+    EXPECT_LT(mix.find_first_not_of('\0', 44), sampleAt(kDrawerTapFrame + 10)) << "the drawer button's click";
+    EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
 }
 }  // namespace demopathtests

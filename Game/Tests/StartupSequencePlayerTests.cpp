@@ -91,8 +91,8 @@ protected:
         Game::UpdateCheck::Reset();
     }
     // Splashes of 1, 2 and 1.5 s; the store opened before the sequence starts; `ageQueryState` -1
-    // for a first launch.
-    void StartScene(int ageQueryState)
+    // for a first launch; `extraFields` more of the sequence's fields.
+    void StartScene(int ageQueryState, const std::string& extraFields = "")
     {
         const std::string prefabs = R"({"name": "Splash A", "id": "splashA"}, {"name": "Splash B", "id": "splashB"},
                                        {"name": "Splash C", "id": "splashC"})";
@@ -100,7 +100,7 @@ protected:
             gametest::ScriptObject("Context", "LevelContext") + "," + gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," +
             gametest::ScriptObject("Boot", "StartupSequence",
                                    R"("splashes": [{"prefab": {"ref": "splashA"}, "time": 1}, {"prefab": {"ref": "splashB"}, "time": 2},
-                                                   {"prefab": {"ref": "splashC"}, "time": 1.5}])",
+                                                   {"prefab": {"ref": "splashC"}, "time": 1.5}])" + extraFields,
                                    "", R"("m_IsActive": false)");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"LevelContext", "SaveFileStoreHost", "StartupSequence"}, level, {}, "", prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
@@ -194,6 +194,22 @@ TEST_F(StartupSequenceTest, ServicesThatNeverReportReadyDoNotKeepTheGameOnItsFir
     RunFrames(3);
     EXPECT_EQ(m_Loader->requests, std::vector<std::string>{"MainMenu"});
     EXPECT_EQ(Game::ProgressStore::GetInt(S(UpdateAgent::kConfigStatusKey), 9, Game::ProgressStore::LocalStore, nullptr), -1);
+}
+
+// A game without cloud services waits for none of them, though the network is there: the splashes
+// come at once and the menu follows them, the real time standing still; no configuration is fetched
+// and no age query offered, even on a later launch.
+TEST_F(StartupSequenceTest, AGameWithoutServicesWaitsForNoneAndOffersNoQuery)
+{
+    g_Reachability = 2;
+    ASSERT_NO_FATAL_FAILURE(StartScene(0, R"(, "cloudServices": false)"));
+    m_Start = Now();
+    RunFrames(1);
+    EXPECT_EQ(Splashes(), std::make_tuple(1, 0, 0));
+    RunUntil(4.7);
+    EXPECT_EQ(m_Loader->requests, std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(g_QueriesShown, 0);
+    EXPECT_FALSE(Game::ProgressStore::HasKey(S(UpdateAgent::kConfigStatusKey), Game::ProgressStore::LocalStore, nullptr));
 }
 
 TEST_F(StartupSequenceTest, TheProgressTitleSwitchesOnceToThePercentageForm)

@@ -163,6 +163,32 @@ TEST(AdAreaSetupWidth, TheStripIs320PixelsPer768OfHeight)
     EXPECT_EQ(Game::AdAreaSetup::StripWidth(1536, 5), 640);
 }
 
+// Once the area is set up, the online services (when they exist) refresh the identity; without an
+// identity that fails at once with -1.
+TEST_F(GameTimerTest, TheAdAreaHasTheOnlineServicesRefreshTheIdentity)
+{
+    Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(String::FromUtf8("Area"));
+    holder->SetActive(false);
+    Ref<Game::AdAreaSetup> area = holder->AddComponent<Game::AdAreaSetup>();
+    std::vector<int32_t> failures;
+    Game::OnlineServices::LoginFailed = Game::OnlineServices::LoginFailedHandler::FromCallable(
+        &failures, [&failures](int32_t code, Ref<String>) { failures.push_back(code); });
+    area->SetUpNow();
+    EXPECT_TRUE(failures.empty()) << "no online services, no refresh";
+
+    Ref<ZelvoEngine::GameObject> servicesHolder = ZelvoEngine::GameObject::Create(String::FromUtf8("Services"));
+    servicesHolder->SetActive(false);
+    Game::OnlineServices::instance = servicesHolder->AddComponent<Game::OnlineServices>();
+    area->SetUpNow();
+    EXPECT_EQ(failures, std::vector<int32_t>{-1}) << "the refresh, without an identity";
+
+    Game::OnlineServices::LoginFailed = nullptr;
+    Game::OnlineServices::instance = nullptr;
+    area->OnDestroy();
+    ZelvoEngine::Object::DestroyImmediate(servicesHolder.Get());
+    ZelvoEngine::Object::DestroyImmediate(holder.Get());
+}
+
 TEST_F(GameTimerTest, TheAdAreaLeavesTheLeftStripToTheGame)
 {
     Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(String::FromUtf8("Area"));
