@@ -15,6 +15,12 @@ MANAGED_REGISTER(Game::ClientAppTrack, Game::kGameImage, "", "ClientAppTrack")
 
 namespace Game
 {
+ClientAppTrack::~ClientAppTrack() = default;
+
+void ClientAppTrack::Open(std::unique_ptr<svc::AppTrack> service) { m_Service = std::move(service); }
+
+void ClientAppTrack::Close() { m_Service.reset(); }
+
 void ClientAppTrack::trackEvent(int32_t event)
 {
     if (m_Service)

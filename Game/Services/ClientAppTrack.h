@@ -1,7 +1,9 @@
 #pragma once
 // ClientAppTrack: the cloud client's app tracking as the game reaches it: its events and sales go
 // to the tracking package the service manager set it up for; without that package they reach
-// nothing. The client's service is the manager's (it goes before the identity it uses).
+// nothing. The client's service is this object's own.
+#include <memory>
+
 #include "Platform/Managed/String.h"
 
 namespace svc
@@ -15,9 +17,10 @@ class ClientAppTrack final : public managed::Object
 {
     MANAGED_CLASS(ClientAppTrack, managed::Object)
 public:
-    void Open(svc::AppTrack& service) { m_Service = &service; }
-    // The client's service is ending: later calls do nothing.
-    void Close() { m_Service = nullptr; }
+    ~ClientAppTrack() override;
+    void Open(std::unique_ptr<svc::AppTrack> service);
+    // The client's service ends: later calls do nothing.
+    void Close();
 
     // Nothing for an event kind without a token.
     void trackEvent(int32_t event);
@@ -25,9 +28,9 @@ public:
     // The amount is decimal text.
     void trackSale(managed::Ref<managed::String> amount, managed::Ref<managed::String> currency);
 
-    svc::AppTrack* GetNative() const { return m_Service; }
+    svc::AppTrack* GetNative() const { return m_Service.get(); }
 
 private:
-    svc::AppTrack* m_Service = nullptr;
+    std::unique_ptr<svc::AppTrack> m_Service;
 };
 }  // namespace Game

@@ -2,12 +2,12 @@
 
 #include "Client/storage/Assets.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/CloudServiceManager.h"
+#include "Game/Services/CloudIdentity.h"
 
 MANAGED_REGISTER(Game::ClientAssetsService, Game::kGameImage, "", "ClientAssetsService")
 {
     builder.Sealed();
-    MANAGED_FIELD(manager);
+    MANAGED_FIELD(identity);
     MANAGED_NATIVE_FIELD(m_Assets);
     MANAGED_NATIVE_FIELD(m_Calls);
     MANAGED_METHOD(Load);
@@ -23,10 +23,10 @@ using managed::String;
 // Running work ends on its own and calls nothing once the client's object is gone.
 ClientAssetsService::~ClientAssetsService() = default;
 
-void ClientAssetsService::Open(CloudServiceManager& owner)
+void ClientAssetsService::Open(CloudIdentity& owner)
 {
-    manager = Ref<CloudServiceManager>(&owner);
-    m_Assets = std::make_unique<svc::Assets>(owner.GetNativeIdentity());
+    identity = Ref<CloudIdentity>(&owner);
+    m_Assets = std::make_unique<svc::Assets>(owner.GetNative());
 }
 
 void ClientAssetsService::Load(Ref<Names> names, Ref<LoadSuccess> onSuccess, Ref<LoadFailure> onFailure)

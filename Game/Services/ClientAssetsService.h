@@ -17,7 +17,7 @@ class Assets;
 
 namespace Game
 {
-class CloudServiceManager;
+class CloudIdentity;
 
 class ClientAssetsService final : public managed::Object
 {
@@ -28,7 +28,8 @@ public:
     using LoadSuccess = managed::Delegate<void(managed::Ref<Paths>)>;
     using LoadFailure = managed::Delegate<void(managed::Ref<Names>, int32_t, managed::Ref<managed::String>)>;
 
-    managed::Ref<CloudServiceManager> manager;
+    // Kept while the assets use its client object.
+    managed::Ref<CloudIdentity> identity;
 
     ~ClientAssetsService() override;
     void Load(managed::Ref<Names> names, managed::Ref<LoadSuccess> onSuccess, managed::Ref<LoadFailure> onFailure);
@@ -36,7 +37,7 @@ public:
     managed::Ref<managed::String> GetLocalPath(managed::Ref<managed::String> name);
     int32_t PendingCount() const { return static_cast<int32_t>(m_Calls.PendingCount()); }
 
-    void Open(CloudServiceManager& owner);
+    void Open(CloudIdentity& owner);
 
 private:
     struct Handlers

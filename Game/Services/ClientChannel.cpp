@@ -2,12 +2,12 @@
 
 #include "Client/channel/Channel.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/CloudServiceManager.h"
+#include "Game/Services/CloudIdentity.h"
 
 MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
 {
     builder.Sealed();
-    MANAGED_FIELD(manager);
+    MANAGED_FIELD(identity);
     MANAGED_FIELD(m_SoundHandler);
     MANAGED_FIELD(m_ResultHandler);
     MANAGED_NATIVE_FIELD(m_Channel);
@@ -23,13 +23,13 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
-Ref<ClientChannel> ClientChannel::Create(Ref<CloudServiceManager> owner, Ref<String> clientText)
+Ref<ClientChannel> ClientChannel::Create(Ref<CloudIdentity> owner, Ref<String> clientText)
 {
-    if (!owner)
+    if (!owner || owner->GetNative() == nullptr)
         return nullptr;
     Ref<ClientChannel> channel = managed::New<ClientChannel>();
-    channel->manager = owner;
-    channel->m_Channel = std::make_unique<svc::Channel>(owner->GetNativeIdentity(), clientText ? clientText->ToUtf8() : std::string());
+    channel->identity = owner;
+    channel->m_Channel = std::make_unique<svc::Channel>(owner->GetNative(), clientText ? clientText->ToUtf8() : std::string());
     channel->m_Self = std::make_shared<ClientChannel*>(channel.Get());
     std::weak_ptr<ClientChannel*> self = channel->m_Self;
     channel->m_Channel->setAudioActionHandler([self](svc::Channel::AudioAction action, const std::string&, const std::string& name) {

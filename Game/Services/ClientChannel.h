@@ -15,7 +15,7 @@ class Channel;
 
 namespace Game
 {
-class CloudServiceManager;
+class CloudIdentity;
 
 class ClientChannel final : public managed::Object
 {
@@ -24,10 +24,10 @@ public:
     using SoundHandler = managed::Delegate<void(int32_t, managed::Ref<managed::String>)>;
     using ResultHandler = managed::Delegate<void(int32_t)>;
 
-    // The manager stays alive with the channel, which uses its identity.
-    managed::Ref<CloudServiceManager> manager;
+    // Kept while the channel uses its client object.
+    managed::Ref<CloudIdentity> identity;
 
-    static managed::Ref<ClientChannel> Create(managed::Ref<CloudServiceManager> owner, managed::Ref<managed::String> clientText);
+    static managed::Ref<ClientChannel> Create(managed::Ref<CloudIdentity> owner, managed::Ref<managed::String> clientText);
     void SetSoundHandler(managed::Ref<SoundHandler> handler);
     // Opens the channel with the text handed to its page; replaces the earlier result handler.
     void Open(managed::Ref<managed::String> opening, managed::Ref<ResultHandler> onResult);
@@ -36,7 +36,6 @@ public:
 private:
     managed::Ref<SoundHandler> m_SoundHandler;
     managed::Ref<ResultHandler> m_ResultHandler;
-    // After the manager, so it goes first.
     std::unique_ptr<svc::Channel> m_Channel;
     // The client's callbacks hold it weakly: a report after the proxy is gone finds nothing.
     std::shared_ptr<ClientChannel*> m_Self;

@@ -10,10 +10,6 @@
 #include "Game/Services/ClientAgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
-#include "Game/Services/ClientIdentity.h"
-#include "Game/Services/ClientStorageService.h"
-#include "Game/Services/ClientTimeService.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
@@ -40,14 +36,10 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudIdentity::StaticClass(),
         OnlineServices::StaticClass(),
         SvcGlobals::StaticClass(),
-        CloudServiceManager::StaticClass(),
-        ClientIdentity::StaticClass(),
         ClientAssetsService::StaticClass(),
         ClientAdsService::StaticClass(),
         ClientChannel::StaticClass(),
         ClientAgeGenderQuery::StaticClass(),
-        ClientTimeService::StaticClass(),
-        ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
         AtlasSpriteMesh::StaticClass(),

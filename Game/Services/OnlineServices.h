@@ -10,13 +10,13 @@
 // reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
+#include "Bindings/generated/script/ServiceManager.h"
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/ClientAdsService.h"
 #include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
 #include "Game/Services/CloudIdentity.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/CloudStorageService.h"
 #include "Game/Services/NetworkTimeService.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -55,7 +55,8 @@ public:
     static constexpr const char* kAppTrackPublisherId = "zelvo-games";
 
     static bool initialised;
-    static managed::Ref<CloudServiceManager> serviceManager;
+    // The client's service manager (the generated proxy); its services are the game's below.
+    static managed::Ref<Svc::ServiceManager> serviceManager;
     static managed::Ref<SvcAds> ads;
     static managed::Ref<ClientAssetsService> assets;
     static managed::Ref<ClientAppTrack> appTrack;
@@ -83,7 +84,7 @@ public:
     void OnDestroy();
 
     static bool IsReady();
-    static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
+    static managed::Ref<Svc::ServiceManager> get_ServiceManager() { return serviceManager; }
     static managed::Ref<SvcAds> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
@@ -96,6 +97,12 @@ public:
 
     // The client's default server address (a test run's, when one is set): the manager's first text.
     static managed::Ref<managed::String> GetClientDefaultText();
+    // The client's service manager made from five texts (server address, client id, client version,
+    // client secret, distribution channel). The secret signs the client's requests: it is never
+    // logged or kept.
+    static managed::Ref<Svc::ServiceManager> CreateServiceManager(
+        managed::Ref<managed::String> serverAddress, managed::Ref<managed::String> clientId, managed::Ref<managed::String> clientVersion,
+        managed::Ref<managed::String> clientSecret, managed::Ref<managed::String> distributionChannel);
     static void Login();
     // Opens the video channel with the text handed to its page; its result raises ChannelEvent.
     static void OpenChannel(managed::Ref<managed::String> opening);
