@@ -4,7 +4,6 @@
 #include "Game/Services/AdAreaSetup.h"
 #include "Game/Services/AdImage.h"
 #include "Game/Services/AdPlacements.h"
-#include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/CountdownTimer.h"
 #include "Game/Services/GameAds.h"
 #include "Game/Services/OfflineAds.h"
@@ -21,7 +20,6 @@ std::vector<managed::Class*> AdsClasses()
     return {
         SvcAds::StaticClass(),
         OfflineAds::StaticClass(),
-        ClientAppTrack::StaticClass(),
         AdImage::StaticClass(),
         AdAreaSetup::StaticClass(),
         AdPlacements::StaticClass(),

@@ -7,7 +7,6 @@
 #include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/ClientAdsService.h"
-#include "Game/Services/ClientAgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
 #include "Game/Services/SvcGlobals.h"
@@ -39,7 +38,6 @@ std::vector<managed::Class*> DailyRewardClasses()
         ClientAssetsService::StaticClass(),
         ClientAdsService::StaticClass(),
         ClientChannel::StaticClass(),
-        ClientAgeGenderQuery::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
         AtlasSpriteMesh::StaticClass(),

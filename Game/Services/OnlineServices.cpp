@@ -11,8 +11,6 @@
 #include "Bindings/generated/script/ServiceStorage.h"
 #include "Bindings/generated/script/ServiceTime.h"
 #include "Client/ads/Ads.h"
-#include "Client/apptrack/AppTrack.h"
-#include "Client/storage/Assets.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioClip.h"
@@ -104,7 +102,7 @@ constexpr int32_t kTableValues[3] = {0, 0, 1};
 bool OnlineServices::initialised = false;
 Ref<Svc::ServiceManager> OnlineServices::serviceManager;
 Ref<SvcAds> OnlineServices::ads;
-Ref<ClientAppTrack> OnlineServices::appTrack;
+Ref<Svc::ServiceAppTrack> OnlineServices::appTrack;
 Ref<ClientAssetsService> OnlineServices::assets;
 Ref<String> OnlineServices::testDeviceText = String::Empty();
 Ref<CloudIdentity> OnlineServices::identity;
@@ -156,7 +154,7 @@ void OnlineServices::StartClient()
     clientAds->Open(serviceManager->getAds());
     ads = clientAds;
     assets = managed::New<ClientAssetsService>();
-    assets->Open(*account);
+    assets->Open(serviceManager->getAssets());
     Ref<NetworkTimeService> time = managed::New<NetworkTimeService>();
     time->service = serviceManager->getTime();
     NetworkTimeService::installed = time;
@@ -168,12 +166,13 @@ void OnlineServices::StartClient()
         testDeviceText = String::FromUtf8(svc::TestDevice::getTestDeviceId());
     clientAds->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
     clientAds->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdEvent));
-    svc::AppTrack::Params tracking;
-    tracking.sdkName = kAppTrackSdk;
-    tracking.publisherId = SelectAppTrackPublisherId()->ToUtf8();
-    tracking.appId = kAppTrackAppId;
-    appTrack = managed::New<ClientAppTrack>();
-    appTrack->Open(std::make_unique<svc::AppTrack>(account->GetNative(), tracking));
+    // The app tracking getter makes a new service on every call: the game asks once.
+    Ref<Svc::AppTrack_Params> tracking = managed::New<Svc::AppTrack_Params>();
+    tracking->set_sdkName(ServiceText(kAppTrackSdk));
+    tracking->set_publisherId(SelectAppTrackPublisherId());
+    tracking->set_appId(ServiceText(kAppTrackAppId));
+    appTrack = serviceManager->getAppTrack(tracking);
+    tracking->Dispose();
     channel = ClientChannel::Create(account, SelectConfigTextA());
 }
 
@@ -221,7 +220,13 @@ void OnlineServices::CloseAdsAndChannel()
     if (Ref<ClientAdsService> clientAds = managed::As<ClientAdsService>(ads))
         clientAds->Close();
     if (appTrack)
-        appTrack->Close();
+    {
+        // The bridge's hold was the only one: while the manager lives the tracking service ends.
+        SvcNative::ServiceAppTrack_release(Svc::ServiceAppTrack::getNativePtr(appTrack));
+        appTrack->Dispose();
+    }
+    if (channel)
+        channel->Close();
     channel = nullptr;
     ads = nullptr;
     appTrack = nullptr;

@@ -10,10 +10,10 @@
 // reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
+#include "Bindings/generated/script/ServiceAppTrack.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/ClientAdsService.h"
-#include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
 #include "Game/Services/CloudIdentity.h"
@@ -59,7 +59,8 @@ public:
     static managed::Ref<Svc::ServiceManager> serviceManager;
     static managed::Ref<SvcAds> ads;
     static managed::Ref<ClientAssetsService> assets;
-    static managed::Ref<ClientAppTrack> appTrack;
+    // The client's app tracking bridge for the game's package.
+    static managed::Ref<Svc::ServiceAppTrack> appTrack;
     static managed::Ref<managed::String> testDeviceText;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
@@ -88,7 +89,7 @@ public:
     static managed::Ref<SvcAds> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
-    static managed::Ref<ClientAppTrack> get_AppTrack() { return appTrack; }
+    static managed::Ref<Svc::ServiceAppTrack> get_AppTrack() { return appTrack; }
     // The device's test id, made only with the debug flag; empty otherwise.
     static managed::Ref<managed::String> get_TestDeviceText() { return testDeviceText; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }

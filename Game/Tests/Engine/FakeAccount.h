@@ -1,10 +1,9 @@
 #pragma once
-// The game's identity over a service manager that the cloud fake accepts (the game's own texts
-// name the real service), and the game's assets service over it.
+// The game's identity and assets over a service manager that the cloud fake accepts (the game's
+// own texts name the real service).
 #include <string>
 
 #include "Bindings/generated/script/ServiceIdentity.h"
-#include "Client/storage/Assets.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/CloudIdentity.h"
@@ -31,7 +30,7 @@ inline managed::Ref<Game::CloudIdentity> FakeAccount(const std::string& serverUr
 inline managed::Ref<Game::ClientAssetsService> FakeAccountAssets(const std::string& serverUrl)
 {
     managed::Ref<Game::ClientAssetsService> assets = managed::New<Game::ClientAssetsService>();
-    assets->Open(*FakeAccount(serverUrl));
+    assets->Open(FakeServiceManager(serverUrl)->getAssets());
     return assets;
 }
 }  // namespace gametest
