@@ -221,9 +221,13 @@ void UpdateAgent::ShowAgeQuery(Ref<QueryCallback> callback)
         title = localization->GetEntry(title, localization->currentLanguage)->text;
     ageQuery = managed::New<Svc::AgeGenderQuery>(UpdateCheck::IsAgeQueryCancellable(), title ? title : String::Empty());
     ageQuery->setRequiresGender(UpdateCheck::IsGenderRequired());
-    // White text, green highlight.
-    ageQuery->setTextColor(managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255));
-    ageQuery->setHighlightColor(managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255));
+    // White text, green highlight; the query keeps copies of the colours.
+    Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
+    Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
+    ageQuery->setTextColor(white);
+    ageQuery->setHighlightColor(green);
+    white->Dispose();
+    green->Dispose();
     ageQuery->show(Svc::AgeGenderQuery::CompletedHandler::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryDone),
                    Svc::AgeGenderQuery::CancelledHandler::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryCancelled));
 }

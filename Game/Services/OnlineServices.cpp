@@ -1,7 +1,7 @@
 #include "Game/Services/OnlineServices.h"
 
 #include "Client/channel/Channel.h"
-#include "Client/identity/TestDevice.h"
+#include "Bindings/script/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
@@ -163,7 +163,7 @@ void OnlineServices::StartClient()
     cloudStorage->service = serviceManager->getStorage(1);
     storage = cloudStorage;
     if (GameConfig::get_FlagD())
-        testDeviceText = String::FromUtf8(svc::TestDevice::getTestDeviceId());
+        testDeviceText = Svc::TestDevice::getDeviceCode();
     clientAds->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
     clientAds->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdEvent));
     // The app tracking getter makes a new service on every call: the game asks once.
