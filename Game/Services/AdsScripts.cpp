@@ -12,13 +12,13 @@
 #include "Game/Services/RewardedTimeOfferState.h"
 #include "Game/Services/RewardedVideoSlot.h"
 #include "Game/Services/VideoOfferPopup.h"
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 
 std::vector<managed::Class*> AdsClasses()
 {
     using namespace Game;
     return {
-        SvcAds::StaticClass(),
+        AdsService::StaticClass(),
         OfflineAds::StaticClass(),
         AdImage::StaticClass(),
         AdAreaSetup::StaticClass(),

@@ -4,13 +4,13 @@
 // ad state and the result of an ad action (a reward with its voucher text). The client reports
 // both from its tick on the main thread; the listeners set here receive them until Close.
 #include "Bindings/generated/script/ServiceAds.h"
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 
 namespace Game
 {
-class ClientAdsService final : public SvcAds
+class ClientAdsService final : public AdsService
 {
-    MANAGED_CLASS(ClientAdsService, SvcAds)
+    MANAGED_CLASS(ClientAdsService, AdsService)
 public:
     // (placement, ad state: 4 when the placement has no ad); (placement, ad result, text).
     using StateListener = managed::Delegate<void(managed::Ref<managed::String>, int32_t)>;

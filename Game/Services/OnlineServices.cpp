@@ -101,7 +101,7 @@ constexpr int32_t kTableValues[3] = {0, 0, 1};
 
 bool OnlineServices::initialised = false;
 Ref<Svc::ServiceManager> OnlineServices::serviceManager;
-Ref<SvcAds> OnlineServices::ads;
+Ref<AdsService> OnlineServices::ads;
 Ref<Svc::ServiceAppTrack> OnlineServices::appTrack;
 Ref<ClientAssetsService> OnlineServices::assets;
 Ref<String> OnlineServices::testDeviceText = String::Empty();

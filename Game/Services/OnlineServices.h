@@ -57,7 +57,7 @@ public:
     static bool initialised;
     // The client's service manager (the generated proxy); its services are the game's below.
     static managed::Ref<Svc::ServiceManager> serviceManager;
-    static managed::Ref<SvcAds> ads;
+    static managed::Ref<AdsService> ads;
     static managed::Ref<ClientAssetsService> assets;
     // The client's app tracking bridge for the game's package.
     static managed::Ref<Svc::ServiceAppTrack> appTrack;
@@ -86,7 +86,7 @@ public:
 
     static bool IsReady();
     static managed::Ref<Svc::ServiceManager> get_ServiceManager() { return serviceManager; }
-    static managed::Ref<SvcAds> get_Ads() { return ads; }
+    static managed::Ref<AdsService> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
     static managed::Ref<Svc::ServiceAppTrack> get_AppTrack() { return appTrack; }
