@@ -13,6 +13,7 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/EngineSurfacesGLES.h"
+#include "Classes/Zelvo/RenderThreadBorrow.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Runtime/Core/EngineRuntime.h"
@@ -223,6 +224,8 @@ void SetMainViewSurfaceSize(int width, int height, int orientation) { SetSystemS
 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
+    // The real device's back buffer; a render thread's client then takes its size.
+    RenderThreadBorrow borrow;
     if (ZelvoSelectedRenderingAPI() == kAPIMetal)
         SetBackBufferMTL(static_cast<RenderSurfaceMetal*>(color), static_cast<RenderSurfaceMetal*>(depth));
     else

@@ -1,6 +1,8 @@
-// Arbitrary bytes read as a promotion font file and arbitrary text read as a promotion atlas
-// document (the first byte chooses). Nothing may crash; a font that loads measures every glyph it
-// has and builds its mesh; an atlas that loads keeps frames inside its texture.
+// Arbitrary bytes read as a promotion font file, arbitrary text read as a promotion atlas document
+// or as the panel's configuration document (the first byte chooses). Nothing may crash; a font
+// that loads measures every glyph it has and builds its mesh; an atlas that loads keeps frames
+// inside its texture; a document that reads keeps its counts and grid within their bounds and its
+// app schemes plain.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/PromoAtlas.h"
+#include "Game/Utility/PromoDocument.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -76,6 +79,35 @@ void ReadAtlas(const std::string& text)
     }
     atlas->Unload();
 }
+bool PlainToken(const std::u16string& text)
+{
+    for (char16_t c : text)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+              c == u'-' || c == u'.' || c == u'_'))
+            return false;
+    return true;
+}
+
+void ReadDocument(const std::string& text)
+{
+    Game::PromoDocument document;
+    std::string problem;
+    if (!Game::PromoDocument::Parse(text, document, problem))
+    {
+        Check(!problem.empty());
+        return;
+    }
+    const Game::PromoLayout& layout = document.layout;
+    Check(layout.columns >= 1 && layout.columns <= Game::PromoDocument::kMaxGridSide);
+    Check(layout.rows >= 1 && layout.rows <= Game::PromoDocument::kMaxGridSide);
+    Check(layout.slideTime > 0 && layout.heightFraction > 0 && layout.heightFraction <= 1 && layout.verticalPosition > 0);
+    Check(document.items.size() <= size_t(Game::PromoDocument::kMaxItems));
+    Check(document.atlases.size() <= size_t(Game::PromoDocument::kMaxAssets));
+    Check(document.fonts.size() <= size_t(Game::PromoDocument::kMaxAssets));
+    for (const Game::PromoItemText& item : document.items)
+        Check(!item.urlScheme.empty() && PlainToken(item.urlScheme) && PlainToken(item.schemeSuffix) &&
+              PlainToken(item.storeId));
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -84,9 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Start();
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0)
+    if (data[0] % 3 == 0)
         ReadFont(rest);
-    else
+    else if (data[0] % 3 == 1)
         ReadAtlas(rest);
+    else
+        ReadDocument(rest);
     return 0;
 }

@@ -382,19 +382,20 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
 
     const int kFrames = 30;
-    for (const bool gles2 : {false, true})
+    for (const char* device : {"es3", "es2", "metal"})
     {
+        const std::string deviceName = device;
         std::vector<std::string> folders;
         for (const bool threaded : {false, true})
         {
-            const std::string name = std::string(gles2 ? "es2" : "es3") + (threaded ? "-threaded" : "-direct");
+            const std::string name = deviceName + (threaded ? "-threaded" : "-direct");
             folders.push_back(m_Folder.File(name));
             std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames),
                                                   "--png", folders.back(), "--tap", "10", "480", "320",
                                                   "--screenshot", "20", m_Folder.File(name + ".png"),
                                                   "--bundle", Bundle(), "-fixedDeltaTime", "0.02"};
-            if (gles2)
-                arguments.insert(arguments.begin() + 1, "--gles2");
+            if (deviceName != "es3")
+                arguments.insert(arguments.begin() + 1, deviceName == "es2" ? "--gles2" : "--metal");
             if (threaded)
                 arguments.insert(arguments.begin() + 1, "--threaded");
             const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
@@ -410,12 +411,12 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
             ASSERT_TRUE(ReadPng(folders[0] + file, direct)) << file;
             ASSERT_TRUE(ReadPng(folders[1] + file, threaded)) << file;
             ASSERT_EQ(direct.width, threaded.width);
-            EXPECT_TRUE(direct.rgba == threaded.rgba) << (gles2 ? "OpenGL ES 2.0 " : "OpenGL ES 3.0 ") << file;
+            EXPECT_TRUE(direct.rgba == threaded.rgba) << deviceName << ' ' << file;
         }
         Image directShot, threadedShot;
         ASSERT_TRUE(ReadPng(folders[0] + ".png", directShot));
         ASSERT_TRUE(ReadPng(folders[1] + ".png", threadedShot));
-        EXPECT_TRUE(directShot.rgba == threadedShot.rgba);
+        EXPECT_TRUE(directShot.rgba == threadedShot.rgba) << deviceName;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Classes/Zelvo/CopyBlitGLES.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/EngineSurfacesGLES.h"
+#include "Classes/Zelvo/RenderThreadBorrow.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Runtime/Camera/CameraManager.h"
@@ -186,22 +187,8 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
 
 GLESCapabilities& GetGLESCapabilities() { return g_Capabilities; }
 
-namespace
-{
-// The device whose render thread owns the context, taken over for the calling thread; null otherwise.
-GfxDevice* BorrowRenderThreadsDevice()
-{
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr || GetGfxThreadingMode() != kGfxThreadingModeThreaded ||
-        CurrentThreadID() == GetGfxDeviceOwnerThread())
-        return nullptr;
-    device->AcquireThreadOwnership();
-    return device;
-}
-}
-
 CurrentContextGuard::CurrentContextGuard(gles::Context* context)
-    : m_BorrowedDevice(BorrowRenderThreadsDevice()), m_Previous(gles::Context::GetCurrent()),
+    : m_Borrow(std::make_unique<RenderThreadBorrow>()), m_Previous(gles::Context::GetCurrent()),
       m_Changed(context != nullptr && context != m_Previous)
 {
     if (m_Changed)
@@ -212,8 +199,6 @@ CurrentContextGuard::~CurrentContextGuard()
 {
     if (m_Changed)
         gles::Context::SetCurrent(m_Previous);
-    if (m_BorrowedDevice != nullptr)
-        m_BorrowedDevice->ReleaseThreadOwnership();
 }
 
 void CheckGLESError(const char* file, int line)
@@ -510,10 +495,8 @@ void BindMainBuffersForFrameGLES()
     if (surface == nullptr)
         return;
     // The real device binds them: taken from the render thread for that when there is one.
-    GfxDevice* borrowed = BorrowRenderThreadsDevice();
+    RenderThreadBorrow borrow;
     SetRenderTargetAndBackBufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer);
-    if (borrowed != nullptr)
-        borrowed->ReleaseThreadOwnership();
 }
 
 void BeginDisplayFrameGLES(ZelvoDisplaySurfaceGLES*) {}

@@ -33,7 +33,8 @@ public:
     CurrentContextGuard& operator=(const CurrentContextGuard&) = delete;
 
 private:
-    class GfxDevice* m_BorrowedDevice;
+    // Released after the context is given back.
+    std::unique_ptr<class RenderThreadBorrow> m_Borrow;
     gles::Context* m_Previous;
     bool m_Changed;
 };

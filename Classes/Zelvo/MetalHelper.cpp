@@ -9,6 +9,7 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellState.h"
 #include "Classes/Zelvo/DisplayManager.h"
+#include "Classes/Zelvo/RenderThreadBorrow.h"
 #include "Platform/Metal/Bundle.h"
 #include "Platform/Metal/GL/ExecutingBackend.h"
 #include "Platform/Metal/Messages.h"
@@ -212,6 +213,7 @@ void BindMainBuffersForFrameMTL()
     ZelvoDisplaySurfaceMTL* surface = MainSurface();
     if (surface == nullptr)
         return;
+    RenderThreadBorrow borrow;
     const int32_t frame = ++g_FrameCounter;
     const bool engine = surface->engineColorBuffer != nullptr && surface->engineDepthBuffer != nullptr;
     StartFrameMTL(AsMetal(engine ? surface->engineColorBuffer : surface->systemColorBuffer),
@@ -222,6 +224,7 @@ void BeginDisplayFrameMTL(ZelvoDisplaySurfaceMTL* surface)
 {
     if (surface == nullptr || surface->layer == nullptr)
         return;
+    RenderThreadBorrow borrow;
     surface->drawable = surface->layer->NextDrawable();
     if (!surface->drawable)
         return;
@@ -247,6 +250,7 @@ void EndDisplayFrameMTL(ZelvoDisplaySurfaceMTL* surface)
 {
     if (surface == nullptr)
         return;
+    RenderThreadBorrow borrow;
     surface->screenColorTexture = mtl::Texture();
     surface->drawable = mtl::Drawable();
 }
@@ -263,6 +267,8 @@ void TellValidationErrors()
 
 void FinishFrameMTL()
 {
+    // The render thread records into the frame's command buffer: committed once it has replayed the frame.
+    RenderThreadBorrow borrow;
     mtl::CommandBuffer buffer = TakeCommandBufferMTL();
     TellValidationErrors();
     if (!buffer)

@@ -474,6 +474,13 @@ public:
     // Builds (on first use) the program's variant for the fog mode and fills
     // that mode's parameter set; false when the program has no such variant.
     virtual bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) = 0;
+    // While a display list is recorded: where the values of the buffers that the next
+    // SetShadersThreadable gives came from (by shader type, null for none), so a recorder can
+    // refresh them at each call; missingTexture when a program's texture has no value of its own.
+    virtual void SetShaderValueSources(const ParamPropertyRefs* const refs[kShaderTypeCount],
+                                       const Tintforge::PropertySheet* properties, bool missingTexture)
+    {
+    }
     virtual GpuProgram* GetOrCreateDeviceProgram(const ProgramParamSet* params) { return nullptr; }
 };
 

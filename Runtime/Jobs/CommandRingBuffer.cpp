@@ -334,6 +334,17 @@ void CommandRingBuffer::WriteSubmitData()
     Wake(m_ReaderWaiter);
 }
 
+bool CommandRingBuffer::HasSubmittedData() const
+{
+    if (m_Writer == nullptr || m_Reader == nullptr)
+        return false;
+    const uint32_t lap = m_Writer->publishedLap.load(std::memory_order_acquire);
+    const uint32_t position = m_Writer->publishedPosition.load(std::memory_order_acquire);
+    if (position == 0 && lap == 0)
+        return false;
+    return position != m_Reader->position || lap != m_Reader->lap;
+}
+
 void CommandRingBuffer::ReadReleaseData()
 {
     Publish(*m_Reader);

@@ -91,6 +91,9 @@ public:
     void WriteSubmitData();
     // Gives everything read so far back to the writer.
     void ReadReleaseData();
+    // Reader side, without waiting or logging: whether the writer has submitted bytes not yet
+    // read. Before the writer's first submission it reads nothing the writer may still reset.
+    bool HasSubmittedData() const;
 
     // A block of any size passed through in chunks.
     bool WriteStreamingData(const void* source, uint32_t size, uint32_t alignment, uint32_t chunkSize);

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxMatricesScope.h"
+#include "Runtime/GfxDevice/Programs/ParamPropertyRefs.h"
 #include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
 #include "Runtime/GfxDevice/Programs/SubProgram.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
@@ -201,6 +202,11 @@ void SetShaders(GfxDevice& device, Tintforge::SubProgram* const subPrograms[kSha
     static std::vector<uint8_t> s_Values[kShaderTypeCount];
     const ProgramParamSet* params[kShaderTypeCount] = {};
     const uint8_t* buffers[kShaderTypeCount] = {};
+    // A display list being recorded refreshes the values at each call: it needs their sources.
+    const bool recording = device.IsRecording();
+    ParamPropertyRefs refs[kShaderTypeCount];
+    ParamPropertyRefs* sources[kShaderTypeCount] = {};
+    bool missingTexture = false;
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
         Tintforge::SubProgram* sub = subPrograms[i];
@@ -220,10 +226,18 @@ void SetShaders(GfxDevice& device, Tintforge::SubProgram* const subPrograms[kSha
         const size_t size = size_t(std::max(set.GetValueBufferSize(), 0));
         if (values.size() < size)
             values.resize(size);
-        set.PrepareValues(properties, values.data(), values.data(), nullptr, nullptr);
+        if (recording)
+        {
+            refs[i].withSheetValues = true;
+            sources[i] = &refs[i];
+        }
+        set.PrepareValues(properties, values.data(), values.data(), sources[i],
+                          recording ? &missingTexture : nullptr);
         params[i] = &set;
         buffers[i] = values.data();
     }
+    if (recording)
+        threadable->SetShaderValueSources(sources, properties, missingTexture);
     threadable->SetShadersThreadable(programs, params, buffers);
 }
 }

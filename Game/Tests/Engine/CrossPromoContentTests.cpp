@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Game/Tests/PromoFixtures.h"
 #include "Game/Utility/AppBridge.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/ImageFileCache.h"
+#include "Game/Utility/PromoDocument.h"
 #include "Game/Utility/PromoAtlas.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
@@ -29,63 +31,8 @@ using managed::String;
 
 Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
 
-// A font file of our own: big-endian fields as the reader expects them.
-class FontWriter
-{
-public:
-    FontWriter& U32(uint32_t v)
-    {
-        for (int shift : {24, 16, 8, 0})
-            bytes.push_back(uint8_t(v >> shift));
-        return *this;
-    }
-    FontWriter& U16(int v)
-    {
-        bytes.push_back(uint8_t(uint16_t(v) >> 8));
-        bytes.push_back(uint8_t(v));
-        return *this;
-    }
-    FontWriter& Text(const std::string& text)
-    {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Ref<managed::ByteArray> Done() const
-    {
-        Ref<managed::ByteArray> array = managed::ByteArray::New(int32_t(bytes.size()));
-        std::copy(bytes.begin(), bytes.end(), array->Data());
-        return array;
-    }
-    std::vector<uint8_t> bytes;
-};
-
-struct Glyph
-{
-    uint32_t code;
-    int x, y, w, h, baseline;
-};
-
-// "QBMX", four ignored bytes, an optional chunk of another tag, then one FONT chunk.
-FontWriter FontFile(int version, const std::vector<Glyph>& glyphs, int spacing, bool otherChunkFirst = false)
-{
-    FontWriter body;
-    body.U16(version).U16(4).Text("demo").U16(0).U16(spacing).U16(int(glyphs.size()));
-    for (const Glyph& g : glyphs)
-    {
-        if (version == 1)
-            body.U16(int(g.code));
-        else
-            body.U32(g.code);
-        body.U16(g.x).U16(g.y).U16(g.w).U16(g.h).U16(g.baseline);
-    }
-    FontWriter file;
-    file.U32(0x51424D58).U32(0);
-    if (otherChunkFirst)
-        file.Text("KERN").U32(3).Text("xyz");
-    file.Text("FONT").U32(uint32_t(body.bytes.size()));
-    file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
-    return file;
-}
+using promofixtures::FontFile;
+using promofixtures::FontWriter;
 
 class CrossPromoContent : public ::testing::Test
 {
@@ -291,4 +238,90 @@ TEST_F(CrossPromoContent, InstalledStatesComeFromTheShellsAnswers)
     EXPECT_FALSE(Game::AppBridge::OpenApp(S("full"))) << "no opener installed: nothing opens";
     SetAppLinkHooks(AppLinkHooks());
     EXPECT_EQ(Game::AppBridge::CheckInstalled(S("full"), S("hd")), 0);
+}
+
+TEST_F(CrossPromoContent, ConfigurationDocumentReadsWholeWithItsAssets)
+{
+    Game::PromoDocument document;
+    std::string problem;
+    ASSERT_TRUE(Game::PromoDocument::Parse(
+        promofixtures::PanelDocument(3, "http://h/a.json", "http://h/a.png", "http://h/f.bin", "http://h/f.png", 3, 2),
+        document, problem))
+        << problem;
+    EXPECT_TRUE(document.hasItems);
+    ASSERT_EQ(document.items.size(), 3u);
+    EXPECT_EQ(String::New(document.items[2].urlScheme)->ToUtf8(), "app2");
+    EXPECT_EQ(String::New(document.items[2].storeId)->ToUtf8(), "102");
+    EXPECT_EQ(document.layout.columns, 3);
+    EXPECT_EQ(document.layout.rows, 2);
+    EXPECT_FLOAT_EQ(document.layout.dimColour.a, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(document.layout.dimColour.r, 0);
+    ASSERT_EQ(document.atlases.size(), 1u);
+    EXPECT_EQ(String::New(document.atlases[0].second)->ToUtf8(), "http://h/a.png");
+    ASSERT_EQ(document.fonts.size(), 1u);
+    EXPECT_EQ(String::New(document.fonts[0].first)->ToUtf8(), "http://h/f.bin");
+
+    // Without items the document is valid and empty.
+    ASSERT_TRUE(Game::PromoDocument::Parse("{\"layout\": " + promofixtures::PanelLayout() + "}", document, problem));
+    EXPECT_FALSE(document.hasItems);
+
+    for (const char* colour : {"#ff0000ff", "#FF0000FF"})
+        EXPECT_FLOAT_EQ(Game::PromoDocument::ParseColour(String::FromUtf8(colour)->View()).r, 1.0f);
+    for (const char* colour : {"#ff0000f", "ff0000ff0", "#gg0000ff", ""})
+    {
+        const ZelvoEngine::Color white = Game::PromoDocument::ParseColour(String::FromUtf8(colour)->View());
+        EXPECT_EQ(white.r + white.g + white.b + white.a, 4.0f) << colour;
+    }
+}
+
+TEST_F(CrossPromoContent, BadConfigurationDocumentsAreRefusedWithAReason)
+{
+    const std::string good = promofixtures::PanelDocument(1, "http://h/a.json", "http://h/a.png", "", "");
+    auto with = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string cases[] = {
+        "",
+        "[]",
+        "{\"layout\": 3}",
+        good.substr(0, good.size() / 2),
+        with("\"columns\": 2", "\"columns\": \"2\""),
+        with("\"columns\": 2", "\"columns\": 0"),
+        with("\"columns\": 2", "\"columns\": 100000"),
+        with("\"columns\": 2", "\"columns\": 2.5"),
+        with("\"rows\": 2, ", ""),
+        with("\"slideTime\": 0.5", "\"slideTime\": 0"),
+        with("\"heightFraction\": 0.3", "\"heightFraction\": 7"),
+        with("\"verticalPosition\": 1", "\"verticalPosition\": -1"),
+        with("\"dotSpacing\": 2", "\"dotSpacing\": 1e300"),
+        with("\"backgroundImage\": \"bg\"", "\"backgroundImage\": null"),
+        with("\"items\": [", "\"items\": [3, "),
+        with("\"urlScheme\": \"app0\"", "\"urlScheme\": \"app0://evil; rm -rf\""),
+        with("\"urlScheme\": \"app0\"", "\"urlScheme\": \"\""),
+        with("\"storeId\": \"100\"", "\"storeId\": \"../100\""),
+        with("\"schemeSuffix\": \"v2\"", "\"schemeSuffix\": \"v2/x\""),
+        with(", \"trackingId\": \"t0\"", ""),
+        with("\"texture\": \"http://h/a.png\"", "\"texture\": 5"),
+        with("\"atlases\": [", "\"atlases\": {\"x\": ["),
+        with(", \"assets\"", ", \"other\""),
+    };
+    for (const std::string& text : cases)
+    {
+        SCOPED_TRACE(text.substr(0, 200));
+        Game::PromoDocument document;
+        std::string problem;
+        EXPECT_FALSE(Game::PromoDocument::Parse(text, document, problem));
+        EXPECT_FALSE(problem.empty());
+    }
+    std::string many = "{\"layout\": " + promofixtures::PanelLayout() + ", \"items\": [";
+    for (int i = 0; i <= Game::PromoDocument::kMaxItems; ++i)
+        many += std::string(i ? "," : "") + "{}";
+    many += "], \"assets\": {\"atlases\": [], \"fonts\": {}}}";
+    Game::PromoDocument document;
+    std::string problem;
+    EXPECT_FALSE(Game::PromoDocument::Parse(many, document, problem));
+    EXPECT_EQ(problem, "too many items");
 }

@@ -15,9 +15,9 @@ void ResolveFloatRef(ParamPropertyRefs* refs, const FloatValueRef& ref, float* o
     int source = 0;
     const float& value = PropertySheet::FindFloat(properties, FastPropertyName(ref.propertyID), source);
     *out = value;
-    if (refs != nullptr && IsRecordedPropertySource(source))
+    if (RecordsPropertySource(refs, source))
         refs->floats.push_back({ ref.propertyID, source == Tintforge::kSourceDefault ? nullptr : &value,
-                                 int32_t(reinterpret_cast<const uint8_t*>(out) - bufferStart) });
+                                 int32_t(reinterpret_cast<const uint8_t*>(out) - bufferStart), source });
 }
 
 void ResolveVectorRef(ParamPropertyRefs* refs, const VectorValueRef& ref, float* out, const uint8_t* bufferStart,
@@ -33,9 +33,9 @@ void ResolveVectorRef(ParamPropertyRefs* refs, const VectorValueRef& ref, float*
     const Vector4f& value = PropertySheet::FindVector(properties, FastPropertyName(ref.vectorPropertyID), source);
     for (int i = 0; i < 4; ++i)
         out[i] = value[i];
-    if (refs != nullptr && IsRecordedPropertySource(source))
+    if (RecordsPropertySource(refs, source))
         refs->vectors.push_back({ ref.vectorPropertyID, source == Tintforge::kSourceDefault ? nullptr : &value,
-                                  int32_t(reinterpret_cast<const uint8_t*>(out) - bufferStart) });
+                                  int32_t(reinterpret_cast<const uint8_t*>(out) - bufferStart), source });
 }
 
 bool ResolveTextureRef(ParamPropertyRefs* refs, int32_t textureNameID, int32_t matrixNameID, int dimension,
@@ -49,7 +49,8 @@ bool ResolveTextureRef(ParamPropertyRefs* refs, int32_t textureNameID, int32_t m
         return false;
 
     uint8_t flags = 0;
-    if (textureSource == Tintforge::kSourceGlobal || textureSource == Tintforge::kSourceBuiltin)
+    if (textureSource == Tintforge::kSourceGlobal || textureSource == Tintforge::kSourceBuiltin ||
+        (textureSource == Tintforge::kSourceSheet && refs != nullptr && refs->withSheetValues))
         flags |= ParamTextureRef::kTextureFromGlobal;
     const FastPropertyName matrixProperty =
         matrixNameID != -1 ? FastPropertyName(matrixNameID) : texEnv.GetMatrixProperty();
@@ -58,7 +59,7 @@ bool ResolveTextureRef(ParamPropertyRefs* refs, int32_t textureNameID, int32_t m
         uint32_t count = 0;
         int matrixSource = 0;
         PropertySheet::FindFloatArray(properties, matrixProperty, 16, count, matrixSource);
-        if (IsRecordedPropertySource(matrixSource))
+        if (IsRecordedPropertySource(matrixSource) || RecordsPropertySource(refs, matrixSource))
             flags |= ParamTextureRef::kMatrixFromGlobal;
     }
     if (refs != nullptr && flags != 0)

@@ -1,7 +1,9 @@
 #pragma once
 // Where the values of a prepared value buffer came from, for a device that
 // records draws and refreshes the values later: an entry is kept only for
-// values from the global properties, the built-in block or the defaults.
+// values from the global properties, the built-in block or the defaults, and
+// also for the sheet's own values when withSheetValues is set (a recorder that
+// can find the sheet again by its owner).
 
 #include <cstdint>
 #include <vector>
@@ -13,14 +15,15 @@ struct ParamValueRef
     int32_t nameID = -1;
     const void* value = nullptr; // null for a missing value
     int32_t bufferOffset = 0;
+    int32_t source = 0; // where the value was found (Tintforge's property sources)
 };
 
 struct ParamTextureRef
 {
     enum
     {
-        kTextureFromGlobal = 1, // the texture comes from the global or built-in properties
-        kMatrixFromGlobal = 2,  // its matrix comes from the global or built-in properties, or is missing
+        kTextureFromGlobal = 1, // the texture comes from the global or built-in properties (or the sheet, see above)
+        kMatrixFromGlobal = 2,  // its matrix comes from the global or built-in properties, or is missing (or the sheet)
     };
 
     int32_t textureNameID = -1;
@@ -39,6 +42,7 @@ public:
     std::vector<ParamValueRef> countedValues; // matrices and arrays; the offset is of the first float
     std::vector<ParamValueRef> buffers;
     std::vector<ParamTextureRef> textures;
+    bool withSheetValues = false;
 };
 
 namespace Tintforge
@@ -76,4 +80,10 @@ bool ResolveTextureRef(ParamPropertyRefs* refs, int32_t textureNameID, int32_t m
 inline bool IsRecordedPropertySource(int source)
 {
     return source == 1 || source == 2 || source == 4;
+}
+
+// Whether refs (when given) keep a value of this source; source 0 is the sheet's own.
+inline bool RecordsPropertySource(const ParamPropertyRefs* refs, int source)
+{
+    return refs != nullptr && (IsRecordedPropertySource(source) || (source == 0 && refs->withSheetValues));
 }

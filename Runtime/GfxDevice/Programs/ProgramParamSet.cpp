@@ -190,18 +190,18 @@ uint8_t* WriteValueList(const std::vector<ProgramValueParam>& list, const Proper
                 const float& found = PropertySheet::FindFloat(properties, id, source);
                 const float values[4] = { found, 0.0f, 0.0f, 0.0f };
                 value = &found;
-                if (refs != nullptr && IsRecordedPropertySource(source))
+                if (RecordsPropertySource(refs, source))
                     refs->floats.push_back({ param.nameID, source == Tintforge::kSourceDefault ? nullptr : value,
-                                             int32_t(cursor - bufferStart) });
+                                             int32_t(cursor - bufferStart), source });
                 cursor = Write(cursor, values);
             }
             else
             {
                 const Vector4f& found = PropertySheet::FindVector(properties, id, source);
                 value = &found;
-                if (refs != nullptr && IsRecordedPropertySource(source))
+                if (RecordsPropertySource(refs, source))
                     refs->vectors.push_back({ param.nameID, source == Tintforge::kSourceDefault ? nullptr : value,
-                                              int32_t(cursor - bufferStart) });
+                                              int32_t(cursor - bufferStart), source });
                 cursor = Write(cursor, found);
             }
             continue;
@@ -210,9 +210,9 @@ uint8_t* WriteValueList(const std::vector<ProgramValueParam>& list, const Proper
         uint32_t count = 0;
         const float* values = PropertySheet::FindFloatArray(properties, id, wanted, count, source);
         cursor = Write(cursor, int32_t(count));
-        if (refs != nullptr && IsRecordedPropertySource(source))
+        if (RecordsPropertySource(refs, source))
             refs->countedValues.push_back({ param.nameID, source == Tintforge::kSourceDefault ? nullptr : values,
-                                            int32_t(cursor - bufferStart) });
+                                            int32_t(cursor - bufferStart), source });
         std::memcpy(cursor, values, count * sizeof(float));
         cursor += count * sizeof(float);
     }
@@ -242,9 +242,9 @@ uint8_t* ProgramParamSet::PrepareValues(const PropertySheet* properties, uint8_t
     {
         int source = 0;
         const uint64_t& value = PropertySheet::FindBuffer(properties, FastPropertyName(param.nameID), source);
-        if (refs != nullptr && IsRecordedPropertySource(source))
+        if (RecordsPropertySource(refs, source))
             refs->buffers.push_back({ param.nameID, source == Tintforge::kSourceDefault ? nullptr : &value,
-                                      int32_t(cursor - bufferStart) });
+                                      int32_t(cursor - bufferStart), source });
         cursor = Write(cursor, value);
     }
     return cursor;

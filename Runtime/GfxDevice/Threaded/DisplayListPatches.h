@@ -23,12 +23,35 @@ struct DisplayListPatch
     uint32_t destination = 0; // byte offset in the list's bytes
 };
 
+// A program's texture binding record (a TexturePropertyRecord in its 88-byte slot) at the destination.
+struct DisplayListTexturePatch
+{
+    enum
+    {
+        kTexture = 1, // the head: texture, unit, bias and flags
+        kMatrix = 2,  // the 64-byte texture matrix
+    };
+
+    int32_t property = -1;
+    int32_t matrixProperty = -1; // -1: the environment's own
+    int32_t dimension = 0;
+    int32_t ownerID = 0;
+    uint32_t destination = 0;
+    uint32_t flags = 0;
+};
+
 struct DisplayListPatches
 {
-    std::vector<DisplayListPatch> floats;  // 4 bytes each
-    std::vector<DisplayListPatch> vectors; // 16 bytes each
+    std::vector<DisplayListPatch> floats;   // 4 bytes each
+    std::vector<DisplayListPatch> vectors;  // 16 bytes each
+    std::vector<DisplayListPatch> matrices; // 64 bytes each; a property of fewer than 16 floats gives the identity
+    std::vector<DisplayListPatch> values8;  // 8 bytes each (buffer handles)
+    std::vector<DisplayListTexturePatch> textures;
 
-    bool IsEmpty() const { return floats.empty() && vectors.empty(); }
+    bool IsEmpty() const
+    {
+        return floats.empty() && vectors.empty() && matrices.empty() && values8.empty() && textures.empty();
+    }
     void Clear();
 };
 
@@ -42,7 +65,8 @@ struct SheetOwnerLookup
 void SetSheetOwnerLookup(const SheetOwnerLookup& lookup);
 const SheetOwnerLookup& GetSheetOwnerLookup();
 
-// Client thread: the current values, in patch order (floats, then vectors), as stream items.
+// Client thread: the current values as stream items: floats, vectors, matrices, textures (the
+// 24-byte head at 8-byte alignment, then the matrix, as their flags say), 8-byte values.
 void WritePatchValues(CommandRingBuffer& stream, const DisplayListPatches& patches);
 // Client thread: the current values straight into the bytes (non-threaded calls).
 void ApplyPatchValues(uint8_t* bytes, uint32_t size, const DisplayListPatches& patches);

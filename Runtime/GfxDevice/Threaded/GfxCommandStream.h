@@ -65,9 +65,9 @@ inline bool ReadStreamed(CommandRingBuffer& stream, void* destination, uint32_t 
 }
 
 // A block of plain values at 4-byte alignment (an array of floats or ints).
-inline void WriteBytesAligned(CommandRingBuffer& stream, const void* data, uint32_t size)
+inline void WriteBytesAligned(CommandRingBuffer& stream, const void* data, uint32_t size, uint32_t alignment = 4)
 {
-    void* target = stream.WriteValue(size, 4);
+    void* target = stream.WriteValue(size, alignment);
     if (target != nullptr)
         memcpy(target, data, size);
 }

@@ -1,15 +1,19 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/StreamReadback.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
@@ -31,7 +35,10 @@ GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t bufferSi
                                                          bufferSize != 0 ? bufferSize : GfxDeviceClient::kDefaultBufferSize,
                                                          memory);
     if (workerless)
+    {
+        client->ReadCapabilitiesFromStream();
         return client;
+    }
     if (renderer == kGfxRendererOpenGLES30)
         SetGfxDevice(client);
     const bool ownThread = threaded && (flags & kClientDeviceNoRenderThread) == 0;
@@ -92,6 +99,19 @@ GfxDeviceClient::~GfxDeviceClient()
     m_RecordingStream.Destroy();
 }
 
+void GfxDeviceClient::ReadCapabilitiesFromStream()
+{
+    m_Renderer = kGfxRendererNone;
+    m_OpenGLClipSpace = true;
+    m_NeedsHalfTexelOffset = false;
+    WriteCommand(kGfxCmdReadCapabilities);
+    std::vector<uint8_t> answer;
+    ReadbackThroughStream(m_MainStream, kCapabilityChunkSize, answer);
+    uint32_t size = 0;
+    uint8_t* values = CapabilityValueBytes(GetDeviceCaps(), size);
+    memcpy(values, answer.data(), std::min<size_t>(size, answer.size()));
+}
+
 bool GfxDeviceClient::StartWorker(int renderer, bool ownThread, bool creationFlag)
 {
     if (m_Worker == nullptr)
@@ -126,6 +146,7 @@ void GfxDeviceClient::RefreshBackBufferProxies() const
 {
     if (m_RealDevice == nullptr)
         return;
+    m_BackBufferHeight = m_RealDevice->GetBackBufferHeight();
     const RenderSurfaceHandle real[2] = {m_RealDevice->GetBackBufferColorSurface(),
                                          m_RealDevice->GetBackBufferDepthSurface()};
     ClientRenderSurface* proxies[2] = {m_BackBufferColorProxy.get(), m_BackBufferDepthProxy.get()};
@@ -372,6 +393,7 @@ bool GfxDeviceClient::BeginRecording()
     m_RecordingInvalid = false;
     m_RecordingStream.Reset();
     m_RecordedCallDepth = 0;
+    m_RecordedCalls.clear();
     m_RecordingPatches.Clear();
     m_RecordingFogOffset = ThreadedDisplayList::kFogUntouched;
     m_CurrentStream = &m_RecordingStream;
@@ -393,6 +415,15 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
         outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1,
                                           m_RecordingPatches, m_RecordingFogOffset);
     }
+    ThreadedDisplayList* played = outList;
+    if (!valid)
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(m_RecordingStream.GetBuffer());
+        played = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1,
+                                         m_RecordingPatches, m_RecordingFogOffset);
+    }
+    played->AdoptCalledLists(std::move(m_RecordedCalls));
+    m_RecordedCalls.clear();
     --m_RecordingDepth;
     m_CurrentStream = &m_MainStream;
     m_Serializing = m_Threaded && m_OwnershipCount == 0;
@@ -400,6 +431,11 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
     m_RecordingInvalid = false;
     m_RecordedCallDepth = 0;
     m_RecordingPatches.Clear();
+    // The recorded calls take effect now, as the mirror already has them; an invalid list too,
+    // once, and is then dropped.
+    CallDisplayList(played);
+    if (!valid)
+        played->Release();
     return valid;
 }
 
@@ -414,7 +450,11 @@ void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
         return;
     }
     if (m_RecordingDepth > 0)
+    {
         m_RecordedCallDepth = std::max(m_RecordedCallDepth, list->GetDepth());
+        // The reference taken below then belongs to the list being recorded.
+        m_RecordedCalls.push_back(list);
+    }
     if (!m_Serializing)
     {
         list->ApplyPatchValues();

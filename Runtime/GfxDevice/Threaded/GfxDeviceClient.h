@@ -46,6 +46,10 @@ public:
 
     // Starts the worker and adopts its real device; false when there is none.
     bool StartWorker(int renderer, bool ownThread, bool creationFlag);
+    // Without a worker: the capability values as the party reading the stream answers them
+    // (the exchange waits for that answer).
+    void ReadCapabilitiesFromStream();
+    static constexpr uint32_t kCapabilityChunkSize = 16384;
 
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     GfxDeviceWorker* GetWorker() const { return m_Worker.get(); }
@@ -56,8 +60,8 @@ public:
     int GetPresentCount() const { return m_PresentCount; }
     bool IsInsideDisplayListRecording() const { return m_RecordingDepth > 0; }
 
-    // Display-list recording into the second buffer. EndRecording gives the list (one reference
-    // for the caller) and false, with no list, when the recording is invalid.
+    // Display-list recording into the second buffer. EndRecording plays the list once, then gives
+    // it (one reference for the caller), or false and no list when the recording is invalid.
     bool BeginRecording();
     bool EndRecording(ThreadedDisplayList*& outList);
     // Plays the list where the stream stands; lists nest at most 4 deep.
@@ -139,6 +143,8 @@ public:
                               const ProgramParamSet* const params[kShaderTypeCount],
                               const uint8_t* const buffers[kShaderTypeCount]) override;
     bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
+    void SetShaderValueSources(const ParamPropertyRefs* const refs[kShaderTypeCount],
+                               const Tintforge::PropertySheet* properties, bool missingTexture) override;
     bool IsShaderActive(ShaderType type) const override;
     void DestroySubProgram(Tintforge::SubProgram*& program) override;
     void DestroyGpuProgram(GpuProgram*& program) override;
@@ -260,6 +266,11 @@ private:
                        uint32_t bytesBeforeEnd);
     void AddColorPatches(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties,
                          uint32_t bytesBeforeEnd);
+    // While recording: patches for a program's value buffer written at offset of the recording.
+    void AddProgramPatches(const ParamPropertyRefs& refs, const uint8_t* buffer, uint32_t offset);
+    // While recording: the texture bindings of the combiners just written, refreshed at each call.
+    void AddCombinerTexturePatches(const class ClientTextureCombiners& combiners,
+                                   const Tintforge::PropertySheet* properties);
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface) const;
     void AdoptRealDevice(GfxDevice* device);
     // The proxies take the real back buffer's size; only while the real device is not in use elsewhere.
@@ -278,8 +289,13 @@ private:
     bool m_RecordingInvalid = false;
     // The deepest nesting of the lists called by the one being recorded.
     int m_RecordedCallDepth = 0;
+    std::vector<ThreadedDisplayList*> m_RecordedCalls; // one reference each, for the recorded list
     DisplayListPatches m_RecordingPatches;
     int32_t m_RecordingFogOffset = -1; // see ThreadedDisplayList's fog record offset
+    // Given by SetShaderValueSources for the next SetShadersThreadable while recording.
+    const ParamPropertyRefs* m_ShaderValueSources[kShaderTypeCount] = {};
+    const Tintforge::PropertySheet* m_ShaderValueSheet = nullptr;
+    uint32_t m_CombinerBindingsEnd = 0; // where the last combiner texture bindings end in the stream
     CommandRingBuffer m_MainStream;
     CommandRingBuffer m_RecordingStream;
     CommandRingBuffer* m_CurrentStream;
@@ -303,6 +319,7 @@ private:
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     std::unique_ptr<ClientRenderSurface> m_BackBufferColorProxy;
     std::unique_ptr<ClientRenderSurface> m_BackBufferDepthProxy;
+    mutable int m_BackBufferHeight = 0;
     uint32_t m_TexGenPositionMask = 0;
     uint32_t m_TexGenNormalMask = 0;
     int m_TextureUnitCount = 0;

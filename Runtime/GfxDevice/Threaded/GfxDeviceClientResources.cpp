@@ -117,6 +117,8 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombiners* combiners, const Tin
         colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
     }
     SetTextureCombinersThreadable(handle, bindings, colors);
+    if (m_RecordingDepth > 0 && m_Serializing)
+        AddCombinerTexturePatches(*handle, properties);
 }
 
 void GfxDeviceClient::SetTextureCombinersThreadable(TextureCombiners* combiners,
@@ -139,6 +141,7 @@ void GfxDeviceClient::SetTextureCombinersThreadable(TextureCombiners* combiners,
     {
         const uint32_t bindingBytes = uint32_t(sizeof(TexturePropertyRecord) * size_t(handle->count));
         void* target = Stream().WriteValue(bindingBytes, 8);
+        m_CombinerBindingsEnd = Stream().GetCurrentSize();
         if (target != nullptr)
             memcpy(target, bindings, bindingBytes);
         WriteBytesAligned(Stream(), colors, uint32_t(sizeof(ColorRGBA) * size_t(handle->count)));
@@ -435,6 +438,18 @@ bool GfxDeviceClient::PatchFogForProgram(GpuProgram* program, int fogMode, Progr
     return answered && patched;
 }
 
+void GfxDeviceClient::SetShaderValueSources(const ParamPropertyRefs* const refs[kShaderTypeCount],
+                                            const Tintforge::PropertySheet* properties, bool missingTexture)
+{
+    if (m_RecordingDepth == 0)
+        return;
+    std::copy(refs, refs + kShaderTypeCount, m_ShaderValueSources);
+    m_ShaderValueSheet = properties;
+    // A default texture cannot be found again by its property at a later call.
+    if (missingTexture)
+        m_RecordingInvalid = true;
+}
+
 void GfxDeviceClient::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                            const ProgramParamSet* const params[kShaderTypeCount],
                                            const uint8_t* const buffers[kShaderTypeCount])
@@ -458,8 +473,16 @@ void GfxDeviceClient::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
     WriteCommand(kGfxCmdSetShadersMainThread);
     Write(Stream(), record);
     for (int i = 0; i < kShaderTypeCount; ++i)
-        if (record.parameterBytes[i] > 0)
-            WriteBytes(Stream(), buffers[i], uint32_t(record.parameterBytes[i]));
+    {
+        if (record.parameterBytes[i] <= 0)
+            continue;
+        const uint32_t offset = Stream().GetCurrentSize();
+        WriteBytes(Stream(), buffers[i], uint32_t(record.parameterBytes[i]));
+        if (m_RecordingDepth > 0 && m_ShaderValueSources[i] != nullptr)
+            AddProgramPatches(*m_ShaderValueSources[i], buffers[i], offset);
+    }
+    std::fill(m_ShaderValueSources, m_ShaderValueSources + kShaderTypeCount, nullptr);
+    m_ShaderValueSheet = nullptr;
 }
 
 void GfxDeviceClient::DestroySubProgram(Tintforge::SubProgram*& program)
@@ -735,6 +758,11 @@ bool GfxDeviceClient::SetRenderTargets(int count, const RenderSurfaceHandle* col
         m_ActiveColors[i] = next;
     }
     m_ActiveDepth = depth;
+    // Told once per binding; the binding goes on as asked.
+    const RenderSurfaceHandle first = m_ActiveColors[0];
+    if (first != nullptr && !first->backBuffer && depth != nullptr &&
+        (first->width != depth->width || first->height != depth->height))
+        ErrorString("Dimensions of color surface does not match dimensions of depth surface");
     if (!m_Serializing)
     {
         RenderSurfaceHandle realColors[4] = {};
@@ -762,7 +790,10 @@ RenderSurfaceHandle GfxDeviceClient::GetActiveRenderColorSurface(int index) cons
 
 int GfxDeviceClient::GetBackBufferHeight() const
 {
-    return m_RealDevice != nullptr && !m_Threaded ? m_RealDevice->GetBackBufferHeight() : 0;
+    if (m_RealDevice == nullptr)
+        return 0;
+    // Threaded: as the real device answered when the render thread last gave it back.
+    return m_Threaded ? m_BackBufferHeight : m_RealDevice->GetBackBufferHeight();
 }
 
 bool GfxDeviceClient::IsRenderTargetSizeSupported(int width, int height) const

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/Programs/ParamPropertyRefs.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 using namespace gfxstream;
 
@@ -218,6 +220,89 @@ void GfxDeviceClient::AddColorPatches(const Tintforge::ParserColor& color, const
         return;
     patch.destination = m_RecordingStream.GetCurrentSize() - bytesBeforeEnd;
     m_RecordingPatches.vectors.push_back(patch);
+}
+
+void GfxDeviceClient::AddProgramPatches(const ParamPropertyRefs& refs, const uint8_t* buffer, uint32_t offset)
+{
+    const Tintforge::PropertySheet* properties = m_ShaderValueSheet;
+    auto addValues = [&](const std::vector<ParamValueRef>& values, std::vector<DisplayListPatch>& to) {
+        for (const ParamValueRef& ref : values)
+        {
+            DisplayListPatch patch;
+            if (!MakePatch(FastPropertyName(ref.nameID), ref.source, properties, patch))
+                continue;
+            patch.destination = offset + uint32_t(ref.bufferOffset);
+            to.push_back(patch);
+        }
+    };
+    addValues(refs.floats, m_RecordingPatches.floats);
+    addValues(refs.vectors, m_RecordingPatches.vectors);
+    addValues(refs.buffers, m_RecordingPatches.values8);
+    // Only whole matrices are refreshed; other counted values keep their recorded floats.
+    std::vector<ParamValueRef> matrices;
+    for (const ParamValueRef& ref : refs.countedValues)
+    {
+        int32_t count = 0;
+        memcpy(&count, buffer + ref.bufferOffset - 4, 4);
+        if (count == 16)
+            matrices.push_back(ref);
+    }
+    addValues(matrices, m_RecordingPatches.matrices);
+    for (const ParamTextureRef& ref : refs.textures)
+    {
+        // The source of a texture is not kept: one held by a sheet without a nameable owner stays as recorded.
+        DisplayListPatch owner;
+        const bool ownSheetTexture =
+            properties != nullptr && properties->GetTexEnv(FastPropertyName(ref.textureNameID)) != nullptr;
+        if (!MakePatch(FastPropertyName(ref.textureNameID),
+                       ownSheetTexture ? Tintforge::kSourceSheet : Tintforge::kSourceGlobal, properties, owner))
+            continue;
+        DisplayListTexturePatch patch;
+        patch.property = ref.textureNameID;
+        patch.matrixProperty = ref.matrixNameID;
+        patch.dimension = ref.dimension;
+        patch.ownerID = owner.ownerID;
+        patch.destination = offset + uint32_t(ref.bufferOffset);
+        patch.flags = 0;
+        if (ref.flags & ParamTextureRef::kTextureFromGlobal)
+            patch.flags |= DisplayListTexturePatch::kTexture;
+        if (ref.flags & ParamTextureRef::kMatrixFromGlobal)
+            patch.flags |= DisplayListTexturePatch::kMatrix;
+        m_RecordingPatches.textures.push_back(patch);
+    }
+}
+
+void GfxDeviceClient::AddCombinerTexturePatches(const ClientTextureCombiners& combiners,
+                                                const Tintforge::PropertySheet* properties)
+{
+    using namespace Tintforge;
+    const uint32_t first = m_CombinerBindingsEnd - uint32_t(sizeof(TexturePropertyRecord) * size_t(combiners.count));
+    for (int i = 0; i < combiners.count; ++i)
+    {
+        const ParserTextureStage& stage = combiners.stages[size_t(i)];
+        int source = 0;
+        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
+        // A default texture is not found again by its property at a later call.
+        if (source == kSourceDefault)
+        {
+            m_RecordingInvalid = true;
+            continue;
+        }
+        DisplayListPatch owner;
+        if (!MakePatch(stage.textureProperty, source, properties, owner))
+            continue;
+        DisplayListTexturePatch patch;
+        patch.property = stage.textureProperty.index;
+        patch.matrixProperty = stage.matrixProperty.index;
+        patch.dimension = kTexEnvDimensionAny;
+        patch.ownerID = owner.ownerID;
+        patch.destination = first + uint32_t(sizeof(TexturePropertyRecord) * size_t(i));
+        patch.flags = DisplayListTexturePatch::kTexture;
+        const FastPropertyName matrix = stage.matrixProperty.IsValid() ? stage.matrixProperty : texture.GetMatrixProperty();
+        if (matrix.IsValid())
+            patch.flags |= DisplayListTexturePatch::kMatrix;
+        m_RecordingPatches.textures.push_back(patch);
+    }
 }
 
 void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -15,6 +16,7 @@
 #include "Runtime/GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
+#include "Runtime/GfxDevice/Threaded/StreamReadback.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLight.h"
@@ -822,10 +824,10 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
     {
         const GfxCmdPresent value = Read<GfxCmdPresent>(stream);
         device.PresentFrame();
+        // Counted before the client is woken, so it sees the frame it waited for.
+        m_LastPresentedFrame.store(value.presentCount, std::memory_order_release);
         if (value.signalFrame & 1)
             PostFrameSemaphore();
-        std::atomic_thread_fence(std::memory_order_release);
-        m_LastPresentedFrame.store(value.presentCount, std::memory_order_release);
         stream.ReadReleaseData();
         break;
     }
@@ -839,6 +841,13 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
         bool* result = ReadPointer<bool>(stream);
         *result = device.HandleInvalidState();
         SignalClient();
+        break;
+    }
+    case kGfxCmdReadCapabilities:
+    {
+        uint32_t size = 0;
+        const uint8_t* values = CapabilityValueBytes(GetDeviceCaps(), size);
+        AnswerReadback(stream, values, size);
         break;
     }
     case kGfxCmdInsertCPUFence:
@@ -908,7 +917,15 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
         // The patch values follow the list even when the call is refused, so read them first.
         ThreadedDisplayList* list = ReadPointer<ThreadedDisplayList>(stream);
         if (list != nullptr)
+        {
             list->ReadPatchValues(stream);
+            // A call inside a list plays each time that list does: its end drops a reference
+            // taken here, not the one the calling list holds.
+            if (m_CallDepth > 0)
+                list->AddRef();
+        }
+        // The values are in the list now: the writer may reuse their space while it plays.
+        stream.ReadReleaseData();
         CallList(list);
         break;
     }

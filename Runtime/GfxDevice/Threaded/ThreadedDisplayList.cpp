@@ -45,6 +45,12 @@ int32_t ThreadedDisplayList::CurrentFogRecord(uint8_t record[32])
     return 0;
 }
 
+ThreadedDisplayList::~ThreadedDisplayList()
+{
+    for (ThreadedDisplayList* list : m_CalledLists)
+        list->Release();
+}
+
 void ThreadedDisplayList::Release()
 {
     if (m_References.fetch_sub(1, std::memory_order_acq_rel) == 1)

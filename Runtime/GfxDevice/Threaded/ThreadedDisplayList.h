@@ -42,9 +42,11 @@ public:
     void AddRef() { m_References.fetch_add(1, std::memory_order_relaxed); }
     // Deletes the list with the last reference.
     void Release();
+    // The lists this one calls: it holds a reference to each for as long as it lives.
+    void AdoptCalledLists(std::vector<ThreadedDisplayList*> lists) { m_CalledLists = std::move(lists); }
 
 private:
-    ~ThreadedDisplayList() = default;
+    ~ThreadedDisplayList();
 
     std::vector<uint8_t> m_Data;
     int m_Depth;
@@ -53,5 +55,6 @@ private:
     int32_t m_FogState = kFogUntouched;
     uint8_t m_FogRecord[32] = {};
     DisplayListPatches m_FogPatches;
+    std::vector<ThreadedDisplayList*> m_CalledLists;
     std::atomic<int32_t> m_References{1};
 };

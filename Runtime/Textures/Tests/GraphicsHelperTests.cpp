@@ -2,7 +2,17 @@
 // references (or hand the references over to a device that records commands),
 // and the clear falls back to a quad for part of the target.
 
+#include <cstring>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/GfxDevice/Programs/SubProgram.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "Runtime/Shaders/ShaderErrorList.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/GraphicsHelper.h"
@@ -173,5 +183,47 @@ TEST_F(GraphicsHelperTest, ClearUsesTheDeviceForTheWholeTargetAndAQuadOtherwise)
     GraphicsHelper::Clear(device, kClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
     EXPECT_EQ(Count("Clear"), 1u);
     EXPECT_EQ(Count("ImmediateBegin"), 0u);
+}
+
+GfxDevice* MakeRecordingRealDevice(int)
+{
+    return NewObject<RecordingGfxDevice>(kMemGfxDevice);
+}
+
+// While a display list is recorded the helper tells the command-stream client where each program
+// value came from, so every later call of the list reads the property again.
+TEST(GraphicsHelperRecording, ProgramValuesOfARecordedListFollowTheirProperty)
+{
+    SetRealGfxDeviceFactory(&MakeRecordingRealDevice);
+    GfxDevice* previous = GetGfxDevice();
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, 0);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    SetGfxDevice(device);
+    const FastPropertyName tint = Tintforge::GetPropertyID("_HelperTint");
+    {
+        ShaderErrorList errors;
+        Tintforge::SubProgram program("", errors, nullptr);
+        program.GetParams(0).AddVectorParam(0, kProgramValueFloat, 4, "_HelperTint", -1, nullptr);
+        program.GetParams(0).MakeReady();
+        Tintforge::SubProgram* programs[kShaderTypeCount] = {nullptr, &program};
+        Tintforge::GetGlobalProperties().SetVector(tint, Vector4f(1, 2, 3, 4));
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.BeginRecording());
+        GraphicsHelper::SetShaders(client, programs, nullptr);
+        ASSERT_TRUE(client.EndRecording(list));
+        ASSERT_EQ(list->GetPatches().vectors.size(), 1u);
+        Tintforge::GetGlobalProperties().SetVector(tint, Vector4f(5, 6, 7, 8));
+        client.CallDisplayList(list);
+        float w = 0;
+        memcpy(&w, list->GetData() + list->GetPatches().vectors[0].destination + 12, 4);
+        EXPECT_EQ(w, 8.0f);
+        list->Release();
+    }
+    SetGfxDevice(previous);
+    DeleteObject(device, kMemGfxDevice);
+    SetRealGfxDeviceFactory(nullptr);
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
+    Tintforge::ResetGlobalProperties();
 }
 }

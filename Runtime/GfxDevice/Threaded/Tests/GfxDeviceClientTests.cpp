@@ -1,31 +1,46 @@
 #include <cstring>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/StreamReadback.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Core/PlatformInfo.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/Tests/StreamTestDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/Shaders/ParserValue.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/VertexData/VertexData.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace
 {
 StreamTestDevice* g_LastDevice = nullptr;
+bool g_DevicesSkinOnGPU = false;
 
 GfxDevice* MakeStreamTestDevice(int renderer)
 {
     if (renderer == 0)
         return nullptr;
     g_LastDevice = NewObject<StreamTestDevice>(kMemGfxDevice);
+    g_LastDevice->skinsOnGPU = g_DevicesSkinOnGPU;
+    // Stands in for the device without OpenGL clip space when asked for it.
+    if (renderer == kGfxRendererMetal)
+        g_LastDevice->SetRenderer(kGfxRendererMetal);
     return g_LastDevice;
 }
 
@@ -37,6 +52,61 @@ Matrix4x4f Translation(float x, float y, float z)
     matrix[13] = y;
     matrix[14] = z;
     return matrix;
+}
+
+// A list body called three times, a property changed before each call: a client records it once
+// and calls it, any other device runs it with the values of the moment.
+void RunCalledThreeTimes(GfxDevice& device, VBO& vbo, const VertexChannelBinding& channels)
+{
+    const FastPropertyName tint = Tintforge::GetPropertyID("_OracleTint");
+    Tintforge::ParserColor tintRef;
+    tintRef.vectorProperty = tint;
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(&device);
+    auto body = [&] {
+        device.SetViewport(1, 2, 30, 20);
+        device.SetWorldMatrix(Translation(0, 0, 2));
+        if (device.IsRecording())
+            device.RecordSetColor(tintRef, nullptr);
+        else
+        {
+            int source = 0;
+            device.SetColor(Tintforge::PropertySheet::FindVector(nullptr, tint, source).GetPtr());
+        }
+        vbo.DrawVBO(channels, 0, 30, 0, 0, 40);
+    };
+    ThreadedDisplayList* list = nullptr;
+    for (int call = 0; call < 3; ++call)
+    {
+        Tintforge::GetGlobalProperties().SetVector(tint, Vector4f(0.25f * float(call), 1, 0, 1));
+        if (client == nullptr)
+            body();
+        else if (list != nullptr)
+            client->CallDisplayList(list);
+        else
+        {
+            // The recording plays once as it ends: the first call.
+            EXPECT_TRUE(client->BeginRecording());
+            body();
+            EXPECT_TRUE(client->EndRecording(list));
+        }
+    }
+    if (list != nullptr)
+        list->Release();
+    Tintforge::ResetGlobalProperties();
+}
+
+// Dynamic and static batches of the same mesh.
+void RunBatches(GfxDevice& device, VBO& vbo, const VertexData& vertices, const IndexBufferData& indices,
+                const VertexChannelBinding& channels)
+{
+    device.BeginDynamicBatching(channels, 1u << kVertexChannelVertex, 80, 60, kPrimitiveTriangles);
+    device.DynamicBatchMesh(Translation(1, 0, 0), vertices, 0, 20, indices, 0, 30);
+    device.DynamicBatchMesh(Translation(0, 1, 0), vertices, 10, 20, indices, 60, 30);
+    device.EndDynamicBatching(0);
+    device.BeginStaticBatching(channels, kPrimitiveTriangles);
+    device.StaticBatchMesh(0, 40, indices, 0, 60);
+    device.StaticBatchMesh(0, 40, indices, 120, 30);
+    device.EndStaticBatching(vbo, Translation(0, 0, 1), 0);
 }
 
 // One frame's worth of every kind of call, twice; uploads larger than the smallest rings.
@@ -109,6 +179,7 @@ void RunScript(GfxDevice& device, std::vector<uint8_t>& readback)
             dynamic.ReleaseChunk(4, 6);
             dynamic.DrawChunk(channels);
         }
+        RunBatches(device, *vbo, vertices, indexData, channels);
         RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
         device.SetRenderTargets(1, &backColor, device.GetBackBufferDepthSurface(), 0, 0);
         device.DestroyRenderSurface(color);
@@ -123,6 +194,19 @@ void RunScript(GfxDevice& device, std::vector<uint8_t>& readback)
         readback.insert(readback.end(), pixelsBack.begin(), pixelsBack.end());
         device.EndFrame();
         device.PresentFrame();
+    }
+    RunCalledThreeTimes(device, *vbo, channels);
+    if (GPUSkinningInfo* skinning = device.CreateGPUSkinningInfo())
+    {
+        skinning->SetVertexCount(40);
+        skinning->SetStride(12);
+        skinning->SetBonesPerVertex(2);
+        skinning->SetDestVBO(vbo);
+        device.UpdateSkinSourceData(skinning, pixels.data(), pixels.data(), true);
+        Matrix4x4f poses[2] = {Translation(1, 1, 1), Translation(2, 2, 2)};
+        device.UpdateSkinBonePoses(skinning, 2, poses);
+        device.SkinOnGPU(skinning, true);
+        device.DeleteGPUSkinningInfo(skinning);
     }
     device.DeleteVBO(vbo);
     device.FinishRendering();
@@ -158,6 +242,7 @@ protected:
     }
     void TearDown() override
     {
+        g_DevicesSkinOnGPU = false;
         SetRealGfxDeviceFactory(nullptr);
         SetGfxThreadingMode(kGfxThreadingModeDirect);
     }
@@ -181,9 +266,12 @@ TEST_F(GfxDeviceClientTest, ScriptGivesTheSameCallsDirectNonThreadedAndThreadedW
 {
     std::vector<uint8_t> directReadback;
     StreamTestDevice direct;
+    direct.skinsOnGPU = true;
+    g_DevicesSkinOnGPU = true;
     RunScript(direct, directReadback);
     const std::string expected = direct.Transcript();
-    ASSERT_NE(expected.find("VBO.DrawVBO"), std::string::npos);
+    for (const char* call : {"VBO.DrawVBO", "SkinOnGPU", "UpdateSkinBonePoses", "SetColor"})
+        ASSERT_NE(expected.find(call), std::string::npos) << call;
 
     std::vector<uint8_t> readback;
     EXPECT_EQ(FirstDifference(expected, RunThroughClient(0, 0, readback)), "");
@@ -195,6 +283,7 @@ TEST_F(GfxDeviceClientTest, ScriptGivesTheSameCallsDirectNonThreadedAndThreadedW
         EXPECT_EQ(FirstDifference(expected, RunThroughClient(kClientDeviceThreaded, size, readback)), "");
         EXPECT_EQ(readback, directReadback);
     }
+    g_DevicesSkinOnGPU = false;
 }
 
 TEST_F(GfxDeviceClientTest, DirectBitGivesTheRealDeviceAndLogsNothing)
@@ -238,6 +327,43 @@ struct WorkerlessClient
         return ids;
     }
 };
+
+// The party reading a worker-less client's stream answers the capability exchange in the stream.
+TEST_F(GfxDeviceClientTest, AWorkerlessClientTakesTheCapabilitiesItsStreamsReaderAnswers)
+{
+    const uint32_t size = 65536;
+    std::vector<uint8_t> memory(size);
+    CommandRingBuffer reader;
+    ASSERT_TRUE(reader.CreateFromMemory(CommandRingBuffer::kModeInMemory, size, memory.data()));
+    const DeviceCaps saved = GetDeviceCaps();
+    DeviceCaps answer = saved;
+    answer.maxTextureSize = 12345;
+    answer.hasClearAnyRect = !saved.hasClearAnyRect;
+    uint32_t answerSize = 0;
+    const uint8_t* answerBytes = CapabilityValueBytes(answer, answerSize);
+    int32_t seenCommand = 0;
+    uint32_t answered = 0;
+    std::thread other([&] {
+        const double deadline = GetTimeSinceStartup() + 20.0;
+        while (!reader.HasSubmittedData() && GetTimeSinceStartup() < deadline)
+            std::this_thread::yield();
+        seenCommand = gfxstream::Read<int32_t>(reader);
+        answered = AnswerReadback(reader, answerBytes, answerSize);
+    });
+    GfxDevice* device =
+        CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded | kClientDeviceWorkerless, size, memory.data());
+    other.join();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(seenCommand, kGfxCmdReadCapabilities);
+    EXPECT_EQ(answered, answerSize);
+    EXPECT_GT(answerSize, 200u) << "the plain values, not the text fields";
+    EXPECT_EQ(GetDeviceCaps().maxTextureSize, 12345);
+    EXPECT_EQ(GetDeviceCaps().hasClearAnyRect, answer.hasClearAnyRect);
+    EXPECT_EQ(GetDeviceCaps().rendererString, saved.rendererString);
+    EXPECT_EQ(device->GetRenderer(), int(kGfxRendererNone));
+    DeleteObject(device, kMemGfxDevice);
+    GetDeviceCaps() = saved;
+}
 
 TEST_F(GfxDeviceClientTest, NestedOwnershipWritesPauseAndResumeOnce)
 {
@@ -360,13 +486,16 @@ TEST_F(GfxDeviceClientTest, DisplayListsNestThreeDeepAndReturnToTheStream)
     client.CallDisplayList(middle);
     ASSERT_TRUE(client.EndRecording(outer));
     EXPECT_EQ(outer->GetDepth(), 3);
+    // Twice: each play of a list that calls others holds those for the time it plays.
+    client.CallDisplayList(outer);
     client.CallDisplayList(outer);
     client.SetViewport(4, 4, 4, 4);
     client.FinishRendering();
     std::vector<int> widths;
     for (const RecordingGfxDevice::Call& call : g_LastDevice->CallsNamed("SetViewport"))
         widths.push_back(call.ints[2]);
-    EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4}));
+    // Each recording plays as it ends, then the two calls.
+    EXPECT_EQ(widths, (std::vector<int>{3, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 4}));
 
     // A fourth level is allowed, a fifth refused.
     ThreadedDisplayList* fourth = nullptr;
@@ -528,10 +657,11 @@ TEST_F(GfxDeviceClientTest, ARecordedListCalledThreeTimesGivesTheCallsOfTheBodyR
         VBO* vbo = client.CreateVBO();
         DeviceBlendState* blend = client.CreateBlendState(GfxBlendState());
         ThreadedDisplayList* list = nullptr;
+        // The recording plays once as it ends, then two calls.
         ASSERT_TRUE(client.BeginRecording());
         RunListBody(client, *vbo, blend);
         ASSERT_TRUE(client.EndRecording(list));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 2; ++i)
             client.CallDisplayList(list);
         client.DeleteVBO(vbo);
         client.FinishRendering();
@@ -560,7 +690,6 @@ TEST_F(GfxDeviceClientTest, ReferencesRecordedIntoAListAreResolvedWhenRecorded)
     client.RecordSetFog(1, start, start, start, color, nullptr);
     ASSERT_TRUE(client.EndRecording(list));
     EXPECT_FALSE(client.IsRecording());
-    client.CallDisplayList(list);
     client.FinishRendering();
     EXPECT_EQ(log.Count(), 0u);
     const std::vector<RecordingGfxDevice::Call> colors = g_LastDevice->CallsNamed("SetColor");
@@ -570,4 +699,154 @@ TEST_F(GfxDeviceClientTest, ReferencesRecordedIntoAListAreResolvedWhenRecorded)
     EXPECT_FLOAT_EQ(g_LastDevice->GetFogParams().start, 3.0f);
     list->Release();
     DeleteObject(device, kMemGfxDevice);
+}
+
+// Binding a colour target with a depth target of another size is told at each binding and goes on;
+// the back buffer's colour with any depth is not.
+TEST_F(GfxDeviceClientTest, MismatchedTargetSizesAreToldOncePerBinding)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(5, 512, 512, 1, 0, kTexDim2D, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(6, 256, 256, 1, kTexDim2D, 2, 0);
+    LogMessageCapture log;
+    EXPECT_TRUE(device->SetRenderTargets(1, &color, depth, 0, 0));
+    device->SetRenderTargets(1, &color, depth, 0, 0);
+    EXPECT_EQ(log.CountContaining("Dimensions of color surface does not match dimensions of depth surface"), 2u);
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, depth, 0, 0);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(1), nullptr);
+    device->FinishRendering();
+    EXPECT_EQ(log.CountContaining("Dimensions of color surface"), 2u);
+    EXPECT_EQ(g_LastDevice->CallsNamed("SetRenderTargets").size(), 3u) << "every binding reached the device";
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, 0);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+// An empty chunk sends nothing and its draw draws nothing; a list without patches (played as its
+// recording ends) is followed straight by the next command.
+TEST_F(GfxDeviceClientTest, EmptyChunksAndListsWithoutPatchesAddNothingToTheStream)
+{
+    WorkerlessClient workerless;
+    GfxDeviceClient& client = *workerless.client;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    DynamicVBO& dynamic = client.GetDynamicVBO();
+    ASSERT_TRUE(dynamic.GetChunk(1, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    dynamic.ReleaseChunk(0, 6);
+    dynamic.DrawChunk(VertexChannelBinding());
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(0, 0, 4, 4);
+    ASSERT_TRUE(client.EndRecording(list));
+    ASSERT_TRUE(list->GetPatches().IsEmpty());
+    client.DisableScissor();
+    CommandRingBuffer& stream = client.GetMainStream();
+    stream.WriteSubmitData();
+    EXPECT_EQ(gfxstream::Read<int32_t>(stream), kGfxCmdCallDisplayList);
+    EXPECT_EQ(gfxstream::ReadPointer<ThreadedDisplayList>(stream), list);
+    EXPECT_EQ(gfxstream::Read<int32_t>(stream), kGfxCmdDisableScissor);
+    list->Release(); // the reference the render thread would have dropped
+    list->Release();
+}
+
+// A device without OpenGL clip space: the projection as given, and as the device takes it.
+TEST_F(GfxDeviceClientTest, AnInvertedProjectionIsAdjustedOnlyInTheDeviceProjection)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererMetal, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    device->SetInvertProjectionMatrix(true);
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.5f, 0.5f, 100.0f);
+    device->SetProjectionMatrix(projection);
+    EXPECT_EQ(memcmp(device->GetProjectionMatrix().GetPtr(), projection.GetPtr(), 64), 0);
+    const Matrix4x4f& adjusted = device->GetDeviceProjectionMatrix();
+    EXPECT_FLOAT_EQ(adjusted[5], -projection[5]) << "the Y row flipped";
+    EXPECT_FLOAT_EQ(adjusted[10], (projection[10] + projection[11]) / 2) << "Z from -1..1 to 0..1";
+    EXPECT_FLOAT_EQ(adjusted[14], (projection[14] + projection[15]) / 2);
+    device->FinishRendering();
+    const std::vector<RecordingGfxDevice::Call> sent = g_LastDevice->CallsNamed("SetProjectionMatrix");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(memcmp(sent.back().matrix.GetPtr(), projection.GetPtr(), 64), 0) << "the command carries the given matrix";
+    DeleteObject(device, kMemGfxDevice);
+}
+
+// The caller runs at most one frame ahead: the BeginFrame after a present returns only once the
+// render thread has replayed that present, however slow it is; a BeginFrame after none does not wait.
+TEST_F(GfxDeviceClientTest, TheBeginFrameAfterAPresentWaitsForItsReplay)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    g_LastDevice->presentDelayMilliseconds = 100;
+    client.BeginFrame();
+    client.EndFrame();
+    client.PresentFrame();
+    client.BeginFrame();
+    EXPECT_EQ(client.GetWorker()->GetLastPresentedFrame(), 1);
+    client.EndFrame();
+    client.FinishRendering();
+    EXPECT_EQ(g_LastDevice->CallsNamed("PresentFrame").size(), 1u);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+// A buffer made and deleted before the render thread got to it is still made and deleted there
+// (its render-side cell goes with it: the leak checker would tell).
+TEST_F(GfxDeviceClientTest, ABufferDeletedBeforeTheRenderThreadRanIsMadeAndDeletedThere)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 1024);
+    ASSERT_NE(device, nullptr);
+    VBO* vbo = device->CreateVBO();
+    device->DeleteVBO(vbo);
+    device->FinishRendering();
+    EXPECT_EQ(g_LastDevice->CallsNamed("CreateVBO").size(), 1u);
+    EXPECT_EQ(g_LastDevice->CallsNamed("DeleteVBO").size(), 1u);
+    EXPECT_EQ(g_LastDevice->liveVBOs, 0);
+    DeleteObject(device, kMemGfxDevice);
+}
+
+namespace
+{
+// Whether a wait for the worker's frame semaphore returns without a present; the waiter is freed
+// afterwards either way.
+bool FrameSemaphoreWasPosted(GfxDeviceWorker& worker, double patienceSeconds)
+{
+    std::atomic<bool> passed{false};
+    std::thread waiter([&] {
+        worker.WaitForFrameSemaphore();
+        passed = true;
+    });
+    const double deadline = GetTimeSinceStartup() + patienceSeconds;
+    while (!passed && GetTimeSinceStartup() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool posted = passed;
+    if (!posted)
+        worker.PostFrameSemaphore();
+    waiter.join();
+    return posted;
+}
+
+void QuitWorker(CommandRingBuffer& stream, GfxDeviceWorker& worker)
+{
+    gfxstream::WriteCommand(stream, kGfxCmdQuit);
+    stream.WriteSubmitData();
+    worker.WaitForSignal();
+}
+}
+
+// Renderer type 2 lets the caller start one frame further ahead: its frame semaphore starts posted.
+TEST_F(GfxDeviceClientTest, RendererTwoStartsWithOneFrameSignalled)
+{
+    for (const int renderer : {2, int(kGfxRendererOpenGLES20)})
+    {
+        SCOPED_TRACE(renderer);
+        CommandRingBuffer stream;
+        ASSERT_TRUE(stream.Create(CommandRingBuffer::kModeThreaded, 1024));
+        GfxDeviceWorker worker(4, &stream);
+        ASSERT_NE(worker.Startup(renderer, true, false), nullptr);
+        EXPECT_EQ(FrameSemaphoreWasPosted(worker, renderer == 2 ? 20.0 : 0.2), renderer == 2);
+        QuitWorker(stream, worker);
+    }
 }

@@ -4,9 +4,11 @@
 // and read-backs, so that a call sequence made straight on it and one made
 // through a client can be compared call for call.
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/MemoryManager.h"
@@ -93,7 +95,14 @@ public:
     DynamicVBO& GetDynamicVBO() override { return m_Dynamic; }
     void BeginFrame() override { Log("BeginFrame"); }
     void EndFrame() override { Log("EndFrame"); }
-    void PresentFrame() override { Log("PresentFrame"); }
+    void PresentFrame() override
+    {
+        if (presentDelayMilliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(presentDelayMilliseconds));
+        Log("PresentFrame");
+    }
+    // A render thread slower than the caller.
+    int presentDelayMilliseconds = 0;
     void FinishRendering() override { Log("FinishRendering"); }
     void ImmediateVertex(float x, float y, float z) override;
     void SetLight(int index, const VertexLight& light) override;

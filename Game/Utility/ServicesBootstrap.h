@@ -1,0 +1,44 @@
+#pragma once
+// ServicesBootstrap: starts the cloud-services client when its scene starts (once per run; the
+// game's OnlineServices start counts), ticks it every frame and pauses it with the application.
+// In development builds it draws a three-button debug panel: the first adds a cross-promotion
+// panel to this object, the others hide and show it. The client's texts come from the game's
+// settings, as for OnlineServices.
+#include "ScriptApi/Core/MonoBehaviour.h"
+
+namespace Game
+{
+class CloudServiceManager;
+class CrossPromoPanel;
+class SvcAds;
+
+class ServicesBootstrap final : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(ServicesBootstrap, ZelvoEngine::MonoBehaviour)
+public:
+    static constexpr const char* kCreateLabel = "Cross promo";
+    static constexpr const char* kHideLabel = "Hide";
+    static constexpr const char* kShowLabel = "Show";
+
+    // Engine messages.
+    void Start();
+    void Update();
+    void OnApplicationPause(bool paused);
+    void OnGUI();
+
+    // The debug panel's buttons.
+    void CreatePanel();
+    void HidePanel();
+    void ShowPanel();
+    void OnPanelState(int32_t state);
+
+    // Whether this run's client was started (by a bootstrap or the game's services).
+    static bool ClientStarted();
+
+    managed::Ref<CloudServiceManager> serviceManager;
+    managed::Ref<SvcAds> adsService;
+    managed::Ref<CrossPromoPanel> promoPanel;
+
+    static bool clientStarted;
+};
+}  // namespace Game
