@@ -18,6 +18,7 @@
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/SvcGlobals.h"
+#include "Bindings/native/BindingShutdown.h"
 #include "Game/Utility/SnapshotSaver.h"
 #include "Classes/Plugins/Snapshot.h"
 #include "Runtime/Networking/MasterServerInterface.h"
@@ -291,6 +292,9 @@ int main(int argc, char** argv)
         PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
     }
+    // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
+    // install report): they end here, while everything they use still exists.
+    svc::bind::shutdown();
     if (!options.audioFile.empty() && DidAudioKitOutputFail())
     {
         std::fprintf(stderr, "player: the sound mix could not be written to %s\n", options.audioFile.c_str());

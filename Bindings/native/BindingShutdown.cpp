@@ -6,6 +6,7 @@
 
 #include "Bindings/native/ServiceManagerImpl.h"
 #include "Bindings/native/ServiceRegistry.h"
+#include "Client/ads/ConversionTracker.h"
 
 namespace svc::bind {
 
@@ -37,6 +38,8 @@ void shutdown() {
     for (auto step = toRun.rbegin(); step != toRun.rend(); ++step) (*step)();
     ServiceManager::Impl::forgetAllServices();
     ServiceRegistry::destroyAll();
+    // The ads' install report runs on a thread of its own and posts to the event queue.
+    ads::ConversionTracker::finishReport();
 }
 
 }  // namespace svc::bind

@@ -132,6 +132,8 @@ ConversionTracker::ConversionState ConversionTracker::getState()
     return static_cast<ConversionState>(g_state.load());
 }
 
+void ConversionTracker::finishReport() { g_reportThread = nullptr; }
+
 void ConversionTracker::forget()
 {
     ++g_generation;

@@ -38,6 +38,9 @@ public:
     // Waits for a running report and forgets the state, as a new process
     // starts without it; a completion still queued then changes nothing.
     static void forget();
+    // Waits for a running report; the state it reaches stays. Its completion, posted to the
+    // event queue, may still be waiting there.
+    static void finishReport();
 };
 
 }

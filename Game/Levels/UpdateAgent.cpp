@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Bindings/generated/script/AgeGenderQuery.h"
+#include "Client/identity/AgeQueryDialog.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/UpdateCheck.h"
@@ -207,7 +209,7 @@ void UpdateAgent::ShowAgeQuery(Ref<QueryCallback> callback)
         ProgressStore::SetInt(stateKey, 0, ProgressStore::LocalStore);
     }
     // Without the platform's dialog nothing would ever answer, and the start-up would wait for good.
-    if (ZelvoEngine::Application::get_isEditor() || ageQueryAnswered || !ClientAgeGenderQuery::IsAvailable())
+    if (ZelvoEngine::Application::get_isEditor() || ageQueryAnswered || svc::makeAgeQueryDialog() == nullptr)
     {
         if (ageQueryCallback)
             ageQueryCallback->Invoke(false);
@@ -217,12 +219,17 @@ void UpdateAgent::ShowAgeQuery(Ref<QueryCallback> callback)
     Ref<String> title = String::FromUtf8(kAgeQueryTitleKey);
     if (Ref<LocalizationManager> localization = LocalizationManager::get_Instance())
         title = localization->GetEntry(title, localization->currentLanguage)->text;
-    ageQuery = ClientAgeGenderQuery::Create(UpdateCheck::IsAgeQueryCancellable(), title);
+    ageQuery = managed::New<Svc::AgeGenderQuery>(UpdateCheck::IsAgeQueryCancellable(), title ? title : String::Empty());
     ageQuery->setRequiresGender(UpdateCheck::IsGenderRequired());
-    ageQuery->setTextColor(ClientAgeGenderQuery::kWhite);
-    ageQuery->setHighlightColor(ClientAgeGenderQuery::kGreen);
-    ageQuery->show(ClientAgeGenderQuery::Done::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryDone),
-                   ClientAgeGenderQuery::Cancelled::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryCancelled));
+    // White text, green highlight; the query keeps copies of the colours.
+    Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
+    Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
+    ageQuery->setTextColor(white);
+    ageQuery->setHighlightColor(green);
+    white->Dispose();
+    green->Dispose();
+    ageQuery->show(Svc::AgeGenderQuery::CompletedHandler::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryDone),
+                   Svc::AgeGenderQuery::CancelledHandler::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryCancelled));
 }
 
 void UpdateAgent::OnAgeQueryDone(int32_t, Ref<String> dateOfBirth, Ref<String>)

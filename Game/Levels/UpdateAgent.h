@@ -4,7 +4,7 @@
 // limit of 30 s of real time (the fetch's callback runs exactly once), and offers the age and
 // gender query once, from the second launch on, until it was answered or cancelled. While a
 // required update waits for its deadline it stays, and removes its object when the deadline passes.
-#include "Game/Services/ClientAgeGenderQuery.h"
+#include "Bindings/script/AgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Platform/Managed/Enumerator.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -38,7 +38,7 @@ public:
     bool ageQueryShowing = false;
     managed::Ref<FetchCallback> fetchCallback;
     managed::Ref<QueryCallback> ageQueryCallback;
-    managed::Ref<ClientAgeGenderQuery> ageQuery;
+    managed::Ref<Svc::AgeGenderQuery> ageQuery;
     bool timedOut = false;
     // The running fetch's time limit, stopped when the fetch ends first.
     managed::Ref<ZelvoEngine::Coroutine> fetchTimeout;

@@ -8,7 +8,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/MenusTwo/AdsPopup.h"
 #include "Game/Services/AnalyticsReporter.h"
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -35,19 +35,19 @@ using managed::String;
 namespace
 {
 // The ads service, only while the ads layer is ready.
-Ref<SvcAds> ReadyAds() { return InstanceAndFlagQuery::IsSet() ? managed::As<SvcAds>(AdsState::get_Service()) : nullptr; }
+Ref<AdsService> ReadyAds() { return InstanceAndFlagQuery::IsSet() ? managed::As<AdsService>(AdsState::get_Service()) : nullptr; }
 
 Ref<String> LevelEndPlacement() { return String::FromUtf8(LevelEndAdPanel::kPlacement); }
 }  // namespace
 
 void LevelEndAdPanel::OnEnable()
 {
-    Ref<SvcAds> ads = ReadyAds();
+    Ref<AdsService> ads = ReadyAds();
     if (!ads)
         return;
     Ref<LevelEndAdPanel> self(this);
     AdsState::AddActionListener(AdsState::ActionHandler::FromMethod(self, &LevelEndAdPanel::OnAdsEvent));
-    ads->setListener(SvcAds::PlacementActionHandler::FromMethod(self, &LevelEndAdPanel::OnPlacementAction));
+    ads->setListener(AdsService::PlacementActionHandler::FromMethod(self, &LevelEndAdPanel::OnPlacementAction));
 }
 
 void LevelEndAdPanel::OnDisable()
@@ -55,7 +55,7 @@ void LevelEndAdPanel::OnDisable()
     // Also when the ads layer stopped being ready meanwhile: the static event must not keep a
     // panel that goes.
     AdsState::RemoveActionListener(AdsState::ActionHandler::FromMethod(Ref<LevelEndAdPanel>(this), &LevelEndAdPanel::OnAdsEvent));
-    if (Ref<SvcAds> ads = ReadyAds())
+    if (Ref<AdsService> ads = ReadyAds())
         ads->setListener(nullptr);
 }
 
@@ -73,14 +73,14 @@ void LevelEndAdPanel::Start()
 void LevelEndAdPanel::OnDestroy()
 {
     AdsState::RemoveStateListener(AdsState::StateHandler::FromMethod(Ref<LevelEndAdPanel>(this), &LevelEndAdPanel::OnAdsState));
-    Ref<SvcAds> ads = ReadyAds();
+    Ref<AdsService> ads = ReadyAds();
     if (ads && GameConfig::get_Instance() && GameConfig::get_FlagE())
         ads->hide(LevelEndPlacement());
 }
 
 void LevelEndAdPanel::ShowPlacementIfDue()
 {
-    Ref<SvcAds> ads = ReadyAds();
+    Ref<AdsService> ads = ReadyAds();
     if (!ads || !GameConfig::get_FlagE())
         return;
     if (Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector())
@@ -102,7 +102,7 @@ bool LevelEndAdPanel::OnPlacementAction(Ref<String> placement, Ref<String> actio
 {
     if (!placement || !action || placement->ToUtf8() != kPlacement || action->ToUtf8() != kPopupAction)
         return false;
-    if (Ref<SvcAds> ads = ReadyAds())
+    if (Ref<AdsService> ads = ReadyAds())
         ads->hide(LevelEndPlacement());
     if (popupObject)
         if (Ref<AdsPopup> popup = popupObject->GetComponent<AdsPopup>())
@@ -114,7 +114,7 @@ void LevelEndAdPanel::OnAdsState(int32_t state)
 {
     if (state != kShowState)
         return;
-    if (Ref<SvcAds> ads = ReadyAds(); ads && get_gameObject()->get_activeSelf())
+    if (Ref<AdsService> ads = ReadyAds(); ads && get_gameObject()->get_activeSelf())
         ads->show(LevelEndPlacement());
 }
 

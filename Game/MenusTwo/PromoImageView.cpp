@@ -70,8 +70,8 @@ Ref<String> PromoImageView::Placement() { return String::FromUtf8(kPlacement); }
 void PromoImageView::Start()
 {
     Ref<PromoImageView> self(this);
-    if (Ref<SvcAds> ads = managed::As<SvcAds>(AdsState::get_Service()))
-        ads->createAdWithRenderer(Placement(), SvcAds::RenderContentHandler::FromMethod(self, &PromoImageView::OnContent));
+    if (Ref<AdsService> ads = managed::As<AdsService>(AdsState::get_Service()))
+        ads->createAdWithRenderer(Placement(), AdsService::RenderContentHandler::FromMethod(self, &PromoImageView::OnContent));
     AdsState::AddActionListener(AdsState::ActionHandler::FromMethod(self, &PromoImageView::OnAdAction));
     picture = GetComponentInChildren<PixelSprite>();
     if (Ref<ZelvoEngine::Transform> button = get_transform()->Find(String::FromUtf8(kCloseButtonName)))
@@ -122,7 +122,7 @@ void PromoImageView::RetryImpression()
     if (!impressionPending || !CanShowHere())
         return;
     impressionPending = false;
-    if (Ref<SvcAds> ads = managed::As<SvcAds>(AdsState::get_Service()))
+    if (Ref<AdsService> ads = managed::As<AdsService>(AdsState::get_Service()))
         ads->trackEvent(Placement(), 0);
 }
 
@@ -216,7 +216,7 @@ void PromoImageView::HideSceneObject()
 
 void PromoImageView::OnHidden()
 {
-    if (Ref<SvcAds> ads = managed::As<SvcAds>(AdsState::get_Service()))
+    if (Ref<AdsService> ads = managed::As<AdsService>(AdsState::get_Service()))
         ads->hide(Placement());
     if (hiddenSceneObject)
         hiddenSceneObject->SetActive(true);
@@ -236,7 +236,7 @@ void PromoImageView::OnPressed()
     if (ZelvoEngine::Time::get_time() - shownAt <= kPressGuardSeconds)
         return;
     HideView();
-    if (Ref<SvcAds> ads = managed::As<SvcAds>(AdsState::get_Service()))
+    if (Ref<AdsService> ads = managed::As<AdsService>(AdsState::get_Service()))
         ads->handleClick(Placement());
 }
 

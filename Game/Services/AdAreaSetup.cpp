@@ -77,7 +77,7 @@ void AdAreaSetup::SetUpArea()
         CreateCompanion();
     else
         OverlayPanel::AddAvailabilityListener(OverlayPanel::AvailabilityHandler::FromMethod(Ref<AdAreaSetup>(this), &AdAreaSetup::OnPanelAvailable));
-    if (Ref<SvcAds> ads = OnlineServices::get_Ads())
+    if (Ref<AdsService> ads = OnlineServices::get_Ads())
         ads->createAdInArea(managed::String::FromUtf8(kPlacement), strip, 0, width - strip, height);
 }
 

@@ -96,7 +96,7 @@ void AdPlacements::Init()
         return;
     // Without the service there is nothing to load: the placements stay unknown, so nothing is
     // ready, and a later Init with a service still sets them up.
-    Ref<SvcAds> ads = OnlineServices::get_Ads();
+    Ref<AdsService> ads = OnlineServices::get_Ads();
     if (!ads)
         return;
     ads->startSession();
@@ -104,7 +104,7 @@ void AdPlacements::Init()
     Image->Name = get_ImagePlacement();
     if (!GameConfig::IsStringAEqualToLiteral())
         ads->createAd(get_TimeOfferPlacement());
-    ads->createAdWithRenderer(get_ImagePlacement(), SvcAds::RenderContentHandler::FromMethod(Image, &AdImage::OnContent));
+    ads->createAdWithRenderer(get_ImagePlacement(), AdsService::RenderContentHandler::FromMethod(Image, &AdImage::OnContent));
     ads->createAd(get_CooldownPlacement());
     if (GameConfig::get_FlagE())
         ads->createAd(get_ExtraPlacement());
@@ -160,7 +160,7 @@ bool AdPlacements::HidePlacement(Ref<String> placement) { return Knows(placement
 
 bool AdPlacements::RefreshAlways(Ref<String> placement)
 {
-    Ref<SvcAds> ads = OnlineServices::get_Ads();
+    Ref<AdsService> ads = OnlineServices::get_Ads();
     if (!ads)
         return false;
     ads->refresh(placement);
@@ -169,7 +169,7 @@ bool AdPlacements::RefreshAlways(Ref<String> placement)
 
 bool AdPlacements::ShowAlways(Ref<String> placement)
 {
-    Ref<SvcAds> ads = OnlineServices::get_Ads();
+    Ref<AdsService> ads = OnlineServices::get_Ads();
     if (!ads)
         return false;
     LastShowResult = ads->show(placement);
@@ -178,7 +178,7 @@ bool AdPlacements::ShowAlways(Ref<String> placement)
 
 bool AdPlacements::HideAlways(Ref<String> placement)
 {
-    Ref<SvcAds> ads = OnlineServices::get_Ads();
+    Ref<AdsService> ads = OnlineServices::get_Ads();
     if (!ads)
         return false;
     ads->hide(placement);
@@ -187,7 +187,7 @@ bool AdPlacements::HideAlways(Ref<String> placement)
 
 bool AdPlacements::TrackImageAdImpression()
 {
-    Ref<SvcAds> ads = OnlineServices::get_Ads();
+    Ref<AdsService> ads = OnlineServices::get_Ads();
     if (!ads || !IsImageAdReady())
         return false;
     ads->trackEvent(get_ImagePlacement(), 0);
@@ -196,7 +196,7 @@ bool AdPlacements::TrackImageAdImpression()
 
 void AdPlacements::HideAndRefreshImageAd()
 {
-    if (Ref<SvcAds> ads = OnlineServices::get_Ads())
+    if (Ref<AdsService> ads = OnlineServices::get_Ads())
     {
         ads->hide(get_ImagePlacement());
         ads->refresh(get_ImagePlacement());
@@ -205,7 +205,7 @@ void AdPlacements::HideAndRefreshImageAd()
 
 void AdPlacements::ClickImageAd()
 {
-    if (Ref<SvcAds> ads = OnlineServices::get_Ads())
+    if (Ref<AdsService> ads = OnlineServices::get_Ads())
         ads->handleClick(get_ImagePlacement());
 }
 

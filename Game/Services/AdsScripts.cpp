@@ -10,7 +10,6 @@
 #include "Game/Services/AdImage.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/ChannelLauncher.h"
-#include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/CountdownTimer.h"
 #include "Game/Services/GameAds.h"
 #include "Game/Services/OfflineAds.h"
@@ -19,15 +18,14 @@
 #include "Game/Services/RewardedTimeOfferState.h"
 #include "Game/Services/RewardedVideoSlot.h"
 #include "Game/Services/VideoOfferPopup.h"
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 
 std::vector<managed::Class*> AdsClasses()
 {
     using namespace Game;
     return {
-        SvcAds::StaticClass(),
+        AdsService::StaticClass(),
         OfflineAds::StaticClass(),
-        ClientAppTrack::StaticClass(),
         AdImage::StaticClass(),
         AdAreaSetup::StaticClass(),
         AdPlacements::StaticClass(),

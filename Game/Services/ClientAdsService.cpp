@@ -1,21 +1,15 @@
 #include "Game/Services/ClientAdsService.h"
 
-#include <cstring>
-
-#include "Client/ads/Ads.h"
+#include "Bindings/generated/script/ByteList.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/CloudServiceManager.h"
 
 MANAGED_REGISTER(Game::ClientAdsService, Game::kGameImage, "", "ClientAdsService")
 {
     builder.Sealed();
-    MANAGED_FIELD(manager);
     MANAGED_FIELD(m_StateListener);
     MANAGED_FIELD(m_ResultListener);
     MANAGED_FIELD(m_PlacementListener);
-    MANAGED_NATIVE_FIELD(m_Ads);
-    MANAGED_NATIVE_FIELD(m_Self);
-    MANAGED_FIELD(m_Renderers);
+    MANAGED_FIELD(m_Service);
     MANAGED_METHOD(SetStateListener);
     MANAGED_METHOD(SetResultListener);
     MANAGED_METHOD(GetState);
@@ -27,33 +21,32 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
-void ClientAdsService::Open(CloudServiceManager& owner, svc::Ads& ads)
+namespace
 {
-    manager = Ref<CloudServiceManager>(&owner);
-    m_Ads = &ads;
-    m_Self = std::make_shared<ClientAdsService*>(this);
-    std::weak_ptr<ClientAdsService*> self = m_Self;
-    ads.setStateChangedCallback([self](const std::string& placement, svc::Ads::State state) {
-        std::shared_ptr<ClientAdsService*> proxy = self.lock();
-        if (!proxy)
-            return;
-        if (Ref<StateListener> to = (*proxy)->m_StateListener)
-            to->Invoke(String::FromUtf8(placement), static_cast<int32_t>(state));
-    });
-    ads.setRewardCallback([self](const std::string& placement, svc::Ads::RewardResult result, const std::string& voucher) {
-        std::shared_ptr<ClientAdsService*> proxy = self.lock();
-        if (!proxy)
-            return;
-        if (Ref<ResultListener> to = (*proxy)->m_ResultListener)
-            to->Invoke(String::FromUtf8(placement), static_cast<int32_t>(result), String::FromUtf8(voucher));
-    });
-    ads.addLinkHandler([self](const std::string& placement, const std::string& action) {
-        std::shared_ptr<ClientAdsService*> proxy = self.lock();
-        if (!proxy)
-            return false;
-        Ref<PlacementActionHandler> to = (*proxy)->m_PlacementListener;
-        return to && to->Invoke(String::FromUtf8(placement), String::FromUtf8(action));
-    });
+constexpr int32_t kNoAdState = 4;
+}  // namespace
+
+void ClientAdsService::Open(Ref<Svc::ServiceAds> service)
+{
+    m_Service = std::move(service);
+    if (!m_Service)
+        return;
+    // The bridge's handlers call back this proxy's listeners as they are at the time of the report.
+    Ref<ClientAdsService> self(this);
+    m_Service->setStateChangedHandler(Svc::ServiceAds::StateChangedHandler::FromCallable(this, [self](Ref<String> placement, Svc::Ads_State state) {
+        if (Ref<StateListener> to = self->m_StateListener)
+            to->Invoke(placement, static_cast<int32_t>(state));
+    }));
+    m_Service->setRewardResultHandler(Svc::ServiceAds::RewardResultHandler::FromCallable(
+        this, [self](Ref<String> placement, Svc::Ads_RewardResult result, Ref<String> voucher) {
+            if (Ref<ResultListener> to = self->m_ResultListener)
+                to->Invoke(placement, static_cast<int32_t>(result), voucher);
+        }));
+    // A link handler cannot be taken back: after Close it answers as not handled.
+    m_Service->addLinkActionHandler(Svc::ServiceAds::LinkActionHandler::FromCallable(this, [self](Ref<String> placement, Ref<String> action) {
+        Ref<PlacementActionHandler> to = self->m_Service ? self->m_PlacementListener : nullptr;
+        return to && to->Invoke(placement, action);
+    }));
 }
 
 void ClientAdsService::setListener(Ref<PlacementActionHandler> listener) { m_PlacementListener = std::move(listener); }
@@ -63,98 +56,92 @@ void ClientAdsService::SetResultListener(Ref<ResultListener> listener) { m_Resul
 
 void ClientAdsService::Close()
 {
-    m_Ads = nullptr;
-    m_Self.reset();
+    m_StateListener = nullptr;
+    m_ResultListener = nullptr;
+    m_PlacementListener = nullptr;
+    if (m_Service)
+    {
+        m_Service->setStateChangedHandler(nullptr);
+        m_Service->setRewardResultHandler(nullptr);
+        // The bridge's hold on the service was the only one: while the manager lives, the release
+        // ends the client's ads and their work.
+        SvcNative::ServiceAds_release(Svc::ServiceAds::getNativePtr(m_Service));
+        m_Service->Dispose();
+    }
+    m_Service = nullptr;
 }
+
+Ref<Svc::ServiceAds> ClientAdsService::Usable(const Ref<String>& placement) const { return placement ? m_Service : nullptr; }
 
 int32_t ClientAdsService::GetState(Ref<String> placement)
 {
-    if (!m_Ads || !placement)
-        return svc::Ads::Unavailable;
-    return static_cast<int32_t>(m_Ads->getState(placement->ToUtf8()));
+    Ref<Svc::ServiceAds> service = Usable(placement);
+    return service ? service->getState(placement) : kNoAdState;
 }
-namespace
-{
-// The client's ads take text; a null placement is no placement.
-bool ClientAdsPlacementText(const Ref<String>& placement, std::string& text)
-{
-    if (!placement)
-        return false;
-    text = placement->ToUtf8();
-    return true;
-}
-}  // namespace
 
 void ClientAdsService::startSession()
 {
-    if (m_Ads)
-        m_Ads->startSession();
+    if (m_Service)
+        m_Service->startSession();
 }
 
 void ClientAdsService::createAd(Ref<String> placement)
 {
-    std::string name;
-    if (m_Ads && ClientAdsPlacementText(placement, name))
-        m_Ads->load(name);
+    if (Ref<Svc::ServiceAds> service = Usable(placement))
+        service->createAd(placement);
 }
 
 void ClientAdsService::createAdWithRenderer(Ref<String> placement, Ref<RenderContentHandler> renderer)
 {
-    std::string name;
-    if (!m_Ads || !ClientAdsPlacementText(placement, name))
+    Ref<Svc::ServiceAds> service = Usable(placement);
+    if (!service)
         return;
-    if (!m_Renderers)
-        m_Renderers = managed::New<managed::List<Ref<RenderContentHandler>>>();
-    m_Renderers->Add(renderer);
-    std::weak_ptr<ClientAdsService*> self = m_Self;
-    m_Ads->load(name, [self, renderer](const std::string& shown, const std::string& mimeType, const std::vector<unsigned char>& data) {
-        if (!self.lock() || !renderer)
-            return false;
-        Ref<managed::Array<uint8_t>> bytes = managed::Array<uint8_t>::New(static_cast<int32_t>(data.size()));
-        if (!data.empty())
-            std::memcpy(bytes->Data(), data.data(), data.size());
-        return renderer->Invoke(String::FromUtf8(shown), String::FromUtf8(mimeType), bytes);
-    });
+    // The bytes come as a borrowed list of the client's: the game's renderer gets its own copy.
+    service->createAd(placement, Svc::ServiceAds::RenderContentHandler::FromCallable(
+                                     renderer.Get(), [renderer](Ref<String> shown, Ref<String> mimeType, Ref<Svc::ByteList> data) {
+                                         if (!renderer)
+                                             return false;
+                                         const int32_t size = data ? data->get_Count() : 0;
+                                         Ref<managed::Array<uint8_t>> bytes = managed::Array<uint8_t>::New(size);
+                                         if (size > 0)
+                                             data->CopyTo(bytes);
+                                         return renderer->Invoke(shown, mimeType, bytes);
+                                     }));
 }
 
 void ClientAdsService::createAdInArea(Ref<String> placement, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    std::string name;
-    if (m_Ads && ClientAdsPlacementText(placement, name))
-        m_Ads->load(name, static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
+    if (Ref<Svc::ServiceAds> service = Usable(placement))
+        service->createAd(placement, x, y, width, height);
 }
 
 bool ClientAdsService::show(Ref<String> placement)
 {
-    std::string name;
-    return m_Ads && ClientAdsPlacementText(placement, name) && m_Ads->show(name);
+    Ref<Svc::ServiceAds> service = Usable(placement);
+    return service && service->show(placement);
 }
 
 void ClientAdsService::hide(Ref<String> placement)
 {
-    std::string name;
-    if (m_Ads && ClientAdsPlacementText(placement, name))
-        m_Ads->hide(name);
+    if (Ref<Svc::ServiceAds> service = Usable(placement))
+        service->hide(placement);
 }
 
 void ClientAdsService::refresh(Ref<String> placement)
 {
-    std::string name;
-    if (m_Ads && ClientAdsPlacementText(placement, name))
-        m_Ads->refresh(name);
+    if (Ref<Svc::ServiceAds> service = Usable(placement))
+        service->refresh(placement);
 }
 
 void ClientAdsService::handleClick(Ref<String> placement)
 {
-    std::string name;
-    if (m_Ads && ClientAdsPlacementText(placement, name))
-        m_Ads->handleClick(name);
+    if (Ref<Svc::ServiceAds> service = Usable(placement))
+        service->handleClick(placement);
 }
 
 void ClientAdsService::trackEvent(Ref<String> placement, int32_t event)
 {
-    std::string name;
-    if (m_Ads && ClientAdsPlacementText(placement, name))
-        m_Ads->trackEvent(name, static_cast<int>(event));
+    if (Ref<Svc::ServiceAds> service = Usable(placement))
+        service->trackEvent(placement, event);
 }
 }  // namespace Game

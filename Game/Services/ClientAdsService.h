@@ -1,46 +1,35 @@
 #pragma once
-// ClientAdsService: the cloud client's ads service as the game reaches it: the placements' ads and
-// what the game hears of them, a placement's new ad state and the result of an ad action (a reward
-// with its voucher text). The client reports both
-// from its tick on the main thread; the listeners set here receive them. The client's service is
-// the manager's (it goes before the identity it uses); its reports reach this proxy only while
-// the proxy lives.
-#include <memory>
-
-#include "Game/Services/SvcAds.h"
-#include "Platform/Managed/List.h"
-
-namespace svc
-{
-class Ads;
-}
+// ClientAdsService: the cloud client's ads as the game reaches them, through the client's ads
+// bridge (Svc.ServiceAds): the placements' ads and what the game hears of them, a placement's new
+// ad state and the result of an ad action (a reward with its voucher text). The client reports
+// both from its tick on the main thread; the listeners set here receive them until Close.
+#include "Bindings/generated/script/ServiceAds.h"
+#include "Game/Services/AdsService.h"
 
 namespace Game
 {
-class CloudServiceManager;
-
-class ClientAdsService final : public SvcAds
+class ClientAdsService final : public AdsService
 {
-    MANAGED_CLASS(ClientAdsService, SvcAds)
+    MANAGED_CLASS(ClientAdsService, AdsService)
 public:
     // (placement, ad state: 4 when the placement has no ad); (placement, ad result, text).
     using StateListener = managed::Delegate<void(managed::Ref<managed::String>, int32_t)>;
     using ResultListener = managed::Delegate<void(managed::Ref<managed::String>, int32_t, managed::Ref<managed::String>)>;
 
-    managed::Ref<CloudServiceManager> manager;
-
-    void Open(CloudServiceManager& owner, svc::Ads& ads);
+    void Open(managed::Ref<Svc::ServiceAds> service);
     // Each replaces the earlier listener; null stops the reports.
     void SetStateListener(managed::Ref<StateListener> listener);
     void SetResultListener(managed::Ref<ResultListener> listener);
-    // The client's service is ending: later calls answer as for no ads.
+    // The game is done with the ads: the client's ads end (while their manager lives), later calls
+    // answer as for no ads, and nothing more is heard.
     void Close();
     // The placement's state now (4 for one never loaded, and after Close).
     int32_t GetState(managed::Ref<managed::String> placement);
 
-    svc::Ads* GetNative() const { return m_Ads; }
+    managed::Ref<Svc::ServiceAds> GetService() const { return m_Service; }
 
-    // The client's operations; after Close they do nothing and show answers false.
+    // The client's operations; without a service (and for a null placement) they do nothing and
+    // show answers false.
     void startSession() override;
     void createAd(managed::Ref<managed::String> placement) override;
     // The renderer hears the creative's bytes on the main thread, from the client's tick.
@@ -54,13 +43,11 @@ public:
     void setListener(managed::Ref<PlacementActionHandler> listener) override;
 
 private:
+    managed::Ref<Svc::ServiceAds> Usable(const managed::Ref<managed::String>& placement) const;
+
     managed::Ref<StateListener> m_StateListener;
     managed::Ref<ResultListener> m_ResultListener;
     managed::Ref<PlacementActionHandler> m_PlacementListener;
-    svc::Ads* m_Ads = nullptr;
-    // The client's callbacks hold it weakly: a report after the proxy is gone finds nothing.
-    std::shared_ptr<ClientAdsService*> m_Self;
-    // The renderers handed to the client, kept while the proxy lives.
-    managed::Ref<managed::List<managed::Ref<RenderContentHandler>>> m_Renderers;
+    managed::Ref<Svc::ServiceAds> m_Service;
 };
 }  // namespace Game

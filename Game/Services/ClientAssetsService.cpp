@@ -1,15 +1,14 @@
 #include "Game/Services/ClientAssetsService.h"
 
-#include "Client/storage/Assets.h"
+#include "Bindings/generated/script/StringDict.h"
+#include "Bindings/generated/script/StringList.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/CloudServiceManager.h"
 
 MANAGED_REGISTER(Game::ClientAssetsService, Game::kGameImage, "", "ClientAssetsService")
 {
     builder.Sealed();
-    MANAGED_FIELD(manager);
-    MANAGED_NATIVE_FIELD(m_Assets);
-    MANAGED_NATIVE_FIELD(m_Calls);
+    MANAGED_FIELD(m_Service);
+    MANAGED_NATIVE_FIELD(m_Pending);
     MANAGED_METHOD(Load);
     MANAGED_METHOD(GetLocalPath);
     MANAGED_METHOD(PendingCount);
@@ -20,48 +19,56 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
-// Running work ends on its own and calls nothing once the client's object is gone.
-ClientAssetsService::~ClientAssetsService() = default;
-
-void ClientAssetsService::Open(CloudServiceManager& owner)
-{
-    manager = Ref<CloudServiceManager>(&owner);
-    m_Assets = std::make_unique<svc::Assets>(owner.GetNativeIdentity());
-}
+void ClientAssetsService::Open(Ref<Svc::ServiceAssets> service) { m_Service = std::move(service); }
 
 void ClientAssetsService::Load(Ref<Names> names, Ref<LoadSuccess> onSuccess, Ref<LoadFailure> onFailure)
 {
-    std::vector<std::string> wanted;
+    if (!m_Service)
+    {
+        if (onFailure)
+            onFailure->Invoke(names ? names : managed::New<Names>(), -1, String::FromUtf8("no assets service"));
+        return;
+    }
+    Ref<Svc::StringList> wanted = managed::New<Svc::StringList>();
     if (names)
         for (const Ref<String>& name : *names)
             if (name)
-                wanted.push_back(name->ToUtf8());
-    const auto ticket = m_Calls.Add(Handlers{std::move(onSuccess), std::move(onFailure)});
-    m_Assets->load(
-        wanted,
-        [ticket](const svc::Assets::Paths& paths) {
-            Handlers handlers;
-            if (!ticket.Take(handlers) || !handlers.onSuccess)
-                return;
-            Ref<Paths> answer = managed::New<Paths>();
-            for (const auto& [name, path] : paths)
-                answer->set_Item(String::FromUtf8(name), String::FromUtf8(path));
-            handlers.onSuccess->Invoke(answer);
-        },
-        [ticket](const std::vector<std::string>&, const std::vector<std::string>& failed, svc::Assets::ErrorCode code,
-                 const std::string& message) {
-            Handlers handlers;
-            if (!ticket.Take(handlers) || !handlers.onFailure)
+                wanted->Add(name);
+    ++*m_Pending;
+    // The bridge's lists and maps are borrowed for the call: the game's handlers get their own.
+    std::shared_ptr<int32_t> pending = m_Pending;
+    auto loaded = Svc::ServiceAssets::LoadSucceededHandler::FromCallable(this, [pending, onSuccess](Ref<Svc::StringDict> paths) {
+        --*pending;
+        if (!onSuccess)
+            return;
+        Ref<Paths> answer = managed::New<Paths>();
+        if (paths)
+        {
+            Ref<managed::List<Ref<String>>> names = paths->get_Keys();
+            for (const Ref<String>& name : *names)
+                answer->set_Item(name, paths->get_Item(name));
+        }
+        onSuccess->Invoke(answer);
+    });
+    auto failed = Svc::ServiceAssets::LoadFailedHandler::FromCallable(
+        this, [pending, onFailure](Ref<Svc::StringList>, Ref<Svc::StringList> failedNames, Svc::Assets_ErrorCode code, Ref<String> message) {
+            --*pending;
+            if (!onFailure)
                 return;
             Ref<Names> which = managed::New<Names>();
-            for (const std::string& name : failed)
-                which->Add(String::FromUtf8(name));
-            handlers.onFailure->Invoke(which, static_cast<int32_t>(code), String::FromUtf8(message));
+            const int32_t count = failedNames ? failedNames->get_Count() : 0;
+            for (int32_t i = 0; i < count; ++i)
+                which->Add(failedNames->get_Item(i));
+            onFailure->Invoke(which, static_cast<int32_t>(code), message);
         });
+    m_Service->assetLoadAsync(wanted, loaded, failed);
+    wanted->Dispose();
 }
 
 Ref<String> ClientAssetsService::GetLocalPath(Ref<String> name)
 {
-    return String::FromUtf8(m_Assets->getLocalPath(name ? name->ToUtf8() : std::string()));
+    if (!m_Service || !name)
+        return String::Empty();
+    return m_Service->getAssetPath(name);
 }
 }  // namespace Game

@@ -1,24 +1,18 @@
 #pragma once
-// ClientAssetsService: the cloud client's downloadable assets, answered on the main thread. A load
-// brings the named files on the device up to date and answers their local paths by name; a
-// failure names the assets that failed, with the client's code (-1 not found, -100 load failed).
+// ClientAssetsService: the cloud client's downloadable assets, through the client's assets bridge
+// (Svc.ServiceAssets), answered on the main thread. A load brings the named files on the device
+// up to date and answers their local paths by name; a failure names the assets that failed, with
+// the client's code (-1 not found, -100 load failed).
 #include <memory>
 
-#include "Game/Services/ClientCallbacks.h"
+#include "Bindings/generated/script/ServiceAssets.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/String.h"
 
-namespace svc
-{
-class Assets;
-}
-
 namespace Game
 {
-class CloudServiceManager;
-
 class ClientAssetsService final : public managed::Object
 {
     MANAGED_CLASS(ClientAssetsService, managed::Object)
@@ -28,23 +22,17 @@ public:
     using LoadSuccess = managed::Delegate<void(managed::Ref<Paths>)>;
     using LoadFailure = managed::Delegate<void(managed::Ref<Names>, int32_t, managed::Ref<managed::String>)>;
 
-    managed::Ref<CloudServiceManager> manager;
-
-    ~ClientAssetsService() override;
+    void Open(managed::Ref<Svc::ServiceAssets> service);
+    // Null names are left out.
     void Load(managed::Ref<Names> names, managed::Ref<LoadSuccess> onSuccess, managed::Ref<LoadFailure> onFailure);
     // The stored file's full path; empty when there is none.
     managed::Ref<managed::String> GetLocalPath(managed::Ref<managed::String> name);
-    int32_t PendingCount() const { return static_cast<int32_t>(m_Calls.PendingCount()); }
-
-    void Open(CloudServiceManager& owner);
+    // Loads not answered yet.
+    int32_t PendingCount() const { return *m_Pending; }
 
 private:
-    struct Handlers
-    {
-        managed::Ref<LoadSuccess> onSuccess;
-        managed::Ref<LoadFailure> onFailure;
-    };
-    std::unique_ptr<svc::Assets> m_Assets;
-    ClientCallbacks<Handlers> m_Calls;
+    managed::Ref<Svc::ServiceAssets> m_Service;
+    // Shared with the answers' handlers, which may outlive this object.
+    std::shared_ptr<int32_t> m_Pending = std::make_shared<int32_t>(0);
 };
 }  // namespace Game

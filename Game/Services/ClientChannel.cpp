@@ -1,16 +1,14 @@
 #include "Game/Services/ClientChannel.h"
 
-#include "Client/channel/Channel.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Services/CloudServiceManager.h"
+#include "Game/Services/CloudIdentity.h"
 
 MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
 {
     builder.Sealed();
-    MANAGED_FIELD(manager);
     MANAGED_FIELD(m_SoundHandler);
     MANAGED_FIELD(m_ResultHandler);
-    MANAGED_NATIVE_FIELD(m_Channel);
+    MANAGED_FIELD(m_Channel);
     MANAGED_NATIVE_FIELD(m_Self);
     MANAGED_METHOD(Create);
     MANAGED_METHOD(SetSoundHandler);
@@ -24,22 +22,23 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
-Ref<ClientChannel> ClientChannel::Create(Ref<CloudServiceManager> owner, Ref<String> clientText)
+Ref<ClientChannel> ClientChannel::Create(Ref<CloudIdentity> owner, Ref<String> clientText)
 {
-    if (!owner)
+    if (!owner || !owner->service)
         return nullptr;
     Ref<ClientChannel> channel = managed::New<ClientChannel>();
-    channel->manager = owner;
-    channel->m_Channel = std::make_unique<svc::Channel>(owner->GetNativeIdentity(), clientText ? clientText->ToUtf8() : std::string());
+    channel->m_Channel = managed::New<Svc::Channel>(owner->service, clientText ? clientText : String::Empty());
+    // The handlers call back this object's handlers as they are at the time of the report.
     channel->m_Self = std::make_shared<ClientChannel*>(channel.Get());
     std::weak_ptr<ClientChannel*> self = channel->m_Self;
-    channel->m_Channel->setAudioActionHandler([self](svc::Channel::AudioAction action, const std::string&, const std::string& name) {
-        std::shared_ptr<ClientChannel*> proxy = self.lock();
-        if (!proxy)
-            return;
-        if (Ref<SoundHandler> to = (*proxy)->m_SoundHandler)
-            to->Invoke(static_cast<int32_t>(action), String::FromUtf8(name));
-    });
+    channel->m_Channel->setAudioActionHandler(Svc::Channel::AudioActionHandler::FromCallable(
+        channel.Get(), [self](Svc::Channel_AudioAction action, Ref<String>, Ref<String> name) {
+            std::shared_ptr<ClientChannel*> alive = self.lock();
+            if (!alive)
+                return;
+            if (Ref<SoundHandler> to = (*alive)->m_SoundHandler)
+                to->Invoke(static_cast<int32_t>(action), name);
+        }));
     return channel;
 }
 
@@ -48,20 +47,36 @@ void ClientChannel::SetSoundHandler(Ref<SoundHandler> handler) { m_SoundHandler 
 void ClientChannel::Open(Ref<String> opening, Ref<ResultHandler> onResult)
 {
     m_ResultHandler = std::move(onResult);
-    svc::Channel::Params params;
+    if (!m_Channel)
+        return;
+    Ref<Svc::Channel_Params> params = managed::New<Svc::Channel_Params>();
     if (opening)
-        params.opening = opening->ToUtf8();
+        params->set_configurationArgument1(opening);
     std::weak_ptr<ClientChannel*> self = m_Self;
-    m_Channel->open(params, [self](const svc::Channel::LoadResult& result) {
-        std::shared_ptr<ClientChannel*> proxy = self.lock();
-        if (!proxy)
+    m_Channel->load(params, Svc::Channel::LoadResultHandler::FromCallable(this, [self](Svc::Channel_LoadResult result) {
+        std::shared_ptr<ClientChannel*> alive = self.lock();
+        if (!alive)
             return;
-        if (Ref<ResultHandler> to = (*proxy)->m_ResultHandler)
+        if (Ref<ResultHandler> to = (*alive)->m_ResultHandler)
             to->Invoke(static_cast<int32_t>(result));
-    });
+    }));
+    params->Dispose();
 }
 
-bool ClientChannel::IsOpen() const { return m_Channel->isChannelViewOpen(); }
+bool ClientChannel::IsOpen() { return m_Channel && m_Channel->isViewOpen(); }
 
-void ClientChannel::Close() { m_Channel->cancelOpen(); }
+void ClientChannel::Close()
+{
+    if (m_Channel)
+        m_Channel->closeView();
+}
+
+void ClientChannel::End()
+{
+    if (m_Channel)
+        m_Channel->Dispose();
+    m_Channel = nullptr;
+    m_SoundHandler = nullptr;
+    m_ResultHandler = nullptr;
+}
 }  // namespace Game

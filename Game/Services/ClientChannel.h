@@ -1,21 +1,17 @@
 #pragma once
-// ClientChannel: the cloud client's video channel. It is made for the manager's identity and a
-// client text; the channel's page asks for sounds by kind (0 load, 1 play, 2 unload) and name, and
-// an opening reports its result (opened, cancelled, redirected, failed, closed) once. Both reach
-// their handlers on the main thread from the client's tick, and only while the proxy lives.
+// ClientChannel: the cloud client's video channel as the game reaches it, through the client's
+// channel proxy (Svc.Channel) over the game's identity. It opens on request with a text for its
+// page and reports the opening's results; the page may ask for sounds by name. End ends the
+// channel now: it saves its state into the client's folders as it ends.
 #include <memory>
 
+#include "Bindings/script/Channel.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/String.h"
 
-namespace svc
-{
-class Channel;
-}
-
 namespace Game
 {
-class CloudServiceManager;
+class CloudIdentity;
 
 class ClientChannel final : public managed::Object
 {
@@ -24,23 +20,22 @@ public:
     using SoundHandler = managed::Delegate<void(int32_t, managed::Ref<managed::String>)>;
     using ResultHandler = managed::Delegate<void(int32_t)>;
 
-    // The manager stays alive with the channel, which uses its identity.
-    managed::Ref<CloudServiceManager> manager;
-
-    static managed::Ref<ClientChannel> Create(managed::Ref<CloudServiceManager> owner, managed::Ref<managed::String> clientText);
+    // Null without the client's identity.
+    static managed::Ref<ClientChannel> Create(managed::Ref<CloudIdentity> owner, managed::Ref<managed::String> clientText);
     void SetSoundHandler(managed::Ref<SoundHandler> handler);
     // Opens the channel with the text handed to its page; replaces the earlier result handler.
     void Open(managed::Ref<managed::String> opening, managed::Ref<ResultHandler> onResult);
-    bool IsOpen() const;
+    bool IsOpen();
     // Cancels an opening whose page still loads; nothing otherwise.
     void Close();
+    // The game is done with the channel; later calls do nothing.
+    void End();
 
 private:
     managed::Ref<SoundHandler> m_SoundHandler;
     managed::Ref<ResultHandler> m_ResultHandler;
-    // After the manager, so it goes first.
-    std::unique_ptr<svc::Channel> m_Channel;
-    // The client's callbacks hold it weakly: a report after the proxy is gone finds nothing.
+    managed::Ref<Svc::Channel> m_Channel;
+    // The channel's handlers hold it weakly: a report after this object is gone finds nothing.
     std::shared_ptr<ClientChannel*> m_Self;
 };
 }  // namespace Game

@@ -1,7 +1,10 @@
 #pragma once
 // CloudStorageService: the cloud client's key/value storage as the game reaches it. Each call
 // answers once, on the main thread, through one of its handlers; a write whose value meets a newer
-// one in the cloud asks the merge handler for the value to keep.
+// one in the cloud asks the merge handler for the value to keep (without one the written value
+// stays). With the client running the calls go through the client's storage bridge (service);
+// without one every call fails at once.
+#include "Bindings/generated/script/ServiceStorage.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/String.h"
 
@@ -18,6 +21,8 @@ public:
         managed::Ref<managed::String>, managed::Ref<managed::String>, managed::Ref<managed::String>)>;
     using GetSuccess = managed::Delegate<void(managed::Ref<managed::String>, managed::Ref<managed::String>)>;
     using GetFailure = managed::Delegate<void(managed::Ref<managed::String>, int32_t)>;
+
+    managed::Ref<Svc::ServiceStorage> service;
 
     virtual void Set(managed::Ref<managed::String> key, managed::Ref<managed::String> value, managed::Ref<SetSuccess> onSuccess,
                      managed::Ref<SetFailure> onFailure, managed::Ref<Merge> merge);

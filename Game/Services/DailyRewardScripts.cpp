@@ -8,13 +8,8 @@
 #include "Game/Services/AnalyticsBootstrap.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/ClientAdsService.h"
-#include "Game/Services/ClientAgeGenderQuery.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
-#include "Game/Services/ClientIdentity.h"
-#include "Game/Services/ClientStorageService.h"
-#include "Game/Services/ClientTimeService.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
@@ -42,14 +37,9 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudIdentity::StaticClass(),
         OnlineServices::StaticClass(),
         SvcGlobals::StaticClass(),
-        CloudServiceManager::StaticClass(),
-        ClientIdentity::StaticClass(),
         ClientAssetsService::StaticClass(),
         ClientAdsService::StaticClass(),
         ClientChannel::StaticClass(),
-        ClientAgeGenderQuery::StaticClass(),
-        ClientTimeService::StaticClass(),
-        ClientStorageService::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
         AtlasSpriteMesh::StaticClass(),

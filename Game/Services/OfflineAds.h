@@ -2,15 +2,15 @@
 // OfflineAds: the ads service of a game that runs without the cloud client. Every placement that
 // is created or refreshed hears "no ad" (state 4) on the next frame, and nothing ever shows, so
 // every offer shows its unavailable look and nothing waits for an ad.
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/List.h"
 
 namespace Game
 {
-class OfflineAds final : public SvcAds
+class OfflineAds final : public AdsService
 {
-    MANAGED_CLASS(OfflineAds, SvcAds)
+    MANAGED_CLASS(OfflineAds, AdsService)
 public:
     static constexpr int32_t kNoAdState = 4;
 

@@ -1,15 +1,16 @@
 #include "Game/Services/OnlineServices.h"
 
 #include "Client/channel/Channel.h"
-#include "Client/identity/TestDevice.h"
+#include "Bindings/script/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/GameAds.h"
-#include "Game/Services/ClientIdentity.h"
-#include "Game/Services/ClientStorageService.h"
-#include "Game/Services/ClientTimeService.h"
+#include "Bindings/generated/script/ServiceManager.h"
+#include "Bindings/generated/script/ServiceStorage.h"
+#include "Bindings/generated/script/ServiceTime.h"
+#include "Client/ads/Ads.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioClip.h"
@@ -17,17 +18,6 @@
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/Resources.h"
-
-MANAGED_REGISTER(Game::CloudStorageService, Game::kGameImage, "", "CloudStorageService")
-{
-    MANAGED_METHOD(Set);
-    MANAGED_METHOD(Get);
-}
-
-MANAGED_REGISTER(Game::CloudIdentity, Game::kGameImage, "", "CloudIdentity")
-{
-    MANAGED_METHOD(Login);
-}
 
 MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
 {
@@ -109,28 +99,10 @@ constexpr const char* kTableKeys[3] = {"live", "release", "test"};
 constexpr int32_t kTableValues[3] = {0, 0, 1};
 }  // namespace
 
-void CloudStorageService::Set(Ref<String>, Ref<String>, Ref<SetSuccess>, Ref<SetFailure> onFailure, Ref<Merge>)
-{
-    if (onFailure)
-        onFailure->Invoke(-1, ServiceText("no cloud storage"));
-}
-
-void CloudStorageService::Get(Ref<String> key, Ref<GetSuccess>, Ref<GetFailure> onFailure)
-{
-    if (onFailure)
-        onFailure->Invoke(std::move(key), -1);
-}
-
-void CloudIdentity::Login(int32_t, Ref<Success>, Ref<Failure> onFailure)
-{
-    if (onFailure)
-        onFailure->Invoke(-1, ServiceText(OnlineServices::kNoIdentityText));
-}
-
 bool OnlineServices::initialised = false;
-Ref<CloudServiceManager> OnlineServices::serviceManager;
-Ref<SvcAds> OnlineServices::ads;
-Ref<ClientAppTrack> OnlineServices::appTrack;
+Ref<Svc::ServiceManager> OnlineServices::serviceManager;
+Ref<AdsService> OnlineServices::ads;
+Ref<Svc::ServiceAppTrack> OnlineServices::appTrack;
 Ref<ClientAssetsService> OnlineServices::assets;
 Ref<String> OnlineServices::testDeviceText = String::Empty();
 Ref<CloudIdentity> OnlineServices::identity;
@@ -173,20 +145,49 @@ void OnlineServices::StartClient()
     SvcGlobals::InitDefaultPaths(ServiceText(kPublisher), ServiceText(kProduct));
     SvcGlobals::DisableStdoutLog();
     SvcGlobals::SetTimeout(kRequestTimeout);
-    serviceManager = CloudServiceManager::Create(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(),
-                                                 SelectConfigTextB(), GameConfig::get_StringA());
-    Ref<ClientAdsService> clientAds = serviceManager->get_Ads();
+    serviceManager = CreateServiceManager(GetClientDefaultText(), SelectConfigTextA(), GameConfig::get_StringB(), SelectConfigTextB(),
+                                          GameConfig::get_StringA());
+    Ref<CloudIdentity> account = managed::New<CloudIdentity>();
+    account->service = serviceManager->getIdentity();
+    identity = account;
+    Ref<ClientAdsService> clientAds = managed::New<ClientAdsService>();
+    clientAds->Open(serviceManager->getAds());
     ads = clientAds;
-    identity = serviceManager->get_Identity();
-    assets = serviceManager->get_Assets();
-    NetworkTimeService::installed = serviceManager->get_NetworkTime();
-    storage = serviceManager->get_Storage(1);
+    assets = managed::New<ClientAssetsService>();
+    assets->Open(serviceManager->getAssets());
+    Ref<NetworkTimeService> time = managed::New<NetworkTimeService>();
+    time->service = serviceManager->getTime();
+    NetworkTimeService::installed = time;
+    // The storage getter makes a new service on every call: the game asks once.
+    Ref<CloudStorageService> cloudStorage = managed::New<CloudStorageService>();
+    cloudStorage->service = serviceManager->getStorage(1);
+    storage = cloudStorage;
     if (GameConfig::get_FlagD())
-        testDeviceText = String::FromUtf8(svc::TestDevice::getTestDeviceId());
+        testDeviceText = Svc::TestDevice::getDeviceCode();
     clientAds->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
     clientAds->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdEvent));
-    appTrack = serviceManager->get_AppTrack(ServiceText(kAppTrackSdk), SelectAppTrackPublisherId(), ServiceText(kAppTrackAppId));
-    channel = ClientChannel::Create(serviceManager, SelectConfigTextA());
+    // The app tracking getter makes a new service on every call: the game asks once.
+    Ref<Svc::AppTrack_Params> tracking = managed::New<Svc::AppTrack_Params>();
+    tracking->set_sdkName(ServiceText(kAppTrackSdk));
+    tracking->set_publisherId(SelectAppTrackPublisherId());
+    tracking->set_appId(ServiceText(kAppTrackAppId));
+    appTrack = serviceManager->getAppTrack(tracking);
+    tracking->Dispose();
+    channel = ClientChannel::Create(account, SelectConfigTextA());
+}
+
+Ref<Svc::ServiceManager> OnlineServices::CreateServiceManager(Ref<String> serverAddress, Ref<String> clientId, Ref<String> clientVersion,
+                                                             Ref<String> clientSecret, Ref<String> distributionChannel)
+{
+    Ref<Svc::ServiceManager_Params> params = managed::New<Svc::ServiceManager_Params>();
+    params->set_serverUrl(serverAddress ? serverAddress : String::Empty());
+    params->set_clientId(clientId ? clientId : String::Empty());
+    params->set_clientVersion(clientVersion ? clientVersion : String::Empty());
+    params->set_clientSecret(clientSecret ? clientSecret : String::Empty());
+    params->set_distributionChannel(distributionChannel ? distributionChannel : String::Empty());
+    Ref<Svc::ServiceManager> manager = managed::New<Svc::ServiceManager>(params);
+    params->Dispose();
+    return manager;
 }
 
 void OnlineServices::Update()
@@ -216,6 +217,16 @@ void OnlineServices::OnDestroy()
 // folders as it ends: it must end before the program's own statics do.
 void OnlineServices::CloseAdsAndChannel()
 {
+    if (Ref<ClientAdsService> clientAds = managed::As<ClientAdsService>(ads))
+        clientAds->Close();
+    if (appTrack)
+    {
+        // The bridge's hold was the only one: while the manager lives the tracking service ends.
+        SvcNative::ServiceAppTrack_release(Svc::ServiceAppTrack::getNativePtr(appTrack));
+        appTrack->Dispose();
+    }
+    if (channel)
+        channel->End();
     channel = nullptr;
     ads = nullptr;
     appTrack = nullptr;
@@ -223,11 +234,6 @@ void OnlineServices::CloseAdsAndChannel()
     AdsState::ready = false;
     // Its listener went with the callbacks: a later instance sets the placements up again.
     AdPlacements::Reset();
-    if (serviceManager)
-    {
-        serviceManager->CloseAds();
-        serviceManager->CloseAppTrack();
-    }
 }
 
 Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }

@@ -10,13 +10,13 @@
 // reports every call as failed.
 // The remote video channel may ask for sounds by name: only plain names (no path separators,
 // no "..") are loaded, from the sound prefix of the resources.
+#include "Bindings/generated/script/ServiceAppTrack.h"
+#include "Bindings/generated/script/ServiceManager.h"
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/ClientAdsService.h"
-#include "Game/Services/ClientAppTrack.h"
 #include "Game/Services/ClientAssetsService.h"
 #include "Game/Services/ClientChannel.h"
 #include "Game/Services/CloudIdentity.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/CloudStorageService.h"
 #include "Game/Services/NetworkTimeService.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -55,10 +55,12 @@ public:
     static constexpr const char* kAppTrackPublisherId = "zelvo-games";
 
     static bool initialised;
-    static managed::Ref<CloudServiceManager> serviceManager;
-    static managed::Ref<SvcAds> ads;
+    // The client's service manager (the generated proxy); its services are the game's below.
+    static managed::Ref<Svc::ServiceManager> serviceManager;
+    static managed::Ref<AdsService> ads;
     static managed::Ref<ClientAssetsService> assets;
-    static managed::Ref<ClientAppTrack> appTrack;
+    // The client's app tracking bridge for the game's package.
+    static managed::Ref<Svc::ServiceAppTrack> appTrack;
     static managed::Ref<managed::String> testDeviceText;
     static managed::Ref<CloudIdentity> identity;
     static managed::Ref<CloudStorageService> storage;
@@ -83,11 +85,11 @@ public:
     void OnDestroy();
 
     static bool IsReady();
-    static managed::Ref<CloudServiceManager> get_ServiceManager() { return serviceManager; }
-    static managed::Ref<SvcAds> get_Ads() { return ads; }
+    static managed::Ref<Svc::ServiceManager> get_ServiceManager() { return serviceManager; }
+    static managed::Ref<AdsService> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }
     static managed::Ref<ClientAssetsService> get_Assets() { return assets; }
-    static managed::Ref<ClientAppTrack> get_AppTrack() { return appTrack; }
+    static managed::Ref<Svc::ServiceAppTrack> get_AppTrack() { return appTrack; }
     // The device's test id, made only with the debug flag; empty otherwise.
     static managed::Ref<managed::String> get_TestDeviceText() { return testDeviceText; }
     static managed::Ref<CloudStorageService> get_Storage() { return storage; }
@@ -96,6 +98,12 @@ public:
 
     // The client's default server address (a test run's, when one is set): the manager's first text.
     static managed::Ref<managed::String> GetClientDefaultText();
+    // The client's service manager made from five texts (server address, client id, client version,
+    // client secret, distribution channel). The secret signs the client's requests: it is never
+    // logged or kept.
+    static managed::Ref<Svc::ServiceManager> CreateServiceManager(
+        managed::Ref<managed::String> serverAddress, managed::Ref<managed::String> clientId, managed::Ref<managed::String> clientVersion,
+        managed::Ref<managed::String> clientSecret, managed::Ref<managed::String> distributionChannel);
     static void Login();
     // The identity's refresh once the services are up: the device login, whose outcome raises
     // LoginSucceeded or LoginFailed (LoginFailed with -1 at once without an identity).

@@ -7,12 +7,6 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Platform/Application.h"
 
-MANAGED_REGISTER(Game::NetworkTimeService, Game::kGameImage, "", "NetworkTimeService")
-{
-    MANAGED_STATIC_FIELD(installed);
-    MANAGED_METHOD(Get);
-}
-
 namespace Game
 {
 MANAGED_ENUM(ServerTimeStatus, kGameImage, "", "ServerTimeStatus")
@@ -40,14 +34,6 @@ MANAGED_REGISTER(Game::ServerTimeRequest, Game::kGameImage, "", "ServerTimeReque
 
 namespace Game
 {
-managed::Ref<NetworkTimeService> NetworkTimeService::installed;
-
-void NetworkTimeService::Get(managed::Ref<Success>, managed::Ref<Failure> onFailure)
-{
-    if (onFailure)
-        onFailure->Invoke(-1, managed::String::FromUtf8("no network time service"));
-}
-
 float (*ServerTimeRequest::realtime)() = &ZelvoEngine::Time::get_realtimeSinceStartup;
 
 void ServerTimeRequest::AddListener(managed::Ref<Listener> listener) { listeners = Listener::Combine(listeners, listener); }

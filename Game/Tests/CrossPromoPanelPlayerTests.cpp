@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Game/Services/AnalyticsReporter.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/GamePlayer.h"
@@ -533,6 +532,7 @@ protected:
         if (GetBuildSettings() != nullptr)
             GetBuildSettings()->isDebugBuild = true;
         Game::ServicesBootstrap::clientStarted = false;
+        Game::ServicesBootstrap::startedAds = nullptr;
         Game::OnlineServices::serviceManager = nullptr;
         Game::SvcGlobals::SetServerAddress(String::Empty());
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
@@ -555,7 +555,7 @@ TEST_F(ServicesBootstrapPlayerTest, TheClientStartsOnceAndTheFirstButtonMakesOne
 
     // The panel asks its ads service for content at its start: the service that is not there here,
     // so that no request of the client's outlives the test.
-    first->adsService = managed::New<Game::SvcAds>();
+    first->adsService = managed::New<Game::AdsService>();
     EXPECT_FALSE(first->promoPanel);
     first->HidePanel();
     first->CreatePanel();

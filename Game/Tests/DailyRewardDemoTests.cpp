@@ -151,6 +151,27 @@ TEST_F(DailyRewardDemoTest, TheHelpNamesTheCloudServerSwitch)
     EXPECT_NE(help.output.find("--cloud-server <url>"), std::string::npos) << help.output;
 }
 
+// The cloud client's services run threads of their own (the analytics dispatcher renews tokens,
+// the ads report the installation): every exit ends them before the program's statics go, so
+// repeated short runs against the fake all exit cleanly, with no sanitizer report.
+TEST_F(DailyRewardDemoTest, RepeatedStartsAndExitsWithTheCloudClientEndCleanly)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DAILY_REWARD_DESCRIPTION, m_Folder.File("Demo") + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string home = m_Folder.File("home");
+    for (int run = 0; run < 4; ++run)
+    {
+        const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(40 + 10 * run), "--bundle",
+                                              m_Folder.File("Demo"), "--cloud-server", m_Fake.serverUrl(), "-fixedDeltaTime", "0.02"},
+                                             m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        EXPECT_EQ(played.exitCode, 0) << "run " << run << ": " << played.output;
+        EXPECT_EQ(played.output.find("Sanitizer"), std::string::npos) << "run " << run << ": " << played.output;
+        EXPECT_EQ(played.output.find("runtime error"), std::string::npos) << "run " << run << ": " << played.output;
+    }
+    EXPECT_GE(m_Fake.requestCount(testsupport::FakeIdentityService::TimePath), 1u) << "the client ran against the fake";
+}
+
 TEST_F(DailyRewardDemoTest, AFirstStartCollectsDayZeroScrollsToDayOneAndARestartDoesNotOfferItAgain)
 {
     const ProgramRun compiled =

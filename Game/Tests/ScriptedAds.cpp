@@ -98,7 +98,7 @@ void ScriptedAds::Deliver()
 
 void ScriptedAds::VisitReferences(managed::ReferenceVisitor visit, void* context) const
 {
-    SvcAds::VisitReferences(visit, context);
+    AdsService::VisitReferences(visit, context);
     for (const auto& [placement, renderer] : renderers)
         if (!renderer.IsNull())
             visit(reinterpret_cast<managed::Object**>(const_cast<Ref<RenderContentHandler>*>(&renderer)), context);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 
 namespace gametest
 {
-class ScriptedAds final : public Game::SvcAds
+class ScriptedAds final : public Game::AdsService
 {
-    MANAGED_CLASS(ScriptedAds, Game::SvcAds)
+    MANAGED_CLASS(ScriptedAds, Game::AdsService)
 public:
     static constexpr int32_t kShowFails = -1;
 

@@ -4,7 +4,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/AnalyticsReporter.h"
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 #include "Game/Utility/AppBridge.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/ImageFileCache.h"
@@ -144,7 +144,7 @@ void CrossPromoPanel::RequestContent()
     if (!adsService)
         return;
     adsService->createAdWithRenderer(String::FromUtf8(kPlacement),
-                                     SvcAds::RenderContentHandler::FromMethod(Ref<CrossPromoPanel>(this), &CrossPromoPanel::OnContent));
+                                     AdsService::RenderContentHandler::FromMethod(Ref<CrossPromoPanel>(this), &CrossPromoPanel::OnContent));
 }
 
 bool CrossPromoPanel::OnContent(Ref<String> placement, Ref<String>, Ref<managed::Array<uint8_t>> data)

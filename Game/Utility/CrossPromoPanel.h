@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 #include "Game/Utility/PromoDocument.h"
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Delegate.h"
@@ -95,8 +95,8 @@ public:
     void set_visible(bool value);
     int32_t get_state() const { return state; }
     void set_state(int32_t value) { state = value; }
-    managed::Ref<SvcAds> get_adsService() const { return adsService; }
-    void set_adsService(managed::Ref<SvcAds> value) { adsService = std::move(value); }
+    managed::Ref<AdsService> get_adsService() const { return adsService; }
+    void set_adsService(managed::Ref<AdsService> value) { adsService = std::move(value); }
     bool get_debugFlag() const { return debugFlag; }
     void set_debugFlag(bool value) { debugFlag = value; }
     void AddStateListener(managed::Ref<StateHandler> listener);
@@ -110,7 +110,7 @@ public:
     void Build();
     void LayoutTiles();
 
-    managed::Ref<SvcAds> adsService;
+    managed::Ref<AdsService> adsService;
     bool debugFlag = false;
     managed::Ref<ImageFileCache> cache;
     managed::Ref<BitmapFont> currentFont;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Game/Services/AnalyticsReporter.h"
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 #include "Game/Utility/AppBridge.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/PromoImage.h"

@@ -3,8 +3,6 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Services/ClientAdsService.h"
-#include "Game/Services/ClientIdentity.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Utility/CrossPromoPanel.h"
@@ -20,6 +18,7 @@ MANAGED_REGISTER(Game::ServicesBootstrap, Game::kGameImage, "", "ServicesBootstr
     MANAGED_FIELD(adsService);
     MANAGED_FIELD(promoPanel);
     MANAGED_STATIC_FIELD(clientStarted);
+    MANAGED_STATIC_FIELD(startedAds);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnApplicationPause);
@@ -37,6 +36,7 @@ using managed::Ref;
 using managed::String;
 
 bool ServicesBootstrap::clientStarted = false;
+Ref<AdsService> ServicesBootstrap::startedAds;
 
 bool ServicesBootstrap::ClientStarted()
 {
@@ -55,16 +55,17 @@ void ServicesBootstrap::Start()
     if (!clientStarted)
     {
         SvcGlobals::InitDefaultPaths(String::FromUtf8(OnlineServices::kPublisher), String::FromUtf8(OnlineServices::kProduct));
-        OnlineServices::serviceManager = CloudServiceManager::Create(
+        OnlineServices::serviceManager = OnlineServices::CreateServiceManager(
             OnlineServices::GetClientDefaultText(), OnlineServices::SelectConfigTextA(), GameConfig::get_StringB(),
             OnlineServices::SelectConfigTextB(), GameConfig::get_StringA());
+        Ref<ClientAdsService> ads = managed::New<ClientAdsService>();
+        ads->Open(OnlineServices::serviceManager->getAds());
+        startedAds = ads;
         clientStarted = true;
         SvcGlobals::Resume();
     }
     serviceManager = OnlineServices::serviceManager;
-    // The identity service starts with its first use.
-    serviceManager->get_Identity();
-    adsService = serviceManager->get_Ads();
+    adsService = startedAds;
 }
 
 void ServicesBootstrap::Update()

@@ -4,13 +4,13 @@
 // In development builds it draws a three-button debug panel: the first adds a cross-promotion
 // panel to this object, the others hide and show it. The client's texts come from the game's
 // settings, as for OnlineServices.
+#include "Bindings/generated/script/ServiceManager.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game
 {
-class CloudServiceManager;
 class CrossPromoPanel;
-class SvcAds;
+class AdsService;
 
 class ServicesBootstrap final : public ZelvoEngine::MonoBehaviour
 {
@@ -35,10 +35,12 @@ public:
     // Whether this run's client was started (by a bootstrap or the game's services).
     static bool ClientStarted();
 
-    managed::Ref<CloudServiceManager> serviceManager;
-    managed::Ref<SvcAds> adsService;
+    managed::Ref<Svc::ServiceManager> serviceManager;
+    managed::Ref<AdsService> adsService;
     managed::Ref<CrossPromoPanel> promoPanel;
 
     static bool clientStarted;
+    // The ads over the client this run's first bootstrap started.
+    static managed::Ref<AdsService> startedAds;
 };
 }  // namespace Game

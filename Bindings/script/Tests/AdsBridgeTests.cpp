@@ -12,7 +12,11 @@
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/script/Tests/AccountGameFixture.h"
 #include "Bindings/script/Tests/ContainerTestSupport.h"
+#include "Client/ads/DeferredCall.h"
+#include "Client/ads/View.h"
+#include "Client/ads/ViewFactory.h"
 #include "Platform/UIKit/Screen.h"
+#include "Quillon/source/lang/Ptr.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 
 namespace adsbridge {
@@ -23,6 +27,38 @@ using containertest::Thrown;
 using managed::New;
 using managed::Ref;
 using testsupport::formValue;
+
+// A rich-media view of the test's own: it loads, shows and hides as one on screen does, reporting
+// each later, and the test opens a link from it as a tap of the user would.
+class TappableView final : public svc::ads::View {
+public:
+    explicit TappableView(svc::ads::ViewListener* listener) : View(listener) {
+        canLoad = [](const Parameters&) { return true; };
+    }
+    void load(const Parameters&) override { ReportLater(svc::Ads::Ready); }
+    bool show() override {
+        if (visible) return false;
+        visible = true;
+        ReportLater(svc::Ads::Shown);
+        return true;
+    }
+    bool hide() override {
+        if (visible) ReportLater(svc::Ads::Hidden);
+        visible = false;
+        return true;
+    }
+    bool isVisible() override { return visible; }
+    void unload() override {}
+    bool isLoading() override { return false; }
+    void Tap(const std::string& url) { listener->onOpenUrl(this, url, false); }
+
+    bool visible = false;
+
+private:
+    void ReportLater(svc::Ads::State state) {
+        svc::ads::postWhileAlive(*this, [this, state] { listener->onViewStateChanged(this, state); });
+    }
+};
 
 class AdsBridge : public accounttest::AccountGame {
 protected:
@@ -167,6 +203,41 @@ TEST_F(AdsBridge, LinkHandlersAreAskedInOrderUntilOneTakesTheAction) {
     ASSERT_TRUE(Frames([&] { return !states.empty(); }));
     ads->handleClick(Text("linked"));
     EXPECT_EQ(asked, (std::vector<std::string>{"first openStore", "second openStore"}));
+}
+
+TEST_F(AdsBridge, ALinkActionTakenByAHandlerHidesTheShownAd) {
+    lang::Ptr<TappableView> view;
+    svc::ads::ViewFactory::setRichMediaViewMaker([&view](svc::ads::ViewListener* listener, int, int, int, int, float) {
+        view = new TappableView(listener);
+        return view.get();
+    });
+    struct MakerReset {
+        ~MakerReset() { svc::ads::ViewFactory::setRichMediaViewMaker(nullptr); }
+    } makerReset;
+    hosted.setAd("linked", "{\"type\":\"ad\",\"adType\":\"interstitial\",\"contentType\":\"rich-media\",\"width\":\"320\","
+                           "\"height\":\"50\"}");
+    std::vector<std::string> asked;
+    for (bool takes : {false, true})
+        ads->addLinkActionHandler(Svc::ServiceAds::LinkActionHandler::FromCallable(
+            this, [&asked, takes](Ref<managed::String> placement, Ref<managed::String> action) {
+                asked.push_back(Utf8(placement) + " " + Utf8(action) + (takes ? " taken" : " passed"));
+                return takes;
+            }));
+    std::vector<int32_t> states;
+    accounttest::Outcomes stateCalls;
+    ads->setStateChangedHandler(States(states, stateCalls));
+    ads->createAd(Text("linked"));
+    ASSERT_TRUE(Frames([&] { return !states.empty(); }));
+    ASSERT_EQ(states.back(), static_cast<int32_t>(Svc::Ads_State::Ready));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(ads->show(Text("linked")));
+    ASSERT_TRUE(Frames([&] { return states.back() == static_cast<int32_t>(Svc::Ads_State::Shown); }));
+
+    view->Tap("tamber://openStore;http://fallback.test/");
+    EXPECT_EQ(asked, (std::vector<std::string>{"linked openStore passed", "linked openStore taken"}));
+    ASSERT_TRUE(Frames([&] { return states.back() == static_cast<int32_t>(Svc::Ads_State::Hidden); }));
+    EXPECT_FALSE(view->visible);
+    EXPECT_EQ(ads->getState(Text("linked")), static_cast<int32_t>(Svc::Ads_State::Hidden));
 }
 
 TEST_F(AdsBridge, AReplacedHandlerIsNoLongerCalledAndItsHandleIsFreed) {

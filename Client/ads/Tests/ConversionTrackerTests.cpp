@@ -119,3 +119,18 @@ TEST_F(ConversionTrackerTest, ARegistryEntryOfTheWrongKindIsLoggedAndTheReportTr
     EXPECT_EQ(reports(), 1u);
     EXPECT_EQ(ConversionTracker::getState(), ConversionTracker::NotReported);
 }
+
+// The end of a program waits for a running report without pumping: the request was answered and
+// the registry written when it returns; the state follows once the completion is pumped.
+TEST_F(ConversionTrackerTest, FinishingWaitsForTheRunningReportAndKeepsItsOutcome)
+{
+    fake.queueAnswer("POST", FakeAdsService::DownloadPath, FakeAnswer::delayed(300, 200, ""));
+    ConversionTracker::track(identity.get());
+    ConversionTracker::finishReport();
+    EXPECT_EQ(reports(), 1u);
+    bool flag = false;
+    EXPECT_TRUE(storedFlag(flag));
+    EXPECT_EQ(ConversionTracker::getState(), ConversionTracker::Reporting) << "the completion is still queued";
+    ASSERT_TRUE(pumpUntil([]() { return ConversionTracker::getState() == ConversionTracker::Reported; }));
+    ConversionTracker::finishReport();  // nothing running: returns at once
+}

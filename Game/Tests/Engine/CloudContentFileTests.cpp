@@ -10,8 +10,8 @@
 
 #include "Game/Levels/CloudContentFile.h"
 #include "Game/Levels/ProtectedTextFile.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Tests/Engine/FakeAccount.h"
 #include "Game/Tests/Engine/ProtectedFileBytes.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/Exception.h"
@@ -65,9 +65,7 @@ protected:
     void UseFakeAssets()
     {
         Game::OnlineServices::assets =
-            Game::CloudServiceManager::Create(S(fake.serverUrl()), S(testsupport::FakeIdentityService::ClientId), S("1.0"),
-                                              S(testsupport::FakeIdentityService::ClientSecret), nullptr)
-                ->get_Assets();
+            gametest::FakeAccountAssets(fake.serverUrl());
     }
     static std::string AssetsPath() { return std::string("/apdrive/1/apps/") + testsupport::FakeIdentityService::ClientId + "/assets"; }
     std::string Shipped() const { return m_Folder.File("Content/levels.dat"); }

@@ -8,8 +8,8 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Levels/CloudContentFile.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Tests/Engine/FakeAccount.h"
 #include "Game/Tests/Engine/ProtectedFileBytes.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -120,9 +120,7 @@ TEST_F(KeyedValueTableTest, TheServicesCopyIsPreferredToTheShippedOne)
     hosted.addAsset(KeyedValueTable::kDocumentName,
                     gametest::ProtectedBytes(kDocument, Game::GameConfig::Current()->KeyedValuesPassword->ToUtf8()));
     Game::OnlineServices::assets =
-        Game::CloudServiceManager::Create(S(fake.serverUrl()), S(testsupport::FakeIdentityService::ClientId), S("1.0"),
-                                          S(testsupport::FakeIdentityService::ClientSecret), nullptr)
-            ->get_Assets();
+        gametest::FakeAccountAssets(fake.serverUrl());
     m_Table->Awake();
     m_Table->loader->Load(false);
     ASSERT_TRUE(pumpUntil([&]() { return m_Table->IsLoaded(); }));

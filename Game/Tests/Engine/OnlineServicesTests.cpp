@@ -20,13 +20,18 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressStore.h"
-#include "Game/Services/ClientIdentity.h"
-#include "Game/Services/ClientStorageService.h"
-#include "Game/Services/ClientTimeService.h"
+#include "Bindings/generated/script/ServiceStorage.h"
+#include "Bindings/generated/script/ServiceTime.h"
+#include "Game/Services/ClientAdsService.h"
+#include "Game/Services/ClientAssetsService.h"
+#include "Game/Services/CloudIdentity.h"
+#include "Game/Services/NetworkTimeService.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/ServerTimeRequest.h"
 #include "Game/Services/SvcGlobals.h"
+#include "Game/Tests/Engine/FakeAccount.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Platform/Managed/GCHandle.h"
 #include "Platform/Managed/Collector.h"
 #include "Platform/Reachability/Reachability.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
@@ -144,11 +149,9 @@ protected:
         return services;
     }
     // A manager the fake accepts (the game's own texts name the real service).
-    Ref<Game::CloudServiceManager> FakeManager()
-    {
-        return Game::CloudServiceManager::Create(T(fake.serverUrl()), T(testsupport::FakeIdentityService::ClientId), T("1.0"),
-                                                 T(testsupport::FakeIdentityService::ClientSecret), nullptr);
-    }
+    Ref<Svc::ServiceManager> FakeManager() { return gametest::FakeServiceManager(fake.serverUrl()); }
+    Ref<Game::CloudIdentity> FakeAccount() { return gametest::FakeAccount(fake.serverUrl()); }
+    static Ref<Game::ClientAdsService> ClientAds() { return managed::As<Game::ClientAdsService>(OnlineServices::get_Ads()); }
     // Ticks the services' host until the condition holds (the client's workers answer in real time).
     template <class Condition>
     bool TickUntil(const Ref<OnlineServices>& services, Condition condition, double timeoutSeconds = 20.0)
@@ -216,9 +219,11 @@ TEST_F(OnlineServicesTest, TheClientSecretSettingOverridesTheBuiltInOne)
     EXPECT_EQ(U(OnlineServices::SelectConfigTextB()), testsupport::FakeIdentityService::ClientSecret);
 
     auto deviceLogin = [&]() {
-        Ref<Game::CloudServiceManager> manager = Game::CloudServiceManager::Create(
-            T(fake.serverUrl()), T(testsupport::FakeIdentityService::ClientId), T("1.0"), OnlineServices::SelectConfigTextB(), nullptr);
-        return manager->GetNativeIdentity()->getIdentityLevel1()->obtainAccessToken(svc::IdentityBase::OwnTokenOnly);
+        Ref<Game::CloudIdentity> account = managed::New<Game::CloudIdentity>();
+        account->service = OnlineServices::CreateServiceManager(T(fake.serverUrl()), T(testsupport::FakeIdentityService::ClientId), T("1.0"),
+                                                                OnlineServices::SelectConfigTextB(), nullptr)
+                               ->getIdentity();
+        return account->GetNative()->getIdentityLevel1()->obtainAccessToken(svc::IdentityBase::OwnTokenOnly);
     };
     EXPECT_EQ(deviceLogin(), "device-access-1");
     config->ClientSecret = nullptr;
@@ -323,8 +328,10 @@ TEST_F(OnlineServicesTest, TheServerTimeComesFromTheClientOnlyWhenTheServicesTic
     Ref<OnlineServices> services = Wake();
     fake.identity().setTime(4102444800);  // past 2038: no 32-bit cut
     SetInternetReachabilityHook(+[]() { return 2; });
-    Ref<Game::ClientTimeService> time = FakeManager()->get_NetworkTime();
+    Ref<Game::NetworkTimeService> time = managed::New<Game::NetworkTimeService>();
+    time->service = FakeManager()->getTime();
     Game::NetworkTimeService::installed = time;
+    const int32_t handles = managed::GCHandles::GetCount();
     auto request = managed::New<Game::ServerTimeRequest>();
     std::vector<int64_t> heard;
     request->AddListener(Game::ServerTimeRequest::Listener::FromCallable(&heard, [&heard](int64_t t) { heard.push_back(t); }));
@@ -333,7 +340,7 @@ TEST_F(OnlineServicesTest, TheServerTimeComesFromTheClientOnlyWhenTheServicesTic
     ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<int64_t>{4102444800});
     EXPECT_EQ(request->get_Status(), Game::ServerTimeStatus::Received);
-    EXPECT_EQ(time->PendingCount(), 0);
+    ASSERT_TRUE(TickUntil(services, [&]() { return managed::GCHandles::GetCount() == handles; })) << "the query's handlers are let go";
 
     // A failing query ends the request without a time.
     fake.queueAnswer("GET", testsupport::FakeIdentityService::TimePath, testsupport::FakeAnswer::withStatus(500, "down"));
@@ -347,13 +354,14 @@ TEST_F(OnlineServicesTest, CloudProgressValuesReachTheFakesStorageAndComeBack)
 {
     testsupport::FakeStorageService cloud(fake);
     Ref<OnlineServices> services = Wake();
-    Ref<Game::CloudServiceManager> manager = FakeManager();
-    Ref<Game::ClientStorageService> storage = manager->get_Storage(1);
+    Ref<CloudStorageService> storage = managed::New<CloudStorageService>();
+    storage->service = FakeManager()->getStorage(1);
     OnlineServices::storage = storage;
 
     std::vector<std::string> events;
+    const int32_t handles = managed::GCHandles::GetCount();
     ProgressStore::SetInt(T("coins"), 42, ProgressStore::CloudSave);
-    ASSERT_TRUE(TickUntil(services, [&]() { return storage->PendingCount() == 0; }));
+    ASSERT_TRUE(TickUntil(services, [&]() { return managed::GCHandles::GetCount() == handles; })) << "the write answered";
     auto written = CloudStorageService::SetSuccess::FromCallable(&events, [&events](Ref<String> key) { events.push_back("set " + U(key)); });
     CloudSaveBridge::Set(T("gems"), T("7"), written, nullptr, nullptr);
     ASSERT_TRUE(TickUntil(services, [&]() { return events.size() == 1; }));
@@ -378,7 +386,7 @@ TEST_F(OnlineServicesTest, AssetsLoadToLocalFilesAndAnUnknownNameFails)
     testsupport::FakeAssetService hosted(fake);
     hosted.addAsset("levels.json", "{\"levels\": 3}");
     Ref<OnlineServices> services = Wake();
-    Ref<Game::ClientAssetsService> assets = FakeManager()->get_Assets();
+    Ref<Game::ClientAssetsService> assets = gametest::FakeAccountAssets(fake.serverUrl());
     auto names = managed::New<Game::ClientAssetsService::Names>();
     names->Add(T("levels.json"));
     std::vector<std::string> heard;
@@ -409,7 +417,7 @@ TEST_F(OnlineServicesTest, AssetsLoadToLocalFilesAndAnUnknownNameFails)
 TEST_F(OnlineServicesTest, ALoginThroughTheClientsIdentityAnswersOnTheTick)
 {
     Ref<OnlineServices> services = Wake();
-    OnlineServices::identity = FakeManager()->get_Identity();
+    OnlineServices::identity = FakeAccount();
     std::vector<std::string> heard;
     OnlineServices::LoginSucceeded = OnlineServices::LoginSucceededHandler::FromCallable(&heard, [&heard]() { heard.push_back("in"); });
     OnlineServices::LoginFailed = OnlineServices::LoginFailedHandler::FromCallable(
@@ -427,8 +435,8 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     Game::GameConfig::Current()->FlagD = false;
     EXPECT_FALSE(U(OnlineServices::get_TestDeviceText()).empty()) << "the debug flag makes the test device's text";
     ASSERT_TRUE(OnlineServices::get_Ads());
-    EXPECT_EQ(OnlineServices::get_Ads(), OnlineServices::serviceManager->get_Ads()) << "one ads service for the manager's life";
-    EXPECT_EQ(OnlineServices::serviceManager->get_Ads()->GetState(T("never-loaded")), 4);
+    ASSERT_TRUE(ClientAds()) << "the client's ads, not the offline ones";
+    EXPECT_EQ(ClientAds()->GetState(T("never-loaded")), 4);
     ASSERT_TRUE(OnlineServices::get_Channel());
     EXPECT_FALSE(OnlineServices::get_Channel()->IsOpen()) << "the channel opens only on request";
 
@@ -448,7 +456,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_EQ(heard, (std::vector<std::string>{"first menu 4", "second menu 4", "second level 1"}));
 
     OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&heard, [&heard](int32_t v) { heard.push_back(std::to_string(v)); }));
-    Ref<Game::ClientAdsService> ads = OnlineServices::serviceManager->get_Ads();
+    Ref<Game::ClientAdsService> ads = ClientAds();
     services->OnDestroy();
     OnlineServices::RaiseChannelEvent(3);
     OnlineServices::RaiseAdStateChanged(T("menu"), 4);
@@ -457,7 +465,7 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_FALSE(OnlineServices::get_Ads());
     EXPECT_FALSE(Game::AdPlacements::Initialized) << "the next instance sets the placements up again";
     EXPECT_EQ(ads->GetState(T("menu")), 4);
-    EXPECT_NE(OnlineServices::serviceManager->get_Ads().Get(), ads.Get()) << "the manager's ads service ended too";
+    EXPECT_FALSE(ads->GetService()) << "the game is done with the client's ads";
 }
 
 TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)
@@ -489,7 +497,7 @@ TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
         if (U(placement) == "menu")
             heard.push_back(U(placement) + " " + std::to_string(state));
     }));
-    OnlineServices::serviceManager->get_Ads()->GetNative()->load("menu");
+    ClientAds()->createAd(T("menu"));
     ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }, 3.0)) << log.allText();
     EXPECT_EQ(heard, std::vector<std::string>{"menu 4"});
     EXPECT_EQ(hosted.adRequestsOf("menu").size(), 1u);

@@ -14,8 +14,8 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/UpdateAgent.h"
 #include "Game/Levels/UpdateCheck.h"
-#include "Game/Services/CloudServiceManager.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Tests/Engine/FakeAccount.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
@@ -96,9 +96,7 @@ protected:
     void UseFakeAssets()
     {
         Game::OnlineServices::assets =
-            Game::CloudServiceManager::Create(S(fake.serverUrl()), S(testsupport::FakeIdentityService::ClientId), S("1.0"),
-                                              S(testsupport::FakeIdentityService::ClientSecret), nullptr)
-                ->get_Assets();
+            gametest::FakeAccountAssets(fake.serverUrl());
     }
     Ref<UpdateAgent::FetchCallback> Recording(std::vector<int32_t>& heard)
     {

@@ -1,8 +1,8 @@
-#include "Game/Services/SvcAds.h"
+#include "Game/Services/AdsService.h"
 
 #include "Game/Framework/GameScripts.h"
 
-MANAGED_REGISTER(Game::SvcAds, Game::kGameImage, "Svc", "Ads")
+MANAGED_REGISTER(Game::AdsService, Game::kGameImage, "", "AdsService")
 {
     MANAGED_METHOD(startSession);
     MANAGED_METHOD(createAd);

@@ -1,7 +1,7 @@
 #pragma once
-// SvcAds: the ads service of the cloud client as the game's script code reaches it, one ad slot per
-// placement name. The game holds one (OnlineServices::get_Ads): the client's own when the cloud
-// client runs, OfflineAds otherwise, a test's scripted one in tests. A placement's state changes
+// AdsService: the ads as the game's script code reaches them, one ad slot per placement name. The
+// game holds one (OnlineServices::get_Ads): the client's through its ads bridge (ClientAdsService)
+// when the cloud client runs, OfflineAds otherwise, a test's scripted one in tests. A placement's state changes
 // and its ad events reach the game through OnlineServices' ad events, on the main thread.
 // This base is the service that is not there: nothing loads, nothing shows.
 #include "Platform/Managed/Array.h"
@@ -10,9 +10,9 @@
 
 namespace Game
 {
-class SvcAds : public managed::Object
+class AdsService : public managed::Object
 {
-    MANAGED_CLASS(SvcAds, managed::Object)
+    MANAGED_CLASS(AdsService, managed::Object)
 public:
     // (placement, content type, bytes) -> whether the game took the creative to draw it itself.
     using RenderContentHandler = managed::Delegate<bool(managed::Ref<managed::String>, managed::Ref<managed::String>,
