@@ -39,26 +39,26 @@ const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIP
 // The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode): the
 // two splashes of 0.6 s each, the second staying until the main menu has loaded.
 constexpr int kSecondSplashFrame = 31;
-constexpr int kMainMenuFrame = 65;
-constexpr int kCarouselFrame = 77;
-constexpr int kCarouselAtRestFrame = 101;
-constexpr int kGridFrame = 107;
+constexpr int kMainMenuFrame = 64;
+constexpr int kCarouselFrame = 76;
+constexpr int kCarouselAtRestFrame = 100;
+constexpr int kGridFrame = 106;
 // On a fresh save level 1 is told by the story strip first: its first panel fades in from the first
 // frame; the first lift of a finger shows its continue button, which starts the level.
-constexpr int kStoryFrame = 137;
+constexpr int kStoryFrame = 136;
 constexpr int kStoryLiftFrame = 150;
 constexpr int kContinueTapFrame = 160;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {165, 1225, 2322};
-constexpr int kButtonBarFrames[3] = {1124, 2220, 3309};
+constexpr int kLevelFrames[3] = {164, 1224, 2321};
+constexpr int kButtonBarFrames[3] = {1122, 2219, 3308};
 constexpr int kNextTapFrames[3] = {1220, 2317, 3406};
-constexpr int kGridAgainFrame = 3411;
+constexpr int kGridAgainFrame = 3410;
 constexpr int kFrames = 3440;
 // Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
 // button at (-2.5, 0)) as the pause test does, 40 frames later.
-constexpr int kPauseTapFrame = 504;
-constexpr int kPausedFrame = 506;
-constexpr int kResumeTapFrame = 544;
+constexpr int kPauseTapFrame = 503;
+constexpr int kPausedFrame = 505;
+constexpr int kResumeTapFrame = 543;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
 // a unit) around the window's centre (480, 320). The way to the grid's level 1:
@@ -423,7 +423,7 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 // first frame by hand.
 TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
 {
-    constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 135;
+    constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 134;
     constexpr int kFramesPlayed = 140;
     const std::string wav = m_Folder.File("mix.wav");
     ASSERT_NO_FATAL_FAILURE(Compile());

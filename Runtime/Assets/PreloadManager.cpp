@@ -189,7 +189,7 @@ void PreloadManager::UpdatePreloading()
             immediate = immediate || operation->RequiresImmediateCompletion();
         immediate = immediate || (m_Current != nullptr && m_Current->RequiresImmediateCompletion());
     }
-    if (immediate)
+    if (immediate || (m_CompletesLoadsAtOnce && HasPendingWork()))
         CompleteAllNow();
     else
         ServiceQueue(false);

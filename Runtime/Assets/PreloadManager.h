@@ -47,6 +47,9 @@ public:
     // everything is to be done now.
     void CompleteAllNow();
     bool HasPendingWork();
+    // A run with a fixed frame step must replay frame for frame: every load then
+    // completes in the frame that services it, whatever the loading thread's pace.
+    void SetCompletesLoadsAtOnce(bool atOnce) { m_CompletesLoadsAtOnce = atOnce; }
     // While suspended no operation is being worked on.
     void SuspendLoading();
     void ResumeLoading();
@@ -78,6 +81,7 @@ private:
     std::vector<PreloadManagerOperation*> m_Finished;
     PreloadManagerOperation* m_Current = nullptr;
     std::atomic<PreloadManagerOperation*> m_AwaitingActivation{nullptr};
+    bool m_CompletesLoadsAtOnce = false;
     std::atomic<managed::Domain*> m_ScriptingDomain{nullptr};
     std::atomic<bool> m_Stopping{false};
 };

@@ -250,6 +250,7 @@ bool PlayerLoop()
         time->Update();
     CallPlayerLoopHook(hooks.timeUpdatedHook);
     UpdateStreamingDownloads();
+    GetPreloadManager().SetCompletesLoadsAtOnce(time != nullptr && time->IsFixedDeltaMode());
     GetPreloadManager().UpdatePreloading();
     if (rendering != nullptr)
     {

@@ -271,6 +271,23 @@ TEST_F(PreloadManagerTest, AnImmediateOperationBlocksTheFrameUntilTheQueueIsEmpt
     immediate->Release();
 }
 
+// A run with a fixed frame step: a plain background load completes in the frame that services it,
+// activation included, however the loading thread is scheduled.
+TEST_F(PreloadManagerTest, LoadsCompletingAtOnceEndInTheFrameThatServicesThem)
+{
+    m_Manager.SetCompletesLoadsAtOnce(true);
+    TestOperation* first = Queue("first", 0);
+    TestOperation* second = Queue("second", 0, {true, false, true});
+    m_Manager.UpdatePreloading();
+    EXPECT_TRUE(first->IsComplete());
+    EXPECT_TRUE(second->IsComplete());
+    EXPECT_TRUE(m_Log.Has("activate second"));
+    EXPECT_FALSE(m_Manager.HasPendingWork());
+    m_Manager.SetCompletesLoadsAtOnce(false);
+    first->Release();
+    second->Release();
+}
+
 TEST_F(PreloadManagerTest, OperationsQueuedWhileTheThreadIdlesAreNeverMissed)
 {
     for (int round = 0; round < 20; ++round)
