@@ -161,7 +161,8 @@ void ImageFileCache::WriteText(Ref<String> fileName, Ref<String> text)
 void ImageFileCache::WriteBytesAtomically(const Ref<String>& fileName, const Ref<ByteArray>& bytes)
 {
     Ref<String> path = PathOf(fileName);
-    Ref<String> partial = managed::Concat(path, String::FromUtf8(kPartialSuffix));
+    // Its own name per write: two running copies of the game may fill one cache.
+    Ref<String> partial = managed::Concat(managed::Concat(path, String::FromUtf8(kPartialSuffix)), managed::Path::GetRandomFileName());
     managed::File::WriteAllBytes(partial, bytes);
     // A crash leaves the old copy or the new one whole, never a cut file under the URL's name.
     if (std::rename(partial->ToUtf8().c_str(), path->ToUtf8().c_str()) != 0)
