@@ -99,8 +99,10 @@ bool CommandRingBuffer::CreateFromMemory(Mode mode, uint32_t size, void* memory)
 
     uint8_t* bytes = static_cast<uint8_t*>(memory);
     m_Mode = mode;
-    m_Reader = new (bytes) RingBufferPosition;
-    m_Writer = new (bytes + ringbufferdetail::kRecordSize) RingBufferPosition;
+    // The party sharing the memory may already watch these records: they are not constructed
+    // over again (a plain write), only cleared below through their atomic fields.
+    m_Reader = reinterpret_cast<RingBufferPosition*>(bytes);
+    m_Writer = reinterpret_cast<RingBufferPosition*>(bytes + ringbufferdetail::kRecordSize);
     m_Data = bytes + kRecordsSize;
     m_Size = size - kRecordsSize;
     Reset();
