@@ -198,6 +198,34 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
                          int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    void UpdateTextureData(TextureID texture, int a, int b, int c, const uint8_t* data, int size, int e) override;
+    void QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2]) override;
+    void SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
+                          int valueCount) override;
+
+    // Extension calls: handed on to the real device (handles are the client's records).
+    void ExtensionCall119() override;
+    void ExtensionCall143(int64_t value) override;
+    void ExtensionCall163(int64_t id, const uint8_t* data, int64_t size) override;
+    void ExtensionCall164(int64_t a, int64_t b, int64_t c) override;
+    void ExtensionCall165(int64_t a, int64_t b, int32_t c) override;
+    void ExtensionCall166(int32_t a, int64_t b) override;
+    void ExtensionCall167(int32_t a, int64_t b) override;
+    void ExtensionCall168() override;
+    uint64_t CreateExtensionHandle(const uint8_t* data, int64_t size) override;
+    void DestroyExtensionHandle(uint64_t& handle) override;
+    void CreateExtensionHandles(int count, const int32_t* sizes, uint64_t* handles) override;
+    void DestroyExtensionHandles(int count, uint64_t* handles) override;
+    void ExtensionCall173(int64_t a, int64_t b, int64_t c, int32_t d) override;
+    void ExtensionCall174(int64_t a) override;
+    void ExtensionCall175(int count, const uint64_t* handles, int32_t a, int64_t dataSize, const uint8_t* data,
+                          const int32_t* p, const int32_t* q, const int32_t* r) override;
+    void ExtensionCall176(int countA, const GfxExtensionEntry* a, int countB, const int32_t* b, int countC,
+                          const GfxExtensionEntry* c, int countD, const GfxExtensionWideEntry* d) override;
+    void ExtensionCall177(uint64_t handle, int32_t a, int32_t b, int32_t c) override;
+    void ExtensionCall178(int32_t a, int32_t b, int32_t c) override;
+    void ExtensionCall179(int32_t a, int64_t b, int32_t c) override;
+    bool ExtensionCall182(int32_t count) override;
 
     bool PresentAtEndOfFrame() const override;
     void BeginFrame() override;
@@ -258,6 +286,8 @@ private:
     // Writes a synchronous command's end, publishes and waits for the worker's answer.
     bool WaitForAnswer();
     bool RefuseWhileRecording(const char* operation);
+    // Lists the worker collects into arrays of kGfxMaxExtensionEntries; false (told) beyond.
+    bool RefuseLongList(const char* operation, int count);
     // After a list call: the fog mirror takes what the list left the fog at.
     void UpdateFogMirrorFrom(ThreadedDisplayList& list);
     // While recording: the value just written at the given distance before the end of the

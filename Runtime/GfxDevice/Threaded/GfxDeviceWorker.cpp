@@ -241,6 +241,8 @@ void GfxDeviceWorker::ExecuteCommand(int32_t command)
     if (!handled)
         ExecuteBatchingCommand(command, handled);
     if (!handled)
+        ExecuteExtensionCommand(command, handled);
+    if (!handled)
         BreakStream(command);
 }
 
@@ -538,6 +540,36 @@ void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
         device.DeleteTexture(TextureID(Read<int64_t>(stream)));
         stream.ReadReleaseData();
         break;
+    case kGfxCmdUpdateTextureData:
+    {
+        const GfxCmdUpdateTextureData value = Read<GfxCmdUpdateTextureData>(stream);
+        const uint8_t* data = ReadOptionalBulkData(uint32_t(std::max(value.dataSize, 0)));
+        device.UpdateTextureData(TextureID(value.textureID), value.a, value.b, value.c, data, value.dataSize,
+                                 value.e);
+        stream.ReadReleaseData();
+        break;
+    }
+    case kGfxCmdQueryTextureInfo:
+    {
+        const GfxCmdQueryTextureInfo value = Read<GfxCmdQueryTextureInfo>(stream);
+        int32_t* answer = reinterpret_cast<int32_t*>(uintptr_t(value.resultSlot));
+        device.QueryTextureInfo(TextureID(value.textureID), value.a, value.b, value.c, value.d, value.e, answer);
+        stream.ReadReleaseData();
+        SignalClient();
+        break;
+    }
+    case kGfxCmdSetPropertyBlock:
+    {
+        const GfxCmdPropertyBlockCounts counts = Read<GfxCmdPropertyBlockCounts>(stream);
+        const void* entries = counts.entryCount > 0
+            ? stream.ReadValue(uint32_t(counts.entryCount) * uint32_t(sizeof(GfxPropertyEntry)), 4)
+            : nullptr;
+        const void* values =
+            counts.floatCount > 0 ? stream.ReadValue(uint32_t(counts.floatCount) * uint32_t(sizeof(float)), 4) : nullptr;
+        device.SetPropertyBlock(static_cast<const GfxPropertyEntry*>(entries), entries != nullptr ? counts.entryCount : 0,
+                                static_cast<const float*>(values), values != nullptr ? counts.floatCount : 0);
+        break;
+    }
     default: handled = false; break;
     }
 }

@@ -63,6 +63,8 @@ private:
     static void* RunThread(void* worker);
     CommandRingBuffer& CurrentStream();
     const uint8_t* ReadBulkData(uint32_t size);
+    // Bulk data of a size the payload gave; null for 0.
+    const uint8_t* ReadOptionalBulkData(uint32_t size) { return size != 0 ? ReadBulkData(size) : nullptr; }
     void ExecuteCommand(int32_t command);
     void ExecuteStateCommand(int32_t command, bool& handled);
     void ExecuteSurfaceCommand(int32_t command, bool& handled);
@@ -70,6 +72,11 @@ private:
     void ExecuteBufferCommand(int32_t command, bool& handled);
     void ExecuteFrameCommand(int32_t command, bool& handled);
     void ExecuteBatchingCommand(int32_t command, bool& handled);
+    void ExecuteExtensionCommand(int32_t command, bool& handled);
+    // A list the client refuses beyond kGfxMaxExtensionEntries: still read, then skipped.
+    bool SkipLongList(int32_t command, int32_t count);
+    // A count and that many handle addresses (the first kGfxMaxExtensionEntries kept); -1 when skipped.
+    int32_t ReadHandleList(int32_t command, uint64_t* addresses);
     void BreakStream(int32_t command);
     void CallList(ThreadedDisplayList* list);
     void EndList();
