@@ -159,6 +159,12 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
+    // CPU skinning into a buffer runs on the render side while threaded (outside recording); into
+    // the caller's memory, and otherwise, on this thread.
+    void BeginSkinning(int count) override;
+    bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
+    void EndSkinning() override;
+
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
@@ -356,6 +362,11 @@ private:
     bool m_ShaderActive[kShaderTypeCount] = {};
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
+
+    // Whether the skinning pass's meshes into buffers go to the render thread, and how many went.
+    bool m_SkinningOnRenderThread = false;
+    int32_t m_SkinMeshesAnnounced = 0;
+    int32_t m_SkinMeshesSent = 0;
 
     int32_t m_OwnershipCount = 0;
     uint32_t m_CPUFence = 0;

@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLight.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 
@@ -62,6 +63,8 @@ GfxDeviceWorker::~GfxDeviceWorker()
         delete m_Thread;
         m_Thread = nullptr;
     }
+    // A pass left open holds mapped buffers of the real device.
+    EndSkinningPass();
     if (m_RealDevice != nullptr && m_OwnsRealDevice)
     {
         m_RealDevice->AcquireThreadOwnership();
@@ -973,6 +976,16 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
     handled = true;
     switch (command)
     {
+    case kGfxCmdBeginSkinning: BeginSkinningPass(Read<int32_t>(stream)); break;
+    case kGfxCmdSkinMesh:
+    {
+        const SkinMeshInfo info = ReadCopy<SkinMeshInfo>(stream);
+        const ThreadedVBOCell* cell = ReadPointer<ThreadedVBOCell>(stream);
+        stream.ReadReleaseData();
+        QueueSkinJob(info, RealVBO(cell));
+        break;
+    }
+    case kGfxCmdEndSkinning: EndSkinningPass(); break;
     case kGfxCmdDeleteGPUSkinningInfo: device.DeleteGPUSkinningInfo(ReadPointer<GPUSkinningInfo>(stream)); break;
     case kGfxCmdSkinOnGPU:
     {
@@ -1015,6 +1028,58 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
     }
     default: handled = false; break;
     }
+}
+
+void GfxDeviceWorker::BeginSkinningPass(int32_t count)
+{
+    m_SkinCapacity = std::max(count, 0);
+    m_SkinJobs.clear();
+    m_SkinJobs.reserve(size_t(m_SkinCapacity));
+    m_SkinGroup = IsJobSchedulerCreated() && count > 0 ? GetJobScheduler().BeginGroup(count) : -1;
+}
+
+void GfxDeviceWorker::QueueSkinJob(const SkinMeshInfo& info, VBO* vbo)
+{
+    // Running jobs hold their records by address: the list never grows past its reservation.
+    if (int32_t(m_SkinJobs.size()) >= m_SkinCapacity)
+    {
+        ErrorString(FormatString("SkinMesh beyond the %d announced to BeginSkinning: skipped", m_SkinCapacity));
+        SkinMeshInfo skipped = info;
+        skipped.Release();
+        return;
+    }
+    m_SkinJobs.push_back(info);
+    SkinMeshInfo& job = m_SkinJobs.back();
+    const SkinMeshJobFunction function = GetSkinMeshJob();
+    VertexStreamMapping mapping;
+    // Without a mapping the record stays for its release at the pass's end, and no job runs.
+    if (vbo == nullptr || function == nullptr || !vbo->MapVertexStream(mapping, 0))
+        return;
+    m_SkinBuffers.push_back(vbo);
+    if (mapping.data == nullptr || mapping.stride != uint32_t(job.destinationStride) ||
+        uint32_t(job.vertexCount) > mapping.vertexCount)
+    {
+        ErrorString(FormatString("Skinning record of %d vertices of %d bytes does not fit its vertex stream",
+                                 job.vertexCount, job.destinationStride));
+        return;
+    }
+    job.destination = mapping.data;
+    if (m_SkinGroup < 0 || !GetJobScheduler().SubmitJob(m_SkinGroup, function, &job, nullptr))
+        function(&job);
+}
+
+void GfxDeviceWorker::EndSkinningPass()
+{
+    if (m_SkinGroup >= 0)
+        GetJobScheduler().WaitForGroup(m_SkinGroup);
+    m_SkinGroup = -1;
+    for (SkinMeshInfo& job : m_SkinJobs)
+        job.Release();
+    m_SkinJobs.clear();
+    for (VBO* vbo : m_SkinBuffers)
+        vbo->UnmapVertexStream(0);
+    m_SkinBuffers.clear();
+    m_SkinCapacity = 0;
 }
 
 void GfxDeviceWorker::CallList(ThreadedDisplayList* list)

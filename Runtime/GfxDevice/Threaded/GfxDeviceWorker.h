@@ -13,10 +13,12 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
 
 class CommandRingBuffer;
 class GfxDevice;
 class ThreadedDisplayList;
+class VBO;
 
 // Makes the device that executes, by renderer code; null for an unknown code.
 typedef GfxDevice* (*RealGfxDeviceFactory)(int renderer);
@@ -79,6 +81,10 @@ private:
     int32_t ReadHandleList(int32_t command, uint64_t* addresses);
     void BreakStream(int32_t command);
     void CallList(ThreadedDisplayList* list);
+    void BeginSkinningPass(int32_t count);
+    // Maps the buffer's stream 0 and runs the record's job into it (a job of the pass's group).
+    void QueueSkinJob(const SkinMeshInfo& info, VBO* vbo);
+    void EndSkinningPass();
     void EndList();
 
     int m_CallDepth = 0;
@@ -88,6 +94,11 @@ private:
     std::vector<CommandRingBuffer*> m_PlaybackStreams;
     std::vector<ThreadedDisplayList*> m_CallStack;
     std::vector<uint8_t> m_BulkBuffer;
+    // The skinning pass replayed here: the records stay in place while their jobs run.
+    std::vector<SkinMeshInfo> m_SkinJobs;
+    std::vector<VBO*> m_SkinBuffers;
+    int32_t m_SkinGroup = -1;
+    int32_t m_SkinCapacity = 0;
     CountingSemaphore m_FrameSemaphore;
     CountingSemaphore m_ClientSignal;
     std::atomic<uint32_t> m_CPUFence{0};
