@@ -165,6 +165,12 @@ public:
     bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
     void EndSkinning() override;
 
+    // Batches are built here, through the buffer proxies; their counts go to the device that draws,
+    // whose counters the statistics are synchronised from.
+    void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType) override;
+    void EndDynamicBatching(int transformType) override;
+    void AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedDrawCalls) override;
+
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
@@ -292,6 +298,8 @@ private:
     // Writes a synchronous command's end, publishes and waits for the worker's answer.
     bool WaitForAnswer();
     bool RefuseWhileRecording(const char* operation);
+    // The batch counts a base batching call just added here, handed to the device that draws.
+    void HandOverBatchCounts(const GfxDeviceStats::Counters& before);
     // Lists the worker collects into arrays of kGfxMaxExtensionEntries; false (told) beyond.
     bool RefuseLongList(const char* operation, int count);
     // After a list call: the fog mirror takes what the list left the fog at.

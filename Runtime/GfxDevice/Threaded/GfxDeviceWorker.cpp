@@ -976,6 +976,14 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
     handled = true;
     switch (command)
     {
+    case kGfxCmdAddBatchingStats:
+    {
+        const int32_t* counts = static_cast<const int32_t*>(stream.ReadValue(12, 4));
+        if (counts != nullptr)
+            device.AddBatchingStats(counts[0], counts[1], counts[2]);
+        stream.ReadReleaseData();
+        break;
+    }
     case kGfxCmdBeginSkinning: BeginSkinningPass(Read<int32_t>(stream)); break;
     case kGfxCmdSkinMesh:
     {

@@ -1006,3 +1006,67 @@ TEST(GfxDeviceWorkerTest, SkinMeshesBeyondTheAnnouncedCountAreSkipped)
     device.DeleteVBO(vbo);
     SetSkinMeshJob(nullptr);
 }
+
+namespace
+{
+struct BatchCounts
+{
+    int32_t batches, drawCalls, primitives, vertices;
+    bool operator==(const BatchCounts& other) const
+    {
+        return batches == other.batches && drawCalls == other.drawCalls && primitives == other.primitives &&
+               vertices == other.vertices;
+    }
+};
+
+BatchCounts CountsOf(const GfxDeviceStats& stats)
+{
+    const GfxDeviceStats::Counters& c = stats.counters;
+    return BatchCounts{c.batches, c.batchedDrawCalls, c.batchedPrimitives, c.batchedVertices};
+}
+
+// Both kinds of batch and counts handed over by a renderer.
+void RunCountedBatches(GfxDevice& device)
+{
+    VertexData vertices;
+    vertices.Resize(40, 1u << kVertexChannelVertex, kSingleStreamLayout, kFullPrecisionFormats);
+    std::vector<uint16_t> indices(300);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint16_t(i % 40);
+    IndexBufferData indexData;
+    indexData.indices = indices.data();
+    indexData.count = int32_t(indices.size());
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    VBO* vbo = device.CreateVBO();
+    vbo->UpdateVertexData(vertices);
+    RunBatches(device, *vbo, vertices, indexData, channels);
+    device.AddBatchingStats(7, 11, 3);
+    device.DeleteVBO(vbo);
+}
+}
+
+// The statistics are synchronised from the device that draws: the batches built on the calling
+// thread count there, as they do on the device used directly.
+TEST_F(GfxDeviceClientTest, BatchCountsReachTheDeviceTheStatisticsComeFrom)
+{
+    StreamTestDevice direct;
+    RunCountedBatches(direct);
+    const BatchCounts expected = CountsOf(direct.GetFrameStats());
+    EXPECT_EQ(expected.batches, 3);
+    for (uint32_t flags : {0u, uint32_t(kClientDeviceThreaded)})
+    {
+        SCOPED_TRACE(flags);
+        GfxDeviceClient* client =
+            static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, 4096));
+        ASSERT_NE(client, nullptr);
+        RunCountedBatches(*client);
+        // Threaded: the first copies what the render thread last synchronised, the second asks for now.
+        client->SynchronizeStats();
+        client->FinishRendering();
+        client->SynchronizeStats();
+        EXPECT_TRUE(CountsOf(g_LastDevice->GetFrameStats()) == expected);
+        EXPECT_TRUE(CountsOf(client->GetFrameStats()) == expected);
+        DeleteObject(client, kMemGfxDevice);
+    }
+}
