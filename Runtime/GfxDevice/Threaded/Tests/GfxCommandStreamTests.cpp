@@ -314,3 +314,27 @@ TEST(GfxDeviceWorkerTest, AStreamedVertexStreamThatCannotBeMappedIsConsumed)
     EXPECT_EQ(device.CallsNamed("SetViewport")[0].ints[3], 4);
     device.DeleteVBO(vbo);
 }
+
+TEST(GfxCommandStreamTest, TextureQueryAndDataRecordsKeepTheirLayout)
+{
+    GfxCmdQueryTextureInfo query = gfxstream::Zeroed<GfxCmdQueryTextureInfo>();
+    query.textureID = 0x58;
+    query.a = 1;
+    query.b = 2;
+    query.c = 3;
+    query.d = 4;
+    query.e = 5;
+    query.resultSlot = 0x5000;
+    EXPECT_EQ(Hex(&query, sizeof(query)),
+              "5800000000000000010000000200000003000000040000000500000000000000"
+              "0050000000000000");
+
+    GfxCmdUpdateTextureData update = gfxstream::Zeroed<GfxCmdUpdateTextureData>();
+    update.textureID = 0x59;
+    update.a = 1;
+    update.b = 2;
+    update.c = 3;
+    update.dataSize = 64;
+    update.e = 6;
+    EXPECT_EQ(Hex(&update, sizeof(update)), "5900000000000000010000000200000003000000400000000600000000000000");
+}

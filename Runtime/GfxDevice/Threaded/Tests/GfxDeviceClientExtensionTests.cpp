@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -216,5 +217,32 @@ TEST_F(GfxDeviceClientExtensionTest, QueriesAndDataWhileRecordingInvalidateTheLi
               (std::vector<std::string>{"UpdateTextureData", "ExtensionCall178", "FinishRendering"}));
     EXPECT_EQ(g_ExtensionTestDevice->calls[0].data, std::vector<uint8_t>(data, data + 4));
     list->Release();
+    DeleteObject(client, kMemGfxDevice);
+}
+
+// Each list entry's handle starts at a multiple of 8 after the 4-byte items before it; the data
+// follows its size inline.
+TEST_F(GfxDeviceClientExtensionTest, AnExtensionCallWithAListKeepsItsLayoutInTheStream)
+{
+    std::vector<uint8_t> memory(4096 + CommandRingBuffer::kRecordsSize);
+    GfxDeviceClient* client = NewObject<GfxDeviceClient>(kMemGfxDevice, true, true, uint32_t(memory.size()),
+                                                         memory.data());
+    const uint64_t handles[2] = {0x100, 0x200};
+    const int32_t p[2] = {1, 2};
+    const int32_t q[2] = {4, 5};
+    const int32_t r[2] = {7, 8};
+    const uint8_t data[4] = {0xde, 0xad, 0xbe, 0xef};
+    client->ExtensionCall175(2, handles, 42, 4, data, p, q, r);
+    std::string hex;
+    char byte[4];
+    const uint8_t* bytes = static_cast<const uint8_t*>(client->GetMainStream().GetBuffer());
+    for (int i = 0; i < 76; ++i)
+    {
+        std::snprintf(byte, sizeof(byte), "%02x", bytes[i]);
+        hex += byte;
+    }
+    EXPECT_EQ(hex, "a6270000020000002a000000000000000001000000000000010000000400000007000000"
+                   "000000000002000000000000020000000500000008000000000000000400000000000000"
+                   "deadbeef");
     DeleteObject(client, kMemGfxDevice);
 }
