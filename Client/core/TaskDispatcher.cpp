@@ -47,6 +47,8 @@ public:
     // Notified when a job is queued, and for all when workers must look
     // again (shutdown, a cleared queue).
     std::condition_variable changed;
+    // Workers asleep on `changed`: a job queued while none is needs no notify.
+    size_t sleepingWorkers = 0;
     const size_t maxThreads;
     const size_t persistentThreads;
     const bool waitOnDestroy;
@@ -122,9 +124,12 @@ void TaskDispatcher::Impl::WorkingThread::doJob()
         }
         {
             std::unique_lock<std::mutex> lock(impl->mutex);
-            impl->changed.wait(lock, [this]() {
-                return !impl->queue.empty() || exitWhenIdle.load(std::memory_order_acquire);
-            });
+            while (impl->queue.empty() && !exitWhenIdle.load(std::memory_order_acquire))
+            {
+                ++impl->sleepingWorkers;
+                impl->changed.wait(lock);
+                --impl->sleepingWorkers;
+            }
             if (impl->queue.empty())
             {
                 running = false;
@@ -159,6 +164,7 @@ void TaskDispatcher::Impl::enqueue(const Job& job)
     // Copied before the lock, so that the workers wait on it no longer than
     // the queue's own change takes.
     Job queued(job);
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (closing)
@@ -168,9 +174,11 @@ void TaskDispatcher::Impl::enqueue(const Job& job)
             !std::any_of(workers.begin(), workers.end(),
                          [](const lang::Ptr<WorkingThread>& worker) { return worker->running; }))
             startWorker();
+        wake = sleepingWorkers != 0;
     }
     // Outside the lock: the woken worker does not stop at once on the mutex.
-    changed.notify_one();
+    if (wake)
+        changed.notify_one();
 }
 
 void TaskDispatcher::Impl::startWorker()
