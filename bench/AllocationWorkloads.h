@@ -160,6 +160,31 @@ void RunPairs(benchmark::State& state, Heap& heap, size_t size)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Blocks of 16 B to 1 KiB that live a while: each step frees the block
+// allocated 256 steps before and allocates one in its place, so that a heap
+// cannot hand the block just freed straight back (as it can to a pair).
+constexpr size_t kDelayedFreeRing = 256;
+
+template <class Heap>
+void RunDelayedFrees(benchmark::State& state, Heap& heap)
+{
+    std::vector<void*> ring(kDelayedFreeRing, nullptr);
+    size_t step = 0;
+    for (void*& block : ring)
+        block = heap.Allocate(16 + (step++ * 37) % 1009);
+    for (auto _ : state)
+    {
+        void*& block = ring[step % kDelayedFreeRing];
+        heap.Free(block);
+        block = heap.Allocate(16 + (step * 37) % 1009);
+        KeepBlock(block);
+        ++step;
+    }
+    for (void* block : ring)
+        heap.Free(block);
+    state.SetItemsProcessed(state.iterations());
+}
+
 // 1,000 live blocks of mixed sizes (16 B to 1 KiB), freed in allocation order.
 constexpr int kMixedBatch = 1000;
 
