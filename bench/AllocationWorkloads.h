@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <random>
@@ -77,6 +78,30 @@ inline const std::vector<Operation>& Prefill(int thread = 0)
     return prefills[thread % 8];
 }
 
+// The wide trace: 28,672 slots (about 14,000 blocks live once it settles),
+// sizes spread evenly over the powers of two from 16 bytes to 64 KiB, each
+// block living until a later operation lands on its slot.
+constexpr size_t kWideSlots = 28672;
+
+inline std::vector<Operation> MakeWideTrace(unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> log2Size(4.0, 16.0);
+    std::vector<Operation> result;
+    std::vector<bool> odd(kWideSlots, false);
+    auto size = [&]() { return static_cast<size_t>(std::exp2(log2Size(random))); };
+    for (int i = 0; i < 200000; ++i)
+    {
+        size_t slot = random() % kWideSlots;
+        result.push_back({size(), slot});
+        odd[slot] = !odd[slot];
+    }
+    for (size_t slot = 0; slot < kWideSlots; ++slot)
+        if (odd[slot])
+            result.push_back({size(), slot});
+    return result;
+}
+
 template <class Heap>
 void Replay(Heap& heap, std::vector<void*>& slots, const std::vector<Operation>& operations)
 {
@@ -118,6 +143,19 @@ void RunSteadyTrace(benchmark::State& state, Heap& heap)
     const std::vector<Operation>& trace = Trace(thread);
     std::vector<void*> slots(kSlots, nullptr);
     Replay(heap, slots, Prefill(thread));
+    Replay(heap, slots, trace);
+    for (auto _ : state)
+        Replay(heap, slots, trace);
+    Drain(heap, slots);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(trace.size()));
+}
+
+// Passes on the wide trace, after one pass that fills about half its slots.
+template <class Heap>
+void RunWideTrace(benchmark::State& state, Heap& heap)
+{
+    static const std::vector<Operation> trace = MakeWideTrace(13579);
+    std::vector<void*> slots(kWideSlots, nullptr);
     Replay(heap, slots, trace);
     for (auto _ : state)
         Replay(heap, slots, trace);
