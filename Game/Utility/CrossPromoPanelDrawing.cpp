@@ -11,6 +11,7 @@
 #include "Game/Utility/PromoImage.h"
 #include "Game/Utility/PromoTile.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Rendering/GL.h"
@@ -280,7 +281,7 @@ void CrossPromoPanel::DrawImage(const Ref<PromoImage>& image, const Matrix4x4& m
 {
     if (!image || !image->mesh || !image->material || !image->material->SetPass(0))
         return;
-    ZelvoEngine::Graphics::DrawMeshNow(image->mesh, matrix);
+    DrawNow(image->mesh, matrix);
 }
 
 void CrossPromoPanel::DrawMeshes(const MeshGroups& groups, const Matrix4x4& matrix)
@@ -290,7 +291,7 @@ void CrossPromoPanel::DrawMeshes(const MeshGroups& groups, const Matrix4x4& matr
         if (!group.material || !group.material->SetPass(0))
             continue;
         for (const PromoQuad& quad : group.quads)
-            ZelvoEngine::Graphics::DrawMeshNow(quad.mesh, matrix);
+            DrawNow(quad.mesh, matrix);
     }
 }
 
@@ -309,7 +310,7 @@ void CrossPromoPanel::DrawCulled(const MeshGroups& groups, const Matrix4x4& matr
             if (!passSet && (!group.material || !group.material->SetPass(0)))
                 break;
             passSet = true;
-            ZelvoEngine::Graphics::DrawMeshNow(quad.mesh, matrix);
+            DrawNow(quad.mesh, matrix);
         }
     }
 }
@@ -338,16 +339,33 @@ void CrossPromoPanel::DrawDots()
         DrawImage(i == current ? activeDotImage : dotImage, panelProjection * Translation(float(i) * dotStep + start, 0));
 }
 
+void CrossPromoPanel::DrawNow(const Ref<ZelvoEngine::Mesh>& mesh, const Matrix4x4& matrix)
+{
+    ZelvoEngine::Graphics::DrawMeshNow(mesh, hostViewInverse * matrix);
+}
+
 void CrossPromoPanel::OnPostRender()
 {
     if (state == 0 || state == 1 || !visible || !ready || needsBuild || !backgroundImage)
         return;
     UpdateMatrices(ZelvoEngine::Time::get_deltaTime());
+    // The panel's matrices map layout units straight to clip space: the hosting camera's projection
+    // gives way to the identity, and its view (which every immediate draw applies) is undone.
+    Ref<ZelvoEngine::Camera> host = get_camera();
+    hostViewInverse = host ? host->get_worldToCameraMatrix().get_inverse() : Matrix4x4::get_identity();
+    ZelvoEngine::GL::PushMatrix();
+    ZelvoEngine::GL::LoadProjectionMatrix(Matrix4x4::get_identity());
+    DrawPanel();
+    ZelvoEngine::GL::PopMatrix();
+}
+
+void CrossPromoPanel::DrawPanel()
+{
     const bool closed = state == 7 || (state == 4 && shownSlideOffset >= 0);
     if (!closed)
     {
         if (dimMesh && dimMaterial && dimMaterial->SetPass(0))
-            ZelvoEngine::Graphics::DrawMeshNow(dimMesh, projection);
+            DrawNow(dimMesh, projection);
         DrawImage(backgroundImage, panelProjection);
         DrawGrid();
         DrawDots();
@@ -357,7 +375,7 @@ void CrossPromoPanel::OnPostRender()
     {
         DrawImage(countImage, panelProjection);
         if (countTextMesh && currentFont && currentFont->material && currentFont->material->SetPass(0))
-            ZelvoEngine::Graphics::DrawMeshNow(countTextMesh, panelProjection);
+            DrawNow(countTextMesh, panelProjection);
     }
 }
 }  // namespace Game
