@@ -36,6 +36,7 @@ const char* const kDimShader = "Sprites/Default";
 // Devices whose clip depth runs from 0 to 1.
 const char* const kZeroToOneDepthDevices[2] = {"Direct3D", "Metal"};
 constexpr int32_t kDimTriangles[6] = {0, 1, 2, 2, 3, 0};
+constexpr float kDimDepth = -9.9f;
 // Overlay images are numbered from 1; a document cannot make the search run on.
 constexpr int32_t kMaxOverlays = 64;
 
@@ -179,10 +180,11 @@ void CrossPromoPanel::Build()
 void CrossPromoPanel::BuildDimMesh(float width, float height)
 {
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(4);
-    (*vertices)[0] = Vector3(0, 0, -10);
-    (*vertices)[1] = Vector3(width, 0, -10);
-    (*vertices)[2] = Vector3(width, height, -10);
-    (*vertices)[3] = Vector3(0, height, -10);
+    // Just inside the far plane (10): on the plane itself rounding decides whether the quad is clipped.
+    (*vertices)[0] = Vector3(0, 0, kDimDepth);
+    (*vertices)[1] = Vector3(width, 0, kDimDepth);
+    (*vertices)[2] = Vector3(width, height, kDimDepth);
+    (*vertices)[3] = Vector3(0, height, kDimDepth);
     Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(4);
     (*uvs)[1] = Vector2(1, 0);
     (*uvs)[2] = Vector2(1, 1);
