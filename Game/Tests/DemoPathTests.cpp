@@ -202,11 +202,61 @@ bool GridLabel(int x, int y)
     return false;
 }
 
+// The grid's first frame on a save where level 1 earned its star: level 1 open with the star, level 2
+// open under its reveal marker (a 3 x 3 yellow cover over the face, until it has shrunk away), the
+// others locked (the 2 x 2 lock over the face). The open levels' labels are text, left out.
+Pixel GridAfterLevelOne(int x, int y, bool cover)
+{
+    for (int cell = 0; cell < 4; ++cell)
+    {
+        const double cx = GridCellX(cell);
+        if (cell == 1 && cover && InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+            return {255, 204, 0};
+        if (cell == 0 && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
+            return {255, 204, 0};
+        if (cell >= 2 && InWorld(x, y, cx - 1, 4, cx + 1, 6))
+            return {51, 51, 51};
+        if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+            return {0, 153, 0};
+    }
+    return {51, 51, 102};
+}
+bool GridLabelOfOpenLevels(int x, int y, bool cover)
+{
+    for (int cell = 0; cell < (cover ? 1 : 2); ++cell)
+        if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
+            return true;
+    return false;
+}
+
+// The sound switch's labels over its track (world units of the open drawer): "Off" from (9.5, 4.1)
+// and "On" from (11.9, 4.1), in box-font characters of size 0.4, the label of the switch's side
+// grown by 1.2 from its top left corner.
+bool InSwitchLabel(int x, int y, bool on)
+{
+    const struct
+    {
+        double left;
+        int characters;
+        bool grown;
+    } labels[] = {{9.5, 3, !on}, {11.9, 2, on}};
+    for (const auto& label : labels)
+    {
+        const double size = label.grown ? 0.48 : 0.4;
+        for (int i = 0; i < label.characters; ++i)
+            if (InWorld(x, y, label.left + i * size, 4.1 - size, label.left + i * size + 0.8 * size, 4.1))
+                return true;
+    }
+    return false;
+}
+
 // The main menu with its drawer open (6 x 12, its middle at (11, 0)): the sound switch's track
-// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, and the credits button (4 x 2)
-// 3 units down.
+// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, under its labels, and the credits
+// button (4 x 2) 3 units down.
 Pixel MainMenuWithDrawer(int x, int y)
 {
+    if (InSwitchLabel(x, y, true))
+        return {255, 255, 255};
     if (InWorld(x, y, 11.4, 2.4, 12.6, 3.6))
         return {0, 153, 0};
     if (InWorld(x, y, 9.5, 2.6, 12.5, 3.4))
@@ -406,10 +456,17 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
     }
-    // Back on the grid, the four levels open: each shows its label where level 1's lock was, on its
-    // green face (the faces' quad mesh was unloaded while the levels played and is read again).
-    EXPECT_EQ(WrongPixels(kGridAgainFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
-    const testsupport::DecodedPNG again = Image(kGridAgainFrame);
+    // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
+    // marker (levels 2 and 3, completed, show none), which shrinks away in 0.4 s; then each shows its
+    // label where level 1's lock was, on its green face (the faces' quad mesh was unloaded while the
+    // levels played and is read again).
+    const Pixel revealCover{255, 204, 0};
+    EXPECT_EQ(At(Image(kGridAgainFrame), 613, 118), revealCover) << "the closing level's reveal";
+    for (int cell = 1; cell < 3; ++cell)
+        EXPECT_EQ(At(Image(kGridAgainFrame), 171 + cell * 400 / 3, 118), button) << "no reveal of completed level " << cell + 1;
+    constexpr int kRevealedFrame = kGridAgainFrame + 25;
+    EXPECT_EQ(WrongPixels(kRevealedFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
+    const testsupport::DecodedPNG again = Image(kRevealedFrame);
     EXPECT_EQ(At(again, 5, 5), gridGround) << "the grid again";
     for (int cell = 0; cell < 4; ++cell)
     {
@@ -553,5 +610,59 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("coins"), -1), 30) << "the price spent";
     EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("setopen_later"), false)) << "the set open";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 2) << "the stars untouched";
+}
+
+// The unlock reveal: on a save where level 1 was completed with its star, the grid shows level 2
+// newly open under its reveal marker, which plays once (the cover shrinks away in 0.4 s) and is
+// recorded; the next start on that save shows level 2 open without it.
+TEST_F(DemoPathTest, TheGridRevealsALevelOpenedByTheOneBeforeOnce)
+{
+    constexpr int kFramesPlayed = kGridFrame + 40;
+    const std::vector<std::string> toGrid = {"--tap", "72", "480", "384", "--tap", "102", "480", "320"};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, toGrid));
+    const auto covered = [](int x, int y) { return GridAfterLevelOne(x, y, true); };
+    const auto uncovered = [](int x, int y) { return GridAfterLevelOne(x, y, false); };
+    EXPECT_EQ(WrongPixels(kGridFrame, covered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, true); }), 0)
+        << "level 2 under its reveal marker";
+    EXPECT_EQ(At(Image(kGridFrame + 10), 302, 116), (Pixel{0, 153, 0})) << "shrinking from its corners";
+    EXPECT_EQ(At(Image(kGridFrame + 10), 347, 160), (Pixel{255, 204, 0})) << "still over the middle";
+    EXPECT_EQ(WrongPixels(kGridFrame + 30, uncovered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, false); }), 0)
+        << "level 2 revealed";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("notice_levelmarker_Demo2"), -1), 1) << "recorded as shown";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, toGrid, {}, 0));
+    EXPECT_EQ(WrongPixels(kGridFrame, uncovered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, false); }, 1), 0)
+        << "no reveal on the next start";
+}
+
+// The drawer's sound switch: each side's label grows while the switch is on that side, and turning
+// the sound back on clicks (the menu click, a 1 kHz tone); turned off, it is silent.
+TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
+{
+    constexpr int kDrawerTapFrame = 80, kOffTapFrame = 110, kOnTapFrame = 130, kFramesPlayed = 150;
+    const std::string wav = m_Folder.File("mix.wav");
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
+                                  "--tap", std::to_string(kOffTapFrame), "800", "224",                       // the switch's left half
+                                  "--tap", std::to_string(kOnTapFrame), "864", "224"}));                     // its right half
+    // The labels' band above the track, on the drawer's grey.
+    const auto outsideLabels = [](int x, int y) { return !InWorld(x, y, 9.4, 3.6, 13, 4.2); };
+    const auto labels = [](bool on) {
+        return [on](int x, int y) { return InSwitchLabel(x, y, on) ? Pixel{255, 255, 255} : Pixel{204, 204, 204}; };
+    };
+    EXPECT_EQ(WrongPixels(kOffTapFrame - 1, MainMenuWithDrawer, [](int, int) { return false; }), 0) << "on: the on label grown";
+    EXPECT_EQ(WrongPixels(kOnTapFrame - 1, labels(false), outsideLabels), 0) << "off: the off label grown, the on label back";
+    EXPECT_EQ(WrongPixels(kFramesPlayed, labels(true), outsideLabels), 0) << "on again";
+
+    std::string mix;
+    ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
+    ASSERT_GT(mix.size(), MixOffset(kFramesPlayed - 1));
+    EXPECT_LT(ToneLevel(mix, kOffTapFrame + 2, kOnTapFrame, 1000), 0.001) << "no click while off";
+    EXPECT_GT(ToneLevel(mix, kOnTapFrame + 1, kOnTapFrame + 6, 1000), 0.05) << "the click of the sound turned on";
 }
 }  // namespace demopathtests
