@@ -49,6 +49,8 @@ constexpr int kGridFrame = 106;
 constexpr int kGlowDelay = 25;
 // A scene reloaded after a purchase at frame 110 shows from this frame.
 constexpr int kReloadFrame = 114;
+// The grid shows this many frames after the tap on a pause overlay's back.
+constexpr int kGridAfterBackDelay = 4;
 // On a fresh save level 1 is told by the story strip first: its first panel fades in from the first
 // frame; the first lift of a finger shows its continue button, which starts the level.
 constexpr int kStoryFrame = 136;
@@ -202,28 +204,28 @@ bool GridLabel(int x, int y)
     return false;
 }
 
-// The grid's first frame on a save where level 1 earned its star: level 1 open with the star, level 2
-// open under its reveal marker (a 3 x 3 yellow cover over the face, until it has shrunk away), the
-// others locked (the 2 x 2 lock over the face). The open levels' labels are text, left out.
-Pixel GridAfterLevelOne(int x, int y, bool cover)
+// The grid once the first `done` levels earned their star: those open with it, the next one open
+// under its reveal marker (a 3 x 3 yellow cover over the face, until it has shrunk away), the others
+// locked (the 2 x 2 lock over the face). The open levels' labels are text, left out.
+Pixel GridAfterCompleted(int x, int y, int done, bool cover)
 {
     for (int cell = 0; cell < 4; ++cell)
     {
         const double cx = GridCellX(cell);
-        if (cell == 1 && cover && InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+        if (cell == done && cover && InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
             return {255, 204, 0};
-        if (cell == 0 && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
+        if (cell < done && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
             return {255, 204, 0};
-        if (cell >= 2 && InWorld(x, y, cx - 1, 4, cx + 1, 6))
+        if (cell > done && InWorld(x, y, cx - 1, 4, cx + 1, 6))
             return {51, 51, 51};
         if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
             return {0, 153, 0};
     }
     return {51, 51, 102};
 }
-bool GridLabelOfOpenLevels(int x, int y, bool cover)
+bool GridLabelOfOpenLevels(int x, int y, int done, bool cover)
 {
-    for (int cell = 0; cell < (cover ? 1 : 2); ++cell)
+    for (int cell = 0; cell < (cover ? done : done + 1); ++cell)
         if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
             return true;
     return false;
@@ -375,8 +377,8 @@ protected:
         store->Load();
         return store;
     }
-    // A progress file of those values in run `run`'s save folder, as the game writes it.
-    void WriteProgress(int run, const std::vector<std::pair<std::string, int>>& values)
+    // A progress file of those values (and flags set) in run `run`'s save folder, as the game writes it.
+    void WriteProgress(int run, const std::vector<std::pair<std::string, int>>& values, const std::vector<std::string>& flags = {})
     {
         const std::filesystem::path folder = m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents";
         std::filesystem::create_directories(folder);
@@ -384,6 +386,8 @@ protected:
             managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
         for (const auto& [key, value] : values)
             store->SetInt(managed::String::FromUtf8(key), value);
+        for (const std::string& flag : flags)
+            store->SetBool(managed::String::FromUtf8(flag), true);
         ASSERT_TRUE(store->Save());
     }
     int FramesDifferingBetweenRuns(int frames)
@@ -475,12 +479,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
     }
 
-    // The music: silent menus, then level 1's building music (a 400 Hz tone) once its intro is over,
-    // and the running music (500 Hz) from Play on.
+    // The music: silent splashes, the menu music (a 250 Hz tone) from the main menu on through the
+    // carousel and the grid, then level 1's building music (400 Hz) once its intro is over, and the
+    // running music (500 Hz) from Play on.
     std::string mix;
     ASSERT_TRUE(testsupport::ReadFileBytes(m_Folder.File("path.wav"), mix));
     const int playFrame = kLevelFrames[0] - 1 + 290;
-    EXPECT_GE(mix.find_first_not_of('\0', 44), MixOffset(kLevelFrames[0] + 100)) << "no music before the level";
+    EXPECT_GE(mix.find_first_not_of('\0', 44), MixOffset(kMainMenuFrame - 1)) << "no music before the main menu";
+    EXPECT_GT(ToneLevel(mix, kMainMenuFrame + 1, kGridFrame + 20, 250), 0.05) << "the menu music";
+    EXPECT_LT(ToneLevel(mix, kMainMenuFrame + 1, kGridFrame + 20, 400), 0.005);
+    EXPECT_LT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 250), 0.005) << "the building music took its place";
     EXPECT_GT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 400), 0.05) << "the building music";
     EXPECT_LT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 500), 0.005);
     EXPECT_GT(ToneLevel(mix, playFrame + 6, playFrame + 36, 500), 0.05) << "the running music";
@@ -568,8 +576,10 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
     const auto sampleAt = MixOffset;
     ASSERT_GT(mix.size(), sampleAt(kCreditsFrame));
-    EXPECT_EQ(mix.find_first_not_of('\0', 44), mix.find_first_not_of('\0', sampleAt(kDrawerTapFrame))) << "silent before the click";
-    EXPECT_LT(mix.find_first_not_of('\0', 44), sampleAt(kDrawerTapFrame + 10)) << "the drawer button's click";
+    // Over the menu music (250 Hz), the click is a 1 kHz tone.
+    EXPECT_GT(ToneLevel(mix, kDrawerTapFrame - 10, kDrawerTapFrame, 250), 0.05) << "the menu music";
+    EXPECT_LT(ToneLevel(mix, kDrawerTapFrame - 10, kDrawerTapFrame, 1000), 0.001) << "no click before the tap";
+    EXPECT_GT(ToneLevel(mix, kDrawerTapFrame + 1, kDrawerTapFrame + 6, 1000), 0.05) << "the drawer button's click";
     EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
 }
 
@@ -622,20 +632,21 @@ TEST_F(DemoPathTest, TheGridRevealsALevelOpenedByTheOneBeforeOnce)
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, toGrid));
-    const auto covered = [](int x, int y) { return GridAfterLevelOne(x, y, true); };
-    const auto uncovered = [](int x, int y) { return GridAfterLevelOne(x, y, false); };
-    EXPECT_EQ(WrongPixels(kGridFrame, covered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, true); }), 0)
+    const auto covered = [](int x, int y) { return GridAfterCompleted(x, y, 1, true); };
+    const auto uncovered = [](int x, int y) { return GridAfterCompleted(x, y, 1, false); };
+    const auto labelsUncovered = [](int x, int y) { return GridLabelOfOpenLevels(x, y, 1, false); };
+    EXPECT_EQ(WrongPixels(kGridFrame, covered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, 1, true); }), 0)
         << "level 2 under its reveal marker";
     EXPECT_EQ(At(Image(kGridFrame + 10), 302, 116), (Pixel{0, 153, 0})) << "shrinking from its corners";
     EXPECT_EQ(At(Image(kGridFrame + 10), 347, 160), (Pixel{255, 204, 0})) << "still over the middle";
-    EXPECT_EQ(WrongPixels(kGridFrame + 30, uncovered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, false); }), 0)
+    EXPECT_EQ(WrongPixels(kGridFrame + 30, uncovered, labelsUncovered), 0)
         << "level 2 revealed";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("notice_levelmarker_Demo2"), -1), 1) << "recorded as shown";
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, toGrid, {}, 0));
-    EXPECT_EQ(WrongPixels(kGridFrame, uncovered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, false); }, 1), 0)
+    EXPECT_EQ(WrongPixels(kGridFrame, uncovered, labelsUncovered, 1), 0)
         << "no reveal on the next start";
 }
 
@@ -664,5 +675,54 @@ TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
     ASSERT_GT(mix.size(), MixOffset(kFramesPlayed - 1));
     EXPECT_LT(ToneLevel(mix, kOffTapFrame + 2, kOnTapFrame, 1000), 0.001) << "no click while off";
     EXPECT_GT(ToneLevel(mix, kOnTapFrame + 1, kOnTapFrame + 6, 1000), 0.05) << "the click of the sound turned on";
+}
+
+// The grid after level 2: on a save where level 1 earned its star, level 2 is chosen on the grid and
+// played as on the main path (its events shifted to its frames here), Next starts level 3, whose
+// pause overlay's back button (2.5, 0) returns to the grid: levels 1 and 2 with their star, level
+// 3 revealed once, the closing level locked (hand images).
+TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
+{
+    constexpr int kLevelTwoFrame = 136, kShift2 = kLevelTwoFrame - kLevelFrames[1];
+    constexpr int kLevelThreeFrame = kLevelFrames[2] + kShift2, kShift3 = kLevelThreeFrame - kLevelFrames[2];
+    constexpr int kPauseFrame = kLevelThreeFrame - 1 + 340, kBackTapFrame = kPauseFrame + 40;
+    constexpr int kGridBackFrame = kBackTapFrame + kGridAfterBackDelay, kFramesPlayed = kGridBackFrame + 30;
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "347", "160"};
+    // The main path's events of level 2 (to its Next) and of level 3 (up to Play), moved here.
+    const std::vector<std::string> path = ScriptedInput();
+    for (size_t at = 0; at < path.size();)
+    {
+        const size_t count = path[at] == "--tap" ? 4 : 7;
+        const int frame = std::stoi(path[at + 1]);
+        const int shift = frame >= kLevelFrames[1] && frame <= kNextTapFrames[1] ? kShift2
+                          : frame >= kLevelFrames[2] && frame < kLevelFrames[2] + 300 ? kShift3 : 0;
+        if (shift != 0)
+        {
+            input.push_back(path[at]);
+            input.push_back(std::to_string(frame + shift));
+            input.insert(input.end(), path.begin() + long(at + 2), path.begin() + long(at + count));
+        }
+        at += count;
+    }
+    input.insert(input.end(), {"--tap", std::to_string(kPauseFrame), "896", "576", "--tap", std::to_string(kBackTapFrame), "640", "320"});
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    // The story before the first level was told with level 1.
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
+    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
+    EXPECT_EQ(Corner(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
+    EXPECT_EQ(WrongPixels(kGridBackFrame, [](int x, int y) { return GridAfterCompleted(x, y, 2, true); },
+                          [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, true); }),
+              0)
+        << "the grid after level 2, level 3 under its reveal marker";
+    EXPECT_EQ(WrongPixels(kGridBackFrame + 25, [](int x, int y) { return GridAfterCompleted(x, y, 2, false); },
+                          [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, false); }),
+              0)
+        << "level 3 revealed";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo2_rating"), -1), 1);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo3_completed"), -1), -1) << "level 3 left unfinished";
 }
 }  // namespace demopathtests
