@@ -115,6 +115,9 @@ void LevelResultStore::StoreResult(const Ref<String>& level, const Ref<LevelChal
         ProgressStore::Store->SetInt(ProgressStore::ObjectiveKey(level, StoredGoalId(second)), states.second);
     if (coins != 0)
         ProgressStore::AddCoins(coins);
+    // The star counter that gates the level sets counts each star once, when it is first earned.
+    for (int32_t earned = Stars(level); earned < stars && earned < 3; ++earned)
+        ProgressStore::IncrementCounterA();
     ProgressStore::Store->SetInt(StoredStarKey(level), stars);
     ProgressStore::SaveNow();
 }

@@ -53,7 +53,8 @@ public:
     // The three reward amounts of the configuration (doubled while the double-reward bonus runs).
     static RewardAmounts ReadRewardAmounts(bool doubled);
     static void MarkCompleted(const managed::Ref<managed::String>& level);
-    // Writes the goal states, adds the coins and stores the star count, then saves the store once.
+    // Writes the goal states, adds the coins, stores the star count (the stars new to the level go to
+    // the first star counter), then saves the store once.
     static void StoreResult(const managed::Ref<managed::String>& level, const managed::Ref<LevelChallenge>& first,
                             const managed::Ref<LevelChallenge>& second, const GoalStates& states, int32_t coins, int32_t stars);
     // The sum of the stored star counts over the game's episodes, with the bonus stars.

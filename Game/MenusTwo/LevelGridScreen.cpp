@@ -12,6 +12,7 @@
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/UnlockableReveal.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelButton.h"
 #include "Game/MenusTwo/PageIndex.h"
@@ -108,6 +109,7 @@ MANAGED_REGISTER(Game::LevelGridScreen, Game::kGameImage, "", "LevelGridScreen")
     MANAGED_METHOD(ShowUnlockProgress);
     MANAGED_METHOD(ReportScreen);
     MANAGED_METHOD(PlayGroupUnlockEffect);
+    MANAGED_METHOD(RevealNextFrame);
 }
 
 namespace Game
@@ -374,13 +376,15 @@ void LevelGridScreen::BuildLevelButtons()
             continue;
         button->set_name(GridText(kButtonName));
         button->get_transform()->set_parent(content);
-        if (playable || (previousDone && groupOpen))
+        const bool open = playable || (previousDone && groupOpen);
+        if (open)
         {
             SetUpOpenButton(button, i, bonus);
             lastOpen = i;
         }
         else
             SetUpLockedButton(button, i, bonus);
+        SetUpReveal(button, i, open);
         if (ProgressStore::IsLevelGroupOpened(episodeIndex, group))
         {
             groupEffect = true;
@@ -467,6 +471,33 @@ void LevelGridScreen::SetUpOpenButton(const Ref<GameObject>& button, int32_t ind
     }
     if (bonus)
         SetGridChildActive(button, kBonusMarkChild, false);
+}
+
+void LevelGridScreen::SetUpReveal(const Ref<GameObject>& button, int32_t index, bool open)
+{
+    Ref<GameObject> reveal = GridChild(button, LevelButton::kRevealChild);
+    Ref<UnlockableReveal> marker = reveal ? reveal->GetComponent<UnlockableReveal>() : nullptr;
+    if (!marker)
+        return;
+    if (!open || index == 0)
+    {
+        reveal->SetActive(false);
+        return;
+    }
+    marker->key = LevelButton::MarkerKey(levels->get_Item(index)->name);
+    const int32_t state = ProgressStore::GetNotice(marker->key);
+    if (state == UnlockableReveal::kShown && CompletedLevelAt(index))
+        ProgressStore::SetNotice(marker->key, UnlockableReveal::kHidden);
+    else if (state == UnlockableReveal::kShown)
+        StartCoroutine(RevealNextFrame(marker));
+}
+
+managed::IEnumerator LevelGridScreen::RevealNextFrame(Ref<UnlockableReveal> marker)
+{
+    // The marker shows its first frame as it stands, then plays.
+    co_yield Ref<managed::Object>();
+    ProgressStore::MarkNoticeNew(marker->key);
+    marker->PlayRevealIfArmed();
 }
 
 void LevelGridScreen::SetUpLockedButton(const Ref<GameObject>& button, int32_t index, bool showStars)

@@ -14,6 +14,7 @@
 
 namespace Game
 {
+class UnlockableReveal;
 // A scene played once, before the first level the player opens.
 class IntroGate final : public managed::Object
 {
@@ -151,5 +152,10 @@ private:
     void PlaceSideButtons();
     bool ValidIndex(const managed::Ref<managed::String>& text, int32_t& index);
     managed::IEnumerator PlayGroupUnlockEffect();
+    // A button's "Reveal" marker: kept under the level's marker key, it plays once when a level
+    // opened by the one before first shows open; locked buttons, the first level and completed
+    // levels show none.
+    void SetUpReveal(const managed::Ref<ZelvoEngine::GameObject>& button, int32_t index, bool open);
+    managed::IEnumerator RevealNextFrame(managed::Ref<UnlockableReveal> marker);
 };
 }  // namespace Game

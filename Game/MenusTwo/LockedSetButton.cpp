@@ -130,7 +130,10 @@ void LockedSetButton::Start()
         Selection = parent->GetComponent<EpisodeSelection>();
     OpenPlate = get_transform()->Find(LockedText(EpisodeSetButton::kPlateChild));
     PriceGroup = get_transform()->Find(LockedText(kPriceGroupChild));
-    RequiredCount = ZelvoEngine::Debug::get_isDebugBuild() ? kDebugRequiredCount : kRequiredCount;
+    if (ZelvoEngine::Debug::get_isDebugBuild())
+        RequiredCount = kDebugRequiredCount;
+    else if (RequiredCount <= 0)
+        RequiredCount = kRequiredCount;
     const bool switchOn = GameConfig::IsStringAEqualToLiteral();
     int32_t have = 0;
     bool open = false;
@@ -167,6 +170,9 @@ void LockedSetButton::ShowLocked(const Ref<UiWidget>& widget, int32_t have, bool
     Ref<String> noun = knownKind ? UnlockOfferPanel::NounOf(CounterKind == 0 ? 1 : 0) : String::Empty();
     RequirementLabel->set_text(managed::Format(UnlockOfferPanel::kRequirementFormat, noun, have, RequiredCount));
     RequirementLabel->SendMessage(LockedText(TextLabel::kTextChangedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
+    // A bubble on the set tells how many are missing; without text it never shows.
+    if (Ref<SpeechBubble> bubble = GetComponentInChildren<SpeechBubble>(); bubble && knownKind)
+        bubble->set_Text(managed::Format(kMissingFormat, RequiredCount - have, noun));
     if (switchOn)
     {
         if (Ref<SpeechBubbleButton> bubble = GetComponent<SpeechBubbleButton>())

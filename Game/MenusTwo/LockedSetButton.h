@@ -58,12 +58,15 @@ public:
     static constexpr int32_t kFallbackUnitPrice = 50;
     static constexpr const char* kOpenPanelMessage = "Open";
     static constexpr const char* kUnlockEvent = "level_set_unlocked";
+    // What a speech bubble on a locked set says: {0} the stars still missing, {1} the kind's noun.
+    static constexpr const char* kMissingFormat = "{0} {1} missing";
 
     int32_t CounterKind = 0;
     managed::Ref<managed::String> SetName;
     managed::Ref<EpisodeSelection> Selection;
     managed::Ref<ZelvoEngine::TextMesh> ProgressLabel;
     managed::Ref<ZelvoEngine::TextMesh> RequirementLabel;
+    // Authored per set (0 or less: the default); a debug build needs one item.
     int32_t RequiredCount = kRequiredCount;
     managed::Ref<ZelvoEngine::Transform> OpenPlate;
     managed::Ref<ZelvoEngine::Transform> PriceGroup;

@@ -2,11 +2,13 @@
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/AdsState.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/ReloadService.h"
 #include "Game/Levels/RemoteMessageKeys.h"
@@ -188,6 +190,7 @@ void MainMenuScreen::Start()
     if (!InstanceAndFlagQuery::IsSet())
         HideServiceButtons();
     ShowStoredMessage();
+    TypedEventHub<UiEvent>::Send(UiEvent(kMenuMusicCommand));
 }
 
 void MainMenuScreen::GiveFirstRunGifts()

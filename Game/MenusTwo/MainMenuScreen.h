@@ -19,6 +19,8 @@ public:
     static constexpr const char16_t* kStoreSecond = u"store-b";
     static constexpr const char16_t* kStoreExceptions[3] = {u"store-c", u"store-d", u"store-e"};
     static constexpr const char* kBadgeSeenKey = "menu_badge_seen";
+    // The UI command that starts the menus' music.
+    static constexpr int32_t kMenuMusicCommand = 6;
     static constexpr const char* kServicesButton = "ServicesButton";
     static constexpr const char* kButtonStack = "ButtonStack";
     static constexpr const char* kServiceButtons[2] = {"ServicesButton", "BoardsButton"};

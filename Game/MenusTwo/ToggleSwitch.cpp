@@ -105,13 +105,14 @@ void ToggleSwitch::PressOrRelease(bool press, bool forceToggle, Vector3 position
     const Vector3 screen = ViewCamera ? ViewCamera->WorldToScreenPoint(get_transform()->get_position()) : Vector3();
     const bool tap = IsOn() == StateAtPress && Time::get_realtimeSinceStartup() - PressTime < TapTime;
     const bool toggle = tap && (StateAtPress ? TouchStart.x < screen.x : screen.x < TouchStart.x);
-    if (toggle && ClickSound)
-        if (Ref<SoundPlayer> player = SoundPlayer::get_Instance())
-            player->PlayOneShot(ClickSound);
     if (toggle || forceToggle)
         SettleDelay = kSettleFrames;
     if (TargetLive())
         Target->EndDrag(toggle || forceToggle);
+    // After the target: a switch that turns the sound back on is heard clicking.
+    if (toggle && ClickSound)
+        if (Ref<SoundPlayer> player = SoundPlayer::get_Instance())
+            player->PlayOneShot(ClickSound);
 }
 
 void ToggleSwitch::Drag(Vector3 position)

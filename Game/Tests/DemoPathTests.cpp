@@ -7,8 +7,9 @@
 // button back to the grid. Each screen shows at its frame; the splashes, the main menu, the carousel
 // at rest and the grid after the levels are the images worked out by hand; the save file holds the
 // three completions with one star each, the two runs present the same frames, and a third start on
-// the first run's save shows the same grid and skips the story. Beside it: the default run without
-// input, with and without a network, and the main menu's drawer with the sound switch and the credits.
+// the first run's save opens the star-gated set with the three stars, shows the same grid and skips
+// the story. Beside it: the default run without input, with and without a network, the main menu's
+// drawer with the sound switch and the credits, and the star-gated set bought with coins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
@@ -43,6 +45,12 @@ constexpr int kMainMenuFrame = 64;
 constexpr int kCarouselFrame = 76;
 constexpr int kCarouselAtRestFrame = 100;
 constexpr int kGridFrame = 106;
+// An open star-gated set shown as new glows half a second (25 frames) after its screen's first frame.
+constexpr int kGlowDelay = 25;
+// A scene reloaded after a purchase at frame 110 shows from this frame.
+constexpr int kReloadFrame = 114;
+// The grid shows this many frames after the tap on a pause overlay's back.
+constexpr int kGridAfterBackDelay = 4;
 // On a fresh save level 1 is told by the story strip first: its first panel fades in from the first
 // frame; the first lift of a finger shows its continue button, which starts the level.
 constexpr int kStoryFrame = 136;
@@ -61,12 +69,13 @@ constexpr int kPausedFrame = 505;
 constexpr int kResumeTapFrame = 543;
 
 // Window points are pixels, origin top left. The menus' cameras show 20 units in 640 rows (32 pixels
-// a unit) around the window's centre (480, 320). The way to the grid's level 1:
-std::vector<std::string> InputToLevelOne()
+// a unit) around the window's centre (480, 320). The way to the grid's level 1, the first episode
+// at `episodeX` and the taps on it and on level 1 `delay` frames later than on a fresh save:
+std::vector<std::string> InputToLevelOne(int episodeX = 480, int delay = 0)
 {
-    return {"--tap", "72", "480", "384",     // the main menu's Play at (0, -2)
-            "--tap", "102", "480", "320",    // the first episode, at rest in the middle
-            "--tap", "132", "213", "160"};   // level 1, the grid's first cell
+    return {"--tap", "72", "480", "384",                                                   // the main menu's Play at (0, -2)
+            "--tap", std::to_string(102 + delay), std::to_string(episodeX), "320",        // the first episode, at rest
+            "--tap", std::to_string(132 + delay), "213", "160"};                          // level 1, the grid's first cell
 }
 
 std::vector<std::string> ScriptedInput()
@@ -122,28 +131,54 @@ Pixel MainMenu(int x, int y)
     return {51, 102, 102};
 }
 
-// The carousel at rest on its first episode: the episode's face (5 x 5, its tint) in the middle with
-// the new-content badge (a unit square at (2, 2)); the second episode 6 units right, grey, with the
-// lock of content that is not there (2 x 2, half a unit below its middle) and no badge.
-Pixel Carousel(int x, int y)
+// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera at
+// (camX, 0).
+bool InWorldFrom(int x, int y, double camX, double x0, double y0, double x1, double y1)
 {
-    if (In(x, y, 528, 240, 560, 272))
-        return {204, 51, 51};
-    if (In(x, y, 400, 240, 560, 400))
-        return {51, 153, 204};
-    if (In(x, y, 640, 304, 704, 368))
-        return {51, 51, 51};
-    if (In(x, y, 592, 240, 752, 400))
-        return {102, 102, 102};
-    return {102, 51, 102};
-}
-
-// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera.
-bool InWorld(int x, int y, double x0, double y0, double x1, double y1)
-{
-    const double wx = (x + 0.5 - 480) / 32, wy = (320 - y - 0.5) / 32;
+    const double wx = (x + 0.5 - 480) / 32 + camX, wy = (320 - y - 0.5) / 32;
     return wx >= x0 && wx < x1 && wy > y0 && wy <= y1;
 }
+
+// The carousel at rest on its first episode: the episode's face (5 x 5, its tint) in the middle with
+// the new-content badge (a unit square at (2, 2)) until it is first pressed; 6 units right the
+// star-gated set. Locked, it is grey with its price's coin (a unit square at (5, -1.5)) and, over
+// it, the speech bubble (a 6 x 1.4 body at (6, 3.6) and a 0.6 square tail 0.9 below); open, its
+// plate shows and, while it is highlighted, a 6 x 6 glow behind it; the camera then stands over
+// the set (camX 6). Their texts are left out (see CarouselText).
+struct CarouselLook
+{
+    bool badge, open, glow;
+    double camX;
+};
+Pixel Carousel(int x, int y, const CarouselLook& look)
+{
+    const auto in = [&](double x0, double y0, double x1, double y1) { return InWorldFrom(x, y, look.camX, x0, y0, x1, y1); };
+    if (!look.open && (in(3, 2.9, 9, 4.3) || in(5.7, 2.4, 6.3, 3.0)))
+        return {51, 51, 51};
+    if (look.badge && in(1.5, 1.5, 2.5, 2.5))
+        return {204, 51, 51};
+    if (in(-2.5, -2.5, 2.5, 2.5))
+        return {51, 153, 204};
+    if (!look.open && in(4.5, -2, 5.5, -1))
+        return {255, 204, 0};
+    if (in(3.5, -2.5, 8.5, 2.5))
+        return look.open ? Pixel{153, 102, 204} : Pixel{102, 102, 102};
+    if (look.glow && in(3, -3, 9, 3))
+        return {255, 204, 0};
+    return {102, 51, 102};
+}
+// The texts: the first episode's star count, the set's requirement, price, open count and the
+// bubble's line.
+bool CarouselText(int x, int y, double camX)
+{
+    const auto in = [&](double x0, double y0, double x1, double y1) { return InWorldFrom(x, y, camX, x0, y0, x1, y1); };
+    return in(-1.1, -2.8, 2.9, -1.4) || in(3.7, 1.6, 8.3, 2.3) || in(5.7, -1.8, 7.5, -1.2) || in(4.9, -2.1, 7, -1.4) ||
+           in(3.1, 3.5, 8.5, 4.0);
+}
+const CarouselLook kFreshCarousel{true, false, false, 0};
+
+// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera.
+bool InWorld(int x, int y, double x0, double y0, double x1, double y1) { return InWorldFrom(x, y, 0, x0, y0, x1, y1); }
 
 // The grid after the episode's three levels: four cells 25/6 units apart from -25/3, 5 units up,
 // each an open level's 3 x 3 green face; the first three with one star (0.6 x 0.6, 0.8 left of and
@@ -169,11 +204,61 @@ bool GridLabel(int x, int y)
     return false;
 }
 
+// The grid once the first `done` levels earned their star: those open with it, the next one open
+// under its reveal marker (a 3 x 3 yellow cover over the face, until it has shrunk away), the others
+// locked (the 2 x 2 lock over the face). The open levels' labels are text, left out.
+Pixel GridAfterCompleted(int x, int y, int done, bool cover)
+{
+    for (int cell = 0; cell < 4; ++cell)
+    {
+        const double cx = GridCellX(cell);
+        if (cell == done && cover && InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+            return {255, 204, 0};
+        if (cell < done && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
+            return {255, 204, 0};
+        if (cell > done && InWorld(x, y, cx - 1, 4, cx + 1, 6))
+            return {51, 51, 51};
+        if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
+            return {0, 153, 0};
+    }
+    return {51, 51, 102};
+}
+bool GridLabelOfOpenLevels(int x, int y, int done, bool cover)
+{
+    for (int cell = 0; cell < (cover ? done : done + 1); ++cell)
+        if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
+            return true;
+    return false;
+}
+
+// The sound switch's labels over its track (world units of the open drawer): "Off" from (9.5, 4.1)
+// and "On" from (11.9, 4.1), in box-font characters of size 0.4, the label of the switch's side
+// grown by 1.2 from its top left corner.
+bool InSwitchLabel(int x, int y, bool on)
+{
+    const struct
+    {
+        double left;
+        int characters;
+        bool grown;
+    } labels[] = {{9.5, 3, !on}, {11.9, 2, on}};
+    for (const auto& label : labels)
+    {
+        const double size = label.grown ? 0.48 : 0.4;
+        for (int i = 0; i < label.characters; ++i)
+            if (InWorld(x, y, label.left + i * size, 4.1 - size, label.left + i * size + 0.8 * size, 4.1))
+                return true;
+    }
+    return false;
+}
+
 // The main menu with its drawer open (6 x 12, its middle at (11, 0)): the sound switch's track
-// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, and the credits button (4 x 2)
-// 3 units down.
+// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, under its labels, and the credits
+// button (4 x 2) 3 units down.
 Pixel MainMenuWithDrawer(int x, int y)
 {
+    if (InSwitchLabel(x, y, true))
+        return {255, 255, 255};
     if (InWorld(x, y, 11.4, 2.4, 12.6, 3.6))
         return {0, 153, 0};
     if (InWorld(x, y, 9.5, 2.6, 12.5, 3.4))
@@ -292,6 +377,19 @@ protected:
         store->Load();
         return store;
     }
+    // A progress file of those values (and flags set) in run `run`'s save folder, as the game writes it.
+    void WriteProgress(int run, const std::vector<std::pair<std::string, int>>& values, const std::vector<std::string>& flags = {})
+    {
+        const std::filesystem::path folder = m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents";
+        std::filesystem::create_directories(folder);
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
+        for (const auto& [key, value] : values)
+            store->SetInt(managed::String::FromUtf8(key), value);
+        for (const std::string& flag : flags)
+            store->SetBool(managed::String::FromUtf8(flag), true);
+        ASSERT_TRUE(store->Save());
+    }
     int FramesDifferingBetweenRuns(int frames)
     {
         int different = 0;
@@ -323,8 +421,10 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, nothingLeftOut), 0) << "then the second";
     EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, nothingLeftOut), 0) << "until the main menu has loaded";
     EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, nothingLeftOut), 0) << "the main menu's first frame";
-    // The star counts under the faces are text, left out.
-    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, Carousel, [](int x, int y) { return In(x, y, 440, 360, 720, 410); }), 0)
+    // On a fresh save the second entry is the star-gated set, locked with its bubble.
+    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
+                          [](int x, int y) { return CarouselText(x, y, 0); }),
+              0)
         << "the carousel at rest";
     EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
 
@@ -360,10 +460,17 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
     }
-    // Back on the grid, the four levels open: each shows its label where level 1's lock was, on its
-    // green face (the faces' quad mesh was unloaded while the levels played and is read again).
-    EXPECT_EQ(WrongPixels(kGridAgainFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
-    const testsupport::DecodedPNG again = Image(kGridAgainFrame);
+    // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
+    // marker (levels 2 and 3, completed, show none), which shrinks away in 0.4 s; then each shows its
+    // label where level 1's lock was, on its green face (the faces' quad mesh was unloaded while the
+    // levels played and is read again).
+    const Pixel revealCover{255, 204, 0};
+    EXPECT_EQ(At(Image(kGridAgainFrame), 613, 118), revealCover) << "the closing level's reveal";
+    for (int cell = 1; cell < 3; ++cell)
+        EXPECT_EQ(At(Image(kGridAgainFrame), 171 + cell * 400 / 3, 118), button) << "no reveal of completed level " << cell + 1;
+    constexpr int kRevealedFrame = kGridAgainFrame + 25;
+    EXPECT_EQ(WrongPixels(kRevealedFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
+    const testsupport::DecodedPNG again = Image(kRevealedFrame);
     EXPECT_EQ(At(again, 5, 5), gridGround) << "the grid again";
     for (int cell = 0; cell < 4; ++cell)
     {
@@ -372,12 +479,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
     }
 
-    // The music: silent menus, then level 1's building music (a 400 Hz tone) once its intro is over,
-    // and the running music (500 Hz) from Play on.
+    // The music: silent splashes, the menu music (a 250 Hz tone) from the main menu on through the
+    // carousel and the grid, then level 1's building music (400 Hz) once its intro is over, and the
+    // running music (500 Hz) from Play on.
     std::string mix;
     ASSERT_TRUE(testsupport::ReadFileBytes(m_Folder.File("path.wav"), mix));
     const int playFrame = kLevelFrames[0] - 1 + 290;
-    EXPECT_GE(mix.find_first_not_of('\0', 44), MixOffset(kLevelFrames[0] + 100)) << "no music before the level";
+    EXPECT_GE(mix.find_first_not_of('\0', 44), MixOffset(kMainMenuFrame - 1)) << "no music before the main menu";
+    EXPECT_GT(ToneLevel(mix, kMainMenuFrame + 1, kGridFrame + 20, 250), 0.05) << "the menu music";
+    EXPECT_LT(ToneLevel(mix, kMainMenuFrame + 1, kGridFrame + 20, 400), 0.005);
+    EXPECT_LT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 250), 0.005) << "the building music took its place";
     EXPECT_GT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 400), 0.05) << "the building music";
     EXPECT_LT(ToneLevel(mix, kLevelFrames[0] + 110, playFrame - 10, 500), 0.005);
     EXPECT_GT(ToneLevel(mix, playFrame + 6, playFrame + 36, 500), 0.05) << "the running music";
@@ -395,12 +506,29 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
-    // A second start on the first run's save: the grid as it was left, without a reveal, and level 1
-    // at once, the story having been told.
-    constexpr int kSecondStartFrames = kStoryFrame + 12;
-    ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(), {}, 0));
-    EXPECT_EQ(WrongPixels(kGridFrame, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
-    EXPECT_EQ(Corner(kStoryFrame, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+    // A second start on the first run's save: the three stars earned open the star-gated set, which
+    // the carousel shows as new once, the camera over it (the first episode, its badge gone, 6 units
+    // left) and its glow half a second later; the first episode (tapped later than on the first run)
+    // shows the grid as it was left, without a reveal, and level 1 at once, the story having been
+    // told. A third start shows the set open, highlighted no more.
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 3) << "the star counter";
+    constexpr int kDelay = 40;
+    constexpr int kSecondStartFrames = kStoryFrame + kDelay + 12;
+    ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(288, kDelay), {}, 0));
+    const auto leftOutFocused = [](int x, int y) { return CarouselText(x, y, 6); };
+    const auto focused = [](int x, int y) { return Carousel(x, y, {false, true, false, 6}); };
+    const auto highlighted = [](int x, int y) { return Carousel(x, y, {false, true, true, 6}); };
+    EXPECT_EQ(WrongPixels(kCarouselFrame, focused, leftOutFocused, 2), 0) << "the set open, the camera over it";
+    EXPECT_EQ(WrongPixels(kCarouselFrame + kGlowDelay - 5, focused, leftOutFocused, 2), 0);
+    EXPECT_EQ(WrongPixels(kCarouselFrame + kGlowDelay + 5, highlighted, leftOutFocused, 2), 0) << "and its highlight";
+    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + kDelay, highlighted, leftOutFocused, 2), 0);
+    EXPECT_EQ(WrongPixels(kGridFrame + kDelay, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
+    EXPECT_EQ(Corner(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+    ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
+    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + 30, [](int x, int y) { return Carousel(x, y, {false, true, false, 0}); },
+                          [](int x, int y) { return CarouselText(x, y, 0); }, 3),
+              0)
+        << "the set open on the third start, without a highlight";
 }
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network
@@ -448,8 +576,153 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
     const auto sampleAt = MixOffset;
     ASSERT_GT(mix.size(), sampleAt(kCreditsFrame));
-    EXPECT_EQ(mix.find_first_not_of('\0', 44), mix.find_first_not_of('\0', sampleAt(kDrawerTapFrame))) << "silent before the click";
-    EXPECT_LT(mix.find_first_not_of('\0', 44), sampleAt(kDrawerTapFrame + 10)) << "the drawer button's click";
+    // Over the menu music (250 Hz), the click is a 1 kHz tone.
+    EXPECT_GT(ToneLevel(mix, kDrawerTapFrame - 10, kDrawerTapFrame, 250), 0.05) << "the menu music";
+    EXPECT_LT(ToneLevel(mix, kDrawerTapFrame - 10, kDrawerTapFrame, 1000), 0.001) << "no click before the tap";
+    EXPECT_GT(ToneLevel(mix, kDrawerTapFrame + 1, kDrawerTapFrame + 6, 1000), 0.05) << "the drawer button's click";
     EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
+}
+
+// The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (the
+// image by hand), a tap on it opens the unlock offer and its confirm button spends the price (50
+// coins for the missing star) and reloads the scene, now with the set open and shown as new.
+TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpen)
+{
+    constexpr int kSetTapFrame = 102, kOfferFrame = 104, kConfirmTapFrame = 110, kReloadedFrame = kReloadFrame, kFramesPlayed = kReloadFrame + 40;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"counter_a", 2}, {"coins", 80}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--tap", "72", "480", "384",                                   // Play
+                                  "--tap", std::to_string(kSetTapFrame), "672", "320",          // the set
+                                  "--tap", std::to_string(kConfirmTapFrame), "480", "400"}));  // the offer's confirm
+    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
+                          [](int x, int y) { return CarouselText(x, y, 0); }),
+              0)
+        << "locked with its bubble at 2 stars";
+    const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
+    EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
+    EXPECT_EQ(At(Image(kOfferFrame), 300, 200), offerPanel) << "the unlock offer";
+    EXPECT_EQ(At(Image(kOfferFrame), 480, 400), confirm) << "its confirm button at (0, -2.5)";
+    EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 200), offerPanel) << "until the scene reloads";
+    const auto leftOutFocused = [](int x, int y) { return CarouselText(x, y, 6); };
+    EXPECT_EQ(WrongPixels(kReloadedFrame, [](int x, int y) { return Carousel(x, y, {true, true, false, 6}); }, leftOutFocused), 0)
+        << "reloaded with the set open, the camera over it";
+    EXPECT_EQ(WrongPixels(kReloadedFrame + kGlowDelay - 5, [](int x, int y) { return Carousel(x, y, {true, true, false, 6}); },
+                          leftOutFocused),
+              0);
+    EXPECT_EQ(WrongPixels(kReloadedFrame + kGlowDelay + 5, [](int x, int y) { return Carousel(x, y, {true, true, true, 6}); },
+                          leftOutFocused),
+              0)
+        << "and highlighted";
+
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("coins"), -1), 30) << "the price spent";
+    EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("setopen_later"), false)) << "the set open";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 2) << "the stars untouched";
+}
+
+// The unlock reveal: on a save where level 1 was completed with its star, the grid shows level 2
+// newly open under its reveal marker, which plays once (the cover shrinks away in 0.4 s) and is
+// recorded; the next start on that save shows level 2 open without it.
+TEST_F(DemoPathTest, TheGridRevealsALevelOpenedByTheOneBeforeOnce)
+{
+    constexpr int kFramesPlayed = kGridFrame + 40;
+    const std::vector<std::string> toGrid = {"--tap", "72", "480", "384", "--tap", "102", "480", "320"};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, toGrid));
+    const auto covered = [](int x, int y) { return GridAfterCompleted(x, y, 1, true); };
+    const auto uncovered = [](int x, int y) { return GridAfterCompleted(x, y, 1, false); };
+    const auto labelsUncovered = [](int x, int y) { return GridLabelOfOpenLevels(x, y, 1, false); };
+    EXPECT_EQ(WrongPixels(kGridFrame, covered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, 1, true); }), 0)
+        << "level 2 under its reveal marker";
+    EXPECT_EQ(At(Image(kGridFrame + 10), 302, 116), (Pixel{0, 153, 0})) << "shrinking from its corners";
+    EXPECT_EQ(At(Image(kGridFrame + 10), 347, 160), (Pixel{255, 204, 0})) << "still over the middle";
+    EXPECT_EQ(WrongPixels(kGridFrame + 30, uncovered, labelsUncovered), 0)
+        << "level 2 revealed";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("notice_levelmarker_Demo2"), -1), 1) << "recorded as shown";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, toGrid, {}, 0));
+    EXPECT_EQ(WrongPixels(kGridFrame, uncovered, labelsUncovered, 1), 0)
+        << "no reveal on the next start";
+}
+
+// The drawer's sound switch: each side's label grows while the switch is on that side, and turning
+// the sound back on clicks (the menu click, a 1 kHz tone); turned off, it is silent.
+TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
+{
+    constexpr int kDrawerTapFrame = 80, kOffTapFrame = 110, kOnTapFrame = 130, kFramesPlayed = 150;
+    const std::string wav = m_Folder.File("mix.wav");
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
+                                  "--tap", std::to_string(kOffTapFrame), "800", "224",                       // the switch's left half
+                                  "--tap", std::to_string(kOnTapFrame), "864", "224"}));                     // its right half
+    // The labels' band above the track, on the drawer's grey.
+    const auto outsideLabels = [](int x, int y) { return !InWorld(x, y, 9.4, 3.6, 13, 4.2); };
+    const auto labels = [](bool on) {
+        return [on](int x, int y) { return InSwitchLabel(x, y, on) ? Pixel{255, 255, 255} : Pixel{204, 204, 204}; };
+    };
+    EXPECT_EQ(WrongPixels(kOffTapFrame - 1, MainMenuWithDrawer, [](int, int) { return false; }), 0) << "on: the on label grown";
+    EXPECT_EQ(WrongPixels(kOnTapFrame - 1, labels(false), outsideLabels), 0) << "off: the off label grown, the on label back";
+    EXPECT_EQ(WrongPixels(kFramesPlayed, labels(true), outsideLabels), 0) << "on again";
+
+    std::string mix;
+    ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
+    ASSERT_GT(mix.size(), MixOffset(kFramesPlayed - 1));
+    EXPECT_LT(ToneLevel(mix, kOffTapFrame + 2, kOnTapFrame, 1000), 0.001) << "no click while off";
+    EXPECT_GT(ToneLevel(mix, kOnTapFrame + 1, kOnTapFrame + 6, 1000), 0.05) << "the click of the sound turned on";
+}
+
+// The grid after level 2: on a save where level 1 earned its star, level 2 is chosen on the grid and
+// played as on the main path (its events shifted to its frames here), Next starts level 3, whose
+// pause overlay's back button (2.5, 0) returns to the grid: levels 1 and 2 with their star, level
+// 3 revealed once, the closing level locked (hand images).
+TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
+{
+    constexpr int kLevelTwoFrame = 136, kShift2 = kLevelTwoFrame - kLevelFrames[1];
+    constexpr int kLevelThreeFrame = kLevelFrames[2] + kShift2, kShift3 = kLevelThreeFrame - kLevelFrames[2];
+    constexpr int kPauseFrame = kLevelThreeFrame - 1 + 340, kBackTapFrame = kPauseFrame + 40;
+    constexpr int kGridBackFrame = kBackTapFrame + kGridAfterBackDelay, kFramesPlayed = kGridBackFrame + 30;
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "347", "160"};
+    // The main path's events of level 2 (to its Next) and of level 3 (up to Play), moved here.
+    const std::vector<std::string> path = ScriptedInput();
+    for (size_t at = 0; at < path.size();)
+    {
+        const size_t count = path[at] == "--tap" ? 4 : 7;
+        const int frame = std::stoi(path[at + 1]);
+        const int shift = frame >= kLevelFrames[1] && frame <= kNextTapFrames[1] ? kShift2
+                          : frame >= kLevelFrames[2] && frame < kLevelFrames[2] + 300 ? kShift3 : 0;
+        if (shift != 0)
+        {
+            input.push_back(path[at]);
+            input.push_back(std::to_string(frame + shift));
+            input.insert(input.end(), path.begin() + long(at + 2), path.begin() + long(at + count));
+        }
+        at += count;
+    }
+    input.insert(input.end(), {"--tap", std::to_string(kPauseFrame), "896", "576", "--tap", std::to_string(kBackTapFrame), "640", "320"});
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    // The story before the first level was told with level 1.
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
+    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
+    EXPECT_EQ(Corner(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
+    EXPECT_EQ(WrongPixels(kGridBackFrame, [](int x, int y) { return GridAfterCompleted(x, y, 2, true); },
+                          [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, true); }),
+              0)
+        << "the grid after level 2, level 3 under its reveal marker";
+    EXPECT_EQ(WrongPixels(kGridBackFrame + 25, [](int x, int y) { return GridAfterCompleted(x, y, 2, false); },
+                          [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, false); }),
+              0)
+        << "level 3 revealed";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo2_rating"), -1), 1);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo3_completed"), -1), -1) << "level 3 left unfinished";
 }
 }  // namespace demopathtests

@@ -238,6 +238,24 @@ TEST_F(LevelCompleteTest, AFirstCompletionWithoutChallengesPaysTheCompletionRewa
     EXPECT_EQ(Stars(), 1);
 }
 
+TEST_F(LevelCompleteTest, EachStarIsAddedToTheFirstStarCounterOnceWhenFirstEarned)
+{
+    Rewards(0, 0, 0);
+    ProgressStore::IncrementCounterA();
+    Ref<LevelCompleteScreen> first = Show();
+    EXPECT_EQ(ProgressStore::GetCounterA(), 2) << "the completion's star on top of the one held";
+    Leave(first);
+    Ref<LevelCompleteScreen> again = Show();
+    EXPECT_EQ(ProgressStore::GetCounterA(), 2) << "a replay earns no star twice";
+    Leave(again);
+    Ref<LevelCompleteScreen> both = Show({Challenge(kFirstId, true), Challenge(kSecondId, true)});
+    EXPECT_EQ(ProgressStore::GetCounterA(), 4) << "the two challenge stars";
+    Leave(both);
+    ProgressStore::Reload();
+    EXPECT_EQ(ProgressStore::GetCounterA(), 4) << "saved with the result";
+    EXPECT_EQ(ProgressStore::GetCounterB(), 0);
+}
+
 TEST_F(LevelCompleteTest, ChallengeRewardsPayTheRegularAmountFirstAndTheFinalAmountForTheLastStar)
 {
     struct Case

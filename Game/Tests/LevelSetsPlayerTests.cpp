@@ -173,9 +173,12 @@ protected:
     }
     // A star-gated set button on the page; it starts in the next frame.
     // With an effect, its visual is the inactive child "Glow" of the child "Effect".
-    Ref<LockedSetButton> SetButton(const char* setName, int32_t kind, bool withHighlight = false, bool withEffect = false)
+    Ref<LockedSetButton> SetButton(const char* setName, int32_t kind, bool withHighlight = false, bool withEffect = false,
+                                   int32_t required = LockedSetButton::kRequiredCount, Ref<GameObject> bubble = nullptr)
     {
         Ref<GameObject> object = Child(page, setName);
+        if (bubble)
+            bubble->get_transform()->set_parent(object->get_transform());
         object->AddComponent<Game::UiWidget>();
         Child(object, Game::EpisodeSetButton::kPlateChild);
         Ref<GameObject> prices = Child(object, LockedSetButton::kPriceGroupChild);
@@ -184,6 +187,7 @@ protected:
         Ref<LockedSetButton> button = object->AddComponent<LockedSetButton>();
         button->SetName = S(setName);
         button->CounterKind = kind;
+        button->RequiredCount = required;
         button->ProgressLabel = MeshChild(object, "Progress");
         button->RequirementLabel = MeshChild(object, "Requirement");
         if (withHighlight)
@@ -367,6 +371,46 @@ TEST_F(LevelSetsPlayerTest, EnoughStarsOrAPurchaseOpenTheSetAndADebugBuildNeedsO
     Ref<LockedSetButton> bought = SetButton("forest", 0);
     EXPECT_TRUE(Active(bought->OpenPlate)) << "bought with coins: open at 0 stars";
     EXPECT_EQ(Text(bought->ProgressLabel), "0/12");
+}
+
+TEST_F(LevelSetsPlayerTest, AnAuthoredRequirementGatesTheSetAndItsBubbleTellsTheStarsMissing)
+{
+    Ref<Game::InputRouter> router = gametest::InactiveManager<Game::InputRouter>("Router");
+    router->states = managed::New<managed::List<Ref<Game::InputState>>>();
+    router->states->Add(managed::New<Game::InputState>());
+    Game::InputRouter::instance = router;
+    GetBuildSettings()->isDebugBuild = false;
+    ProgressStore::IncrementCounterA();
+    ProgressStore::IncrementCounterA();
+    struct Case
+    {
+        int32_t required;
+        bool open;
+        const char* requirement;
+        const char* price;
+        const char* bubble;
+    };
+    const Case cases[] = {{3, false, "2/3 stars", "50", "1 stars missing"},
+                          {5, false, "2/5 stars", "150", "3 stars missing"},
+                          {0, false, "2/10 stars", "400", "8 stars missing"},
+                          {2, true, "", "", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.required);
+        Ref<GameObject> bubbleObject = GameObject::Create(S("Bubble"));
+        bubbleObject->AddComponent<ZelvoEngine::Animation>();
+        MeshChild(Child(bubbleObject, Game::SpeechBubble::kBodyChild), Game::SpeechBubble::kTextChild);
+        Ref<Game::SpeechBubble> bubble = bubbleObject->AddComponent<Game::SpeechBubble>();
+        Ref<LockedSetButton> button = SetButton("gated", 0, false, false, c.required, bubbleObject);
+        EXPECT_EQ(button->RequiredCount, c.required > 0 ? c.required : LockedSetButton::kRequiredCount);
+        EXPECT_EQ(Active(button->OpenPlate), c.open);
+        EXPECT_EQ(Text(button->RequirementLabel), c.requirement);
+        EXPECT_EQ(PriceShown(button), c.price);
+        EXPECT_EQ(bubble->Text->ToUtf8(), c.bubble);
+        ZelvoEngine::Object::DestroyImmediate(button->get_gameObject().Get());
+    }
+    GetBuildSettings()->isDebugBuild = true;
+    EXPECT_EQ(SetButton("gated", 0, false, false, 3)->RequiredCount, 1) << "a debug build needs one star whatever is authored";
 }
 
 TEST_F(LevelSetsPlayerTest, ASetOfNoCounterIsLockedWithAnEmptyNounAndOffersNothing)
