@@ -1,7 +1,7 @@
 // The demo's props level in the player, in this process, with its keyed values shipped in the
 // bundle (the level's game has no cloud services, so the table reads them at once): three coins of 1
 // on the route and a part box paying 2 reward tokens. The running machine's core touches them: from
-// each coin a flying coin goes into the HUD's collect counter, which reads 3 once they are in; the
+// each coin a flying coin goes into the HUD's collect counter, whose label reads 3 once they are in; the
 // box sends up its two tokens and grants its frame; all four are found and paid.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 #include "Game/Menus/CollectCounterHud.h"
 #include "Game/Tests/DemoLevelTest.h"
 #include "Game/Tests/Engine/ProtectedFileBytes.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/Resources.h"
 
@@ -62,6 +63,8 @@ protected:
         level = Game::LevelContext::get_Instance()->GetLevelNameOrLoaded();
     }
     Ref<Game::CoinCollectible> Coin(int n) { return Find<Game::CoinCollectible>("Coin" + std::to_string(n)); }
+    // What the counter's label reads.
+    std::string Reading() { return counter->label ? counter->label->get_text()->ToUtf8() : "(no label)"; }
     int FoundState(const std::string& id) { return Game::CollectibleBase::ReadFoundState(level, String::FromUtf8(id)); }
 
     Ref<Game::CollectCounterHud> counter;
@@ -83,6 +86,7 @@ TEST_F(DemoPropsRewardsTest, TheCoinsFlyIntoTheCounterAndTheBoxPaysItsTokensOnce
     EXPECT_EQ(Game::CoinCollectible::ConfiguredAmount(), 1);
     EXPECT_EQ(Game::RewardBox::ConfiguredCount(), 2);
     EXPECT_EQ(counter->get_ShownCount(), 0);
+    EXPECT_EQ(Reading(), "0");
     for (int n = 1; n <= 3; ++n)
     {
         ASSERT_TRUE(Coin(n)) << n;
@@ -120,9 +124,11 @@ TEST_F(DemoPropsRewardsTest, TheCoinsFlyIntoTheCounterAndTheBoxPaysItsTokensOnce
         runFrames(5);
         EXPECT_EQ(CountObjectsNamed("FlyingCoin(Clone)"), 1) << "coin " << n << "'s flying coin on its way";
         EXPECT_EQ(counter->get_ShownCount(), n - 1) << "the counter waits for it";
+        EXPECT_EQ(Reading(), std::to_string(n - 1));
         runFrames(115);
         EXPECT_EQ(CountObjectsNamed("FlyingCoin(Clone)"), 0) << "coin " << n << "'s flying coin arrived";
         EXPECT_EQ(counter->get_ShownCount(), n);
+        EXPECT_EQ(Reading(), std::to_string(n));
         EXPECT_EQ(FoundState("Coin" + std::to_string(n)), 2) << "coin " << n << " found and paid";
     }
     EXPECT_EQ(mostFlying, 1);
