@@ -544,7 +544,9 @@ TEST(MemoryOwnershipBitmap, HintedMarksStayExactAcrossSpansThatShareHintEntries)
         // The same offset in the span that shares its hint entry, unless marked.
         const void* alias = FakeAddress(value + OwnershipBitmap::LeafHint::kEntries * kSpan);
         if (std::find(marked.begin(), marked.end(), alias) == marked.end())
+        {
             EXPECT_FALSE(bitmap.Unmark(alias, hint));
+        }
         EXPECT_FALSE(bitmap.Unmark(FakeAddress(value + 16), hint));
     }
     // Freed in another order than marked, each once.
