@@ -66,6 +66,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(powerUpCAmount);
     MANAGED_FIELD(powerUpDOn);
     MANAGED_FIELD(secondFlag).Private();
+    MANAGED_FIELD(finishFlag).NotSerialized();
     MANAGED_NATIVE_FIELD(m_AutoAlignTurns);
     MANAGED_NATIVE_FIELD(m_Preparing);
     MANAGED_NATIVE_FIELD(m_PreparedBreakForces);

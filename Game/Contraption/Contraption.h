@@ -91,6 +91,8 @@ public:
     bool powerUpDOn = false;
     // Set from creation until the contraption is prepared for a run.
     bool secondFlag = true;
+    // Set to 1 by the part legend's debug finish button; nothing else sets or reads it.
+    uint8_t finishFlag = 0;
 
     void Construct();
     void Awake();

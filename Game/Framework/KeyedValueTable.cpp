@@ -13,6 +13,7 @@ MANAGED_REGISTER(Game::KeyedValueTable, Game::kGameImage, "", "KeyedValueTable")
     MANAGED_FIELD(rows);
     MANAGED_FIELD(loader);
     MANAGED_FIELD(loaded);
+    MANAGED_FIELD(cloudServices);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(IsLoaded);
@@ -58,7 +59,10 @@ void KeyedValueTable::Awake()
     loaded = false;
     loader = managed::New<CloudContentFile>(String::FromUtf8(kDocumentName), GameConfig::Current()->KeyedValuesPassword);
     loader->callback = CloudContentFile::Loaded::FromMethod(Ref<KeyedValueTable>(this), &KeyedValueTable::OnDocumentLoaded);
-    loader->Begin();
+    if (cloudServices)
+        loader->Begin();
+    else
+        loader->Load(true);
 }
 
 void KeyedValueTable::OnDestroy()

@@ -30,6 +30,9 @@ public:
     managed::Ref<Rows> rows;
     managed::Ref<CloudContentFile> loader;
     bool loaded = false;
+    // Cleared by a game that ships without the cloud services: no login ever comes, so the shipped
+    // copy is read at once, in the wake.
+    bool cloudServices = true;
 
     void Awake();
     void OnDestroy();

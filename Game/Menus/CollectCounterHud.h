@@ -1,7 +1,7 @@
 #pragma once
-// CollectCounterHud: the interface's collect counter. It shows the player's coins; reward pieces
-// flying in raise the shown count one by one (AddShown) and the counter settles to the stored total
-// once they are all in (RefreshCount). It carries the PieceCollector that flies them.
+// CollectCounterHud: the interface's collect counter. It shows the player's coins in its label;
+// rewards flying in raise the shown count one by one (AddShown) and the counter settles to the
+// stored total once they are all in (RefreshCount). It carries the PieceCollector that flies them.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace ZelvoEngine
@@ -21,6 +21,8 @@ public:
 
     int32_t shownCount = 0;
     managed::Ref<PieceCollector> collector;
+    // Shows the shown count; without one nothing is written.
+    managed::Ref<ZelvoEngine::TextMesh> label;
 
     void Awake();
     void Start();
@@ -30,5 +32,8 @@ public:
     int32_t get_ShownCount() const { return shownCount; }
     void AddShown(int32_t n);
     void RefreshCount();
+
+private:
+    void ShowCount();
 };
 }  // namespace Game

@@ -164,13 +164,16 @@ void PartLegend::DebugCollectAndMoveToGoal()
     MoveContraptionToGoal();
 }
 
-// The contraption has no finish flag of its own: the run time and the move are what this sets.
 void PartLegend::DebugFinishAtGoal()
 {
     if (!DebugUtil::IsDebugBuild())
         return;
     if (Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector())
+    {
+        if (Ref<Contraption> contraption = director->get_Contraption())
+            contraption->finishFlag = 1;
         director->set_RunTime(9999);
+    }
     MoveContraptionToGoal();
 }
 }  // namespace Game

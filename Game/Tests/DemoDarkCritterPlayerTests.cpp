@@ -4,13 +4,16 @@
 // second the critter listens (announcing it once) and then wakes, showing its alert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Game/Contraption/LauncherBands.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameState.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ContraptionDataset.h"
-#include "Game/Tests/DirectorTestSupport.h"
+#include "Game/Tests/DemoLevelTest.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/AudioSource.h"
@@ -22,7 +25,7 @@ using Game::GameState;
 using managed::Ref;
 using AlertHub = Game::TypedEventHub<Game::PartAlerted>;
 
-class DemoDarkCritterTest : public directortest::DirectorPlayerTest
+class DemoDarkCritterTest : public demoleveltest::DemoLevelTest
 {
 protected:
     void TearDown() override { AlertHub::handlers = nullptr; }
@@ -30,17 +33,7 @@ protected:
     // The dark level up to its build screen, with the contraption level's preset machine in place.
     void StartDark()
     {
-        ASSERT_NO_FATAL_FAILURE(CompileFile(DARK_LEVEL_DESCRIPTION));
-        ASSERT_NO_FATAL_FAILURE(Start());
-        for (int frame = 0; frame < 600 && !director; ++frame)
-        {
-            RunFrames(1);
-            director = Game::SceneRefs::gameplayDirector;
-        }
-        ASSERT_TRUE(director) << "the level's director woke";
-        director->LeaveIntro();
-        RunFrames(2);
-        ASSERT_EQ(director->get_GameState(), GameState::Building);
+        ASSERT_NO_FATAL_FAILURE(StartLevel(DARK_LEVEL_DESCRIPTION));
         Ref<Game::ContraptionDataset> machine = managed::New<Game::ContraptionDataset>();
         machine->AddUnit(0, 1, 10, 0, false);
         machine->AddUnit(-1, 1, 16, 0, false);
@@ -107,4 +100,40 @@ TEST_F(DemoDarkCritterTest, TheEnginesLoopWakesTheCritterAfterTheRunsFirstSecond
     QuitApplication();
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
     EXPECT_EQ(m_Log.CountContaining("critter"), 0u) << "the critter reported a problem";
+}
+
+// Once it has watched the core long enough the critter jumps into its sling along its authored
+// clip: its x moves evenly from its perch to the pouch over the clip's half second, it hops up off
+// the perch before it drops into the pouch, and it lands in the sling when the clip ends.
+TEST_F(DemoDarkCritterTest, TheAwakeCritterJumpsIntoItsSlingAlongItsClip)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDark());
+    Send(Game::UiEvent::Play);
+    RunFrames(2);
+    PressControl(16);
+    PressControl(23);
+    for (int frame = 0; frame < 3000 && critter->state < 2; ++frame)
+        RunFrames(1);
+    ASSERT_EQ(critter->state, 2) << "the critter jumps";
+    const ZelvoEngine::Vector3 start = critter->startPosition, pouch = critter->pouchPosition;
+    ASSERT_GT(std::fabs(pouch.x - start.x), 0.5f) << "the sling is away from the perch";
+    float highest = -1e9f;
+    int jumpFrames = 0;
+    for (; jumpFrames < 200 && critter->state == 2; ++jumpFrames)
+    {
+        RunFrames(1);
+        if (critter->state != 2)
+            break;
+        const ZelvoEngine::Vector3 at = critter->get_transform()->get_position();
+        // By hand: the clip's x keys lie on one line over 0.5 s.
+        const float u = std::min(critter->stateTime / 0.5f, 1.0f);
+        EXPECT_NEAR(at.x, start.x + u * (pouch.x - start.x), 1e-3f) << "at clip time " << critter->stateTime;
+        EXPECT_FLOAT_EQ(at.z, Game::NoiseCritter::kCritterZ);
+        highest = std::max(highest, at.y);
+    }
+    EXPECT_EQ(critter->state, 3) << "in the sling once the clip ends";
+    EXPECT_GE(jumpFrames, 20) << "the jump takes the clip's half second, not one frame";
+    EXPECT_GT(highest, start.y + 0.2f) << "it hops up off its perch first";
+    QuitApplication();
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
 }

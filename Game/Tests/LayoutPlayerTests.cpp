@@ -111,6 +111,13 @@ TEST_F(LayoutPlayerTest, HiddenItemsKeepTheirPlaceAndLeaveNoGap)
     hidden->get_renderer()->set_enabled(false);
     row->Layout(1024, 768);
     ExpectNear(RowXs(), {-5, 42, 0, 5}, "the hidden second item stays at 42");
+    // An item switched off (as the part legend hides its icons) leaves no gap either.
+    Ref<ZelvoEngine::GameObject> inactive = row->items->get_Item(3);
+    inactive->get_transform()->set_position(Vector3(-42, 0, 0));
+    inactive->SetActive(false);
+    row->Layout(1024, 768);
+    ExpectNear(RowXs(), {-2.5f, 42, 2.5f, -42}, "the inactive fourth item stays at -42");
+    inactive->SetActive(true);
 
     // Sorted by name (culture-aware), then laid out again.
     row->items->Reverse();

@@ -224,7 +224,7 @@ TEST_F(PartLegendPlayerTest, TheCollectButtonHandsTheCoreToTheBoxesTakesWhatIsLe
     EXPECT_EQ(contraption->get_transform()->get_position(), goal->get_transform()->get_position());
 }
 
-TEST_F(PartLegendPlayerTest, TheFinishButtonSetsTheRunTimeTo9999AndMovesToTheGoalAndACoreLessContraptionCollectsNoBox)
+TEST_F(PartLegendPlayerTest, TheFinishButtonSetsTheFinishFlagAndTheRunTimeTo9999AndMovesToTheGoalAndACoreLessContraptionCollectsNoBox)
 {
     if (!Game::DebugUtil::IsDebugBuild())
         GTEST_SKIP() << "the debug buttons do nothing outside debug builds";
@@ -236,7 +236,9 @@ TEST_F(PartLegendPlayerTest, TheFinishButtonSetsTheRunTimeTo9999AndMovesToTheGoa
     goal->set_tag(S(Game::kGoalTag));
     Ref<PartLegend> legend = StartLegend();
 
+    EXPECT_EQ(contraption->finishFlag, 0);
     legend->DebugFinishAtGoal();
+    EXPECT_EQ(contraption->finishFlag, 1);
     EXPECT_EQ(director->get_RunTime(), 9999.0f);
     EXPECT_EQ(contraption->get_transform()->get_position(), goal->get_transform()->get_position());
     legend->DebugCollectAndMoveToGoal();

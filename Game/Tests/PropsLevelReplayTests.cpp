@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/PropsLevelInput.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -24,13 +25,12 @@ namespace propslevelreplaytests
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-constexpr int kFrames = 760;
-constexpr int kRunStartFrame = 292;
-const char* const kTaps[][3] = {
-    {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
-const char* const kDrags[][6] = {
-    {"220", "360", "568", "544", "448", "10"}, {"235", "480", "568", "416", "448", "10"},
-    {"250", "600", "568", "416", "512", "10"}, {"265", "600", "568", "544", "512", "10"}};
+// The machine reaches the goal some 40 frames before the end; small changes to the level shift that by
+// a few frames.
+constexpr int kFrames = 800;
+using propslevelinput::kDrags;
+using propslevelinput::kRunStartFrame;
+using propslevelinput::kTaps;
 // The HUD's restart button (the first of the top row), pressed once the crate has gone.
 constexpr int kRestartFrame = 500;
 const char* const kRestartTap[3] = {"500", "355", "32"};

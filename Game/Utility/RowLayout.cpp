@@ -37,7 +37,7 @@ bool IsShown(const Ref<GameObject>& item)
     if (!item)
         return false;
     Ref<ZelvoEngine::Renderer> renderer = item->get_renderer();
-    return renderer && renderer->get_enabled();
+    return item->get_activeSelf() && renderer && renderer->get_enabled();
 }
 }  // namespace
 

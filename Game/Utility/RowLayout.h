@@ -1,8 +1,8 @@
 #pragma once
 // RowLayout: centres one row of menu items (objects with an atlas sprite) on its own position and
 // shrinks the row to the screen: first the gaps tighten to a quarter, then the row scales in x.
-// Items whose renderer is off keep their place and leave no gap. It lays out again when the
-// screen's size changes.
+// Items that are switched off or whose renderer is off keep their place and leave no gap. It lays
+// out again when the screen's size changes.
 #include "Platform/Managed/IComparer.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/GameObject.h"

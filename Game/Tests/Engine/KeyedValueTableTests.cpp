@@ -113,6 +113,28 @@ TEST_F(KeyedValueTableTest, AFailedLoginLoadsTheShippedDocumentOnce)
     Game::OnlineServices::RaiseLoginFailed(3, S("offline")) /* no handler left */;
 }
 
+// A game without the cloud services reads its shipped copy in the wake, asking no service for it;
+// without a shipped copy it stays empty.
+TEST_F(KeyedValueTableTest, AGameWithoutCloudServicesReadsTheShippedDocumentInTheWake)
+{
+    testsupport::FakeAssetService hosted(fake);
+    hosted.addAsset(KeyedValueTable::kDocumentName,
+                    gametest::ProtectedBytes(R"({"prices": {"coins": "1"}})", Game::GameConfig::Current()->KeyedValuesPassword->ToUtf8()));
+    Game::OnlineServices::assets = gametest::FakeAccountAssets(fake.serverUrl());
+    m_Table->cloudServices = false;
+    m_Table->Awake();
+    EXPECT_FALSE(m_Table->IsLoaded()) << "no shipped copy yet";
+    EXPECT_EQ(m_Calls, 0);
+    m_Table->OnDestroy();
+
+    Ship(kDocument);
+    m_Table->Awake();
+    ASSERT_TRUE(m_Table->IsLoaded());
+    EXPECT_EQ(m_Calls, 1);
+    EXPECT_EQ(Cell("prices", "coins"), "250") << "the shipped copy, not the service's";
+    EXPECT_FALSE(m_Table->loader->subscribed) << "no wait for a login";
+}
+
 TEST_F(KeyedValueTableTest, TheServicesCopyIsPreferredToTheShippedOne)
 {
     Ship(R"({"prices": {"coins": "1"}})");
