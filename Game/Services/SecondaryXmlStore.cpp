@@ -1,5 +1,6 @@
 #include "Game/Services/SecondaryXmlStore.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Framework/GameConfig.h"
@@ -127,11 +128,45 @@ void SecondaryXmlStore::IndexDefinitions()
     DefinitionsIndexed = true;
 }
 
+void SecondaryXmlStore::MergeFromFile()
+{
+    if (!managed::File::Exists(FilePath))
+        return;
+    std::string error;
+    bool olderForm = false;
+    Ref<ProgressTable> onDisk;
+    try
+    {
+        onDisk = Format->ReadFileBytes(managed::File::ReadAllBytes(FilePath), error, olderForm);
+    }
+    catch (const managed::ManagedException&)
+    {
+        return;
+    }
+    if (!onDisk)
+        return;
+    for (const auto& [id, stored] : *onDisk)
+    {
+        AchievementProgress mine;
+        if (!Progress->TryGetValue(id, mine))
+        {
+            Progress->set_Item(id, stored);
+            continue;
+        }
+        Progress->set_Item(id, AchievementProgress(std::max(mine.Percent, stored.Percent), mine.Completed || stored.Completed,
+                                                   mine.Announced || stored.Announced));
+    }
+}
+
 void SecondaryXmlStore::Save()
 {
     // Not opened yet: the entries wait in memory for the file.
     if (!Format || !FilePath)
         return;
+    // Another copy of the game may share the file: under the lock beside it, what that copy wrote
+    // is merged in first, so a save never drops its progress.
+    managed::FileLock lock(FilePath + XmlStoreText(kLockSuffix));
+    MergeFromFile();
     Ref<ByteArray> bytes = Format->FileBytes(Progress);
     Ref<String> temporary = FilePath + XmlStoreText(".tmp") + managed::Path::GetRandomFileName();
     try
