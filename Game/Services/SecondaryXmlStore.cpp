@@ -128,21 +128,26 @@ void SecondaryXmlStore::IndexDefinitions()
     DefinitionsIndexed = true;
 }
 
+Ref<SecondaryXmlStore::ProgressTable> SecondaryXmlStore::ReadFile(std::string& error, bool& olderForm)
+{
+    try
+    {
+        return Format->ReadFileBytes(managed::File::ReadAllBytes(FilePath), error, olderForm);
+    }
+    catch (const managed::ManagedException&)
+    {
+        error = "The file could not be opened.";
+        return nullptr;
+    }
+}
+
 void SecondaryXmlStore::MergeFromFile()
 {
     if (!managed::File::Exists(FilePath))
         return;
     std::string error;
     bool olderForm = false;
-    Ref<ProgressTable> onDisk;
-    try
-    {
-        onDisk = Format->ReadFileBytes(managed::File::ReadAllBytes(FilePath), error, olderForm);
-    }
-    catch (const managed::ManagedException&)
-    {
-        return;
-    }
+    Ref<ProgressTable> onDisk = ReadFile(error, olderForm);
     if (!onDisk)
         return;
     for (const auto& [id, stored] : *onDisk)
@@ -190,15 +195,7 @@ bool SecondaryXmlStore::Load()
         return false;
     std::string error;
     bool olderForm = false;
-    Ref<ProgressTable> read;
-    try
-    {
-        read = Format->ReadFileBytes(managed::File::ReadAllBytes(FilePath), error, olderForm);
-    }
-    catch (const managed::ManagedException&)
-    {
-        error = "The file could not be opened.";
-    }
+    Ref<ProgressTable> read = ReadFile(error, olderForm);
     if (!read)
     {
         ZelvoEngine::Debug::LogError(XmlStoreText("The achievement file '") + FilePath + XmlStoreText("' was not read: ") +

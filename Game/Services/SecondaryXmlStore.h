@@ -10,6 +10,8 @@
 // is reported, set aside under its own name with ".unreadable" added, and replaced by all-zero
 // entries. Files of the older form (an unkeyed
 // digest) are read once and written again in the keyed form. Main thread only.
+#include <string>
+
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/AchievementProgressFile.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -83,6 +85,8 @@ public:
 
 private:
     void SeedZeroEntries();
+    // The file's entries; null, with the reason, when it does not read whole.
+    managed::Ref<ProgressTable> ReadFile(std::string& error, bool& olderForm);
     // Lays what the file holds now (when it reads whole) under the entries in memory.
     void MergeFromFile();
 };
