@@ -819,16 +819,18 @@ TEST_F(LevelCompleteSoundTest, TheStarSoundAndTheJingleForTheStarCountComeFromTh
     sounds->starJingles->Add(source("JingleTwo"));
     Ref<LevelCompleteScreen> screen = Show();
     int starShots = 0;
+    std::string jingleClip;
     for (int frame = 0; frame < 8 * 60; ++frame)
     {
         RunFrames(1);
         starShots = std::max(starShots, Playing("StarSound"));
+        // The jingle's sound object goes once its clip has played.
+        if (jingleClip.empty() && screen->jingleObject)
+            if (Ref<ZelvoEngine::AudioSource> jingle = screen->jingleObject->GetComponent<ZelvoEngine::AudioSource>(); jingle && jingle->get_clip())
+                jingleClip = jingle->get_clip()->get_name()->ToUtf8();
     }
     EXPECT_EQ(starShots, 1) << "the completion star's reveal sounds";
-    ASSERT_TRUE(screen->jingleObject) << "one star: the first jingle";
-    Ref<ZelvoEngine::AudioSource> jingle = screen->jingleObject->GetComponent<ZelvoEngine::AudioSource>();
-    ASSERT_TRUE(jingle && jingle->get_clip());
-    EXPECT_EQ(jingle->get_clip()->get_name()->ToUtf8(), "jingle1");
+    EXPECT_EQ(jingleClip, "jingle1") << "one star: the first jingle";
 }
 
 TEST_F(LevelCompleteTest, ASpecialLevelWaitsForItsBundleBeforeItPlays)
