@@ -276,6 +276,7 @@
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
+#include "Game/Utility/TimeLimitChallenge.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Navigation/ScriptApiNavigation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
@@ -412,6 +413,7 @@ std::vector<managed::Class*> UtilityClasses()
         DebugUtil::StaticClass(),
         LevelChallenge::StaticClass(),
         ObjectStateChallenge::StaticClass(),
+        TimeLimitChallenge::StaticClass(),
     };
 }
 

@@ -201,6 +201,10 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(slot86);
     MANAGED_FIELD(slot87Reference);
     MANAGED_FIELD(slot87);
+    MANAGED_FIELD(starSoundReferences);
+    MANAGED_FIELD(starSounds);
+    MANAGED_FIELD(starJingleReferences);
+    MANAGED_FIELD(starJingles);
     MANAGED_FIELD(bonusUnlockReference);
     MANAGED_FIELD(bonusUnlock);
     MANAGED_FIELD(contentUnlockReference);
@@ -310,6 +314,8 @@ void SoundLibrary::Construct()
     attachmentOnReference = managed::New<FallbackValueSelector>();
     powerBoostReference = managed::New<FallbackValueSelector>();
     breaks1References = managed::New<ReferenceList>();
+    starSoundReferences = managed::New<ReferenceList>();
+    starJingleReferences = managed::New<ReferenceList>();
     lightImpacts2References = managed::New<ReferenceList>();
     heavyImpacts2References = managed::New<ReferenceList>();
     breaks2References = managed::New<ReferenceList>();
@@ -416,6 +422,8 @@ void SoundLibrary::ResolveAll()
     Resolve(bonusUnlockReference, bonusUnlock);
     Resolve(contentUnlockReference, contentUnlock);
     Resolve(breaks1References, breaks1);
+    Resolve(starSoundReferences, starSounds);
+    Resolve(starJingleReferences, starJingles);
     Resolve(lightImpacts2References, lightImpacts2);
     Resolve(heavyImpacts2References, heavyImpacts2);
     Resolve(breaks2References, breaks2);

@@ -238,6 +238,12 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> slot86;
     managed::Ref<FallbackValueSelector> slot87Reference;
     managed::Ref<ZelvoEngine::AudioSource> slot87;
+    // The level-complete screen's star sounds (one per reveal that sounds, in order) and its
+    // star-count jingles (entry n - 1 for n stars).
+    managed::Ref<ReferenceList> starSoundReferences;
+    managed::Ref<SoundList> starSounds;
+    managed::Ref<ReferenceList> starJingleReferences;
+    managed::Ref<SoundList> starJingles;
     // The level-complete screen's unlock pop-ups: a bonus level opened, content opened.
     managed::Ref<FallbackValueSelector> bonusUnlockReference;
     managed::Ref<ZelvoEngine::AudioSource> bonusUnlock;

@@ -9,6 +9,7 @@
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/SoundLibrary.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
@@ -90,8 +91,6 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_FIELD(extraAnchor);
     MANAGED_FIELD(lateButton);
     MANAGED_FIELD(lateButtonHome).Private();
-    MANAGED_FIELD(starSounds);
-    MANAGED_FIELD(starJingles);
     MANAGED_FIELD(starRewardGroups);
     MANAGED_METHOD(get_RewardFlags);
     MANAGED_METHOD(set_CompletionGoal);
@@ -298,10 +297,18 @@ void LevelCompleteScreen::ReportTime(float t)
         board, score, AchievementReporter::ScoreReported::FromMethod(Ref<LevelCompleteScreen>(this), &LevelCompleteScreen::OnScoreReported));
 }
 
-Ref<ZelvoEngine::AudioSource> LevelCompleteScreen::StarSound(int32_t index)
+namespace
 {
-    return starSounds && index >= 0 && index < starSounds->get_Count() ? starSounds->get_Item(index) : nullptr;
+// Entry `index` of one of the sound library's lists; null past its end or without a library.
+Ref<ZelvoEngine::AudioSource> LibrarySoundAt(Ref<SoundLibrary::SoundList> SoundLibrary::*list, int32_t index)
+{
+    Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
+    Ref<SoundLibrary::SoundList> entries = sounds ? (*sounds).*list : nullptr;
+    return entries && index >= 0 && index < entries->get_Count() ? entries->get_Item(index) : nullptr;
 }
+}  // namespace
+
+Ref<ZelvoEngine::AudioSource> LevelCompleteScreen::StarSound(int32_t index) { return LibrarySoundAt(&SoundLibrary::starSounds, index); }
 
 void LevelCompleteScreen::SprayRewards(const Ref<GameObject>& slot, int32_t count, float delay)
 {
@@ -428,8 +435,7 @@ void LevelCompleteScreen::Start()
     bonusLevelUnlocked = LevelResultStore::IsGroupBonusOpen() && !openBefore;
     LevelCompleteReports::CoinsEarned(coins);
 
-    StartCoroutine(PlayStarCountJingle(starJingles && stars - 1 < starJingles->get_Count() ? starJingles->get_Item(stars - 1) : nullptr,
-                                       delay + 1));
+    StartCoroutine(PlayStarCountJingle(LibrarySoundAt(&SoundLibrary::starJingles, stars - 1), delay + 1));
     StartCoroutine(ShowTitleBanner(1.5f, delay - 1.5f));
 
     const int32_t newStars = (prior.completedBefore ? 0 : 1) + (!prior.earned0 && done0 ? 1 : 0) + (!prior.earned1 && done1 ? 1 : 0);

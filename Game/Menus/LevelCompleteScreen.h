@@ -160,9 +160,6 @@ public:
     managed::Ref<ZelvoEngine::GameObject> extraAnchor;
     managed::Ref<ZelvoEngine::GameObject> lateButton;
     ZelvoEngine::Vector3 lateButtonHome;
-    // The star sounds (one per reveal that sounds) and the star-count jingles (by star count).
-    managed::Ref<SoundList> starSounds;
-    managed::Ref<SoundList> starJingles;
     // The star-total rewards.
     managed::Ref<GroupList> starRewardGroups;
 

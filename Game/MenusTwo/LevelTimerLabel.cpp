@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameState.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
@@ -23,9 +24,11 @@ MANAGED_REGISTER(Game::LevelTimerLabel, Game::kGameImage, "", "LevelTimerLabel")
     MANAGED_FIELD(Running);
     MANAGED_FIELD(LastUpdate);
     MANAGED_FIELD(IsNegative);
+    MANAGED_FIELD(RunEntered);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(OnUiCommand);
+    MANAGED_METHOD(OnGameStateChanged);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(ShowTime);
@@ -39,6 +42,7 @@ using managed::String;
 namespace
 {
 using CommandHub = TypedEventHub<UiEvent>;
+using LevelStateHub = TypedEventHub<GameStateChange>;
 
 Ref<ZelvoEngine::TextMesh> TimerLabelText(const char* name)
 {
@@ -61,6 +65,7 @@ void SetTimerLabelColour(const Ref<ZelvoEngine::TextMesh>& text, ZelvoEngine::Co
 void LevelTimerLabel::Awake()
 {
     CommandHub::AddListener(CommandHub::Handler::FromMethod(Ref<LevelTimerLabel>(this), &LevelTimerLabel::OnUiCommand));
+    LevelStateHub::AddListener(LevelStateHub::Handler::FromMethod(Ref<LevelTimerLabel>(this), &LevelTimerLabel::OnGameStateChanged));
     LabelRoot = ZelvoEngine::GameObject::Find(String::FromUtf8(kRootName));
     MainText = TimerLabelText(kTextName);
     ShadowText = TimerLabelText(kShadowName);
@@ -70,9 +75,17 @@ void LevelTimerLabel::Awake()
 void LevelTimerLabel::OnDestroy()
 {
     CommandHub::RemoveListener(CommandHub::Handler::FromMethod(Ref<LevelTimerLabel>(this), &LevelTimerLabel::OnUiCommand));
+    LevelStateHub::RemoveListener(LevelStateHub::Handler::FromMethod(Ref<LevelTimerLabel>(this), &LevelTimerLabel::OnGameStateChanged));
 }
 
 void LevelTimerLabel::OnUiCommand(UiEvent event) { Running = event.code == kRunningCommand; }
+
+void LevelTimerLabel::OnGameStateChanged(GameStateChange change)
+{
+    RunEntered = change.newState == GameState::Running;
+    if (!RunEntered)
+        Running = false;
+}
 
 bool LevelTimerLabel::CountdownRuns() { return Countdown && Countdown->IsRunning(); }
 
@@ -94,6 +107,11 @@ void LevelTimerLabel::Start()
 
 void LevelTimerLabel::Update()
 {
+    if (RunEntered)
+    {
+        Running = true;
+        RunEntered = false;
+    }
     if (!Running || !LabelRoot || !LabelRoot->get_activeSelf())
         return;
     const float now = ZelvoEngine::Time::get_time();

@@ -1,8 +1,10 @@
 #pragma once
 // LevelTimerLabel: the head-up display's time left in a timed level, as signed whole seconds and
 // hundredths (clamped to 99.99 either way) on a text and its shadow, red while negative. It
-// refreshes at most every 0.03 s of game time and only while the last interface command was 6;
-// while the extra-time countdown runs, it drives the countdown instead of writing its own text.
+// refreshes at most every 0.03 s of game time, only while the last interface command was 6 or
+// from the frame after the level entered its running state (the run's own commands, Play among
+// them, arrive after that state change) until it leaves it; while the extra-time countdown runs,
+// it drives the countdown instead of writing its own text.
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/GameEvents.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -33,10 +35,13 @@ public:
     bool Running = false;
     float LastUpdate = 0;
     bool IsNegative = false;
+    // The level entered its running state; the next update starts the refresh.
+    bool RunEntered = false;
 
     void Awake();
     void OnDestroy();
     void OnUiCommand(UiEvent event);
+    void OnGameStateChanged(GameStateChange change);
     void Start();
     void Update();
     void ShowTime(float seconds);

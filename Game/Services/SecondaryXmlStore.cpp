@@ -1,5 +1,6 @@
 #include "Game/Services/SecondaryXmlStore.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Framework/GameConfig.h"
@@ -127,11 +128,50 @@ void SecondaryXmlStore::IndexDefinitions()
     DefinitionsIndexed = true;
 }
 
+Ref<SecondaryXmlStore::ProgressTable> SecondaryXmlStore::ReadFile(std::string& error, bool& olderForm)
+{
+    try
+    {
+        return Format->ReadFileBytes(managed::File::ReadAllBytes(FilePath), error, olderForm);
+    }
+    catch (const managed::ManagedException&)
+    {
+        error = "The file could not be opened.";
+        return nullptr;
+    }
+}
+
+void SecondaryXmlStore::MergeFromFile()
+{
+    if (!managed::File::Exists(FilePath))
+        return;
+    std::string error;
+    bool olderForm = false;
+    Ref<ProgressTable> onDisk = ReadFile(error, olderForm);
+    if (!onDisk)
+        return;
+    for (const auto& [id, stored] : *onDisk)
+    {
+        AchievementProgress mine;
+        if (!Progress->TryGetValue(id, mine))
+        {
+            Progress->set_Item(id, stored);
+            continue;
+        }
+        Progress->set_Item(id, AchievementProgress(std::max(mine.Percent, stored.Percent), mine.Completed || stored.Completed,
+                                                   mine.Announced || stored.Announced));
+    }
+}
+
 void SecondaryXmlStore::Save()
 {
     // Not opened yet: the entries wait in memory for the file.
     if (!Format || !FilePath)
         return;
+    // Another copy of the game may share the file: under the lock beside it, what that copy wrote
+    // is merged in first, so a save never drops its progress.
+    managed::FileLock lock(FilePath + XmlStoreText(kLockSuffix));
+    MergeFromFile();
     Ref<ByteArray> bytes = Format->FileBytes(Progress);
     Ref<String> temporary = FilePath + XmlStoreText(".tmp") + managed::Path::GetRandomFileName();
     try
@@ -155,15 +195,7 @@ bool SecondaryXmlStore::Load()
         return false;
     std::string error;
     bool olderForm = false;
-    Ref<ProgressTable> read;
-    try
-    {
-        read = Format->ReadFileBytes(managed::File::ReadAllBytes(FilePath), error, olderForm);
-    }
-    catch (const managed::ManagedException&)
-    {
-        error = "The file could not be opened.";
-    }
+    Ref<ProgressTable> read = ReadFile(error, olderForm);
     if (!read)
     {
         ZelvoEngine::Debug::LogError(XmlStoreText("The achievement file '") + FilePath + XmlStoreText("' was not read: ") +

@@ -4,9 +4,14 @@
 // achievement definitions with their thresholds. The progress lives in its own XML file, enciphered
 // with the save files' cipher behind a digest keyed with this installation's key, so that a copied
 // or edited file is refused. Every change is written at once through a temporary file renamed over
-// the old one; a file that does not read whole is reported, set aside under its own name with
-// ".unreadable" added, and replaced by all-zero entries. Files of the older form (an unkeyed
+// the old one, under a lock file beside it ("<file>.lock") and merged with what is on disk then, so
+// that two copies of the game sharing the file keep both their progress (per entry the highest
+// percent, and completed or announced once either copy says so); a file that does not read whole
+// is reported, set aside under its own name with ".unreadable" added, and replaced by all-zero
+// entries. Files of the older form (an unkeyed
 // digest) are read once and written again in the keyed form. Main thread only.
+#include <string>
+
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/AchievementProgressFile.h"
 #include "Platform/Managed/Collections/Dictionary.h"
@@ -40,6 +45,7 @@ public:
     static constexpr const char* kMissingPrefix = "No achievement definition for ";
     static constexpr const char* kKeyAccount = "achievements.digest";
     static constexpr const char* kUnreadableSuffix = ".unreadable";
+    static constexpr const char* kLockSuffix = ".lock";
 
     bool DefinitionsIndexed = false;
     managed::Ref<managed::String> FilePath;
@@ -79,5 +85,9 @@ public:
 
 private:
     void SeedZeroEntries();
+    // The file's entries; null, with the reason, when it does not read whole.
+    managed::Ref<ProgressTable> ReadFile(std::string& error, bool& olderForm);
+    // Lays what the file holds now (when it reads whole) under the entries in memory.
+    void MergeFromFile();
 };
 }  // namespace Game

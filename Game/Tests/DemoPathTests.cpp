@@ -6,10 +6,11 @@
 // on the results screen of the first two and, on the third (the episode's last regular level), the
 // button back to the grid. Each screen shows at its frame; the splashes, the main menu, the carousel
 // at rest and the grid after the levels are the images worked out by hand; the save file holds the
-// three completions with one star each, the two runs present the same frames, and a third start on
-// the first run's save opens the star-gated set with the three stars, shows the same grid and skips
-// the story. Beside it: the default run without input, with and without a network, the main menu's
-// drawer with the sound switch and the credits, and the star-gated set bought with coins.
+// three completions, with one star each but two for the third, the timed level finished within its
+// limit, the two runs present the same frames, and a third start on the first run's save opens the
+// star-gated set with the stars, shows the same grid and skips the story. Beside it: the default run
+// without input, with and without a network, the main menu's drawer with the sound switch and the
+// credits, and the star-gated set bought with coins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,7 +183,8 @@ bool InWorld(int x, int y, double x0, double y0, double x1, double y1) { return 
 
 // The grid after the episode's three levels: four cells 25/6 units apart from -25/3, 5 units up,
 // each an open level's 3 x 3 green face; the first three with one star (0.6 x 0.6, 0.8 left of and
-// 1 below the cell's middle). The labels are text, left out.
+// 1 below the cell's middle), the third a second one 0.8 units right of it (its time challenge
+// met). The labels are text, left out.
 double GridCellX(int cell) { return -25.0 / 3 + cell * 25.0 / 6; }
 Pixel GridAfterLevels(int x, int y)
 {
@@ -190,6 +192,8 @@ Pixel GridAfterLevels(int x, int y)
     {
         const double cx = GridCellX(cell);
         if (cell < 3 && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
+            return {255, 204, 0};
+        if (cell == 2 && InWorld(x, y, cx - 0.3, 3.7, cx + 0.3, 4.3))
             return {255, 204, 0};
         if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
             return {0, 153, 0};
@@ -496,11 +500,14 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
-    for (const char* level : {"Demo1", "Demo2", "Demo3"})
+    for (const auto& [level, stars] : std::vector<std::tuple<const char*, int>>{{"Demo1", 1}, {"Demo2", 1}, {"Demo3", 2}})
     {
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_completed"), -1), 1) << level;
-        EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_rating"), -1), 1) << level;
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_rating"), -1), stars) << level;
     }
+    const float bestTime = store->GetFloat(managed::String::FromUtf8("Demo3_besttime"), -1);
+    EXPECT_GT(bestTime, 0);
+    EXPECT_LE(bestTime, 10) << "the timed level's best time within its 10 s";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));

@@ -3,6 +3,8 @@
 // analytics events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -40,6 +42,8 @@
 #include "Game/Tests/LevelCompleteTestSupport.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
+#include "ScriptApi/Core/AudioClip.h"
+#include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Time.h"
 
 namespace levelcompletetests
@@ -772,10 +776,14 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StartScene("", "," + gametest::ScriptObject("Sounds", "SoundPlayer") + SoundObject("BonusSound") +
-                                                   SoundObject("ContentSound"),
+                                                   SoundObject("ContentSound") + SoundObject("StarSound") + SoundObject("JingleOne") +
+                                                   SoundObject("JingleTwo"),
                                            {"SoundPlayer"},
                                            gametest::SilentClip("BonusSound.clip", "bonus", 1) + "," +
-                                               gametest::SilentClip("ContentSound.clip", "content", 1)));
+                                               gametest::SilentClip("ContentSound.clip", "content", 1) + "," +
+                                               gametest::SilentClip("StarSound.clip", "star", 1) + "," +
+                                               gametest::SilentClip("JingleOne.clip", "jingle1", 1) + "," +
+                                               gametest::SilentClip("JingleTwo.clip", "jingle2", 1)));
         level = m_Context->GetLevelNameOrLoaded();
         Game::SceneLoader::instance = GameObject::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
         m_Data->soundLibrary = managed::New<Game::SoundLibrary>();
@@ -815,6 +823,32 @@ TEST_F(LevelCompleteSoundTest, TheUnlockPopUpsPlayTheSoundLibrarysUnlockSounds)
     screen->StartCoroutine(screen->PlayStarRewardUnlock(0));
     RunFrames(3);
     EXPECT_EQ(Playing("ContentSound") + Playing("BonusSound"), 2) << "the part and reward pop-ups play no unlock sound";
+}
+
+// The star reveal's sound and the star-count jingle come from the game data's sound library.
+TEST_F(LevelCompleteSoundTest, TheStarSoundAndTheJingleForTheStarCountComeFromTheSoundLibrary)
+{
+    const auto source = [](const char* name) { return GameObject::Find(S(name))->GetComponent<ZelvoEngine::AudioSource>(); };
+    Ref<Game::SoundLibrary> sounds = m_Data->soundLibrary;
+    sounds->starSounds = managed::New<Game::SoundLibrary::SoundList>();
+    sounds->starSounds->Add(source("StarSound"));
+    sounds->starJingles = managed::New<Game::SoundLibrary::SoundList>();
+    sounds->starJingles->Add(source("JingleOne"));
+    sounds->starJingles->Add(source("JingleTwo"));
+    Ref<LevelCompleteScreen> screen = Show();
+    int starShots = 0;
+    std::string jingleClip;
+    for (int frame = 0; frame < 8 * 60; ++frame)
+    {
+        RunFrames(1);
+        starShots = std::max(starShots, Playing("StarSound"));
+        // The jingle's sound object goes once its clip has played.
+        if (jingleClip.empty() && screen->jingleObject)
+            if (Ref<ZelvoEngine::AudioSource> jingle = screen->jingleObject->GetComponent<ZelvoEngine::AudioSource>(); jingle && jingle->get_clip())
+                jingleClip = jingle->get_clip()->get_name()->ToUtf8();
+    }
+    EXPECT_EQ(starShots, 1) << "the completion star's reveal sounds";
+    EXPECT_EQ(jingleClip, "jingle1") << "one star: the first jingle";
 }
 
 TEST_F(LevelCompleteTest, ASpecialLevelWaitsForItsBundleBeforeItPlays)

@@ -17,6 +17,7 @@
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
 #include "Game/Tests/ScriptedAds.h"
+#include "Game/Utility/TimeLimitChallenge.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Time.h"
@@ -239,6 +240,61 @@ TEST_F(TimedLevelPlayerTest, TheLabelRefreshesEvery003SecondsOnlyAfterCommand6An
     RunFrames(6);
     EXPECT_EQ(TextOf(timerLabel->MainText), "+13.00") << "the countdown runs: the label writes nothing";
     EXPECT_EQ(TextOf(countdown->Label).substr(0, 3), "+01") << "the label drives the countdown";
+}
+
+// The run starts with Play: the director enters the running state while handling that command, so
+// the label sees the state change before the command itself.
+TEST_F(TimedLevelPlayerTest, TheLabelCountsWhileTheLevelRunsThoughPlayArrivesAfterTheStateChange)
+{
+    using Game::GameState;
+    using StateHub = Game::TypedEventHub<Game::GameStateChange>;
+    director->timeLimit = 20;
+    director->runTime = 5;
+    timerLabel->Start();
+    StateHub::Send(Game::GameStateChange(GameState::Running, GameState::Building));
+    SendCommand(Game::UiEvent::Play);
+    director->runTime = 6;
+    RunFrames(1);
+    EXPECT_EQ(TextOf(timerLabel->MainText), "+14.00") << "counting from the frame after";
+    director->runTime = 8.5f;
+    RunFrames(2);
+    EXPECT_EQ(TextOf(timerLabel->MainText), "+11.50");
+
+    StateHub::Send(Game::GameStateChange(GameState::PausedRunning, GameState::Running));
+    director->runTime = 9;
+    RunFrames(3);
+    EXPECT_EQ(TextOf(timerLabel->MainText), "+11.50") << "leaving the running state stops it";
+    StateHub::Send(Game::GameStateChange(GameState::Building, GameState::PausedRunning));
+    RunFrames(3);
+    EXPECT_EQ(TextOf(timerLabel->MainText), "+11.50") << "nor does building start it";
+}
+
+// The finish time counts in whole hundredths, truncated; extra time granted raises the limit.
+TEST_F(TimedLevelPlayerTest, ATimeLimitChallengeIsMetByAFinishWithinItsLimitInHundredths)
+{
+    Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(String::FromUtf8("Time"));
+    Ref<Game::TimeLimitChallenge> challenge = holder->AddComponent<Game::TimeLimitChallenge>();
+    challenge->timeLimit = 30;
+    challenge->Initialize();
+    EXPECT_EQ(challenge->kind, Game::LevelChallenge::kTimeKind);
+    EXPECT_EQ(challenge->GetTimeLimit(), 30.0f);
+    struct Case
+    {
+        float finish;
+        bool met;
+    };
+    for (const Case& c : {Case{29.5f, true}, Case{30.0f, true}, Case{30.009f, true}, Case{30.01f, false}, Case{31.0f, false}})
+    {
+        director->finishTime = c.finish;
+        EXPECT_EQ(challenge->IsMet(), c.met) << c.finish;
+    }
+    director->challenges->Add(challenge);
+    director->ExtendTime(2);
+    director->finishTime = 31.5f;
+    EXPECT_TRUE(challenge->IsMet()) << "two seconds granted";
+    Game::SceneRefs::gameplayDirector = nullptr;
+    EXPECT_FALSE(challenge->IsMet()) << "no director, no finish";
+    Game::SceneRefs::gameplayDirector = director;
 }
 
 TEST_F(TimedLevelPlayerTest, TheLabelHidesInALevelWithoutTime)

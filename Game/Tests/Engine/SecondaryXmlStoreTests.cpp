@@ -78,6 +78,39 @@ protected:
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
 };
 
+// Two copies of the game on one file: each save first takes in, under the lock beside the file,
+// what the other wrote, so neither copy's progress is lost and no entry goes back.
+TEST_F(SecondaryXmlStoreTest, TwoCopiesSavingOneFileKeepBothCopiesProgress)
+{
+    Ref<SecondaryXmlStore> first = OpenStore();
+    Ref<SecondaryXmlStore> second = OpenStore();
+    first->SetEntry(S("first_level"), AchievementProgress(100, true, true));
+    // The second still holds first_level at 0 from its opening.
+    second->SetEntry(S("breaker"), AchievementProgress(40, false, false));
+    second->SetEntry(S("other_copy_only"), AchievementProgress(5, false, false));
+    first->SetEntry(S("breaker"), AchievementProgress(10, false, false));
+    EXPECT_TRUE(std::filesystem::exists(Path() + ".lock"));
+
+    Ref<SecondaryXmlStore> reader = OpenStore();
+    struct Case
+    {
+        const char* id;
+        double percent;
+        bool completed, announced;
+    };
+    for (const Case& c : {Case{"first_level", 100, true, true}, Case{"breaker", 40, false, false}, Case{"other_copy_only", 5, false, false}})
+    {
+        AchievementProgress entry;
+        ASSERT_TRUE(reader->Progress->TryGetValue(S(c.id), entry)) << c.id;
+        EXPECT_EQ(entry.Percent, c.percent) << c.id;
+        EXPECT_EQ(entry.Completed, c.completed) << c.id;
+        EXPECT_EQ(entry.Announced, c.announced) << c.id;
+    }
+    AchievementProgress mine;
+    ASSERT_TRUE(first->Progress->TryGetValue(S("other_copy_only"), mine)) << "the saving copy holds what it took in";
+    EXPECT_EQ(mine.Percent, 5);
+}
+
 TEST_F(SecondaryXmlStoreTest, AFreshInstallWritesOneZeroEntryPerDefinition)
 {
     OpenStore();
