@@ -513,12 +513,12 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
-    // A second start on the first run's save: the three stars earned open the star-gated set, which
+    // A second start on the first run's save: the four stars earned open the star-gated set, which
     // the carousel shows as new once, the camera over it (the first episode, its badge gone, 6 units
     // left) and its glow half a second later; the first episode (tapped later than on the first run)
     // shows the grid as it was left, without a reveal, and level 1 at once, the story having been
     // told. A third start shows the set open, highlighted no more.
-    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 3) << "the star counter";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 4) << "the star counter";
     constexpr int kDelay = 40;
     constexpr int kSecondStartFrames = kStoryFrame + kDelay + 12;
     ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(288, kDelay), {}, 0));
