@@ -77,7 +77,8 @@ private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
         std::string error;
-        if (m_Writer != nullptr && !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, error))
+        if (m_Writer != nullptr &&
+            !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
             std::fprintf(stderr, "%s\n", error.c_str());
         InjectScriptedTouches(frame);
         if (frame == 1)

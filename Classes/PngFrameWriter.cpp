@@ -55,6 +55,12 @@ bool WriteRows(FILE* file, png_bytep* rows, int width, int height, PngFailure& f
 
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error)
 {
+    return WritePngFile(path, rgba, width, height, false, error);
+}
+
+bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                  std::string& error)
+{
     if (width <= 0 || height <= 0 || rgba == nullptr)
     {
         error = "no image to write to " + path;
@@ -69,7 +75,11 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+    {
+        const int source = bottomRowFirst ? height - 1 - y : y;
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(rgba + static_cast<size_t>(source) * static_cast<size_t>(width) * 4);
+    }
     PngFailure failure;
     const bool written = WriteRows(file, rows.data(), width, height, failure);
     const bool closed = std::fclose(file) == 0;
@@ -102,7 +112,8 @@ std::string PngFrameWriter::PathOf(uint64_t frameNumber) const
     return (std::filesystem::path(m_Folder) / name).string();
 }
 
-bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width, int height, std::string& error)
+bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                           std::string& error)
 {
-    return WritePngFile(PathOf(frameNumber), rgba, width, height, error);
+    return WritePngFile(PathOf(frameNumber), rgba, width, height, bottomRowFirst, error);
 }

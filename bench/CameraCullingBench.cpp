@@ -1,7 +1,7 @@
-// Culling 10,000 renderers in 5 layers (about half in view, the bounds of a
-// tenth of them dirty each frame) through Camera::Cull, against a bare loop in
-// the same run that tests the same world boxes against the camera's six planes
-// and the layer mask with the geometry helper. Counter "heapAllocations": heap
+// Culling 1,000, 10,000 and 100,000 renderers in 5 layers (about half in view,
+// the bounds of a tenth of them dirty each frame) through Camera::Cull, against
+// a bare loop in the same run, size by size, that tests the same world boxes
+// against the camera's six planes and the layer mask with the geometry helper. Counter "heapAllocations": heap
 // blocks the memory manager handed out per culled frame once warm. Also
 // SharedNameString copies against std::string copies of the same 24-character
 // names.
@@ -37,9 +37,7 @@
 namespace
 {
 constexpr int kBenchRendererClassID = 184;
-constexpr int kRendererCount = 10000;
 constexpr int kLayerCount = 5;
-constexpr int kDirtyPerFrame = kRendererCount / 10;
 
 class BenchRenderer : public Renderer
 {
@@ -75,7 +73,7 @@ float Next(uint32_t& state)
     return static_cast<float>(state >> 8) / 16777216.0f;
 }
 
-World MakeWorld()
+void StartWorldEngine()
 {
     StartEngineRuntime();
     SetMainThreadID();
@@ -90,12 +88,12 @@ World MakeWorld()
     CallClassPostInitCallbacks();
     BuildMessageHandlerTable();
     CreateLODGroupManager();
+}
 
-    World world;
-    GameObject& eye = CreateGameObjectWithComponents("eye", {"Transform", "Camera"});
-    world.camera = static_cast<Camera*>(eye.QueryComponentExactClass(kCameraClassID));
-    uint32_t random = 12345u;
-    for (int i = 0; i < kRendererCount; ++i)
+// Renderers are added until the scene holds `count` of them (the sizes run smallest first).
+void GrowWorld(World& world, int count, uint32_t& random)
+{
+    for (int i = static_cast<int>(world.renderers.size()); i < count; ++i)
     {
         GameObject& gameObject = CreateGameObjectWithComponents("renderer", {"Transform"});
         gameObject.SetLayer(i % kLayerCount);
@@ -111,31 +109,42 @@ World MakeWorld()
     Renderer::ProcessPendingRegistrations();
     RendererScene& scene = *GetRendererScene();
     scene.UpdateDirtyBounds();
+    world.boxes.clear();
+    world.layers.clear();
     for (int i = 0; i < scene.GetNodeCount(); ++i)
     {
         world.boxes.push_back(scene.GetBounds(i));
         world.layers.push_back(scene.GetNode(i).layer);
     }
-    world.layerMask = world.camera->GetCullingMask();
-    float farBase = 0.0f;
-    world.camera->CalculateFrustumPlanes(world.planes, world.camera->GetWorldToClipMatrix(), farBase, false,
-                                         world.camera->GetFar());
-    return world;
 }
 
-World& GetWorld()
+World& GetWorld(int count)
 {
-    static World world = MakeWorld();
+    static World world;
+    static uint32_t random = 12345u;
+    if (world.camera == nullptr)
+    {
+        StartWorldEngine();
+        GameObject& eye = CreateGameObjectWithComponents("eye", {"Transform", "Camera"});
+        world.camera = static_cast<Camera*>(eye.QueryComponentExactClass(kCameraClassID));
+        world.layerMask = world.camera->GetCullingMask();
+        float farBase = 0.0f;
+        world.camera->CalculateFrustumPlanes(world.planes, world.camera->GetWorldToClipMatrix(), farBase, false,
+                                             world.camera->GetFar());
+    }
+    if (static_cast<int>(world.renderers.size()) < count)
+        GrowWorld(world, count, random);
     return world;
 }
 
 // A tenth of the renderers change their bounds.
 void MarkTenthDirty(World& world, int& dirtyCursor)
 {
-    for (int i = 0; i < kDirtyPerFrame; ++i)
+    const int count = static_cast<int>(world.renderers.size());
+    for (int i = 0; i < count / 10; ++i)
     {
         world.renderers[static_cast<size_t>(dirtyCursor)]->MarkBoundsDirty();
-        dirtyCursor = (dirtyCursor + 1) % kRendererCount;
+        dirtyCursor = (dirtyCursor + 1) % count;
     }
 }
 
@@ -152,7 +161,7 @@ size_t CullFrame(World& world, CameraCullOutput& output)
 
 void BM_CameraCull(benchmark::State& state)
 {
-    World& world = GetWorld();
+    World& world = GetWorld(static_cast<int>(state.range(0)));
     static CameraCullOutput output;
     int dirtyCursor = 0;
     // A warm frame: the output's arrays grow to the frame's needs once.
@@ -168,16 +177,17 @@ void BM_CameraCull(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(visible = CullFrame(world, output));
     }
+    state.counters["ns_per_renderer"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     const int64_t allocations = GetMemoryManager().GetHeapAllocationCount() - before;
     state.counters["visible"] = static_cast<double>(visible);
     state.counters["heapAllocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CameraCull)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePlaneAndLayerLoop(benchmark::State& state)
 {
-    World& world = GetWorld();
+    World& world = GetWorld(static_cast<int>(state.range(0)));
     size_t visible = 0;
     for (auto _ : state)
     {
@@ -188,8 +198,16 @@ void BM_BarePlaneAndLayerLoop(benchmark::State& state)
         benchmark::DoNotOptimize(visible);
     }
     state.counters["visible"] = static_cast<double>(visible);
+    state.counters["ns_per_renderer"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Unit(benchmark::kMicrosecond);
+// Size by size, smallest first: the world grows between the sizes.
+BENCHMARK(BM_CameraCull)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // 64 different names of 24 characters.
 std::vector<std::string> Names()

@@ -2,13 +2,18 @@
 // holds 5,000 objects (2,500 game objects with their transforms, 50 roots of 49
 // children each), against the floor: loading the same level's objects from
 // their file alone (read on the loading thread, entered into the object table
-// and awoken). Both run without graphics; the files are in the page cache.
+// and awoken). Both run without graphics; the files are in the page cache. Beside them, the player
+// program's start-up to its first presented frame on the compiled demo (headless, `--frames 1
+// --screenshot 1`: a process from its start to its exit, the screenshot written), and a bare EGL
+// program's start-up to its first cleared and read-back frame of the same size (bare-egl-loop).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -153,6 +158,59 @@ void BM_LoadLevelFileAlone(benchmark::State& state)
 }
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// The compiled demo in a folder of its own, made once.
+const std::string& DemoFolder()
+{
+    static std::string folder;
+    if (!folder.empty())
+        return folder;
+    char pattern[] = "/tmp/player-program-startup-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return folder;
+    const std::string made = pattern;
+    const std::string command = std::string(SCENE_COMPILER_PROGRAM) + " " + DEMO_DESCRIPTION + " " + made +
+                                "/Demo/Data > " + made + "/compile.log 2>&1";
+    if (std::system(command.c_str()) == 0)
+        folder = made;
+    std::atexit([] { std::system(("rm -rf " + DemoFolder()).c_str()); });
+    return folder;
+}
+
+void TimeProgram(benchmark::State& state, const std::string& command)
+{
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (status != 0)
+        {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(elapsed.count());
+    }
+}
+
+void BM_PlayerProgramToFirstFrame(benchmark::State& state)
+{
+    const std::string& folder = DemoFolder();
+    if (folder.empty())
+    {
+        state.SkipWithError("the demo did not compile");
+        return;
+    }
+    // A fresh home each run, as a first start has.
+    TimeProgram(state, "cd " + folder + " && rm -rf home && XDG_DATA_HOME=" + folder + "/home HOME=" + folder +
+                           "/home " + PLAYER_PROGRAM + " --headless --frames 1 --screenshot 1 " + folder +
+                           "/first.png --bundle Demo > " + folder + "/player.log 2>&1");
+}
+
+void BM_BareEglProgramToFirstFrame(benchmark::State& state)
+{
+    TimeProgram(state, std::string(BARE_EGL_LOOP_PROGRAM) + " 1 960 640 > /dev/null");
+}
 }  // namespace
 
 // Wall time, and the time per object from it: start-up waits on the loading thread.
@@ -165,6 +223,21 @@ BENCHMARK(BM_LoadLevelFileAlone)
 BENCHMARK(BM_StartUpToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_PlayerProgramToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareEglProgramToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);

@@ -188,6 +188,13 @@ TEST(SaveFileCipherTest, MatchesThePublicKnownAnswerVectors)
     EXPECT_EQ(Hex(encrypted).substr(0, 64), "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
     EXPECT_EQ(Hex(cipher->Decrypt(encrypted, 0)), plain);
     EXPECT_MANAGED_THROW(cipher->Decrypt(FromHex(plain.substr(0, 40)), 0), managed::CryptographicException);
+
+    // A password's key and IV, derived when first used: the first 32 and the next 16 bytes of
+    // PBKDF2-HMAC-SHA1 (1000 rounds, the cipher's salt), worked out apart from the game's code.
+    Ref<Game::SaveFileCipher> derived = managed::New<Game::SaveFileCipher>(S("secret"));
+    EXPECT_EQ(Hex(derived->Encrypt(managed::NewByteArray("hello save file"))), "2f15822f0b28281150254e55964b7e16");
+    Ref<Game::SaveFileCipher> reader = managed::New<Game::SaveFileCipher>(S("secret"));
+    EXPECT_EQ(Hex(reader->Decrypt(FromHex("2f15822f0b28281150254e55964b7e16"), 0)), Hex(managed::NewByteArray("hello save file")));
 }
 
 TEST_F(SaveFileStoreTest, TheFirstSaveMovesTheFileInPlaceAndLaterOnesKeepThePreviousAsTheBackup)

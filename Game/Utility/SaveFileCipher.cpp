@@ -27,6 +27,7 @@ MANAGED_REGISTER(Game::SaveFileCipher, Game::kGameImage, "", "SaveFileCipher")
     builder.Sealed();
     MANAGED_FIELD(key).Private();
     MANAGED_FIELD(iv).Private();
+    MANAGED_FIELD(password).Private();
     MANAGED_STATIC_FIELD(hasher).Private();
     MANAGED_METHOD(Encrypt);
     MANAGED_METHOD(Decrypt);
@@ -38,17 +39,31 @@ namespace Game
 {
 managed::Ref<managed::SHA1> SaveFileCipher::hasher;
 
-SaveFileCipher::SaveFileCipher(const managed::Ref<managed::String>& password)
+SaveFileCipher::SaveFileCipher(const managed::Ref<managed::String>& password) : password(password)
 {
+    if (password.IsNull())
+        managed::Throw<managed::ArgumentNullException>("Value cannot be null.\nParameter name: password");
+}
+
+void SaveFileCipher::DeriveMissingKeyAndIv()
+{
+    if (!key.IsNull() && !iv.IsNull())
+        return;
+    // One stream: its first bytes are the key and the next the IV, derived in one pass.
     managed::Ref<managed::Rfc2898DeriveBytes> derive = managed::New<managed::Rfc2898DeriveBytes>(
         password, managed::NewByteArray(std::string_view(reinterpret_cast<const char*>(kSalt), sizeof(kSalt))),
         kIterations);
-    key = derive->GetBytes(kKeySize);
-    iv = derive->GetBytes(kIvSize);
+    const managed::Ref<managed::ByteArray> derived = derive->GetBytes(kKeySize + kIvSize);
+    const std::string_view bytes = managed::BytesOf(derived);
+    if (key.IsNull())
+        key = managed::NewByteArray(bytes.substr(0, kKeySize));
+    if (iv.IsNull())
+        iv = managed::NewByteArray(bytes.substr(kKeySize, kIvSize));
 }
 
-managed::Ref<managed::Aes> SaveFileCipher::CreateAes() const
+managed::Ref<managed::Aes> SaveFileCipher::CreateAes()
 {
+    DeriveMissingKeyAndIv();
     managed::Ref<managed::Aes> aes = managed::Aes::Create();
     aes->set_Mode(managed::CipherMode::CBC);
     aes->set_Padding(managed::PaddingMode::PKCS7);

@@ -25,12 +25,16 @@ public:
     static managed::Ref<managed::ByteArray> ComputeDigest(const managed::Ref<managed::ByteArray>& data, int32_t offset,
                                                           int32_t count);
 
+    // Derived from the password when first needed (a store that never encrypts or decrypts,
+    // or that finds no file to read, pays nothing for the derivation); set beforehand, they stay.
     managed::Ref<managed::ByteArray> key;
     managed::Ref<managed::ByteArray> iv;
+    managed::Ref<managed::String> password;
     // One hasher for every cipher: main thread only.
     static managed::Ref<managed::SHA1> hasher;
 
 private:
-    managed::Ref<managed::Aes> CreateAes() const;
+    void DeriveMissingKeyAndIv();
+    managed::Ref<managed::Aes> CreateAes();
 };
 }  // namespace Game

@@ -208,7 +208,7 @@ void DrawableLayer::ReadBack(int width, int height)
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Presented.rgba.data());
     m_Presented.width = width;
     m_Presented.height = height;
-    m_PresentedBottomUp = true;
+    m_Presented.bottomRowFirst = true;
 }
 
 void DrawableLayer::PutPresentedRowsTopFirst() const
@@ -221,8 +221,8 @@ void DrawableLayer::PutPresentedRowsTopFirst() const
                     rowBytes);
     m_ReadBuffer.width = m_Presented.width;
     m_ReadBuffer.height = m_Presented.height;
+    m_ReadBuffer.bottomRowFirst = false;
     std::swap(m_Presented, m_ReadBuffer);
-    m_PresentedBottomUp = false;
 }
 
 bool DrawableLayer::Present(Context& context)
@@ -262,7 +262,7 @@ bool DrawableLayer::Present(Context& context)
     saved.Restore();
     ++m_PresentCount;
     if (readBack && m_Observer)
-        m_Observer(GetPresentedImage(), m_PresentCount);
+        m_Observer(m_Presented, m_PresentCount);
     return shown;
 }
 }  // namespace gles

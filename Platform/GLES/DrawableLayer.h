@@ -26,12 +26,14 @@ public:
         kColorFormatRGB565,
     };
 
-    // A presented frame: RGBA8, top row first.
+    // A presented frame: RGBA8, top row first unless it says otherwise.
     struct Image
     {
         int width = 0;
         int height = 0;
         std::vector<uint8_t> rgba;
+        // The rows as GL reads them, bottom row first.
+        bool bottomRowFirst = false;
     };
     typedef std::function<void(const Image& image, uint64_t frameNumber)> PresentObserver;
 
@@ -61,11 +63,13 @@ public:
     // then reads each frame back without reordering it.
     const Image& GetPresentedImage() const
     {
-        if (m_PresentedBottomUp)
+        if (m_Presented.bottomRowFirst)
             PutPresentedRowsTopFirst();
         return m_Presented;
     }
-    // Hears every presented frame; a window's frames are then read back too.
+    // Hears every presented frame; a window's frames are then read back too. The observer gets
+    // the frame as it was read, rows bottom first, so that a frame on its way to a file is not
+    // copied again to reorder it.
     void SetPresentObserver(PresentObserver observer) { m_Observer = std::move(observer); }
 
 private:
@@ -91,8 +95,6 @@ private:
     // rows are reordered into (the two are then swapped).
     mutable Image m_Presented;
     mutable Image m_ReadBuffer;
-    // The presented rows still lie in GL's order, bottom row first.
-    mutable bool m_PresentedBottomUp = false;
     PresentObserver m_Observer;
 };
 

@@ -145,13 +145,23 @@ TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersSta
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
     uint64_t heard = 0;
-    m_Layer->SetPresentObserver([&](const gles::DrawableLayer::Image&, uint64_t frame) { heard = frame; });
+    bool heardBottomRowFirst = false;
+    uint8_t heardFirstGreen = 0;
+    m_Layer->SetPresentObserver([&](const gles::DrawableLayer::Image& image, uint64_t frame) {
+        heard = frame;
+        heardBottomRowFirst = image.bottomRowFirst;
+        heardFirstGreen = image.rgba.empty() ? 0 : image.rgba[1];
+    });
     glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
     ASSERT_TRUE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
     EXPECT_EQ(heard, 1u);
+    // The observer hears the frame as read, unreordered: its first row is the red bottom one.
+    EXPECT_TRUE(heardBottomRowFirst);
+    EXPECT_EQ(heardFirstGreen, 0);
     const gles::DrawableLayer::Image& image = m_Layer->GetPresentedImage();
     ASSERT_EQ(image.width, 8);
     ASSERT_EQ(image.height, 6);
+    EXPECT_FALSE(image.bottomRowFirst);
     EXPECT_EQ(image.rgba[1], 255) << "top row green";
     EXPECT_EQ(image.rgba[0], 0);
     const size_t lastRow = static_cast<size_t>(5 * 8 * 4);
