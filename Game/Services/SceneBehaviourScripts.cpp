@@ -1,6 +1,11 @@
 #include "Game/Services/SceneBehaviourScripts.h"
 
+#include "Game/Contraption/CharacterFace.h"
+#include "Game/Contraption/CoinBurst.h"
 #include "Game/Menus/DebrisToss.h"
+#include "Game/Menus/FeedShot.h"
+#include "Game/Menus/FeedTargetZone.h"
+#include "Game/Menus/FeedingGame.h"
 #include "Game/Menus/KeyedSilhouette.h"
 #include "Game/Services/AnimationEndNotifier.h"
 #include "Game/Services/ChildStash.h"
@@ -14,6 +19,9 @@
 #include "Game/Services/SelfDeactivator.h"
 #include "Game/Services/SharedMaterialSets.h"
 #include "Game/Services/TextureFromReference.h"
+#include "Game/Utility/IItemTrayOwner.h"
+#include "Game/Utility/ItemTray.h"
+#include "Game/Utility/ItemTraySlot.h"
 
 std::vector<managed::Class*> SceneBehaviourClasses()
 {
@@ -33,5 +41,15 @@ std::vector<managed::Class*> SceneBehaviourClasses()
         NamedEntry::StaticClass(),
         DebrisToss::StaticClass(),
         KeyedSilhouette::StaticClass(),
+        IItemTrayOwner::StaticClass(),
+        ItemTray::StaticClass(),
+        ItemTraySlot::StaticClass(),
+        CharacterFace::StaticClass(),
+        CoinBurst::StaticClass(),
+        FeedingPrizeEntry::StaticClass(),
+        FeedingSoundEntry::StaticClass(),
+        FeedingGame::StaticClass(),
+        FeedShot::StaticClass(),
+        FeedTargetZone::StaticClass(),
     };
 }

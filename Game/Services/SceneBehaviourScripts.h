@@ -1,6 +1,7 @@
 #pragma once
 // The classes of the small scene behaviours and data assets (also the menus' debris toss and
-// keyed silhouette), for the game's registration.
+// keyed silhouette, and the feeding game with its tray, face and coin burst), for the game's
+// registration.
 #include <vector>
 
 namespace managed
