@@ -6,6 +6,8 @@
 #include "Game/Menus/FeedShot.h"
 #include "Game/Menus/FeedTargetZone.h"
 #include "Game/Menus/FeedingGame.h"
+#include "Game/Menus/PrefabChildHolder.h"
+#include "Game/Menus/SpecialSceneButton.h"
 #include "Game/Menus/KeyedSilhouette.h"
 #include "Game/Services/AnimationEndNotifier.h"
 #include "Game/Services/ChildStash.h"
@@ -51,5 +53,7 @@ std::vector<managed::Class*> SceneBehaviourClasses()
         FeedingGame::StaticClass(),
         FeedShot::StaticClass(),
         FeedTargetZone::StaticClass(),
+        PrefabChildHolder::StaticClass(),
+        SpecialSceneButton::StaticClass(),
     };
 }

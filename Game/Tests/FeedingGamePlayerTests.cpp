@@ -11,10 +11,9 @@
 #include "Game/Menus/FeedShot.h"
 #include "Game/Menus/FeedTargetZone.h"
 #include "Game/Menus/FeedingGame.h"
-#include "Game/Tests/GamePlayer.h"
+#include "Game/Tests/StoredProgressPlayerTest.h"
 #include "Game/Utility/ItemTray.h"
 #include "Game/Utility/ItemTraySlot.h"
-#include "Game/Utility/SaveFileStoreHost.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Random.h"
@@ -30,23 +29,13 @@ using Game::FeedingGame;
 using Game::FeedShot;
 using Game::ProgressStore;
 
-class FeedingGamePlayerTest : public gametest::GamePlayerTest
+class FeedingGamePlayerTest : public gametest::StoredProgressPlayerTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"SaveFileStoreHost"}, gametest::ScriptObject("Settings", "SaveFileStoreHost"))));
-        ProgressStore::OpenStore(String::FromUtf8(m_Bundle.File("progress.dat")));
-        ASSERT_NO_FATAL_FAILURE(Start());
-        RunFrames(1);
+        ASSERT_NO_FATAL_FAILURE(StoredProgressPlayerTest::SetUp());
         ze::Random::set_seed(7);
-    }
-    void TearDown() override
-    {
-        QuitApplication();
-        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
-        ProgressStore::Store = nullptr;
-        Game::SaveFileStoreHost::sharedStore = nullptr;
     }
     static Ref<ze::GameObject> Object(const char* name, const Ref<ze::GameObject>& parent = nullptr)
     {
