@@ -1,7 +1,8 @@
 #include "Game/Services/AdImage.h"
 
-#include <array>
 #include <cstring>
+
+#include <zlib.h>
 
 #include "Game/Framework/GameScripts.h"
 
@@ -28,25 +29,19 @@ int32_t AdImageBigEndian(const uint8_t* at, int bytes)
     return value > 0x7fffffffu ? -1 : static_cast<int32_t>(value);
 }
 
+// zlib's check value: several times the speed of a byte table on a picture's megabytes.
 uint32_t AdImageCrc(const uint8_t* data, size_t size)
 {
-    static const auto kTable = [] {
-        std::array<uint32_t, 256> table{};
-        for (uint32_t n = 0; n < 256; ++n)
-        {
-            uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < size; ++i)
-        crc = kTable[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0)
+    {
+        const uInt step = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+        crc = crc32(crc, data, step);
+        data += step;
+        size -= step;
+    }
+    return static_cast<uint32_t>(crc);
 }
-
 // Every chunk lies inside the file and carries its right check value, the last being the end chunk.
 bool AdImagePngChunksWhole(const uint8_t* data, size_t size)
 {
