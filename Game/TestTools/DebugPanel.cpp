@@ -189,7 +189,8 @@ Ref<String> DebugPanel::Label(int32_t column, int32_t row)
     if (column == 4 && row == 0)
     {
         TestDeviceLink* link = TestDeviceLink::Get();
-        const bool registered = ProgressStore::GetBool(DebugText(kTestDeviceKey), false, ProgressStore::LocalStore, nullptr);
+        const bool registered =
+            ProgressStore::IsReady() && ProgressStore::GetBool(DebugText(kTestDeviceKey), false, ProgressStore::LocalStore, nullptr);
         const std::string state = TestDeviceBusy ? "Working" : registered ? "Unregister" : "Register";
         return DebugText(state + " | " + (link ? link->GetTestDeviceName() : std::string()));
     }
@@ -278,8 +279,18 @@ void DebugPanel::OnGUI()
     }
     // The panel's size lasts for its own drawing: the skin is shared with every other overlay.
     const int32_t size = ZelvoEngine::Mathf::FloorToInt(static_cast<float>(ZelvoEngine::Screen::get_height()) * 0.02f);
-    const int32_t labelSize = Skin->get_label()->get_fontSize();
-    const int32_t buttonSize = Skin->get_button()->get_fontSize();
+    // Restored however the pass ends, a throwing button included.
+    struct RestoreSizes
+    {
+        Ref<ZelvoEngine::GUISkin> skin;
+        int32_t label, button;
+        ~RestoreSizes()
+        {
+            skin->get_label()->set_fontSize(label);
+            skin->get_button()->set_fontSize(button);
+            ZelvoEngine::GUI::set_skin(nullptr);
+        }
+    } restore{Skin, Skin->get_label()->get_fontSize(), Skin->get_button()->get_fontSize()};
     Skin->get_label()->set_fontSize(size);
     Skin->get_button()->set_fontSize(size);
     ZelvoEngine::GUI::set_skin(Skin);
@@ -293,8 +304,5 @@ void DebugPanel::OnGUI()
     Ref<String> b = GameConfig::Current()->get_StringB(), e = GameConfig::get_StringE();
     ZelvoEngine::GUI::Label(ZelvoEngine::Rect{0.9f * w, 0.9f * h, 0.1f * w, 0.1f * h},
                             DebugText("Build " + (b ? b->ToUtf8() : std::string()) + " / " + (e ? e->ToUtf8() : std::string()) + " "));
-    Skin->get_label()->set_fontSize(labelSize);
-    Skin->get_button()->set_fontSize(buttonSize);
-    ZelvoEngine::GUI::set_skin(nullptr);
 }
 }  // namespace Game
