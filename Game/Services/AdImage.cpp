@@ -143,7 +143,8 @@ Ref<ZelvoEngine::Texture2D> AdImage::Decode(const Ref<managed::Array<uint8_t>>& 
         return nullptr;
     Ref<managed::Array<uint8_t>> copy = managed::Array<uint8_t>::New(length);
     std::memcpy(copy->Data(), bytes->Data(), static_cast<size_t>(length));
-    Ref<ZelvoEngine::Texture2D> picture = ZelvoEngine::Texture2D::Create(1, 1);
+    // An ad is drawn at about its own size: no mipmap chain to build for it.
+    Ref<ZelvoEngine::Texture2D> picture = ZelvoEngine::Texture2D::CreateWithFormat(1, 1, ZelvoEngine::TextureFormat::ARGB32, false);
     // A picture that does not decode becomes the engine's error image, of another size than its
     // header says (a damaged 8 x 8 picture would pass as that image: harmless).
     if (!picture->LoadImage(copy) || picture->get_width() != width || picture->get_height() != height)

@@ -233,3 +233,21 @@ TEST_F(FeedingGamePlayerTest, AShotEnteringTheMouthTriggerFeedsItsItemOnce)
     mouth->OnTriggerEnter(Object("Other")->AddComponent<ze::BoxCollider>());
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "an object without a shot is ignored";
 }
+
+TEST_F(FeedingGamePlayerTest, APressOnASlotAimsTheCharacterAndATrayResetCancelsTheDrag)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({{"treat", 5}}, 10));
+    Ref<Game::ItemTraySlot> slot = tray->slots->get_Item(0);
+    slot->OnInputEvent(Game::InputEvent(Game::InputEvent::kPress, 10, 10, 0));
+    EXPECT_TRUE(face->aiming);
+    EXPECT_EQ(face->get_Expression(), FeedingGame::kAnticipation);
+    EXPECT_EQ(tray->dragged.Get(), slot.Get()) << "the dragged slot follows the pointer";
+    EXPECT_FALSE(game->idleEnabled);
+    game->OnTrayReset(true);
+    EXPECT_FALSE(face->aiming);
+    EXPECT_EQ(face->get_Expression(), FeedingGame::kNeutral);
+    EXPECT_FALSE(tray->dragged);
+    EXPECT_TRUE(game->idleEnabled);
+    game->OnItemDropped(slot, 0, 0, 0);
+    EXPECT_FALSE(game->shotInFlight) << "no shot without the cameras to place it";
+}

@@ -9,6 +9,7 @@ MANAGED_REGISTER(Game::ItemTray, Game::kGameImage, "", "ItemTray")
 {
     MANAGED_FIELD(owner).Private();
     MANAGED_FIELD(slots).Private();
+    MANAGED_FIELD(dragged).Private();
     MANAGED_FIELD(spacing);
     MANAGED_FIELD(slotScale);
     MANAGED_METHOD(SetOwner);
@@ -17,6 +18,7 @@ MANAGED_REGISTER(Game::ItemTray, Game::kGameImage, "", "ItemTray")
     MANAGED_METHOD(Remove);
     MANAGED_METHOD(ResetSlots);
     MANAGED_METHOD(Layout);
+    MANAGED_METHOD(Update);
     MANAGED_METHOD(DragBegan);
     MANAGED_METHOD(DragMoved);
     MANAGED_METHOD(DragCancelled);
@@ -47,6 +49,8 @@ void ItemTray::Remove(Ref<ItemTraySlot> slot)
 {
     if (!slot)
         return;
+    if (dragged.Get() == slot.Get())
+        dragged = nullptr;
     slot->tray = nullptr;
     slots->Remove(slot);
     ZelvoEngine::Object::Destroy(slot->get_gameObject().Get());
@@ -65,6 +69,12 @@ void ItemTray::Layout()
     for (int32_t i = 0; i < slots->get_Count(); ++i)
         if (Ref<ItemTraySlot> slot = slots->get_Item(i))
             slot->get_transform()->set_localPosition(ZelvoEngine::Vector3{static_cast<float>(i) * spacing, 0, 0});
+}
+
+void ItemTray::Update()
+{
+    if (Ref<ItemTraySlot> slot = dragged)
+        slot->FollowPointer();
 }
 
 void ItemTray::DragBegan(Ref<ItemTraySlot> slot)

@@ -17,6 +17,8 @@ public:
 
     managed::Ref<IItemTrayOwner> owner;
     managed::Ref<SlotList> slots;
+    // The slot being dragged: only it follows the pointer.
+    managed::Ref<ItemTraySlot> dragged;
     float spacing = 2.0f;
     float slotScale = 1.0f;
 
@@ -30,6 +32,7 @@ public:
     // Every slot drops a drag in progress and returns to its place.
     void ResetSlots();
     void Layout();
+    void Update();
 
     // From the slots.
     void DragBegan(managed::Ref<ItemTraySlot> slot);

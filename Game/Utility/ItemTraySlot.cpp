@@ -20,7 +20,7 @@ MANAGED_REGISTER(Game::ItemTraySlot, Game::kGameImage, "", "ItemTraySlot")
     MANAGED_METHOD(SetItem);
     MANAGED_METHOD(get_Item);
     MANAGED_METHOD(OnInputEvent).Virtual();
-    MANAGED_METHOD(Update);
+    MANAGED_METHOD(FollowPointer);
     MANAGED_METHOD(ResetDrag);
 }
 
@@ -43,7 +43,10 @@ void ItemTraySlot::OnInputEvent(InputEvent event)
         return;
     dragging = true;
     if (tray)
+    {
+        tray->dragged = Ref<ItemTraySlot>(this);
         tray->DragBegan(Ref<ItemTraySlot>(this));
+    }
 }
 
 ZelvoEngine::Vector3 ItemTraySlot::PointerWorldPoint(float x, float y)
@@ -54,7 +57,7 @@ ZelvoEngine::Vector3 ItemTraySlot::PointerWorldPoint(float x, float y)
     return camera->ScreenToWorldPoint(ZelvoEngine::Vector3{x, y, 0});
 }
 
-void ItemTraySlot::Update()
+void ItemTraySlot::FollowPointer()
 {
     if (!dragging)
         return;
@@ -87,6 +90,8 @@ void ItemTraySlot::ResetDrag()
 void ItemTraySlot::EndDrag()
 {
     dragging = false;
+    if (tray && tray->dragged.Get() == this)
+        tray->dragged = nullptr;
     if (visual)
         visual->get_transform()->set_localPosition(visualHome);
 }

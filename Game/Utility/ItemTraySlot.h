@@ -28,7 +28,8 @@ public:
     void SetItem(managed::Ref<ZelvoEngine::GameObject> itemVisual, managed::Ref<ConsumableItem> itemRecord, float scale);
     managed::Ref<ConsumableItem> get_Item() { return item; }
     void OnInputEvent(InputEvent event) override;
-    void Update();
+    // The tray calls it every frame while this slot is dragged.
+    void FollowPointer();
     void ResetDrag();
 
 private:
