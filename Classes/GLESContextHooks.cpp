@@ -5,6 +5,7 @@
 #include "Classes/PlatformUtilities.h"
 #include "Classes/SystemInformation.h"
 #include "Classes/Zelvo/DisplayManager.h"
+#include "Classes/Zelvo/GlesHelper.h"
 #include "Platform/GLES/Context.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -82,5 +83,6 @@ void InstallGfxDeviceShellHooks()
     hooks.getDeviceGeneration = &DeviceGeneration;
     hooks.isSystemVersionInRange = &PlatformUtilities::IsSystemVersionInRange;
     hooks.presentFrame = &PresentFrame;
+    hooks.beginFrame = &BindMainBuffersAtFrameStartGLES;
     SetGfxDeviceShellHooks(hooks);
 }

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <random>
@@ -77,6 +78,30 @@ inline const std::vector<Operation>& Prefill(int thread = 0)
     return prefills[thread % 8];
 }
 
+// The wide trace: 28,672 slots (about 14,000 blocks live once it settles),
+// sizes spread evenly over the powers of two from 16 bytes to 64 KiB, each
+// block living until a later operation lands on its slot.
+constexpr size_t kWideSlots = 28672;
+
+inline std::vector<Operation> MakeWideTrace(unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> log2Size(4.0, 16.0);
+    std::vector<Operation> result;
+    std::vector<bool> odd(kWideSlots, false);
+    auto size = [&]() { return static_cast<size_t>(std::exp2(log2Size(random))); };
+    for (int i = 0; i < 200000; ++i)
+    {
+        size_t slot = random() % kWideSlots;
+        result.push_back({size(), slot});
+        odd[slot] = !odd[slot];
+    }
+    for (size_t slot = 0; slot < kWideSlots; ++slot)
+        if (odd[slot])
+            result.push_back({size(), slot});
+    return result;
+}
+
 template <class Heap>
 void Replay(Heap& heap, std::vector<void*>& slots, const std::vector<Operation>& operations)
 {
@@ -125,6 +150,19 @@ void RunSteadyTrace(benchmark::State& state, Heap& heap)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(trace.size()));
 }
 
+// Passes on the wide trace, after one pass that fills about half its slots.
+template <class Heap>
+void RunWideTrace(benchmark::State& state, Heap& heap)
+{
+    static const std::vector<Operation> trace = MakeWideTrace(13579);
+    std::vector<void*> slots(kWideSlots, nullptr);
+    Replay(heap, slots, trace);
+    for (auto _ : state)
+        Replay(heap, slots, trace);
+    Drain(heap, slots);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(trace.size()));
+}
+
 // Passes start and end with no live block, so a heap that gives memory back
 // when it runs empty does so at the end of every pass.
 template <class Heap>
@@ -157,6 +195,31 @@ void RunPairs(benchmark::State& state, Heap& heap, size_t size)
         KeepBlock(block);
         heap.Free(block);
     }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Blocks of 16 B to 1 KiB that live a while: each step frees the block
+// allocated 256 steps before and allocates one in its place, so that a heap
+// cannot hand the block just freed straight back (as it can to a pair).
+constexpr size_t kDelayedFreeRing = 256;
+
+template <class Heap>
+void RunDelayedFrees(benchmark::State& state, Heap& heap)
+{
+    std::vector<void*> ring(kDelayedFreeRing, nullptr);
+    size_t step = 0;
+    for (void*& block : ring)
+        block = heap.Allocate(16 + (step++ * 37) % 1009);
+    for (auto _ : state)
+    {
+        void*& block = ring[step % kDelayedFreeRing];
+        heap.Free(block);
+        block = heap.Allocate(16 + (step * 37) % 1009);
+        KeepBlock(block);
+        ++step;
+    }
+    for (void* block : ring)
+        heap.Free(block);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -10,6 +10,8 @@
 // FillDrain: passes start and end with no live block, so the dynamic heap
 //   gives its pools back at the end of each pass and takes them again in the
 //   next (the system heap keeps its memory).
+// Wide: the second game-like trace, 16 B to 64 KiB spread evenly over the
+//   powers of two, with about 14,000 blocks live.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +82,18 @@ void BM_DynamicHeapUnlocked_FillDrain(benchmark::State& state)
     RunFillDrainTrace(state, heap);
 }
 
+void BM_SystemMalloc_Wide(benchmark::State& state)
+{
+    SystemHeap heap;
+    RunWideTrace(state, heap);
+}
+
+void BM_DynamicHeapLocked_Wide(benchmark::State& state)
+{
+    DynamicHeap heap(true);
+    RunWideTrace(state, heap);
+}
+
 void BM_DynamicHeapShared_Steady(benchmark::State& state)
 {
     RunSteadyTrace(state, *g_SharedHeap);
@@ -97,6 +111,8 @@ BENCHMARK(BM_DynamicHeapUnlocked_Steady)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_SystemMalloc_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_DynamicHeapLocked_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_DynamicHeapUnlocked_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_SystemMalloc_Wide)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_DynamicHeapLocked_Wide)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 namespace
 {

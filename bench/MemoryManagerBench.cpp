@@ -155,6 +155,18 @@ void BM_LabelledBatch(benchmark::State& state)
     RunMixedBatch(state, heap);
 }
 
+void BM_MallocDelayedFrees(benchmark::State& state)
+{
+    SystemHeap heap;
+    RunDelayedFrees(state, heap);
+}
+
+void BM_LabelledDelayedFrees(benchmark::State& state)
+{
+    LabelledHeap heap;
+    RunDelayedFrees(state, heap);
+}
+
 void PairSizes(benchmark::internal::Benchmark* benchmark)
 {
     for (int size : {16, 32, 256, 1024, 4096})
@@ -169,6 +181,8 @@ BENCHMARK(BM_GlobalNewDelete)->Arg(32)->Arg(256)->Arg(4096);
 BENCHMARK(BM_TempAllocFree)->Arg(32)->Arg(256)->Arg(4096);
 BENCHMARK(BM_MallocBatch);
 BENCHMARK(BM_LabelledBatch);
+BENCHMARK(BM_MallocDelayedFrees);
+BENCHMARK(BM_LabelledDelayedFrees);
 BENCHMARK(BM_MallocFree)->Arg(64)->Threads(4)->UseRealTime();
 BENCHMARK(BM_LabelledAllocateFree)->Arg(64)->Threads(4)->UseRealTime();
 

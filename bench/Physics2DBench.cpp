@@ -1,5 +1,6 @@
-// One fixed step (0.02 s) of 1,000 dynamic 2D bodies (boxes and circles)
-// piled on edge colliders in a box-shaped pit, built twice in one run:
+// One fixed step (0.02 s) of 250, 1,000 or 4,000 dynamic 2D bodies (boxes
+// and circles, 25 to a row) piled on edge colliders in a box-shaped pit,
+// built twice in one run:
 // - through the engine: game objects with rigid bodies, colliders and an
 //   empty receiver of the six 2D contact messages, stepped by the 2D manager,
 //   which writes every pose back into its transform and delivers the step's
@@ -12,7 +13,8 @@
 // the next, and reports the overhead. EngineWorldAgainstRawBox2D does the same
 // with the engine's world stepped by b2World::Step alone (its contact listener
 // and filter attached, no write-back, no messages), which splits the overhead
-// into the world step and what the manager adds after it.
+// into the world step and what the manager adds after it. Both also report
+// the engine's cost per body, which should not grow with the count.
 
 #include <benchmark/benchmark.h>
 
@@ -45,8 +47,7 @@
 namespace
 {
 constexpr int kColumns = 25;
-constexpr int kRows = 40;
-constexpr int kBodies = kColumns * kRows;
+constexpr int kDefaultBodies = 1000;
 constexpr float kSpacing = 1.1f;
 constexpr float kStep = 0.02f;
 constexpr int kWarmUpSteps = 150;
@@ -74,7 +75,7 @@ bool IsCircle(int i)
 class RawPile
 {
 public:
-    RawPile() : m_World(b2Vec2(0.0f, -9.81f))
+    explicit RawPile(int bodies) : m_World(b2Vec2(0.0f, -9.81f))
     {
         const b2BodyDef groundDefinition;
         b2Body* ground = m_World.CreateBody(&groundDefinition);
@@ -93,7 +94,7 @@ public:
         box.m_radius = 0.01f;
         b2CircleShape circle;
         circle.m_radius = 0.5f;
-        for (int i = 0; i < kBodies; ++i)
+        for (int i = 0; i < bodies; ++i)
         {
             b2BodyDef definition;
             definition.type = b2_dynamicBody;
@@ -168,7 +169,7 @@ void StartEngine()
 class EnginePile
 {
 public:
-    EnginePile()
+    explicit EnginePile(int bodies)
     {
         StartEngine();
         m_Pit = &CreateGameObjectWithComponents("pit", {"Transform", "EdgeCollider2D"});
@@ -177,7 +178,7 @@ public:
             pit.emplace_back(point.x, point.y);
         static_cast<EdgeCollider2D*>(m_Pit->QueryComponentExactClass(kEdgeCollider2DClassID))
             ->SetPoints(pit.data(), int(pit.size()));
-        for (int i = 0; i < kBodies; ++i)
+        for (int i = 0; i < bodies; ++i)
         {
             GameObject& body = CreateGameObjectWithComponents("body", {"Transform"});
             const b2Vec2 position = BodyPosition(i);
@@ -221,7 +222,7 @@ template <class Pile>
 void SteppedAlone(benchmark::State& state)
 {
     StartEngine(); // the same process state for both kinds
-    Pile pile;
+    Pile pile(kDefaultBodies);
     for (auto _ : state)
         pile.Step();
     state.counters["contacts"] = pile.Contacts();
@@ -235,6 +236,8 @@ void ReportOverhead(benchmark::State& state, const alternatingpair::SideTimes& t
     state.counters["engine_us"] = engineMicroseconds;
     state.counters["raw_us"] = rawMicroseconds;
     state.counters["overhead_pct"] = (engineMicroseconds / rawMicroseconds - 1.0) * 100.0;
+    state.counters["engine_ns_per_body"] = engineMicroseconds * 1e3 / double(state.range(0));
+    state.counters["raw_ns_per_body"] = rawMicroseconds * 1e3 / double(state.range(0));
     state.counters["contacts"] = engine.Contacts();
     state.counters["raw_contacts"] = raw.Contacts();
 }
@@ -242,8 +245,8 @@ void ReportOverhead(benchmark::State& state, const alternatingpair::SideTimes& t
 void EngineAgainstRawBox2D(benchmark::State& state)
 {
     StartEngine();
-    EnginePile engine;
-    RawPile raw;
+    EnginePile engine(int(state.range(0)));
+    RawPile raw(int(state.range(0)));
     ReportOverhead(state, alternatingpair::TimeAlternating(state, [&] { engine.Step(); }, [&] { raw.Step(); }), engine,
                    raw);
 }
@@ -251,8 +254,8 @@ void EngineAgainstRawBox2D(benchmark::State& state)
 void EngineWorldAgainstRawBox2D(benchmark::State& state)
 {
     StartEngine();
-    EnginePile engine;
-    RawPile raw;
+    EnginePile engine(int(state.range(0)));
+    RawPile raw(int(state.range(0)));
     ReportOverhead(state,
                    alternatingpair::TimeAlternating(state, [&] { engine.StepWorldOnly(); }, [&] { raw.Step(); }),
                    engine, raw);
@@ -265,11 +268,17 @@ double Minimum(const std::vector<double>& values)
 }
 
 BENCHMARK(EngineAgainstRawBox2D)
+    ->Arg(250)
+    ->Arg(kDefaultBodies)
+    ->Arg(4000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK(EngineWorldAgainstRawBox2D)
+    ->Arg(250)
+    ->Arg(kDefaultBodies)
+    ->Arg(4000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

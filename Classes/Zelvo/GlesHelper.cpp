@@ -488,15 +488,34 @@ void PresentScreenGLES(ZelvoDisplaySurfaceGLES* surface)
     surface->context->PresentRenderbuffer(GL_RENDERBUFFER);
 }
 
-void BindMainBuffersForFrameGLES()
+namespace
+{
+void BindMainBuffersGLES()
 {
     DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
     ZelvoDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr;
-    if (surface == nullptr)
-        return;
-    // The real device binds them: taken from the render thread for that when there is one.
-    RenderThreadBorrow borrow;
-    SetRenderTargetAndBackBufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer);
+    if (surface != nullptr)
+        SetRenderTargetAndBackBufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer);
+}
+
+bool DrawsOnRenderThread()
+{
+    return GetGfxThreadingMode() == kGfxThreadingModeThreaded;
+}
+}  // namespace
+
+void BindMainBuffersForFrameGLES()
+{
+    // A render thread binds them itself as its frame begins: taking the device from it here would
+    // wait for the frame before, every frame.
+    if (!DrawsOnRenderThread())
+        BindMainBuffersGLES();
+}
+
+void BindMainBuffersAtFrameStartGLES()
+{
+    if (DrawsOnRenderThread())
+        BindMainBuffersGLES();
 }
 
 void BeginDisplayFrameGLES(ZelvoDisplaySurfaceGLES*) {}

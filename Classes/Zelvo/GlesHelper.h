@@ -61,6 +61,8 @@ void PreparePresentGLES(ZelvoDisplaySurfaceGLES* surface);
 void PresentScreenGLES(ZelvoDisplaySurfaceGLES* surface);
 // Before each frame: the main display's engine buffers become the render target and back buffer.
 void BindMainBuffersForFrameGLES();
+// The device's frame-start hook: with a render thread, the binding above happens there.
+void BindMainBuffersAtFrameStartGLES();
 // Nothing to do per display frame under OpenGL ES.
 void BeginDisplayFrameGLES(ZelvoDisplaySurfaceGLES* surface);
 void EndDisplayFrameGLES(ZelvoDisplaySurfaceGLES* surface);

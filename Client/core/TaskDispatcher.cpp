@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -9,9 +10,7 @@
 
 #include "Quillon/source/lang/AutoreleasePool.h"
 #include "Quillon/source/lang/Log.h"
-#include "Quillon/source/lang/Mutex.h"
 #include "Quillon/source/lang/Ptr.h"
-#include "Quillon/source/lang/Signal.h"
 #include "Quillon/source/lang/Thread.h"
 
 namespace svc {
@@ -30,6 +29,8 @@ public:
     }
 
     void enqueue(const Job& job);
+    // Called under the mutex.
+    void startWorker();
     void clearQueue();
     void shutdown();
     void removeWorker(const WorkingThread* worker);
@@ -39,13 +40,28 @@ public:
     std::deque<Job> queue;
     std::vector<lang::Ptr<WorkingThread>> workers;
     // Guards the queue, the worker list, `closing` and the workers' `running`.
-    lang::Mutex mutex;
-    lang::Signal signal;
+    // A plain (not recursive) mutex with a condition that idle workers wait
+    // on: no operation takes it twice, and the queue's hand-over is then as
+    // cheap as a bare queue's.
+    std::mutex mutex;
+    // Notified when a job is queued, and for all when workers must look
+    // again (shutdown, a cleared queue).
+    std::condition_variable changed;
+    // Workers asleep on `changed`: a job queued while none is needs no notify.
+    size_t sleepingWorkers = 0;
     const size_t maxThreads;
     const size_t persistentThreads;
     const bool waitOnDestroy;
     const bool cancelPendingOnDestroy;
     bool closing = false;
+    // A dispatcher of one worker moves every queued job to the batch at
+    // once, and the worker takes them from there under a lock of their own
+    // that producers never wait on: a busy queue is then contended once per
+    // batch, not once per job. The batch's jobs are still queued (older than
+    // the queue's): they count as pending and a clearing drops them.
+    // Taken after `mutex` when both are held.
+    std::deque<Job> batch;
+    std::mutex batchMutex;
 };
 
 class TaskDispatcher::Impl::WorkingThread : public lang::Object
@@ -79,6 +95,7 @@ public:
 
 private:
     static void run(const Job& job);
+    bool takeFromBatch(Job& job);
 };
 
 void TaskDispatcher::Impl::WorkingThread::run(const Job& job)
@@ -97,55 +114,75 @@ void TaskDispatcher::Impl::WorkingThread::run(const Job& job)
 
 void TaskDispatcher::Impl::WorkingThread::doJob()
 {
-    bool waitFirst = false;
     while (true)
     {
-        if (waitFirst)
-            impl->signal.wait();
         Job job;
+        if (takeFromBatch(job))
         {
-            lang::Mutex::Lock lock(impl->mutex);
-            if (!running)
-                break;
-            if (!impl->queue.empty())
+            run(job);
+            continue;
+        }
+        {
+            std::unique_lock<std::mutex> lock(impl->mutex);
+            while (impl->queue.empty() && !exitWhenIdle.load(std::memory_order_acquire))
             {
-                job = std::move(impl->queue.front());
-                impl->queue.pop_front();
-                waitFirst = impl->queue.empty() && !exitWhenIdle.load(std::memory_order_acquire);
+                ++impl->sleepingWorkers;
+                impl->changed.wait(lock);
+                --impl->sleepingWorkers;
             }
-            else if (exitWhenIdle.load(std::memory_order_acquire))
+            if (impl->queue.empty())
             {
                 running = false;
                 break;
             }
-            else
+            if (impl->maxThreads == 1 && impl->queue.size() > 1)
             {
-                impl->signal.reset();
-                waitFirst = true;
+                std::lock_guard<std::mutex> batchLock(impl->batchMutex);
+                impl->batch.swap(impl->queue);
                 continue;
             }
+            job = std::move(impl->queue.front());
+            impl->queue.pop_front();
         }
         run(job);
     }
     impl->removeWorker(this);
 }
 
+bool TaskDispatcher::Impl::WorkingThread::takeFromBatch(Job& job)
+{
+    std::lock_guard<std::mutex> lock(impl->batchMutex);
+    if (impl->batch.empty())
+        return false;
+    job = std::move(impl->batch.front());
+    impl->batch.pop_front();
+    return true;
+}
+
 void TaskDispatcher::Impl::enqueue(const Job& job)
 {
-    lang::Mutex::Lock lock(mutex);
-    if (closing)
-        return;
-    queue.push_back(job);
-    if (!workers.empty() && workers.size() >= maxThreads)
+    // Copied before the lock, so that the workers wait on it no longer than
+    // the queue's own change takes.
+    Job queued(job);
+    bool wake = false;
     {
-        const bool anyRunning = std::any_of(workers.begin(), workers.end(),
-                                            [](const lang::Ptr<WorkingThread>& worker) { return worker->running; });
-        if (anyRunning)
-        {
-            signal.set();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (closing)
             return;
-        }
+        queue.push_back(std::move(queued));
+        if (workers.empty() || workers.size() < maxThreads ||
+            !std::any_of(workers.begin(), workers.end(),
+                         [](const lang::Ptr<WorkingThread>& worker) { return worker->running; }))
+            startWorker();
+        wake = sleepingWorkers != 0;
     }
+    // Outside the lock: the woken worker does not stop at once on the mutex.
+    if (wake)
+        changed.notify_one();
+}
+
+void TaskDispatcher::Impl::startWorker()
+{
     const size_t persistent = static_cast<size_t>(
         std::count_if(workers.begin(), workers.end(), [](const lang::Ptr<WorkingThread>& worker) {
             return !worker->exitWhenIdle.load(std::memory_order_acquire);
@@ -153,17 +190,19 @@ void TaskDispatcher::Impl::enqueue(const Job& job)
     lang::Ptr<WorkingThread> worker = new WorkingThread(shared_from_this(), persistent >= persistentThreads);
     worker->start();
     workers.push_back(worker);
-    signal.set();
 }
 
 void TaskDispatcher::Impl::clearQueue()
 {
     std::deque<Job> dropped;
+    std::deque<Job> droppedBatch;
     {
-        lang::Mutex::Lock lock(mutex);
+        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<std::mutex> batchLock(batchMutex);
         dropped.swap(queue);
-        signal.set();
+        droppedBatch.swap(batch);
     }
+    changed.notify_all();
     // Destroyed outside the lock: a job's captures may do anything when they go.
 }
 
@@ -171,7 +210,7 @@ void TaskDispatcher::Impl::shutdown()
 {
     std::vector<lang::Ptr<WorkingThread>> joining;
     {
-        lang::Mutex::Lock lock(mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         if (closing && workers.empty())
         {
             if (queue.empty())
@@ -184,8 +223,8 @@ void TaskDispatcher::Impl::shutdown()
                 worker->exitWhenIdle.store(true, std::memory_order_release);
         }
         joining = workers;
-        signal.set();
     }
+    changed.notify_all();
     for (const lang::Ptr<WorkingThread>& worker : joining)
         worker->join();
 }
@@ -193,7 +232,7 @@ void TaskDispatcher::Impl::shutdown()
 void TaskDispatcher::Impl::removeWorker(const WorkingThread* worker)
 {
     lang::Ptr<WorkingThread> removed;
-    lang::Mutex::Lock lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     auto found = std::find_if(workers.begin(), workers.end(),
                               [worker](const lang::Ptr<WorkingThread>& listed) { return listed.get() == worker; });
     if (found != workers.end())
@@ -207,13 +246,13 @@ void TaskDispatcher::Impl::deferredDelete(std::shared_ptr<Impl> impl)
 {
     bool hasWorkers = false;
     {
-        lang::Mutex::Lock lock(impl->mutex);
+        std::lock_guard<std::mutex> lock(impl->mutex);
         impl->closing = true;
     }
     if (impl->cancelPendingOnDestroy)
         impl->clearQueue();
     {
-        lang::Mutex::Lock lock(impl->mutex);
+        std::lock_guard<std::mutex> lock(impl->mutex);
         hasWorkers = !impl->workers.empty();
     }
     if (hasWorkers && !impl->waitOnDestroy)
@@ -265,14 +304,15 @@ void TaskDispatcher::shutdown()
 
 size_t TaskDispatcher::getThreadCount()
 {
-    lang::Mutex::Lock lock(m_impl->mutex);
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->workers.size();
 }
 
 size_t TaskDispatcher::getPendingCount()
 {
-    lang::Mutex::Lock lock(m_impl->mutex);
-    return m_impl->queue.size();
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard<std::mutex> batchLock(m_impl->batchMutex);
+    return m_impl->queue.size() + m_impl->batch.size();
 }
 
 }

@@ -1,11 +1,14 @@
 #include "Game/Services/OnlineServices.h"
 
+#include <memory>
+
 #include "Client/channel/Channel.h"
 #include "Bindings/script/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/AdPlacements.h"
+#include "Game/Services/CloudTestDeviceLink.h"
 #include "Game/Services/GameAds.h"
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceStorage.h"
@@ -85,6 +88,9 @@ using managed::String;
 
 Ref<String> ServiceText(const char* text) { return String::FromUtf8(text); }
 
+// The test-device overlay's link while the client runs with the debug flag.
+std::unique_ptr<CloudTestDeviceLink> g_TestDeviceLink;
+
 Ref<ZelvoEngine::AudioClip> LoadClipFromResources(Ref<String> path)
 {
     return managed::As<ZelvoEngine::AudioClip>(ZelvoEngine::Resources::Load(std::move(path)));
@@ -163,7 +169,10 @@ void OnlineServices::StartClient()
     cloudStorage->service = serviceManager->getStorage(1);
     storage = cloudStorage;
     if (GameConfig::get_FlagD())
+    {
         testDeviceText = Svc::TestDevice::getDeviceCode();
+        InstallTestDeviceLink(account);
+    }
     clientAds->SetStateListener(ClientAdsService::StateListener::FromFunction(&RaiseAdStateChanged));
     clientAds->SetResultListener(ClientAdsService::ResultListener::FromFunction(&RaiseAdEvent));
     // The app tracking getter makes a new service on every call: the game asks once.
@@ -217,6 +226,7 @@ void OnlineServices::OnDestroy()
 // folders as it ends: it must end before the program's own statics do.
 void OnlineServices::CloseAdsAndChannel()
 {
+    UninstallTestDeviceLink();
     if (Ref<ClientAdsService> clientAds = managed::As<ClientAdsService>(ads))
         clientAds->Close();
     if (appTrack)
@@ -234,6 +244,24 @@ void OnlineServices::CloseAdsAndChannel()
     AdsState::ready = false;
     // Its listener went with the callbacks: a later instance sets the placements up again.
     AdPlacements::Reset();
+}
+
+void OnlineServices::InstallTestDeviceLink(const Ref<CloudIdentity>& account)
+{
+    if (!account || !account->service)
+        return;
+    UninstallTestDeviceLink();
+    g_TestDeviceLink = std::make_unique<CloudTestDeviceLink>(managed::New<Svc::TestDevice>(Ref<Svc::Identity>(account->service)));
+    TestDeviceLink::Install(g_TestDeviceLink.get());
+}
+
+void OnlineServices::UninstallTestDeviceLink()
+{
+    if (!g_TestDeviceLink)
+        return;
+    if (TestDeviceLink::Get() == g_TestDeviceLink.get())
+        TestDeviceLink::Install(nullptr);
+    g_TestDeviceLink.reset();
 }
 
 Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefaultServerAddress(); }

@@ -138,6 +138,9 @@ public:
 private:
     static void StartClient();
     static void CloseAdsAndChannel();
+    // The test-device overlay's link over the client's test device (the debug flag's).
+    static void InstallTestDeviceLink(const managed::Ref<CloudIdentity>& account);
+    static void UninstallTestDeviceLink();
     static managed::Ref<managed::String> SelectConfigText(managed::Ref<Table>& table, const char* const (&texts)[6]);
 };
 }  // namespace Game

@@ -81,6 +81,7 @@ MANAGED_REGISTER(Game::CrossPromoPanel, Game::kGameImage, "", "CrossPromoPanel")
     MANAGED_NATIVE_FIELD(overlayMeshes);
     MANAGED_NATIVE_FIELD(tileMeshes);
     MANAGED_NATIVE_FIELD(badgeMeshes);
+    MANAGED_NATIVE_FIELD(hostViewInverse);
     MANAGED_NATIVE_FIELD(touchSamples);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);

@@ -5,8 +5,9 @@
 // the panel's placement, and the atlases and bitmap fonts it names, downloaded through the disk
 // cache. A download error sets `failed`, invalid content `error`; either ends the load with one
 // failure report and the panel unloaded. It draws itself after the camera (OnPostRender) with
-// immediate-mode meshes in layout units (screen pixels / `scale`, origin top left, y down); the
-// meshes are built once per load and per resume.
+// immediate-mode meshes in layout units (screen pixels / `scale`, origin top left, y down), in
+// screen space whatever the hosting camera's view and projection; the meshes are built once per
+// load and per resume.
 // States: 0 empty, 1 initial, 2 handle drag, 3 closing, 4 closed, 5 opening, 6 open, 7 handle appearing.
 #include <map>
 #include <string>
@@ -174,6 +175,8 @@ public:
     MeshGroups overlayMeshes;
     MeshGroups tileMeshes;
     MeshGroups badgeMeshes;
+    // The inverse of the hosting camera's view while the panel draws.
+    ZelvoEngine::Matrix4x4 hostViewInverse = ZelvoEngine::Matrix4x4::get_identity();
 
     struct TouchSample
     {
@@ -222,5 +225,7 @@ private:
     void DrawImage(const managed::Ref<PromoImage>& image, const ZelvoEngine::Matrix4x4& matrix);
     void DrawGrid();
     void DrawDots();
+    void DrawPanel();
+    void DrawNow(const managed::Ref<ZelvoEngine::Mesh>& mesh, const ZelvoEngine::Matrix4x4& matrix);
 };
 }  // namespace Game

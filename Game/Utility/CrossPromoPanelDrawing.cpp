@@ -11,6 +11,7 @@
 #include "Game/Utility/PromoImage.h"
 #include "Game/Utility/PromoTile.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Rendering/GL.h"
@@ -35,6 +36,7 @@ const char* const kDimShader = "Sprites/Default";
 // Devices whose clip depth runs from 0 to 1.
 const char* const kZeroToOneDepthDevices[2] = {"Direct3D", "Metal"};
 constexpr int32_t kDimTriangles[6] = {0, 1, 2, 2, 3, 0};
+constexpr float kDimDepth = -9.9f;
 // Overlay images are numbered from 1; a document cannot make the search run on.
 constexpr int32_t kMaxOverlays = 64;
 
@@ -178,10 +180,11 @@ void CrossPromoPanel::Build()
 void CrossPromoPanel::BuildDimMesh(float width, float height)
 {
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(4);
-    (*vertices)[0] = Vector3(0, 0, -10);
-    (*vertices)[1] = Vector3(width, 0, -10);
-    (*vertices)[2] = Vector3(width, height, -10);
-    (*vertices)[3] = Vector3(0, height, -10);
+    // Just inside the far plane (10): on the plane itself rounding decides whether the quad is clipped.
+    (*vertices)[0] = Vector3(0, 0, kDimDepth);
+    (*vertices)[1] = Vector3(width, 0, kDimDepth);
+    (*vertices)[2] = Vector3(width, height, kDimDepth);
+    (*vertices)[3] = Vector3(0, height, kDimDepth);
     Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(4);
     (*uvs)[1] = Vector2(1, 0);
     (*uvs)[2] = Vector2(1, 1);
@@ -280,7 +283,7 @@ void CrossPromoPanel::DrawImage(const Ref<PromoImage>& image, const Matrix4x4& m
 {
     if (!image || !image->mesh || !image->material || !image->material->SetPass(0))
         return;
-    ZelvoEngine::Graphics::DrawMeshNow(image->mesh, matrix);
+    DrawNow(image->mesh, matrix);
 }
 
 void CrossPromoPanel::DrawMeshes(const MeshGroups& groups, const Matrix4x4& matrix)
@@ -290,7 +293,7 @@ void CrossPromoPanel::DrawMeshes(const MeshGroups& groups, const Matrix4x4& matr
         if (!group.material || !group.material->SetPass(0))
             continue;
         for (const PromoQuad& quad : group.quads)
-            ZelvoEngine::Graphics::DrawMeshNow(quad.mesh, matrix);
+            DrawNow(quad.mesh, matrix);
     }
 }
 
@@ -309,7 +312,7 @@ void CrossPromoPanel::DrawCulled(const MeshGroups& groups, const Matrix4x4& matr
             if (!passSet && (!group.material || !group.material->SetPass(0)))
                 break;
             passSet = true;
-            ZelvoEngine::Graphics::DrawMeshNow(quad.mesh, matrix);
+            DrawNow(quad.mesh, matrix);
         }
     }
 }
@@ -338,16 +341,33 @@ void CrossPromoPanel::DrawDots()
         DrawImage(i == current ? activeDotImage : dotImage, panelProjection * Translation(float(i) * dotStep + start, 0));
 }
 
+void CrossPromoPanel::DrawNow(const Ref<ZelvoEngine::Mesh>& mesh, const Matrix4x4& matrix)
+{
+    ZelvoEngine::Graphics::DrawMeshNow(mesh, hostViewInverse * matrix);
+}
+
 void CrossPromoPanel::OnPostRender()
 {
     if (state == 0 || state == 1 || !visible || !ready || needsBuild || !backgroundImage)
         return;
     UpdateMatrices(ZelvoEngine::Time::get_deltaTime());
+    // The panel's matrices map layout units straight to clip space: the hosting camera's projection
+    // gives way to the identity, and its view (which every immediate draw applies) is undone.
+    Ref<ZelvoEngine::Camera> host = get_camera();
+    hostViewInverse = host ? host->get_worldToCameraMatrix().get_inverse() : Matrix4x4::get_identity();
+    ZelvoEngine::GL::PushMatrix();
+    ZelvoEngine::GL::LoadProjectionMatrix(Matrix4x4::get_identity());
+    DrawPanel();
+    ZelvoEngine::GL::PopMatrix();
+}
+
+void CrossPromoPanel::DrawPanel()
+{
     const bool closed = state == 7 || (state == 4 && shownSlideOffset >= 0);
     if (!closed)
     {
         if (dimMesh && dimMaterial && dimMaterial->SetPass(0))
-            ZelvoEngine::Graphics::DrawMeshNow(dimMesh, projection);
+            DrawNow(dimMesh, projection);
         DrawImage(backgroundImage, panelProjection);
         DrawGrid();
         DrawDots();
@@ -357,7 +377,7 @@ void CrossPromoPanel::OnPostRender()
     {
         DrawImage(countImage, panelProjection);
         if (countTextMesh && currentFont && currentFont->material && currentFont->material->SetPass(0))
-            ZelvoEngine::Graphics::DrawMeshNow(countTextMesh, panelProjection);
+            DrawNow(countTextMesh, panelProjection);
     }
 }
 }  // namespace Game

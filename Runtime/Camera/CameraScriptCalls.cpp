@@ -41,6 +41,7 @@ float Camera_GetPixelHeight(managed::Object* self) { return Self(self).GetPixelR
 void Camera_GetProjectionMatrix(managed::Object* self, Matrix4x4f* matrix) { *matrix = Self(self).GetProjectionMatrix(); }
 void Camera_SetProjectionMatrix(managed::Object* self, Matrix4x4f* matrix) { Self(self).SetProjectionMatrix(*matrix); }
 void Camera_ResetProjectionMatrix(managed::Object* self) { Self(self).ResetProjectionMatrix(); }
+void Camera_GetWorldToCameraMatrix(managed::Object* self, Matrix4x4f* matrix) { *matrix = Self(self).GetWorldToCameraMatrix(); }
 
 Vector3f Camera_ScreenToViewportPoint(managed::Object* self, Vector3f* position)
 {
@@ -148,6 +149,7 @@ void RegisterCameraScriptCalls()
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_projectionMatrix", &Camera_GetProjectionMatrix);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_set_projectionMatrix", &Camera_SetProjectionMatrix);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ResetProjectionMatrix", &Camera_ResetProjectionMatrix);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_worldToCameraMatrix", &Camera_GetWorldToCameraMatrix);
     RegisterInternalCall("ZelvoEngine.Camera::get_clearFlags", &Camera_GetClearFlags);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", &Camera_WorldToScreenPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_WorldToViewportPoint", &Camera_WorldToViewportPoint);

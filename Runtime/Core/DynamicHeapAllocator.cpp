@@ -215,7 +215,9 @@ struct DynamicHeapAllocator::ThreadHeap
         HeapPool* pool;
     };
     static constexpr int kGranuleShift = 16;
-    static constexpr int kPoolsByGranule = 256;
+    // 256 MiB of pools: a live set of many large blocks spans a hundred pools
+    // and more.
+    static constexpr int kPoolsByGranule = 4096;
 
     PoolList smallPools;
     PoolList largePools;
@@ -230,10 +232,21 @@ struct DynamicHeapAllocator::ThreadHeap
 
     PoolByGranule& EntryFor(uintptr_t granule) { return poolsByGranule[granule & (kPoolsByGranule - 1)]; }
 
+    // A pool has entries only for the granules of its own memory.
     void ForgetPool(HeapPool* pool)
     {
-        for (PoolByGranule& entry : poolsByGranule)
+        uintptr_t first = reinterpret_cast<uintptr_t>(pool->memory) >> kGranuleShift;
+        uintptr_t last = (reinterpret_cast<uintptr_t>(pool->memory) + pool->size - 1) >> kGranuleShift;
+        if (last - first >= kPoolsByGranule)
         {
+            for (PoolByGranule& entry : poolsByGranule)
+                if (entry.pool == pool)
+                    entry = PoolByGranule{0, nullptr};
+            return;
+        }
+        for (uintptr_t granule = first; granule <= last; ++granule)
+        {
+            PoolByGranule& entry = EntryFor(granule);
             if (entry.pool == pool)
                 entry = PoolByGranule{0, nullptr};
         }

@@ -44,7 +44,7 @@ public:
     // allocators' common paths.
     struct LeafHint
     {
-        static constexpr int kEntries = 4;
+        static constexpr int kEntries = 64;
         struct Entry
         {
             uint64_t span = ~uint64_t(0);

@@ -290,6 +290,39 @@ uint32_t GfxDevice::GetNativeTextureID(TextureID texture)
     return uint32_t(TextureNameMap::Lookup(texture));
 }
 
+void GfxDevice::SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
+                                 int valueCount)
+{
+    if (entries != nullptr && entryCount > 0)
+        m_PendingPropertyEntries.insert(m_PendingPropertyEntries.end(), entries, entries + entryCount);
+    if (values != nullptr && valueCount > 0)
+        m_PendingPropertyValues.insert(m_PendingPropertyValues.end(), values, values + valueCount);
+}
+
+void GfxDevice::ClearPendingPropertyBlock()
+{
+    m_PendingPropertyEntries.clear();
+    m_PendingPropertyValues.clear();
+}
+
+void GfxDevice::QueryTextureInfo(TextureID, int, int, int, int, int, int32_t out[2])
+{
+    out[0] = 1;
+    out[1] = 1;
+}
+
+void GfxDevice::CreateExtensionHandles(int count, const int32_t*, uint64_t* handles)
+{
+    for (int i = 0; handles != nullptr && i < count; ++i)
+        handles[i] = 0;
+}
+
+void GfxDevice::DestroyExtensionHandles(int count, uint64_t* handles)
+{
+    for (int i = 0; handles != nullptr && i < count; ++i)
+        handles[i] = 0;
+}
+
 void GfxDevice::IssuePluginRenderEvent(int eventID)
 {
     if (g_PluginRenderEventDispatcher != nullptr)

@@ -92,6 +92,33 @@ struct MaterialPropertyOverrides
     const int32_t* sizes = nullptr;
 };
 
+// One entry of a property block: where its values start among the block's floats.
+struct GfxPropertyEntry
+{
+    int32_t property = 0;
+    uint8_t rows = 1;
+    uint8_t columns = 1;
+    uint8_t textureDimension = 0;
+    uint8_t reserved = 0;
+    int32_t count = 1;
+    int32_t offset = 0;
+};
+static_assert(sizeof(GfxPropertyEntry) == 16, "entries travel as 16 bytes");
+
+// Arguments of the extension calls, which no device of this program acts on.
+struct GfxExtensionEntry
+{
+    int64_t value = 0;
+    int32_t extra = 0;
+};
+struct GfxExtensionWideEntry
+{
+    int64_t first = 0;
+    int64_t second = 0;
+    int32_t extra = 0;
+};
+enum { kGfxMaxExtensionEntries = 16 };
+
 // Optional output of program value preparation, kept by a recording device.
 class ParamPropertyRefs;
 struct SkinMeshInfo;
@@ -181,6 +208,9 @@ public:
     virtual void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
                                      const Matrix4x4f& matrix) = 0;
     virtual void SetTextureName(TextureID texture, uint64_t nativeObject) = 0;
+    // Appends the entries and their values to the pending property block (GetPendingPropertyBlock).
+    virtual void SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
+                                  int valueCount);
 
     // Replaces the stored renderer property overrides.
     virtual void SetMaterialProperties(const MaterialPropertyOverrides& properties);
@@ -283,6 +313,10 @@ public:
     virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
                                  int format, int mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
+    // Data for a texture besides its images; no device here keeps any.
+    virtual void UpdateTextureData(TextureID texture, int a, int b, int c, const uint8_t* data, int size, int e) {}
+    // Two values a device knows of a texture; the base answers 1 and 1.
+    virtual void QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2]);
 
     virtual bool PresentAtEndOfFrame() const = 0;
     virtual void BeginFrame() = 0;
@@ -349,6 +383,38 @@ public:
     virtual int32_t CreateRenderSurfaceID();
     virtual void FreeRenderSurfaceID(int32_t id) {}
 
+    // Extension calls: no device of this program acts on them (the command-stream device hands
+    // them on). Handles are opaque 64-bit values of the device that made them, 0 for none.
+    virtual void ExtensionCall119() {}
+    virtual void ExtensionCall143(int64_t value) {}
+    virtual void ExtensionCall163(int64_t id, const uint8_t* data, int64_t size) {}
+    virtual void ExtensionCall164(int64_t a, int64_t b, int64_t c) {}
+    virtual void ExtensionCall165(int64_t a, int64_t b, int32_t c) {}
+    virtual void ExtensionCall166(int32_t a, int64_t b) {}
+    virtual void ExtensionCall167(int32_t a, int64_t b) {}
+    virtual void ExtensionCall168() {}
+    virtual uint64_t CreateExtensionHandle(const uint8_t* data, int64_t size) { return 0; }
+    // Clears the caller's handle.
+    virtual void DestroyExtensionHandle(uint64_t& handle) { handle = 0; }
+    // One handle per size into handles (at most kGfxMaxExtensionEntries).
+    virtual void CreateExtensionHandles(int count, const int32_t* sizes, uint64_t* handles);
+    // Zeroes the caller's array.
+    virtual void DestroyExtensionHandles(int count, uint64_t* handles);
+    virtual void ExtensionCall173(int64_t a, int64_t b, int64_t c, int32_t d) {}
+    virtual void ExtensionCall174(int64_t a) {}
+    virtual void ExtensionCall175(int count, const uint64_t* handles, int32_t a, int64_t dataSize, const uint8_t* data,
+                                  const int32_t* p, const int32_t* q, const int32_t* r)
+    {
+    }
+    virtual void ExtensionCall176(int countA, const GfxExtensionEntry* a, int countB, const int32_t* b, int countC,
+                                  const GfxExtensionEntry* c, int countD, const GfxExtensionWideEntry* d)
+    {
+    }
+    virtual void ExtensionCall177(uint64_t handle, int32_t a, int32_t b, int32_t c) {}
+    virtual void ExtensionCall178(int32_t a, int32_t b, int32_t c) {}
+    virtual void ExtensionCall179(int32_t a, int64_t b, int32_t c) {}
+    virtual bool ExtensionCall182(int32_t count) { return true; }
+
     // Base routines the devices share.
     // The built-in parameters of one light: colour, view-space position, spot direction, attenuation.
     void SetupLightParams(int index, const VertexLight& light);
@@ -411,6 +477,10 @@ public:
     // The override as a vector (missing components 0); null without one.
     const Vector4f* FindMaterialPropertyVectorOverride(int32_t id) const;
     bool HasMaterialPropertyOverrides() const { return !m_MaterialPropertyIDs.empty(); }
+    // What SetPropertyBlock appended since the last ClearPendingPropertyBlock.
+    const std::vector<GfxPropertyEntry>& GetPendingPropertyEntries() const { return m_PendingPropertyEntries; }
+    const std::vector<float>& GetPendingPropertyValues() const { return m_PendingPropertyValues; }
+    void ClearPendingPropertyBlock();
 
 protected:
     // Run by the base constructor and again by each concrete constructor after its set-up.
@@ -437,6 +507,8 @@ protected:
     std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertyOffsets;
     std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertySizes;
     std::vector<Vector4f, LabelledStlAllocator<Vector4f, kMemDynamicArray>> m_MaterialPropertyVectors;
+    std::vector<GfxPropertyEntry> m_PendingPropertyEntries;
+    std::vector<float> m_PendingPropertyValues;
     bool m_InvertProjectionMatrix = false;
     // The normalization last set, when known.
     bool m_NormalizationKnown = false;

@@ -115,20 +115,6 @@ const uint16_t* SourceIndices(const IndexBufferData& indices, uint32_t firstInde
     return indices.indices + firstIndexByte / 2;
 }
 
-bool IsValidSkinRecord(const SkinMeshInfo& info, bool hasBuffer)
-{
-    const bool bonesValid = info.bonesPerVertex == 0 || info.bonesPerVertex == 1 || info.bonesPerVertex == 2 ||
-                            info.bonesPerVertex == 4;
-    if (!bonesValid || info.boneCount < 0 || info.vertexCount < 0 || info.sourceStride <= 0 ||
-        info.destinationStride <= 0 || info.source == nullptr || info.blendShapeWeightCount < 0)
-        return false;
-    if (info.boneCount > 0 && (info.boneMatrices == nullptr || info.influences == nullptr))
-        return false;
-    if (info.blendShapeWeightCount > 0 && info.blendShapeWeights == nullptr)
-        return false;
-    return hasBuffer || info.destination != nullptr;
-}
-
 // Whether the mapped stream holds the record's output.
 bool MappingFits(const VertexStreamMapping& mapping, const SkinMeshInfo& info)
 {
@@ -192,7 +178,7 @@ bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo)
         ReleaseBoneMatrices(skin);
         return false;
     }
-    if (!IsValidSkinRecord(skin, vbo != nullptr))
+    if (!skin.IsComplete(vbo != nullptr))
     {
         ErrorString("Skinning record without source, destination or bone data");
         ReleaseBoneMatrices(skin);

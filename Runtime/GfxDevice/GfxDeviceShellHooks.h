@@ -38,6 +38,8 @@ struct GfxDeviceShellHooks
     bool (*isSystemVersionInRange)(const char* from, const char* to) = nullptr;
     // Records frame statistics and presents the display's surface (null: nothing).
     void (*presentFrame)() = nullptr;
+    // Run by the OpenGL ES devices as each frame begins, on the thread that draws (null: nothing).
+    void (*beginFrame)() = nullptr;
 };
 
 // Replaces every hook at once; pass a default-constructed record to remove them.

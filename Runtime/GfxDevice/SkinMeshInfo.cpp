@@ -22,3 +22,16 @@ void SkinMeshInfo::Release()
     boneMatrices = nullptr;
     blendShapeWeights = nullptr;
 }
+
+bool SkinMeshInfo::IsComplete(bool hasBuffer) const
+{
+    const bool bonesValid = bonesPerVertex == 0 || bonesPerVertex == 1 || bonesPerVertex == 2 || bonesPerVertex == 4;
+    if (!bonesValid || boneCount < 0 || vertexCount < 0 || sourceStride <= 0 || destinationStride <= 0 ||
+        source == nullptr || blendShapeWeightCount < 0)
+        return false;
+    if (boneCount > 0 && (boneMatrices == nullptr || influences == nullptr))
+        return false;
+    if (blendShapeWeightCount > 0 && blendShapeWeights == nullptr)
+        return false;
+    return hasBuffer || destination != nullptr;
+}

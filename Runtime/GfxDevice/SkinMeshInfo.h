@@ -38,6 +38,9 @@ struct SkinMeshInfo
     void Allocate();
     // Frees the owned block (when any) and clears its pointers.
     void Release();
+    // Whether a job can run on it: source, bone data and a destination (its own, or the buffer
+    // the caller has, which hasBuffer says).
+    bool IsComplete(bool hasBuffer) const;
 };
 
 // The job that deforms one record; the user data is a SkinMeshInfo*.

@@ -31,8 +31,8 @@ void RingBufferPosition::Clear()
 
 CommandRingBuffer::CommandRingBuffer()
 {
-    m_InnerRecords[0].Clear();
-    m_InnerRecords[1].Clear();
+    m_InnerReader.Clear();
+    m_InnerWriter.Clear();
     ResetToConstructed();
 }
 
@@ -47,8 +47,8 @@ void CommandRingBuffer::ResetToConstructed()
     m_Data = nullptr;
     m_Size = 0;
     m_GrowStep = kGrowStep;
-    m_Reader = &m_InnerRecords[0];
-    m_Writer = &m_InnerRecords[1];
+    m_Reader = &m_InnerReader;
+    m_Writer = &m_InnerWriter;
     m_OwnsData = false;
     m_HasSyncObjects = false;
     m_WriterWaiter.waiting.store(0);
@@ -61,8 +61,8 @@ bool CommandRingBuffer::Create(Mode mode, uint32_t size)
 {
     Destroy();
     m_Mode = mode;
-    m_Reader = &m_InnerRecords[0];
-    m_Writer = &m_InnerRecords[1];
+    m_Reader = &m_InnerReader;
+    m_Writer = &m_InnerWriter;
     if (size != 0)
     {
         m_Data = static_cast<uint8_t*>(AllocateWithLabel(size, 16, kMemUtility));
@@ -99,8 +99,10 @@ bool CommandRingBuffer::CreateFromMemory(Mode mode, uint32_t size, void* memory)
 
     uint8_t* bytes = static_cast<uint8_t*>(memory);
     m_Mode = mode;
-    m_Reader = new (bytes) RingBufferPosition;
-    m_Writer = new (bytes + ringbufferdetail::kRecordSize) RingBufferPosition;
+    // The party sharing the memory may already watch these records: they are not constructed
+    // over again (a plain write), only cleared below through their atomic fields.
+    m_Reader = reinterpret_cast<RingBufferPosition*>(bytes);
+    m_Writer = reinterpret_cast<RingBufferPosition*>(bytes + ringbufferdetail::kRecordSize);
     m_Data = bytes + kRecordsSize;
     m_Size = size - kRecordsSize;
     Reset();
@@ -354,6 +356,10 @@ void CommandRingBuffer::ReadReleaseData()
 void CommandRingBuffer::Wake(SideWaiter& waiter)
 {
     if (!m_HasSyncObjects)
+        return;
+    // A plain look first: an exchange on every release would take the line from the other side.
+    // The publication's fence before it orders this look against the waiter's own check.
+    if (waiter.waiting.load() == 0)
         return;
     int32_t expected = 1;
     if (waiter.waiting.compare_exchange_strong(expected, 0))

@@ -104,8 +104,9 @@ public:
     double GetWriterWaitSeconds() const { return m_WriterWaiter.waitSeconds; }
 
 private:
-    // How one side sleeps until the other side moves.
-    struct SideWaiter
+    // How one side sleeps until the other side moves. Each side's waiter and record have a cache
+    // line of their own: the other side writes them on every release or submission.
+    struct alignas(64) SideWaiter
     {
         std::atomic<int32_t> waiting;
         CountingSemaphore wake;
@@ -132,7 +133,8 @@ private:
     uint32_t m_GrowStep;
     RingBufferPosition* m_Reader;
     RingBufferPosition* m_Writer;
-    RingBufferPosition m_InnerRecords[2];
+    alignas(64) RingBufferPosition m_InnerReader;
+    alignas(64) RingBufferPosition m_InnerWriter;
     bool m_OwnsData;
     bool m_HasSyncObjects;
     Mutex m_Mutex;

@@ -18,6 +18,7 @@
 #include "Runtime/ScriptingCalls/ScriptingCallsCommon.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Textures/MatrixStack.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -80,6 +81,36 @@ void GL_Viewport(Rectf* rect)
     if (GfxDevice* device = GetGfxDevice())
         SetViewportFromRect(*device, *rect);
 }
+
+// The device's matrices saved by GL.PushMatrix (main thread only: the device belongs to it).
+DeviceMatrixStacks& ScriptMatrixStacks()
+{
+    static DeviceMatrixStacks stacks;
+    return stacks;
+}
+
+void GL_PushMatrix()
+{
+    if (GfxDevice* device = GetGfxDevice())
+        ScriptMatrixStacks().Save(*device);
+}
+
+void GL_PopMatrix()
+{
+    if (GfxDevice* device = GetGfxDevice())
+        ScriptMatrixStacks().Restore(*device);
+}
+
+void GL_LoadProjectionMatrix(Matrix4x4f* matrix)
+{
+    if (!IsFinite(*matrix))
+    {
+        ErrorString("GL.LoadProjectionMatrix: the matrix is not finite");
+        return;
+    }
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetProjectionMatrix(*matrix);
+}
 }  // namespace graphicscalls_detail
 
 using namespace graphicscalls_detail;
@@ -90,4 +121,7 @@ void RegisterGraphicsCalls()
     RegisterInternalCall("ZelvoEngine.Graphics::Blit", &Graphics_Blit);
     RegisterInternalCall("ZelvoEngine.Graphics::Internal_BlitMaterial", &Graphics_Internal_BlitMaterial);
     RegisterInternalCall("ZelvoEngine.GL::INTERNAL_CALL_Viewport", &GL_Viewport);
+    RegisterInternalCall("ZelvoEngine.GL::PushMatrix", &GL_PushMatrix);
+    RegisterInternalCall("ZelvoEngine.GL::PopMatrix", &GL_PopMatrix);
+    RegisterInternalCall("ZelvoEngine.GL::INTERNAL_CALL_LoadProjectionMatrix", &GL_LoadProjectionMatrix);
 }

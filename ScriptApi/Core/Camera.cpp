@@ -26,6 +26,8 @@ const InternalCall<void(managed::Object*, Matrix4x4f*)> s_CameraGetProjectionMat
     "ZelvoEngine.Camera::INTERNAL_get_projectionMatrix(ZelvoEngine.Matrix4x4&)");
 const InternalCall<void(managed::Object*, Matrix4x4f*)> s_CameraSetProjectionMatrix(
     "ZelvoEngine.Camera::INTERNAL_set_projectionMatrix(ZelvoEngine.Matrix4x4&)");
+const InternalCall<void(managed::Object*, Matrix4x4f*)> s_CameraGetWorldToCameraMatrix(
+    "ZelvoEngine.Camera::INTERNAL_get_worldToCameraMatrix(ZelvoEngine.Matrix4x4&)");
 const InternalCall<void(managed::Object*)> s_CameraResetProjectionMatrix(
     "ZelvoEngine.Camera::INTERNAL_CALL_ResetProjectionMatrix(ZelvoEngine.Camera)");
 const InternalCall<Vector3f(managed::Object*, Vector3f*)> s_CameraScreenToViewportPoint(
@@ -80,6 +82,7 @@ MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", 
     MANAGED_METHOD(get_projectionMatrix);
     MANAGED_METHOD(set_projectionMatrix);
     MANAGED_METHOD(ResetProjectionMatrix);
+    MANAGED_METHOD(get_worldToCameraMatrix);
     MANAGED_METHOD(WorldToScreenPoint);
     MANAGED_METHOD(WorldToViewportPoint);
     MANAGED_METHOD(ViewportToWorldPoint);
@@ -134,6 +137,13 @@ void Camera::set_projectionMatrix(Matrix4x4 value)
 }
 
 void Camera::ResetProjectionMatrix() { s_CameraResetProjectionMatrix(this); }
+
+Matrix4x4 Camera::get_worldToCameraMatrix()
+{
+    Matrix4x4f matrix;
+    s_CameraGetWorldToCameraMatrix(this, &matrix);
+    return FromEngine(matrix);
+}
 
 Vector3 Camera::WorldToScreenPoint(Vector3 position)
 {

@@ -43,6 +43,8 @@ public:
     // An explicit projection; ResetProjectionMatrix goes back to the one of the camera's settings.
     void set_projectionMatrix(Matrix4x4 value);
     void ResetProjectionMatrix();
+    // The view: world space to the camera's space.
+    Matrix4x4 get_worldToCameraMatrix();
 
     Vector3 WorldToScreenPoint(Vector3 position);
     Vector3 WorldToViewportPoint(Vector3 position);

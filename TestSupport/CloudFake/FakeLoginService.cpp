@@ -384,7 +384,7 @@ LoopbackReply FakeLoginService::registerTestDevice(const RecordedRequest& reques
         std::lock_guard<std::mutex> lock(m_mutex);
         m_testDevices[name] = true;
     }
-    m_fake.route("DELETE", std::string(TestDevicesPath) + "/" + name, [this, name](const RecordedRequest& r) {
+    m_fake.route("DELETE", request.path + "/" + name, [this, name](const RecordedRequest& r) {
         if (accountOfRequest(r).empty())
             return loginRefused(401, "account token required");
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -398,6 +398,8 @@ void FakeLoginService::addSessionPathOf(const std::string& clientId)
 {
     m_fake.route("POST", "/session/1/apps/" + clientId + "/sessions",
                  [this](const RecordedRequest& request) { return sessionLogin(request); });
+    m_fake.route("POST", "/session/1/apps/" + clientId + "/test_devices",
+                 [this](const RecordedRequest& request) { return registerTestDevice(request); });
 }
 
 }

@@ -59,8 +59,8 @@ public:
     // Registrations whose birthday year is after this are refused 451
     // (the current year minus 13 at first).
     void setLatestAdultYear(int32_t year);
-    // Session logins are also taken at the session path of this client (see
-    // CloudFake::acceptClient).
+    // Session logins and test-device registrations are also taken at the paths of this client
+    // (see CloudFake::acceptClient).
     void addSessionPathOf(const std::string& clientId);
 
 private:

@@ -270,6 +270,12 @@ void MesaPlayer::MouseDown(double x, double y)
         m_Run->Touch(uikit::kTouchPhaseBegan, x, y);
 }
 
+void MesaPlayer::MouseMove(double x, double y)
+{
+    if (m_Run)
+        m_Run->Touch(uikit::kTouchPhaseMoved, x, y);
+}
+
 void MesaPlayer::MouseUp(double x, double y)
 {
     if (m_Run)

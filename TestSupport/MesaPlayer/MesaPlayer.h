@@ -82,6 +82,8 @@ public:
     // A touch of one finger, as the shell turns the backend's touches into the engine's input and
     // the simulated mouse (which queues the GUI's mouse events).
     void MouseDown(double x, double y);
+    // The finger that is down moves there.
+    void MouseMove(double x, double y);
     void MouseUp(double x, double y);
     // The last presented frame, and how many were presented.
     const Frame& LastFrame() const;

@@ -132,6 +132,47 @@ TEST(TaskDispatcher, CancelPendingLetsTheRunningJobFinishAndDropsTheRest)
     EXPECT_EQ(ran, 1);
 }
 
+// Jobs queued while the one worker is busy are taken together: they still
+// run in order, count as pending until they start, and a cancel in the middle
+// drops the rest of them.
+TEST(TaskDispatcher, JobsQueuedBehindABusyWorkerRunInOrderAndACancelDropsTheirRest)
+{
+    for (bool cancelInMiddle : {false, true})
+    {
+        SCOPED_TRACE(cancelInMiddle ? "cancel in the middle" : "run to the end");
+        RunLog runs;
+        lang::Signal firstStarted, firstGate, secondStarted, secondGate;
+        lang::Ptr<TaskDispatcher> dispatcher = new TaskDispatcher(true, false);
+        dispatcher->enqueue([&]() {
+            firstStarted.set();
+            firstGate.wait();
+            runs.note(1);
+        });
+        ASSERT_TRUE(firstStarted.wait(kWaitMillis));
+        dispatcher->enqueue([&]() {
+            secondStarted.set();
+            secondGate.wait();
+            runs.note(2);
+        });
+        for (int job = 3; job <= 6; ++job)
+            dispatcher->enqueue([&runs, job]() { runs.note(job); });
+        EXPECT_EQ(dispatcher->getPendingCount(), 5u);
+        firstGate.set();
+        ASSERT_TRUE(secondStarted.wait(kWaitMillis));
+        EXPECT_EQ(dispatcher->getPendingCount(), 4u);
+        if (cancelInMiddle)
+        {
+            dispatcher->cancelPending();
+            EXPECT_EQ(dispatcher->getPendingCount(), 0u);
+        }
+        dispatcher->enqueue([&runs]() { runs.note(7); });
+        secondGate.set();
+        dispatcher->shutdown();
+        EXPECT_EQ(runs.jobs(), cancelInMiddle ? (std::vector<int>{1, 2, 7}) : (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(dispatcher->getPendingCount(), 0u);
+    }
+}
+
 TEST(TaskDispatcher, ShutdownRunsTheQueueEmptyThenIgnoresNewJobs)
 {
     lang::Signal gate;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Client/ads/Ads.h"
@@ -20,6 +21,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/TestDeviceLink.h"
 #include "Bindings/generated/script/ServiceStorage.h"
 #include "Bindings/generated/script/ServiceTime.h"
 #include "Game/Services/ClientAdsService.h"
@@ -39,6 +41,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
+#include "TestSupport/CloudFake/FakeLoginService.h"
 #include "TestSupport/PNG/ImageFileWriters.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
@@ -478,6 +481,45 @@ TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)
     EXPECT_FALSE(Game::AdPlacements::Initialized) << "the next instance sets the placements up again";
     EXPECT_EQ(ads->GetState(T("menu")), 4);
     EXPECT_FALSE(ads->GetService()) << "the game is done with the client's ads";
+}
+
+// With the debug flag the overlay's test-device link is the client's test device: its name is the
+// device code, a registration after the login reaches the fake and answers on the main thread, and
+// the link goes with the instance.
+TEST_F(OnlineServicesTest, TheDebugFlagInstallsATestDeviceLinkThatRegistersThroughTheClient)
+{
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    Game::GameConfig::Current()->FlagD = true;
+    Ref<OnlineServices> services = Wake();
+    Game::GameConfig::Current()->FlagD = false;
+    Game::TestDeviceLink* link = Game::TestDeviceLink::Get();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->IsReady());
+    EXPECT_TRUE(link->HasTestDevice());
+    EXPECT_EQ(link->GetTestDeviceName(), U(OnlineServices::get_TestDeviceText()));
+    EXPECT_EQ(link->GetTestDeviceName().size(), 6u);
+
+    std::vector<std::string> heard;
+    OnlineServices::LoginSucceeded = OnlineServices::LoginSucceededHandler::FromCallable(&heard, [&heard]() { heard.push_back("in"); });
+    OnlineServices::LoginFailed = OnlineServices::LoginFailedHandler::FromCallable(
+        &heard, [&heard](int32_t code, Ref<String> text) { heard.push_back("failed " + std::to_string(code) + " " + U(text)); });
+    OnlineServices::Login();
+    ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
+    ASSERT_EQ(heard, std::vector<std::string>{"in"});
+
+    const std::thread::id mainThread = std::this_thread::get_id();
+    bool onMainThread = false;
+    link->RegisterDevice(link->GetTestDeviceName(), [&](bool success) {
+        heard.push_back(success ? "registered" : "refused");
+        onMainThread = std::this_thread::get_id() == mainThread;
+    });
+    ASSERT_TRUE(TickUntil(services, [&]() { return heard.size() == 2; }));
+    EXPECT_EQ(heard[1], "registered");
+    EXPECT_TRUE(onMainThread);
+    EXPECT_TRUE(fake.logins().hasTestDevice(link->GetTestDeviceName()));
+
+    services->OnDestroy();
+    EXPECT_EQ(Game::TestDeviceLink::Get(), nullptr) << "the link goes with the instance";
 }
 
 TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent)

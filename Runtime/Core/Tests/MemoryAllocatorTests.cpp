@@ -522,6 +522,43 @@ TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
     EXPECT_FALSE(bitmap.Mark(FakeAddress(0x12348)));
 }
 
+// One hint serves blocks of many spans, among them spans that share a hint
+// entry: a mark made through the hint in one span never answers for another.
+TEST(MemoryOwnershipBitmap, HintedMarksStayExactAcrossSpansThatShareHintEntries)
+{
+    OwnershipBitmap bitmap;
+    OwnershipBitmap::LeafHint hint;
+    constexpr uint64_t kSpan = 8192;
+    const uint64_t base = 0x7f0000000000;
+    std::vector<const void*> marked;
+    // Spans side by side, and spans a whole hint table apart (the same entry).
+    for (uint64_t span : {uint64_t(0), uint64_t(1), uint64_t(63), uint64_t(64), uint64_t(65),
+                          uint64_t(OwnershipBitmap::LeafHint::kEntries) * 3, uint64_t(1000)})
+        marked.push_back(FakeAddress(base + span * kSpan + 0x40));
+    for (const void* address : marked)
+        ASSERT_TRUE(bitmap.Mark(address, hint));
+    for (const void* address : marked)
+    {
+        EXPECT_TRUE(bitmap.IsMarked(address));
+        uint64_t value = reinterpret_cast<uintptr_t>(address);
+        // The same offset in the span that shares its hint entry, unless marked.
+        const void* alias = FakeAddress(value + OwnershipBitmap::LeafHint::kEntries * kSpan);
+        if (std::find(marked.begin(), marked.end(), alias) == marked.end())
+        {
+            EXPECT_FALSE(bitmap.Unmark(alias, hint));
+        }
+        EXPECT_FALSE(bitmap.Unmark(FakeAddress(value + 16), hint));
+    }
+    // Freed in another order than marked, each once.
+    for (auto at = marked.rbegin(); at != marked.rend(); ++at)
+        EXPECT_TRUE(bitmap.Unmark(*at, hint));
+    for (const void* address : marked)
+    {
+        EXPECT_FALSE(bitmap.IsMarked(address));
+        EXPECT_FALSE(bitmap.Unmark(address, hint));
+    }
+}
+
 TEST(MemoryOwnershipBitmap, EmptiedLeavesDropTheirOverheadAndFillAgainWithoutLosingMarks)
 {
     OwnershipBitmap bitmap;

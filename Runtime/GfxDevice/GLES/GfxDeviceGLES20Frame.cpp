@@ -83,6 +83,8 @@ bool GfxDeviceGLES20::ReadbackImageBuffer(ImageBuffer& image, int left, int bott
 
 void GfxDeviceGLES20::BeginFrame()
 {
+    if (GetGfxDeviceShellHooks().beginFrame != nullptr)
+        GetGfxDeviceShellHooks().beginFrame();
     m_InsideFrame = true;
     m_RenderTargets.BeginFrame();
 }

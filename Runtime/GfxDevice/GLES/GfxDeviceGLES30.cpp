@@ -686,6 +686,8 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorHandle, R
 
 void GfxDeviceGLES30::BeginFrame()
 {
+    if (GetGfxDeviceShellHooks().beginFrame != nullptr)
+        GetGfxDeviceShellHooks().beginFrame();
     m_InsideFrame = true;
 }
 

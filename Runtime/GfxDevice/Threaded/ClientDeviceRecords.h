@@ -54,3 +54,22 @@ struct ThreadedVBOCell
     std::vector<uint8_t> vertexBytes;
     std::vector<uint16_t> indices;
 };
+
+// An extension handle of the client: the real device's handle, filled by the worker, and the size
+// it was asked for. The client hands out its address.
+struct ClientExtensionHandle
+{
+    uint64_t real = 0;
+    int32_t size = 0;
+};
+
+// The record behind a handle the client handed out, and the real handle it holds (0 for none).
+inline ClientExtensionHandle* ClientExtensionHandleAt(uint64_t address)
+{
+    return reinterpret_cast<ClientExtensionHandle*>(uintptr_t(address));
+}
+
+inline uint64_t RealExtensionHandle(uint64_t address)
+{
+    return address != 0 ? ClientExtensionHandleAt(address)->real : 0;
+}

@@ -296,3 +296,34 @@ struct GfxCmdProgramCreate
     uint64_t resultSlot;
 };
 static_assert(sizeof(GfxCmdProgramCreate) == 24, "stream layout");
+
+struct GfxCmdQueryTextureInfo
+{
+    int64_t textureID;
+    int32_t a;
+    int32_t b;
+    int32_t c;
+    int32_t d;
+    int32_t e;
+    int32_t reserved;
+    uint64_t resultSlot;
+};
+static_assert(sizeof(GfxCmdQueryTextureInfo) == 40, "stream layout");
+
+struct GfxCmdUpdateTextureData
+{
+    int64_t textureID;
+    int32_t a;
+    int32_t b;
+    int32_t c;
+    int32_t dataSize;
+    int32_t e;
+    int32_t reserved;
+};
+static_assert(sizeof(GfxCmdUpdateTextureData) == 32, "stream layout");
+
+struct GfxCmdPropertyBlockCounts
+{
+    int32_t entryCount;
+    int32_t floatCount;
+};

@@ -59,8 +59,11 @@ inline bool WriteStreamed(CommandRingBuffer& stream, const void* data, uint32_t 
     return stream.WriteStreamingData(data, size, 4, StreamChunkSize(stream));
 }
 
+// What the command read before is given back first (its fixed items are copies by then): in a
+// small ring the writer may need that space for the first chunk.
 inline bool ReadStreamed(CommandRingBuffer& stream, void* destination, uint32_t size)
 {
+    stream.ReadReleaseData();
     return stream.ReadStreamingData(destination, size, 4, StreamChunkSize(stream));
 }
 

@@ -159,6 +159,18 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
+    // CPU skinning into a buffer runs on the render side while threaded (outside recording); into
+    // the caller's memory, and otherwise, on this thread.
+    void BeginSkinning(int count) override;
+    bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
+    void EndSkinning() override;
+
+    // Batches are built here, through the buffer proxies; their counts go to the device that draws,
+    // whose counters the statistics are synchronised from.
+    void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType) override;
+    void EndDynamicBatching(int transformType) override;
+    void AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedDrawCalls) override;
+
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
@@ -198,6 +210,34 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
                          int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    void UpdateTextureData(TextureID texture, int a, int b, int c, const uint8_t* data, int size, int e) override;
+    void QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2]) override;
+    void SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
+                          int valueCount) override;
+
+    // Extension calls: handed on to the real device (handles are the client's records).
+    void ExtensionCall119() override;
+    void ExtensionCall143(int64_t value) override;
+    void ExtensionCall163(int64_t id, const uint8_t* data, int64_t size) override;
+    void ExtensionCall164(int64_t a, int64_t b, int64_t c) override;
+    void ExtensionCall165(int64_t a, int64_t b, int32_t c) override;
+    void ExtensionCall166(int32_t a, int64_t b) override;
+    void ExtensionCall167(int32_t a, int64_t b) override;
+    void ExtensionCall168() override;
+    uint64_t CreateExtensionHandle(const uint8_t* data, int64_t size) override;
+    void DestroyExtensionHandle(uint64_t& handle) override;
+    void CreateExtensionHandles(int count, const int32_t* sizes, uint64_t* handles) override;
+    void DestroyExtensionHandles(int count, uint64_t* handles) override;
+    void ExtensionCall173(int64_t a, int64_t b, int64_t c, int32_t d) override;
+    void ExtensionCall174(int64_t a) override;
+    void ExtensionCall175(int count, const uint64_t* handles, int32_t a, int64_t dataSize, const uint8_t* data,
+                          const int32_t* p, const int32_t* q, const int32_t* r) override;
+    void ExtensionCall176(int countA, const GfxExtensionEntry* a, int countB, const int32_t* b, int countC,
+                          const GfxExtensionEntry* c, int countD, const GfxExtensionWideEntry* d) override;
+    void ExtensionCall177(uint64_t handle, int32_t a, int32_t b, int32_t c) override;
+    void ExtensionCall178(int32_t a, int32_t b, int32_t c) override;
+    void ExtensionCall179(int32_t a, int64_t b, int32_t c) override;
+    bool ExtensionCall182(int32_t count) override;
 
     bool PresentAtEndOfFrame() const override;
     void BeginFrame() override;
@@ -258,6 +298,10 @@ private:
     // Writes a synchronous command's end, publishes and waits for the worker's answer.
     bool WaitForAnswer();
     bool RefuseWhileRecording(const char* operation);
+    // The batch counts a base batching call just added here, handed to the device that draws.
+    void HandOverBatchCounts(const GfxDeviceStats::Counters& before);
+    // Lists the worker collects into arrays of kGfxMaxExtensionEntries; false (told) beyond.
+    bool RefuseLongList(const char* operation, int count);
     // After a list call: the fog mirror takes what the list left the fog at.
     void UpdateFogMirrorFrom(ThreadedDisplayList& list);
     // While recording: the value just written at the given distance before the end of the
@@ -326,6 +370,11 @@ private:
     bool m_ShaderActive[kShaderTypeCount] = {};
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
+
+    // Whether the skinning pass's meshes into buffers go to the render thread, and how many went.
+    bool m_SkinningOnRenderThread = false;
+    int32_t m_SkinMeshesAnnounced = 0;
+    int32_t m_SkinMeshesSent = 0;
 
     int32_t m_OwnershipCount = 0;
     uint32_t m_CPUFence = 0;

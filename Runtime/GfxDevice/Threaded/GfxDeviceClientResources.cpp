@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/Programs/ProgramCreateResult.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
 #include "Runtime/GfxDevice/Threaded/ClientGPUSkinningInfo.h"
@@ -527,6 +529,99 @@ DynamicVBO& GfxDeviceClient::GetDynamicVBO()
     if (m_DynamicVBO != nullptr && m_Serializing)
         return *m_DynamicVBO;
     return m_RealDevice->GetDynamicVBO();
+}
+
+// CPU skinning ----------------------------------------------------------------------------------
+
+void GfxDeviceClient::BeginSkinning(int count)
+{
+    // A list would hand the records' bone data over at every call, after the first had freed it.
+    m_SkinningOnRenderThread = m_Threaded && m_Serializing && m_RecordingDepth == 0;
+    m_SkinMeshesAnnounced = std::max(count, 0);
+    m_SkinMeshesSent = 0;
+    if (m_SkinningOnRenderThread)
+    {
+        WriteCommand(kGfxCmdBeginSkinning);
+        Write(Stream(), int32_t(m_SkinMeshesAnnounced));
+    }
+    GfxDevice::BeginSkinning(count);
+}
+
+bool GfxDeviceClient::SkinMesh(const SkinMeshInfo& skin, VBO* vbo)
+{
+    if (!m_SkinningOnRenderThread)
+        return GfxDevice::SkinMesh(skin, vbo);
+    // Both sides' meshes count against the one announcement.
+    std::string refusal;
+    if (m_SkinMeshesSent >= m_SkinMeshesAnnounced)
+        refusal = FormatString("More skinned meshes than the %d announced to BeginSkinning", m_SkinMeshesAnnounced);
+    else if (!skin.IsComplete(vbo != nullptr))
+        refusal = "Skinning record without source, destination or bone data";
+    if (!refusal.empty())
+    {
+        ErrorString(refusal);
+        SkinMeshInfo refused = skin;
+        refused.Release();
+        return false;
+    }
+    ++m_SkinMeshesSent;
+    if (vbo == nullptr || skin.destination != nullptr)
+        return GfxDevice::SkinMesh(skin, vbo);
+    // The record's bone data now belongs to the render side, which frees it at the pass's end.
+    WriteCommand(kGfxCmdSkinMesh);
+    Write(Stream(), skin);
+    WritePointer(Stream(), static_cast<ThreadedVBO*>(vbo)->GetCell());
+    Submit();
+    return true;
+}
+
+void GfxDeviceClient::EndSkinning()
+{
+    if (m_SkinningOnRenderThread)
+        WriteCommand(kGfxCmdEndSkinning);
+    m_SkinningOnRenderThread = false;
+    GfxDevice::EndSkinning();
+}
+
+// Batching --------------------------------------------------------------------------------------
+
+void GfxDeviceClient::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType)
+{
+    const GfxDeviceStats::Counters before = m_Stats.counters;
+    GfxDevice::EndStaticBatching(vbo, matrix, transformType);
+    HandOverBatchCounts(before);
+}
+
+void GfxDeviceClient::EndDynamicBatching(int transformType)
+{
+    const GfxDeviceStats::Counters before = m_Stats.counters;
+    GfxDevice::EndDynamicBatching(transformType);
+    HandOverBatchCounts(before);
+}
+
+void GfxDeviceClient::HandOverBatchCounts(const GfxDeviceStats::Counters& before)
+{
+    const GfxDeviceStats::Counters& after = m_Stats.counters;
+    if (after.batches == before.batches)
+        return;
+    const int triangles = after.batchedPrimitives - before.batchedPrimitives;
+    const int vertices = after.batchedVertices - before.batchedVertices;
+    const int drawCalls = after.batchedDrawCalls - before.batchedDrawCalls;
+    if (!m_Serializing)
+    {
+        m_RealDevice->AddBatchingStats(triangles, vertices, drawCalls);
+        return;
+    }
+    WriteCommand(kGfxCmdAddBatchingStats);
+    const int32_t counts[3] = {triangles, vertices, drawCalls};
+    WriteBytesAligned(Stream(), counts, sizeof(counts));
+}
+
+void GfxDeviceClient::AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedDrawCalls)
+{
+    GfxDeviceStats::Counters before = m_Stats.counters;
+    GfxDevice::AddBatchingStats(batchedTriangles, batchedVertices, batchedDrawCalls);
+    HandOverBatchCounts(before);
 }
 
 // GPU skinning ----------------------------------------------------------------------------------

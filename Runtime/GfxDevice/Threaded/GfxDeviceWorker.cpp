@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexLight.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 
@@ -62,6 +63,8 @@ GfxDeviceWorker::~GfxDeviceWorker()
         delete m_Thread;
         m_Thread = nullptr;
     }
+    // A pass left open holds mapped buffers of the real device.
+    EndSkinningPass();
     if (m_RealDevice != nullptr && m_OwnsRealDevice)
     {
         m_RealDevice->AcquireThreadOwnership();
@@ -240,6 +243,8 @@ void GfxDeviceWorker::ExecuteCommand(int32_t command)
         ExecuteFrameCommand(command, handled);
     if (!handled)
         ExecuteBatchingCommand(command, handled);
+    if (!handled)
+        ExecuteExtensionCommand(command, handled);
     if (!handled)
         BreakStream(command);
 }
@@ -538,6 +543,36 @@ void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
         device.DeleteTexture(TextureID(Read<int64_t>(stream)));
         stream.ReadReleaseData();
         break;
+    case kGfxCmdUpdateTextureData:
+    {
+        const GfxCmdUpdateTextureData value = Read<GfxCmdUpdateTextureData>(stream);
+        const uint8_t* data = ReadOptionalBulkData(uint32_t(std::max(value.dataSize, 0)));
+        device.UpdateTextureData(TextureID(value.textureID), value.a, value.b, value.c, data, value.dataSize,
+                                 value.e);
+        stream.ReadReleaseData();
+        break;
+    }
+    case kGfxCmdQueryTextureInfo:
+    {
+        const GfxCmdQueryTextureInfo value = Read<GfxCmdQueryTextureInfo>(stream);
+        int32_t* answer = reinterpret_cast<int32_t*>(uintptr_t(value.resultSlot));
+        device.QueryTextureInfo(TextureID(value.textureID), value.a, value.b, value.c, value.d, value.e, answer);
+        stream.ReadReleaseData();
+        SignalClient();
+        break;
+    }
+    case kGfxCmdSetPropertyBlock:
+    {
+        const GfxCmdPropertyBlockCounts counts = Read<GfxCmdPropertyBlockCounts>(stream);
+        const void* entries = counts.entryCount > 0
+            ? stream.ReadValue(uint32_t(counts.entryCount) * uint32_t(sizeof(GfxPropertyEntry)), 4)
+            : nullptr;
+        const void* values =
+            counts.floatCount > 0 ? stream.ReadValue(uint32_t(counts.floatCount) * uint32_t(sizeof(float)), 4) : nullptr;
+        device.SetPropertyBlock(static_cast<const GfxPropertyEntry*>(entries), entries != nullptr ? counts.entryCount : 0,
+                                static_cast<const float*>(values), values != nullptr ? counts.floatCount : 0);
+        break;
+    }
     default: handled = false; break;
     }
 }
@@ -941,6 +976,24 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
     handled = true;
     switch (command)
     {
+    case kGfxCmdAddBatchingStats:
+    {
+        const int32_t* counts = static_cast<const int32_t*>(stream.ReadValue(12, 4));
+        if (counts != nullptr)
+            device.AddBatchingStats(counts[0], counts[1], counts[2]);
+        stream.ReadReleaseData();
+        break;
+    }
+    case kGfxCmdBeginSkinning: BeginSkinningPass(Read<int32_t>(stream)); break;
+    case kGfxCmdSkinMesh:
+    {
+        const SkinMeshInfo info = ReadCopy<SkinMeshInfo>(stream);
+        const ThreadedVBOCell* cell = ReadPointer<ThreadedVBOCell>(stream);
+        stream.ReadReleaseData();
+        QueueSkinJob(info, RealVBO(cell));
+        break;
+    }
+    case kGfxCmdEndSkinning: EndSkinningPass(); break;
     case kGfxCmdDeleteGPUSkinningInfo: device.DeleteGPUSkinningInfo(ReadPointer<GPUSkinningInfo>(stream)); break;
     case kGfxCmdSkinOnGPU:
     {
@@ -983,6 +1036,58 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
     }
     default: handled = false; break;
     }
+}
+
+void GfxDeviceWorker::BeginSkinningPass(int32_t count)
+{
+    m_SkinCapacity = std::max(count, 0);
+    m_SkinJobs.clear();
+    m_SkinJobs.reserve(size_t(m_SkinCapacity));
+    m_SkinGroup = IsJobSchedulerCreated() && count > 0 ? GetJobScheduler().BeginGroup(count) : -1;
+}
+
+void GfxDeviceWorker::QueueSkinJob(const SkinMeshInfo& info, VBO* vbo)
+{
+    // Running jobs hold their records by address: the list never grows past its reservation.
+    if (int32_t(m_SkinJobs.size()) >= m_SkinCapacity)
+    {
+        ErrorString(FormatString("SkinMesh beyond the %d announced to BeginSkinning: skipped", m_SkinCapacity));
+        SkinMeshInfo skipped = info;
+        skipped.Release();
+        return;
+    }
+    m_SkinJobs.push_back(info);
+    SkinMeshInfo& job = m_SkinJobs.back();
+    const SkinMeshJobFunction function = GetSkinMeshJob();
+    VertexStreamMapping mapping;
+    // Without a mapping the record stays for its release at the pass's end, and no job runs.
+    if (vbo == nullptr || function == nullptr || !vbo->MapVertexStream(mapping, 0))
+        return;
+    m_SkinBuffers.push_back(vbo);
+    if (mapping.data == nullptr || mapping.stride != uint32_t(job.destinationStride) ||
+        uint32_t(job.vertexCount) > mapping.vertexCount)
+    {
+        ErrorString(FormatString("Skinning record of %d vertices of %d bytes does not fit its vertex stream",
+                                 job.vertexCount, job.destinationStride));
+        return;
+    }
+    job.destination = mapping.data;
+    if (m_SkinGroup < 0 || !GetJobScheduler().SubmitJob(m_SkinGroup, function, &job, nullptr))
+        function(&job);
+}
+
+void GfxDeviceWorker::EndSkinningPass()
+{
+    if (m_SkinGroup >= 0)
+        GetJobScheduler().WaitForGroup(m_SkinGroup);
+    m_SkinGroup = -1;
+    for (SkinMeshInfo& job : m_SkinJobs)
+        job.Release();
+    m_SkinJobs.clear();
+    for (VBO* vbo : m_SkinBuffers)
+        vbo->UnmapVertexStream(0);
+    m_SkinBuffers.clear();
+    m_SkinCapacity = 0;
 }
 
 void GfxDeviceWorker::CallList(ThreadedDisplayList* list)

@@ -13,10 +13,12 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
 
 class CommandRingBuffer;
 class GfxDevice;
 class ThreadedDisplayList;
+class VBO;
 
 // Makes the device that executes, by renderer code; null for an unknown code.
 typedef GfxDevice* (*RealGfxDeviceFactory)(int renderer);
@@ -63,6 +65,8 @@ private:
     static void* RunThread(void* worker);
     CommandRingBuffer& CurrentStream();
     const uint8_t* ReadBulkData(uint32_t size);
+    // Bulk data of a size the payload gave; null for 0.
+    const uint8_t* ReadOptionalBulkData(uint32_t size) { return size != 0 ? ReadBulkData(size) : nullptr; }
     void ExecuteCommand(int32_t command);
     void ExecuteStateCommand(int32_t command, bool& handled);
     void ExecuteSurfaceCommand(int32_t command, bool& handled);
@@ -70,8 +74,17 @@ private:
     void ExecuteBufferCommand(int32_t command, bool& handled);
     void ExecuteFrameCommand(int32_t command, bool& handled);
     void ExecuteBatchingCommand(int32_t command, bool& handled);
+    void ExecuteExtensionCommand(int32_t command, bool& handled);
+    // A list the client refuses beyond kGfxMaxExtensionEntries: still read, then skipped.
+    bool SkipLongList(int32_t command, int32_t count);
+    // A count and that many handle addresses (the first kGfxMaxExtensionEntries kept); -1 when skipped.
+    int32_t ReadHandleList(int32_t command, uint64_t* addresses);
     void BreakStream(int32_t command);
     void CallList(ThreadedDisplayList* list);
+    void BeginSkinningPass(int32_t count);
+    // Maps the buffer's stream 0 and runs the record's job into it (a job of the pass's group).
+    void QueueSkinJob(const SkinMeshInfo& info, VBO* vbo);
+    void EndSkinningPass();
     void EndList();
 
     int m_CallDepth = 0;
@@ -81,6 +94,11 @@ private:
     std::vector<CommandRingBuffer*> m_PlaybackStreams;
     std::vector<ThreadedDisplayList*> m_CallStack;
     std::vector<uint8_t> m_BulkBuffer;
+    // The skinning pass replayed here: the records stay in place while their jobs run.
+    std::vector<SkinMeshInfo> m_SkinJobs;
+    std::vector<VBO*> m_SkinBuffers;
+    int32_t m_SkinGroup = -1;
+    int32_t m_SkinCapacity = 0;
     CountingSemaphore m_FrameSemaphore;
     CountingSemaphore m_ClientSignal;
     std::atomic<uint32_t> m_CPUFence{0};

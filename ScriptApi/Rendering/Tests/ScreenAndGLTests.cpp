@@ -1,4 +1,5 @@
-// Screen through the engine's screen manager, and GL.Viewport rounding a rectangle onto the device.
+// Screen through the engine's screen manager, GL.Viewport rounding a rectangle onto the device, and
+// GL's saved matrices and loaded projection.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
+#include "ScriptApi/Math/EngineValues.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
@@ -67,5 +69,32 @@ TEST(GLTest, TheViewportIsRoundedToWholePixels)
     EXPECT_EQ(std::vector<int>(viewports[0].ints, viewports[0].ints + 4), (std::vector<int>{11, 0, 100, 0}));
     EXPECT_EQ(std::vector<int>(viewports[1].ints, viewports[1].ints + 4),
               (std::vector<int>{0, 0, 0, std::numeric_limits<int>::max()}));
+}
+
+TEST(GLTest, PopMatrixPutsBackWhatPushMatrixSavedAndAProjectionThatIsNotFiniteIsRefused)
+{
+    StartRenderingTestEngine();
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Matrix4x4f view, projection;
+    view.SetTranslate(Vector3f(1, 2, 3));
+    projection.SetScale(Vector3f(2, 2, 2));
+    device.SetViewMatrix(view);
+    device.SetProjectionMatrix(projection);
+
+    ZelvoEngine::GL::PushMatrix();
+    const ZelvoEngine::Matrix4x4 loaded = ZelvoEngine::Matrix4x4::Scale(ZelvoEngine::Vector3(3, 4, 5));
+    ZelvoEngine::GL::LoadProjectionMatrix(loaded);
+    EXPECT_TRUE(device.GetProjectionMatrix().CompareApproximately(ZelvoEngine::ToEngine(loaded)));
+    ZelvoEngine::Matrix4x4 broken = ZelvoEngine::Matrix4x4::get_identity();
+    broken.set_Item(1, 1, std::numeric_limits<float>::infinity());
+    ZelvoEngine::GL::LoadProjectionMatrix(broken);
+    EXPECT_TRUE(device.GetProjectionMatrix().CompareApproximately(ZelvoEngine::ToEngine(loaded))) << "refused";
+    device.SetViewMatrix(Matrix4x4f());
+
+    ZelvoEngine::GL::PopMatrix();
+    EXPECT_TRUE(device.GetViewMatrix().CompareApproximately(view));
+    EXPECT_TRUE(device.GetProjectionMatrix().CompareApproximately(projection));
+    SetGfxDevice(nullptr);
 }
 }  // namespace

@@ -22,6 +22,8 @@
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/GfxDevice/SkinMeshInfo.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/VertexData/VertexData.h"
@@ -848,5 +850,223 @@ TEST_F(GfxDeviceClientTest, RendererTwoStartsWithOneFrameSignalled)
         ASSERT_NE(worker.Startup(renderer, true, false), nullptr);
         EXPECT_EQ(FrameSemaphoreWasPosted(worker, renderer == 2 ? 20.0 : 0.2), renderer == 2);
         QuitWorker(stream, worker);
+    }
+}
+
+namespace
+{
+std::atomic<int> g_SkinJobsRun{0};
+std::thread::id g_LastSkinThread;
+
+// Every destination byte is its source byte plus one.
+void* AddOneSkinJob(void* data)
+{
+    SkinMeshInfo& info = *static_cast<SkinMeshInfo*>(data);
+    const uint8_t* source = static_cast<const uint8_t*>(info.source);
+    uint8_t* destination = static_cast<uint8_t*>(info.destination);
+    for (int i = 0; i < info.vertexCount * info.destinationStride; ++i)
+        destination[i] = uint8_t(source[i] + 1);
+    g_LastSkinThread = std::this_thread::get_id();
+    g_SkinJobsRun.fetch_add(1);
+    return nullptr;
+}
+
+SkinMeshInfo PositionsRecord(const std::vector<uint8_t>& source, int vertexCount)
+{
+    SkinMeshInfo info;
+    info.source = source.data();
+    info.sourceStride = 12;
+    info.destinationStride = 12;
+    info.vertexCount = vertexCount;
+    return info;
+}
+
+// A pass of two meshes, one into a buffer and one into the caller's memory, and a third beyond
+// the announced count; the buffer is drawn after the pass.
+void RunSkinningPass(GfxDevice& device, std::vector<uint8_t>& cpuSkinned, std::vector<bool>& accepted)
+{
+    VertexData vertices;
+    vertices.Resize(40, 1u << kVertexChannelVertex, kSingleStreamLayout, kFullPrecisionFormats);
+    std::vector<uint8_t> source(vertices.GetDataSize());
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint8_t(i * 5);
+    VBO* vbo = device.CreateVBO();
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(vertices);
+    cpuSkinned.assign(source.size(), 0);
+    device.BeginSkinning(2);
+    accepted.push_back(device.SkinMesh(PositionsRecord(source, 40), vbo));
+    SkinMeshInfo intoMemory = PositionsRecord(source, 40);
+    intoMemory.destination = cpuSkinned.data();
+    accepted.push_back(device.SkinMesh(intoMemory, nullptr));
+    accepted.push_back(device.SkinMesh(PositionsRecord(source, 40), vbo));
+    device.EndSkinning();
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    vbo->DrawVBO(channels, 0, 0, 0, 0, 40);
+    device.DeleteVBO(vbo);
+    device.FinishRendering();
+}
+}
+
+TEST_F(GfxDeviceClientTest, CPUSkinningIntoABufferGivesTheDirectCallsAndRunsOnTheRenderSide)
+{
+    SetSkinMeshJob(&AddOneSkinJob);
+    StreamTestDevice direct;
+    std::vector<uint8_t> expectedCpu;
+    std::vector<bool> expectedAccepted;
+    {
+        LogMessageCapture log;
+        RunSkinningPass(direct, expectedCpu, expectedAccepted);
+    }
+    const std::string expected = direct.Transcript();
+    ASSERT_NE(expected.find("VBO.UnmapVertexStream"), std::string::npos);
+    EXPECT_EQ(expectedAccepted, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(expectedCpu[1], uint8_t(6));
+    for (bool scheduler : {false, true})
+    {
+        SCOPED_TRACE(scheduler);
+        if (scheduler)
+            CreateJobScheduler();
+        for (uint32_t size : {256u, 65536u})
+        {
+            GfxDevice* client = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, size);
+            ASSERT_NE(client, nullptr);
+            std::vector<uint8_t> cpu;
+            std::vector<bool> accepted;
+            LogMessageCapture log;
+            g_SkinJobsRun = 0;
+            RunSkinningPass(*client, cpu, accepted);
+            EXPECT_EQ(FirstDifference(expected, g_LastDevice->Transcript()), "");
+            EXPECT_EQ(cpu, expectedCpu);
+            EXPECT_EQ(accepted, expectedAccepted);
+            EXPECT_EQ(g_SkinJobsRun.load(), 2);
+            EXPECT_EQ(log.CountContaining("More skinned meshes than the 2 announced to BeginSkinning"), 1u);
+            DeleteObject(client, kMemGfxDevice);
+        }
+        if (scheduler)
+            DestroyJobScheduler();
+    }
+
+    // Without a job scheduler each job runs where its pass is replayed.
+    GfxDevice* client = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(client, nullptr);
+    std::vector<uint8_t> source(480, 1);
+    VertexData vertices;
+    vertices.Resize(40, 1u << kVertexChannelVertex, kSingleStreamLayout, kFullPrecisionFormats);
+    VBO* vbo = client->CreateVBO();
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(vertices);
+    client->BeginSkinning(1);
+    client->SkinMesh(PositionsRecord(source, 40), vbo);
+    client->EndSkinning();
+    client->FinishRendering();
+    EXPECT_NE(g_LastSkinThread, std::this_thread::get_id()) << "the render thread";
+    client->DeleteVBO(vbo);
+    DeleteObject(client, kMemGfxDevice);
+    SetSkinMeshJob(nullptr);
+}
+
+// The worker's own check of the announced count: records beyond it are skipped, not appended
+// under running jobs.
+TEST(GfxDeviceWorkerTest, SkinMeshesBeyondTheAnnouncedCountAreSkipped)
+{
+    SetSkinMeshJob(&AddOneSkinJob);
+    CommandRingBuffer stream;
+    ASSERT_TRUE(stream.Create(CommandRingBuffer::kModeThreaded, 4096));
+    GfxDeviceWorker worker(4, &stream);
+    StreamTestDevice device;
+    worker.AdoptRealDevice(&device);
+    VBO* vbo = device.CreateVBO();
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    VertexData vertices;
+    vertices.Resize(4, 1u << kVertexChannelVertex, kSingleStreamLayout, kFullPrecisionFormats);
+    vbo->UpdateVertexData(vertices);
+    ThreadedVBOCell cell;
+    cell.real = vbo;
+    std::vector<uint8_t> source(48, 2);
+    gfxstream::WriteCommand(stream, kGfxCmdBeginSkinning);
+    gfxstream::Write(stream, int32_t(1));
+    for (int i = 0; i < 2; ++i)
+    {
+        gfxstream::WriteCommand(stream, kGfxCmdSkinMesh);
+        gfxstream::Write(stream, PositionsRecord(source, 4));
+        gfxstream::WritePointer(stream, &cell);
+    }
+    gfxstream::WriteCommand(stream, kGfxCmdEndSkinning);
+    stream.WriteSubmitData();
+    LogMessageCapture log;
+    g_SkinJobsRun = 0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(worker.RunCommand());
+    EXPECT_EQ(g_SkinJobsRun.load(), 1);
+    EXPECT_TRUE(log.Contains("SkinMesh beyond the 1 announced to BeginSkinning: skipped"));
+    ASSERT_EQ(device.CallsNamed("VBO.UnmapVertexStream").size(), 1u);
+    EXPECT_EQ(device.CallsNamed("VBO.UnmapVertexStream")[0].data, std::vector<uint8_t>(48, 3));
+    device.DeleteVBO(vbo);
+    SetSkinMeshJob(nullptr);
+}
+
+namespace
+{
+struct BatchCounts
+{
+    int32_t batches, drawCalls, primitives, vertices;
+    bool operator==(const BatchCounts& other) const
+    {
+        return batches == other.batches && drawCalls == other.drawCalls && primitives == other.primitives &&
+               vertices == other.vertices;
+    }
+};
+
+BatchCounts CountsOf(const GfxDeviceStats& stats)
+{
+    const GfxDeviceStats::Counters& c = stats.counters;
+    return BatchCounts{c.batches, c.batchedDrawCalls, c.batchedPrimitives, c.batchedVertices};
+}
+
+// Both kinds of batch and counts handed over by a renderer.
+void RunCountedBatches(GfxDevice& device)
+{
+    VertexData vertices;
+    vertices.Resize(40, 1u << kVertexChannelVertex, kSingleStreamLayout, kFullPrecisionFormats);
+    std::vector<uint16_t> indices(300);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint16_t(i % 40);
+    IndexBufferData indexData;
+    indexData.indices = indices.data();
+    indexData.count = int32_t(indices.size());
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    VBO* vbo = device.CreateVBO();
+    vbo->UpdateVertexData(vertices);
+    RunBatches(device, *vbo, vertices, indexData, channels);
+    device.AddBatchingStats(7, 11, 3);
+    device.DeleteVBO(vbo);
+}
+}
+
+// The statistics are synchronised from the device that draws: the batches built on the calling
+// thread count there, as they do on the device used directly.
+TEST_F(GfxDeviceClientTest, BatchCountsReachTheDeviceTheStatisticsComeFrom)
+{
+    StreamTestDevice direct;
+    RunCountedBatches(direct);
+    const BatchCounts expected = CountsOf(direct.GetFrameStats());
+    EXPECT_EQ(expected.batches, 3);
+    for (uint32_t flags : {0u, uint32_t(kClientDeviceThreaded)})
+    {
+        SCOPED_TRACE(flags);
+        GfxDeviceClient* client =
+            static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, 4096));
+        ASSERT_NE(client, nullptr);
+        RunCountedBatches(*client);
+        // Threaded: the first copies what the render thread last synchronised, the second asks for now.
+        client->SynchronizeStats();
+        client->FinishRendering();
+        client->SynchronizeStats();
+        EXPECT_TRUE(CountsOf(g_LastDevice->GetFrameStats()) == expected);
+        EXPECT_TRUE(CountsOf(client->GetFrameStats()) == expected);
+        DeleteObject(client, kMemGfxDevice);
     }
 }

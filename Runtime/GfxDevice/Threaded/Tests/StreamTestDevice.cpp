@@ -100,6 +100,129 @@ RecordingGfxDevice::Call& StreamTestDevice::Log(const char* name)
     return calls.back();
 }
 
+RecordingGfxDevice::Call& StreamTestDevice::LogValues(const char* name, std::initializer_list<int64_t> values)
+{
+    Call& call = Log(name);
+    int i = 0;
+    for (int64_t value : values)
+        if (i < 12)
+            call.ints[i++] = int(value);
+    return call;
+}
+
+void StreamTestDevice::UpdateTextureData(TextureID texture, int a, int b, int c, const uint8_t* data, int size, int e)
+{
+    Call& call = LogValues("UpdateTextureData", {int64_t(texture), a, b, c, size, e, data != nullptr ? 1 : 0});
+    if (data != nullptr && size > 0)
+        call.data.assign(data, data + size);
+}
+
+void StreamTestDevice::QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2])
+{
+    LogValues("QueryTextureInfo", {int64_t(texture), a, b, c, d, e});
+    out[0] = int32_t(texture) + a;
+    out[1] = b - c;
+}
+
+void StreamTestDevice::SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
+                                        int valueCount)
+{
+    Call& call = LogValues("SetPropertyBlock", {entryCount, valueCount});
+    if (entries != nullptr && entryCount > 0)
+        call.data.assign(reinterpret_cast<const uint8_t*>(entries),
+                         reinterpret_cast<const uint8_t*>(entries + entryCount));
+    if (values != nullptr && valueCount > 0)
+        call.value = values[valueCount - 1];
+    RecordingGfxDevice::SetPropertyBlock(entries, entryCount, values, valueCount);
+}
+
+void StreamTestDevice::ExtensionCall163(int64_t id, const uint8_t* data, int64_t size)
+{
+    Call& call = LogValues("ExtensionCall163", {id, size});
+    if (data != nullptr && size > 0)
+        call.data.assign(data, data + size);
+}
+
+uint64_t StreamTestDevice::CreateExtensionHandle(const uint8_t* data, int64_t size)
+{
+    Call& call = LogValues("CreateExtensionHandle", {size});
+    if (data != nullptr && size > 0)
+        call.data.assign(data, data + size);
+    ++liveExtensionHandles;
+    return uint64_t(1000 + size);
+}
+
+void StreamTestDevice::DestroyExtensionHandle(uint64_t& handle)
+{
+    LogValues("DestroyExtensionHandle", {int64_t(handle)});
+    --liveExtensionHandles;
+    handle = 0;
+}
+
+void StreamTestDevice::CreateExtensionHandles(int count, const int32_t* sizes, uint64_t* handles)
+{
+    Call& call = LogValues("CreateExtensionHandles", {count});
+    for (int i = 0; i < count; ++i)
+    {
+        handles[i] = uint64_t(1000 + sizes[i]);
+        if (i + 1 < 12)
+            call.ints[i + 1] = sizes[i];
+    }
+    liveExtensionHandles += count;
+}
+
+void StreamTestDevice::DestroyExtensionHandles(int count, uint64_t* handles)
+{
+    Call& call = LogValues("DestroyExtensionHandles", {count});
+    for (int i = 0; i < count && i + 1 < 12; ++i)
+        call.ints[i + 1] = int(handles[i]);
+    liveExtensionHandles -= count;
+    GfxDevice::DestroyExtensionHandles(count, handles);
+}
+
+void StreamTestDevice::ExtensionCall175(int count, const uint64_t* handles, int32_t a, int64_t dataSize,
+                                        const uint8_t* data, const int32_t* p, const int32_t* q, const int32_t* r)
+{
+    Call& call = LogValues("ExtensionCall175", {count, a, dataSize});
+    for (int i = 0; i < count && 4 + i * 2 < 12; ++i)
+    {
+        call.ints[3 + i * 2] = int(handles[i]);
+        call.ints[4 + i * 2] = p[i] * 10000 + q[i] * 100 + r[i];
+    }
+    if (data != nullptr && dataSize > 0)
+        call.data.assign(data, data + dataSize);
+}
+
+void StreamTestDevice::ExtensionCall176(int countA, const GfxExtensionEntry* a, int countB, const int32_t* b,
+                                        int countC, const GfxExtensionEntry* c, int countD,
+                                        const GfxExtensionWideEntry* d)
+{
+    Call& call = LogValues("ExtensionCall176", {countA, countB, countC, countD});
+    // Every value as bytes: the transcript's hash covers them.
+    auto append = [&call](int64_t value) {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
+        call.data.insert(call.data.end(), bytes, bytes + sizeof(value));
+    };
+    for (int i = 0; i < countA; ++i)
+    {
+        append(a[i].value);
+        append(a[i].extra);
+    }
+    for (int i = 0; i < countB; ++i)
+        append(b[i]);
+    for (int i = 0; i < countC; ++i)
+    {
+        append(c[i].value);
+        append(c[i].extra);
+    }
+    for (int i = 0; i < countD; ++i)
+    {
+        append(d[i].first);
+        append(d[i].second);
+        append(d[i].extra);
+    }
+}
+
 VBO* StreamTestDevice::CreateVBO()
 {
     ++liveVBOs;

@@ -5,6 +5,7 @@
 // through a client can be compared call for call.
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -150,6 +151,48 @@ public:
     }
     bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
     void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
+
+    // Texture data, queries, property blocks and the extension calls, each logged with its values
+    // (64-bit ones as their low 32 bits). Handles it makes are 1000 plus the size asked for.
+    void UpdateTextureData(TextureID texture, int a, int b, int c, const uint8_t* data, int size, int e) override;
+    // Answers texture + a and b - c.
+    void QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2]) override;
+    void SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
+                          int valueCount) override;
+    void ExtensionCall119() override { Log("ExtensionCall119"); }
+    void ExtensionCall143(int64_t value) override { LogValues("ExtensionCall143", {value}); }
+    void ExtensionCall163(int64_t id, const uint8_t* data, int64_t size) override;
+    void ExtensionCall164(int64_t a, int64_t b, int64_t c) override { LogValues("ExtensionCall164", {a, b, c}); }
+    void ExtensionCall165(int64_t a, int64_t b, int32_t c) override { LogValues("ExtensionCall165", {a, b, c}); }
+    void ExtensionCall166(int32_t a, int64_t b) override { LogValues("ExtensionCall166", {a, b}); }
+    void ExtensionCall167(int32_t a, int64_t b) override { LogValues("ExtensionCall167", {a, b}); }
+    void ExtensionCall168() override { Log("ExtensionCall168"); }
+    uint64_t CreateExtensionHandle(const uint8_t* data, int64_t size) override;
+    void DestroyExtensionHandle(uint64_t& handle) override;
+    void CreateExtensionHandles(int count, const int32_t* sizes, uint64_t* handles) override;
+    void DestroyExtensionHandles(int count, uint64_t* handles) override;
+    void ExtensionCall173(int64_t a, int64_t b, int64_t c, int32_t d) override
+    {
+        LogValues("ExtensionCall173", {a, b, c, d});
+    }
+    void ExtensionCall174(int64_t a) override { LogValues("ExtensionCall174", {a}); }
+    void ExtensionCall175(int count, const uint64_t* handles, int32_t a, int64_t dataSize, const uint8_t* data,
+                          const int32_t* p, const int32_t* q, const int32_t* r) override;
+    void ExtensionCall176(int countA, const GfxExtensionEntry* a, int countB, const int32_t* b, int countC,
+                          const GfxExtensionEntry* c, int countD, const GfxExtensionWideEntry* d) override;
+    void ExtensionCall177(uint64_t handle, int32_t a, int32_t b, int32_t c) override
+    {
+        LogValues("ExtensionCall177", {int64_t(handle), a, b, c});
+    }
+    void ExtensionCall178(int32_t a, int32_t b, int32_t c) override { LogValues("ExtensionCall178", {a, b, c}); }
+    void ExtensionCall179(int32_t a, int64_t b, int32_t c) override { LogValues("ExtensionCall179", {a, b, c}); }
+    bool ExtensionCall182(int32_t count) override
+    {
+        LogValues("ExtensionCall182", {count});
+        return true;
+    }
+    Call& LogValues(const char* name, std::initializer_list<int64_t> values);
+    int liveExtensionHandles = 0;
 
     Call& Log(const char* name);
     // One line per call: the name and every recorded value except addresses.
