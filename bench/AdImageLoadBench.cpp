@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "Game/Services/AdImage.h"
-#include "Runtime/Files/DirectoryUtilities.h"
 #include "TestSupport/PNG/ImageFileWriters.h"
-#include "bench/DemoLevelShell.h"
+#include "bench/EmptyLevelPlayer.h"
 
 namespace
 {
@@ -43,38 +42,11 @@ const std::vector<uint8_t>& AdFile()
     return file;
 }
 
-std::string EmptyLevel()
-{
-    return R"({"mainData": {"objects": [{"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"},
-        {"class": "QualitySettings"}, {"class": "GraphicsSettings"}, {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}},
-        {"class": "PhysicsManager"}, {"class": "TagManager"},
-        {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", "GameScripts.dll"], "m_Scripts": []}}],
-        "gameObjects": []}})";
-}
-
-struct Player
-{
-    std::string folder = "/tmp/ad-image-bench-" + std::to_string(getpid());
-    std::unique_ptr<demolevelshell::DemoShell> shell;
-
-    Player()
-    {
-        CreateDirectoryRecursive(folder);
-        const std::string description = folder + "/level.json";
-        std::ofstream(description) << EmptyLevel();
-        shell = std::make_unique<demolevelshell::DemoShell>(2, std::vector<demolevelshell::Tap>{},
-                                                           std::vector<demolevelshell::Drag>{}, description);
-    }
-    ~Player()
-    {
-        shell.reset();
-        DeleteFileOrDirectory(folder);
-    }
-};
+using Player = emptylevelplayer::Player;
 
 std::unique_ptr<Player>& ThePlayerRun()
 {
-    static std::unique_ptr<Player> player = std::make_unique<Player>();
+    static std::unique_ptr<Player> player = std::make_unique<Player>("ad-image-bench");
     return player;
 }
 

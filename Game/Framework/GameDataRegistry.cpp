@@ -57,6 +57,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(confirmDialogPrefab);
     MANAGED_FIELD(decorationPrefab);
     MANAGED_FIELD(consumableItems);
+    MANAGED_FIELD(feedableItems);
     MANAGED_FIELD(levelUnlockDialogPrefab);
     MANAGED_FIELD(levelUnlockOverlayPrefab);
     MANAGED_FIELD(floatingMarkerPrefab);

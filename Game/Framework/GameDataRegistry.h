@@ -93,6 +93,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> decorationPrefab;
     // The items the player holds stocks of; the first two are the first run's gifts.
     managed::Ref<ItemList> consumableItems;
+    // The items the feeding game's tray offers.
+    managed::Ref<ItemList> feedableItems;
     // The level selection: a level button's unlock dialog and the overlay that opens it, the shared
     // floating marker and the level select screen's decoration.
     managed::Ref<ZelvoEngine::GameObject> levelUnlockDialogPrefab;

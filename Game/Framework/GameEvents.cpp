@@ -64,6 +64,7 @@ GAME_EVENT(WorldPoint)
     MANAGED_FIELD(z);
 }
 GAME_EVENT(UiEvent) { MANAGED_FIELD(code); }
+GAME_EVENT(FeedDragStarted) { MANAGED_FIELD(value); }
 GAME_EVENT(PauseChanged) { MANAGED_FIELD(paused); }
 GAME_EVENT(ExceptionLogged)
 {
@@ -138,6 +139,7 @@ const std::vector<managed::Class*>& GameEventClasses()
         managed::ClassOf<BoxAnnouncement>(),
         managed::ClassOf<ButtonAnimatorNotice>(),
         managed::ClassOf<CounterValueChanged>(),
+        managed::ClassOf<FeedDragStarted>(),
     };
     return s_Classes;
 }

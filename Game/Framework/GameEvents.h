@@ -317,6 +317,15 @@ struct ButtonAnimatorNotice
 };
 
 // A counter's new value, by the counter's id (the menu's counter labels show it).
+// The feeding game's tray started a drag (value 1).
+struct FeedDragStarted
+{
+    MANAGED_VALUE_TYPE(FeedDragStarted)
+    int32_t value = 0;
+    FeedDragStarted() = default;
+    explicit FeedDragStarted(int32_t value) : value(value) {}
+};
+
 struct CounterValueChanged
 {
     MANAGED_VALUE_TYPE(CounterValueChanged)

@@ -80,4 +80,6 @@ inline constexpr const char* kLoosePhysicsTag = "LoosePhysics";
 // the second earns its contact achievement.
 inline constexpr const char* kSlingshotTag = "Slingshot";
 inline constexpr const char* kCritterTargetTag = "CritterTarget";
+// The feeding game character's mouth trigger.
+inline constexpr const char* kFeedMouthTag = "FeedMouth";
 }  // namespace Game

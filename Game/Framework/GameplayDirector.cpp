@@ -147,6 +147,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(ShowsOptionPanel);
     MANAGED_FIELD(DrawerHintSent);
     MANAGED_FIELD(bookEndRequested);
+    MANAGED_FIELD(firstShowPending);
     MANAGED_FIELD(requestedPage);
     MANAGED_FIELD(keptPageRequest);
     MANAGED_FIELD(goalInfoTarget).Private();

@@ -243,6 +243,8 @@ public:
     // The page book's request: open at the end of the book, or at a page (the first request is
     // taken once, the second stays).
     bool bookEndRequested = false;
+    // A first showing waits to be recorded; the prefab child holder records it when it goes.
+    bool firstShowPending = false;
     managed::Ref<ZelvoEngine::GameObject> requestedPage;
     managed::Ref<ZelvoEngine::GameObject> keptPageRequest;
     // What the goal-information state shows (set before interface event 26).

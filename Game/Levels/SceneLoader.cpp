@@ -24,6 +24,7 @@ MANAGED_REGISTER(Game::SceneLoader, Game::kGameImage, "", "SceneLoader")
     MANAGED_FIELD(runner);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(LoadScene);
+    MANAGED_METHOD(LoadSpecialScene);
     MANAGED_METHOD(GetLoadingSceneName);
     MANAGED_METHOD(ShowCurtain);
     MANAGED_METHOD(HideCurtain);
@@ -97,6 +98,12 @@ void SceneLoader::PlaceBeforeCamera()
     const float z = cameraTransform->get_position().z + 2.0f * camera->get_nearClipPlane();
     const float dy = cameraTransform->InverseTransformPoint(0, 0, 0).y;
     get_transform()->set_position(ZelvoEngine::Vector3(restPosition.x, restPosition.y - dy, z));
+}
+
+void SceneLoader::LoadSpecialScene(int32_t)
+{
+    if (Ref<SceneLoader> loader = get_Instance())
+        loader->LoadScene(String::FromUtf8(kSpecialSceneName), kSpecialSceneKind, true);
 }
 
 Ref<ZelvoEngine::Coroutine> SceneLoader::LoadScene(Ref<String> name, int32_t kind, bool placeCurtain)

@@ -20,6 +20,8 @@ class SceneLoader : public SingletonBehaviour<SceneLoader>
 public:
     // The scene every played level is loaded into.
     static constexpr const char* kLevelSceneName = "Gameplay";
+    static constexpr const char* kSpecialSceneName = "SpecialScene";
+    static constexpr int32_t kSpecialSceneKind = 10;
     static constexpr float kContainerWaitSeconds = 30.0f;
 
     managed::Ref<managed::String> sceneName = managed::String::Empty();
@@ -32,6 +34,8 @@ public:
     // scene as the given kind over the next frames; the routine it starts ends after the load.
     virtual managed::Ref<ZelvoEngine::Coroutine> LoadScene(managed::Ref<managed::String> name, int32_t kind, bool placeCurtain);
     managed::Ref<managed::String> GetLoadingSceneName() { return sceneName; }
+    // The special scene, as its own kind, behind the curtain; nothing without a loader.
+    static void LoadSpecialScene(int32_t argument);
     void ShowCurtain();
     void HideCurtain();
     // Puts the curtain just beyond the camera's near plane, at its own x.

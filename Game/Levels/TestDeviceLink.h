@@ -17,6 +17,8 @@ public:
     virtual bool HasTestDevice() = 0;
     virtual std::string GetTestDeviceName() = 0;
     virtual void RegisterDevice(const std::string& name, std::function<void(bool success)> done) = 0;
+    // A link that cannot take a registration back fails at once.
+    virtual void UnregisterDevice(const std::string& name, std::function<void(bool success)> done) { done(false); }
 
     // The installed link, or null.
     static TestDeviceLink* Get();

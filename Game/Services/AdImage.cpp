@@ -1,7 +1,8 @@
 #include "Game/Services/AdImage.h"
 
-#include <array>
 #include <cstring>
+
+#include <zlib.h>
 
 #include "Game/Framework/GameScripts.h"
 
@@ -28,25 +29,19 @@ int32_t AdImageBigEndian(const uint8_t* at, int bytes)
     return value > 0x7fffffffu ? -1 : static_cast<int32_t>(value);
 }
 
+// zlib's check value: several times the speed of a byte table on a picture's megabytes.
 uint32_t AdImageCrc(const uint8_t* data, size_t size)
 {
-    static const auto kTable = [] {
-        std::array<uint32_t, 256> table{};
-        for (uint32_t n = 0; n < 256; ++n)
-        {
-            uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < size; ++i)
-        crc = kTable[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0)
+    {
+        const uInt step = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+        crc = crc32(crc, data, step);
+        data += step;
+        size -= step;
+    }
+    return static_cast<uint32_t>(crc);
 }
-
 // Every chunk lies inside the file and carries its right check value, the last being the end chunk.
 bool AdImagePngChunksWhole(const uint8_t* data, size_t size)
 {
@@ -148,7 +143,8 @@ Ref<ZelvoEngine::Texture2D> AdImage::Decode(const Ref<managed::Array<uint8_t>>& 
         return nullptr;
     Ref<managed::Array<uint8_t>> copy = managed::Array<uint8_t>::New(length);
     std::memcpy(copy->Data(), bytes->Data(), static_cast<size_t>(length));
-    Ref<ZelvoEngine::Texture2D> picture = ZelvoEngine::Texture2D::Create(1, 1);
+    // An ad is drawn at about its own size: no mipmap chain to build for it.
+    Ref<ZelvoEngine::Texture2D> picture = ZelvoEngine::Texture2D::CreateWithFormat(1, 1, ZelvoEngine::TextureFormat::ARGB32, false);
     // A picture that does not decode becomes the engine's error image, of another size than its
     // header says (a damaged 8 x 8 picture would pass as that image: harmless).
     if (!picture->LoadImage(copy) || picture->get_width() != width || picture->get_height() != height)

@@ -1,6 +1,13 @@
 #include "Game/Services/SceneBehaviourScripts.h"
 
+#include "Game/Contraption/CharacterFace.h"
+#include "Game/Contraption/CoinBurst.h"
 #include "Game/Menus/DebrisToss.h"
+#include "Game/Menus/FeedShot.h"
+#include "Game/Menus/FeedTargetZone.h"
+#include "Game/Menus/FeedingGame.h"
+#include "Game/Menus/PrefabChildHolder.h"
+#include "Game/Menus/SpecialSceneButton.h"
 #include "Game/Menus/KeyedSilhouette.h"
 #include "Game/Services/AnimationEndNotifier.h"
 #include "Game/Services/ChildStash.h"
@@ -14,6 +21,9 @@
 #include "Game/Services/SelfDeactivator.h"
 #include "Game/Services/SharedMaterialSets.h"
 #include "Game/Services/TextureFromReference.h"
+#include "Game/Utility/IItemTrayOwner.h"
+#include "Game/Utility/ItemTray.h"
+#include "Game/Utility/ItemTraySlot.h"
 
 std::vector<managed::Class*> SceneBehaviourClasses()
 {
@@ -33,5 +43,17 @@ std::vector<managed::Class*> SceneBehaviourClasses()
         NamedEntry::StaticClass(),
         DebrisToss::StaticClass(),
         KeyedSilhouette::StaticClass(),
+        IItemTrayOwner::StaticClass(),
+        ItemTray::StaticClass(),
+        ItemTraySlot::StaticClass(),
+        CharacterFace::StaticClass(),
+        CoinBurst::StaticClass(),
+        FeedingPrizeEntry::StaticClass(),
+        FeedingSoundEntry::StaticClass(),
+        FeedingGame::StaticClass(),
+        FeedShot::StaticClass(),
+        FeedTargetZone::StaticClass(),
+        PrefabChildHolder::StaticClass(),
+        SpecialSceneButton::StaticClass(),
     };
 }

@@ -293,6 +293,9 @@ TEST_F(PromoImageViewTest, RefusesAContentTypeWithoutThePrefixAndBadBytesLeaving
     std::vector<uint8_t> corruptJpeg = jpeg;
     for (size_t i = 20; i + 4 < corruptJpeg.size(); ++i)
         corruptJpeg[i] = 0xff;
+    // The engine's error image is 8 x 8: only the chunk check values tell this damage apart.
+    std::vector<uint8_t> damaged = NoisePicture(8, 8);
+    damaged[damaged.size() - 20] ^= 0x01;
     std::vector<uint8_t> oversized = png;
     oversized.insert(oversized.begin() + 33, static_cast<size_t>(Game::AdImage::kMaxBytes), 0);
     struct Case
@@ -305,6 +308,7 @@ TEST_F(PromoImageViewTest, RefusesAContentTypeWithoutThePrefixAndBadBytesLeaving
         {"no image prefix", "text/html", png},
         {"corrupt PNG", "image/png", corrupt},
         {"truncated PNG", "image/png", truncated},
+        {"damaged 8 x 8 PNG", "image/png", damaged},
         {"corrupt JPEG", "image/jpeg", corruptJpeg},
         {"too many bytes", "image/png", oversized},
         {"too wide", "image/png", NoisePicture(Game::AdImage::kMaxSide + 1, 1)},

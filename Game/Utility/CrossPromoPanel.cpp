@@ -15,6 +15,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Platform/WWW.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 
 MANAGED_REGISTER(Game::CrossPromoPanel, Game::kGameImage, "", "CrossPromoPanel")

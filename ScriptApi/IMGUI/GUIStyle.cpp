@@ -33,6 +33,7 @@ const InternalCall<void(Self, bool)> s_SetStretchHeight("ZelvoEngine.GUIStyle::s
 const InternalCall<float(void*)> s_GetLineHeight("ZelvoEngine.GUIStyle::Internal_GetLineHeight(System.IntPtr)");
 const InternalCall<managed::Ref<managed::Object>(Self)> s_GetFont("ZelvoEngine.GUIStyle::GetFontInternal()");
 const InternalCall<void(Self, int32_t)> s_SetFontSize("ZelvoEngine.GUIStyle::set_fontSize(System.Int32)");
+const InternalCall<int32_t(Self)> s_GetFontSize("ZelvoEngine.GUIStyle::get_fontSize()");
 const InternalCall<void(void*, Rectf*, Self, int32_t, bool)> s_Draw2(
     "ZelvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2(System.IntPtr,ZelvoEngine.Rect&,ZelvoEngine.GUIContent,"
     "System.Int32,System.Boolean)");
@@ -99,6 +100,7 @@ void GUIStyle::set_stretchWidth(bool value) { s_SetStretchWidth(this, value); }
 bool GUIStyle::get_stretchHeight() { return s_GetStretchHeight(this); }
 void GUIStyle::set_stretchHeight(bool value) { s_SetStretchHeight(this, value); }
 void GUIStyle::set_fontSize(int32_t value) { s_SetFontSize(this, value); }
+int32_t GUIStyle::get_fontSize() { return s_GetFontSize(this); }
 
 float GUIStyle::get_lineHeight()
 {
@@ -218,6 +220,7 @@ MANAGED_REGISTER(ZelvoEngine::GUIStyle, ZelvoEngine::kEngineImage, "ZelvoEngine"
     MANAGED_METHOD(get_stretchHeight);
     MANAGED_METHOD(set_stretchHeight);
     MANAGED_METHOD(set_fontSize);
+    MANAGED_METHOD(get_fontSize);
     MANAGED_METHOD(get_lineHeight);
     MANAGED_METHOD(get_heightDependsOnWidth);
     MANAGED_METHOD_OVERLOAD(Draw, DrawShort);

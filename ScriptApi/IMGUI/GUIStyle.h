@@ -52,6 +52,7 @@ public:
     void set_stretchWidth(bool value);
     bool get_stretchHeight();
     void set_stretchHeight(bool value);
+    int32_t get_fontSize();
     void set_fontSize(int32_t value);
     // The font's line height, rounded half to even.
     float get_lineHeight();

@@ -164,6 +164,18 @@ protected:
             return condition();
         }, timeoutSeconds);
     }
+    // An 8 x 4 picture at the fake's path.
+    void ServeImage(const char* path)
+    {
+        testsupport::PNGFileDescription png;
+        png.width = 8;
+        png.height = 4;
+        png.colorType = 2;
+        png.rows.assign(4, std::vector<uint8_t>(24, 90));
+        const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+        fake.server().route("GET", path,
+                            std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, std::string(bytes.begin(), bytes.end()))});
+    }
     using ProgressStore = Game::ProgressStore;
 
     testsupport::TempDirectory m_Folder;
@@ -551,14 +563,7 @@ TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
 
 TEST_F(OnlineServicesTest, TheImagePlacementsCreativeFromTheFakeBecomesTheBannerPicture)
 {
-    testsupport::PNGFileDescription png;
-    png.width = 8;
-    png.height = 4;
-    png.colorType = 2;
-    png.rows.assign(4, std::vector<uint8_t>(24, 90));
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
-    fake.server().route("GET", "/banner.png",
-                        std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, std::string(bytes.begin(), bytes.end()))});
+    ServeImage("/banner.png");
     testsupport::FakeAdsService hosted(fake);
     hosted.setAd("image_banner", "{\"type\":\"ad\",\"adType\":\"banner\",\"contentType\":\"image\",\"width\":\"8\",\"height\":\"4\","
                                  "\"content\":\"" + fake.url("/banner.png") + "\"}");
@@ -574,6 +579,45 @@ TEST_F(OnlineServicesTest, TheImagePlacementsCreativeFromTheFakeBecomesTheBanner
     EXPECT_TRUE(Game::AdPlacements::TrackImageAdImpression());
     EXPECT_FALSE(Game::AdPlacements::IsRewardedVideoReady()) << "the fake has no video";
     ASSERT_TRUE(TickUntil(services, [&]() { return hosted.formsTo(testsupport::FakeAdsService::AdPath).size() >= 3; }, 10.0));
+    services->OnDestroy();
+    reachability::SetScriptedNetworkType(std::nullopt);
+}
+
+// A tap on the image ad's link is offered to the game's placement listener: the latest one set
+// hears it and answers for it, none after it was cleared or the ads were closed.
+TEST_F(OnlineServicesTest, TheAdsServiceHandsALinkActionToTheLatestPlacementListener)
+{
+    ServeImage("/linked.png");
+    testsupport::FakeAdsService hosted(fake);
+    hosted.setAd("linked", "{\"type\":\"ad\",\"adType\":\"banner\",\"contentType\":\"image\",\"width\":\"8\",\"height\":\"4\","
+                           "\"content\":\"" + fake.url("/linked.png") + "\",\"link\":\"tamber://openStore;http://fallback.test/\"}");
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    reachability::SetScriptedNetworkType(reachability::NetworkType::WiFi);
+    Ref<OnlineServices> services = Wake();
+    Ref<Game::ClientAdsService> ads = ClientAds();
+    ASSERT_TRUE(ads);
+    bool rendered = false;
+    ads->createAdWithRenderer(T("linked"), Game::AdsService::RenderContentHandler::FromCallable(
+                                               &rendered, [&rendered](Ref<String>, Ref<String>, Ref<managed::Array<uint8_t>>) { return rendered = true; }));
+    ASSERT_TRUE(TickUntil(services, [&]() { return rendered && ads->GetState(T("linked")) != 4; }, 10.0)) << log.allText();
+
+    std::vector<std::string> heard;
+    auto listener = [&heard](const char* who) {
+        return Game::AdsService::PlacementActionHandler::FromCallable(&heard, [&heard, who](Ref<String> placement, Ref<String> action) {
+            heard.push_back(std::string(who) + " " + U(placement) + " " + U(action));
+            return true;
+        });
+    };
+    ads->setListener(listener("first"));
+    ads->setListener(listener("second"));
+    ads->handleClick(T("linked"));
+    EXPECT_EQ(heard, std::vector<std::string>{"second linked openStore"}) << "the latest listener replaces the earlier";
+    ads->setListener(nullptr);
+    ads->handleClick(T("linked"));
+    ads->setListener(listener("closed"));
+    ads->Close();
+    ads->handleClick(T("linked"));
+    EXPECT_EQ(heard.size(), 1u) << "nothing after the listener was cleared or the ads closed";
     services->OnDestroy();
     reachability::SetScriptedNetworkType(std::nullopt);
 }

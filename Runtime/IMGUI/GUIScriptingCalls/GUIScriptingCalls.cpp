@@ -313,6 +313,7 @@ managed::Ref<managed::Object> GUIStyle_GetFont(managed::Object* self)
 }
 
 void GUIStyle_SetFontSize(managed::Object* self, int32_t value) { Record<GUIStyle>(self).fontSize = value; }
+int32_t GUIStyle_GetFontSize(managed::Object* self) { return Record<GUIStyle>(self).fontSize; }
 
 void GUIStyle_Draw2(void* style, Rectf* rect, managed::Object* content, int32_t controlID, bool on)
 {
@@ -449,6 +450,7 @@ void RegisterGUIInternalCalls()
     RegisterInternalCall("ZelvoEngine.GUIStyle::Internal_GetLineHeight", &GUIStyle_GetLineHeight);
     RegisterInternalCall("ZelvoEngine.GUIStyle::GetFontInternal", &GUIStyle_GetFont);
     RegisterInternalCall("ZelvoEngine.GUIStyle::set_fontSize", &GUIStyle_SetFontSize);
+    RegisterInternalCall("ZelvoEngine.GUIStyle::get_fontSize", &GUIStyle_GetFontSize);
     RegisterInternalCall("ZelvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &GUIStyle_Draw2);
     RegisterInternalCall("ZelvoEngine.GUIStyle::SetDefaultFont", &GUIStyle_SetDefaultFont);
     RegisterInternalCall("ZelvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition",
