@@ -81,6 +81,10 @@ TEST_F(DebugPanelPlayerTest, CompletingAllButOneLeavesEpisodesOfFewerThanThreeLe
     EXPECT_FALSE(ProgressStore::IsLevelCompleted(Name(2, 4)));
     EXPECT_FALSE(ProgressStore::IsLevelCompleted(Name(2, 5)));
     for (int i = 0; i < 4; ++i)
+    {
         if (ProgressStore::IsLevelCompleted(Name(2, i)))
+        {
             EXPECT_EQ(ProgressStore::GetLevelRating(Name(2, i)), 3) << i;
+        }
+    }
 }
