@@ -12,6 +12,7 @@
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerStart/PlayerEngineParts.h"
 #include "Classes/PngFrameWriter.h"
+#include "Classes/PromoServer/PromoContentServer.h"
 #include "Classes/ShellMain.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
@@ -29,6 +30,7 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
 #include "Platform/UIKit/Touch.h"
+#include "Platform/UIKit/URLOpener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensions.h"
@@ -275,6 +277,18 @@ int main(int argc, char** argv)
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     Game::SetSnapshotSaver(&SaveSnapshotToCameraRoll);
+    std::unique_ptr<PromoContentServer> promoServer;
+    if (options.promoServerPort != 0)
+    {
+        promoServer = std::make_unique<PromoContentServer>(options.promoFolder);
+        if (!promoServer->Start(static_cast<int>(options.promoServerPort), error))
+        {
+            std::fprintf(stderr, "player: --promo-server: %s\n", error.c_str());
+            return 2;
+        }
+        options.cloudServer = promoServer->BaseUrl();
+        std::fprintf(stderr, "player: serving %s at %s/promo/\n", options.promoFolder.c_str(), options.cloudServer.c_str());
+    }
     Game::SvcGlobals::SetProgramServerAddress(options.cloudServer);
     if (!PrepareShellProcess(argc, argv))
         return -1;
@@ -296,6 +310,11 @@ int main(int argc, char** argv)
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
     // install report): they end here, while everything they use still exists.
     svc::bind::shutdown();
+    if (promoServer)
+        promoServer->Stop();
+    // Without a window system the URLs the game asked to open were only recorded: they are told here.
+    for (const std::string& url : uikit::URLOpener::GetRecordedURLs())
+        std::fprintf(stderr, "player: asked to open %s\n", url.c_str());
     if (!options.audioFile.empty() && DidAudioKitOutputFail())
     {
         std::fprintf(stderr, "player: the sound mix could not be written to %s\n", options.audioFile.c_str());

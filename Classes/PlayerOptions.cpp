@@ -163,6 +163,11 @@ const char* PlayerUsage()
            "  --cloud-server <url>\n"
            "                      test runs: the cloud services client talks to the server at\n"
            "                      <url> (a loopback test server) instead of its own\n"
+           "  --promo-server <port> <folder>\n"
+           "                      test runs: the cloud services client talks to a stand-in of\n"
+           "                      the player's own on 127.0.0.1:<port>, which answers the\n"
+           "                      cross-promotion placement with <folder>/document.json and\n"
+           "                      serves the files of <folder> under /promo/\n"
            "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
@@ -242,6 +247,18 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeValue(argc, argv, i, options.cloudServer, error))
                 return false;
         }
+        else if (argument == "--promo-server")
+        {
+            if (i + 2 >= argc)
+            {
+                error = "--promo-server needs a port and a folder";
+                return false;
+            }
+            if (!TakePort(argument, argv[i + 1], options.promoServerPort, error))
+                return false;
+            options.promoFolder = argv[i + 2];
+            i += 2;
+        }
         else if (argument == "--net-master")
         {
             if (!TakeHostAndPort(argc, argv, i, options.netMasterHost, options.netMasterPort, error))
@@ -268,6 +285,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (!options.netMasterHost.empty() && options.netServerPort == 0)
     {
         error = "--net-master lists a server: it needs --net-server";
+        return false;
+    }
+    if (options.promoServerPort != 0 && !options.cloudServer.empty())
+    {
+        error = "--promo-server and --cloud-server exclude each other";
         return false;
     }
     if (!options.help && options.bundle.empty())

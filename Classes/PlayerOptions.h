@@ -64,6 +64,10 @@ struct PlayerOptions
     std::vector<PlayerDrag> drags;
     // Test runs: the cloud client's server (a loopback fake); empty: the built-in one.
     std::string cloudServer;
+    // Test runs: the cloud client talks to the player's own stand-in on 127.0.0.1 at this port,
+    // which serves the cross-promotion content of promoFolder (0: none).
+    long promoServerPort = 0;
+    std::string promoFolder;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

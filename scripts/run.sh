@@ -26,4 +26,12 @@ args=("$@")
 bundle_given=no
 for a in "${args[@]}"; do [ "$a" = "--bundle" ] && bundle_given=yes; done
 [ "$bundle_given" = yes ] || args+=(--bundle "$DEMO")
+# The cross-promotion demo's panel content, written into the bundle and served with the player's
+# stand-in for the cloud services on 127.0.0.1 (PROMO_PORT picks the port).
+if [[ "${DEMO_DESCRIPTION:-}" == *cross-promo.json ]]; then
+  cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target promocontent
+  PROMO_PORT="${PROMO_PORT:-47391}"
+  "$BUILD_DIR/tools/PromoContent/promocontent" "$DEMO/Promo" "http://127.0.0.1:$PROMO_PORT/promo"
+  args+=(--promo-server "$PROMO_PORT" "$DEMO/Promo")
+fi
 exec "$BUILD_DIR/Classes/player" "${args[@]}"
