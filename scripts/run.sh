@@ -17,6 +17,8 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OF
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
 DEMO="$BUILD_DIR/Demo"
+# The cross-promotion demo may be named by its file name alone.
+if [ "${DEMO_DESCRIPTION:-}" = cross-promo.json ]; then DEMO_DESCRIPTION=Data/Demo/cross-promo.json; fi
 # The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
 "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
 # The bundle's settings and the launch image shown while the first level loads.
