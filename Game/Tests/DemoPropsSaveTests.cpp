@@ -1,10 +1,9 @@
 // The demo's props level played by the player program, headless in fixed-delta mode, with its
 // replay's input, on the bundle as the scene compiler writes it, its keyed values (coins of 1, box
 // rewards of 2) included: the machine drives through the three coins and the part box on its way
-// to the goal. After the player exits
-// the save file holds the three coins and the box found and paid, 3 coins and 2 box rewards, and the
-// box's frame granted; the box's blue reward tokens rose in the frames. A second play over that save
-// pays nothing again and sends up no tokens.
+// to the goal. After the player exits the save file holds the three coins and the box found and
+// paid, 3 coins and 2 box rewards, and the box's frame granted; the box's blue reward tokens rose
+// in the frames. A second play over that save pays nothing again and sends up no tokens.
 #include <gtest/gtest.h>
 
 #include <string>
