@@ -905,6 +905,10 @@ void DynamicHeapAllocator::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    // The block's header is mostly cold: its load starts now, beside the
+    // pool's and the live mark's (a prefetch of a foreign address is harmless).
+    __builtin_prefetch(static_cast<const char*>(block) - 24);
+    __builtin_prefetch(static_cast<const char*>(block) - 4);
     // Most blocks are freed by the thread whose pool holds them, into its
     // cache; this path calls nothing, so that it saves no registers.
     if (ThreadHeap* own = static_cast<ThreadHeap*>(PeekThreadState()))

@@ -344,6 +344,9 @@ ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Allocate(size_t size)
     Block* block = FindFreeBlock(adjusted, &firstLevel, &secondLevel);
     if (block == nullptr)
         return nullptr;
+    // Where a split puts the rest's header: written beside the block's own
+    // (cold) header load rather than after it.
+    __builtin_prefetch(PayloadOf(block) + adjusted - kLinkBytes, 1);
     if (SizeOf(block) - adjusted >= kSplitThreshold)
         block = TakeFromFront(block, adjusted, firstLevel, secondLevel);
     else
@@ -360,6 +363,10 @@ ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Free(void* payload)
     if (payload == nullptr)
         return;
     Block* block = BlockOf<Block>(payload);
+    // Both neighbours' headers are mostly cold: load them side by side.
+    __builtin_prefetch(NextOf(block));
+    if (IsPreviousFree(block))
+        __builtin_prefetch(block->previousPhysical);
     PoisonAddressRange(payload, SizeOf(block));
     block = MergeWithNext(block);
     if (IsPreviousFree(block))
