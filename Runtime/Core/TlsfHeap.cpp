@@ -358,6 +358,18 @@ ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Allocate(size_t size)
     return PayloadOf(block);
 }
 
+uint32_t TlsfHeap::LevelsThatMayServe(size_t size)
+{
+    size_t adjusted = AdjustRequest(size);
+    if (adjusted == 0)
+        return 0;
+    int firstLevel, secondLevel;
+    MapSize(RoundForSearch(adjusted), &firstLevel, &secondLevel);
+    if (firstLevel >= kFirstLevelCount)
+        return 0;
+    return ~0u << firstLevel;
+}
+
 ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Free(void* payload)
 {
     if (payload == nullptr)
