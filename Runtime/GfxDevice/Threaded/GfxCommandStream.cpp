@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 
+#include <algorithm>
+
 namespace gfxstream
 {
 void WriteBytes(CommandRingBuffer& stream, const void* data, uint32_t size)
@@ -30,6 +32,31 @@ void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, b
         }
     }
     stream.WriteSubmitData();
+}
+
+void WriteRecordInPieces(CommandRingBuffer& stream, const void* record, uint32_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    for (uint32_t offset = 0; offset < size; offset += kGfxRecordPieceSize)
+    {
+        const uint32_t piece = std::min<uint32_t>(size - offset, kGfxRecordPieceSize);
+        void* target = stream.WriteValue(piece, 8);
+        if (target != nullptr)
+            memcpy(target, bytes + offset, piece);
+    }
+}
+
+void ReadRecordInPieces(CommandRingBuffer& stream, void* record, uint32_t size)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(record);
+    for (uint32_t offset = 0; offset < size; offset += kGfxRecordPieceSize)
+    {
+        const uint32_t piece = std::min<uint32_t>(size - offset, kGfxRecordPieceSize);
+        stream.ReadReleaseData();
+        const void* source = stream.ReadValue(piece, 8);
+        if (source != nullptr)
+            memcpy(bytes + offset, source, piece);
+    }
 }
 
 const uint8_t* ReadBytes(CommandRingBuffer& stream, uint32_t size)
