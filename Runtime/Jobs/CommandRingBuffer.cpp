@@ -165,8 +165,8 @@ void* CommandRingBuffer::WriteValue(uint32_t size, uint32_t alignment)
         return nullptr;
     m_Writer->position = (uint32_t)end;
     // The lines ahead are most likely in the reader's cache or in memory: ask for them early.
-    if (end + 512 <= m_Writer->limit)
-        __builtin_prefetch(m_Data + end + 512, 1);
+    if (end + 2048 <= m_Writer->limit)
+        __builtin_prefetch(m_Data + end + 2048, 1);
     return m_Data + start;
 }
 
