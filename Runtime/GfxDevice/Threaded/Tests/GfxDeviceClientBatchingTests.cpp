@@ -129,10 +129,10 @@ void RunBatchKinds(GfxDevice& device, VBO& vbo, std::vector<float>& worldMatrice
 // A render thread still busy with a slow present while the caller goes on and rewrites its data.
 void RunBehindASlowPresent(GfxDevice& device, StreamTestDevice& drawing, VBO& vbo, std::vector<float>& worldMatrices)
 {
+    // Set before the present is written, and left: the render thread reads it.
     drawing.presentDelayMilliseconds = 30;
     device.PresentFrame();
     RunBatchKinds(device, vbo, worldMatrices);
-    drawing.presentDelayMilliseconds = 0;
 }
 
 // Refused calls: vertices or indices outside the mesh, a sprite beyond the batch's room (its
