@@ -159,5 +159,5 @@ enum
     kGfxStreamChunkSize = 4096,
     kGfxMaxDisplayListDepth = 4,
     kGfxMaxListEntries = 16,
-    kGfxRecordPieceSize = 64,
+    kGfxRecordSliceSize = 64,
 };

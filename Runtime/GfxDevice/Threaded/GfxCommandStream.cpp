@@ -34,28 +34,28 @@ void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, b
     stream.WriteSubmitData();
 }
 
-void WriteRecordInPieces(CommandRingBuffer& stream, const void* record, uint32_t size)
+void WriteRecordInSlices(CommandRingBuffer& stream, const void* record, uint32_t size)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    for (uint32_t offset = 0; offset < size; offset += kGfxRecordPieceSize)
+    for (uint32_t offset = 0; offset < size; offset += kGfxRecordSliceSize)
     {
-        const uint32_t piece = std::min<uint32_t>(size - offset, kGfxRecordPieceSize);
-        void* target = stream.WriteValue(piece, 8);
+        const uint32_t slice = std::min<uint32_t>(size - offset, kGfxRecordSliceSize);
+        void* target = stream.WriteValue(slice, 8);
         if (target != nullptr)
-            memcpy(target, bytes + offset, piece);
+            memcpy(target, bytes + offset, slice);
     }
 }
 
-void ReadRecordInPieces(CommandRingBuffer& stream, void* record, uint32_t size)
+void ReadRecordInSlices(CommandRingBuffer& stream, void* record, uint32_t size)
 {
     uint8_t* bytes = static_cast<uint8_t*>(record);
-    for (uint32_t offset = 0; offset < size; offset += kGfxRecordPieceSize)
+    for (uint32_t offset = 0; offset < size; offset += kGfxRecordSliceSize)
     {
-        const uint32_t piece = std::min<uint32_t>(size - offset, kGfxRecordPieceSize);
+        const uint32_t slice = std::min<uint32_t>(size - offset, kGfxRecordSliceSize);
         stream.ReadReleaseData();
-        const void* source = stream.ReadValue(piece, 8);
+        const void* source = stream.ReadValue(slice, 8);
         if (source != nullptr)
-            memcpy(bytes + offset, source, piece);
+            memcpy(bytes + offset, source, slice);
     }
 }
 

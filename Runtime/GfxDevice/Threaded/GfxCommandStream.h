@@ -79,24 +79,24 @@ inline void WriteBytesAligned(CommandRingBuffer& stream, const void* data, uint3
 void WriteBytes(CommandRingBuffer& stream, const void* data, uint32_t size);
 
 // A record at 8-byte alignment that the smallest rings cannot take at once beside what the
-// reader has yet to give back: it travels in pieces of at most kGfxRecordPieceSize bytes (the
+// reader has yet to give back: it travels in slices of at most kGfxRecordSliceSize bytes (the
 // bytes are the whole record's wherever the ring does not wrap), and the reader gives back what
-// it has read before each piece.
-void WriteRecordInPieces(CommandRingBuffer& stream, const void* record, uint32_t size);
-void ReadRecordInPieces(CommandRingBuffer& stream, void* record, uint32_t size);
+// it has read before each slice.
+void WriteRecordInSlices(CommandRingBuffer& stream, const void* record, uint32_t size);
+void ReadRecordInSlices(CommandRingBuffer& stream, void* record, uint32_t size);
 
 template <class T>
-void WriteInPieces(CommandRingBuffer& stream, const T& record)
+void WriteInSlices(CommandRingBuffer& stream, const T& record)
 {
     static_assert(std::is_trivially_copyable<T>::value && alignof(T) == 8, "8-byte aligned plain records");
-    WriteRecordInPieces(stream, &record, sizeof(T));
+    WriteRecordInSlices(stream, &record, sizeof(T));
 }
 
 template <class T>
-T ReadInPieces(CommandRingBuffer& stream)
+T ReadInSlices(CommandRingBuffer& stream)
 {
     T record = Zeroed<T>();
-    ReadRecordInPieces(stream, &record, sizeof(T));
+    ReadRecordInSlices(stream, &record, sizeof(T));
     return record;
 }
 

@@ -66,7 +66,7 @@ void GfxDeviceClient::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount
     value.firstIndexByte = copied ? 0 : int32_t(firstIndexByte);
     value.indexCount = int32_t(indexCount);
     WriteCommand(kGfxCmdStaticBatchMesh);
-    WriteInPieces(Stream(), value);
+    WriteInSlices(Stream(), value);
     if (copied)
         WriteBulkData(indices.indices + firstIndexByte / 2, indexCount * 2u);
 }
@@ -86,7 +86,7 @@ void GfxDeviceClient::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int 
         memcpy(value.matrix, matrix.GetPtr(), sizeof(value.matrix));
         value.transformType = transformType;
         WriteCommand(kGfxCmdEndStaticBatching);
-        WriteInPieces(Stream(), value);
+        WriteInSlices(Stream(), value);
         Submit();
     }
     if (draws)
@@ -110,7 +110,7 @@ void GfxDeviceClient::BeginDynamicBatching(const VertexChannelBinding& channels,
     value.maxIndices = maxIndices;
     value.primitiveType = primitiveType;
     WriteCommand(kGfxCmdBeginDynamicBatching);
-    WriteInPieces(Stream(), value);
+    WriteInSlices(Stream(), value);
 }
 
 void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex,
@@ -144,7 +144,7 @@ void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexDat
     value.indices = BatchIndicesRecord(indices, copyIndices, indexCount);
     value.firstIndexByte = copyIndices ? 0 : int32_t(firstIndexByte);
     WriteCommand(kGfxCmdDynamicBatchMesh);
-    WriteInPieces(Stream(), value);
+    WriteInSlices(Stream(), value);
     if (value.vertices.hasData != 0)
         WriteBulkData(BatchVertexRangeBytes(vertices, firstVertex, vertexCount, m_BatchVertexScratch),
                       value.vertices.dataSize);
@@ -186,7 +186,7 @@ void GfxDeviceClient::DynamicBatchSprite(const Matrix4x4f* matrix, const void* s
     value.indexCount = int32_t(indexCount);
     value.color = color;
     WriteCommand(kGfxCmdDynamicBatchSprite);
-    WriteInPieces(Stream(), value);
+    WriteInSlices(Stream(), value);
     if (value.hasVertices != 0)
         WriteBulkData(spriteVertices, uint32_t(vertexBytes));
     if (value.hasIndices != 0)

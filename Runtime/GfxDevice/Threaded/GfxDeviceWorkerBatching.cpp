@@ -53,7 +53,7 @@ void GfxDeviceWorker::ExecuteBatchDrawCommand(int32_t command, bool& handled)
     }
     case kGfxCmdStaticBatchMesh:
     {
-        const GfxCmdStaticBatchMesh value = ReadInPieces<GfxCmdStaticBatchMesh>(stream);
+        const GfxCmdStaticBatchMesh value = ReadInSlices<GfxCmdStaticBatchMesh>(stream);
         IndexBufferData indices;
         indices.count = value.indices.count;
         if (value.indices.hasIndices != 0)
@@ -66,7 +66,7 @@ void GfxDeviceWorker::ExecuteBatchDrawCommand(int32_t command, bool& handled)
     }
     case kGfxCmdEndStaticBatching:
     {
-        const GfxCmdEndStaticBatch value = ReadInPieces<GfxCmdEndStaticBatch>(stream);
+        const GfxCmdEndStaticBatch value = ReadInSlices<GfxCmdEndStaticBatch>(stream);
         stream.ReadReleaseData();
         const ThreadedVBOCell* cell = reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell));
         EndStaticBatchOn(device, cell != nullptr ? cell->real : nullptr, BatchMatrixOf(value.matrix),
@@ -75,14 +75,14 @@ void GfxDeviceWorker::ExecuteBatchDrawCommand(int32_t command, bool& handled)
     }
     case kGfxCmdBeginDynamicBatching:
     {
-        const GfxCmdBeginDynamicBatch value = ReadInPieces<GfxCmdBeginDynamicBatch>(stream);
+        const GfxCmdBeginDynamicBatch value = ReadInSlices<GfxCmdBeginDynamicBatch>(stream);
         device.BeginDynamicBatching(value.channels, value.channelMask, uint32_t(value.maxVertices),
                                     uint32_t(value.maxIndices), value.primitiveType);
         break;
     }
     case kGfxCmdDynamicBatchMesh:
     {
-        const GfxCmdDynamicBatchMesh value = ReadInPieces<GfxCmdDynamicBatchMesh>(stream);
+        const GfxCmdDynamicBatchMesh value = ReadInSlices<GfxCmdDynamicBatchMesh>(stream);
         const uint8_t* vertexBytes = nullptr;
         if (value.vertices.hasData != 0)
             vertexBytes = KeepBatchBytes(m_BatchVertexBytes, ReadBulkData(value.vertices.dataSize),
@@ -101,7 +101,7 @@ void GfxDeviceWorker::ExecuteBatchDrawCommand(int32_t command, bool& handled)
     }
     case kGfxCmdDynamicBatchSprite:
     {
-        const GfxCmdDynamicBatchSprite value = ReadInPieces<GfxCmdDynamicBatchSprite>(stream);
+        const GfxCmdDynamicBatchSprite value = ReadInSlices<GfxCmdDynamicBatchSprite>(stream);
         const uint32_t vertexBytes = uint32_t(value.vertexCount) * 20u;
         const uint8_t* vertices = nullptr;
         if (value.hasVertices != 0)
