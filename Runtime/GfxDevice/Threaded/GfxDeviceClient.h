@@ -166,9 +166,8 @@ public:
     bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
     void EndSkinning() override;
 
-    // Batches are built by the device that draws (on the render thread while serialising), from
-    // copies of the mesh data they read; their counts stay there, where the statistics are
-    // synchronised from.
+    // Batches are built by the real device (through the worker while serialising), from copies of
+    // the mesh data they read; their counts stay there, where the statistics are synchronised from.
     void BeginStaticBatching(const VertexChannelBinding& channels, int primitiveType) override;
     void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
                          uint32_t firstIndexByte, uint32_t indexCount) override;
