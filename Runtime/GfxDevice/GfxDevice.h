@@ -489,6 +489,13 @@ protected:
     virtual void ApplyNormalizationBackface(int normalizationMode, bool backface) = 0;
     // For InvalidateState: the next SetWorldMatrixAndType hands its normalization on.
     void ForgetNormalizationBackface() { m_NormalizationKnown = false; }
+    // For a device whose draws run elsewhere: takes the normalization as set there, applying nothing.
+    void NoteNormalizationBackface(int normalizationMode, bool backface)
+    {
+        m_NormalizationKnown = true;
+        m_NormalizationMode = normalizationMode;
+        m_NormalizationBackface = backface;
+    }
     // The built-in values the device owns and InvalidateState restores.
     void RestoreBuiltinParamDefaults();
 

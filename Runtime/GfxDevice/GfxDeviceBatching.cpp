@@ -105,8 +105,7 @@ const uint16_t* SourceIndices(const IndexBufferData& indices, uint32_t firstInde
 {
     if (indexCount == 0)
         return indices.indices;
-    if (indices.indices == nullptr || (firstIndexByte & 1) != 0 || indices.count < 0 ||
-        uint64_t(firstIndexByte / 2) + indexCount > uint64_t(indices.count))
+    if (!BatchIndicesInRange(indices, firstIndexByte, indexCount))
     {
         ErrorString(FormatString("%s: indices %u..%u lie outside the mesh's %d indices", what, firstIndexByte / 2,
                            firstIndexByte / 2 + indexCount, indices.count));
@@ -144,6 +143,29 @@ void SetSkinMeshJob(SkinMeshJobFunction job)
 SkinMeshJobFunction GetSkinMeshJob()
 {
     return g_SkinMeshJob;
+}
+
+bool BatchIndicesInRange(const IndexBufferData& indices, uint32_t firstIndexByte, uint32_t indexCount)
+{
+    if (indexCount == 0)
+        return true;
+    return indices.indices != nullptr && (firstIndexByte & 1) == 0 && indices.count >= 0 &&
+           uint64_t(firstIndexByte / 2) + indexCount <= uint64_t(indices.count);
+}
+
+uint64_t StaticBatchIndexCountAfter(uint64_t batchIndexCount, int primitiveType, const IndexBufferData& indices,
+                                    uint32_t firstIndexByte, uint32_t indexCount)
+{
+    const uint64_t needed = StripAppendCount(indexCount, primitiveType == kPrimitiveTriangleStrip, batchIndexCount > 0);
+    if (batchIndexCount + needed > uint64_t(kStaticBatchIndexCapacity) ||
+        !BatchIndicesInRange(indices, firstIndexByte, indexCount))
+        return batchIndexCount;
+    return batchIndexCount + needed;
+}
+
+uint64_t DynamicBatchIndexBudget(uint32_t maxIndices, int primitiveType)
+{
+    return primitiveType == kPrimitiveQuads ? uint64_t(maxIndices / 4) * 6 : maxIndices;
 }
 
 void FreeBatchingBuffers()
@@ -300,7 +322,7 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelBinding& channels, uint3
     batch.channels = channels;
     batch.channelMask = channelMask;
     batch.maxVertices = maxVertices;
-    batch.indexBudget = primitiveType == kPrimitiveQuads ? uint64_t(maxIndices / 4) * 6 : maxIndices;
+    batch.indexBudget = DynamicBatchIndexBudget(maxIndices, primitiveType);
     batch.vertexCount = 0;
     batch.indexCount = 0;
     batch.drawCount = 0;

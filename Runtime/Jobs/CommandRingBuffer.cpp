@@ -164,6 +164,9 @@ void* CommandRingBuffer::WriteValue(uint32_t size, uint32_t alignment)
     if (end > m_Writer->limit && !HandleWriteOverflow(start, end))
         return nullptr;
     m_Writer->position = (uint32_t)end;
+    // The lines ahead are most likely in the reader's cache or in memory: ask for them early.
+    if (end + 2048 <= m_Writer->limit)
+        __builtin_prefetch(m_Data + end + 2048, 1);
     return m_Data + start;
 }
 

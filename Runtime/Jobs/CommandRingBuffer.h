@@ -133,11 +133,12 @@ private:
     uint32_t m_GrowStep;
     RingBufferPosition* m_Reader;
     RingBufferPosition* m_Writer;
-    alignas(64) RingBufferPosition m_InnerReader;
-    alignas(64) RingBufferPosition m_InnerWriter;
     bool m_OwnsData;
     bool m_HasSyncObjects;
-    Mutex m_Mutex;
+    alignas(64) RingBufferPosition m_InnerReader;
+    alignas(64) RingBufferPosition m_InnerWriter;
+    // Its own line too: a side that takes it would otherwise take the writer's record with it.
+    alignas(64) Mutex m_Mutex;
     SideWaiter m_WriterWaiter;
     SideWaiter m_ReaderWaiter;
 };

@@ -53,13 +53,15 @@ enum GfxCommand : int32_t
     kGfxCmdBeginSkinning = 10046,
     kGfxCmdSkinMesh = 10047,
     kGfxCmdEndSkinning = 10048,
-    kGfxCmdBeginDynamicBatching = 10049,
-    kGfxCmdDynamicBatchMesh = 10050,
-    kGfxCmdEndDynamicBatching = 10051,
-    kGfxCmdBeginStaticBatching = 10052,
-    kGfxCmdStaticBatchMesh = 10053,
+    // A batch of one shared buffer's indices (10049-10051) and a batch transformed into a chunk
+    // (10052-10055).
+    kGfxCmdBeginStaticBatching = 10049,
+    kGfxCmdStaticBatchMesh = 10050,
+    kGfxCmdEndStaticBatching = 10051,
+    kGfxCmdBeginDynamicBatching = 10052,
+    kGfxCmdDynamicBatchMesh = 10053,
     kGfxCmdDynamicBatchSprite = 10054,
-    kGfxCmdEndStaticBatching = 10055,
+    kGfxCmdEndDynamicBatching = 10055,
     kGfxCmdAddBatchingStats = 10056,
     kGfxCmdCreateRenderColorSurface = 10057,
     kGfxCmdCreateRenderDepthSurface = 10058,
@@ -157,4 +159,5 @@ enum
     kGfxStreamChunkSize = 4096,
     kGfxMaxDisplayListDepth = 4,
     kGfxMaxListEntries = 16,
+    kGfxRecordSliceSize = 64,
 };

@@ -278,6 +278,82 @@ struct GfxCmdVertexData
     uint32_t dataSize;
     uint64_t hasData;
 };
+static_assert(sizeof(GfxCmdVertexData) == 88, "stream layout");
+
+// Batches carry copies of the mesh data they read, sent as bulk data after the record: the
+// caller may change or free its mesh as soon as the call returns. hasIndices says whether the
+// copy follows; without it the record keeps the caller's values, so the drawing device refuses
+// them as it would have refused the caller's.
+struct GfxCmdBatchIndices
+{
+    uint64_t hasIndices;
+    int32_t count;
+    int32_t reserved;
+};
+
+struct GfxCmdBeginStaticBatch
+{
+    VertexChannelBinding channels;
+    int32_t primitiveType;
+};
+static_assert(sizeof(GfxCmdBeginStaticBatch) == 44, "stream layout");
+
+struct GfxCmdStaticBatchMesh
+{
+    int32_t firstVertex;
+    int32_t vertexCount;
+    GfxCmdBatchIndices indices;
+    int32_t firstIndexByte;
+    int32_t indexCount;
+};
+static_assert(sizeof(GfxCmdStaticBatchMesh) == 32, "stream layout");
+
+struct GfxCmdEndStaticBatch
+{
+    uint64_t cell;
+    float matrix[16];
+    int32_t transformType;
+    int32_t reserved;
+};
+static_assert(sizeof(GfxCmdEndStaticBatch) == 80, "stream layout");
+
+struct GfxCmdBeginDynamicBatch
+{
+    VertexChannelBinding channels;
+    uint32_t channelMask;
+    int32_t reserved;
+    int64_t maxVertices;
+    int64_t maxIndices;
+    int32_t primitiveType;
+    int32_t reserved2;
+};
+static_assert(sizeof(GfxCmdBeginDynamicBatch) == 72, "stream layout");
+
+// The copied vertices, when there are any, are the range from firstVertex packed stream after
+// stream; firstVertex is then 0 and the copied indices are rebased to it.
+struct GfxCmdDynamicBatchMesh
+{
+    float matrix[16];
+    GfxCmdVertexData vertices;
+    int32_t firstVertex;
+    int32_t vertexCount;
+    GfxCmdBatchIndices indices;
+    int32_t firstIndexByte;
+    int32_t indexCount;
+};
+static_assert(sizeof(GfxCmdDynamicBatchMesh) == 184, "stream layout");
+
+struct GfxCmdDynamicBatchSprite
+{
+    float matrix[16];
+    uint64_t hasVertices;
+    int32_t vertexCount;
+    int32_t reserved;
+    uint64_t hasIndices;
+    int32_t indexCount;
+    uint32_t color;
+};
+static_assert(sizeof(GfxCmdDynamicBatchSprite) == 96, "stream layout");
 
 struct GfxCmdDynamicChunk
 {

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 
+#include <algorithm>
+
 namespace gfxstream
 {
 void WriteBytes(CommandRingBuffer& stream, const void* data, uint32_t size)
@@ -30,6 +32,31 @@ void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, b
         }
     }
     stream.WriteSubmitData();
+}
+
+void WriteRecordInSlices(CommandRingBuffer& stream, const void* record, uint32_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    for (uint32_t offset = 0; offset < size; offset += kGfxRecordSliceSize)
+    {
+        const uint32_t slice = std::min<uint32_t>(size - offset, kGfxRecordSliceSize);
+        void* target = stream.WriteValue(slice, 8);
+        if (target != nullptr)
+            memcpy(target, bytes + offset, slice);
+    }
+}
+
+void ReadRecordInSlices(CommandRingBuffer& stream, void* record, uint32_t size)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(record);
+    for (uint32_t offset = 0; offset < size; offset += kGfxRecordSliceSize)
+    {
+        const uint32_t slice = std::min<uint32_t>(size - offset, kGfxRecordSliceSize);
+        stream.ReadReleaseData();
+        const void* source = stream.ReadValue(slice, 8);
+        if (source != nullptr)
+            memcpy(bytes + offset, source, slice);
+    }
 }
 
 const uint8_t* ReadBytes(CommandRingBuffer& stream, uint32_t size)

@@ -78,6 +78,28 @@ inline void WriteBytesAligned(CommandRingBuffer& stream, const void* data, uint3
 // Unaligned raw bytes.
 void WriteBytes(CommandRingBuffer& stream, const void* data, uint32_t size);
 
+// A record at 8-byte alignment that the smallest rings cannot take at once beside what the
+// reader has yet to give back: it travels in slices of at most kGfxRecordSliceSize bytes (the
+// bytes are the whole record's wherever the ring does not wrap), and the reader gives back what
+// it has read before each slice.
+void WriteRecordInSlices(CommandRingBuffer& stream, const void* record, uint32_t size);
+void ReadRecordInSlices(CommandRingBuffer& stream, void* record, uint32_t size);
+
+template <class T>
+void WriteInSlices(CommandRingBuffer& stream, const T& record)
+{
+    static_assert(std::is_trivially_copyable<T>::value && alignof(T) == 8, "8-byte aligned plain records");
+    WriteRecordInSlices(stream, &record, sizeof(T));
+}
+
+template <class T>
+T ReadInSlices(CommandRingBuffer& stream)
+{
+    T record = Zeroed<T>();
+    ReadRecordInSlices(stream, &record, sizeof(T));
+    return record;
+}
+
 // Bulk data in the inline or the streaming form (see UsesStreamingForm).
 void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, bool inDisplayList);
 

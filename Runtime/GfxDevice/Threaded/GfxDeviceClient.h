@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Threaded/BatchForecast.h"
 #include "Runtime/GfxDevice/Threaded/DisplayListPatches.h"
 #include "Runtime/Jobs/CommandRingBuffer.h"
 #include "Runtime/Math/Matrix4x4f.h"
@@ -165,10 +166,20 @@ public:
     bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
     void EndSkinning() override;
 
-    // Batches are built here, through the buffer proxies; their counts go to the device that draws,
-    // whose counters the statistics are synchronised from.
+    // Batches are built by the real device (through the worker while serialising), from copies of
+    // the mesh data they read; their counts stay there, where the statistics are synchronised from.
+    void BeginStaticBatching(const VertexChannelBinding& channels, int primitiveType) override;
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                         uint32_t firstIndexByte, uint32_t indexCount) override;
     void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType) override;
+    void BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t maxVertices,
+                              uint32_t maxIndices, int primitiveType) override;
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex,
+                          uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                          uint32_t indexCount) override;
     void EndDynamicBatching(int transformType) override;
+    void DynamicBatchSprite(const Matrix4x4f* matrix, const void* spriteVertices, uint32_t vertexCount,
+                            const uint16_t* indices, uint32_t indexCount, uint32_t color) override;
     void AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedDrawCalls) override;
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
@@ -298,8 +309,8 @@ private:
     // Writes a synchronous command's end, publishes and waits for the worker's answer.
     bool WaitForAnswer();
     bool RefuseWhileRecording(const char* operation);
-    // The batch counts a base batching call just added here, handed to the device that draws.
-    void HandOverBatchCounts(const GfxDeviceStats::Counters& before);
+    // A batch end as written: the mirror takes the transform the drawing device sets.
+    void MirrorBatchTransform(const Matrix4x4f& matrix, int transformType);
     // Lists the worker collects into arrays of kGfxMaxExtensionEntries; false (told) beyond.
     bool RefuseLongList(const char* operation, int count);
     // After a list call: the fog mirror takes what the list left the fog at.
@@ -375,6 +386,14 @@ private:
     bool m_SkinningOnRenderThread = false;
     int32_t m_SkinMeshesAnnounced = 0;
     int32_t m_SkinMeshesSent = 0;
+
+    // What the client knows of the open batches: whether the static one ends with a draw, and the
+    // dynamic one's room (no more than that is ever copied for a sprite).
+    StaticBatchForecast m_StaticBatchForecast;
+    uint32_t m_DynamicBatchMaxVertices = 0;
+    uint64_t m_DynamicBatchIndexBudget = 0;
+    std::vector<uint8_t> m_BatchVertexScratch;
+    std::vector<uint16_t> m_BatchIndexScratch;
 
     int32_t m_OwnershipCount = 0;
     uint32_t m_CPUFence = 0;

@@ -583,47 +583,6 @@ void GfxDeviceClient::EndSkinning()
     GfxDevice::EndSkinning();
 }
 
-// Batching --------------------------------------------------------------------------------------
-
-void GfxDeviceClient::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType)
-{
-    const GfxDeviceStats::Counters before = m_Stats.counters;
-    GfxDevice::EndStaticBatching(vbo, matrix, transformType);
-    HandOverBatchCounts(before);
-}
-
-void GfxDeviceClient::EndDynamicBatching(int transformType)
-{
-    const GfxDeviceStats::Counters before = m_Stats.counters;
-    GfxDevice::EndDynamicBatching(transformType);
-    HandOverBatchCounts(before);
-}
-
-void GfxDeviceClient::HandOverBatchCounts(const GfxDeviceStats::Counters& before)
-{
-    const GfxDeviceStats::Counters& after = m_Stats.counters;
-    if (after.batches == before.batches)
-        return;
-    const int triangles = after.batchedPrimitives - before.batchedPrimitives;
-    const int vertices = after.batchedVertices - before.batchedVertices;
-    const int drawCalls = after.batchedDrawCalls - before.batchedDrawCalls;
-    if (!m_Serializing)
-    {
-        m_RealDevice->AddBatchingStats(triangles, vertices, drawCalls);
-        return;
-    }
-    WriteCommand(kGfxCmdAddBatchingStats);
-    const int32_t counts[3] = {triangles, vertices, drawCalls};
-    WriteBytesAligned(Stream(), counts, sizeof(counts));
-}
-
-void GfxDeviceClient::AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedDrawCalls)
-{
-    GfxDeviceStats::Counters before = m_Stats.counters;
-    GfxDevice::AddBatchingStats(batchedTriangles, batchedVertices, batchedDrawCalls);
-    HandOverBatchCounts(before);
-}
-
 // GPU skinning ----------------------------------------------------------------------------------
 
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo()

@@ -244,6 +244,8 @@ void GfxDeviceWorker::ExecuteCommand(int32_t command)
     if (!handled)
         ExecuteBatchingCommand(command, handled);
     if (!handled)
+        ExecuteBatchDrawCommand(command, handled);
+    if (!handled)
         ExecuteExtensionCommand(command, handled);
     if (!handled)
         BreakStream(command);

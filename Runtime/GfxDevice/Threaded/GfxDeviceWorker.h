@@ -14,6 +14,7 @@
 #include "Runtime/Core/Thread.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
+#include "Runtime/GfxDevice/Threaded/BatchForecast.h"
 
 class CommandRingBuffer;
 class GfxDevice;
@@ -74,6 +75,8 @@ private:
     void ExecuteBufferCommand(int32_t command, bool& handled);
     void ExecuteFrameCommand(int32_t command, bool& handled);
     void ExecuteBatchingCommand(int32_t command, bool& handled);
+    // The batches' begins, meshes, sprites and ends, built by the real device from the copies.
+    void ExecuteBatchDrawCommand(int32_t command, bool& handled);
     void ExecuteExtensionCommand(int32_t command, bool& handled);
     // A list the client refuses beyond kGfxMaxExtensionEntries: still read, then skipped.
     bool SkipLongList(int32_t command, int32_t count);
@@ -99,6 +102,10 @@ private:
     std::vector<VBO*> m_SkinBuffers;
     int32_t m_SkinGroup = -1;
     int32_t m_SkinCapacity = 0;
+    // The copy of a batched mesh's or sprite's vertices while the indices after it are read.
+    std::vector<uint8_t> m_BatchVertexBytes;
+    // As the client's, from the same calls.
+    StaticBatchForecast m_StaticBatchForecast;
     CountingSemaphore m_FrameSemaphore;
     CountingSemaphore m_ClientSignal;
     std::atomic<uint32_t> m_CPUFence{0};

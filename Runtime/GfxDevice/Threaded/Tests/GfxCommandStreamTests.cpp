@@ -284,6 +284,38 @@ TEST(GfxCommandStreamTest, ReadBackRecordsKeepTheirLayout)
     EXPECT_EQ(Hex(&grab, sizeof(grab)), "6000000000000000610000000000000001000000020000001e00000014000000");
 }
 
+// Sliced, the largest batch record keeps the bytes of the whole record, and in a small ring it
+// is read back whole wherever it starts, across the wrap too.
+TEST(GfxCommandStreamTest, ASlicedRecordKeepsTheWholeRecordsBytesAndCrossesTheWrap)
+{
+    GfxCmdDynamicBatchMesh record = gfxstream::Zeroed<GfxCmdDynamicBatchMesh>();
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&record);
+    for (size_t i = 0; i < sizeof(record); ++i)
+        bytes[i] = uint8_t(i * 5 + 1);
+    CommandRingBuffer sliced;
+    ASSERT_TRUE(sliced.Create(CommandRingBuffer::kModeGrowable, 0));
+    gfxstream::WriteCommand(sliced, kGfxCmdDynamicBatchMesh);
+    gfxstream::WriteInSlices(sliced, record);
+    // The identifier, 4 bytes of alignment, then the record as one item would lie.
+    ASSERT_EQ(sliced.GetCurrentSize(), 8 + sizeof(record));
+    EXPECT_EQ(Hex(static_cast<const uint8_t*>(sliced.GetBuffer()) + 8, sizeof(record)), Hex(&record, sizeof(record)));
+
+    for (uint32_t start = 4; start < 256; start += 12)
+    {
+        SCOPED_TRACE(start);
+        MemoryRing small(256);
+        const std::vector<uint8_t> filler(start, 0xEE);
+        gfxstream::WriteBytesAligned(small.ring, filler.data(), start);
+        small.ring.WriteSubmitData();
+        ASSERT_NE(small.ring.ReadValue(start, 4), nullptr);
+        small.ring.ReadReleaseData();
+        gfxstream::WriteInSlices(small.ring, record);
+        small.ring.WriteSubmitData();
+        const GfxCmdDynamicBatchMesh back = gfxstream::ReadInSlices<GfxCmdDynamicBatchMesh>(small.ring);
+        EXPECT_EQ(Hex(&back, sizeof(back)), Hex(&record, sizeof(record)));
+    }
+}
+
 TEST(GfxDeviceWorkerTest, AStreamedVertexStreamThatCannotBeMappedIsConsumed)
 {
     CommandRingBuffer stream;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/VertexData/VertexData.h"
 
 void StreamTestVBO::UpdateVertexData(const VertexData& vertexData)
@@ -64,7 +65,7 @@ void StreamTestVBO::UnmapVertexStream(int)
 bool StreamTestDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int,
                                     void** outVertices, void** outIndices)
 {
-    m_Stride = 16;
+    m_Stride = DefaultVertexStride(channelMask);
     m_ChunkChannelMask = channelMask;
     m_Vertices.assign(size_t(m_Stride) * (maxVertices != 0 ? maxVertices : 8), 0);
     m_Indices.assign(maxIndices, 0);
@@ -79,7 +80,7 @@ void StreamTestDynamicVBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCoun
     RecordingGfxDevice::Call& call = m_Device.Log("Dynamic.ReleaseChunk");
     call.ints[0] = int(vertexCount);
     call.ints[1] = int(indexCount);
-    call.data.assign(m_Vertices.begin(), m_Vertices.begin() + std::min<size_t>(m_Vertices.size(), vertexCount * 16u));
+    call.data.assign(m_Vertices.begin(), m_Vertices.begin() + std::min<size_t>(m_Vertices.size(), size_t(vertexCount) * m_Stride));
     const uint8_t* indexBytes = reinterpret_cast<const uint8_t*>(m_Indices.data());
     call.data.insert(call.data.end(), indexBytes, indexBytes + std::min<size_t>(m_Indices.size(), indexCount) * 2);
 }
