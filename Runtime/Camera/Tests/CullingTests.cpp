@@ -89,6 +89,55 @@ TEST_F(CullingTest, MessagesComeInOrderAndEntriesCarryFreshTransformsWithoutLODF
     EXPECT_TRUE(output.isCulled);
 }
 
+// The scene keeps each node's transform information between cullings: it must follow a renderer
+// that moves, and stay with its renderer when a removal moves the last node into the gap.
+TEST_F(CullingTest, EntriesFollowRenderersThatMoveAndNodesMovedByARemoval)
+{
+    Camera& camera = MakeCamera("eye");
+    GameObject& first = Make("first", Vector3f(0, 0, 10));
+    TestRenderer& firstRenderer = AddRenderer(first);
+    GameObject& mover = Make("mover", Vector3f(0, 0, 20));
+    TestRenderer& moverRenderer = AddRenderer(mover);
+    GameObject& last = Make("last", Vector3f(2, 0, 30));
+    TestRenderer& lastRenderer = AddRenderer(last);
+    Renderer::ProcessPendingRegistrations();
+    EXPECT_EQ(CulledNames(camera), (std::vector<std::string>{"first", "mover", "last"}));
+
+    // Out of view, then back in view somewhere else, with larger bounds.
+    TransformOf(mover).SetPosition(Vector3f(0, 0, -20));
+    EXPECT_EQ(CulledNames(camera), (std::vector<std::string>{"first", "last"}));
+    TransformOf(mover).SetPosition(Vector3f(-3, 1, 40));
+    moverRenderer.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
+    moverRenderer.MarkBoundsDirty();
+
+    // The first renderer goes: the last node takes its handle.
+    firstRenderer.SetEnabled(false);
+    ASSERT_EQ(lastRenderer.GetSceneHandle(), 0);
+    CameraCullOutput output;
+    camera.Cull(output);
+    ASSERT_EQ(NamesOf(output), (std::vector<std::string>{"last", "mover"}));
+    const CulledRendererEntry& moved = output.visibleEntries[1];
+    EXPECT_EQ(moved.worldBounds.center, Vector3f(-3, 1, 40));
+    EXPECT_EQ(moved.worldBounds.extents, Vector3f(2, 2, 2));
+    EXPECT_FLOAT_EQ(moved.worldMatrix.Get(0, 3), -3.0f);
+    EXPECT_FLOAT_EQ(moved.worldMatrix.Get(2, 3), 40.0f);
+    const CulledRendererEntry& swapped = output.visibleEntries[0];
+    EXPECT_EQ(swapped.renderer, static_cast<BaseRenderer*>(&lastRenderer));
+    EXPECT_FLOAT_EQ(swapped.worldMatrix.Get(0, 3), 2.0f);
+    EXPECT_EQ(swapped.worldBounds.center, Vector3f(2, 0, 30));
+    EXPECT_FLOAT_EQ(swapped.lodFade, 0.999f);
+    output.Release();
+
+    // Enabled again: a new node at the end, with its renderer's current transform.
+    TransformOf(first).SetPosition(Vector3f(1, 0, 15));
+    firstRenderer.SetEnabled(true);
+    Renderer::ProcessPendingRegistrations();
+    camera.Cull(output);
+    ASSERT_EQ(NamesOf(output), (std::vector<std::string>{"last", "mover", "first"}));
+    EXPECT_FLOAT_EQ(output.visibleEntries[2].worldMatrix.Get(0, 3), 1.0f);
+    EXPECT_EQ(output.visibleEntries[2].worldBounds.center, Vector3f(1, 0, 15));
+}
+
 TEST_F(CullingTest, EntriesShowWhatOnWillRenderObjectChanged)
 {
     Camera& camera = MakeCamera("eye");
