@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -203,13 +204,15 @@ void BM_BarePlaneAndLayerLoop(benchmark::State& state)
     state.counters["ns_per_renderer"] = benchmark::Counter(
         static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 // Size by size, smallest first: the world grows between the sizes.
-BENCHMARK(BM_CameraCull)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraCull)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraCull)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(1000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(10000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(10000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(100000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(100000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 
 // 64 different names of 24 characters.
 std::vector<std::string> Names()
