@@ -1,10 +1,12 @@
 #include "Runtime/Camera/CullingQueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Camera/OcclusionRuntime.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 
 namespace cullingqueries_detail
@@ -39,13 +41,47 @@ private:
     int32_t* m_Heap = nullptr;
 };
 
+// The culling planes with their normals' absolute values worked out once per pass: the test of a
+// box against them gives the geometry helper's answer (the same sums in the same order).
+class CullingPlanes
+{
+public:
+    explicit CullingPlanes(const SceneCullingParameters& parameters) : m_Count(parameters.cullingPlaneCount)
+    {
+        for (int i = 0; i < m_Count; ++i)
+        {
+            const Plane& plane = parameters.cullingPlanes[i];
+            m_Planes[i] = plane;
+            m_AbsoluteNormals[i] = Vector3f(std::fabs(plane.normal.x), std::fabs(plane.normal.y), std::fabs(plane.normal.z));
+        }
+    }
+
+    // False when the box lies wholly outside one of the planes.
+    bool Intersect(const AABB& box) const
+    {
+        for (int i = 0; i < m_Count; ++i)
+        {
+            const Vector3f& a = m_AbsoluteNormals[i];
+            const float reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
+            if (Dot(m_Planes[i].normal, box.center) + m_Planes[i].distance + reach < 0.0f)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    Plane m_Planes[SceneCullingParameters::kMaxCullingPlanes];
+    Vector3f m_AbsoluteNormals[SceneCullingParameters::kMaxCullingPlanes];
+    int m_Count;
+};
+
 // The planes, then the node filter, in one pass over the group.
 void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list)
 {
     const bool passedFarPlane = parameters.cullingPlaneCount > 5;
+    const CullingPlanes planes(parameters);
     for (int k = 0; k < group.count; ++k)
-        if (IntersectAABBPlaneBounds(group.bounds[k], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
-            IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
+        if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
             list.indices[list.count++] = k;
 }
 }  // namespace cullingqueries_detail

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
@@ -87,6 +90,46 @@ TEST_F(CullingTest, MessagesComeInOrderAndEntriesCarryFreshTransformsWithoutLODF
     EXPECT_FLOAT_EQ(entry.worldMatrix.Get(0, 3), 1.0f);
     EXPECT_FLOAT_EQ(entry.lodFade, 0.999f);
     EXPECT_TRUE(output.isCulled);
+}
+
+// Boxes around the frustum's edges, some touching a plane: culling keeps exactly those the
+// geometry helper finds inside all six planes.
+TEST_F(CullingTest, CullingAgreesWithThePlaneTestOfTheGeometryHelper)
+{
+    Camera& camera = MakeCamera("eye");
+    uint32_t random = 7u;
+    const auto next = [&random] {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<float>(random >> 8) / 16777216.0f;
+    };
+    std::vector<TestRenderer*> renderers;
+    for (int i = 0; i < 120; ++i)
+    {
+        const float depth = -5.0f + 1010.0f * next();
+        // Around the side planes (45 degrees either way at this camera's 60 degree field): some in,
+        // some out, some across.
+        const float x = (next() * 2.0f - 1.0f) * 0.7f * std::fabs(depth);
+        const float y = (next() * 2.0f - 1.0f) * 0.7f * std::fabs(depth);
+        const float extent = 0.1f + 20.0f * next();
+        TestRenderer& renderer = AddRenderer(Make(("r" + std::to_string(i)).c_str(), Vector3f(x, y, depth)),
+                                             Vector3f(extent, extent * 0.5f, extent * 2.0f));
+        renderers.push_back(&renderer);
+    }
+    Renderer::ProcessPendingRegistrations();
+    Plane planes[6];
+    float farPlaneBase = 0.0f;
+    camera.CalculateFrustumPlanes(planes, camera.GetWorldToClipMatrix(), farPlaneBase, false, camera.GetFar());
+    std::vector<std::string> expected;
+    for (TestRenderer* renderer : renderers)
+    {
+        AABB bounds;
+        renderer->GetWorldAABB(bounds);
+        if (IntersectAABBPlaneBounds(bounds, planes, 6))
+            expected.push_back(renderer->GetGameObject().GetName());
+    }
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_LT(expected.size(), renderers.size() - 10);
+    EXPECT_EQ(CulledNames(camera), expected);
 }
 
 // The scene keeps each node's transform information between cullings: it must follow a renderer
