@@ -56,20 +56,25 @@ public:
         }
     }
 
-    // False when the box lies wholly outside one of the planes.
-    bool Intersect(const AABB& box) const
+    int Count() const { return m_Count; }
+
+    // False when the box lies wholly outside one of the first `count` planes.
+    bool Intersect(const AABB& box, int count) const
     {
-        for (int i = 0; i < m_Count; ++i)
-        {
-            const Vector3f& a = m_AbsoluteNormals[i];
-            const float reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
-            if (Dot(m_Planes[i].normal, box.center) + m_Planes[i].distance + reach < 0.0f)
+        for (int i = 0; i < count; ++i)
+            if (IsOutside(box, i))
                 return false;
-        }
         return true;
     }
 
 private:
+    bool IsOutside(const AABB& box, int i) const
+    {
+        const Vector3f& a = m_AbsoluteNormals[i];
+        const float reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
+        return Dot(m_Planes[i].normal, box.center) + m_Planes[i].distance + reach < 0.0f;
+    }
+
     Plane m_Planes[SceneCullingParameters::kMaxCullingPlanes];
     Vector3f m_AbsoluteNormals[SceneCullingParameters::kMaxCullingPlanes];
     int m_Count;
@@ -80,8 +85,17 @@ void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& p
 {
     const bool passedFarPlane = parameters.cullingPlaneCount > 5;
     const CullingPlanes planes(parameters);
+    // The frustum's six planes alone are the usual case: a fixed count unrolls the test.
+    if (planes.Count() == 6)
+    {
+        for (int k = 0; k < group.count; ++k)
+            if (planes.Intersect(group.bounds[k], 6) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, true))
+                list.indices[list.count++] = k;
+        return;
+    }
     for (int k = 0; k < group.count; ++k)
-        if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
+        if (planes.Intersect(group.bounds[k], planes.Count()) &&
+            IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
             list.indices[list.count++] = k;
 }
 }  // namespace cullingqueries_detail
