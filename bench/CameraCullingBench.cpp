@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -171,11 +173,12 @@ void BM_CameraCull(benchmark::State& state)
     size_t visible = 0;
     for (auto _ : state)
     {
-        // Marking is the frame's other work; the refresh of the dirty bounds is the culling's.
-        state.PauseTiming();
+        // Marking is the frame's other work; the refresh of the dirty bounds is the culling's. Only
+        // the culling is timed, by hand: pausing the timer costs more than a small frame's culling.
         MarkTenthDirty(world, dirtyCursor);
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(visible = CullFrame(world, output));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["ns_per_renderer"] = benchmark::Counter(
         static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -201,13 +204,15 @@ void BM_BarePlaneAndLayerLoop(benchmark::State& state)
     state.counters["ns_per_renderer"] = benchmark::Counter(
         static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 // Size by size, smallest first: the world grows between the sizes.
-BENCHMARK(BM_CameraCull)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraCull)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraCull)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(1000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(10000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(10000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraCull)->Arg(100000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(100000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 
 // 64 different names of 24 characters.
 std::vector<std::string> Names()

@@ -25,16 +25,48 @@
 
 namespace cameraculling_detail
 {
-// Culled renderers are drawn at a single LOD level: no fading.
-constexpr float kNoLODFade = 0.999f;
 constexpr float kMinimumAxisLength = 1e-5f;
 constexpr int kPrefetchDistance = 4;
 
-void SetGroup(NodeGroup& group, const AABB* bounds, const SceneNode* nodes, int count)
+void SetGroup(NodeGroup& group, const AABB* bounds, const SceneNode* nodes, int count,
+              const CulledRendererEntry* entries = nullptr)
 {
     group.bounds = bounds;
     group.nodes = nodes;
+    group.entries = entries;
     group.count = count;
+}
+
+// The visible nodes of a group the scene keeps entries for: copied from the scene's packed array,
+// in scene order, without touching the renderers.
+void AddSceneEntries(const NodeGroup& group, const VisibleNodeList& list, CameraCullOutput& output,
+                     TempArray<int32_t>& wantsWillRenderObject)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        const int32_t index = list.indices[i];
+        const SceneNode& node = group.nodes[index];
+        if (node.wantsWillRenderObject)
+            wantsWillRenderObject.push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
+        output.visibleEntries.push_back(group.entries[index]);
+    }
+}
+
+// The visible nodes of a group without kept entries: each renderer refreshed and copied.
+void AddRendererEntries(const NodeGroup& group, const VisibleNodeList& list, CameraCullOutput& output,
+                        TempArray<int32_t>& wantsWillRenderObject)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        // The renderers lie apart in memory: ask for the next ones early.
+        if (i + kPrefetchDistance < list.count)
+            __builtin_prefetch(group.nodes[list.indices[i + kPrefetchDistance]].renderer);
+        const SceneNode& node = group.nodes[list.indices[i]];
+        if (node.wantsWillRenderObject)
+            wantsWillRenderObject.push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
+        node.renderer->RefreshTransformInfo();
+        output.visibleEntries.emplace_back(*node.renderer, kNoLODFade);
+    }
 }
 
 // Path 1 leaves lightmapped shadow casters out unless dual lightmaps are used in forward.
@@ -127,23 +159,16 @@ void CullRendererScene(SceneCullingParameters& parameters, CameraCullOutput& out
         total += list.count;
     output.visibleEntries.clear();
     output.visibleEntries.reserve(static_cast<size_t>(total));
-    // Each entry takes its renderer's refreshed transform information at once.
+    // Each entry takes its renderer's refreshed transform information at once: the scene's nodes
+    // were refreshed when their renderers last changed (UpdateDirtyBounds ran before).
     const uint32_t changesBeforeScripts = Renderer::GetBoundsChangeCount();
     for (int group = 0; group < kCullingNodeGroupCount; ++group)
     {
-        const VisibleNodeList& list = output.visibleLists[group];
-        const SceneNode* nodes = parameters.nodeGroups[group].nodes;
-        for (int32_t i = 0; i < list.count; ++i)
-        {
-            // The renderers lie apart in memory: ask for the next ones early.
-            if (i + kPrefetchDistance < list.count)
-                __builtin_prefetch(nodes[list.indices[i + kPrefetchDistance]].renderer);
-            const SceneNode& node = nodes[list.indices[i]];
-            if (node.wantsWillRenderObject)
-                wantsWillRenderObject.push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
-            node.renderer->RefreshTransformInfo();
-            output.visibleEntries.emplace_back(*node.renderer, kNoLODFade);
-        }
+        const NodeGroup& nodes = parameters.nodeGroups[group];
+        if (nodes.entries != nullptr)
+            AddSceneEntries(nodes, output.visibleLists[group], output, wantsWillRenderObject);
+        else
+            AddRendererEntries(nodes, output.visibleLists[group], output, wantsWillRenderObject);
     }
 
     RendererScene* scene = GetRendererScene();
@@ -184,9 +209,10 @@ void PrepareSceneCullingParameters(const CullingRequest& request, int renderingP
     if (scene != nullptr)
     {
         const int staticCount = scene->GetStaticNodeCount();
-        SetGroup(parameters.nodeGroups[kStaticNodeGroup], scene->GetBoundsArray(), scene->GetNodes(), staticCount);
+        SetGroup(parameters.nodeGroups[kStaticNodeGroup], scene->GetBoundsArray(), scene->GetNodes(), staticCount,
+                 scene->GetEntries());
         SetGroup(parameters.nodeGroups[kDynamicNodeGroup], scene->GetBoundsArray() + staticCount,
-                 scene->GetNodes() + staticCount, scene->GetNodeCount() - staticCount);
+                 scene->GetNodes() + staticCount, scene->GetNodeCount() - staticCount, scene->GetEntries() + staticCount);
         IntermediateRenderers& shared = scene->GetIntermediateRenderers();
         SetGroup(parameters.nodeGroups[kSceneIntermediateGroup], shared.GetBounds(), shared.GetNodes(),
                  shared.GetRendererCount());

@@ -9,6 +9,9 @@
 
 class BaseRenderer;
 
+// The fade of an entry drawn at a single LOD level.
+constexpr float kNoLODFade = 0.999f;
+
 struct CulledRendererEntry
 {
     CulledRendererEntry() = default;
@@ -21,6 +24,6 @@ struct CulledRendererEntry
     float inverseScale = 0.0f;
     int32_t transformType = 0;
     BaseRenderer* renderer = nullptr;
-    // 0.999 means not fading between two LOD levels.
+    // kNoLODFade means not fading between two LOD levels.
     float lodFade = 0.0f;
 };

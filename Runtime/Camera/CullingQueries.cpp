@@ -1,10 +1,12 @@
 #include "Runtime/Camera/CullingQueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Camera/OcclusionRuntime.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 
 namespace cullingqueries_detail
@@ -39,12 +41,60 @@ private:
     int32_t* m_Heap = nullptr;
 };
 
+// The culling planes with their normals' absolute values worked out once per pass: the test of a
+// box against them gives the geometry helper's answer (the same sums in the same order).
+class CullingPlanes
+{
+public:
+    explicit CullingPlanes(const SceneCullingParameters& parameters) : m_Count(parameters.cullingPlaneCount)
+    {
+        for (int i = 0; i < m_Count; ++i)
+        {
+            const Plane& plane = parameters.cullingPlanes[i];
+            m_Planes[i] = plane;
+            m_AbsoluteNormals[i] = Vector3f(std::fabs(plane.normal.x), std::fabs(plane.normal.y), std::fabs(plane.normal.z));
+        }
+    }
+
+    int Count() const { return m_Count; }
+
+    // False when the box lies wholly outside one of the first `count` planes.
+    bool Intersect(const AABB& box, int count) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (IsOutside(box, i))
+                return false;
+        return true;
+    }
+
+private:
+    bool IsOutside(const AABB& box, int i) const
+    {
+        const Vector3f& a = m_AbsoluteNormals[i];
+        const float reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
+        return Dot(m_Planes[i].normal, box.center) + m_Planes[i].distance + reach < 0.0f;
+    }
+
+    Plane m_Planes[SceneCullingParameters::kMaxCullingPlanes];
+    Vector3f m_AbsoluteNormals[SceneCullingParameters::kMaxCullingPlanes];
+    int m_Count;
+};
+
 // The planes, then the node filter, in one pass over the group.
 void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list)
 {
     const bool passedFarPlane = parameters.cullingPlaneCount > 5;
+    const CullingPlanes planes(parameters);
+    // The frustum's six planes alone are the usual case: a fixed count unrolls the test.
+    if (planes.Count() == 6)
+    {
+        for (int k = 0; k < group.count; ++k)
+            if (planes.Intersect(group.bounds[k], 6) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, true))
+                list.indices[list.count++] = k;
+        return;
+    }
     for (int k = 0; k < group.count; ++k)
-        if (IntersectAABBPlaneBounds(group.bounds[k], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
+        if (planes.Intersect(group.bounds[k], planes.Count()) &&
             IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
             list.indices[list.count++] = k;
 }

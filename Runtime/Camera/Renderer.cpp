@@ -290,9 +290,8 @@ void Renderer::UpdateSceneNode()
     RendererScene* scene = GetRendererScene();
     if (m_SceneHandle == -1 || scene == nullptr)
         return;
-    GetWorldAABB(scene->GetBounds(m_SceneHandle));
+    scene->RefreshNode(m_SceneHandle);
     SceneNode& node = scene->GetNode(m_SceneHandle);
-    node.queued = 0;
     GameObject* gameObject = GetGameObjectPtr();
     node.wantsWillRenderObject =
         gameObject != nullptr && (gameObject->GetSupportedMessages() & kWillRenderObjectMessageBit) != 0;
@@ -322,6 +321,11 @@ void Renderer::MarkBoundsDirty()
 {
     ++g_BoundsChangeCount;
     m_BoundsDirty = true;
+    QueueSceneRefresh();
+}
+
+void Renderer::QueueSceneRefresh()
+{
     RendererScene* scene = GetRendererScene();
     if (scene != nullptr && m_SceneHandle != -1)
         scene->QueueDirtyHandle(m_SceneHandle);

@@ -91,6 +91,9 @@ public:
     // information can have changed since it was read.
     static uint32_t GetBoundsChangeCount();
     void SetBoundsDirtyForSkinning();
+    // Takes the renderer's scene node into the next refresh of dirty bounds, where the scene copies
+    // its transform information again (for a dirty flag set without MarkBoundsDirty).
+    void QueueSceneRefresh();
 
     // ---- materials and subsets ----
     // Exactly n slots (new ones empty); subset indices follow.

@@ -16,6 +16,16 @@ namespace rendererscene_detail
 {
 RendererScene* g_Scene = nullptr;
 
+void PrefetchTransformInfo(const BaseRenderer* renderer)
+{
+    if (renderer == nullptr)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(renderer);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
 Renderer* AsSceneRenderer(BaseRenderer* renderer)
 {
     // Only renderer components are scene nodes.
@@ -58,6 +68,7 @@ int RendererScene::AddNode(BaseRenderer* renderer, int layer, const AABB& bounds
     node.layer = layer;
     m_Nodes.push_back(node);
     m_Bounds.push_back(bounds);
+    m_Entries.push_back(renderer != nullptr ? CulledRendererEntry(*renderer, kNoLODFade) : CulledRendererEntry());
     m_Visibility.push_back(0);
     return static_cast<int>(m_Nodes.size()) - 1;
 }
@@ -85,6 +96,7 @@ BaseRenderer* RendererScene::RemoveRenderer(int handle)
         node.queued = 0;
         node.removalPending = 0;
         m_Visibility[static_cast<size_t>(handle)] = 0;
+        m_Entries[static_cast<size_t>(handle)] = CulledRendererEntry();
         return removed;
     }
     const int last = GetNodeCount() - 1;
@@ -92,6 +104,7 @@ BaseRenderer* RendererScene::RemoveRenderer(int handle)
     {
         m_Nodes[static_cast<size_t>(handle)] = m_Nodes[static_cast<size_t>(last)];
         m_Bounds[static_cast<size_t>(handle)] = m_Bounds[static_cast<size_t>(last)];
+        m_Entries[static_cast<size_t>(handle)] = m_Entries[static_cast<size_t>(last)];
         m_Visibility[static_cast<size_t>(handle)] = m_Visibility[static_cast<size_t>(last)];
         if (node.queued)
             m_DirtyHandles.push_back(handle);
@@ -99,6 +112,7 @@ BaseRenderer* RendererScene::RemoveRenderer(int handle)
     }
     m_Nodes.pop_back();
     m_Bounds.pop_back();
+    m_Entries.pop_back();
     m_Visibility.pop_back();
     return removed;
 }
@@ -116,17 +130,29 @@ void RendererScene::QueueDirtyHandle(int handle)
 
 void RendererScene::UpdateDirtyBounds()
 {
-    for (int32_t handle : m_DirtyHandles)
+    constexpr size_t kPrefetchAhead = 4;
+    for (size_t i = 0; i < m_DirtyHandles.size(); ++i)
     {
+        // The renderers lie apart in memory: ask for the transform information of later ones early.
+        if (i + kPrefetchAhead < m_DirtyHandles.size() && m_DirtyHandles[i + kPrefetchAhead] < GetNodeCount())
+            PrefetchTransformInfo(GetNode(m_DirtyHandles[i + kPrefetchAhead]).renderer);
+        const int32_t handle = m_DirtyHandles[i];
         if (handle >= GetNodeCount())
             continue;
-        SceneNode& node = GetNode(handle);
-        if (!node.queued)
-            continue;
-        node.renderer->GetWorldAABB(GetBounds(handle));
-        node.queued = 0;
+        if (GetNode(handle).queued)
+            RefreshNode(handle);
     }
     m_DirtyHandles.clear();
+}
+
+void RendererScene::RefreshNode(int handle)
+{
+    SceneNode& node = GetNode(handle);
+    node.queued = 0;
+    if (node.renderer == nullptr)
+        return;
+    node.renderer->GetWorldAABB(GetBounds(handle));
+    m_Entries[static_cast<size_t>(handle)] = CulledRendererEntry(*node.renderer, kNoLODFade);
 }
 
 void RendererScene::NotifyVisible(const CameraCullOutput& output)
@@ -144,18 +170,27 @@ void RendererScene::NotifyVisible(const CameraCullOutput& output)
             m_Visibility[static_cast<size_t>(handle)] |= kVisibleThisFrame;
     }
 
-    // Scripts told here may destroy renderers: their removals wait for the end of the pass.
+    // Scripts told here may destroy renderers: their removals wait for the end of the pass. Nodes
+    // seen before are most of a steady frame: the scan looks for the byte of a newly seen one.
     SetLocked(true);
-    for (int i = 0; i < GetNodeCount(); ++i)
+    for (int i = NextNewlyVisible(0); i < GetNodeCount(); i = NextNewlyVisible(i + 1))
     {
         SceneNode& node = GetNode(i);
-        if (m_Visibility[static_cast<size_t>(i)] != kVisibleThisFrame || node.renderer == nullptr ||
-            node.removalPending)
+        if (node.renderer == nullptr || node.removalPending)
             continue;
         node.renderer->RendererBecameVisible();
         m_Visibility[static_cast<size_t>(i)] |= kBecameVisibleSent;
     }
     SetLocked(false);
+}
+
+int RendererScene::NextNewlyVisible(int from) const
+{
+    const int count = GetNodeCount();
+    if (from >= count)
+        return count;
+    const void* found = std::memchr(m_Visibility.data() + from, kVisibleThisFrame, static_cast<size_t>(count - from));
+    return found != nullptr ? static_cast<int>(static_cast<const uint8_t*>(found) - m_Visibility.data()) : count;
 }
 
 void RendererScene::NotifyInvisible()
@@ -322,6 +357,7 @@ void RendererScene::SwapNodes(int a, int b)
 {
     std::swap(m_Nodes[static_cast<size_t>(a)], m_Nodes[static_cast<size_t>(b)]);
     std::swap(m_Bounds[static_cast<size_t>(a)], m_Bounds[static_cast<size_t>(b)]);
+    std::swap(m_Entries[static_cast<size_t>(a)], m_Entries[static_cast<size_t>(b)]);
     std::swap(m_Visibility[static_cast<size_t>(a)], m_Visibility[static_cast<size_t>(b)]);
     TellNewHandle(a);
     TellNewHandle(b);

@@ -1,6 +1,7 @@
 #pragma once
 // Every renderer culling has to consider, as a flat node array addressed by scene
-// handle, with world bounds and a visibility byte in parallel arrays. It keeps the
+// handle, with world bounds, a visibility byte and a copy of each renderer's
+// transform information (taken whenever the bounds are) in parallel arrays. It keeps the
 // handles whose bounds must be refreshed before the next culling, the removals
 // deferred while culling callbacks run, the visibility history behind the
 // became-visible and became-invisible messages, the intermediate renderers drawn
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Camera/CulledRendererEntry.h"
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Core/LabelledStlAllocator.h"
@@ -49,6 +51,8 @@ public:
     void QueueDirtyHandle(int handle);
     // Refreshes the bounds of the queued nodes and empties the queue.
     void UpdateDirtyBounds();
+    // Refreshes the node's bounds and transform information from its renderer and takes it off the queue.
+    void RefreshNode(int handle);
 
     // While locked (count above 0) additions are refused and removals deferred.
     void SetLocked(bool locked) { m_LockCount += locked ? 1 : -1; }
@@ -77,6 +81,7 @@ public:
     const SceneNode* GetNodes() const { return m_Nodes.data(); }
     AABB& GetBounds(int handle) { return m_Bounds[static_cast<size_t>(handle)]; }
     const AABB* GetBoundsArray() const { return m_Bounds.data(); }
+    const CulledRendererEntry* GetEntries() const { return m_Entries.data(); }
     uint8_t GetVisibility(int handle) const { return m_Visibility[static_cast<size_t>(handle)]; }
     // The nodes standing for occlusion objects; 0 without occlusion data.
     int GetStaticNodeCount() const { return m_StaticNodeCount; }
@@ -92,6 +97,8 @@ private:
     template <class T>
     using SceneArray = std::vector<T, LabelledStlAllocator<T, kMemDynamicArray>>;
 
+    // The first node from `from` on whose visibility byte is just kVisibleThisFrame; the node count if none.
+    int NextNewlyVisible(int from) const;
     void SwapNodes(int a, int b);
     void TellNewHandle(int handle);
     void MatchOcclusionObjects(int objectCount);
@@ -101,6 +108,7 @@ private:
     SceneArray<int32_t> m_PendingRemovals;
     SceneArray<SceneNode> m_Nodes;
     SceneArray<AABB> m_Bounds;
+    SceneArray<CulledRendererEntry> m_Entries;
     SceneArray<uint8_t> m_Visibility;
     SceneArray<int32_t> m_DirtyHandles;
     OcclusionQuery* m_OcclusionQuery = nullptr;

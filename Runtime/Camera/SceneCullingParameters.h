@@ -11,6 +11,7 @@
 #include "Runtime/Math/Vector3f.h"
 
 struct AABB;
+struct CulledRendererEntry;
 struct SceneNode;
 class CameraCullOutput;
 struct OcclusionTome;
@@ -45,6 +46,9 @@ struct NodeGroup
 {
     const AABB* bounds = nullptr;
     const SceneNode* nodes = nullptr;
+    // The nodes' transform information as the scene last refreshed it; null where culling takes
+    // it from the renderers.
+    const CulledRendererEntry* entries = nullptr;
     int32_t count = 0;
 };
 

@@ -839,7 +839,10 @@ void SkinnedMeshRenderer::BecameVisible()
 {
     m_VisibleFlag = true;
     if (m_UpdateWhenOffscreen || m_RootBone != 0)
+    {
         m_TransformDirty = true;
+        QueueSceneRefresh();
+    }
     GameObject* gameObject = GetGameObjectPtr();
     UpdateVisibleListMembership(gameObject != nullptr && gameObject->IsActiveInHierarchy());
     m_SkinNow = true;

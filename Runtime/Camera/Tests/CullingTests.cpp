@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
@@ -87,6 +90,95 @@ TEST_F(CullingTest, MessagesComeInOrderAndEntriesCarryFreshTransformsWithoutLODF
     EXPECT_FLOAT_EQ(entry.worldMatrix.Get(0, 3), 1.0f);
     EXPECT_FLOAT_EQ(entry.lodFade, 0.999f);
     EXPECT_TRUE(output.isCulled);
+}
+
+// Boxes around the frustum's edges, some touching a plane: culling keeps exactly those the
+// geometry helper finds inside all six planes.
+TEST_F(CullingTest, CullingAgreesWithThePlaneTestOfTheGeometryHelper)
+{
+    Camera& camera = MakeCamera("eye");
+    uint32_t random = 7u;
+    const auto next = [&random] {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<float>(random >> 8) / 16777216.0f;
+    };
+    std::vector<TestRenderer*> renderers;
+    for (int i = 0; i < 120; ++i)
+    {
+        const float depth = -5.0f + 1010.0f * next();
+        // Around the side planes (45 degrees either way at this camera's 60 degree field): some in,
+        // some out, some across.
+        const float x = (next() * 2.0f - 1.0f) * 0.7f * std::fabs(depth);
+        const float y = (next() * 2.0f - 1.0f) * 0.7f * std::fabs(depth);
+        const float extent = 0.1f + 20.0f * next();
+        TestRenderer& renderer = AddRenderer(Make(("r" + std::to_string(i)).c_str(), Vector3f(x, y, depth)),
+                                             Vector3f(extent, extent * 0.5f, extent * 2.0f));
+        renderers.push_back(&renderer);
+    }
+    Renderer::ProcessPendingRegistrations();
+    Plane planes[6];
+    float farPlaneBase = 0.0f;
+    camera.CalculateFrustumPlanes(planes, camera.GetWorldToClipMatrix(), farPlaneBase, false, camera.GetFar());
+    std::vector<std::string> expected;
+    for (TestRenderer* renderer : renderers)
+    {
+        AABB bounds;
+        renderer->GetWorldAABB(bounds);
+        if (IntersectAABBPlaneBounds(bounds, planes, 6))
+            expected.push_back(renderer->GetGameObject().GetName());
+    }
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_LT(expected.size(), renderers.size() - 10);
+    EXPECT_EQ(CulledNames(camera), expected);
+}
+
+// The scene keeps each node's transform information between cullings: it must follow a renderer
+// that moves, and stay with its renderer when a removal moves the last node into the gap.
+TEST_F(CullingTest, EntriesFollowRenderersThatMoveAndNodesMovedByARemoval)
+{
+    Camera& camera = MakeCamera("eye");
+    GameObject& first = Make("first", Vector3f(0, 0, 10));
+    TestRenderer& firstRenderer = AddRenderer(first);
+    GameObject& mover = Make("mover", Vector3f(0, 0, 20));
+    TestRenderer& moverRenderer = AddRenderer(mover);
+    GameObject& last = Make("last", Vector3f(2, 0, 30));
+    TestRenderer& lastRenderer = AddRenderer(last);
+    Renderer::ProcessPendingRegistrations();
+    EXPECT_EQ(CulledNames(camera), (std::vector<std::string>{"first", "mover", "last"}));
+
+    // Out of view, then back in view somewhere else, with larger bounds.
+    TransformOf(mover).SetPosition(Vector3f(0, 0, -20));
+    EXPECT_EQ(CulledNames(camera), (std::vector<std::string>{"first", "last"}));
+    TransformOf(mover).SetPosition(Vector3f(-3, 1, 40));
+    moverRenderer.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
+    moverRenderer.MarkBoundsDirty();
+
+    // The first renderer goes: the last node takes its handle.
+    firstRenderer.SetEnabled(false);
+    ASSERT_EQ(lastRenderer.GetSceneHandle(), 0);
+    CameraCullOutput output;
+    camera.Cull(output);
+    ASSERT_EQ(NamesOf(output), (std::vector<std::string>{"last", "mover"}));
+    const CulledRendererEntry& moved = output.visibleEntries[1];
+    EXPECT_EQ(moved.worldBounds.center, Vector3f(-3, 1, 40));
+    EXPECT_EQ(moved.worldBounds.extents, Vector3f(2, 2, 2));
+    EXPECT_FLOAT_EQ(moved.worldMatrix.Get(0, 3), -3.0f);
+    EXPECT_FLOAT_EQ(moved.worldMatrix.Get(2, 3), 40.0f);
+    const CulledRendererEntry& swapped = output.visibleEntries[0];
+    EXPECT_EQ(swapped.renderer, static_cast<BaseRenderer*>(&lastRenderer));
+    EXPECT_FLOAT_EQ(swapped.worldMatrix.Get(0, 3), 2.0f);
+    EXPECT_EQ(swapped.worldBounds.center, Vector3f(2, 0, 30));
+    EXPECT_FLOAT_EQ(swapped.lodFade, 0.999f);
+    output.Release();
+
+    // Enabled again: a new node at the end, with its renderer's current transform.
+    TransformOf(first).SetPosition(Vector3f(1, 0, 15));
+    firstRenderer.SetEnabled(true);
+    Renderer::ProcessPendingRegistrations();
+    camera.Cull(output);
+    ASSERT_EQ(NamesOf(output), (std::vector<std::string>{"last", "mover", "first"}));
+    EXPECT_FLOAT_EQ(output.visibleEntries[2].worldMatrix.Get(0, 3), 1.0f);
+    EXPECT_EQ(output.visibleEntries[2].worldBounds.center, Vector3f(1, 0, 15));
 }
 
 TEST_F(CullingTest, EntriesShowWhatOnWillRenderObjectChanged)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Core/StringUtility.h"
@@ -434,6 +435,30 @@ TEST_F(SkinnedMeshRendererTest, ARendererThatBecomesVisibleIsSkinnedBeforeItsFir
     renderer->Render(0, channels);
     ExpectBent();
     EXPECT_EQ(RendererVBO().draws, 1);
+}
+
+// Bones that move tell the renderer nothing: when it comes into view its scene node (bounds and
+// the transform information culling copies) is refreshed from the bones as they stand.
+TEST_F(SkinnedMeshRendererTest, ARendererThatBecomesVisibleHasItsSceneNodeRefreshed)
+{
+    UseBones();
+    renderer->SetUpdateWhenOffscreen(true);
+    Renderer::ProcessPendingRegistrations();
+    RendererScene* scene = GetRendererScene();
+    ASSERT_NE(scene, nullptr);
+    const int handle = renderer->GetSceneHandle();
+    ASSERT_NE(handle, -1);
+    scene->UpdateDirtyBounds();
+    EXPECT_NEAR(scene->GetEntries()[handle].worldBounds.GetMax().x, 3.0f, 1e-4f);
+    Bend();
+    scene->UpdateDirtyBounds();
+    EXPECT_NEAR(scene->GetEntries()[handle].worldBounds.GetMax().x, 3.0f, 1e-4f);
+    renderer->RendererBecameVisible();
+    scene->UpdateDirtyBounds();
+    EXPECT_NEAR(scene->GetEntries()[handle].worldBounds.GetMax().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(scene->GetEntries()[handle].worldBounds.GetMax().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(scene->GetBounds(handle).GetMax().y, 1.5f, 1e-4f);
+    renderer->RendererBecameInvisible();
 }
 
 // Stored bone lists may disagree with the mesh: fewer bones than bind poses, or none that resolve.
