@@ -17,6 +17,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace gamecenterbridge_detail
 {
@@ -26,6 +27,12 @@ GameCenterBridge* g_Bridge = nullptr;
 GameCenterPresenterSource g_Presenter = &GetRootViewController;
 
 void LogFromPlayerServices(const char* line) { WarningString(line); }
+
+bool IsFixedStepRun()
+{
+    const TimeManager* time = GetTimeManager();
+    return time != nullptr && time->IsFixedDeltaMode();
+}
 
 using Bytes = playerservices::Bytes;
 
@@ -157,8 +164,18 @@ playerservices::PlayerServices* LoadGameKit()
         g_LoadTried = true;
         playerservices::SetLogFunction(&LogFromPlayerServices);
         g_Services = playerservices::GetPlayerServices();
+        if (g_Services != nullptr)
+            g_Services->SetAnswersStepped(IsFixedStepRun());
     }
     return g_Services;
+}
+
+void GiveGameCenterAnswersOfTheFrame()
+{
+    if (g_Services == nullptr || !IsFixedStepRun())
+        return;
+    g_Services->SetAnswersStepped(true);
+    g_Services->WaitUntilIdle();
 }
 
 bool IsGameCenterSystemAtLeast(const char* version)

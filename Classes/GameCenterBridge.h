@@ -36,6 +36,11 @@ struct GameCenterBridge
 
 // The player services, looked up on the first call only (the layer can be absent: null).
 playerservices::PlayerServices* LoadGameKit();
+// In fixed-step runs the service answers only here, once a frame at its end: every request made
+// so far is answered, and the answers reach script code from the next frame on, on the same frame
+// in every run whatever the service's thread takes. Other runs: nothing (the service answers as
+// soon as it can).
+void GiveGameCenterAnswersOfTheFrame();
 // Made on first use.
 GameCenterBridge& GetGameCenterBridge();
 // Whether the device's system version is `version` or later.

@@ -3,6 +3,7 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/GameCenterBridge.h"
 #include "Classes/GameCenterCallbackQueue.h"
 #include "Classes/HardwareStatsReport.h"
 #include "Classes/NativeMessageQueue.h"
@@ -15,7 +16,11 @@
 
 void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
 
-void ShellServicesLinux::ProcessGameCenterCallbacks() { ::ProcessGameCenterCallbacks(); }
+void ShellServicesLinux::ProcessGameCenterCallbacks()
+{
+    ::ProcessGameCenterCallbacks();
+    GiveGameCenterAnswersOfTheFrame();
+}
 
 void ShellServicesLinux::ProcessSendMessageQueue() { ::ProcessSendMessageQueue(GetNativeMessageQueue()); }
 

@@ -3,13 +3,18 @@
 // screen, the one-a-frame queue, and loads of players with their photos.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/GameCenterBridge.h"
 #include "Classes/GameCenterCallbackQueue.h"
 #include "Classes/Tests/GameCenterShellTest.h"
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptApi/Platform/GameCenterPlatform.h"
 #include "ScriptApi/Platform/LocalPlayer.h"
@@ -150,6 +155,35 @@ TEST_F(GameCenterBridgeTest, AFailedSignInQueuesNo)
     Frame();
     EXPECT_EQ(m_Answers, std::vector<std::string>{"sign in false"});
     EXPECT_FALSE(Local()->get_isAuthenticated());
+}
+
+// In fixed steps the service answers only at the frames' ends, so a sign-in (its answer, then the
+// photo's) reaches script code on the same frame in every run: after two frame ends.
+TEST_F(GameCenterBridgeTest, InFixedStepsAnswersComeOnlyAtTheFramesEnds)
+{
+    auto* time = static_cast<TimeManager*>(CreateManagerFromCode(kTimeManagerClassID));
+    SetManagerInContext(ManagerContext::kTimeManager, time);
+    time->SetFixedDeltaMode(true, 0.02);
+    const auto turn = [this] {
+        m_Application.GetRunLoop().Post([] {});
+        m_Application.GetRunLoop().RunOnce();
+    };
+    Local()->Authenticate(Recorder("sign in"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    turn();
+    EXPECT_FALSE(m_Services->IsAuthenticated()) << "nothing answered within a frame";
+    std::vector<int> queued;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        GiveGameCenterAnswersOfTheFrame();
+        turn();
+        queued.push_back(GetQueuedGameCenterCallbackCount());
+    }
+    EXPECT_EQ(queued, (std::vector<int>{0, 1, 1}));
+    Frame();
+    EXPECT_EQ(m_Answers, std::vector<std::string>{"sign in true"});
+    SetManagerInContext(ManagerContext::kTimeManager, nullptr);
+    DestroySingleObject(time);
 }
 
 TEST_F(GameCenterBridgeTest, QueuedCallbacksGoOutOneAFrameInOrderAndAThrowingOneIsLoggedAndRemoved)

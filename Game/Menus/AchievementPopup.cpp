@@ -68,7 +68,7 @@ void AchievementPopup::Awake()
     if (Ref<ZelvoEngine::GameObject> icon = PopupChild(panelRoot, kIconSpriteName))
         iconSprite = icon->GetComponent<ZelvoEngine::SpriteRenderer>();
     if (panel)
-        panel->get_transform()->set_position(ZelvoEngine::Vector3::get_up() * 13.0f);
+        panel->get_transform()->set_localPosition(ZelvoEngine::Vector3::get_up() * 13.0f);
     ZelvoEngine::Object::DontDestroyOnLoad(get_gameObject().Get());
 }
 

@@ -37,6 +37,8 @@ MANAGED_REGISTER(Game::AchievementProgressFile, Game::kGameImage, "", "Achieveme
 
 MANAGED_REGISTER(Game::AchievementDefinition, Game::kGameImage, "", "AchievementDefinition")
 {
+    // The definitions are the store's scene data.
+    builder.Serializable();
     MANAGED_FIELD(Id);
     MANAGED_FIELD(Entry);
     MANAGED_FIELD(IconName);

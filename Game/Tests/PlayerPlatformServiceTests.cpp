@@ -280,12 +280,14 @@ TEST_F(PlayerPlatformServiceTest, UnknownDescriptionsAndBoardsWithoutAScoreAreSk
 }
 
 // The banner of an achievement whose icon is neither a sprite nor a texture: the texture renderer
-// shows (without a texture), the sprite renderer does not; the banner outlives scene loads.
+// shows (without a texture), the sprite renderer does not; the banner outlives scene loads. Its
+// panel waits above the banner's own view, away from the origin too.
 TEST_F(PlayerPlatformServiceTest, ABannerWithoutAnIconShowsTheTextureRendererAndSurvivesSceneLoads)
 {
     Ref<ZelvoEngine::GameObject> root = ZelvoEngine::GameObject::Create(S("Banner"));
+    root->get_transform()->set_position(ZelvoEngine::Vector3(100.0f, 0.0f, 0.0f));
     Ref<ZelvoEngine::GameObject> panel = ZelvoEngine::GameObject::Create(S(Game::AchievementPopup::kPanelName));
-    panel->get_transform()->SetParent(root->get_transform());
+    panel->get_transform()->SetParent(root->get_transform(), false);
     Ref<ZelvoEngine::GameObject> icon = ZelvoEngine::GameObject::Create(S(Game::AchievementPopup::kIconName));
     icon->get_transform()->SetParent(panel->get_transform());
     Ref<ZelvoEngine::MeshRenderer> iconRenderer = icon->AddComponent<ZelvoEngine::MeshRenderer>();
@@ -298,6 +300,7 @@ TEST_F(PlayerPlatformServiceTest, ABannerWithoutAnIconShowsTheTextureRendererAnd
     Ref<Game::AchievementPopup> banner = root->AddComponent<Game::AchievementPopup>();
     ASSERT_TRUE(banner->panel);
     EXPECT_FLOAT_EQ(panel->get_transform()->get_position().y, 13.0f) << "parked above the view";
+    EXPECT_FLOAT_EQ(panel->get_transform()->get_position().x, 100.0f) << "of its own banner, where the slide starts";
 
     iconRenderer->set_enabled(false);
     banner->ShowAchievement(S("no_icon"));

@@ -583,6 +583,8 @@ void PlayerServices::ClearRequests()
 
 void PlayerServices::WaitUntilIdle() { m_Worker.WaitUntilIdle(); }
 
+void PlayerServices::SetAnswersStepped(bool stepped) { m_Worker.SetStepped(stepped); }
+
 PlayerServices* GetPlayerServices()
 {
     if (!g_Installed && !g_Services)

@@ -9,7 +9,8 @@
 //
 // Requests are made on the main thread; every handler runs later on the service's own worker
 // thread, as a platform service's do, in the order the requests were made (a held answer waits
-// until it is released). Requests that need a signed-in player fail without one.
+// until it is released; stepped, every answer waits until WaitUntilIdle). Requests that need a
+// signed-in player fail without one.
 //
 // The process has one service, found through GetPlayerServices; it can also be absent.
 
@@ -96,6 +97,14 @@ public:
     std::unique_ptr<AchievementsScreen> CreateAchievementsScreen();
     std::unique_ptr<LeaderboardScreen> CreateLeaderboardScreen();
 
+    // ---- Answers in step with the caller ----
+    // Stepped, the worker answers only while the main thread waits in WaitUntilIdle: a caller that
+    // waits once a frame gets each frame's answers at the same point of it, whatever the worker's
+    // speed (runs in fixed steps repeat exactly).
+    void SetAnswersStepped(bool stepped);
+    // Until every answer that is not held has been given (not on the worker).
+    void WaitUntilIdle();
+
     // ---- Scripted by tests ----
     enum class SignInMode
     {
@@ -128,8 +137,6 @@ public:
     // The requests made, in order ("sign in", "photo <id>", "report achievement <id> <percent>", ...).
     std::vector<std::string> GetRequests() const;
     void ClearRequests();
-    // Until every answer that is not held has been given (not on the worker).
-    void WaitUntilIdle();
     // The sign-in screen the handler was last given (null when none is up).
     SignInScreen* GetSignInScreen() const { return m_SignInScreen.get(); }
     const std::string& GetStorePath() const { return m_Store.GetPath(); }

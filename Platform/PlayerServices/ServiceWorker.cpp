@@ -28,7 +28,19 @@ void ServiceWorker::Post(std::function<void()> task)
 void ServiceWorker::WaitUntilIdle()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
+    ++m_Waiters;
+    m_Changed.notify_all();
     m_Changed.wait(lock, [this] { return m_Tasks.empty() && !m_Running; });
+    --m_Waiters;
+}
+
+void ServiceWorker::SetStepped(bool stepped)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stepped = stepped;
+    }
+    m_Changed.notify_all();
 }
 
 void ServiceWorker::Run()
@@ -36,7 +48,7 @@ void ServiceWorker::Run()
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
-        m_Changed.wait(lock, [this] { return m_Stopping || !m_Tasks.empty(); });
+        m_Changed.wait(lock, [this] { return m_Stopping || (!m_Tasks.empty() && (!m_Stepped || m_Waiters > 0)); });
         if (m_Tasks.empty())
             return;
         std::function<void()> task = std::move(m_Tasks.front());

@@ -1,6 +1,7 @@
 #pragma once
 // The thread on which the player services answer: tasks run one at a time, in the order they were
-// posted. Going away, it runs what is still queued, then ends.
+// posted. Going away, it runs what is still queued, then ends. Stepped, it runs tasks only while a
+// caller waits in WaitUntilIdle, so that the caller decides when answers come.
 
 #include <condition_variable>
 #include <deque>
@@ -23,6 +24,7 @@ public:
     // Until every task posted so far has run (a task posted meanwhile is waited for too). Not on the
     // worker itself.
     void WaitUntilIdle();
+    void SetStepped(bool stepped);
     bool IsWorkerThread() const { return std::this_thread::get_id() == m_Thread.get_id(); }
 
 private:
@@ -33,6 +35,8 @@ private:
     std::deque<std::function<void()>> m_Tasks;
     bool m_Running = false;
     bool m_Stopping = false;
+    bool m_Stepped = false;
+    int m_Waiters = 0;
     std::thread m_Thread;
 };
 }  // namespace playerservices

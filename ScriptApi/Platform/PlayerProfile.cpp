@@ -54,7 +54,9 @@ void PlayerProfile::InitDefaults()
     playerId = managed::String::FromUtf8(kDefaultPlayerId);
     isFriend = false;
     presence = kPresence;
-    photo = Texture2D::Create(32, 32);
+    // RGBA32: the GL ES devices have no ARGB32 and would convert (and warn about) the blank stand-in
+    // photo every time a player is made.
+    photo = Texture2D::CreateWithFormat(32, 32, TextureFormat::RGBA32, true);
 }
 
 void PlayerProfile::Construct() { InitDefaults(); }

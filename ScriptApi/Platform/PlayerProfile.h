@@ -1,7 +1,7 @@
 #pragma once
 // ZelvoEngine.SocialPlatforms.PlayerProfile: one player as the social service describes it. Made
 // with no arguments it holds the default texts (DefaultPlayerId is no identifier a real player
-// can have), presence 3 and a new 32 x 32 photo.
+// can have), presence 3 and a new 32 x 32 RGBA32 photo.
 #include <cstdint>
 
 #include "Platform/Managed/Managed.h"

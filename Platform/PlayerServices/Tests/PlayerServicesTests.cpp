@@ -3,6 +3,7 @@
 // how boards rank, filter and cut their scores.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -173,6 +174,38 @@ TEST_F(PlayerServicesTest, HeldAnswersWaitAndGoOutInTheOrderReleased)
     EXPECT_TRUE(services->ReleaseHeld(Operation::kPhoto));
     services->WaitUntilIdle();
     EXPECT_EQ(answers, (std::vector<std::string>{"c error", "a photo", "b photo"}));
+}
+
+// Stepped, nothing is answered between the caller's waits, however long the worker is left; each
+// wait gives all that was asked before it, in order; a stepped service going away still answers.
+TEST_F(PlayerServicesTest, SteppedAnswersComeOnlyWhileTheCallerWaits)
+{
+    std::vector<std::string> answers;
+    std::mutex mutex;
+    const auto heard = [&](const std::string& answer) {
+        std::lock_guard<std::mutex> lock(mutex);
+        answers.push_back(answer);
+    };
+    const auto heardSoFar = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return answers;
+    };
+    {
+        PlayerServices services(MakeSettings());
+        services.SetAnswersStepped(true);
+        services.SetAuthenticateHandler([&](uikit::ViewController*, const Error*) { heard("signed in"); });
+        services.ReportAchievement(Achievement{"first", 100.0}, [&](const Error* error) { heard(error ? "refused" : "reported"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(heardSoFar().empty());
+        EXPECT_FALSE(services.IsAuthenticated());
+
+        services.WaitUntilIdle();
+        EXPECT_EQ(heardSoFar(), (std::vector<std::string>{"signed in", "reported"}));
+        services.ReportScore("board", 5, [&](const Error* error) { heard(error ? "score refused" : "score kept"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(heardSoFar().size(), 2u);
+    }
+    EXPECT_EQ(heardSoFar().back(), "score kept") << "answered as the service went away";
 }
 
 TEST_F(PlayerServicesTest, PlayersAndFriendsAreThoseTheServiceKnows)
