@@ -13,9 +13,17 @@
 // the output is written to a new folder beside it that takes its place at the
 // end, keeping the files of the folder that the description does not make.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Errors read "source:line: message" and name the field concerned.
 bool CompileScene(const std::string& descriptionText, const std::string& sourceName,
                   const std::string& outputFolder, std::string& error);
 bool CompileSceneFile(const std::string& descriptionPath, const std::string& outputFolder, std::string& error);
+
+// One asset bundle from its description (an entry of a description's "bundles", README.md): the
+// stream the player loads, in memory. Nothing else of a data folder is made.
+bool CompileAssetBundle(const std::string& descriptionText, const std::string& sourceName, std::vector<uint8_t>& bytes,
+                        std::string& error);
+bool CompileAssetBundleFile(const std::string& descriptionPath, std::vector<uint8_t>& bytes, std::string& error);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -50,35 +51,60 @@ bool WriteFiles(const std::vector<SceneOutputFile>& files, const fs::path& stagi
     return true;
 }
 
-// The target's other files come along as hard links, so the exchange keeps them.
-bool CarryOverOtherFiles(const fs::path& target, const fs::path& staging, const std::vector<SceneOutputFile>& files,
-                         const std::string& folder, std::string& error)
+// The target's other files come along as hard links, so the exchange keeps them. A folder that
+// compiled files go into (such as the bundles' folder) is carried over around them, file by file.
+bool CarryOverFolder(const fs::path& from, const fs::path& to, const std::vector<fs::path>& written, std::string& error)
 {
-    std::set<std::string> written;
-    for (const SceneOutputFile& file : files)
-        written.insert(fs::path(file.name).begin()->string());
+    std::set<std::string> files;
+    std::map<std::string, std::vector<fs::path>> folders;
+    for (const fs::path& path : written)
+    {
+        const std::string first = path.begin()->string();
+        const fs::path rest = path.lexically_relative(first);
+        if (rest.empty() || rest == ".")
+            files.insert(first);
+        else
+            folders[first].push_back(rest);
+    }
     std::error_code failure;
-    for (fs::directory_iterator entry(target, failure), end; !failure && entry != end; entry.increment(failure))
+    for (fs::directory_iterator entry(from, failure), end; !failure && entry != end; entry.increment(failure))
     {
         std::string name = entry->path().filename().string();
-        if (written.count(name) != 0)
+        const bool isFolder = entry->is_directory() && !entry->is_symlink();
+        if (files.count(name) != 0)
         {
             // A compiled file never replaces a folder of the same name.
-            if (entry->is_directory() && !entry->is_symlink())
+            if (isFolder)
             {
-                error = FormatString("%s could not be written: a folder has its name", (target / name).c_str());
+                error = FormatString("%s could not be written: a folder has its name", (from / name).c_str());
                 return false;
             }
             continue;
         }
-        fs::copy(entry->path(), staging / name,
+        auto inside = folders.find(name);
+        if (inside != folders.end())
+        {
+            if (isFolder && !CarryOverFolder(entry->path(), to / name, inside->second, error))
+                return false;
+            continue;
+        }
+        fs::copy(entry->path(), to / name,
                  fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
                  failure);
     }
     if (!failure)
         return true;
-    error = FormatString("the files of %s could not be kept: %s", folder.c_str(), failure.message().c_str());
+    error = FormatString("the files of %s could not be kept: %s", from.c_str(), failure.message().c_str());
     return false;
+}
+
+bool CarryOverOtherFiles(const fs::path& target, const fs::path& staging, const std::vector<SceneOutputFile>& files,
+                         std::string& error)
+{
+    std::vector<fs::path> written;
+    for (const SceneOutputFile& file : files)
+        written.push_back(fs::path(file.name).lexically_normal());
+    return CarryOverFolder(target, staging, written, error);
 }
 
 // Puts the staging folder in the target's place; the staging path then holds
@@ -140,7 +166,7 @@ bool WriteSceneOutputFolder(const std::vector<SceneOutputFile>& files, const std
     if (exists)
         fs::permissions(staging, fs::status(target, status).permissions(), status);
     bool written = WriteFiles(files, staging, target, error) &&
-                   (!exists || CarryOverOtherFiles(target, staging, files, folder, error)) &&
+                   (!exists || CarryOverOtherFiles(target, staging, files, error)) &&
                    SwapIn(staging, target, error);
     std::error_code ignored;
     fs::remove_all(staging, ignored);
