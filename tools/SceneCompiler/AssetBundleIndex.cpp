@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Object.h"
 
 namespace assetbundleindex_detail
 {
@@ -130,6 +133,7 @@ private:
         std::string id = Collect(entry);
         if (id.empty())
             return id;
+        AddMissingTransform(entry);
         std::vector<std::string> parts;
         for (const char* key : {"components", "children"})
             for (SceneMember& member : entry.members)
@@ -143,6 +147,33 @@ private:
                     }
         m_Parts[id] = std::move(parts);
         return id;
+    }
+
+    // The transform the compiler would add is given here, so that the preload table can name it.
+    static void AddMissingTransform(SceneValue& gameObject)
+    {
+        SceneValue* components = nullptr;
+        for (SceneMember& member : gameObject.members)
+            if (member.key == "components")
+                components = &member.value;
+        if (components != nullptr && components->kind != SceneValue::kArray)
+            return;
+        if (components != nullptr)
+            for (const SceneValue& component : components->items)
+            {
+                const SceneValue* className = component.Find("class");
+                if (className != nullptr && className->kind == SceneValue::kString &&
+                    IsDerivedFromClassID(Object::StringToClassID(className->text), kTransformClassID))
+                    return;
+            }
+        if (components == nullptr)
+        {
+            gameObject.members.push_back(SceneMember{"components", MakeSceneList(gameObject.line)});
+            components = &gameObject.members.back().value;
+        }
+        SceneValue transform = MakeSceneRecord(gameObject.line);
+        transform.members.push_back(SceneMember{"class", MakeSceneString("Transform", gameObject.line)});
+        components->items.insert(components->items.begin(), std::move(transform));
     }
 
     // The bundle is read apart from the data folder: a reference to another described file would
