@@ -2,7 +2,8 @@
 // The scene compiler: turns a scene description (JSON, see README.md) into a
 // data folder of serialized object files: "mainData" (global managers and
 // level 0), "level%d" (the further levels), "sharedassets%d.assets" (one per
-// level, empty when not described) and their resource side files. Objects are
+// level, empty when not described), their resource side files and the
+// described asset bundles ("Raw/Bundles/<name>.bundle"). Objects are
 // written with the engine's own transfer functions: every field left out of
 // the description keeps the value an object created from code has
 // (constructed, then Reset); game objects are active unless told otherwise.
