@@ -4,6 +4,7 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Navigation/NavigationEngineModule.h"
@@ -20,6 +21,7 @@
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "ScriptApi/Terrain/ScriptApiTerrain.h"
+#include "tools/SceneCompiler/StreamingAssets.h"
 
 void RegisterProgramClasses()
 {
@@ -51,4 +53,6 @@ void RegisterProgramClasses()
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.
     CallClassInitCallbacks();
+    // The streaming assets' protected files are the game's keyed value documents.
+    SetProtectedTextWriter(&Game::KeyedValueTable::ShippedDocumentBytes);
 }

@@ -30,6 +30,7 @@
 #include "tools/SceneCompiler/ScriptComponentLayout.h"
 #include "tools/SceneCompiler/StoredClassLayout.h"
 #include "tools/SceneCompiler/StoredFieldEncoder.h"
+#include "tools/SceneCompiler/StreamingAssets.h"
 
 namespace scenecompiler_detail
 {
@@ -394,7 +395,7 @@ bool CompileFiles(const SceneValue& root, const std::string& sourceName, std::ve
 {
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
-    if (compiler.Compile(root, outputs))
+    if (compiler.Compile(root, outputs) && BuildStreamingAssets(root, diagnostics, outputs))
         return true;
     error = diagnostics.GetError();
     return false;

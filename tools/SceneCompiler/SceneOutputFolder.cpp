@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <system_error>
 
@@ -51,60 +50,68 @@ bool WriteFiles(const std::vector<SceneOutputFile>& files, const fs::path& stagi
     return true;
 }
 
-// The target's other files come along as hard links, so the exchange keeps them. A folder that
-// compiled files go into (such as the bundles' folder) is carried over around them, file by file.
-bool CarryOverFolder(const fs::path& from, const fs::path& to, const std::vector<fs::path>& written, std::string& error)
+struct WrittenNames
 {
-    std::set<std::string> files;
-    std::map<std::string, std::vector<fs::path>> folders;
-    for (const fs::path& path : written)
+    std::set<fs::path> files;
+    // The folders holding written files, which the compile shares with what is already there.
+    std::set<fs::path> folders;
+};
+
+WrittenNames NamesOf(const std::vector<SceneOutputFile>& files)
+{
+    WrittenNames names;
+    for (const SceneOutputFile& file : files)
     {
-        const std::string first = path.begin()->string();
-        const fs::path rest = path.lexically_relative(first);
-        if (rest.empty() || rest == ".")
-            files.insert(first);
-        else
-            folders[first].push_back(rest);
+        const fs::path name(file.name);
+        names.files.insert(name);
+        for (fs::path folder = name.parent_path(); !folder.empty(); folder = folder.parent_path())
+            names.folders.insert(folder);
     }
-    std::error_code failure;
+    return names;
+}
+
+// The target's other files come along as hard links, so the exchange keeps them; inside a folder
+// the compile writes into, the files it does not write come along one by one.
+bool CarryOverFolder(const fs::path& from, const fs::path& to, const fs::path& relative, const WrittenNames& written,
+                     std::error_code& failure, std::string& error)
+{
     for (fs::directory_iterator entry(from, failure), end; !failure && entry != end; entry.increment(failure))
     {
-        std::string name = entry->path().filename().string();
-        const bool isFolder = entry->is_directory() && !entry->is_symlink();
-        if (files.count(name) != 0)
+        const fs::path name = relative / entry->path().filename();
+        const bool realFolder = entry->is_directory() && !entry->is_symlink();
+        if (written.files.count(name) != 0)
         {
             // A compiled file never replaces a folder of the same name.
-            if (isFolder)
+            if (realFolder)
             {
-                error = FormatString("%s could not be written: a folder has its name", (from / name).c_str());
+                error = FormatString("%s could not be written: a folder has its name", entry->path().c_str());
                 return false;
             }
             continue;
         }
-        auto inside = folders.find(name);
-        if (inside != folders.end())
+        if (realFolder && written.folders.count(name) != 0)
         {
-            if (isFolder && !CarryOverFolder(entry->path(), to / name, inside->second, error))
+            if (!CarryOverFolder(entry->path(), to / entry->path().filename(), name, written, failure, error))
                 return false;
             continue;
         }
-        fs::copy(entry->path(), to / name,
+        fs::copy(entry->path(), to / entry->path().filename(),
                  fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
                  failure);
     }
-    if (!failure)
-        return true;
-    error = FormatString("the files of %s could not be kept: %s", from.c_str(), failure.message().c_str());
-    return false;
+    return true;
 }
 
 bool CarryOverOtherFiles(const fs::path& target, const fs::path& staging, const std::vector<SceneOutputFile>& files,
-                         std::string& error)
+                         const std::string& folder, std::string& error)
 {
-    std::vector<fs::path> written;
-    for (const SceneOutputFile& file : files)
-        written.push_back(fs::path(file.name).lexically_normal());
-    return CarryOverFolder(target, staging, written, error);
+    std::error_code failure;
+    if (!CarryOverFolder(target, staging, fs::path(), NamesOf(files), failure, error))
+        return false;
+    if (!failure)
+        return true;
+    error = FormatString("the files of %s could not be kept: %s", folder.c_str(), failure.message().c_str());
+    return false;
 }
 
 // Puts the staging folder in the target's place; the staging path then holds
@@ -166,7 +173,7 @@ bool WriteSceneOutputFolder(const std::vector<SceneOutputFile>& files, const std
     if (exists)
         fs::permissions(staging, fs::status(target, status).permissions(), status);
     bool written = WriteFiles(files, staging, target, error) &&
-                   (!exists || CarryOverOtherFiles(target, staging, files, error)) &&
+                   (!exists || CarryOverOtherFiles(target, staging, files, folder, error)) &&
                    SwapIn(staging, target, error);
     std::error_code ignored;
     fs::remove_all(staging, ignored);
