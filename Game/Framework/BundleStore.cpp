@@ -27,6 +27,7 @@ MANAGED_REGISTER(Game::BundleStore, Game::kGameImage, "", "BundleStore")
     MANAGED_STATIC_FIELD(Busy);
     MANAGED_STATIC_FIELD(AllBundlesLoaded);
     MANAGED_STATIC_FIELD(AnswerTimeoutSeconds);
+    MANAGED_FIELD(LocalCopiesOnly);
     MANAGED_FIELD(PopupShown);
     MANAGED_FIELD(InitCount);
     MANAGED_FIELD(Bundles);
@@ -228,7 +229,9 @@ void BundleStore::Awake()
     Instance = Ref<BundleStore>(this);
     SceneLoadEvents::add_LoadStarting(SceneLoadingHandler(this));
     Busy = true;
-    if (InstanceAndFlagQuery::IsSet() && OnlineServices::IsReady())
+    if (LocalCopiesOnly)
+        StartCoroutine(SyncRoutine(true));
+    else if (InstanceAndFlagQuery::IsSet() && OnlineServices::IsReady())
         OnServicesReady();
     else
         OnlineServices::Initialised = OnlineServices::InitialisedHandler::Combine(OnlineServices::Initialised, ServicesHandler(this));

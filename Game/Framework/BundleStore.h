@@ -69,6 +69,9 @@ public:
     // Every bundle of the records has its content; true while there are none.
     static bool AllLoaded();
 
+    // Set where the game runs without the online services (the demo): the store then synchronises
+    // from its local copies as it wakes, with no service to wait for or ask.
+    bool LocalCopiesOnly = false;
     bool PopupShown = false;
     int32_t InitCount = 0;
     managed::Ref<managed::List<managed::Ref<BundleEntry>>> Bundles;
@@ -85,7 +88,8 @@ public:
 
     void Construct();
     // The first store is the instance and is kept across scene loads; a later one removes itself.
-    // The instance synchronises once the online services report ready or failed.
+    // The instance synchronises once the online services report ready or failed (at once, from its
+    // local copies, with LocalCopiesOnly).
     void Awake();
     void Update();
     void OnDestroy();

@@ -246,10 +246,23 @@ void Resolve(const managed::Ref<FallbackValueSelector>& reference, managed::Ref<
         source = SoundLibrary::ResolveSource(reference);
 }
 
+void AddResolvedSources(const managed::Ref<SoundLibrary::ReferenceList>& references, SoundLibrary::SoundList& sources)
+{
+    for (int32_t i = 0; i < references->get_Count(); ++i)
+        if (managed::Ref<ZelvoEngine::AudioSource> source = SoundLibrary::ResolveSource(references->get_Item(i)))
+            sources.Add(source);
+}
+
+// The slot's list is refilled in place: a resolve makes no new lists.
 void Resolve(const managed::Ref<SoundLibrary::ReferenceList>& references, managed::Ref<SoundLibrary::SoundList>& sources)
 {
-    if (references && references->get_Count() > 0)
-        sources = SoundLibrary::ResolveSources(references);
+    if (!references || references->get_Count() == 0)
+        return;
+    if (sources)
+        sources->Clear();
+    else
+        sources = managed::New<SoundLibrary::SoundList>();
+    AddResolvedSources(references, *sources);
 }
 }  // namespace
 
@@ -481,11 +494,8 @@ managed::Ref<ZelvoEngine::AudioSource> SoundLibrary::ResolveSource(const managed
 managed::Ref<SoundLibrary::SoundList> SoundLibrary::ResolveSources(const managed::Ref<ReferenceList>& references)
 {
     managed::Ref<SoundList> sources = managed::New<SoundList>();
-    if (!references)
-        return sources;
-    for (int32_t i = 0; i < references->get_Count(); ++i)
-        if (managed::Ref<ZelvoEngine::AudioSource> source = ResolveSource(references->get_Item(i)))
-            sources->Add(source);
+    if (references)
+        AddResolvedSources(references, *sources);
     return sources;
 }
 }  // namespace Game

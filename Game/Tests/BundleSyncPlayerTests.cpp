@@ -50,6 +50,11 @@ protected:
     // The store with a preload sound bundle and a level bundle that is not preloaded.
     void StartStore(bool withService = true)
     {
+        ASSERT_NO_FATAL_FAILURE(PrepareStore(withService));
+        WakeStore(false);
+    }
+    void PrepareStore(bool withService)
+    {
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({}, "")));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -59,18 +64,22 @@ protected:
             m_Service = managed::New<gametest::ScriptedAssetService>();
             Game::AssetService::Install(m_Service);
         }
-        Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(SyncStr("Store"));
-        host->SetActive(false);
-        m_Store = host->AddComponent<BundleStore>();
-        m_Store->Bundles->Add(managed::New<Game::BundleEntry>(SyncStr("sounds"), true));
-        m_Store->Bundles->Add(managed::New<Game::BundleEntry>(SyncStr("EpisodeA"), false));
-        host->SetActive(true);
-        BundleStore::add_BundlesLoaded(BundleStore::ReadyHandler::FromCallable(this, [this] { ++m_ReadyCalls; }));
         m_Streaming = ZelvoEngine::Application::get_streamingAssetsPath()->ToUtf8() + "/" + BundleStore::kStreamingFolder;
         ::mkdir(ZelvoEngine::Application::get_streamingAssetsPath()->ToUtf8().c_str(), 0755);
         ::mkdir(m_Streaming.c_str(), 0755);
         m_Cache = ZelvoEngine::Application::get_temporaryCachePath()->ToUtf8();
         ::mkdir(m_Cache.c_str(), 0755);
+    }
+    void WakeStore(bool localCopiesOnly)
+    {
+        Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(SyncStr("Store"));
+        host->SetActive(false);
+        m_Store = host->AddComponent<BundleStore>();
+        m_Store->Bundles->Add(managed::New<Game::BundleEntry>(SyncStr("sounds"), true));
+        m_Store->Bundles->Add(managed::New<Game::BundleEntry>(SyncStr("EpisodeA"), false));
+        m_Store->LocalCopiesOnly = localCopiesOnly;
+        host->SetActive(true);
+        BundleStore::add_BundlesLoaded(BundleStore::ReadyHandler::FromCallable(this, [this] { ++m_ReadyCalls; }));
     }
     static std::string Write(const std::string& path, const std::vector<uint8_t>& bytes)
     {
@@ -235,6 +244,22 @@ TEST_F(BundleSyncPlayerTest, WithEveryPreloadBundleShippedALocalRunClearsBusyAtO
     Settle();
     EXPECT_TRUE(BundleStore::AllBundlesLoaded);
     EXPECT_TRUE(m_Service->fetchedNames.empty()) << "a local run asks the server nothing";
+}
+
+TEST_F(BundleSyncPlayerTest, AStoreOfLocalCopiesOnlySynchronisesAsItWakesWithoutTheServices)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareStore(true));
+    Ship("sounds", gametest::SoundPrefabBundle("sounds", "Whoosh"));
+    Ship("EpisodeA", gametest::TextAssetBundle("EpisodeA", "story", "once"));
+    WakeStore(true);
+    ASSERT_TRUE(BundleStore::Records) << "synchronised in the wake";
+    EXPECT_FALSE(BundleStore::Busy);
+    Settle();
+    EXPECT_TRUE(BundleStore::IsLoaded(SyncStr("sounds"))) << "the shipped preload bundle";
+    EXPECT_FALSE(BundleStore::IsLoaded(SyncStr("EpisodeA"))) << "not a preload bundle";
+    EXPECT_TRUE(BundleStore::AllBundlesLoaded);
+    EXPECT_EQ(m_ReadyCalls, 1);
+    EXPECT_TRUE(m_Service->fetchedNames.empty()) << "the asset service is not asked";
 }
 
 TEST_F(BundleSyncPlayerTest, BothHashesEmptyDownloadsAndAMissingFileShowsThePopupOnceUntilRetryOrSkip)

@@ -200,4 +200,50 @@ TEST_F(MenuSoundMixTest, AButtonsUiEventSoundIsHeardAndTheMusicFadesOverHalfASec
     EXPECT_GT(ToneLevel(mix, tap + kLevelTrackDelayFrames + 3, kFrames - 2, 400), 0.05) << "the level track follows";
     EXPECT_LT(ToneLevel(mix, tap + kLevelTrackDelayFrames + 3, kFrames - 2, 250), 0.002);
 }
+
+// The demo itself: its menu music (250 Hz) comes from its sound bundle, which the compile writes
+// into the data folder (the same bundle written by the bundle writer with the menu's name on the
+// running tone, 500 Hz, makes the menu play that), and its drawer button's UI event sounds a 700 Hz
+// tone.
+TEST_F(MenuSoundMixTest, TheDemoMenusMusicComesFromItsSoundBundleAndItsDrawerButtonSoundsItsUiEvent)
+{
+    constexpr int kDrawerTapFrame = 80, kDemoFrames = 100;
+    const std::string game = m_Folder.File("Game");
+    const std::string bundle = game + "/Data/Raw/Bundles/DemoSounds.bundle";
+    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kDemoFolder + "/game.json", game + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    ASSERT_TRUE(std::filesystem::is_regular_file(bundle));
+    const auto playedMix = [&](const std::string& name) {
+        const std::string home = m_Folder.File("home");
+        const std::string wav = m_Folder.File(name);
+        const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kDemoFrames), "--audio-wav", wav,
+                                              "--bundle", game, "-fixedDeltaTime", "0.02", "--tap", std::to_string(kDrawerTapFrame), "896", "48"},
+                                             m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        EXPECT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        std::string mix;
+        EXPECT_TRUE(testsupport::ReadFileBytes(wav, mix));
+        return mix;
+    };
+    const std::string mix = playedMix("demo.wav");
+    ASSERT_GE(mix.size(), MixOffset(kDemoFrames - 2));
+    EXPECT_GT(ToneLevel(mix, kDrawerTapFrame - 20, kDrawerTapFrame, 250), 0.05) << "the menu music";
+    EXPECT_LT(ToneLevel(mix, kDrawerTapFrame - 20, kDrawerTapFrame, 700), 0.002) << "no tone before the press";
+    EXPECT_GT(ToneLevel(mix, kDrawerTapFrame + 1, kDrawerTapFrame + 9, 700), 0.05) << "the button's UI-event sound";
+    EXPECT_LT(ToneLevel(mix, kDrawerTapFrame + 14, kDemoFrames - 2, 700), 0.002) << "played once";
+
+    std::string description;
+    ASSERT_TRUE(testsupport::ReadFileBytes(kDemoFolder + "/sound-bundle.json", description));
+    const std::string menuAsset = R"("Music/Menu", "asset": {"ref": "menuTone"})";
+    ASSERT_NE(description.find(menuAsset), std::string::npos);
+    description.replace(description.find(menuAsset), menuAsset.size(), R"("Music/Menu", "asset": {"ref": "runningTone"})");
+    const std::string swapped = m_Folder.File("swapped-bundle.json");
+    std::ofstream(swapped) << description;
+    const ProgramRun rewritten = RunProgram({BUNDLE_WRITER_PROGRAM, swapped, bundle}, m_Folder.Path(), {});
+    ASSERT_EQ(rewritten.exitCode, 0) << rewritten.output;
+    const std::string swappedMix = playedMix("swapped.wav");
+    ASSERT_GE(swappedMix.size(), MixOffset(kDrawerTapFrame));
+    EXPECT_GT(ToneLevel(swappedMix, kDrawerTapFrame - 20, kDrawerTapFrame, 500), 0.05) << "the bundle's menu music";
+    EXPECT_LT(ToneLevel(swappedMix, kDrawerTapFrame - 20, kDrawerTapFrame, 250), 0.002);
+}
 }  // namespace menusoundmixtests

@@ -10,7 +10,9 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "TestSupport/WebStreams/WebStreamWriter.h"
 #include "tools/SceneCompiler/AnimatorAssetValue.h"
+#include "tools/SceneCompiler/AssetBundleIndex.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/BuiltInSpotCookie.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
@@ -47,7 +49,7 @@ public:
     bool Resolve(const SceneValue& value, int32_t& fileID, int32_t& pathID, std::string& message) override
     {
         if (value.kind == SceneValue::kObjectLink)
-            return ToObject(static_cast<int>(value.integer), fileID, pathID);
+            return ToObject(static_cast<int>(value.integer), fileID, pathID, message);
         const SceneValue* label = value.Find("ref");
         if (label != nullptr && value.members.size() == 1 && label->kind == SceneValue::kString)
         {
@@ -57,7 +59,7 @@ public:
                 message = FormatString("no object has the id '%s'", label->text.c_str());
                 return false;
             }
-            return ToObject(found->second, fileID, pathID);
+            return ToObject(found->second, fileID, pathID, message);
         }
         const SceneValue* file = value.Find("file");
         const SceneValue* localID = value.Find("localID");
@@ -76,9 +78,17 @@ public:
     const std::vector<std::string>& GetExternals() const { return m_Externals; }
 
 private:
-    bool ToObject(int objectIndex, int32_t& fileID, int32_t& pathID)
+    bool ToObject(int objectIndex, int32_t& fileID, int32_t& pathID, std::string& message)
     {
         const SceneObject& target = m_Description.objects[static_cast<size_t>(objectIndex)];
+        const SceneFile& targetFile = m_Description.files[static_cast<size_t>(target.fileIndex)];
+        // A bundle is loaded apart from the data folder, and may be absent.
+        if (!targetFile.bundleName.empty() && target.fileIndex != m_FileIndex)
+        {
+            message = FormatString("%s lies in the asset bundle '%s': other files cannot refer to it",
+                                   target.displayName.c_str(), targetFile.bundleName.c_str());
+            return false;
+        }
         fileID = target.fileIndex == m_FileIndex
                      ? 0
                      : ExternalFileID(m_Description.files[static_cast<size_t>(target.fileIndex)].name);
@@ -193,7 +203,10 @@ private:
             external.pathName = path;
             stored.externals.push_back(external);
         }
-        outputs.push_back(SceneOutputFile{file.name, BuildSerializedFile(stored)});
+        std::vector<uint8_t> bytes = BuildSerializedFile(stored);
+        if (!file.bundleName.empty())
+            bytes = WriteWebStream(BuildWebStreamBody({WebStreamFile{"CAB-" + file.bundleName, std::move(bytes)}}), {});
+        outputs.push_back(SceneOutputFile{file.name, std::move(bytes)});
         return BuildResources(file, outputs);
     }
 
@@ -364,49 +377,86 @@ private:
 
 using namespace scenecompiler_detail;
 
+namespace scenecompiler_detail
+{
+// The value forms that stand for other content, replaced by what they make.
+bool ResolveDescriptionValues(SceneValue& root, const std::string& sourceName, std::string& error)
+{
+    const std::string folder = DeleteLastPathNameComponent(sourceName);
+    return ResolveSceneIncludes(root, sourceName, folder, error) &&
+           ResolveSceneTextFiles(root, sourceName, folder, error) && ResolveNavMeshTileSets(root, sourceName, error) &&
+           ResolveLevelScenes(root, sourceName, error) && ResolveOcclusionTomes(root, sourceName, error) &&
+           ResolveTerrainValues(root, sourceName, error) && ResolveAnimatorAssets(root, sourceName, error) &&
+           ResolveAssetBundleIndexes(root, sourceName, error);
+}
+
+bool CompileFiles(const SceneValue& root, const std::string& sourceName, std::vector<SceneOutputFile>& outputs,
+                  std::string& error)
+{
+    SceneDiagnostics diagnostics(sourceName);
+    Compiler compiler(diagnostics);
+    if (compiler.Compile(root, outputs) && BuildStreamingAssets(root, diagnostics, outputs))
+        return true;
+    error = diagnostics.GetError();
+    return false;
+}
+
+bool ReadDescriptionFile(const std::string& path, std::string& text, std::string& error)
+{
+    if (ReadWholeFileToString(text, path))
+        return true;
+    error = FormatString("%s could not be read", path.c_str());
+    return false;
+}
+}  // namespace scenecompiler_detail
+
 bool CompileScene(const std::string& descriptionText, const std::string& sourceName,
                   const std::string& outputFolder, std::string& error)
 {
     SceneValue root;
-    if (!ParseSceneValue(descriptionText, sourceName, root, error))
-        return false;
-    if (!ResolveSceneIncludes(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
-        return false;
-    if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
-        return false;
-    if (!ResolveNavMeshTileSets(root, sourceName, error))
-        return false;
-    if (!ResolveLevelScenes(root, sourceName, error))
-        return false;
-    if (!ResolveOcclusionTomes(root, sourceName, error))
-        return false;
-    if (!ResolveTerrainValues(root, sourceName, error))
-        return false;
-    if (!ResolveAnimatorAssets(root, sourceName, error))
+    if (!ParseSceneValue(descriptionText, sourceName, root, error) || !ResolveDescriptionValues(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
     AddMissingGlobalManagers(root);
     AddLightVolumeMeshes(root);
     AddBuiltInSpotCookie(root);
     AddBuiltInGUISkin(root);
-    SceneDiagnostics diagnostics(sourceName);
-    Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;
-    if (!compiler.Compile(root, outputs) || !BuildStreamingAssets(root, diagnostics, outputs))
-    {
-        error = diagnostics.GetError();
-        return false;
-    }
-    return WriteSceneOutputFolder(outputs, outputFolder, error);
+    return CompileFiles(root, sourceName, outputs, error) && WriteSceneOutputFolder(outputs, outputFolder, error);
 }
 
 bool CompileSceneFile(const std::string& descriptionPath, const std::string& outputFolder, std::string& error)
 {
     std::string text;
-    if (!ReadWholeFileToString(text, descriptionPath))
-    {
-        error = FormatString("%s could not be read", descriptionPath.c_str());
+    return ReadDescriptionFile(descriptionPath, text, error) && CompileScene(text, descriptionPath, outputFolder, error);
+}
+
+bool CompileAssetBundle(const std::string& descriptionText, const std::string& sourceName, std::vector<uint8_t>& bytes,
+                        std::string& error)
+{
+    SceneValue bundle;
+    if (!ParseSceneValue(descriptionText, sourceName, bundle, error))
         return false;
-    }
-    return CompileScene(text, descriptionPath, outputFolder, error);
+    SceneValue root = MakeSceneRecord(bundle.line);
+    root.members.push_back(SceneMember{"bundles", MakeSceneList(bundle.line)});
+    root.members.back().value.items.push_back(std::move(bundle));
+    std::vector<SceneOutputFile> outputs;
+    if (!ResolveDescriptionValues(root, sourceName, error) || !CompileFiles(root, sourceName, outputs, error))
+        return false;
+    // The indexing checked the name.
+    const std::string path = AssetBundleFilePath(root.members.back().value.items[0].Find("name")->text);
+    for (SceneOutputFile& output : outputs)
+        if (output.name == path)
+        {
+            bytes = std::move(output.bytes);
+            return true;
+        }
+    error = FormatString("%s: no bundle was made", sourceName.c_str());
+    return false;
+}
+
+bool CompileAssetBundleFile(const std::string& descriptionPath, std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::string text;
+    return ReadDescriptionFile(descriptionPath, text, error) && CompileAssetBundle(text, descriptionPath, bytes, error);
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "tools/SceneCompiler/AssetBundleIndex.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 
 namespace scenedescription_detail
@@ -21,7 +22,7 @@ public:
     {
         if (root.kind != SceneValue::kObject)
             return m_Diagnostics.Fail(root.line, "the description must be an object");
-        if (!CheckKeys(root, {"mainData", "levels", "sharedAssets", "defaultResources", "streamingAssets"},
+        if (!CheckKeys(root, {"mainData", "levels", "sharedAssets", "defaultResources", "bundles", "streamingAssets"},
                        "the description"))
             return false;
         const SceneValue* levels = root.Find("levels");
@@ -55,21 +56,39 @@ public:
         if (const SceneValue* defaultResources = root.Find("defaultResources"))
             if (!ReadFile(*defaultResources, "zelvo default resources", 0, false))
                 return false;
+        const SceneValue* bundles = root.Find("bundles");
+        if (!CheckList(bundles, "bundles"))
+            return false;
+        for (size_t i = 0; bundles != nullptr && i < bundles->items.size(); ++i)
+            if (!ReadBundle(bundles->items[i]))
+                return false;
         return true;
     }
 
 private:
-    bool ReadFile(const SceneValue& entry, const std::string& name, int levelIndex, bool isLevel)
+    // Its index has been made into its bundle object (AssetBundleIndex.h).
+    bool ReadBundle(const SceneValue& entry)
+    {
+        const SceneValue* name = entry.Find("name");
+        if (name == nullptr || name->kind != SceneValue::kString || !IsValidAssetBundleName(name->text))
+            return m_Diagnostics.Fail(entry.line, "a bundle needs a valid \"name\"");
+        return ReadFile(entry, AssetBundleFilePath(name->text), 0, false, name->text);
+    }
+
+    bool ReadFile(const SceneValue& entry, const std::string& name, int levelIndex, bool isLevel,
+                  const std::string& bundleName = std::string())
     {
         if (entry.kind != SceneValue::kObject)
             return m_Diagnostics.Fail(entry.line, FormatString("%s: expected an object, found %s", name.c_str(),
                                                                entry.KindName()));
         std::initializer_list<const char*> levelKeys = {"name", "objects", "gameObjects", "resources"};
         std::initializer_list<const char*> assetKeys = {"objects", "gameObjects", "resources"};
-        if (!CheckKeys(entry, isLevel ? levelKeys : assetKeys, name))
+        std::initializer_list<const char*> bundleKeys = {"name", "objects", "gameObjects"};
+        if (!CheckKeys(entry, !bundleName.empty() ? bundleKeys : isLevel ? levelKeys : assetKeys, name))
             return false;
         SceneFile file;
         file.name = name;
+        file.bundleName = bundleName;
         file.isLevel = isLevel;
         file.line = entry.line;
         file.resources = entry.Find("resources");

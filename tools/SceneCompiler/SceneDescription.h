@@ -40,6 +40,8 @@ struct SceneFile
     // The scene name of a level file; empty for shared assets.
     std::string levelName;
     bool isLevel = false;
+    // The bundle's name, for a file of the description's "bundles"; empty for the others.
+    std::string bundleName;
     std::vector<int> objects;
     // The "resources" object (side files by extension), or null.
     const SceneValue* resources = nullptr;

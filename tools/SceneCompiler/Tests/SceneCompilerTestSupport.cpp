@@ -1,6 +1,7 @@
 #include "tools/SceneCompiler/Tests/SceneCompilerTestSupport.h"
 
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
@@ -93,6 +94,7 @@ void StartSceneClasses()
         RegisterSceneServiceClasses();
         RegisterSettingsClasses();
         RegisterInputManagerClass();
+        RegisterAssetBundleClass();
         RegisterShaderAndMaterialClasses();
         RegisterMeshClasses();
         RegisterTextureClasses();
