@@ -10,6 +10,7 @@
 #include "Game/Levels/TransformSearch.h"
 #include "Game/Levels/LevelCatalog.h"
 #include "Game/Menus/LevelCompleteReports.h"
+#include "Game/Menus/EpisodeFlipCarousel.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/Menus/StarRevealEffect.h"
@@ -35,6 +36,7 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/YieldInstructions.h"
+#include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
@@ -53,6 +55,7 @@ constexpr float kShowBarSpeed = 4.0f;
 constexpr float kShowTitleLowering = 1.6f;
 constexpr float kShowTitleLeaving = 12.5f;
 constexpr float kShowShakeMagnitude = 16.0f;
+const Vector3 kShowBadgePlace(0.0f, 0.345f, 0.0f);
 const char* const kShowCutsceneMessage = "PlayCutscene";
 const char* const kShowAlternateCutsceneMessage = "PlayAlternateCutscene";
 const char* const kShowContentMessage = "GoToLevelSelect";
@@ -433,6 +436,7 @@ managed::IEnumerator LevelCompleteScreen::FinishPresentation(float delay)
             ProgressStore::SetBool(key, true, ProgressStore::LocalStore);
             if (Ref<ZelvoEngine::Animation> animation = episodeBanner ? episodeBanner->GetComponent<ZelvoEngine::Animation>() : nullptr)
                 animation->Play();
+            CopyEpisodeBadges(episode);
         }
     }
     videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
@@ -441,6 +445,27 @@ managed::IEnumerator LevelCompleteScreen::FinishPresentation(float delay)
     {
         director->SetRecordingInfo();
         recorder.Stop();
+    }
+}
+
+void LevelCompleteScreen::CopyEpisodeBadges(const Ref<String>& episode)
+{
+    Ref<EpisodeFlipCarousel> carousel = episodeList ? episodeList->GetComponent<EpisodeFlipCarousel>() : nullptr;
+    Ref<EpisodeFlipCarousel::ItemList> items = carousel ? carousel->get_FirstItems() : nullptr;
+    if (!items || !episodeBanner)
+        return;
+    for (int32_t i = 0; i < items->get_Count(); ++i)
+    {
+        Ref<GameObject> item = items->get_Item(i);
+        if (!item || !managed::StringEquals(LevelGridScreen::SceneOf(item->GetComponent<UiWidget>()), episode))
+            continue;
+        Ref<Transform> badge = item->get_transform()->Find(ShowText(kEpisodeBadgeName));
+        if (!badge)
+            continue;
+        Ref<GameObject> copy = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(
+            badge->get_gameObject().Get(), Vector3(0, 0, 0), ZelvoEngine::Quaternion::get_identity()));
+        copy->get_transform()->set_parent(episodeBanner->get_transform());
+        copy->get_transform()->set_localPosition(kShowBadgePlace);
     }
 }
 

@@ -60,6 +60,8 @@ public:
     static constexpr const char* kButtonBarName = "ButtonBar";
     static constexpr const char* kTitleBannerName = "TitleBanner";
     static constexpr const char* kEpisodeBannerName = "EpisodeBanner";
+    // An episode item's child copied onto the episode banner when the episode is mastered.
+    static constexpr const char* kEpisodeBadgeName = "BannerBadge";
     static constexpr const char* kNewRecordName = "NewRecord";
     static constexpr const char* kTimeLabelName = "TimeLabel";
     static constexpr const char* kShadowName = "Shadow";
@@ -144,6 +146,7 @@ public:
     bool interactive = false;
     bool doubleRewards = false;
     int32_t rewardFlags = 0;
+    // Holds the episode carousel whose items lend the banner their badges.
     managed::Ref<ZelvoEngine::GameObject> episodeList;
     managed::Ref<TimedRewardPanel> timedRewardPanel;
     bool shaking = false;
@@ -227,6 +230,8 @@ private:
     void FindPanels();
     void ShowTime();
     void ReportTime(float t);
+    // Copies the badge of every carousel item that opens `episode` onto the episode banner.
+    void CopyEpisodeBadges(const managed::Ref<managed::String>& episode);
     // Shows the video offer button when an offer is available and lays the bar out for it.
     void ConfigureExtraButton(bool timeChallengeHeld);
     void SprayRewards(const managed::Ref<ZelvoEngine::GameObject>& slot, int32_t count, float delay);

@@ -137,9 +137,10 @@ public:
 
     static bool IsSceneOffered(const managed::Ref<managed::String>& scene);
     static managed::Ref<managed::String> PageKey();
+    // The first argument of a button's binding when it is a text; null otherwise.
+    static managed::Ref<managed::String> SceneOf(const managed::Ref<UiWidget>& button);
 
 private:
-    static managed::Ref<managed::String> SceneOf(const managed::Ref<UiWidget>& button);
     float WorldX(float screenX);
     bool PlayableAt(int32_t index);
     bool CompletedLevelAt(int32_t index);

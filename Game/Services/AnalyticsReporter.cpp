@@ -68,6 +68,8 @@ void AnalyticsReporter::Construct()
 
 bool AnalyticsReporter::InEditor() { return ZelvoEngine::Application::get_isEditor(); }
 
+bool AnalyticsReporter::Silenced() { return InEditor() || !GameConfig::get_AnalyticsEnabled(); }
+
 Ref<AnalyticsReporter> AnalyticsReporter::FileWriter()
 {
     Ref<AnalyticsReporter> reporter = instance;
@@ -98,7 +100,7 @@ Ref<String> AnalyticsReporter::ParameterText(const Ref<Parameters>& parameters, 
 
 void AnalyticsReporter::LogSimpleEvent(Ref<String> name)
 {
-    if (InEditor())
+    if (Silenced())
         return;
     if (auto log = GetShellPluginHooks().analyticsLogEvent)
         log(ReporterPluginText(name).c_str());
@@ -110,7 +112,7 @@ void AnalyticsReporter::LogSimpleEvent(Ref<String> name)
 
 void AnalyticsReporter::LogEvent(Ref<String> name, Ref<Parameters> parameters)
 {
-    if (InEditor())
+    if (Silenced())
         return;
     if (!parameters)
         managed::Throw<managed::NullReferenceException>("An analytics event needs a parameter map.");

@@ -5,7 +5,8 @@
 // to "analytics.log" in the persistent data folder. The reporter also starts the session once per
 // launch and makes the daily report (at most once per 24 hours, with return-day milestones once per
 // installation). Keys and values travel joined with "::" and "##": a pair that holds either, or
-// makes one where it is joined, is left out with an error. Nothing reaches the shell in the editor. Main thread only.
+// makes one where it is joined, is left out with an error. Nothing reaches the shell in the editor, and no
+// event goes anywhere while the configuration turns analytics off. Main thread only.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Delegate.h"
@@ -53,8 +54,9 @@ public:
     void set_LogToFile(bool value) { LogToFile = value; }
 
     // On the reporter when there is one; the plug-in and the analytics log hear it either way.
+    // Both return at once in the editor and with analytics off.
     static void LogSimpleEvent(managed::Ref<managed::String> name);
-    // NullReferenceException, before anything is sent, for a null map.
+    // NullReferenceException, before anything is sent, for a null map (unless the event is dropped).
     static void LogEvent(managed::Ref<managed::String> name, managed::Ref<Parameters> parameters);
     // The plug-in's parameter text: key "::" value "##" per pair in the map's order; pairs holding a
     // separator, or making one where key and value meet, are left out (counted in `leftOut`; LogEvent reports them).
@@ -73,6 +75,8 @@ public:
 
 private:
     static bool InEditor();
+    // Events are dropped in the editor and whenever the configuration turns analytics off, whoever sends them.
+    static bool Silenced();
     // The reporter that writes the log file, when its flag is on.
     static managed::Ref<AnalyticsReporter> FileWriter();
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameConfig.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
@@ -100,6 +101,7 @@ protected:
                     "far clip plane": 1000}})"))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
+        Game::GameConfig::Current()->AnalyticsEnabled = true;
         InstallLinks();
         panel = Find<CrossPromoPanel>("Panel");
         ASSERT_TRUE(panel);
@@ -109,6 +111,7 @@ protected:
     }
     void TearDown() override
     {
+        Game::GameConfig::Current()->AnalyticsEnabled = false;
         QuitApplication();
         Game::AnalyticsReporter::sender = nullptr;
         SetAppLinkHooks(AppLinkHooks());

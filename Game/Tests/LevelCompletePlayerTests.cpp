@@ -26,6 +26,8 @@
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Levels/OverlayDialog.h"
 #include "Game/Levels/ProgressKeys.h"
+#include "Game/Menus/EpisodeButton.h"
+#include "Game/Menus/EpisodeFlipCarousel.h"
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/MenusTwo/FloatingMarker.h"
@@ -617,6 +619,57 @@ TEST_F(LevelCompleteTest, AnOpenedBonusLevelIsAnnouncedByItsPopUpInPlaceOfTheBad
     m_Context->levelPosition = 5;
     delay = 3;
     EXPECT_FALSE(screen->ShowUnlockPopups(delay)) << "a group without its fifth level in the list announces nothing";
+}
+
+TEST_F(LevelCompleteTest, AMasteredEpisodeCopiesTheBadgesOfItsCarouselItemsOntoTheBannerOnce)
+{
+    // The carousel and its items stay inactive: only their parts are read.
+    Ref<GameObject> list = GameObject::Create(S("Episodes"));
+    list->SetActive(false);
+    Ref<Game::EpisodeFlipCarousel> carousel = list->AddComponent<Game::EpisodeFlipCarousel>();
+    auto item = [&](const std::string& name, const std::string& opens, const char* badgeMark) {
+        Ref<GameObject> made = levelcompletetest::Part(list, name, false);
+        Ref<Game::EpisodeButton> button = made->AddComponent<Game::EpisodeButton>();
+        Ref<Game::UiWidget> widget = made->AddComponent<Game::UiWidget>();
+        widget->binding = managed::New<Game::UiBinding>();
+        widget->binding->Bind(button, S("OnPressed"), S(opens));
+        if (badgeMark != nullptr)
+            levelcompletetest::Part(levelcompletetest::Part(made, LevelCompleteScreen::kEpisodeBadgeName), badgeMark);
+        carousel->get_FirstItems()->Add(made);
+    };
+    item("Spacer", "", "SpacerMark");
+    item("Other", "EpisodeO", "OtherMark");
+    item("Mastered", "EpisodeM", "MasteredMark");
+    item("MasteredPlain", "EpisodeM", nullptr);
+    carousel->get_FirstItems()->Add(levelcompletetest::Part(list, "NoWidget", false));
+    Rewards(0, 0, 0);
+    auto copies = [](const Ref<LevelCompleteScreen>& screen) {
+        std::vector<std::string> found;
+        Ref<ZelvoEngine::Transform> banner = ChildOf(screen, LevelCompleteScreen::kEpisodeBannerName)->get_transform();
+        for (int32_t i = 0; i < banner->get_childCount(); ++i)
+        {
+            Ref<ZelvoEngine::Transform> copy = banner->GetChild(i);
+            EXPECT_LT((copy->get_localPosition() - Vector3(0, 0.345f, 0)).get_magnitude(), 1e-5f);
+            found.push_back(copy->get_childCount() > 0 ? copy->GetChild(0)->get_gameObject()->get_name()->ToUtf8() : "");
+        }
+        return found;
+    };
+    auto run = [&] {
+        Ref<LevelCompleteScreen> screen = Show();
+        screen->episodeList = list;
+        RunFrames(7 * 60);
+        std::vector<std::string> found = copies(screen);
+        Leave(screen);
+        return found;
+    };
+
+    Episode("EpisodeM", {3, 3, 2}, 1);
+    EXPECT_TRUE(run().empty()) << "a level without its third star";
+    Episode("EpisodeM", {3, 3, 3}, 1);
+    EXPECT_EQ(run(), std::vector<std::string>{"MasteredMark"}) << "only the badge of the item opening this episode";
+    EXPECT_TRUE(ProgressStore::GetBool(S("EpisodeM_mastered"), false, ProgressStore::LocalStore, nullptr));
+    EXPECT_TRUE(list->get_transform()->Find(S("Mastered/BannerBadge"))) << "the item keeps its own badge";
+    EXPECT_TRUE(run().empty()) << "a mastered episode is announced once";
 }
 
 TEST_F(LevelCompleteTest, BackSendsTheBackEventUnlessAnOverlayDialogIsOpen)

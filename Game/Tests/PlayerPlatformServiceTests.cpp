@@ -12,6 +12,7 @@
 #include "Game/Menus/AchievementPopup.h"
 #include "Game/Services/PlayerPlatformService.h"
 #include "Game/Services/SecondaryXmlStore.h"
+#include "Game/Tests/EditorMode.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -223,6 +224,21 @@ TEST_F(PlayerPlatformServiceTest, SignedOutNothingIsStoredOrQueued)
     RunFrames(200);
     EXPECT_TRUE(m_Social->sent.empty());
     EXPECT_FALSE(Game::SecondaryXmlStore::instance->Progress->ContainsKey(S("first_level")));
+}
+
+TEST_F(PlayerPlatformServiceTest, InTheEditorASignedInPlayersReportIsNeitherStoredNorQueued)
+{
+    SignIn();
+    {
+        gametest::EditorModeScope editor;
+        ASSERT_TRUE(ZelvoEngine::Application::get_isEditor());
+        m_Service->ReportProgress(S("first_level"), 100);
+    }
+    RunFrames(200);
+    EXPECT_TRUE(m_Social->sent.empty());
+    EXPECT_FALSE(Game::SecondaryXmlStore::instance->Progress->ContainsKey(S("first_level")));
+    m_Service->ReportProgress(S("first_level"), 100);
+    EXPECT_TRUE(Game::SecondaryXmlStore::instance->Progress->ContainsKey(S("first_level"))) << "out of the editor it is";
 }
 
 TEST_F(PlayerPlatformServiceTest, UnknownDescriptionsAndBoardsWithoutAScoreAreSkipped)

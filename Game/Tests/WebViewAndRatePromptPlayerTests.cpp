@@ -1,6 +1,7 @@
 // The web view window and the rating prompt over recording shell plug-ins: the view is addressed by
 // its object's name, loads only http and https pages and keeps its load flag; the prompt asks on
-// the fifteenth launch, every answer ends the asking, and only the rate button opens the link.
+// the fifteenth launch, every answer ends the asking, and only the rate button opens the link. In the
+// editor neither reaches its plug-in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Services/RatePrompt.h"
 #include "Game/Services/WebViewWindow.h"
+#include "Game/Tests/EditorMode.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Runtime/ScriptingCalls/ShellPluginHooks.h"
@@ -160,4 +162,39 @@ TEST_F(ShellPluginsTest, LaterEndsTheAskingWithoutTheLinkAndRateOpensIt)
 
     prompt->OnButtonPressed(S(Game::RatePrompt::kRateButtonIndex));
     EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(), std::vector<std::string>{Game::GameConfig::LinkOf(Game::GameConfig::kRateLinkKind)});
+}
+
+TEST_F(ShellPluginsTest, InTheEditorTheWebViewCallsNoPlugInAndKeepsItsFlags)
+{
+    Ref<Game::WebViewWindow> window = Find<Game::WebViewWindow>("Web(Clone)");
+    ASSERT_TRUE(window);
+    window->Create(10, 20, 300, 200);
+    window->PageLoadSuccess(S("News"));
+    g_PluginCalls.clear();
+    {
+        gametest::EditorModeScope editor;
+        ASSERT_TRUE(ZelvoEngine::Application::get_isEditor());
+        window->Create(1, 2, 3, 4);
+        Game::WebViewWindow::Show();
+        Game::WebViewWindow::LoadUrl(S("https://zelvo.example/news"));
+        Game::WebViewWindow::Hide();
+        window->Destroy();
+    }
+    EXPECT_TRUE(g_PluginCalls.empty());
+    EXPECT_TRUE(window->get_IsCreated());
+    EXPECT_TRUE(window->get_PageLoaded());
+}
+
+TEST_F(ShellPluginsTest, InTheEditorTheLaunchCounterMovesButNoRatingAlertShows)
+{
+    Game::ProgressStore::SetInt(S(Game::RatePrompt::kLaunchCounterKey), 14, Game::ProgressStore::LocalStore);
+    {
+        gametest::EditorModeScope editor;
+        ASSERT_TRUE(ZelvoEngine::Application::get_isEditor());
+        Launch();
+    }
+    EXPECT_EQ(Alerts(), 0u);
+    EXPECT_EQ(Launches(), 0) << "the fifteenth launch still starts the count again";
+    Launch();
+    EXPECT_EQ(Launches(), 1);
 }

@@ -1,5 +1,6 @@
 // The analytics reporter over a recording plug-in: the daily report (first run, 23 and 24 hours
-// later, milestones once per installation), the parameter text and its separators, and the log file.
+// later, milestones once per installation), the parameter text and its separators, the log file, and
+// the events that never leave the game (analytics off, or in the editor).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Services/AnalyticsReporter.h"
+#include "Game/Tests/EditorMode.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Platform/Managed/Time/DateTime.h"
@@ -43,7 +46,10 @@ protected:
         ShellPluginHooks hooks;
         hooks.analyticsLogEvent = [](const char* name) { g_Plugin.push_back(name); };
         hooks.analyticsLogEventWithParameters = [](const char* name, const char* text) { g_Plugin.push_back(std::string(name) + " [" + text + "]"); };
+        hooks.analyticsStartSession = [](const char* key) { g_Plugin.push_back(std::string("start ") + key); };
+        hooks.analyticsEndSession = [] { g_Plugin.push_back("end"); };
         SetShellPluginHooks(hooks);
+        Game::GameConfig::Current()->AnalyticsEnabled = true;
         g_NowTicks = managed::DateTime::FromDate(2026, 3, 1, 8).get_Ticks();
         managed::DateTime::SetClock([] { return g_NowTicks; });
         m_Host = ZelvoEngine::GameObject::Create(S("Analytics"));
@@ -56,6 +62,8 @@ protected:
     {
         managed::DateTime::SetClock(nullptr);
         SetShellPluginHooks(ShellPluginHooks());
+        Game::GameConfig::Current()->AnalyticsEnabled = false;
+        AnalyticsReporter::sender = nullptr;
         AnalyticsReporter::instance = nullptr;
         Game::SaveFileStoreHost::sharedStore = nullptr;
         Game::ProgressStore::Store = nullptr;
@@ -141,5 +149,40 @@ TEST_F(AnalyticsReporterTest, TheLogFileHoldsEachEventAsALine)
     m_Reporter->StartSession();
     EXPECT_EQ(LogFile(), std::string("finished | level::1##\nopened\nsession start\n"));
     EXPECT_EQ(LogFile().find("secret"), std::string::npos) << "the session key is not written down";
+}
+
+TEST_F(AnalyticsReporterTest, NoEventLeavesTheGameWithAnalyticsOffOrInTheEditor)
+{
+    m_Reporter->LogToFile = true;
+    std::vector<std::string> cloudLog;
+    AnalyticsReporter::sender = AnalyticsReporter::Sender::FromCallable(
+        &cloudLog, [&cloudLog](Ref<String> name, Ref<AnalyticsReporter::Parameters>) { cloudLog.push_back(name->ToUtf8()); });
+    Ref<AnalyticsReporter::Parameters> parameters = managed::New<AnalyticsReporter::Parameters>();
+    parameters->set_Item(S("level"), S("1"));
+    auto sendBoth = [&] {
+        AnalyticsReporter::LogEvent(S("finished"), parameters);
+        AnalyticsReporter::LogSimpleEvent(S("opened"));
+    };
+
+    Game::GameConfig::Current()->AnalyticsEnabled = false;
+    sendBoth();
+    EXPECT_TRUE(g_Plugin.empty() && cloudLog.empty() && LogFile().empty()) << "analytics off: whoever sends the event";
+    Game::GameConfig::Current()->AnalyticsEnabled = true;
+    {
+        gametest::EditorModeScope editor;
+        ASSERT_TRUE(ZelvoEngine::Application::get_isEditor());
+        sendBoth();
+        m_Reporter->StartSession();
+        m_Reporter->EndSession();
+        m_Reporter->CheckDailyEvents();
+    }
+    EXPECT_TRUE(g_Plugin.empty() && cloudLog.empty() && LogFile().empty()) << "the editor: no plug-in, analytics log or file";
+    EXPECT_NE(Game::SaveFileStoreHost::GetInt(S(AnalyticsReporter::kStampKey), -1), -1) << "the daily stamp is still stored";
+
+    ASSERT_FALSE(ZelvoEngine::Application::get_isEditor());
+    sendBoth();
+    EXPECT_EQ(g_Plugin, (std::vector<std::string>{"finished [level::1##]", "opened"}));
+    EXPECT_EQ(cloudLog, (std::vector<std::string>{"finished", "opened"}));
+    EXPECT_EQ(LogFile(), "finished | level::1##\nopened\n");
 }
 }  // namespace analyticsreportertests
