@@ -72,13 +72,18 @@ void AddLevelRun(std::vector<std::string>& input, int levelFrame)
 // height or, narrow, as the point; characters the font lacks draw nothing.
 std::string TextIn(const testsupport::DecodedPNG& image, int x0, int x1, int top, int height, Pixel colour)
 {
+    const auto pixelsInColumn = [&](int x) {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            count += At(image, x, y) == colour ? 1 : 0;
+        return count;
+    };
     std::string text;
     int runStart = -1, runHeight = 0;
+    // One column past the band closes the last glyph.
     for (int x = x0; x <= x1; ++x)
     {
-        int column = 0;
-        for (int y = top; x < x1 && y < top + height; ++y)
-            column += At(image, x, y) == colour ? 1 : 0;
+        const int column = x < x1 ? pixelsInColumn(x) : 0;
         if (column > 0)
         {
             runStart = runStart < 0 ? x : runStart;
