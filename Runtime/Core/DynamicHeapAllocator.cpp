@@ -26,6 +26,10 @@ struct DynamicHeapAllocator::HeapPool
     uint32_t liveBlocks;
     uint32_t requestedBytes;
     uint32_t cachedBlocks;
+    // The heap's free levels after its last change, so that a search over
+    // the pools skips those that cannot serve without reading their heaps
+    // (each heap's control lies at the start of its own region: cold).
+    uint32_t freeLevels;
     PoolList* list;
     ThreadHeap* owner;
     // One mark per 32 bytes of the pool: 0, or 1 plus the 4-byte step of the
@@ -198,6 +202,23 @@ void VisitNothing(void*, size_t, bool, void*) {}
 }
 
 using namespace dynamicheap_detail;
+
+namespace dynamicheap_detail
+{
+// Every change of a pool's heap goes through these, so that its free levels stay current.
+void* AllocateFromPoolHeap(DynamicHeapAllocator::HeapPool* pool, size_t paddedSize)
+{
+    void* raw = pool->heap->Allocate(paddedSize);
+    pool->freeLevels = pool->heap->GetFreeLevels();
+    return raw;
+}
+
+void FreeToPoolHeap(DynamicHeapAllocator::HeapPool* pool, void* raw)
+{
+    pool->heap->Free(raw);
+    pool->freeLevels = pool->heap->GetFreeLevels();
+}
+}
 
 struct DynamicHeapAllocator::ThreadHeap
 {
@@ -625,7 +646,7 @@ void* DynamicHeapAllocator::AllocateInPools(ThreadHeap& heap, PoolList& list, si
     HeapPool* pool = CreatePool(heap, list, size);
     if (pool == nullptr)
         return nullptr;
-    void* raw = pool->heap->Allocate(paddedSize);
+    void* raw = AllocateFromPoolHeap(pool, paddedSize);
     if (raw == nullptr)
     {
         // Only a pool halved close to the request size can be too small.
@@ -638,9 +659,10 @@ void* DynamicHeapAllocator::AllocateInPools(ThreadHeap& heap, PoolList& list, si
 
 void* DynamicHeapAllocator::TryPools(PoolList& list, size_t paddedSize, HeapPool** servedBy)
 {
-    if (list.first != nullptr)
+    uint32_t servingLevels = TlsfHeap::LevelsThatMayServe(paddedSize);
+    if (list.first != nullptr && (list.first->freeLevels & servingLevels) != 0)
     {
-        if (void* raw = list.first->heap->Allocate(paddedSize))
+        if (void* raw = AllocateFromPoolHeap(list.first, paddedSize))
         {
             *servedBy = list.first;
             return raw;
@@ -648,7 +670,9 @@ void* DynamicHeapAllocator::TryPools(PoolList& list, size_t paddedSize, HeapPool
     }
     for (HeapPool* pool = list.last; pool != nullptr && pool != list.first; pool = pool->previous)
     {
-        if (void* raw = pool->heap->Allocate(paddedSize))
+        if ((pool->freeLevels & servingLevels) == 0)
+            continue;
+        if (void* raw = AllocateFromPoolHeap(pool, paddedSize))
         {
             MovePoolToFront(list, pool);
             *servedBy = pool;
@@ -698,8 +722,8 @@ DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::CreatePool(ThreadHeap& hea
         }
         pool->liveMarks = static_cast<std::atomic<uint8_t>*>(marks);
     }
-    *pool = HeapPool{nullptr, nullptr, tlsf, static_cast<char*>(memory), poolSize, 0, 0, 0, &list, &heap,
-                     pool->liveMarks, nullptr};
+    *pool = HeapPool{nullptr, nullptr, tlsf, static_cast<char*>(memory), poolSize, 0, 0, 0, tlsf->GetFreeLevels(),
+                     &list, &heap, pool->liveMarks, nullptr};
     if (!m_PoolIndex->Add(pool))
     {
         pool->nextFreeRecord = m_FreePoolRecords;
@@ -905,6 +929,10 @@ void DynamicHeapAllocator::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    // The block's header is mostly cold: its load starts now, beside the
+    // pool's and the live mark's (a prefetch of a foreign address is harmless).
+    __builtin_prefetch(static_cast<const char*>(block) - 24);
+    __builtin_prefetch(static_cast<const char*>(block) - 4);
     // Most blocks are freed by the thread whose pool holds them, into its
     // cache; this path calls nothing, so that it saves no registers.
     if (ThreadHeap* own = static_cast<ThreadHeap*>(PeekThreadState()))
@@ -957,11 +985,11 @@ void DynamicHeapAllocator::ReturnToPool(ThreadHeap& heap, HeapPool* pool, void* 
         // The pool's last block: its cached blocks go back, and the pool with them.
         if (pool->cachedBlocks != 0)
             GiveBackCachedBlocks(heap, pool);
-        pool->heap->Free(raw);
+        FreeToPoolHeap(pool, raw);
         ReleasePool(pool);
         return;
     }
-    pool->heap->Free(raw);
+    FreeToPoolHeap(pool, raw);
 }
 
 void DynamicHeapAllocator::HandToOwner(HeapPool* pool, void* raw, size_t size)
@@ -1024,7 +1052,7 @@ void DynamicHeapAllocator::GiveBackCachedBlocks(ThreadHeap& heap, HeapPool* only
             heap.cachedBytes -= CapacityOf(sizeClass);
             HeapPool* pool = record.pool;
             pool->cachedBlocks--;
-            pool->heap->Free(raw);
+            FreeToPoolHeap(pool, raw);
             // Only a pool that served cached blocks and nothing else can have
             // emptied here; one asked for by name is released by the caller.
             if (onlyPool == nullptr && pool->liveBlocks == 0 && pool->cachedBlocks == 0)
@@ -1065,6 +1093,7 @@ void* DynamicHeapAllocator::Reallocate(void* block, size_t size, size_t alignmen
         size_t keptEnd = HeapBlockHeader::kSizeWordBytes + oldPad + kept;
         char* newRaw = static_cast<char*>(
             pool->heap->Reallocate(HeapBlockHeader::GetRawStart(block), rawSize > keptEnd ? rawSize : keptEnd));
+        pool->freeLevels = pool->heap->GetFreeLevels();
         if (newRaw != nullptr)
         {
             uint32_t newPad = HeapBlockHeader::ComputePad(newRaw, alignment);

@@ -344,6 +344,9 @@ ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Allocate(size_t size)
     Block* block = FindFreeBlock(adjusted, &firstLevel, &secondLevel);
     if (block == nullptr)
         return nullptr;
+    // Where a split puts the rest's header: written beside the block's own
+    // (cold) header load rather than after it.
+    __builtin_prefetch(PayloadOf(block) + adjusted - kLinkBytes, 1);
     if (SizeOf(block) - adjusted >= kSplitThreshold)
         block = TakeFromFront(block, adjusted, firstLevel, secondLevel);
     else
@@ -355,11 +358,27 @@ ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Allocate(size_t size)
     return PayloadOf(block);
 }
 
+uint32_t TlsfHeap::LevelsThatMayServe(size_t size)
+{
+    size_t adjusted = AdjustRequest(size);
+    if (adjusted == 0)
+        return 0;
+    int firstLevel, secondLevel;
+    MapSize(RoundForSearch(adjusted), &firstLevel, &secondLevel);
+    if (firstLevel >= kFirstLevelCount)
+        return 0;
+    return ~0u << firstLevel;
+}
+
 ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Free(void* payload)
 {
     if (payload == nullptr)
         return;
     Block* block = BlockOf<Block>(payload);
+    // Both neighbours' headers are mostly cold: load them side by side.
+    __builtin_prefetch(NextOf(block));
+    if (IsPreviousFree(block))
+        __builtin_prefetch(block->previousPhysical);
     PoisonAddressRange(payload, SizeOf(block));
     block = MergeWithNext(block);
     if (IsPreviousFree(block))

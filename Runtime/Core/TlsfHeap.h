@@ -42,6 +42,12 @@ public:
     // this heap. Null when there is no room; the old block is then unchanged.
     void* Reallocate(void* block, size_t size);
 
+    // Bit N is set while the heap holds a free block of first level N.
+    ENGINE_NO_ADDRESS_CHECKS uint32_t GetFreeLevels() const { return m_FirstLevelBitmap; }
+    // The first levels whose free blocks may serve a request of this size: a
+    // heap with none of them set cannot. 0 when no block can serve it.
+    static uint32_t LevelsThatMayServe(size_t size);
+
     // Calls the visitor with every block in address order.
     typedef void (*Visitor)(void* block, size_t size, bool used, void* user);
     void Walk(Visitor visitor, void* user);

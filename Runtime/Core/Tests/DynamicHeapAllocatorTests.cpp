@@ -176,6 +176,33 @@ TEST(DynamicHeapAllocator, OlderPoolThatCanServeMovesToFront)
     EXPECT_EQ(heap.GetPoolCount(), 0);
 }
 
+TEST(DynamicHeapAllocator, HoleFreedInAFullOlderPoolIsFoundBeforeANewPool)
+{
+    // Blocks above the cache's largest class go straight back to their pool.
+    DynamicHeapAllocator heap(1024 * 1024, 0, true, "pools");
+    const size_t size = 40000;
+    std::vector<void*> blocks;
+    while (heap.GetPoolCount() < 3)
+        blocks.push_back(heap.Allocate(size, 16));
+    // The last block opened a third pool: both older pools are full.
+    heap.Deallocate(blocks.back());
+    blocks.pop_back();
+    ASSERT_EQ(heap.GetPoolCount(), 2);
+
+    for (size_t hole : {size_t(0), blocks.size() / 2 + 1})
+    {
+        DynamicHeapAllocator::HeapPool* pool = heap.FindPool(blocks[hole]);
+        heap.Deallocate(blocks[hole]);
+        blocks[hole] = heap.Allocate(size, 16);
+        EXPECT_EQ(heap.GetPoolCount(), 2) << hole;
+        EXPECT_EQ(heap.FindPool(blocks[hole]), pool) << hole;
+    }
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+}
+
 TEST(DynamicHeapAllocator, PoolOfAnyAddressIsFoundAcrossPoolsAndReleases)
 {
     // Five 64 KiB pools of three 16,000-byte blocks each; then the pools are

@@ -162,6 +162,41 @@ TEST_F(TlsfHeapTest, FoundBlockAlwaysFitsTheRoundedRequest)
     EXPECT_EQ(m_Heap->Check(), 0);
 }
 
+TEST_F(TlsfHeapTest, FreeLevelsAdmitEveryRequestTheHeapServes)
+{
+    // Holes of one power-of-two class only, the rest of the pool used up:
+    // a request served from that class must not be ruled out by its levels.
+    std::vector<void*> holes;
+    for (size_t size = 1024; size < 2048; size += 200)
+    {
+        holes.push_back(m_Heap->Allocate(size));
+        ASSERT_NE(m_Heap->Allocate(8), nullptr);
+    }
+    for (size_t filler : {4096, 256, 24})
+        while (m_Heap->Allocate(filler) != nullptr)
+        {
+        }
+    for (void* hole : holes)
+        m_Heap->Free(hole);
+
+    int served = 0;
+    for (size_t request = 16; request < 4096; request += 40)
+    {
+        uint32_t levels = m_Heap->GetFreeLevels();
+        void* block = m_Heap->Allocate(request);
+        if (block == nullptr)
+            continue;
+        ++served;
+        EXPECT_NE(levels & TlsfHeap::LevelsThatMayServe(request), 0u) << request;
+        m_Heap->Free(block);
+    }
+    EXPECT_GT(served, 20);
+    // Nothing free is large enough for these: no level may serve them.
+    EXPECT_EQ(m_Heap->GetFreeLevels() & TlsfHeap::LevelsThatMayServe(8192), 0u);
+    EXPECT_EQ(TlsfHeap::LevelsThatMayServe(TlsfHeap::kMaxBlockSize), 0u);
+    EXPECT_EQ(m_Heap->Check(), 0);
+}
+
 TEST_F(TlsfHeapTest, SplitRemainderKeepsItsListWithOtherBlocksIntact)
 {
     // Two free 16,000-byte blocks share a list; cutting 24 bytes off the head
