@@ -1,6 +1,7 @@
 #include "Game/Contraption/DarknessMask.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 
@@ -120,10 +121,12 @@ void DarknessMask::Rebuild()
 }
 
 // The cells of the row at height cy whose centres lie inside a lit area: each area covers one span
-// of the row, so the row costs one pass per area rather than a test per cell and area.
-void DarknessMask::MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const
+// of the row, so the row costs one pass per area rather than a test per cell and area. A cell
+// inside an area lies in that area's span, so testing it against the span's own area alone marks
+// the same cells as IsLit. False when no cell of the row is lit.
+bool DarknessMask::MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const
 {
-    std::fill(lit.begin(), lit.end(), 0);
+    bool any = false;
     const int32_t columns = static_cast<int32_t>(lit.size());
     for (const LitArea& area : litAreas)
     {
@@ -137,12 +140,20 @@ void DarknessMask::MarkLitCells(float cy, float left, std::vector<uint8_t>& lit)
         const float lastCell = std::ceil((area.x + reach - left) / cellSize - 0.5f);
         if (!(lastCell >= 0) || !(firstCell <= static_cast<float>(columns - 1)))
             continue;
+        if (!any)
+            std::fill(lit.begin(), lit.end(), 0);
+        any = true;
         const int32_t first = static_cast<int32_t>(std::max(firstCell, 0.0f));
         const int32_t last = static_cast<int32_t>(std::min(lastCell, static_cast<float>(columns - 1)));
+        const float radius2 = area.radius * area.radius;
         for (int32_t column = first; column <= last; ++column)
-            if (!lit[static_cast<size_t>(column)] && IsLit(left + (column + 0.5f) * cellSize, cy))
+        {
+            const float dx = left + (column + 0.5f) * cellSize - area.x;
+            if (dx * dx + dy * dy < radius2)
                 lit[static_cast<size_t>(column)] = 1;
+        }
     }
+    return any;
 }
 
 void DarknessMask::BuildMesh()
@@ -150,23 +161,24 @@ void DarknessMask::BuildMesh()
     const Vector3 at = get_transform()->get_position();
     const int32_t columns = static_cast<int32_t>(std::ceil(2.0f * halfWidth / cellSize));
     const int32_t rows = static_cast<int32_t>(std::ceil(2.0f * halfHeight / cellSize));
-    std::vector<Vector3> vertices;
-    std::vector<int32_t> triangles;
+    // The dark runs of every row first, so that the mesh's arrays are made once at their size.
+    struct Run
+    {
+        int32_t row, first, end;
+    };
+    std::vector<Run> runs;
+    runs.reserve(static_cast<size_t>(rows) + 4 * litAreas.size());
     std::vector<uint8_t> lit(static_cast<size_t>(columns));
     const float left = at.x - halfWidth;
-    auto addRun = [&](int32_t row, int32_t first, int32_t end) {
-        const float x0 = -halfWidth + first * cellSize;
-        const float x1 = std::min(-halfWidth + end * cellSize, halfWidth);
-        const float y0 = -halfHeight + row * cellSize;
-        const float y1 = std::min(y0 + cellSize, halfHeight);
-        const int32_t base = static_cast<int32_t>(vertices.size());
-        vertices.insert(vertices.end(), {Vector3(x0, y0, 0), Vector3(x0, y1, 0), Vector3(x1, y1, 0), Vector3(x1, y0, 0)});
-        triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
     for (int32_t row = 0; row < rows; ++row)
     {
         const float cy = at.y - halfHeight + (row + 0.5f) * cellSize;
-        MarkLitCells(cy, left, lit);
+        if (!MarkLitCells(cy, left, lit))
+        {
+            if (columns > 0)
+                runs.push_back({row, 0, columns});
+            continue;
+        }
         int32_t runStart = -1;
         for (int32_t column = 0; column <= columns; ++column)
         {
@@ -175,10 +187,30 @@ void DarknessMask::BuildMesh()
                 runStart = column;
             else if (!dark && runStart >= 0)
             {
-                addRun(row, runStart, column);
+                runs.push_back({row, runStart, column});
                 runStart = -1;
             }
         }
+    }
+    const int32_t runCount = static_cast<int32_t>(runs.size());
+    Ref<managed::Array<Vector3>> vertexArray = managed::Array<Vector3>::New(4 * runCount);
+    Ref<managed::Array<int32_t>> triangleArray = managed::Array<int32_t>::New(6 * runCount);
+    Vector3* vertex = vertexArray->Data();
+    int32_t* index = triangleArray->Data();
+    for (int32_t i = 0; i < runCount; ++i)
+    {
+        const Run& run = runs[static_cast<size_t>(i)];
+        const float x0 = -halfWidth + run.first * cellSize;
+        const float x1 = std::min(-halfWidth + run.end * cellSize, halfWidth);
+        const float y0 = -halfHeight + run.row * cellSize;
+        const float y1 = std::min(y0 + cellSize, halfHeight);
+        const int32_t base = 4 * i;
+        vertex[base] = Vector3(x0, y0, 0);
+        vertex[base + 1] = Vector3(x0, y1, 0);
+        vertex[base + 2] = Vector3(x1, y1, 0);
+        vertex[base + 3] = Vector3(x1, y0, 0);
+        const int32_t corners[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        std::copy(std::begin(corners), std::end(corners), index + 6 * i);
     }
     if (!mesh)
     {
@@ -186,15 +218,12 @@ void DarknessMask::BuildMesh()
         mesh->set_name(managed::String::FromUtf8(kMeshName));
     }
     mesh->Clear();
-    Ref<managed::Array<Vector3>> vertexArray = managed::Array<Vector3>::New(static_cast<int32_t>(vertices.size()));
-    for (size_t i = 0; i < vertices.size(); ++i)
-        vertexArray->Data()[i] = vertices[i];
-    Ref<managed::Array<int32_t>> triangleArray = managed::Array<int32_t>::New(static_cast<int32_t>(triangles.size()));
-    for (size_t i = 0; i < triangles.size(); ++i)
-        triangleArray->Data()[i] = triangles[i];
     mesh->set_vertices(vertexArray);
     mesh->set_triangles(triangleArray);
-    mesh->RecalculateBounds();
+    // New vertices bring their bounds, and the triangles their own; only a mesh left without
+    // vertices keeps the bounds it had unless told.
+    if (runCount == 0)
+        mesh->RecalculateBounds();
     Ref<ZelvoEngine::MeshFilter> filter = GetComponent<ZelvoEngine::MeshFilter>();
     if (!filter)
         filter = get_gameObject()->AddComponent<ZelvoEngine::MeshFilter>();

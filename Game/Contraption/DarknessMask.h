@@ -57,7 +57,7 @@ private:
     void GatherLitAreas();
     bool IsLit(float x, float y) const;
     bool AnyLightMoved();
-    void MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const;
+    bool MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const;
     void BuildMesh();
 };
 }  // namespace Game

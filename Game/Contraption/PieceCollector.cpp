@@ -1,5 +1,7 @@
 #include "Game/Contraption/PieceCollector.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "Game/Contraption/FlyingPiece.h"
@@ -141,11 +143,11 @@ void PieceCollector::PlayThrottled(const Ref<SoundList>& recent, const Ref<Sound
         recent->Add(clone);
 }
 
-bool PieceCollector::StepPiece(FlyingPiece& flying, Vector3 goal, float dt)
+bool PieceCollector::StepPiece(FlyingPiece& flying, Vector3 goal, float dt, float steering)
 {
-    const Ref<Transform>& piece = flying.piece;
-    if (!piece)
+    if (!flying.piece)
         return true;
+    const Ref<Transform>& piece = flying.piece;
     const Vector3 at = piece->get_position();
     // The way to the goal gives both the distance and the direction (normalising it again would
     // take the same square root a second time).
@@ -156,14 +158,20 @@ bool PieceCollector::StepPiece(FlyingPiece& flying, Vector3 goal, float dt)
     // A curve of damaged keys must not send the piece off to nowhere.
     if (!std::isfinite(speed))
         speed = 0;
-    flying.velocity = Vector3::Lerp(flying.velocity, direction * speed, dt * kSteering);
+    // Vector3::Lerp's own steps, with its clamped factor worked out once a frame.
+    const Vector3 wanted = direction * speed;
+    const Vector3 velocity = flying.velocity;
+    flying.velocity = Vector3(velocity.x + (wanted.x - velocity.x) * steering, velocity.y + (wanted.y - velocity.y) * steering,
+                              velocity.z + (wanted.z - velocity.z) * steering);
     piece->set_position(at + flying.velocity * dt);
     flying.age += dt;
     if (distance >= kArrivalDistance)
         return false;
+    // What follows may reach other scripts: the piece is held by its own reference from here on.
+    const Ref<Transform> arrived = piece;
     Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
     PlayThrottled(arrivalSounds, sounds ? sounds->pieceArrivalSounds : nullptr);
-    ZelvoEngine::Object::Destroy(piece->get_gameObject().Get());
+    ZelvoEngine::Object::Destroy(arrived->get_gameObject().Get());
     if (counter)
         counter->AddShown(1);
     target->set_localScale(targetScale * kPulseScale);
@@ -180,12 +188,17 @@ void PieceCollector::Update()
     target->set_localScale(Vector3::Lerp(target->get_localScale(), targetScale, dt * kPulseDecay));
     if (!pieces)
         return;
-    // The target stays put while the pieces move: its position is read once.
+    // The target stays put while the pieces move: its position is read once, and so is the
+    // steering factor, clamped as Lerp clamps it.
     const Vector3 goal = target->get_position();
+    const float steering = std::clamp(dt * kSteering, 0.0f, 1.0f);
+    // The list holds each piece while it steps; one taken out during an arrival is held by the
+    // step itself.
+    const Ref<PieceList> stepping = pieces;
     bool allDone = true;
-    for (int32_t i = 0; i < pieces->get_Count(); ++i)
-        allDone = StepPiece(*pieces->get_Item(i), goal, dt) && allDone;
-    if (!allDone)
+    for (int32_t i = 0; i < stepping->get_Count(); ++i)
+        allDone = StepPiece(*(*stepping)[i], goal, dt, steering) && allDone;
+    if (!allDone || pieces != stepping)
         return;
     pieces = nullptr;
     if (counter)

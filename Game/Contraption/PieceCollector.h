@@ -62,6 +62,6 @@ private:
                                         float delay);
     managed::IEnumerator PlaySpawnSoundLater();
     // Moves one piece; true when it is done (gone or arrived).
-    bool StepPiece(FlyingPiece& piece, ZelvoEngine::Vector3 goal, float dt);
+    bool StepPiece(FlyingPiece& piece, ZelvoEngine::Vector3 goal, float dt, float steering);
 };
 }  // namespace Game

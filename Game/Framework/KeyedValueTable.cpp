@@ -8,6 +8,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Platform/Managed/Json/JsonValue.h"
+#include "Platform/Managed/Text/Encoding.h"
 #include "ScriptApi/Core/Debug.h"
 
 MANAGED_REGISTER(Game::KeyedValueTable, Game::kGameImage, "", "KeyedValueTable")
@@ -155,5 +156,13 @@ Ref<KeyedValueTable::Rows> KeyedValueTable::ReadRows(std::string_view utf8)
         read->set_Item(row->key, row);
     }
     return read;
+}
+
+std::vector<uint8_t> KeyedValueTable::ShippedDocumentBytes(const std::string& text)
+{
+    Ref<ProtectedTextFile> file = managed::New<ProtectedTextFile>(managed::New<GameConfigData>()->KeyedValuesPassword);
+    const Ref<managed::ByteArray> protectedBytes = file->ProtectText(String::FromUtf8(text));
+    const std::string_view bytes = managed::BytesOf(protectedBytes);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 }  // namespace Game

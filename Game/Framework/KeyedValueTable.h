@@ -3,7 +3,10 @@
 // arrives once as a protected JSON document (an object of rows, each an object of texts) from the
 // cloud assets service or the shipped copy. Typed reads answer a missing row, column or unusable
 // text with the type's default. A document that does not read leaves the table empty for good.
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/SingletonBehaviour.h"
@@ -55,6 +58,9 @@ public:
     // The rows of a document, or null with the reason logged when it is not an object of objects
     // of texts.
     static managed::Ref<Rows> ReadRows(std::string_view utf8);
+    // The document's file as a bundle ships it: protected under the default key of the game
+    // setting, which is what a game without its own configuration reads it with.
+    static std::vector<uint8_t> ShippedDocumentBytes(const std::string& text);
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "Game/Levels/ProtectedTextFile.h"
 
+#include <string>
+
 #include "Game/Framework/GameScripts.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/Text/Encoding.h"
@@ -9,6 +11,7 @@ MANAGED_REGISTER(Game::ProtectedTextFile, Game::kGameImage, "", "ProtectedTextFi
     builder.Sealed();
     MANAGED_FIELD(cipher);
     MANAGED_METHOD(ReadText);
+    MANAGED_METHOD(ProtectText);
 }
 
 namespace Game
@@ -32,5 +35,13 @@ Ref<String> ProtectedTextFile::ReadText(Ref<String> path)
         if (digest->Data()[i] != bytes->Data()[i])
             return String::Empty();
     return managed::Encoding::get_UTF8()->GetString(cipher->Decrypt(bytes, SaveFileCipher::kDigestSize));
+}
+
+Ref<ByteArray> ProtectedTextFile::ProtectText(Ref<String> text)
+{
+    Ref<ByteArray> cipherText = cipher->Encrypt(managed::Encoding::get_UTF8()->GetBytes(text));
+    std::string bytes(managed::BytesOf(SaveFileCipher::ComputeDigest(cipherText)));
+    bytes.append(managed::BytesOf(cipherText));
+    return managed::NewByteArray(bytes);
 }
 }  // namespace Game

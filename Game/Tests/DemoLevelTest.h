@@ -12,6 +12,11 @@ protected:
     void StartLevel(const char* description)
     {
         ASSERT_NO_FATAL_FAILURE(CompileFile(description));
+        ASSERT_NO_FATAL_FAILURE(StartCompiledLevel());
+    }
+    // The level compiled before, up to its build screen.
+    void StartCompiledLevel()
+    {
         ASSERT_NO_FATAL_FAILURE(Start());
         for (int frame = 0; frame < 600 && !director; ++frame)
         {

@@ -1,5 +1,5 @@
-// The demo's props level in the player, in this process, with its keyed values shipped in the
-// bundle (the level's game has no cloud services, so the table reads them at once): three coins of 1
+// The demo's props level in the player, in this process, with the keyed values its compiled bundle
+// ships (the level's game has no cloud services, so the table reads them at once): three coins of 1
 // on the route and a part box paying 2 reward tokens. The running machine's core touches them: from
 // each coin a flying coin goes into the HUD's collect counter, whose label reads 3 once they are in; the
 // box sends up its two tokens and grants its frame; all four are found and paid.
@@ -25,7 +25,6 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/CollectCounterHud.h"
 #include "Game/Tests/DemoLevelTest.h"
-#include "Game/Tests/Engine/ProtectedFileBytes.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/Resources.h"
@@ -36,22 +35,18 @@ using Game::GameState;
 using managed::Ref;
 using managed::String;
 
-const char* const kShippedValues = R"({"CoinReward": {"amount": "1"}, "PartBoxReward": {"count": "2"}})";
-
 class DemoPropsRewardsTest : public demoleveltest::DemoLevelTest
 {
 protected:
-    void Ship(const std::string& text)
-    {
-        const std::string folder = m_Bundle.File("Data/Raw/Content");
-        std::filesystem::create_directories(folder);
-        gametest::WriteBytes(folder + "/" + Game::KeyedValueTable::kDocumentName,
-                             gametest::ProtectedBytes(text, Game::GameConfig::Current()->KeyedValuesPassword->ToUtf8()));
-    }
     // The props level up to its build screen, with the level's preset machine in place.
-    void StartProps()
+    void StartProps(bool shipped = true)
     {
-        ASSERT_NO_FATAL_FAILURE(StartLevel(PROPS_LEVEL_DESCRIPTION));
+        ASSERT_NO_FATAL_FAILURE(CompileFile(PROPS_LEVEL_DESCRIPTION));
+        const std::string document = m_Bundle.File("Data/Raw/Content/") + Game::KeyedValueTable::kDocumentName;
+        ASSERT_TRUE(std::filesystem::exists(document)) << "the compiled level ships its keyed values";
+        if (!shipped)
+            std::filesystem::remove(document);
+        ASSERT_NO_FATAL_FAILURE(StartCompiledLevel());
         Ref<ZelvoEngine::TextAsset> preset = managed::As<ZelvoEngine::TextAsset>(
             ZelvoEngine::Resources::Load(String::FromUtf8("contraptions/democontraption")));
         ASSERT_TRUE(preset) << "the level's preset machine";
@@ -79,7 +74,6 @@ using managed::String;
 
 TEST_F(DemoPropsRewardsTest, TheCoinsFlyIntoTheCounterAndTheBoxPaysItsTokensOnce)
 {
-    Ship(demopropsrewardsplayertests::kShippedValues);
     ASSERT_NO_FATAL_FAILURE(StartProps());
     ASSERT_TRUE(Game::KeyedValueTable::get_IsInstantiated() && Game::KeyedValueTable::get_Instance()->IsLoaded())
         << "the shipped values were read without a login";
@@ -163,7 +157,7 @@ TEST_F(DemoPropsRewardsTest, TheCoinsFlyIntoTheCounterAndTheBoxPaysItsTokensOnce
 // Without its shipped values the level still plays: the coins and the box are found but pay nothing.
 TEST_F(DemoPropsRewardsTest, WithoutTheShippedValuesTheCoinsAndTheBoxPayNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(StartProps());
+    ASSERT_NO_FATAL_FAILURE(StartProps(false));
     ASSERT_TRUE(Game::KeyedValueTable::get_IsInstantiated());
     EXPECT_FALSE(Game::KeyedValueTable::get_Instance()->IsLoaded());
     Send(Game::UiEvent::Play);

@@ -1,20 +1,17 @@
 // The demo's props level played by the player program, headless in fixed-delta mode, with its
-// replay's input and its keyed values (coins of 1, box rewards of 2) put in the bundle: the machine
-// drives through the three coins and the part box on its way to the goal. After the player exits
-// the save file holds the three coins and the box found and paid, 3 coins and 2 box rewards, and the
-// box's frame granted; the box's blue reward tokens rose in the frames. A second play over that save
-// pays nothing again and sends up no tokens.
+// replay's input, on the bundle as the scene compiler writes it, its keyed values (coins of 1, box
+// rewards of 2) included: the machine drives through the three coins and the part box on its way
+// to the goal. After the player exits the save file holds the three coins and the box found and
+// paid, 3 coins and 2 box rewards, and the box's frame granted; the box's blue reward tokens rose
+// in the frames. A second play over that save pays nothing again and sends up no tokens.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
-#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Tests/DemoFrames.h"
-#include "Game/Tests/Engine/ProtectedFileBytes.h"
 #include "Game/Tests/PropsLevelInput.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -86,11 +83,6 @@ TEST_F(DemoPropsSaveTest, TheRunPaysTheCoinsAndTheBoxOnceAndTheSaveKeepsThemFoun
 {
     const testsupport::ProgramRun compiled = testsupport::RunProgram({SCENE_COMPILER_PROGRAM, PROPS_LEVEL_DESCRIPTION, m_Bundle + "/Data"}, m_Folder.Path(), {});
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const std::string content = m_Bundle + "/Data/Raw/Content";
-    std::filesystem::create_directories(content);
-    gametest::WriteBytes(content + "/" + Game::KeyedValueTable::kDocumentName,
-                         gametest::ProtectedBytes(R"({"CoinReward": {"amount": "1"}, "PartBoxReward": {"count": "2"}})",
-                                                  Game::GameConfig::Current()->KeyedValuesPassword->ToUtf8()));
 
     ASSERT_NO_FATAL_FAILURE(Play(0));
     for (const char* coin : {"Coin1", "Coin2", "Coin3"})

@@ -20,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Game/Contraption/PartKind.h"
@@ -524,10 +525,11 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
             managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
         store->Load();
-        return std::pair{store->GetInt(managed::String::FromUtf8("Demo_part_FrameBox"), -1),
-                         store->GetInt(managed::String::FromUtf8("Demo_part_" + Game::PartKindName(5)->ToUtf8()), -1)};
+        return std::tuple{store->GetInt(managed::String::FromUtf8("Demo_part_FrameBox"), -1),
+                          store->GetInt(managed::String::FromUtf8("Demo_part_" + Game::PartKindName(5)->ToUtf8()), -1),
+                          store->GetInt(managed::String::FromUtf8("configcounter_PartBoxRewards"), -1)};
     };
-    EXPECT_EQ(boxRecord(0), (std::pair{1, 1})) << "the box opened, one frame granted";
+    EXPECT_EQ(boxRecord(0), (std::tuple{1, 1, 2})) << "the box opened, one frame granted, the shipped reward of 2 paid";
     // A second play over the first one's save: the box shows without its mark and pays nothing again.
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kFrames);
@@ -540,7 +542,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     }
     EXPECT_TRUE(shown(2, 400, kPartBoxCrate)) << "the found box ahead of the machine";
     EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows its mark";
-    EXPECT_EQ(boxRecord(0), (std::pair{1, 1})) << "the box paid again";
+    EXPECT_EQ(boxRecord(0), (std::tuple{1, 1, 2})) << "the box paid again";
 }
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:

@@ -13,6 +13,7 @@
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Utility/SaveFileStoreHost.h"
@@ -59,6 +60,7 @@
 #include "Runtime/UI/CanvasInternalCalls.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
+#include "tools/SceneCompiler/StreamingAssets.h"
 
 namespace gametest
 {
@@ -290,6 +292,8 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         AddUpperBuiltinModule(GetUICanvasEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
+        // As the scene compiler program does.
+        SetProtectedTextWriter(&Game::KeyedValueTable::ShippedDocumentBytes);
         InstallShellInputParts();
         return true;
     }();

@@ -28,6 +28,7 @@
 #include "tools/SceneCompiler/ScriptComponentLayout.h"
 #include "tools/SceneCompiler/StoredClassLayout.h"
 #include "tools/SceneCompiler/StoredFieldEncoder.h"
+#include "tools/SceneCompiler/StreamingAssets.h"
 
 namespace scenecompiler_detail
 {
@@ -391,7 +392,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;
-    if (!compiler.Compile(root, outputs))
+    if (!compiler.Compile(root, outputs) || !BuildStreamingAssets(root, diagnostics, outputs))
     {
         error = diagnostics.GetError();
         return false;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Navigation/NavigationEngineModule.h"
@@ -27,6 +28,7 @@
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "ScriptApi/Terrain/ScriptApiTerrain.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
+#include "tools/SceneCompiler/StreamingAssets.h"
 
 namespace scenecompilermain_detail
 {
@@ -60,6 +62,8 @@ void RegisterEngineClasses()
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.
     CallClassInitCallbacks();
+    // The streaming assets' protected files are the game's keyed value documents.
+    SetProtectedTextWriter(&Game::KeyedValueTable::ShippedDocumentBytes);
 }
 }  // namespace scenecompilermain_detail
 

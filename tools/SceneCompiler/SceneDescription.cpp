@@ -21,7 +21,8 @@ public:
     {
         if (root.kind != SceneValue::kObject)
             return m_Diagnostics.Fail(root.line, "the description must be an object");
-        if (!CheckKeys(root, {"mainData", "levels", "sharedAssets", "defaultResources"}, "the description"))
+        if (!CheckKeys(root, {"mainData", "levels", "sharedAssets", "defaultResources", "streamingAssets"},
+                       "the description"))
             return false;
         const SceneValue* levels = root.Find("levels");
         const SceneValue* sharedAssets = root.Find("sharedAssets");

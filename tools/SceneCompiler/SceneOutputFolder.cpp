@@ -50,31 +50,64 @@ bool WriteFiles(const std::vector<SceneOutputFile>& files, const fs::path& stagi
     return true;
 }
 
-// The target's other files come along as hard links, so the exchange keeps them.
-bool CarryOverOtherFiles(const fs::path& target, const fs::path& staging, const std::vector<SceneOutputFile>& files,
-                         const std::string& folder, std::string& error)
+struct WrittenNames
 {
-    std::set<std::string> written;
+    std::set<fs::path> files;
+    // The folders holding written files, which the compile shares with what is already there.
+    std::set<fs::path> folders;
+};
+
+WrittenNames NamesOf(const std::vector<SceneOutputFile>& files)
+{
+    WrittenNames names;
     for (const SceneOutputFile& file : files)
-        written.insert(fs::path(file.name).begin()->string());
-    std::error_code failure;
-    for (fs::directory_iterator entry(target, failure), end; !failure && entry != end; entry.increment(failure))
     {
-        std::string name = entry->path().filename().string();
-        if (written.count(name) != 0)
+        const fs::path name(file.name);
+        names.files.insert(name);
+        for (fs::path folder = name.parent_path(); !folder.empty(); folder = folder.parent_path())
+            names.folders.insert(folder);
+    }
+    return names;
+}
+
+// The target's other files come along as hard links, so the exchange keeps them; inside a folder
+// the compile writes into, the files it does not write come along one by one.
+bool CarryOverFolder(const fs::path& from, const fs::path& to, const fs::path& relative, const WrittenNames& written,
+                     std::error_code& failure, std::string& error)
+{
+    for (fs::directory_iterator entry(from, failure), end; !failure && entry != end; entry.increment(failure))
+    {
+        const fs::path name = relative / entry->path().filename();
+        const bool realFolder = entry->is_directory() && !entry->is_symlink();
+        if (written.files.count(name) != 0)
         {
             // A compiled file never replaces a folder of the same name.
-            if (entry->is_directory() && !entry->is_symlink())
+            if (realFolder)
             {
-                error = FormatString("%s could not be written: a folder has its name", (target / name).c_str());
+                error = FormatString("%s could not be written: a folder has its name", entry->path().c_str());
                 return false;
             }
             continue;
         }
-        fs::copy(entry->path(), staging / name,
+        if (realFolder && written.folders.count(name) != 0)
+        {
+            if (!CarryOverFolder(entry->path(), to / entry->path().filename(), name, written, failure, error))
+                return false;
+            continue;
+        }
+        fs::copy(entry->path(), to / entry->path().filename(),
                  fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks,
                  failure);
     }
+    return true;
+}
+
+bool CarryOverOtherFiles(const fs::path& target, const fs::path& staging, const std::vector<SceneOutputFile>& files,
+                         const std::string& folder, std::string& error)
+{
+    std::error_code failure;
+    if (!CarryOverFolder(target, staging, fs::path(), NamesOf(files), failure, error))
+        return false;
     if (!failure)
         return true;
     error = FormatString("the files of %s could not be kept: %s", folder.c_str(), failure.message().c_str());

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameConfig.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Levels/CloudContentFile.h"
 #include "Game/Levels/ProtectedTextFile.h"
 #include "Game/Services/OnlineServices.h"
@@ -107,6 +109,22 @@ TEST_F(CloudContentFileTest, TheReaderChecksLengthAndDigestBeforeDecrypting)
     Ref<ByteArray> foreignText = foreign->Encrypt(managed::Encoding::get_UTF8()->GetBytes(S("secret rows")));
     WriteFile(m_Folder.File("foreign"), Bytes(SaveFileCipher::ComputeDigest(foreignText)) + Bytes(foreignText));
     EXPECT_THROW(reader->ReadText(S(m_Folder.File("foreign"))), managed::ManagedException);
+}
+
+TEST_F(CloudContentFileTest, TheWriterMakesTheFileTheReaderReadsBackAndShippedDocumentsTakeTheDefaultKey)
+{
+    Ref<ProtectedTextFile> file = managed::New<ProtectedTextFile>(S(kPassword));
+    const std::string text = "{\"M\xc3\xbcnze\": {\"amount\": \"1\"}}\n";
+    const std::string written = Bytes(file->ProtectText(S(text)));
+    EXPECT_EQ(written, ProtectedBytes(text));
+    WriteFile(m_Folder.File("written"), written);
+    EXPECT_EQ(file->ReadText(S(m_Folder.File("written")))->ToUtf8(), text);
+
+    const std::vector<uint8_t> shipped = Game::KeyedValueTable::ShippedDocumentBytes(text);
+    WriteFile(m_Folder.File("shipped"), std::string(shipped.begin(), shipped.end()));
+    Ref<ProtectedTextFile> game = managed::New<ProtectedTextFile>(managed::New<Game::GameConfigData>()->KeyedValuesPassword);
+    EXPECT_EQ(game->ReadText(S(m_Folder.File("shipped")))->ToUtf8(), text);
+    EXPECT_THROW(file->ReadText(S(m_Folder.File("shipped"))), managed::ManagedException) << "another key reads it";
 }
 
 TEST_F(CloudContentFileTest, ALocalLoadReadsTheShippedCopyWithoutTheService)
