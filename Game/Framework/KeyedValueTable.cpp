@@ -1,6 +1,9 @@
 #include "Game/Framework/KeyedValueTable.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
@@ -36,7 +39,29 @@ void ReportKeyedDocument(const std::string& reason)
                                                   "' is not used: " + reason));
 }
 
-Ref<KeyedValueRow> RowOfMember(const managed::JsonMember& member)
+// Rows mostly share their column names, and texts never change: each of the first names seen is
+// made once per document and shared by the rows that use it.
+class SharedColumnNames
+{
+public:
+    Ref<String> Get(const std::u16string& name)
+    {
+        for (const auto& [text, made] : m_Names)
+            if (text == name)
+                return made;
+        Ref<String> made = String::New(name);
+        if (m_Names.size() < kMaxNames)
+            m_Names.emplace_back(name, made);
+        return made;
+    }
+
+private:
+    static constexpr size_t kMaxNames = 16;
+    // Views of the names in the parsed document, which outlives the reading.
+    std::vector<std::pair<std::u16string_view, Ref<String>>> m_Names;
+};
+
+Ref<KeyedValueRow> RowOfMember(const managed::JsonMember& member, SharedColumnNames& names)
 {
     auto columns = managed::New<KeyedValueRow::TextList>();
     auto values = managed::New<KeyedValueRow::TextList>();
@@ -47,7 +72,7 @@ Ref<KeyedValueRow> RowOfMember(const managed::JsonMember& member)
     {
         if (cell.value.kind != managed::JsonValue::kString)
             return nullptr;
-        columns->Add(String::New(cell.name));
+        columns->Add(names.Get(cell.name));
         values->Add(String::New(cell.value.text));
     }
     return managed::New<KeyedValueRow>(String::New(member.name), columns, values);
@@ -119,9 +144,10 @@ Ref<KeyedValueTable::Rows> KeyedValueTable::ReadRows(std::string_view utf8)
         return nullptr;
     }
     Ref<Rows> read = managed::New<Rows>();
+    SharedColumnNames names;
     for (const managed::JsonMember& member : document.members)
     {
-        Ref<KeyedValueRow> row = member.value.kind == managed::JsonValue::kObject ? RowOfMember(member) : nullptr;
+        Ref<KeyedValueRow> row = member.value.kind == managed::JsonValue::kObject ? RowOfMember(member, names) : nullptr;
         if (!row)
         {
             ReportKeyedDocument("line " + std::to_string(member.value.line) + ": a row is not an object of texts");

@@ -9,6 +9,8 @@
 #include "Game/Menus/BusyIndicator.h"
 #include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Services/OnlineContentConfig.h"
+#include "Game/Services/OnlineServices.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Platform/Managed/Exception.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -114,6 +116,42 @@ Ref<managed::List<Ref<Item>>> ItemsOf(const Ref<ServiceResult>& result)
     return items;
 }
 
+// A run pointed at a cloud server (the player's test switch) wakes the cloud client; a game
+// without one stays offline.
+void WakeCloudClientWhenNamed()
+{
+    if (OnlineServices::IsReady() || !SvcGlobals::HasProgramServerAddress())
+        return;
+    GameObject::Create(String::FromUtf8("OnlineServices"))->AddComponent<OnlineServices>();
+}
+
+// With the cloud client running, the service signs in through its identity and keeps the boards
+// that the content configuration maps on its leaderboard; without it there is no service to sign
+// in to.
+Ref<PlaceholderServiceClient> NewServiceClient()
+{
+    WakeCloudClientWhenNamed();
+    Ref<PlaceholderServiceClient> client = managed::New<PlaceholderServiceClient>();
+    Ref<Svc::ServiceManager> manager = OnlineServices::get_ServiceManager();
+    if (!OnlineServices::IsReady() || !manager || !OnlineServices::get_Identity())
+    {
+        client->signInAvailable = false;
+        return client;
+    }
+    client->LinkCloud(OnlineServices::get_Identity(), manager->getLeaderboard());
+    Ref<OnlineContentConfig> config = OnlineContentConfig::get_Instance();
+    if (config && config->table && config->table->leaderboards)
+        for (const Ref<LeaderboardMapping>& mapping : *config->table->leaderboards)
+            if (mapping)
+            {
+                Ref<ServiceBoard> board = managed::New<ServiceBoard>();
+                board->id = mapping->serviceId;
+                board->name = mapping->name;
+                client->boards->Add(board);
+            }
+    return client;
+}
+
 Ref<OnlineEventHub::AchievementsHandler> ResendHandlerOf(OnlineEventHub* hub)
 {
     return OnlineEventHub::AchievementsHandler::FromMethod(Ref<OnlineEventHub>(hub), &OnlineEventHub::ResendStoredProgress);
@@ -131,7 +169,7 @@ void OnlineEventHub::Construct()
 void OnlineEventHub::Start()
 {
     if (!service)
-        service = managed::New<PlaceholderServiceClient>();
+        service = NewServiceClient();
     AchievementReporter::SetService(Ref<managed::Object>(this));
     AchievementsLoaded = AchievementsHandler::Combine(AchievementsLoaded, ResendHandlerOf(this));
     Login();
@@ -246,6 +284,9 @@ Ref<LeaderboardEntry> OnlineEventHub::EntryNamed(const Ref<String>& name) const
 
 void OnlineEventHub::ShowLeaderboard(Ref<String> name)
 {
+    // Signed out, or before the boards arrived, there are no scores to load.
+    if (!IsLoggedIn() || !leaderboards)
+        return;
     ShowBusy(leaderboardPanel);
     Ref<LeaderboardEntry> entry = EntryNamed(name);
     if (!entry->needsReload && entry->scores)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Bindings/generated/script/LeaderboardResults.h"
 #include "Game/Framework/GameScripts.h"
 #include "Platform/Managed/Text/Numbers.h"
 
@@ -55,6 +56,8 @@ MANAGED_REGISTER(Game::PlaceholderServiceClient, Game::kGameImage, "", "Placehol
     MANAGED_FIELD(scores);
     MANAGED_FIELD(signInStatus);
     MANAGED_FIELD(lastStatusCode);
+    MANAGED_FIELD(cloudIdentity);
+    MANAGED_FIELD(cloudBoards);
     MANAGED_METHOD(get_SignInStatus);
     MANAGED_METHOD(Authenticate);
     MANAGED_METHOD(RequestAchievements);
@@ -63,6 +66,7 @@ MANAGED_REGISTER(Game::PlaceholderServiceClient, Game::kGameImage, "", "Placehol
     MANAGED_METHOD(AwardAchievement);
     MANAGED_METHOD(SubmitScore);
     MANAGED_METHOD(SendStatus);
+    MANAGED_METHOD(LinkCloud);
 }
 
 namespace Game
@@ -97,6 +101,30 @@ Ref<ResultList> RangeOf(const Ref<managed::List<Ref<Item>>>& items, int32_t from
         range->Add(items->get_Item(i));
     return range;
 }
+
+Ref<ServiceResult> FailedWith(int32_t messageId, int32_t status)
+{
+    Ref<ServiceResult> result = managed::New<ServiceResult>();
+    result->notice = managed::New<ServiceNotice>();
+    result->notice->messageId = messageId;
+    result->notice->status = status;
+    return result;
+}
+
+Ref<PlaceholderServiceClient::Scores> ScoresOf(const Ref<Svc::LeaderboardResults>& results)
+{
+    Ref<PlaceholderServiceClient::Scores> scores = managed::New<PlaceholderServiceClient::Scores>();
+    const int32_t count = results ? results->get_Count() : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<Svc::Leaderboard_Score> entry = results->get_Item(i)->getScore();
+        Ref<ServiceScore> score = managed::New<ServiceScore>();
+        score->playerName = entry->getAccountId();
+        score->scoreText = managed::Int64::ToString(entry->getPoints());
+        scores->Add(score);
+    }
+    return scores;
+}
 }  // namespace
 
 void PlaceholderServiceClient::Construct()
@@ -115,8 +143,16 @@ Ref<ServiceResult> PlaceholderServiceClient::SignedOutResult() const
     return result;
 }
 
+void PlaceholderServiceClient::LinkCloud(Ref<CloudIdentity> identity, Ref<Svc::ServiceLeaderboard> leaderboard)
+{
+    cloudIdentity = std::move(identity);
+    cloudBoards = std::move(leaderboard);
+}
+
 void PlaceholderServiceClient::Authenticate(Ref<Answer> answer)
 {
+    if (cloudIdentity)
+        return AuthenticateInCloud(std::move(answer));
     signInStatus = signInAvailable ? 1 : 0;
     Ref<ServiceResult> result = signInAvailable ? SuccessWith(nullptr) : SignedOutResult();
     if (answer)
@@ -145,6 +181,8 @@ void PlaceholderServiceClient::RequestScores(Ref<ServiceBoard> board, int32_t fr
         answer->Invoke(SignedOutResult());
         return;
     }
+    if (cloudBoards)
+        return RequestCloudScores(board, from, count, std::move(answer));
     while (scores->get_Count() <= index)
         scores->Add(managed::New<Scores>());
     answer->Invoke(SuccessWith(RangeOf(scores->get_Item(index), from, count)));
@@ -166,6 +204,8 @@ void PlaceholderServiceClient::SubmitScore(Ref<ServiceBoard> board, int64_t scor
 {
     const int32_t index = board ? boards->IndexOf(board) : -1;
     const bool accepted = signInStatus == 1 && index >= 0;
+    if (accepted && cloudBoards)
+        return SubmitCloudScore(board, score, std::move(done));
     if (accepted)
     {
         while (scores->get_Count() <= index)
@@ -189,5 +229,65 @@ void PlaceholderServiceClient::SubmitScore(Ref<ServiceBoard> board, int64_t scor
     }
     if (done)
         done->Invoke(accepted);
+}
+
+void PlaceholderServiceClient::AuthenticateInCloud(Ref<Answer> answer)
+{
+    Ref<PlaceholderServiceClient> self(this);
+    const auto answerWith = [self, answer](bool signedIn) {
+        self->signInStatus = signedIn ? 1 : 0;
+        if (answer)
+            answer->Invoke(signedIn ? SuccessWith(nullptr) : self->SignedOutResult());
+    };
+    if (cloudIdentity->IsLoggedIn())
+        return answerWith(true);
+    cloudIdentity->Login(0, CloudIdentity::Success::FromCallable(this, [answerWith] { answerWith(true); }),
+                         CloudIdentity::Failure::FromCallable(this, [answerWith](int32_t, Ref<String>) { answerWith(false); }));
+}
+
+void PlaceholderServiceClient::RequestCloudScores(const Ref<ServiceBoard>& board, int32_t from, int32_t count, Ref<Answer> answer)
+{
+    const int32_t first = std::max(0, from);
+    const uint32_t amount = count <= 0 ? 0u : static_cast<uint32_t>(first) + static_cast<uint32_t>(count);
+    cloudBoards->fetchTopScores(
+        board->name ? board->name : String::Empty(), amount,
+        Svc::ServiceLeaderboard::ResultsReceivedHandler::FromCallable(this, [answer, first, count](Ref<Svc::LeaderboardResults> results) {
+            answer->Invoke(SuccessWith(RangeOf(ScoresOf(results), first, count)));
+        }),
+        Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [answer](Svc::Leaderboard_ErrorCode code) {
+            answer->Invoke(FailedWith(kRequestFailedMessage, static_cast<int32_t>(code)));
+        }));
+}
+
+// Times: the board keeps the player's best, as the boards held here do; a slower time is not sent.
+void PlaceholderServiceClient::SubmitCloudScore(const Ref<ServiceBoard>& board, int64_t score, Ref<Submitted> done)
+{
+    Ref<PlaceholderServiceClient> self(this);
+    Ref<String> name = board->name ? board->name : String::Empty();
+    cloudBoards->fetchScore(name, Svc::ServiceLeaderboard::ResultReceivedHandler::FromCallable(this, [self, name, score, done](Ref<Svc::Leaderboard_Result> own) {
+                                const int64_t kept = own ? own->getScore()->getPoints() : -1;
+                                if (kept < 0 || score < kept)
+                                    return self->SendCloudScore(name, score, done);
+                                if (done)
+                                    done->Invoke(true);
+                            }),
+                            Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [self, name, score, done](Svc::Leaderboard_ErrorCode) {
+                                self->SendCloudScore(name, score, done);
+                            }));
+}
+
+void PlaceholderServiceClient::SendCloudScore(const Ref<String>& name, int64_t score, const Ref<Submitted>& done)
+{
+    Ref<Svc::Leaderboard_Score> entry = managed::New<Svc::Leaderboard_Score>(name);
+    entry->setPoints(score);
+    cloudBoards->submitScore(entry, Svc::ServiceLeaderboard::SubmittedHandler::FromCallable(this, [done] {
+                                 if (done)
+                                     done->Invoke(true);
+                             }),
+                             Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [done](Svc::Leaderboard_ErrorCode) {
+                                 if (done)
+                                     done->Invoke(false);
+                             }));
+    entry->Dispose();
 }
 }  // namespace Game

@@ -1,8 +1,13 @@
 #pragma once
-// PlaceholderServiceClient: the online game service as the game reaches it, without a network
-// service behind it yet. Its content (achievements, boards, scores, whether sign-in works) is held
-// here and set by its owner; every request completes at once through its callback with a result:
-// a success flag, the notice of a failure and the requested list.
+// PlaceholderServiceClient: the online game service as the game reaches it. Its content
+// (achievements, boards, scores, whether sign-in works) is held here and set by its owner; every
+// request completes at once through its callback with a result: a success flag, the notice of a
+// failure and the requested list. Linked to the cloud client (LinkCloud), sign-in is the cloud
+// identity's login and the boards' scores are the cloud leaderboard's, kept under the board's name
+// (a time slower than the player's own there is not sent): those answers come later, on the main
+// thread, and a failed one carries a notice.
+#include "Bindings/generated/script/ServiceLeaderboard.h"
+#include "Game/Services/CloudIdentity.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/String.h"
@@ -69,6 +74,8 @@ public:
 
     // The notice of a refused sign-in and of requests while signed out.
     static constexpr int32_t kSignedOutMessage = 1;
+    // The notice of a cloud request that failed; its status is the cloud's error code.
+    static constexpr int32_t kRequestFailedMessage = 2;
 
     // What the service holds.
     bool signInAvailable = true;
@@ -78,6 +85,8 @@ public:
     managed::Ref<managed::List<managed::Ref<Scores>>> scores;
     int32_t signInStatus = 0;
     int32_t lastStatusCode = 0;
+    managed::Ref<CloudIdentity> cloudIdentity;
+    managed::Ref<Svc::ServiceLeaderboard> cloudBoards;
 
     void Construct();
     int32_t get_SignInStatus() const { return signInStatus; }
@@ -89,8 +98,13 @@ public:
     void AwardAchievement(managed::Ref<ServiceAchievement> achievement, double percent, managed::Ref<Submitted> done);
     void SubmitScore(managed::Ref<ServiceBoard> board, int64_t score, int32_t mode, managed::Ref<Submitted> done);
     void SendStatus(int32_t code) { lastStatusCode = code; }
+    void LinkCloud(managed::Ref<CloudIdentity> identity, managed::Ref<Svc::ServiceLeaderboard> leaderboard);
 
 private:
     managed::Ref<ServiceResult> SignedOutResult() const;
+    void AuthenticateInCloud(managed::Ref<Answer> answer);
+    void RequestCloudScores(const managed::Ref<ServiceBoard>& board, int32_t from, int32_t count, managed::Ref<Answer> answer);
+    void SubmitCloudScore(const managed::Ref<ServiceBoard>& board, int64_t score, managed::Ref<Submitted> done);
+    void SendCloudScore(const managed::Ref<managed::String>& name, int64_t score, const managed::Ref<Submitted>& done);
 };
 }  // namespace Game

@@ -58,6 +58,7 @@ Ref<String> SvcGlobals::GetDefaultServerAddress()
 }
 
 void SvcGlobals::SetProgramServerAddress(const std::string& address) { ProgramServerAddress() = address; }
+bool SvcGlobals::HasProgramServerAddress() { return !ProgramServerAddress().empty(); }
 
 void SvcGlobals::SetServerAddress(Ref<String> address) { serverAddress = std::move(address); }
 }  // namespace Game

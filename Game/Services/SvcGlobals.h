@@ -31,6 +31,7 @@ public:
     // The server the program's test switch names, set before any script runs; a server set by
     // SetServerAddress comes first.
     static void SetProgramServerAddress(const std::string& address);
+    static bool HasProgramServerAddress();
 
 private:
     static managed::Ref<managed::String> serverAddress;

@@ -79,6 +79,9 @@ Pixel PausedScreen(int x, int y, int groundRow)
         {326, 2, 386, 62, {64, 64, 64}},
         {450, 2, 510, 62, {64, 64, 64}},
         {574, 2, 634, 62, {64, 64, 64}},
+        // The sign-in button (signed out: no cloud service here) and the leaderboard button.
+        {877, 6, 928, 58, {153, 153, 153}},
+        {813, 6, 864, 58, {51, 153, 255}},
         // The tray of five items (frames, engine, wheels, rocket, hook): counts, icons (the wheel's
         // round: left to its own check below), backs.
         {264, 580, 288, 610, {255, 255, 255}},

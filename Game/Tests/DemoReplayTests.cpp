@@ -122,6 +122,9 @@ Pixel BuiltScreen(int x, int y)
         {326, 2, 386, 62, {64, 64, 64}},
         {450, 2, 510, 62, {64, 64, 64}},
         {574, 2, 634, 62, {64, 64, 64}},
+        // The sign-in button (signed out: no cloud service here) and the leaderboard button.
+        {877, 6, 928, 58, {153, 153, 153}},
+        {813, 6, 864, 58, {51, 153, 255}},
         // The parts: the engine, the core and the frame above; the wheels below, discs of 32 segments
         // with their unturned spokes in front (0.9 by 0.16 units: 57.6 by 10.24 pixels).
         {387, 315, 445, 325, {230, 230, 230}},

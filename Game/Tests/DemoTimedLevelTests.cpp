@@ -12,9 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoFrames.h"
-#include "Game/Utility/SaveFileStore.h"
+#include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -95,19 +94,7 @@ protected:
     {
         const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kTimedGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        // The save of a player who has done the first two levels (the story told), by the game's own
-        // store.
-        const std::string documents = m_Folder.File("home") + "/zelvo/Documents";
-        std::filesystem::create_directories(documents);
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8(documents + "/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
-        for (const char* level : {"Demo1", "Demo2"})
-        {
-            store->SetInt(managed::String::FromUtf8(std::string(level) + "_completed"), 1);
-            store->SetInt(managed::String::FromUtf8(std::string(level) + "_rating"), 1);
-        }
-        store->SetBool(managed::String::FromUtf8("demo_story_offered"), true);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home")));
     }
     testsupport::DecodedPNG Image(int frame)
     {

@@ -187,3 +187,24 @@ TEST_F(KeyedValueTableTest, ADocumentThatIsNotAnObjectOfTextRowsLeavesTheTableEm
     EXPECT_EQ(m_Table->rows->get_Count(), 0);
     EXPECT_EQ(m_Calls, 1);
 }
+
+// Rows share column names in any order, and a document may name more columns than are shared:
+// every cell still reads as written.
+TEST_F(KeyedValueTableTest, EveryCellReadsAsWrittenWhateverColumnsTheRowsShare)
+{
+    std::string document = "{";
+    for (int row = 0; row < 24; ++row)
+        document += (row ? ", \"r" : "\"r") + std::to_string(row) + "\": {\"c" + std::to_string(row % 3) + "\": \"a" + std::to_string(row) +
+                    "\", \"c" + std::to_string((row + 1) % 3) + "\": \"b" + std::to_string(row) + "\", \"only" + std::to_string(row) +
+                    "\": \"u" + std::to_string(row) + "\"}";
+    m_Table->OnDocumentLoaded(S(document + "}"));
+    ASSERT_TRUE(m_Table->IsLoaded());
+    for (int row = 0; row < 24; ++row)
+    {
+        const std::string key = "r" + std::to_string(row);
+        EXPECT_EQ(Cell(key.c_str(), ("c" + std::to_string(row % 3)).c_str()), "a" + std::to_string(row)) << key;
+        EXPECT_EQ(Cell(key.c_str(), ("c" + std::to_string((row + 1) % 3)).c_str()), "b" + std::to_string(row)) << key;
+        EXPECT_EQ(Cell(key.c_str(), ("c" + std::to_string((row + 2) % 3)).c_str()), "(none)") << key;
+        EXPECT_EQ(Cell(key.c_str(), ("only" + std::to_string(row)).c_str()), "u" + std::to_string(row)) << key;
+    }
+}
