@@ -170,7 +170,10 @@ void OnlineEventHub::Start()
 {
     if (!service)
         service = NewServiceClient();
-    AchievementReporter::SetService(Ref<managed::Object>(this));
+    // An offline hub has nowhere to send reports: a platform service already in place keeps them.
+    Ref<AchievementReporter> reporter = AchievementReporter::get_Instance();
+    if (service->signInAvailable || !reporter || !reporter->Service)
+        AchievementReporter::SetService(Ref<managed::Object>(this));
     AchievementsLoaded = AchievementsHandler::Combine(AchievementsLoaded, ResendHandlerOf(this));
     Login();
 }
