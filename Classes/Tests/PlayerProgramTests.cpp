@@ -631,7 +631,7 @@ bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// row of three push buttons along the top and the part tray over it (the wheel's icon a 32-segment
+// row of three push buttons along the top, the sign-in and leaderboard buttons right of them, and the part tray over it (the wheel's icon a 32-segment
 // disc; the state overlays show none of theirs during the intro); and the level's fade from black covers all of it. The boxes'
 // edges fall on pixel borders; the marker turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
 // theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
@@ -675,6 +675,10 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         {341, 17, 371, 47, 0, 255, 255},
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
+        // Right of them the sign-in button (signed out: no cloud service here) and the leaderboard
+        // button.
+        {877, 6, 928, 58, 153, 153, 153},
+        {813, 6, 864, 58, 51, 153, 255},
         // The building screen's part tray along the bottom: five items 120 pixels apart around
         // (480, 568) (frames, engine, wheels, rocket, hook), each a back of 96 pixels, its part's icon
         // of 84 (the wheel's a disc) and its count, one box glyph of 24 by 30 pixels right of and below
