@@ -150,7 +150,6 @@
 #include "Game/Menus/BusyIndicator.h"
 #include "Game/Menus/LeaderboardButton.h"
 #include "Game/Menus/LeaderboardPanel.h"
-#include "Game/Menus/ScrollList.h"
 #include "Game/Menus/ServiceNoticePanel.h"
 #include "Game/Menus/SignInStateButton.h"
 #include "Game/Services/OnlineContentConfig.h"
@@ -626,7 +625,6 @@ std::vector<managed::Class*> LevelClasses()
         BusyIndicator::StaticClass(),
         LeaderboardEntry::StaticClass(),
         OnlineEventHub::StaticClass(),
-        ScrollList::StaticClass(),
         LeaderboardButton::StaticClass(),
         LeaderboardPanel::StaticClass(),
         SignInStateButton::StaticClass(),

@@ -109,7 +109,7 @@ void AchievementListView::OnAchievementsLoaded(Ref<OnlineEventHub>, Ref<Placehol
     if (!listParent)
         managed::Throw<managed::NullReferenceException>(std::string("No object '") + kListParentName + "' holds the achievement list.");
     if (!scrollList)
-        scrollList = listParent->GetComponent<ScrollList>();
+        scrollList = listParent->GetComponent<ScrollListBuilder>();
     scrollList->Clear();
     // A scene's list starts with an empty array in place of none.
     if (!sprites || sprites->GetLength() == 0)
@@ -145,7 +145,7 @@ void AchievementListView::AddRow(const Ref<GameObject>& listParent, const Ref<Se
     RequiredComponent<ZelvoEngine::SpriteRenderer>(iconChild)->set_sprite(record->achieved ? SpriteNamed(entry->name) : lockedIcon);
     RequiredComponent<ZelvoEngine::TextMesh>(titleChild)->set_text(record->title);
     RequiredComponent<ZelvoEngine::TextMesh>(descriptionChild)->set_text(record->achieved ? record->description : record->lockedDescription);
-    scrollList->Add(row);
+    scrollList->AddItem(row);
     row->SetActive(true);
 }
 }  // namespace Game

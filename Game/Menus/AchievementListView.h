@@ -4,7 +4,7 @@
 // its description (the locked one while locked) and its icon (the locked icon while locked). The
 // icon's sprite name comes from the sprite table by the achievement's icon key.
 #include "Game/Levels/OnlineEventHub.h"
-#include "Game/Menus/ScrollList.h"
+#include "Game/MenusTwo/ScrollListBuilder.h"
 #include "ScriptApi/Rendering/Sprite.h"
 
 namespace Game
@@ -26,7 +26,7 @@ public:
     managed::Ref<ZelvoEngine::GameObject> itemPrefab;
     int32_t renderQueue = 3001;
     managed::Ref<Sprites> sprites;
-    managed::Ref<ScrollList> scrollList;
+    managed::Ref<ScrollListBuilder> scrollList;
 
     void OnEnable();
     void OnDisable();

@@ -154,7 +154,7 @@ void LeaderboardPanel::PrepareList(bool showHeader)
 {
     if (!list)
         if (Ref<GameObject> holder = GameObject::Find(String::FromUtf8(kListObjectName)))
-            list = holder->GetComponent<ScrollList>();
+            list = holder->GetComponent<ScrollListBuilder>();
     if (list)
         list->Clear();
     SetRaised(false);
@@ -166,7 +166,10 @@ Ref<GameObject> LeaderboardPanel::NewRow(const Ref<GameObject>& prefab)
 {
     Ref<GameObject> row = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get()));
     if (list)
-        list->Add(row);
+    {
+        row->get_transform()->SetParent(list->get_transform(), false);
+        list->AddItem(row);
+    }
     return row;
 }
 

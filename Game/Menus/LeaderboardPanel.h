@@ -3,7 +3,7 @@
 // first, in the menus' scrolling list. While raised it lifts its backdrop towards the camera and
 // draws the backdrop in a raised render queue; both are put back when it is lowered or destroyed.
 #include "Game/Levels/OnlineEventHub.h"
-#include "Game/Menus/ScrollList.h"
+#include "Game/MenusTwo/ScrollListBuilder.h"
 
 namespace Game
 {
@@ -24,7 +24,7 @@ public:
     managed::Ref<ZelvoEngine::GameObject> scoreHeader;
     int32_t raisedRenderQueue = 3001;
     int32_t normalRenderQueue = 0;
-    managed::Ref<ScrollList> list;
+    managed::Ref<ScrollListBuilder> list;
     managed::Ref<ZelvoEngine::GameObject> backdrop;
     ZelvoEngine::Vector3 normalPosition;
     ZelvoEngine::Vector3 raisedPosition;

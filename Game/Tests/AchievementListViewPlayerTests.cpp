@@ -61,7 +61,7 @@ protected:
         const std::string prefabs = R"({"name": "AchievementRow", "id": "row", "components": [{"class": "Transform"}], "children": [)" +
                                     AchievementRowChild("Title", text) + "," + AchievementRowChild("Description", text) + "," +
                                     AchievementRowChild("Icon", R"({"class": "SpriteRenderer", "fields": {"m_Materials": [{"ref": "icon"}]}})") + "]}";
-        const std::string level = gametest::ScriptObject("OnlineListParent", "ScrollList") + "," + gametest::ScriptObject("Atlas", "SpriteAtlas") +
+        const std::string level = gametest::ScriptObject("OnlineListParent", "ScrollListBuilder", "", R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "DragScroller.script"}}})") + "," + gametest::ScriptObject("Atlas", "SpriteAtlas") +
                                   "," + gametest::ScriptObject("Achievements", "AchievementListView", R"("itemPrefab": {"ref": "row"})");
         const std::string sprites = "gold_key\t\"gold\"\tui\t0\t0\t16\t16\t0\t0\t0\t0\t16\t16\t0\n"
                                     "silver_key\t\"silver\"\tui\t0\t0\t16\t16\t0\t0\t0\t0\t16\t16\t0\n";
@@ -74,7 +74,7 @@ protected:
             AchievementSprite("goldSprite", "gold") + "," + AchievementSprite("lockedSprite", AchievementListView::kLockedIconName) + "," +
             menutest::TextAsset("spriteTable", "SpriteTable", sprites) + "," + menutest::TextAsset("uvTable", "SpriteUvTable", "");
         ASSERT_NO_FATAL_FAILURE(Compile(menutest::WithResources(
-            gametest::GameDescription({"ScrollList", "SpriteAtlas", "AchievementListView"}, level, {}, assets, prefabs),
+            gametest::GameDescription({"DragScroller", "ScrollListBuilder", "SpriteAtlas", "AchievementListView"}, level, {}, assets, prefabs),
             {{std::string(AchievementListView::kSpritePath) + "/gold", "goldSprite"},
              {std::string(AchievementListView::kSpritePath) + "/locked", "lockedSprite"},
              {Game::SpriteAtlas::kSpriteTablePath, "spriteTable"},
@@ -130,9 +130,9 @@ TEST_F(AchievementListViewTest, RowsFollowTheIdentifiersWithUnlockedOrLockedText
 {
     ASSERT_TRUE(Game::OnlineEventHub::AchievementsLoaded) << "listening while enabled";
     Game::OnlineEventHub::AchievementsLoaded->Invoke(nullptr, AchievementRecords({AchievementRecord(3, false), AchievementRecord(1, true), AchievementRecord(2, true)}));
-    Ref<Game::ScrollList> list = m_View->scrollList;
+    Ref<Game::ScrollListBuilder> list = m_View->scrollList;
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->get_Count(), 3);
+    ASSERT_EQ(list->Items->get_Count(), 3);
     ASSERT_TRUE(m_View->sprites);
     EXPECT_EQ(m_View->sprites->GetLength(), 2) << "the two sprites under the resource path";
     const char* titles[] = {"Title 1", "Title 2", "Title 3"};
@@ -140,7 +140,7 @@ TEST_F(AchievementListViewTest, RowsFollowTheIdentifiersWithUnlockedOrLockedText
     const char* icons[] = {"gold", "(none)", AchievementListView::kLockedIconName};  // "silver" is in the table, not the resources
     for (int32_t i = 0; i < 3; ++i)
     {
-        Ref<ZelvoEngine::GameObject> row = list->rows->get_Item(i);
+        Ref<ZelvoEngine::GameObject> row = list->Items->get_Item(i);
         EXPECT_TRUE(row->get_activeSelf());
         EXPECT_TRUE(row->get_transform()->get_parent() == list->get_transform());
         EXPECT_EQ(ChildText(row, "Title"), titles[i]);
@@ -148,15 +148,15 @@ TEST_F(AchievementListViewTest, RowsFollowTheIdentifiersWithUnlockedOrLockedText
         EXPECT_EQ(IconName(row), icons[i]) << i;
     }
     Ref<ZelvoEngine::Material> text = managed::As<ZelvoEngine::Material>(
-        list->rows->get_Item(0)->get_transform()->Find(ListText("Title"))->GetComponent<ZelvoEngine::Renderer>()->get_sharedMaterial());
+        list->Items->get_Item(0)->get_transform()->Find(ListText("Title"))->GetComponent<ZelvoEngine::Renderer>()->get_sharedMaterial());
     EXPECT_EQ(text->get_renderQueue(), 3001);
 
     // A second load replaces the rows; a key the sprite table lacks is the table's error.
     Game::OnlineEventHub::AchievementsLoaded->Invoke(nullptr, AchievementRecords({AchievementRecord(2, false)}));
-    ASSERT_EQ(list->get_Count(), 1);
-    EXPECT_EQ(IconName(list->rows->get_Item(0)), AchievementListView::kLockedIconName) << "before the frame";
+    ASSERT_EQ(list->Items->get_Count(), 1);
+    EXPECT_EQ(IconName(list->Items->get_Item(0)), AchievementListView::kLockedIconName) << "before the frame";
     RunFrames(1);
-    EXPECT_EQ(IconName(list->rows->get_Item(0)), AchievementListView::kLockedIconName);
+    EXPECT_EQ(IconName(list->Items->get_Item(0)), AchievementListView::kLockedIconName);
     EXPECT_EQ(list->get_transform()->get_childCount(), 1) << "the earlier rows are destroyed";
     EXPECT_THROW(m_View->OnAchievementsLoaded(nullptr, AchievementRecords({AchievementRecord(4, true)})), managed::ManagedException);
 }
@@ -164,14 +164,14 @@ TEST_F(AchievementListViewTest, RowsFollowTheIdentifiersWithUnlockedOrLockedText
 TEST_F(AchievementListViewTest, WithoutTheLockedSpriteALockedIconIsClearedAndADisabledListStopsListening)
 {
     m_View->OnAchievementsLoaded(nullptr, AchievementRecords({AchievementRecord(1, true)}));
-    ASSERT_EQ(IconName(m_View->scrollList->rows->get_Item(0)), "gold");
-    Ref<ZelvoEngine::Sprite> gold = m_View->scrollList->rows->get_Item(0)->get_transform()->Find(ListText("Icon"))
+    ASSERT_EQ(IconName(m_View->scrollList->Items->get_Item(0)), "gold");
+    Ref<ZelvoEngine::Sprite> gold = m_View->scrollList->Items->get_Item(0)->get_transform()->Find(ListText("Icon"))
                                         ->GetComponent<ZelvoEngine::SpriteRenderer>()->get_sprite();
     m_View->sprites = AchievementListView::Sprites::New(1);
     (*m_View->sprites)[0] = gold;
     m_View->OnAchievementsLoaded(nullptr, AchievementRecords({AchievementRecord(1, false)}));
-    ASSERT_EQ(m_View->scrollList->get_Count(), 1);
-    EXPECT_EQ(IconName(m_View->scrollList->rows->get_Item(0)), "(none)");
+    ASSERT_EQ(m_View->scrollList->Items->get_Count(), 1);
+    EXPECT_EQ(IconName(m_View->scrollList->Items->get_Item(0)), "(none)");
     m_View->Hide();
     EXPECT_FALSE(Game::OnlineEventHub::AchievementsLoaded);
     m_View->Show();

@@ -43,12 +43,12 @@ protected:
             R"({"name": "LeaderboardBackdrop", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [1, 2, 5]}},
                  {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "backdrop"}]}}]},
                {"name": "Header", "id": "header", "components": [{"class": "Transform"}]}, )" +
-            gametest::ScriptObject("LeaderboardList", "ScrollList") + "," +
+            gametest::ScriptObject("LeaderboardList", "ScrollListBuilder", R"("StepY": 0.5)", R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "DragScroller.script"}}})") + "," +
             gametest::ScriptObject("Panel", "LeaderboardPanel",
                                    R"("boardRowPrefab": {"ref": "boardRow"}, "scoreRowPrefab": {"ref": "scoreRow"}, "scoreHeader": {"ref": "header"})");
         const std::string assets = R"({"class": "Material", "id": "backdrop", "fields": {"m_Name": "Backdrop"}},
                                       {"class": "Material", "id": "rowText", "fields": {"m_Name": "RowText"}})";
-        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"ScrollList", "LeaderboardPanel", "LeaderboardButton"}, level, {}, assets, prefabs)));
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"DragScroller", "ScrollListBuilder", "LeaderboardPanel", "LeaderboardButton"}, level, {}, assets, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         m_Panel = Find<LeaderboardPanel>();
@@ -91,15 +91,17 @@ TEST_F(LeaderboardPanelTest, ScoresListFastestFirstWithTheirTimes)
     scores->Add(Score("Di", "9000"));
     Game::OnlineEventHub::ScoresLoaded->Invoke(nullptr, scores);
     ASSERT_TRUE(m_Panel->list);
-    ASSERT_EQ(m_Panel->list->get_Count(), 4);
+    ASSERT_EQ(m_Panel->list->Items->get_Count(), 4);
     const char* const players[] = {"Bob", "Di", "Ann", "Cy"};
     const char* const times[] = {"0:05.00", "1:30.00", "2:03.45", "not a number"};
     for (int i = 0; i < 4; ++i)
     {
-        Ref<ZelvoEngine::GameObject> row = m_Panel->list->rows->get_Item(i);
+        Ref<ZelvoEngine::GameObject> row = m_Panel->list->Items->get_Item(i);
         EXPECT_EQ(RowText(row, "Place"), std::to_string(i + 1));
         EXPECT_EQ(RowText(row, "Player"), players[i]);
         EXPECT_EQ(RowText(row, "Time"), times[i]);
+        EXPECT_TRUE(row->get_transform()->get_parent() == m_Panel->list->get_transform());
+        EXPECT_FLOAT_EQ(row->get_transform()->get_localPosition().y, -0.5f * i) << "one step below the row before";
     }
     EXPECT_TRUE(m_Panel->scoreHeader->get_activeSelf());
     EXPECT_EQ(LeaderboardPanel::FormatTime(-5)->ToUtf8(), "0:00.00");
@@ -121,11 +123,12 @@ TEST_F(LeaderboardPanelTest, BoardsReplaceTheScoresInTheServicesOrderAndHideTheH
     }
     Game::OnlineEventHub::LeaderboardsLoaded->Invoke(nullptr, entries);
     RunFrames(1);
-    ASSERT_EQ(m_Panel->list->get_Count(), 2);
+    ASSERT_EQ(m_Panel->list->Items->get_Count(), 2);
     EXPECT_EQ(CountObjectsNamed("ScoreRow(Clone)"), 0) << "the score rows are gone";
-    EXPECT_EQ(RowText(m_Panel->list->rows->get_Item(0), "Name"), "board 31");
+    EXPECT_EQ(RowText(m_Panel->list->Items->get_Item(0), "Name"), "board 31");
+    EXPECT_FLOAT_EQ(m_Panel->list->Items->get_Item(0)->get_transform()->get_localPosition().y, 0.0f) << "the new list starts at the top";
     Ref<Game::LeaderboardButton> button =
-        m_Panel->list->rows->get_Item(1)->get_transform()->Find(S("Button"))->GetComponent<Game::LeaderboardButton>();
+        m_Panel->list->Items->get_Item(1)->get_transform()->Find(S("Button"))->GetComponent<Game::LeaderboardButton>();
     ASSERT_TRUE(button);
     EXPECT_EQ(button->leaderboardName->ToUtf8(), "board 32");
     EXPECT_FALSE(m_Panel->scoreHeader->get_activeSelf());
