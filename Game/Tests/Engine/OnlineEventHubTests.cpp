@@ -177,6 +177,23 @@ TEST_F(OnlineEventHubTest, TheReporterHandsReportsToTheHub)
     Game::AchievementReporter::instance = nullptr;
 }
 
+TEST_F(OnlineEventHubTest, AnOfflineHubLeavesThePlatformServiceInPlaceAndAnOnlineOneTakesTheReports)
+{
+    Ref<Game::AchievementReporter> reporter = Host("Reporter")->AddComponent<Game::AchievementReporter>();
+    Game::AchievementReporter::instance = reporter;
+    const Ref<managed::Object> platform = managed::New<PlaceholderServiceClient>();
+    Game::AchievementReporter::SetService(platform);
+
+    m_Service->signInAvailable = false;
+    m_Hub->Start();
+    EXPECT_EQ(reporter->Service.Get(), platform.Get()) << "an offline hub cannot take reports";
+
+    m_Service->signInAvailable = true;
+    m_Hub->Start();
+    EXPECT_EQ(reporter->Service.Get(), static_cast<managed::Object*>(m_Hub.Get()));
+    Game::AchievementReporter::instance = nullptr;
+}
+
 TEST_F(OnlineEventHubTest, ScoresAreSubmittedOnlyWhenSignedInToAKnownBoard)
 {
     std::vector<bool> heard;
