@@ -147,7 +147,9 @@ void AdRequester::sendTrackingEvent(const std::string& path, const std::string& 
         AdsRequest request(path);
         FormParams parameters;
         appendFormParam(parameters, "ctx", m_placement);
-        appendFormParam(parameters, "did", getDeviceId());
+        const std::string deviceId = getTrackableDeviceId();
+        if (!deviceId.empty())
+            appendFormParam(parameters, "did", deviceId);
         appendFormParam(parameters, idKey, id);
         if (percentComplete != -1)
             appendFormParam(parameters, "percentComplete", lang::toString(percentComplete));

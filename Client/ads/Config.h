@@ -9,7 +9,9 @@
 // "advertisingTracking", "bundleId", "ppi") are the device's own: a custom or
 // tracking value of one of these keys never replaces them. The advertising
 // identifier is read again for every request and goes only while the player
-// allows ad tracking; otherwise "advertisingTracking" says "false".
+// allows ad tracking; otherwise "advertisingTracking" says "false". The device
+// identifier ("did") is left out while ad tracking is off, read anew for each
+// request too.
 //
 // The first configuration starts the process-wide install tracker, whose list
 // of installed sibling games is sent as "ia". Any thread; one mutex guards the

@@ -108,7 +108,9 @@ ConversionTracker::ConversionState ConversionTracker::sendConversionEvent(Identi
     {
         AdsRequest request("track/download");
         FormParams parameters;
-        appendFormParam(parameters, "did", getDeviceId());
+        const std::string deviceId = getTrackableDeviceId();
+        if (!deviceId.empty())
+            appendFormParam(parameters, "did", deviceId);
         const StringMap device = Config::getDeviceParameters();
         if (!device.empty())
             appendFormParam(parameters, "cs", jsonObjectText(device));

@@ -5,6 +5,7 @@
 #include "Client/ads/AdsRequest.h"
 #include "Client/core/Body.h"
 #include "Client/core/DeviceIdentifier.h"
+#include "Client/core/FormParams.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/core/IdentityBase.h"
 #include "Quillon/source/lang/Clock.h"
@@ -115,7 +116,11 @@ void InstallTracker::fetchTrackedApps(const lang::Ptr<IdentityBase>& identity)
     try
     {
         AdsRequest request("gameList");
-        request.setBody(FormDataBody({{"did", getDeviceId()}}));
+        FormParams fields;
+        const std::string deviceId = getTrackableDeviceId();
+        if (!deviceId.empty())
+            appendFormParam(fields, "did", deviceId);
+        request.setBody(FormDataBody(fields));
         const net::HttpResponse response =
             HttpClientScope().sendRequest(*identity, request, IdentityBase::DeviceTokenFallback, false);
         util::JSON record;
