@@ -333,9 +333,13 @@ TEST_F(AdRequesterTest, NoRequestCarriesTheDeviceIdentifiersWhileAdTrackingIsOff
             const std::vector<std::string> keys = keysOf(form);
             EXPECT_EQ(std::count(keys.begin(), keys.end(), "did"), c.identified ? 1 : 0) << request;
             if (c.identified)
+            {
                 EXPECT_EQ(formValue(form, "did"), svc::getDeviceId()) << request;
+            }
             if (!c.tracking)
+            {
                 EXPECT_EQ(formValue(form, "cs").find("AD-ID-1"), std::string::npos) << request;
+            }
         }
     }
 }
