@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,36 @@ void RunRefusedBatches(GfxDevice& device, VBO& vbo, std::vector<float>& worldMat
     device.SetWorldMatrixAndType(BatchTestMatrix(7, 7, 0, 1), 0);
 }
 
+// What the drawing device was asked after a client of the flags recorded `run` into a list (which
+// plays once as the recording ends) and called the list twice.
+std::string TranscriptOfAListCalledTwice(uint32_t flags, uint32_t bufferSize,
+                                         const std::function<void(GfxDevice&, VBO&)>& run)
+{
+    GfxDeviceClient* client =
+        static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, bufferSize));
+    if (client == nullptr)
+    {
+        ADD_FAILURE() << "no client device";
+        return std::string();
+    }
+    VBO* vbo = client->CreateVBO();
+    ThreadedDisplayList* list = nullptr;
+    EXPECT_TRUE(client->BeginRecording());
+    run(*client, *vbo);
+    EXPECT_TRUE(client->EndRecording(list));
+    if (list != nullptr)
+    {
+        client->CallDisplayList(list);
+        client->CallDisplayList(list);
+        list->Release();
+    }
+    client->DeleteVBO(vbo);
+    client->FinishRendering();
+    std::string transcript = g_BatchTestDevice->Transcript();
+    DeleteObject(client, kMemGfxDevice);
+    return transcript;
+}
+
 class GfxDeviceClientBatchingTest : public ::testing::Test
 {
 protected:
@@ -235,21 +266,9 @@ TEST_F(GfxDeviceClientBatchingTest, BatchesRecordedIntoAListDrawAgainAtEachCall)
     for (const Case& c : {Cases()[0], Cases()[1], Cases()[4]})
     {
         SCOPED_TRACE(testing::Message() << c.flags << " ring " << c.bufferSize);
-        GfxDeviceClient* client =
-            static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, c.flags, c.bufferSize));
-        ASSERT_NE(client, nullptr);
-        VBO* vbo = client->CreateVBO();
-        ThreadedDisplayList* list = nullptr;
-        ASSERT_TRUE(client->BeginRecording());
-        RunBatchKinds(*client, *vbo, unused);
-        ASSERT_TRUE(client->EndRecording(list));
-        client->CallDisplayList(list);
-        client->CallDisplayList(list);
-        list->Release();
-        client->DeleteVBO(vbo);
-        client->FinishRendering();
-        EXPECT_EQ(FirstDifference(expected, g_BatchTestDevice->Transcript()), "");
-        DeleteObject(client, kMemGfxDevice);
+        const std::string transcript = TranscriptOfAListCalledTwice(
+            c.flags, c.bufferSize, [&unused](GfxDevice& device, VBO& vbo) { RunBatchKinds(device, vbo, unused); });
+        EXPECT_EQ(FirstDifference(expected, transcript), "");
     }
 }
 
@@ -345,23 +364,10 @@ TEST(GfxDeviceClientBatchingListTest, BatchesKeepTheirPlaceAmongTheStateChangesO
     for (const uint32_t flags : {0u, uint32_t(kClientDeviceThreaded)})
     {
         SCOPED_TRACE(flags);
-        g_BatchTestDevice = nullptr;
-        GfxDeviceClient* client =
-            static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, 1024));
-        ASSERT_NE(client, nullptr);
-        VBO* vbo = client->CreateVBO();
-        DeviceBlendState* blend = client->CreateBlendState(GfxBlendState());
-        ThreadedDisplayList* list = nullptr;
-        ASSERT_TRUE(client->BeginRecording());
-        RunStateChangesAroundBatches(*client, *vbo, blend);
-        ASSERT_TRUE(client->EndRecording(list));
-        client->CallDisplayList(list);
-        client->CallDisplayList(list);
-        list->Release();
-        client->DeleteVBO(vbo);
-        client->FinishRendering();
-        EXPECT_EQ(FirstDifference(expected, g_BatchTestDevice->Transcript()), "");
-        DeleteObject(client, kMemGfxDevice);
+        const std::string transcript = TranscriptOfAListCalledTwice(flags, 1024, [](GfxDevice& device, VBO& vbo) {
+            RunStateChangesAroundBatches(device, vbo, device.CreateBlendState(GfxBlendState()));
+        });
+        EXPECT_EQ(FirstDifference(expected, transcript), "");
     }
     SetRealGfxDeviceFactory(nullptr);
     SetGfxThreadingMode(kGfxThreadingModeDirect);
