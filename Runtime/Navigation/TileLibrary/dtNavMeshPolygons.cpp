@@ -10,6 +10,7 @@
 namespace dtnavmeshpolygons_detail
 {
 constexpr int kBatchSize = 32;
+constexpr int64_t kMostCellsWalked = 4096;
 
 // Hands polygons to the callback 32 at a time.
 class PolygonBatch
@@ -159,9 +160,10 @@ dtQueryStatus dtNavMesh::collectPolygons(const float* centre, const float* halfE
     if (minX > maxX || minY > maxY)
         return kStatusSucceeded;
     const dtMeshTile* tiles[kMaxTilesPerCell];
-    // Tiles far apart (or tiny tiles) span more cells than there are tiles: then only the
-    // cells that hold a tile are visited, in the same order.
-    if ((int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1) > int64_t(m_TileCount))
+    // Tiles far apart (or tiny tiles) span millions of cells: past a few thousand cells, and more
+    // cells than tiles, only the cells that hold a tile are visited, in the same order.
+    const int64_t cells = (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
+    if (cells > kMostCellsWalked && cells > int64_t(m_TileCount))
         return collectPolygonsOfTileCells(minX, minY, maxX, maxY, centre, halfExtents, callback);
     for (int64_t y = minY; y <= maxY; ++y)
         for (int64_t x = minX; x <= maxX; ++x)
