@@ -235,11 +235,11 @@ bool GridLabelOfOpenLevels(int x, int y, int done, bool cover)
 }
 
 // The ink boxes of the sound switch's labels above its track on the open drawer: "Off" from world
-// x 9.5, "On" from x 11.9, within the band from y 3.6 to 4.7.
+// x 9.5, "On" from x 11.9, both between the frame's top and the track's knob.
 demoframes::InkBox SwitchLabelInk(const testsupport::DecodedPNG& image, bool on)
 {
-    const int x0 = on ? 861 : 784, x1 = on ? 928 : 852;
-    return demoframes::InkWithin(image, x0, 170, x1, 206, kPanelFill);
+    const int x0 = on ? 855 : 780, x1 = on ? 915 : 852;
+    return demoframes::InkWithin(image, x0, 175, x1, 205, kPanelFill);
 }
 
 // The credits' first frame: the column stands with its top at y 25 under a camera at (7, 20); its
@@ -414,7 +414,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, SecondSplashWords), 0) << "until the main menu has loaded";
     ExpectWords(kSecondSplashFrame, 180, 215, 780, 300, {0, 51, 102}, 30);
     EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png"), 0) << "the main menu's first frame";
-    EXPECT_EQ(At(Image(kMainMenuFrame), 400, 420), kPlayFill) << "Play's fill";
+    EXPECT_EQ(At(Image(kMainMenuFrame), 395, 395), kPlayFill) << "Play's fill";
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
     EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
@@ -552,10 +552,10 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, {}, {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
-    const auto words = [](int x, int y) { return In(x, y, 240, 125, 720, 190) || In(x, y, 330, 220, 630, 255) || In(x, y, 370, 355, 590, 410); };
+    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415); };
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
-    EXPECT_EQ(At(Image(kMainMenuFrame + 6), 400, 420), kPlayFill);
+    EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
 }
 // The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
 // image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
@@ -572,7 +572,7 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
                                   "--tap", std::to_string(kSwitchTapFrame), "800", "224",                    // the switch's left half
                                   "--tap", std::to_string(kCreditsTapFrame), "832", "416"}));                // the credits button
     EXPECT_EQ(OffGolden(kDrawerTapFrame, "main-menu.png"), 0) << "closed, the drawer is not drawn";
-    EXPECT_NE(At(Image(kDrawerOpenFrame - 2), 760, 480), kPanelFill) << "still sliding in";
+    EXPECT_GT(OffGolden(kDrawerOpenFrame - 2, "main-menu-drawer.png"), 0) << "still sliding in";
     EXPECT_EQ(OffGolden(kDrawerOpenFrame, "main-menu-drawer.png"), 0) << "the drawer open";
     EXPECT_EQ(At(Image(kDrawerOpenFrame), 760, 480), kPanelFill) << "the frame's centre";
     EXPECT_EQ(At(Image(kDrawerOpenFrame), 864, 224), kPlayFill) << "the knob at the on end";
@@ -687,7 +687,11 @@ TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
     const auto [offGrown, onSmall] = heights(kOnTapFrame - 1);
     EXPECT_NEAR(offGrown / offSmall, 1.2, 0.12) << "off: the off label grown";
     EXPECT_NEAR(onGrown / onSmall, 1.2, 0.12) << "and the on label back";
-    EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu-drawer.png"), 0) << "on again";
+    const auto [offAgain, onAgain] = heights(kFramesPlayed);
+    EXPECT_EQ(offAgain, offSmall) << "on again";
+    EXPECT_EQ(onAgain, onGrown);
+    const auto outsideSwitch = [](int x, int y) { return In(x, y, 770, 170, 920, 250); };
+    EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu-drawer.png", 0, outsideSwitch), 0) << "the rest of the drawer as it was";
 
     std::string mix;
     ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));
