@@ -138,9 +138,9 @@ FormParams Config::getRequestParameters(const std::string& placement)
         directAdCount = m_directAdCount;
     }
     // First, and only while ad tracking allows it.
-    const std::string deviceId = getTrackableDeviceId();
-    if (!deviceId.empty())
-        parameters.insert(parameters.begin(), {"did", deviceId});
+    FormParams identified;
+    appendDeviceIdentifier(identified);
+    parameters.insert(parameters.begin(), identified.begin(), identified.end());
     if (sessionStart != -1)
         appendFormParam(parameters, "sd",
                         lang::toString(static_cast<int32_t>((lang::getMonotonicMillis() - sessionStart) / 1000)));
@@ -198,6 +198,13 @@ StringMap Config::getDeviceParameters()
     }
     applyAdvertisingParameters(parameters);
     return parameters;
+}
+
+void Config::appendDeviceIdentifier(FormParams& parameters)
+{
+    const std::string deviceId = getTrackableDeviceId();
+    if (!deviceId.empty())
+        appendFormParam(parameters, "did", deviceId);
 }
 
 void Config::applyAdvertisingParameters(StringMap& values)

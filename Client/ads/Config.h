@@ -72,6 +72,8 @@ public:
     // Sets the advertising members as the device allows them now: the two keys
     // are the device's alone, so any other value of them is dropped.
     static void applyAdvertisingParameters(StringMap& values);
+    // Adds "did" while ad tracking allows it (read now).
+    static void appendDeviceIdentifier(FormParams& parameters);
 
     // Forgets the process-wide install tracker (waiting for its fetch) and the
     // device facts read once, as a new process starts without them.

@@ -3,9 +3,8 @@
 #include <atomic>
 
 #include "Client/ads/AdsRequest.h"
+#include "Client/ads/Config.h"
 #include "Client/core/Body.h"
-#include "Client/core/DeviceIdentifier.h"
-#include "Client/core/FormParams.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/core/IdentityBase.h"
 #include "Quillon/source/lang/Clock.h"
@@ -117,9 +116,7 @@ void InstallTracker::fetchTrackedApps(const lang::Ptr<IdentityBase>& identity)
     {
         AdsRequest request("gameList");
         FormParams fields;
-        const std::string deviceId = getTrackableDeviceId();
-        if (!deviceId.empty())
-            appendFormParam(fields, "did", deviceId);
+        Config::appendDeviceIdentifier(fields);
         request.setBody(FormDataBody(fields));
         const net::HttpResponse response =
             HttpClientScope().sendRequest(*identity, request, IdentityBase::DeviceTokenFallback, false);
