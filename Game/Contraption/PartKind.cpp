@@ -30,7 +30,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"MetalFrame", PartKind::MetalFrame},
                    {"LargeWheel", PartKind::LargeWheel},
                    {"StackPartB", PartKind::StackPartB},
-                   {"Part21", PartKind::Part21},
+                   {"TiltWing", PartKind::TiltWing},
                    {"BrakingPropeller", PartKind::BrakingPropeller},
                    {"MotorWheel", PartKind::MotorWheel},
                    {"SpringPusher", PartKind::SpringPusher},
@@ -38,7 +38,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"LargeEngine", PartKind::LargeEngine},
                    {"WideWheel", PartKind::WideWheel},
                    {"Suspension", PartKind::Suspension},
-                   {"Part29", PartKind::Part29},
+                   {"ShapeSwitch", PartKind::ShapeSwitch},
                    {"Rope", PartKind::Rope},
                    {"PlainHoldable", PartKind::PlainHoldable},
                    {"WidePartA", PartKind::WidePartA},
@@ -49,8 +49,8 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"SinglePulseThruster", PartKind::SinglePulseThruster},
                    {"HeavyWheel", PartKind::HeavyWheel},
                    {"Wing", PartKind::Wing},
-                   {"TiltWing", PartKind::TiltWing},
-                   {"ShapeSwitch", PartKind::ShapeSwitch},
+                   {"Part40", PartKind::Part40},
+                   {"Part41", PartKind::Part41},
                    {"GoalPartB", PartKind::GoalPartB},
                    {"TetherAnchor", PartKind::TetherAnchor},
                    {"Stretch", PartKind::Stretch},
@@ -58,7 +58,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
 
 namespace
 {
-const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "Part21", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "Part29", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "TiltWing", "ShapeSwitch", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
+const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "TiltWing", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "ShapeSwitch", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "Part40", "Part41", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
 }  // namespace
 
 managed::Ref<managed::String> PartKindName(int32_t kind)

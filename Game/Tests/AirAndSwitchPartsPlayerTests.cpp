@@ -499,7 +499,7 @@ TEST_F(AirPartsTest, AWingNeedsAStructuralNeighbourOnlyWhereTheLevelDemandsAConn
     Ref<Game::WingPart> alone = Make<Game::WingPart>(39, 0, 0);
     Ref<Game::WingPart> byPlain = Make<Game::WingPart>(39, 4, 0);
     Make<Game::PlainPartB>(6, 5, 0);
-    Ref<Game::TiltWingPart> byFrame = Make<Game::TiltWingPart>(40, 8, 0);
+    Ref<Game::TiltWingPart> byFrame = Make<Game::TiltWingPart>(21, 8, 0);
     Make<Game::PlainPartA>(5, 8, 1);
     EXPECT_TRUE(alone->IsPlacementValid()) << "the rule is off";
     director->partRuleFlag = true;
@@ -515,7 +515,7 @@ TEST_F(AirPartsTest, AShapeSwitchFlipsItsShapesAndColliderModeAtEachPressOfItsBu
     Ref<SceneObject> on;
     Ref<SceneObject> off;
     Ref<Game::ColliderSetup> setup;
-    Ref<Game::ShapeSwitchPart> part = Make<Game::ShapeSwitchPart>(41, 1, 1, [&](const Ref<SceneObject>& object) {
+    Ref<Game::ShapeSwitchPart> part = Make<Game::ShapeSwitchPart>(29, 1, 1, [&](const Ref<SceneObject>& object) {
         on = Child(object, "OnShape");
         off = Child(object, "OffShape");
         setup = object->AddComponent<Game::ColliderSetup>();
@@ -529,12 +529,12 @@ TEST_F(AirPartsTest, AShapeSwitchFlipsItsShapesAndColliderModeAtEachPressOfItsBu
     ASSERT_EQ(part->colliderSetup.Get(), setup.Get());
     machine->PrepareForRun();
     director->gameState = 6;
-    machine->PressButton(41, 1);
+    machine->PressButton(29, 1);
     EXPECT_TRUE(part->IsOn());
     EXPECT_TRUE(on->get_activeSelf());
     EXPECT_FALSE(off->get_activeSelf());
     EXPECT_EQ(setup->mode, 1);
-    machine->PressButton(41, 1);
+    machine->PressButton(29, 1);
     EXPECT_FALSE(part->IsOn()) << "the second press returns to the first shape";
     EXPECT_FALSE(on->get_activeSelf());
     EXPECT_TRUE(off->get_activeSelf());
