@@ -1,7 +1,8 @@
 // The pulse thrusters, the wings and the switch parts in the player: the thrusters' strokes by
 // their group's power, their shape poses and air resistance; the single-stroke thruster's phases
 // and sounds; the lift curves, the lift at three angles of attack, mirrored and capped; the wing's
-// collider fitting and placement rule; the shape switch and stretch part under their controls.
+// collider fitting and placement rule; the shape switch and stretch part under their controls; the
+// demo's prefabs of these parts, of the force fields and of the falling ornament placed and run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,10 @@
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/ContraptionTypes.h"
+#include "Game/Contraption/FallingOrnament.h"
+#include "Game/Contraption/LevelObjects/ForceField.h"
 #include "Game/Contraption/LiftCurve.h"
+#include "Game/Contraption/PlainTruePart.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/PlainPartB.h"
 #include "Game/Contraption/PulseStroke.h"
@@ -36,6 +40,7 @@
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Physics/SphereCollider.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 
 namespace airpartstests
@@ -158,6 +163,79 @@ protected:
 }  // namespace airpartstests
 
 using namespace airpartstests;
+
+namespace airpartstests
+{
+// The demo prefabs under test, held in the scene.
+class PrefabShelf : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(PrefabShelf, ZelvoEngine::MonoBehaviour)
+public:
+    Ref<managed::List<Ref<SceneObject>>> parts;
+    Ref<SceneObject> field;
+    Ref<SceneObject> bumper;
+    Ref<SceneObject> ornament;
+};
+
+// The demo's prefab file: its materials and prefabs in the level's shared assets, beside the
+// contraption level's shaders, meshes and textures that they use.
+class DemoPrefabsTest : public AirPartsTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string folder = LEVEL_DESCRIPTION;
+        folder = folder.substr(0, folder.find_last_of('/') + 1);
+        const std::string file = folder + "air-and-switch-parts.json";
+        const std::string assets = R"({"jsonItems": ")" + folder + R"(contraption-level.json", "at": "/sharedAssets/0/objects",
+                                       "classes": ["Shader", "Mesh", "Texture2D"]},
+                                      {"jsonItems": ")" + file + R"(", "at": "/materials"})";
+        const std::string prefabs = R"({"jsonItems": ")" + file + R"(", "at": "/prefabs"})";
+        const std::string level =
+            gametest::ScriptObject("Director", "GameplayDirector",
+                                   R"("gameState": 1, "gridMinX": 0, "gridMaxX": 9, "gridRowCount": 6)") +
+            ", " + gametest::ScriptObject("Machine", "Contraption") + ", " +
+            gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") +
+            ", " +
+            gametest::ScriptObject("Shelf", "PrefabShelf",
+                                   R"("parts": {"jsonFile": ")" + file + R"(", "at": "/partPrefabs"},
+                                      "field": {"ref": "forceFieldPrefab"}, "bumper": {"ref": "bumperPrefab"},
+                                      "ornament": {"ref": "fallingOrnamentPrefab"})");
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+            {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SaveFileStoreHost", "SoundPlayer", "PrefabShelf",
+             "PulseThrusterPart", "SinglePulseThrusterPart", "WingPart", "TiltWingPart", "ShapeSwitchPart", "StretchPart",
+             "PlainTruePart", "FallingOrnament", "ForceField", "ColliderSetup"},
+            level, {}, assets, prefabs)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        machine = Find<Game::Contraption>("Machine");
+        director = Find<Game::GameplayDirector>("Director");
+        shelf = Find<PrefabShelf>("Shelf");
+        ASSERT_TRUE(machine && director && shelf);
+        ASSERT_EQ(m_Log.CountContaining("Exception"), 0u) << "the prefabs load without an exception";
+    }
+
+    // The part of the class among the placed clones.
+    template <class T>
+    Ref<T> Placed()
+    {
+        for (int32_t i = 0; i < machine->parts->get_Count(); ++i)
+            if (Ref<T> part = managed::As<T>(machine->parts->get_Item(i)))
+                return part;
+        return nullptr;
+    }
+
+    Ref<PrefabShelf> shelf;
+};
+}  // namespace airpartstests
+
+MANAGED_REGISTER(airpartstests::PrefabShelf, Game::kGameImage, "", "PrefabShelf")
+{
+    MANAGED_FIELD(parts);
+    MANAGED_FIELD(field);
+    MANAGED_FIELD(bumper);
+    MANAGED_FIELD(ornament);
+}
 
 MANAGED_REGISTER(airpartstests::AirSoundBank, Game::kGameImage, "", "AirSoundBank")
 {
@@ -607,4 +685,83 @@ TEST_F(AirPartsTest, AStretchPartClicksAndStretchesItsArmWhileOn)
     EXPECT_EQ(setup->mode, 0);
     RunFrames(20);
     EXPECT_NEAR(arm->get_transform()->get_localScale().x, 0.001f, 1e-4f);
+}
+
+// ---- the demo's prefabs ----
+
+TEST_F(DemoPrefabsTest, EachPartPrefabIsPlacedInARowAndWorksUnderItsButton)
+{
+    ASSERT_EQ(shelf->parts->get_Count(), 7);
+    Make<Game::PlainPartA>(5, 0, 1)->power = 1;
+    for (int32_t i = 0; i < shelf->parts->get_Count(); ++i)
+    {
+        Ref<SceneObject> clone = managed::As<SceneObject>(ZelvoEngine::Object::Instantiate(shelf->parts->get_Item(i).Get()));
+        ASSERT_TRUE(clone);
+        Ref<Game::PartBase> part = clone->GetComponent<Game::PartBase>();
+        ASSERT_TRUE(part) << i;
+        machine->PlacePart(i + 1, 1, part);
+    }
+    Ref<Game::PulseThrusterPart> thruster = Placed<Game::PulseThrusterPart>();
+    Ref<Game::SinglePulseThrusterPart> single = Placed<Game::SinglePulseThrusterPart>();
+    Ref<Game::WingPart> wing = Placed<Game::WingPart>();
+    Ref<Game::TiltWingPart> tilt = Placed<Game::TiltWingPart>();
+    Ref<Game::ShapeSwitchPart> shapeSwitch = Placed<Game::ShapeSwitchPart>();
+    Ref<Game::StretchPart> stretch = Placed<Game::StretchPart>();
+    Ref<Game::PlainTruePart> holdable = Placed<Game::PlainTruePart>();
+    ASSERT_TRUE(thruster && single && wing && tilt && shapeSwitch && stretch && holdable);
+    const std::pair<Ref<Game::PartBase>, int32_t> kinds[] = {{thruster, 35}, {single, 37}, {wing, 39}, {tilt, 21},
+                                                             {shapeSwitch, 29}, {stretch, 44}, {holdable, 31}};
+    for (const auto& [part, kind] : kinds)
+        EXPECT_EQ(part->kind, kind);
+    EXPECT_TRUE(thruster->shape);
+    EXPECT_TRUE(single->strokeShape);
+    EXPECT_TRUE(shapeSwitch->onShape && shapeSwitch->offShape && shapeSwitch->colliderSetup);
+    EXPECT_TRUE(stretch->connector0 && stretch->connector7 && stretch->arm && stretch->colliderSetup);
+    EXPECT_TRUE(holdable->CanBeHeld());
+    Ref<ZelvoEngine::Transform> wingTop = wing->get_transform()->Find(ApText(Game::WingPart::kTopShapeName));
+    ASSERT_TRUE(wingTop);
+    EXPECT_TRUE(wingTop->get_gameObject()->get_activeSelf()) << "a wing in a row joins both sides";
+    EXPECT_TRUE(stretch->connector0->get_activeSelf()) << "the last of the row joins on its left";
+    EXPECT_FALSE(stretch->connector1->get_activeSelf());
+
+    machine->PrepareForRun();
+    director->gameState = 6;
+    RunFrames(1);
+    EXPECT_EQ(wing->curve->points->get_Count(), 13);
+    EXPECT_EQ(tilt->curve->points->get_Count(), 10);
+    machine->PressButton(35, 1);
+    machine->PressButton(37, 1);
+    machine->PressButton(29, 1);
+    machine->PressButton(44, 0);
+    EXPECT_TRUE(thruster->IsOn() && single->IsOn() && shapeSwitch->IsOn() && stretch->IsOn());
+    RunFrames(20);
+    EXPECT_TRUE(thruster->IsOn());
+    EXPECT_FALSE(single->IsOn()) << "its one stroke is over";
+    EXPECT_NEAR(stretch->arm->get_transform()->get_localScale().x, 3, 1e-3f);
+    EXPECT_TRUE(shapeSwitch->onShape->get_activeSelf());
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+}
+
+TEST_F(DemoPrefabsTest, TheFieldPrefabLiftsABodyInsideItAndTheOrnamentPrefabHangsItsBauble)
+{
+    Ref<SceneObject> field = managed::As<SceneObject>(ZelvoEngine::Object::Instantiate(shelf->field.Get()));
+    ASSERT_TRUE(field);
+    field->get_transform()->set_position(Vector3(0, 10, 0));
+    Ref<SceneObject> ball = SceneObject::Create(ApText("Ball"));
+    ball->get_transform()->set_position(Vector3(0, 10, 0));
+    ball->AddComponent<ZelvoEngine::SphereCollider>();
+    Ref<ZelvoEngine::Rigidbody> body = ball->AddComponent<ZelvoEngine::Rigidbody>();
+    body->set_useGravity(false);
+    RunFrames(10);
+    EXPECT_GT(body->get_velocity().y, 0) << "its trigger found the ball and pushes it up";
+    Ref<Game::ForceField> bumper = shelf->bumper->GetComponent<Game::ForceField>();
+    ASSERT_TRUE(bumper);
+    EXPECT_EQ(bumper->kind, Game::ForceField::kBumper);
+
+    Ref<SceneObject> holder = managed::As<SceneObject>(ZelvoEngine::Object::Instantiate(shelf->ornament.Get()));
+    ASSERT_TRUE(holder);
+    RunFrames(1);
+    Ref<Game::FallingOrnament> ornament = holder->GetComponent<Game::FallingOrnament>();
+    ASSERT_TRUE(ornament && ornament->ornament);
+    EXPECT_EQ(ornament->ornament->get_name()->ToUtf8(), "Bauble");
 }
