@@ -161,13 +161,8 @@ bool AtomicFile::SyncFolder()
 {
     if (!m_Sync)
         return true;
-    const std::string folder = FolderOf(m_Path);
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return Fail(FileStep::SyncFolder, errno);
-    const int syncError = ::fsync(descriptor) == 0 ? 0 : errno;
-    ::close(descriptor);
-    return syncError == 0 || Fail(FileStep::SyncFolder, syncError);
+    FileError error;
+    return files::SyncFolderOf(m_Path, error) || Fail(error.step, error.error);
 }
 
 void AtomicFile::Discard()
@@ -206,6 +201,22 @@ bool ReplaceFile(const std::string& path, const void* bytes, size_t size, FileEr
 bool ReplaceFile(const std::string& path, const std::string& bytes, FileError& error, const AtomicFileOptions& options)
 {
     return ReplaceFile(path, bytes.data(), bytes.size(), error, options);
+}
+
+bool SyncFolderOf(const std::string& path, FileError& error)
+{
+    const std::string folder = FolderOf(path);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        error = FileError{FileStep::SyncFolder, errno};
+        return false;
+    }
+    const int syncError = ::fsync(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    if (syncError != 0)
+        error = FileError{FileStep::SyncFolder, syncError};
+    return syncError == 0;
 }
 
 Published PublishFile(const std::string& path, const void* bytes, size_t size, FileError& error,

@@ -80,6 +80,8 @@ bool ReplaceFile(const std::string& path, const void* bytes, size_t size, FileEr
                  const AtomicFileOptions& options = {});
 bool ReplaceFile(const std::string& path, const std::string& bytes, FileError& error,
                  const AtomicFileOptions& options = {});
+// Makes the names in the folder of `path` durable (after a rename or a link into it).
+bool SyncFolderOf(const std::string& path, FileError& error);
 // The file is made with `bytes` only when none is at `path`.
 Published PublishFile(const std::string& path, const void* bytes, size_t size, FileError& error,
                       const AtomicFileOptions& options = {});
