@@ -117,10 +117,7 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBo
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_NE(played.output.find(runs[r].device), std::string::npos) << played.output;
         EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
-        // The OpenGL ES 2.0 run still reports a clear of an incomplete framebuffer while its surface is
-        // made again at the end.
-        if (!runs[r].gles2)
-            ExpectCleanConsole(played.output);
+        ExpectCleanConsole(played.output);
 
         EXPECT_TRUE(std::filesystem::exists(frames + "/frame-000060.png"));
         EXPECT_FALSE(std::filesystem::exists(frames + "/frame-000061.png")) << "it stops after 60 frames";
@@ -896,18 +893,33 @@ TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedback
     EXPECT_EQ(last.iconWidth, 30);
 }
 
+// On each device the demo can draw with: OpenGL ES 3.0, OpenGL ES 2.0 and the Metal device.
 TEST_F(PlayerProgramTest, ThreeHundredHeadlessFramesOfTheContraptionLevelKeepAQuietConsole)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     ExpectCleanConsole(compiled.output);
-    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "300", "--bundle", Bundle()},
-                                         m_Folder.Path(), Environment());
-    ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
-    ExpectCleanConsole(played.output);
-    EXPECT_EQ(played.output.find("GL_EXT_"), std::string::npos) << "the extension list only with --verbose";
+    const struct
+    {
+        const char* switchName;
+        const char* deviceLine;
+    } runs[] = {{nullptr, "Creating OpenGL ES 3.0 graphics device"},
+                {"--gles2", "Creating OpenGLES2.0 graphics device"},
+                {"--metal", "Initializing Metal device caps"}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.deviceLine);
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "300", "--bundle", Bundle()};
+        if (run.switchName != nullptr)
+            arguments.insert(arguments.begin() + 1, run.switchName);
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_NE(played.output.find(run.deviceLine), std::string::npos) << played.output;
+        EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+        ExpectCleanConsole(played.output);
+        EXPECT_EQ(played.output.find("GL_EXT_"), std::string::npos) << "the extension list only with --verbose";
+    }
 }
 
 // A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5
