@@ -17,7 +17,7 @@
 // In GfxDeviceClientTests.cpp: the first line where two transcripts part, or empty.
 std::string FirstDifference(const std::string& expected, const std::string& actual);
 
-namespace
+namespace gfxdeviceclientbatchingtests
 {
 StreamTestDevice* g_BatchTestDevice = nullptr;
 
@@ -187,7 +187,6 @@ protected:
                 {kClientDeviceThreaded, 65536u}, {kClientDeviceThreaded, 8388608u}};
     }
 };
-}
 
 TEST_F(GfxDeviceClientBatchingTest, BatchesDrawTheDirectCallsFromCopiesOfTheCallersData)
 {
@@ -292,3 +291,4 @@ TEST_F(GfxDeviceClientBatchingTest, RefusedBatchCallsAreRefusedAsByTheDeviceItse
         DeleteObject(client, kMemGfxDevice);
     }
 }
+}  // namespace gfxdeviceclientbatchingtests
