@@ -44,8 +44,10 @@
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
-// process that the window backend cannot give back.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// process that the window backend cannot give back; and once a window is destroyed
+// from outside, the X connection library keeps the error replies that the graphics
+// driver's requests about the window got and never freed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libxcb.so\n"; }
 
 namespace
 {
