@@ -619,12 +619,15 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     ASSERT_NO_FATAL_FAILURE(Play(1, kFramesAsked,
                                  {"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
                                   "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"}));
-    const auto asked = [](int x, int y) { return In(x, y, 256, 224, 704, 416) ? Pixel{204, 204, 204} : MainMenu(x, y); };
-    const auto nothingLeftOut = [](int, int) { return false; };
-    EXPECT_EQ(WrongPixels(kAskFrame, MainMenu, nothingLeftOut, 1), 0) << "the main menu before the key";
-    EXPECT_EQ(WrongPixels(kAskFrame + 2, asked, nothingLeftOut, 1), 0) << "the quit question";
-    EXPECT_EQ(WrongPixels(kNoFrame + 2, MainMenu, nothingLeftOut, 1), 0) << "closed by the back key";
-    EXPECT_EQ(WrongPixels(kAskAgainFrame + 2, asked, nothingLeftOut, 1), 0) << "asked again";
+    const auto inPanel = [](int x, int y) { return In(x, y, 256, 224, 704, 416); };
+    const auto asked = [&](int frame) {
+        return OffGolden(frame, "main-menu.png", 1, inPanel) == 0 &&
+               WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !inPanel(x, y); }, 1) == 0;
+    };
+    EXPECT_EQ(OffGolden(kAskFrame, "main-menu.png", 1), 0) << "the main menu before the key";
+    EXPECT_TRUE(asked(kAskFrame + 2)) << "the quit question";
+    EXPECT_EQ(OffGolden(kNoFrame + 2, "main-menu.png", 1), 0) << "closed by the back key";
+    EXPECT_TRUE(asked(kAskAgainFrame + 2)) << "asked again";
     // Return quits after the frame it reaches the game in: no frame is presented after it.
     EXPECT_TRUE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 1)));
     EXPECT_FALSE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 2))) << "the game quit";
