@@ -30,8 +30,7 @@ using ZelvoEngine::Vector3;
 
 Ref<String> StarCountBadge::CountText(int32_t count, int32_t maxCount)
 {
-    // Appended piece by piece: a literal put before a temporary string trips a false -Wrestrict in
-    // the optimised build.
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a text literal plus a temporary.
     std::string text = count < 10 ? kLeadingText : "";
     text += std::to_string(count);
     text += kSeparator;
