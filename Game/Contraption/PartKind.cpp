@@ -49,8 +49,8 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"Part37", PartKind::Part37},
                    {"HeavyWheel", PartKind::HeavyWheel},
                    {"Part39", PartKind::Part39},
-                   {"Part40", PartKind::Part40},
-                   {"Part41", PartKind::Part41},
+                   {"Pusher", PartKind::Pusher},
+                   {"PressingWheel", PartKind::PressingWheel},
                    {"GoalPartB", PartKind::GoalPartB},
                    {"TetherAnchor", PartKind::TetherAnchor},
                    {"Part44", PartKind::Part44},
@@ -58,7 +58,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
 
 namespace
 {
-const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "Part21", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "Part29", "Rope", "Part31", "WidePartA", "Part33", "Part34", "Part35", "GoalPartA", "Part37", "HeavyWheel", "Part39", "Part40", "Part41", "GoalPartB", "TetherAnchor", "Part44", "WidePartB"};
+const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "Part21", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "Part29", "Rope", "Part31", "WidePartA", "Part33", "Part34", "Part35", "GoalPartA", "Part37", "HeavyWheel", "Part39", "Pusher", "PressingWheel", "GoalPartB", "TetherAnchor", "Part44", "WidePartB"};
 }  // namespace
 
 managed::Ref<managed::String> PartKindName(int32_t kind)
