@@ -81,12 +81,15 @@ void PusherPart::FixedUpdate()
     if (!contraption || !contraption->IsRunning())
         return;
     const float d = ZelvoEngine::Time::get_time() - lastFireTime;
+    Ref<ZelvoEngine::Transform> transform = get_transform();
     if (d > kRearmTime)
     {
+        // The last squash step fell short of 1.1 s: the visual springs back the rest of the way.
+        if (pushing)
+            transform->set_localScale(Vector3(1, 1, 1));
         pushing = false;
         return;
     }
-    Ref<ZelvoEngine::Transform> transform = get_transform();
     if (d < kPushTime)
     {
         pushing = true;
