@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/MotorWheelPart.h"
+#include "Game/Contraption/PartKind.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/PropellerLite.h"
 #include "Game/Contraption/PusherPart.h"
@@ -48,6 +50,14 @@ public:
     Ref<ZelvoEngine::AudioSource> loop;
 };
 
+// The demo's part prefabs a test places.
+class DemoPartPrefabs : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(DemoPartPrefabs, ZelvoEngine::MonoBehaviour)
+public:
+    Ref<managed::List<Ref<SceneObject>>> prefabs;
+};
+
 // A level with a director, a contraption, the sound player with every part sound of the library set
 // to one silent loop, the achievement reporter over a recording platform, and a floor on the ground
 // layer whose top is at y = -0.5 and whose friction is `floorFriction`. (Rays miss a box hundreds of
@@ -61,7 +71,9 @@ protected:
         Game::AchievementReporter::instance = nullptr;
     }
 
-    void StartLevel(float floorFriction = 0.6f)
+    // `extra` goes to the level's objects, `assets` and `prefabs` to its shared assets.
+    void StartLevel(float floorFriction = 0.6f, const std::string& extra = "", const std::string& assets = "",
+                    const std::string& prefabs = "")
     {
         Game::AchievementReporter::instance = nullptr;
         const int groundLayer = 8;  // the first user layer: the game's ground layer
@@ -74,15 +86,16 @@ protected:
             ", " + gametest::ScriptObject("Machine", "Contraption") + ", " +
             gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") +
             ", " + gametest::ScriptObject("Reporter", "AchievementReporter") + ", " +
-            gametest::ScriptObject("Bank", "DrivenPartsSoundBank", R"("loop": {"ref": "Loop.source"})") + ", " + floor;
+            gametest::ScriptObject("Bank", "DrivenPartsSoundBank", R"("loop": {"ref": "Loop.source"})") + ", " + floor + extra;
         const std::string material = R"({"class": "PhysicMaterial", "id": "floorMaterial", "fields": {"dynamicFriction": )" +
                                      std::to_string(floorFriction) + R"(, "staticFriction": )" +
                                      std::to_string(floorFriction) + R"(, "frictionCombine": 1}})";
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SaveFileStoreHost", "SoundPlayer",
              "AchievementReporter", "DrivenPartsSoundBank", "PusherPart", "Propeller", "PropellerLite", "SpringPusherPart",
-             "RollingWheelPart", "MotorWheelPart"},
-            level, {}, gametest::SilentClip("Loop.clip", "loop", 1) + ", " + material, gametest::SoundPrefab("Loop"))));
+             "RollingWheelPart", "MotorWheelPart", "DemoPartPrefabs"},
+            level, {}, gametest::SilentClip("Loop.clip", "loop", 1) + ", " + material + assets,
+            gametest::SoundPrefab("Loop") + prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         machine = Find<Game::Contraption>("Machine");
@@ -181,6 +194,69 @@ using namespace drivenpartstests;
 MANAGED_REGISTER(drivenpartstests::DrivenPartsSoundBank, Game::kGameImage, "", "DrivenPartsSoundBank")
 {
     MANAGED_FIELD(loop);
+}
+
+MANAGED_REGISTER(drivenpartstests::DemoPartPrefabs, Game::kGameImage, "", "DemoPartPrefabs")
+{
+    MANAGED_FIELD(prefabs);
+}
+
+// ---- the demo's prefabs ----
+
+TEST_F(DrivenPartsTest, TheDemoLevelsPrefabsOfTheseKindsPlaceAndWorkInARun)
+{
+    const std::string level = LEVEL_DESCRIPTION;
+    const auto taken = [&](const char* list, const char* id) {
+        return std::string(", {\"jsonFile\": \"") + level + "\", \"at\": \"/sharedAssets/0/" + list + "/[id=" + id + "]\"}";
+    };
+    std::string assets;
+    for (const char* id : {"flatShader", "whiteTexture", "quad", "disc", "Engine", "Spoke", "RocketBody", "Wheel", "EngineSmoke"})
+        assets += taken("objects", id);
+    const char* const ids[] = {"propellerPrefab", "smallWheelPrefab", "largeWheelPrefab", "brakingPropellerPrefab",
+                               "springPusherPrefab", "wideWheelPrefab", "heavyWheelPrefab", "pusherPrefab",
+                               "pressingWheelPrefab"};
+    std::string prefabs = taken("gameObjects", "springHeadPrefab");
+    std::string refs;
+    for (const char* id : ids)
+    {
+        prefabs += taken("gameObjects", id);
+        refs += std::string(refs.empty() ? "" : ", ") + "{\"ref\": \"" + id + "\"}";
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        StartLevel(0.6f, ", " + gametest::ScriptObject("Prefabs", "DemoPartPrefabs", "\"prefabs\": [" + refs + "]"), assets, prefabs));
+    Ref<DemoPartPrefabs> list = Find<DemoPartPrefabs>("Prefabs");
+    ASSERT_TRUE(list && list->prefabs);
+    ASSERT_EQ(list->prefabs->get_Count(), 9);
+    // A powered frame row with every part on top of it, each in its own column.
+    for (int32_t x = 0; x < 9; ++x)
+        Frame(x, 0, 0.2f, 20);
+    std::vector<Ref<Game::PartBase>> placed;
+    for (int32_t i = 0; i < 9; ++i)
+    {
+        Ref<SceneObject> clone =
+            managed::As<SceneObject>(ZelvoEngine::Object::Instantiate(list->prefabs->get_Item(i).Get()));
+        ASSERT_TRUE(clone);
+        Ref<Game::PartBase> part = clone->GetComponent<Game::PartBase>();
+        ASSERT_TRUE(part) << ids[i];
+        machine->PlacePart(i, 1, part);
+        placed.push_back(part);
+    }
+    EXPECT_EQ(Game::PartKindName(placed[7]->kind)->ToUtf8(), "Pusher");
+    EXPECT_EQ(Game::PartKindName(placed[8]->kind)->ToUtf8(), "PressingWheel");
+    ASSERT_NO_FATAL_FAILURE(Run(false));
+    RunFrames(10);
+    for (const Ref<Game::PartBase>& part : placed)
+        if (part->CanActivate())
+            machine->PressButton(part->kind, part->GetButtonIndex());
+    RunFrames(5);
+    EXPECT_TRUE(placed[0]->IsOn()) << "propeller";
+    EXPECT_TRUE(placed[3]->IsOn()) << "braking propeller";
+    EXPECT_TRUE(placed[4]->IsOn()) << "spring pusher";
+    EXPECT_TRUE(placed[7]->IsOn()) << "pusher";
+    EXPECT_TRUE(placed[8]->IsOn()) << "pressing wheel";
+    for (int32_t i : {1, 2, 5, 6})
+        EXPECT_GT(managed::Cast<Game::RollingWheelPart>(placed[i])->circumference, 0) << ids[i] << " found its hub";
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
 }
 
 // ---- anchored parts ----
