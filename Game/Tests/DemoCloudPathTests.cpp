@@ -41,8 +41,9 @@ const char* const kBoard = "level_time_Demo3";
 constexpr int64_t kServerTime = 1767220200;
 
 // The first start: the calendar is up over the menu long before the collect tap; the collected
-// day has scrolled away and the close button shows before its tap; then the channel button.
-constexpr int kCollectFrame = 150, kCloseFrame = 320, kChannelFrame = 340, kFirstFrames = 360;
+// day has scrolled away and the close button shows before its tap; then the channel button, and
+// time for the channel to fetch its page (its client works on threads of its own).
+constexpr int kCollectFrame = 150, kCloseFrame = 320, kChannelFrame = 340, kFirstFrames = kChannelFrame + 120;
 // The calendar at twice its own size over the menu: its collect area and close button in window
 // points, and the channel button below the Play button.
 constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 48, kChannelX = 480, kChannelY = 496;
