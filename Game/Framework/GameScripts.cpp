@@ -14,6 +14,15 @@
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
 #include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/PulseThrusterPart.h"
+#include "Game/Contraption/SinglePulseThrusterPart.h"
+#include "Game/Contraption/LiftCurve.h"
+#include "Game/Contraption/WingPart.h"
+#include "Game/Contraption/TiltWingPart.h"
+#include "Game/Contraption/ShapeSwitchPart.h"
+#include "Game/Contraption/StretchPart.h"
+#include "Game/Contraption/PlainTruePart.h"
+#include "Game/Contraption/FallingOrnament.h"
 #include "Game/Contraption/ExplosivePart.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/LauncherBands.h"
@@ -45,6 +54,7 @@
 #include "Game/Contraption/LevelObjects/CollisionEffects.h"
 #include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
 #include "Game/Contraption/LevelObjects/ForceZone.h"
+#include "Game/Contraption/LevelObjects/ForceField.h"
 #include "Game/Contraption/LevelObjects/HingeSnapshot.h"
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
@@ -444,6 +454,16 @@ std::vector<managed::Class*> ContraptionClasses()
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
         RocketPart::StaticClass(),
+        PulseThrusterPart::StaticClass(),
+        SinglePulseThrusterPart::StaticClass(),
+        LiftCurvePoint::StaticClass(),
+        LiftCurve::StaticClass(),
+        WingPart::StaticClass(),
+        TiltWingPart::StaticClass(),
+        ShapeSwitchPart::StaticClass(),
+        StretchPart::StaticClass(),
+        PlainTruePart::StaticClass(),
+        FallingOrnament::StaticClass(),
         ExplosivePart::StaticClass(),
         ExplosionCountCheck::StaticClass(),
         GrapplingHook::StaticClass(),
@@ -530,6 +550,7 @@ std::vector<managed::Class*> LevelClasses()
         PhysicsProp::StaticClass(),
         PartKindVanish::StaticClass(),
         ForceZone::StaticClass(),
+        ForceField::StaticClass(),
         CollisionEffects::StaticClass(),
         ExplosiveCrate::StaticClass(),
         ProximityWaker::StaticClass(),

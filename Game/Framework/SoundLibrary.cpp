@@ -195,10 +195,10 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(slot83);
     MANAGED_FIELD(slot84Reference);
     MANAGED_FIELD(slot84);
-    MANAGED_FIELD(slot85Reference);
-    MANAGED_FIELD(slot85);
-    MANAGED_FIELD(slot86Reference);
-    MANAGED_FIELD(slot86);
+    MANAGED_FIELD(pulseStrokeEndReference);
+    MANAGED_FIELD(pulseStrokeEnd);
+    MANAGED_FIELD(pulseRecoveryEndReference);
+    MANAGED_FIELD(pulseRecoveryEnd);
     MANAGED_FIELD(slot87Reference);
     MANAGED_FIELD(slot87);
     MANAGED_FIELD(starSoundReferences);
@@ -367,8 +367,8 @@ void SoundLibrary::Construct()
     slot82Reference = managed::New<FallbackValueSelector>();
     slot83Reference = managed::New<FallbackValueSelector>();
     slot84Reference = managed::New<FallbackValueSelector>();
-    slot85Reference = managed::New<FallbackValueSelector>();
-    slot86Reference = managed::New<FallbackValueSelector>();
+    pulseStrokeEndReference = managed::New<FallbackValueSelector>();
+    pulseRecoveryEndReference = managed::New<FallbackValueSelector>();
     slot87Reference = managed::New<FallbackValueSelector>();
 }
 
@@ -475,8 +475,8 @@ void SoundLibrary::ResolveAll()
     Resolve(slot82Reference, slot82);
     Resolve(slot83Reference, slot83);
     Resolve(slot84Reference, slot84);
-    Resolve(slot85Reference, slot85);
-    Resolve(slot86Reference, slot86);
+    Resolve(pulseStrokeEndReference, pulseStrokeEnd);
+    Resolve(pulseRecoveryEndReference, pulseRecoveryEnd);
     Resolve(slot87Reference, slot87);
     // The prefabs taken from the sound bundle stay; its file data goes.
     if (slot67Reference)

@@ -232,10 +232,11 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> slot83;
     managed::Ref<FallbackValueSelector> slot84Reference;
     managed::Ref<ZelvoEngine::AudioSource> slot84;
-    managed::Ref<FallbackValueSelector> slot85Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot85;
-    managed::Ref<FallbackValueSelector> slot86Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot86;
+    // A single-pulse thruster's stroke and recovery ending.
+    managed::Ref<FallbackValueSelector> pulseStrokeEndReference;
+    managed::Ref<ZelvoEngine::AudioSource> pulseStrokeEnd;
+    managed::Ref<FallbackValueSelector> pulseRecoveryEndReference;
+    managed::Ref<ZelvoEngine::AudioSource> pulseRecoveryEnd;
     managed::Ref<FallbackValueSelector> slot87Reference;
     managed::Ref<ZelvoEngine::AudioSource> slot87;
     // The level-complete screen's star sounds (one per reveal that sounds, in order) and its
