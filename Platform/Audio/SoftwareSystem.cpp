@@ -23,21 +23,6 @@ SoftwareSystem::SoftwareSystem() = default;
 SoftwareSystem::~SoftwareSystem() { release(); }
 
 // ---- look-ups ----
-SoftwareSystem::SoundRecord* SoftwareSystem::FindSound(Sound handle) { return FindIn(m_Sounds, handle); }
-SoftwareSystem::GroupRecord* SoftwareSystem::FindGroup(ChannelGroup handle) { return FindIn(m_Groups, handle); }
-SoftwareSystem::UnitRecord* SoftwareSystem::FindUnit(DSP handle) { return FindIn(m_Units, handle); }
-SoftwareSystem::ReverbRecord* SoftwareSystem::FindReverb(Reverb handle) { return FindIn(m_Reverbs, handle); }
-
-SoftwareSystem::ChannelRecord* SoftwareSystem::FindChannel(Channel handle)
-{
-    if (handle == 0)
-        return nullptr;
-    const size_t index = HandleIndex(handle);
-    if (index >= m_Channels.size() || !m_Channels[index].live || m_Channels[index].generation != HandleGeneration(handle))
-        return nullptr;
-    return &m_Channels[index];
-}
-
 Channel SoftwareSystem::ChannelHandle(size_t index) const { return MakeHandle(index, m_Channels[index].generation); }
 
 // ---- set-up ----

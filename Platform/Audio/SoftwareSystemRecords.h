@@ -193,6 +193,22 @@ struct SoftwareSystem::ReverbRecord
     std::unique_ptr<ReverbUnit> unit;
 };
 
+// Inline: every call looks its object up, from all the files of the mixer.
+inline SoftwareSystem::SoundRecord* SoftwareSystem::FindSound(Sound handle) { return softwaresystem_detail::FindIn(m_Sounds, handle); }
+inline SoftwareSystem::GroupRecord* SoftwareSystem::FindGroup(ChannelGroup handle) { return softwaresystem_detail::FindIn(m_Groups, handle); }
+inline SoftwareSystem::UnitRecord* SoftwareSystem::FindUnit(DSP handle) { return softwaresystem_detail::FindIn(m_Units, handle); }
+inline SoftwareSystem::ReverbRecord* SoftwareSystem::FindReverb(Reverb handle) { return softwaresystem_detail::FindIn(m_Reverbs, handle); }
+
+inline SoftwareSystem::ChannelRecord* SoftwareSystem::FindChannel(Channel handle)
+{
+    if (handle == 0)
+        return nullptr;
+    const size_t index = softwaresystem_detail::HandleIndex(handle);
+    if (index >= m_Channels.size() || !m_Channels[index].live || m_Channels[index].generation != softwaresystem_detail::HandleGeneration(handle))
+        return nullptr;
+    return &m_Channels[index];
+}
+
 #define LOCK std::lock_guard<std::recursive_mutex> lock(m_Lock)
 // Each call below finds its object under the lock or answers invalid handle.
 #define FIND(Type, var, finder, handle) \
