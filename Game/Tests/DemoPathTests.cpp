@@ -14,10 +14,13 @@
 // credits, and the star-gated set bought with coins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -531,6 +534,44 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network
 // namespace of its own, without interfaces, the same (it needs no network).
+// Without a display scripts/run.sh plays the demo's scripted path from its file: this test's input
+// up to level 1's results screen, in the same fixed steps, ending while the results show.
+TEST(DemoScriptedPathTest, RunShsScriptedPathIsThisTestsInputUpToLevelOnesResults)
+{
+    std::ifstream file(std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args");
+    ASSERT_TRUE(file);
+    std::vector<std::string> input;
+    std::string fixedDelta;
+    long frames = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#')
+            continue;
+        if (word == "-fixedDeltaTime")
+            words >> fixedDelta;
+        else if (word == "--frames")
+            words >> frames;
+        else
+            for (input.push_back(word); words >> word;)
+                input.push_back(word);
+    }
+    const std::vector<std::string> whole = ScriptedInput();
+    std::vector<std::string> levelOne;
+    for (size_t i = 0; i < whole.size() && !(whole[i] == "--tap" && whole[i + 1] == std::to_string(kNextTapFrames[0])); ++i)
+        levelOne.push_back(whole[i]);
+    EXPECT_EQ(input, levelOne);
+
+    const testsupport::TempDirectory folder;
+    const std::vector<std::string> testRun = demoframes::HeadlessRun("player", folder, "bundle", 0, 1);
+    const auto step = std::find(testRun.begin(), testRun.end(), "-fixedDeltaTime");
+    ASSERT_NE(step, testRun.end());
+    EXPECT_EQ(fixedDelta, *(step + 1));
+    EXPECT_GT(frames, kButtonBarFrames[0]);
+    EXPECT_LT(frames, kNextTapFrames[0]);
+}
+
 TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 {
     constexpr int kDefaultFrames = 300;
