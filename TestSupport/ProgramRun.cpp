@@ -84,10 +84,16 @@ std::string StartedProgram::Output() const
 
 ProgramRun StartedProgram::Stop(int signal)
 {
+    if (m_Pid > 0)
+        kill(m_Pid, signal);
+    return Wait();
+}
+
+ProgramRun StartedProgram::Wait()
+{
     ProgramRun run;
     if (m_Pid <= 0)
         return run;
-    kill(m_Pid, signal);
     run.exitCode = WaitForExit(m_Pid);
     m_Pid = -1;
     run.output = Output();

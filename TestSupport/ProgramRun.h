@@ -35,6 +35,8 @@ public:
     std::string Output() const;
     // Sends the signal (when it still runs) and waits for its end.
     ProgramRun Stop(int signal);
+    // Waits for its own end.
+    ProgramRun Wait();
 
 private:
     int m_Pid = -1;

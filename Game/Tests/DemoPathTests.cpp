@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -340,12 +341,32 @@ protected:
     // (its own by default).
     void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1)
     {
-        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
+        ExpectCleanRun(RunProgram(Arguments(run, frames, input, before), m_Folder.Path(), Environment(run, homeRun)));
+    }
+    // A run as Play makes it, started beside the test (its output in a folder of its own); Finish
+    // waits for it and checks it as Play does.
+    std::unique_ptr<testsupport::StartedProgram> StartPlaying(int run, int frames, const std::vector<std::string>& input)
+    {
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        return std::make_unique<testsupport::StartedProgram>(Arguments(run, frames, input, {}), output, Environment(run, -1));
+    }
+    void Finish(testsupport::StartedProgram& program) { ExpectCleanRun(program.Wait()); }
+    std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
+    {
         std::vector<std::string> arguments = before;
         const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        return arguments;
+    }
+    std::vector<std::string> Environment(int run, int homeRun)
+    {
+        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
+        return {"XDG_DATA_HOME=" + home, "HOME=" + home};
+    }
+    void ExpectCleanRun(const ProgramRun& played)
+    {
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -414,6 +435,8 @@ protected:
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
+    // The second run, whose frames are compared with the first one's, plays beside it.
+    const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kFrames, ScriptedInput());
     std::vector<std::string> inputAndMix = ScriptedInput();
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
@@ -510,7 +533,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_LE(bestTime, 10) << "the timed level's best time within its 10 s";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
+    ASSERT_NO_FATAL_FAILURE(Finish(*second));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
     // A second start on the first run's save: the four stars earned open the star-gated set, which

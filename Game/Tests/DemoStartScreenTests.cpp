@@ -170,12 +170,17 @@ protected:
             a.height != b.height)
             return -1;
         int different = 0;
+        const uint8_t* leftBytes = a.rgba.data();
+        const uint8_t* rightBytes = b.rgba.data();
         for (size_t at = 0; at < a.rgba.size(); at += 4)
         {
-            const Rgb left{a.rgba[at], a.rgba[at + 1], a.rgba[at + 2]}, right{b.rgba[at], b.rgba[at + 1], b.rgba[at + 2]};
+            // Most pixels are equal: the clocks' colours are looked at only where they are not.
+            if (leftBytes[at] == rightBytes[at] && leftBytes[at + 1] == rightBytes[at + 1] && leftBytes[at + 2] == rightBytes[at + 2])
+                continue;
+            const Rgb left{leftBytes[at], leftBytes[at + 1], leftBytes[at + 2]}, right{rightBytes[at], rightBytes[at + 1], rightBytes[at + 2]};
             const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kShuttle) ||
                                  ShadeOf(right, kShuttle) || ShadeOf(left, kBanner) || ShadeOf(right, kBanner);
-            if (!(left == right) && !clocked)
+            if (!clocked)
                 ++different;
         }
         return different;
