@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <memory>
+
 #include "TestSupport/TempDirectory.h"
 
 extern char** environ;
@@ -98,6 +100,17 @@ ProgramRun StartedProgram::Wait()
     m_Pid = -1;
     run.output = Output();
     return run;
+}
+
+std::vector<ProgramRun> RunProgramsTogether(const std::vector<ProgramLaunch>& launches)
+{
+    std::vector<std::unique_ptr<StartedProgram>> started;
+    for (const ProgramLaunch& launch : launches)
+        started.push_back(std::make_unique<StartedProgram>(launch.arguments, launch.folder, launch.extraEnvironment));
+    std::vector<ProgramRun> runs;
+    for (const std::unique_ptr<StartedProgram>& program : started)
+        runs.push_back(program->Wait());
+    return runs;
 }
 
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -38,8 +39,6 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 // The bundle of the default run, beside the start screen's description.
-const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
-
 // The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode): the
 // two splashes of 0.6 s each, the second staying until the main menu has loaded.
 constexpr int kSecondSplashFrame = 31;
@@ -333,7 +332,7 @@ class DemoPathTest : public ::testing::Test
 protected:
     void Compile()
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // `frames` frames with the given input (and other switches); `before` goes in front of the
@@ -355,7 +354,7 @@ protected:
     std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
     {
         std::vector<std::string> arguments = before;
-        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
+        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
         return arguments;

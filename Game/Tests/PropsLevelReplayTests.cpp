@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/PropsLevelInput.h"
@@ -151,17 +152,24 @@ protected:
         return image;
     }
 
-    // Compiles the level and plays it twice with the scripted input and the extra taps.
+    // Checks the compiled level and plays it twice side by side with the scripted input and the
+    // extra taps.
     void PlayTwice(int frames, const std::vector<std::vector<std::string>>& extraTaps)
     {
-        const ProgramRun compiled =
-            RunProgram({SCENE_COMPILER_PROGRAM, PROPS_LEVEL_DESCRIPTION, m_Bundle + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("props-level");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        for (int run = 0; run < 2; ++run)
-            ASSERT_NO_FATAL_FAILURE(Play(run, run, frames, extraTaps));
+        const std::vector<ProgramRun> runs =
+            testsupport::RunProgramsTogether({Launch(0, 0, frames, extraTaps), Launch(1, 1, frames, extraTaps)});
+        for (const ProgramRun& played : runs)
+            ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
     }
     // One run of the compiled level with the scripted input, its save in the folder of run `homeRun`.
     void Play(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    {
+        const testsupport::ProgramLaunch launch = Launch(run, homeRun, frames, extraTaps);
+        ExpectCleanRun(RunProgram(launch.arguments, launch.folder, launch.extraEnvironment));
+    }
+    testsupport::ProgramLaunch Launch(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frames), "--png",
                                               m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Bundle,
@@ -173,7 +181,13 @@ protected:
         for (const auto& drag : kDrags)
             arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
         const std::string home = Home(homeRun);
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        // Each run's output in a folder of its own, since two may run at once.
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        return {arguments, output, {"XDG_DATA_HOME=" + home, "HOME=" + home}};
+    }
+    void ExpectCleanRun(const ProgramRun& played)
+    {
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
         // A script's error or warning is printed with the place it came from.
@@ -214,7 +228,7 @@ protected:
     }
 
     testsupport::TempDirectory m_Folder;
-    std::string m_Bundle = m_Folder.File("Props");
+    const std::string m_Bundle = demobundles::Folder("props-level");
 };
 
 TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowTheSameFramesAndPayTheCoinsAndTheBoxOnce)
