@@ -303,13 +303,17 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
 
     ExpectSameFrames(kFrames);
 
-    // The first run's save: the coins and the box found and paid, the box's frame granted.
-    for (const char* coin : {"Coin1", "Coin2", "Coin3"})
-        EXPECT_EQ(Saved(0, std::string("Demo_collectible_") + coin), 2) << coin << " found and paid";
-    EXPECT_EQ(Saved(0, "coins"), 3);
-    EXPECT_EQ(Saved(0, "Demo_collectible_WheelBox"), 2) << "the box found and paid";
-    EXPECT_EQ(Saved(0, "configcounter_PartBoxRewards"), 2);
-    EXPECT_EQ(Saved(0, "Demo_part_" + Game::PartKindName(5)->ToUtf8()), 1) << "the box's frame granted";
+    // Each run's save on its fresh start: the coins and the box found and paid, the box's frame
+    // granted.
+    for (int run = 0; run < 2; ++run)
+    {
+        for (const char* coin : {"Coin1", "Coin2", "Coin3"})
+            EXPECT_EQ(Saved(run, std::string("Demo_collectible_") + coin), 2) << coin << " found and paid, run " << run;
+        EXPECT_EQ(Saved(run, "coins"), 3) << "run " << run;
+        EXPECT_EQ(Saved(run, "Demo_collectible_WheelBox"), 2) << "the box found and paid, run " << run;
+        EXPECT_EQ(Saved(run, "configcounter_PartBoxRewards"), 2) << "run " << run;
+        EXPECT_EQ(Saved(run, "Demo_part_" + Game::PartKindName(5)->ToUtf8()), 1) << "the box's frame granted, run " << run;
+    }
     EXPECT_GT(FramesWithTokens(0, kFrames), 0) << "the box's reward tokens rose";
 
     // A third play over that save.
