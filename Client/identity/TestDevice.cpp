@@ -88,6 +88,11 @@ void start(const std::shared_ptr<TestDevice::Impl>& owner, Identity* identity, c
 
 std::mutex g_formatMutex;
 
+// The device identifier as the first getTestDeviceId took it.
+std::mutex g_keptIdentifierMutex;
+std::string g_keptIdentifier;
+bool g_identifierKept = false;
+
 }
 
 TestDevice::TestDevice(Identity* identity) : m_impl(new Impl(identity)) {}
@@ -112,8 +117,24 @@ void TestDevice::onDeviceResult(const Result*, bool) {}
 
 std::string TestDevice::getTestDeviceId()
 {
-    static const std::string identifier = getDeviceId();
+    std::string identifier;
+    {
+        std::lock_guard<std::mutex> lock(g_keptIdentifierMutex);
+        if (!g_identifierKept)
+        {
+            g_keptIdentifier = getDeviceId();
+            g_identifierKept = true;
+        }
+        identifier = g_keptIdentifier;
+    }
     return testDeviceIdOf(identifier);
+}
+
+void TestDevice::forgetKeptDeviceIdentifier()
+{
+    std::lock_guard<std::mutex> lock(g_keptIdentifierMutex);
+    g_identifierKept = false;
+    g_keptIdentifier.clear();
 }
 
 void TestDevice::logMessage(const std::string& tag, int32_t level, const std::string& message)

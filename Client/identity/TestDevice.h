@@ -32,6 +32,9 @@ public:
 
     // The id of this device's identifier, which is taken once per process.
     static std::string getTestDeviceId();
+    // The next getTestDeviceId takes the device identifier again: for a process that moves to a
+    // new application home with another identifier (each test gets one).
+    static void forgetKeptDeviceIdentifier();
     // Sends the message to the server logger while it is active. Messages
     // from outside (script code) come this way, never as a format.
     static void logMessage(const std::string& tag, int32_t level, const std::string& message);

@@ -171,10 +171,11 @@ DailyRewardState DailyRewardManager::LoadState()
     loaded.windowStart = ReadStored(kWindowStartKey, 0);
     loaded.windowEnd = ReadStored(kWindowEndKey, 0);
     loaded.seed = ToDayIndex(ReadStored(kSeedKey, freshSeed), freshSeed);
-    // A damaged day restarts the calendar at the next time; a pending day can only be the current one.
-    if (loaded.day < 0)
+    // A damaged day (outside 0 .. 30) restarts the calendar at the next time; a pending day can
+    // only be the current one, and only while the calendar has days left.
+    if (loaded.day < 0 || loaded.day > kDayCount)
         loaded.day = kDayCount;
-    if (loaded.pendingDay != -1 && loaded.pendingDay != loaded.day)
+    if (loaded.pendingDay != loaded.day || loaded.day >= kDayCount)
         loaded.pendingDay = -1;
     return loaded;
 }

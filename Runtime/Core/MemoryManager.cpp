@@ -34,7 +34,6 @@ typedef TLSAllocator<StackAllocator> ThreadLocalAllocator;
 constexpr size_t kStaticAreaSize = 32 * 1024;
 alignas(64) unsigned char s_StaticArea[kStaticAreaSize];
 size_t s_StaticAreaUsed = 0;
-MemoryManager* s_Manager = nullptr;
 
 void* PlaceInStaticArea(size_t size, size_t alignment)
 {
@@ -97,10 +96,11 @@ using namespace memorymanager_detail;
 
 MemoryManager& GetMemoryManager()
 {
-    // The first call happens while the process has one thread.
-    if (s_Manager == nullptr)
-        s_Manager = ConstructInStaticArea<MemoryManager>();
-    return *s_Manager;
+    // The first call may come from any thread (a program may start threads before it first
+    // allocates): a local static is built once, under the guard of the language, which allocates
+    // nothing. The static area is used only by this construction and by the set-up that follows.
+    static MemoryManager* const manager = ConstructInStaticArea<MemoryManager>();
+    return *manager;
 }
 
 MemoryManager::MemoryManager()

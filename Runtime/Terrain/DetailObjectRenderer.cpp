@@ -45,9 +45,13 @@ float DetailSquaredDistance(const Vector3f& point, const AABB& box)
     return sum;
 }
 
-int ClampDetailPatch(int value, int last)
+// In double, so that a terrain of almost no size (a huge ratio) or none (NaN) clamps instead of
+// overflowing the conversion.
+int ClampDetailPatch(double value, int last)
 {
-    return std::min(last, std::max(0, value));
+    if (!(value > 0.0))
+        return 0;
+    return value < double(last) ? int(value) : last;
 }
 }  // namespace detailobjectrenderer_detail
 
@@ -194,10 +198,10 @@ void DetailObjectRenderer::Render(Camera& camera, int layer, bool collectDetailP
 
     Transform* transform = static_cast<Transform*>(camera.GetGameObject().QueryTransform());
     const Vector3f cameraPosition = transform->GetPosition() - m_Position;
-    const int cx = int(std::floor(float(P) * cameraPosition.x / m_TerrainSize.x + 0.5f));
-    const int cz = int(std::floor(float(P) * cameraPosition.z / m_TerrainSize.z + 0.5f));
-    const int rx = int(std::ceil(float(P) * detailDistance / m_TerrainSize.x)) + 1;
-    const int rz = int(std::ceil(float(P) * detailDistance / m_TerrainSize.z)) + 1;
+    const double cx = std::floor(float(P) * cameraPosition.x / m_TerrainSize.x + 0.5f);
+    const double cz = std::floor(float(P) * cameraPosition.z / m_TerrainSize.z + 0.5f);
+    const double rx = std::ceil(float(P) * detailDistance / m_TerrainSize.x) + 1.0;
+    const double rz = std::ceil(float(P) * detailDistance / m_TerrainSize.z) + 1.0;
     const int x0 = ClampDetailPatch(cx - rx, P - 1), x1 = ClampDetailPatch(cx + rx, P - 1);
     const int z0 = ClampDetailPatch(cz - rz, P - 1), z1 = ClampDetailPatch(cz + rz, P - 1);
     Plane planes[6];

@@ -256,6 +256,10 @@ bool Heightmap::Validate(const char*& problem) const
         problem = "the heightmap's patch heights do not match its patch count";
     else if (!std::isfinite(m_Scale.x) || !std::isfinite(m_Scale.y) || !std::isfinite(m_Scale.z))
         problem = "the heightmap's scale is not finite";
+    else if (m_Scale.x == 0.0f || m_Scale.z == 0.0f)
+        problem = "the heightmap's scale is 0 across";
+    else if (!std::isfinite(GetSize().x) || !std::isfinite(GetSize().z))
+        problem = "the heightmap's size is not finite";
     else
         return true;
     return false;

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
+#include "Runtime/Terrain/TerrainLoadBudget.h"
 #include "Runtime/Terrain/TerrainManager.h"
 
 namespace terraindata_detail
@@ -90,15 +91,21 @@ void TerrainData::CheckConsistency()
     m_TreeDatabase.RemoveInvalidTrees();
 }
 
-void TerrainData::ValidateAfterRead()
+void TerrainData::ValidateAfterRead(uint64_t storedBytes)
 {
     m_Refused = false;
     const char* problem = nullptr;
     const bool valid = m_Heightmap.Validate(problem) && m_SplatDatabase.ValidateAndRepair(problem) &&
                        m_DetailDatabase.Validate(problem);
-    if (!valid)
+    std::string reason = valid ? std::string() : std::string(problem);
+    if (valid)
+        reason = CheckTerrainLoadBudget(TerrainLoadBytes(m_SplatDatabase.GetSplatCount(),
+                                                         m_SplatDatabase.GetAlphamapResolution(),
+                                                         m_SplatDatabase.GetBaseMapResolution()),
+                                        storedBytes);
+    if (!reason.empty())
     {
-        ErrorStringObject(std::string("Terrain data '") + GetName() + "' is refused: " + problem + ".",
+        ErrorStringObject(std::string("Terrain data '") + GetName() + "' is refused: " + reason + ".",
                           GetInstanceID());
         m_Refused = true;
         m_Heightmap.Clear();

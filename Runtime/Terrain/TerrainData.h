@@ -60,8 +60,9 @@ public:
 private:
     template <class TransferFunction>
     void TransferDatabases(TransferFunction& transfer);
-    // After a read: every size and count the run-time code indexes with is checked.
-    void ValidateAfterRead();
+    // After a read: every size and count the run-time code indexes with is checked, and what the
+    // load would make against the terrain budget for the stored bytes (TerrainLoadBudget.h).
+    void ValidateAfterRead(uint64_t storedBytes);
 
     SplatDatabase m_SplatDatabase;
     TreeDatabase m_TreeDatabase;

@@ -140,9 +140,10 @@ void TerrainData::TransferWrite(BinaryWriteTransfer& transfer)
 
 void TerrainData::TransferRead(BinaryReadTransfer& transfer)
 {
+    const uint64_t storedBytes = transfer.GetCachedReader().GetRemainingBytes();
     TransferName(transfer);
     TransferDatabases(transfer);
-    ValidateAfterRead();
+    ValidateAfterRead(storedBytes);
 }
 
 void TerrainData::TransferRemapPPtrs(RemapPPtrTransfer& transfer)

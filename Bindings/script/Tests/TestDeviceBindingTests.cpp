@@ -26,6 +26,8 @@ using managed::String;
 
 class TestDeviceBinding : public accounttest::AccountGame {
 protected:
+    // Each test has a home of its own, and with it another device identifier.
+    TestDeviceBinding() { svc::TestDevice::forgetKeptDeviceIdentifier(); }
     Ref<Svc::TestDevice::ResultCallback> Recorded(const std::string& name) {
         return Svc::TestDevice::ResultCallback::FromCallable(
             this, [this, name](bool success) { outcomes.add(name + (success ? " ok" : " failed")); });

@@ -304,8 +304,25 @@ TEST_F(DailyRewardTest, ADamagedStoredStateFallsBackWithoutACrash)
     EXPECT_EQ(loaded.pendingDay, -1) << "a pending day other than the current one";
     EXPECT_TRUE(m_Log.Contains("damaged"));
 
-    ProgressStore::SetInt(S(DailyRewardManager::kDayKey), -4, ProgressStore::LocalStore);
-    EXPECT_EQ(DailyRewardManager::LoadState().day, DailyRewardManager::kDayCount) << "restarts at the next time";
+    // Days outside 0 .. 30 restart the calendar at the next time; a pending day is the current one below 30.
+    struct Stored
+    {
+        int32_t day, pendingDay;
+        int32_t loadedDay, loadedPendingDay;
+    };
+    const int32_t last = DailyRewardManager::kDayCount;
+    const Stored cases[] = {{-4, -4, last, -1},         {1767225600, 1767225600, last, -1}, {31, 31, last, -1},
+                            {last, last, last, -1},     {last - 1, last - 1, last - 1, last - 1},
+                            {0, 0, 0, 0},               {7, -1, 7, -1}};
+    for (const Stored& stored : cases)
+    {
+        SCOPED_TRACE(testing::Message() << stored.day << " / " << stored.pendingDay);
+        ProgressStore::SetInt(S(DailyRewardManager::kDayKey), stored.day, ProgressStore::LocalStore);
+        ProgressStore::SetInt(S(DailyRewardManager::kPendingDayKey), stored.pendingDay, ProgressStore::LocalStore);
+        const DailyRewardState read = DailyRewardManager::LoadState();
+        EXPECT_EQ(read.day, stored.loadedDay);
+        EXPECT_EQ(read.pendingDay, stored.loadedPendingDay);
+    }
 }
 
 // --- manager ---

@@ -21,6 +21,19 @@ float estimateRemainingDistance(const float* position, const float* corners, con
     return corridor.count == 1 ? navVdist(position, corridor.target) : dtInfinity();
 }
 
+bool dtIsUsableCrowdVector(const float* vector)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::fabs(vector[axis]) <= kCrowdLargestCoordinate))
+            return false;
+    return true;
+}
+
+bool dtIsUsableCrowdRadius(float radius)
+{
+    return radius >= 0.0f && radius <= kCrowdLargestRadius;
+}
+
 void approachVelocity(float* velocity, const float* target, float maximumChange)
 {
     float change[3];

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Runtime/Navigation/Crowd/dtCrowdMath.h"
 #include "Runtime/Navigation/Crowd/dtCrowdSimulation.h"
 #include "Runtime/Navigation/TileLibrary/NavVector.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
@@ -38,7 +39,7 @@ dtMoveRequest* dtCrowdSimulation::appendMoveRequest(int agent)
 
 bool dtCrowdSimulation::setAgentDestination(int index, dtPolyRef targetRef, const float* targetPosition)
 {
-    if (!isValidAgent(index))
+    if (!isValidAgent(index) || !dtIsUsableCrowdVector(targetPosition))
         return false;
     const int found = findMoveRequest(index);
     dtMoveRequest* request = found >= 0 ? &m_MoveRequests[found] : appendMoveRequest(index);
@@ -59,7 +60,7 @@ bool dtCrowdSimulation::setAgentDestination(int index, dtPolyRef targetRef, cons
 
 bool dtCrowdSimulation::moveAgentDestination(int index, dtPolyRef targetRef, const float* targetPosition)
 {
-    if (!isValidAgent(index))
+    if (!isValidAgent(index) || !dtIsUsableCrowdVector(targetPosition))
         return false;
     const int found = findMoveRequest(index);
     dtMoveRequest* request = found >= 0 ? &m_MoveRequests[found] : appendMoveRequest(index);

@@ -217,6 +217,8 @@ bool dtCrowdSimulation::isValidAgent(int index) const
 bool dtCrowdSimulation::addAgent(const float* position, const dtSimAgentParams& params, int* index)
 {
     *index = -1;
+    if (!dtIsUsableCrowdVector(position) || !dtIsUsableCrowdRadius(params.radius))
+        return false;
     if (m_FreeAgentHead == m_AgentCapacity && !growAgents(m_AgentCapacity == 0 ? 1 : m_AgentCapacity * 2))
         return false;
     const int slot = m_FreeAgentHead;
@@ -275,7 +277,7 @@ void dtCrowdSimulation::removeAgent(int* index)
 
 void dtCrowdSimulation::updateAgentParameters(int index, const dtSimAgentParams& params)
 {
-    if (!isValidAgent(index))
+    if (!isValidAgent(index) || !dtIsUsableCrowdRadius(params.radius))
         return;
     dtSimAgent& agent = m_Agents[index];
     agent.radius = params.radius;
@@ -340,7 +342,7 @@ void dtCrowdSimulation::setLinkTraversalRef(int index, dtPolyRef ref)
 
 void dtCrowdSimulation::warpAgent(int index, const float* position)
 {
-    if (!isValidAgent(index))
+    if (!isValidAgent(index) || !dtIsUsableCrowdVector(position))
         return;
     dtSimAgent& agent = m_Agents[index];
     navVcopy(agent.position, position);
@@ -499,19 +501,19 @@ void dtCrowdSimulation::removeObstacle(int* index)
 
 void dtCrowdSimulation::setObstaclePosition(int index, const float* position)
 {
-    if (index >= 0 && index < m_ObstacleCapacity && m_ObstacleInUse[index] != 0)
+    if (index >= 0 && index < m_ObstacleCapacity && m_ObstacleInUse[index] != 0 && dtIsUsableCrowdVector(position))
         navVcopy(m_Obstacles[index].position, position);
 }
 
 void dtCrowdSimulation::setObstacleVelocity(int index, const float* velocity)
 {
-    if (index >= 0 && index < m_ObstacleCapacity && m_ObstacleInUse[index] != 0)
+    if (index >= 0 && index < m_ObstacleCapacity && m_ObstacleInUse[index] != 0 && dtIsUsableCrowdVector(velocity))
         navVcopy(m_Obstacles[index].velocity, velocity);
 }
 
 void dtCrowdSimulation::setObstacleShape(int index, float radius, float height)
 {
-    if (index < 0 || index >= m_ObstacleCapacity || m_ObstacleInUse[index] == 0)
+    if (index < 0 || index >= m_ObstacleCapacity || m_ObstacleInUse[index] == 0 || !dtIsUsableCrowdRadius(radius))
         return;
     m_Obstacles[index].radius = radius;
     m_Obstacles[index].height = height;

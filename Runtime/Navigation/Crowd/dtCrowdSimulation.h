@@ -8,6 +8,10 @@
 // them are split into up to 16 slices of the active agents that run as job groups (only for 50
 // agents or more on a scheduler with workers), each slice with a query of its own, the main
 // thread waiting for each group. Results never depend on the slicing.
+//
+// Positions, targets, velocities and radii that are not usable (dtCrowdMath.h) are refused where
+// they come in: addAgent and the destination requests answer false, updateAgentParameters, warpAgent
+// and the obstacle setters leave what was there.
 
 #include <cstdint>
 

@@ -165,8 +165,14 @@ void dtCrowdSimulation::rebuildNeighbourGrid()
         const float radius = isAgent ? m_Agents[m_ActiveAgents[k]].radius : m_Obstacles[m_ActiveObstacles[k - agents]].radius;
         const float* velocity =
             isAgent ? m_Agents[m_ActiveAgents[k]].velocity : m_Obstacles[m_ActiveObstacles[k - agents]].velocity;
-        cellWidth = navMaxf(cellWidth, 2.0f * radius + 2.0f * std::fabs(velocity[0]));
-        cellDepth = navMaxf(cellDepth, 2.0f * radius + 2.0f * std::fabs(velocity[2]));
+        // A body the update left at NaN or infinity would make the cells 0 or endless wide.
+        const float width = 2.0f * radius + 2.0f * std::fabs(velocity[0]);
+        const float depth = 2.0f * radius + 2.0f * std::fabs(velocity[2]);
+        if (std::isfinite(width) && std::isfinite(depth))
+        {
+            cellWidth = navMaxf(cellWidth, width);
+            cellDepth = navMaxf(cellDepth, depth);
+        }
     }
     m_Grid->clear(cellWidth, cellDepth);
     for (int k = 0; k < agents; ++k)

@@ -12,6 +12,8 @@ constexpr int kEmptyBoundsMin = 65535;
 constexpr int kEmptyBoundsMax = -65535;
 constexpr float kLowestCell = -32768.0f;
 constexpr float kHighestCell = 32767.0f;
+// Beyond this many cells (and more cells than items) a query reads the items instead.
+constexpr int64_t kMostCellsWalked = 4096;
 
 // Cells are kept as 16-bit values: bodies beyond them share the outermost cell (and NaN the
 // lowest), so that no conversion leaves the range.
@@ -127,6 +129,21 @@ void dtNeighbourGrid::addItem(uint16_t id, const dtGridRect& rect)
         }
 }
 
+int dtNeighbourGrid::itemsInRange(int x0, int z0, int x1, int z1, uint16_t* ids, int maximum) const
+{
+    int count = 0;
+    for (int i = 0; i < m_PoolHead; ++i)
+    {
+        const dtGridItem& item = m_Items[i];
+        if (item.cellX < x0 || item.cellX > x1 || item.cellZ < z0 || item.cellZ > z1 || containsId(ids, count, item.id))
+            continue;
+        ids[count++] = item.id;
+        if (count >= maximum)
+            return maximum;
+    }
+    return count;
+}
+
 int dtNeighbourGrid::queryItems(const dtGridRect& rect, uint16_t* ids, int maximum, int orderFlags) const
 {
     int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
@@ -153,6 +170,11 @@ int dtNeighbourGrid::queryItems(const dtGridRect& rect, uint16_t* ids, int maxim
     }
     if (z1 - z0 + 1 < 1)
         return 0;
+    // Bodies far apart at a tiny cell size make a range of up to 65536 x 65536 cells: one pass
+    // over the items bounds the query (in item order; only such ranges take it).
+    const int64_t cells = int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1);
+    if (cells > kMostCellsWalked && cells > m_PoolHead)
+        return itemsInRange(x0, z0, x1, z1, ids, maximum);
     const bool rowsDown = (orderFlags & kGridOrderDescendingZ) != 0;
     const bool cellsDown = (orderFlags & kGridOrderDescendingX) != 0;
     for (int row = 0; row <= z1 - z0; ++row)

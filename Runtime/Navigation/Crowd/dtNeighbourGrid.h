@@ -1,7 +1,8 @@
 #pragma once
 // A hashed grid over x-z, rebuilt every crowd update from the rectangles each agent and obstacle
 // will sweep in the next two seconds: one item per covered cell, chained per hash bucket, 16-bit
-// ids and links. A full item pool silently stops adding cells.
+// ids and links. A full item pool silently stops adding cells. A query walks at most 4096 cells
+// or the item pool, whichever is more.
 
 #include <cstdint>
 
@@ -45,6 +46,7 @@ private:
     dtNeighbourGrid() = default;
     void cellRange(const dtGridRect& rect, int& x0, int& z0, int& x1, int& z1) const;
     int bucketOf(int x, int z) const;
+    int itemsInRange(int x0, int z0, int x1, int z1, uint16_t* ids, int maximum) const;
 
     float m_InverseWidth = 1.0f;
     float m_InverseDepth = 1.0f;

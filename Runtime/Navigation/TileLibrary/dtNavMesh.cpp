@@ -73,6 +73,10 @@ void dtNavMesh::releaseAll()
 dtQueryStatus dtNavMesh::configure(const dtTileMeshParams& params, int slotCount)
 {
     releaseAll();
+    // Smaller tiles put the cells of one query in the millions.
+    if (!(params.tileWidth >= kSmallestTileSize && params.tileWidth <= kNavFloatMax) ||
+        !(params.tileDepth >= kSmallestTileSize && params.tileDepth <= kNavFloatMax))
+        return kStatusFailed | kDetailBadArgument;
     m_Params = params;
     const bool bitsFit = dtReferenceBits(params.maxTiles, params.maxPolygons, m_TileBits, m_PolyBits, m_SaltBits);
     if (!bitsFit)

@@ -12,6 +12,8 @@
 class dtQueryCallback;
 
 inline constexpr int kMaxTilesPerCell = 32;
+// The smallest tile width and depth a mesh takes, in metres.
+inline constexpr float kSmallestTileSize = 0.01f;
 // Direction argument of the linking operations meaning "any side" (tiles of the same cell).
 inline constexpr int kNoDirection = -1;
 
@@ -23,7 +25,8 @@ public:
     dtNavMesh(const dtNavMesh&) = delete;
     dtNavMesh& operator=(const dtNavMesh&) = delete;
 
-    // Sets the grid, slotCount empty slots (salt 1) and the reference fields.
+    // Sets the grid, slotCount empty slots (salt 1) and the reference fields; tile sizes below
+    // kSmallestTileSize or not finite are refused.
     dtQueryStatus configure(const dtTileMeshParams& params, int slotCount);
     // Configures from a tile set and inserts its tiles into their stored slots (copies of the blocks).
     dtQueryStatus loadTileSet(const uint8_t* set, int size);
@@ -116,6 +119,16 @@ public:
     void detachLinksTo(dtMeshTile* tile, const dtMeshTile* target);
 
 private:
+    // A cell in the order the box queries visit cells: rows, then columns.
+    struct TileCell
+    {
+        int y, x;
+        bool operator<(const TileCell& other) const { return y != other.y ? y < other.y : x < other.x; }
+        bool operator==(const TileCell& other) const { return y == other.y && x == other.x; }
+    };
+
+    dtQueryStatus collectPolygonsOfTileCells(int minX, int minY, int maxX, int maxY, const float* centre,
+                                             const float* halfExtents, dtQueryCallback* callback) const;
     void releaseAll();
     void advanceChangeCounter();
     uint32_t lookupIndex(int cellX, int cellY) const;

@@ -1,4 +1,7 @@
 // Box queries over the polygons of the mesh, and the nearest point of a tile's polygon.
+#include <algorithm>
+
+#include "Runtime/Navigation/TileLibrary/NavMemory.h"
 #include "Runtime/Navigation/TileLibrary/NavGeometry.h"
 #include "Runtime/Navigation/TileLibrary/NavVector.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
@@ -7,6 +10,7 @@
 namespace dtnavmeshpolygons_detail
 {
 constexpr int kBatchSize = 32;
+constexpr int64_t kMostCellsWalked = 4096;
 
 // Hands polygons to the callback 32 at a time.
 class PolygonBatch
@@ -153,7 +157,14 @@ dtQueryStatus dtNavMesh::collectPolygons(const float* centre, const float* halfE
     minY = navMaxi(minY, m_MinCellY);
     maxX = navMini(maxX, m_MaxCellX);
     maxY = navMini(maxY, m_MaxCellY);
+    if (minX > maxX || minY > maxY)
+        return kStatusSucceeded;
     const dtMeshTile* tiles[kMaxTilesPerCell];
+    // Tiles far apart (or tiny tiles) span millions of cells: past a few thousand cells, and more
+    // cells than tiles, only the cells that hold a tile are visited, in the same order.
+    const int64_t cells = (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
+    if (cells > kMostCellsWalked && cells > int64_t(m_TileCount))
+        return collectPolygonsOfTileCells(minX, minY, maxX, maxY, centre, halfExtents, callback);
     for (int64_t y = minY; y <= maxY; ++y)
         for (int64_t x = minX; x <= maxX; ++x)
         {
@@ -161,6 +172,32 @@ dtQueryStatus dtNavMesh::collectPolygons(const float* centre, const float* halfE
             for (int i = 0; i < count; ++i)
                 collectTilePolygons(tiles[i], centre, halfExtents, callback);
         }
+    return kStatusSucceeded;
+}
+
+dtQueryStatus dtNavMesh::collectPolygonsOfTileCells(int minX, int minY, int maxX, int maxY, const float* centre,
+                                                    const float* halfExtents, dtQueryCallback* callback) const
+{
+    auto* cells = static_cast<TileCell*>(navAllocate(sizeof(TileCell) * size_t(navMaxi(m_TileCount, 1))));
+    if (cells == nullptr)
+        return kStatusFailed | kDetailNoMemory;
+    int cellCount = 0;
+    for (int i = 0; i < m_SlotCount && cellCount < m_TileCount; ++i)
+    {
+        const NavMeshTileHeader* header = m_Slots[i].header;
+        if (header != nullptr && header->x >= minX && header->x <= maxX && header->y >= minY && header->y <= maxY)
+            cells[cellCount++] = TileCell{header->y, header->x};
+    }
+    std::sort(cells, cells + cellCount);
+    const int distinct = int(std::unique(cells, cells + cellCount) - cells);
+    const dtMeshTile* tiles[kMaxTilesPerCell];
+    for (int c = 0; c < distinct; ++c)
+    {
+        const int count = tilesInCell(cells[c].x, cells[c].y, tiles, kMaxTilesPerCell);
+        for (int i = 0; i < count; ++i)
+            collectTilePolygons(tiles[i], centre, halfExtents, callback);
+    }
+    navFree(cells);
     return kStatusSucceeded;
 }
 

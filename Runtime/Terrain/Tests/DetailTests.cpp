@@ -158,6 +158,18 @@ TEST_F(DetailTest, TheRendererDrawsVisiblePatchesAndForgetsUnvisitedOnes)
     none.Render(camera, 0, true, 12, 1.0f);
     EXPECT_EQ(none.GetFrameCount(), 1) << "no patches: the frame still counts";
 }
+TEST_F(DetailTest, ATerrainOfAlmostNoWidthHasEveryColumnWithinTheDetailDistance)
+{
+    Fill(0, 1);
+    Fill(3, 1);
+    // 32 samples of 1e-30: the camera lies some 1e30 patches away across.
+    SetHeightmap(*data, MakeHeightmap(1, HeightShape::kRamp, 0, 16000, Vector3f(1e-30f, 4, 1)));
+    DetailObjectRenderer renderer(data->GetInstanceID(), Vector3f(), -1);
+    Camera& camera = MakeCamera(Vector3f(8, 5, 8), Vector3f(90, 0, 0));
+    renderer.Render(camera, 0, true, 12, 1.0f);
+    EXPECT_EQ(renderer.GetFrameCount(), 1);
+    EXPECT_EQ(renderer.GetPatches(kDetailMeshGrass).size(), 2u);
+}
 // Twice the screen area of the patch mesh's triangles, in clip units, seen by the camera.
 float ProjectedArea(Mesh& mesh, Camera& camera)
 {

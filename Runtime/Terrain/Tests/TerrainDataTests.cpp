@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainLoadBudget.h"
 #include "Runtime/Terrain/Tests/TerrainTestEnvironment.h"
 #include "TestSupport/Terrain/TerrainObjects.h"
 
@@ -263,6 +264,72 @@ TEST_F(TerrainDataTest, SplatsPastTheLastPassAreDroppedAndShortAlphaListsGrow)
     EXPECT_EQ(read.GetSplatDatabase().GetSplatCount(), 128);
     EXPECT_EQ(read.GetSplatDatabase().GetAlphaTextures().size(), 32u);
     EXPECT_TRUE(log.Contains("only the first 128 are kept"));
+}
+TEST_F(TerrainDataTest, HeightmapScalesWithoutWidthOrBeyondTheFloatsAreRefused)
+{
+    const Vector3f scales[] = {{0, 10, 1}, {1, 10, 0}, {-0.0f, 10, 1}, {3e38f, 10, 1}, {1, 10, 3e38f}};
+    for (const Vector3f& scale : scales)
+    {
+        SCOPED_TRACE(testing::Message() << scale.x << ", " << scale.z);
+        TerrainData& data = *MakeData(0);
+        SetHeightmap(data, MakeHeightmap(0, HeightShape::kRamp, 0, 20000, scale));
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(data, bytes, 0));
+        TerrainData& read = *Keep(static_cast<TerrainData*>(
+            Object::CreateByClassID(kTerrainDataClassID, 0, kMemTerrain, kCreateObjectDefault)));
+        log.Clear();
+        ReadObjectFromVector(read, bytes, 0);
+        EXPECT_TRUE(read.WasRefused());
+        EXPECT_TRUE(log.Contains("the heightmap's s"));
+    }
+}
+
+TEST_F(TerrainDataTest, SplatMapsPastTheTerrainBudgetAreRefusedBeforeTheyAreMade)
+{
+    struct Case
+    {
+        const char* what;
+        int levels, splats, alphaResolution, baseResolution;
+        const char* refusal;  // null: loads
+    };
+    const Case cases[] = {
+        // A few kilobytes asking for 2.1 GB of alpha maps, weights and base map.
+        {"the most splats at the largest maps", 0, 128, 2048, 2048, "more than the largest terrain allowed"},
+        {"sixteen splats at 2048 texels over a small heightmap", 0, 16, 2048, 1024, "bytes of terrain data may make"},
+        {"the same over a heightmap of 257 x 257", 4, 16, 2048, 1024, nullptr},
+        {"the most splats at the default maps", 0, 128, 512, 512, nullptr},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        TerrainData& data = *MakeData(test.levels);
+        data.GetSplatDatabase().GetSplatPrototypes().resize(size_t(test.splats));
+        data.GetSplatDatabase().SetAlphamapResolution(test.alphaResolution);
+        data.GetSplatDatabase().SetBaseMapResolution(test.baseResolution);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(data, bytes, 0));
+        TerrainData& read = *Keep(static_cast<TerrainData*>(
+            Object::CreateByClassID(kTerrainDataClassID, 0, kMemTerrain, kCreateObjectDefault)));
+        log.Clear();
+        ReadObjectFromVector(read, bytes, 0);
+        EXPECT_EQ(read.WasRefused(), test.refusal != nullptr);
+        if (test.refusal != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(test.refusal));
+            EXPECT_EQ(read.GetSplatDatabase().GetSplatCount(), 0);
+        }
+    }
+
+    // The setting: a lower limit refuses what the default takes.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*MakeData(0), bytes, 0));
+    const uint64_t largest = GetLargestTerrainLoadBytes();
+    SetLargestTerrainLoadBytes(1024);
+    TerrainData& read = *Keep(static_cast<TerrainData*>(
+        Object::CreateByClassID(kTerrainDataClassID, 0, kMemTerrain, kCreateObjectDefault)));
+    ReadObjectFromVector(read, bytes, 0);
+    SetLargestTerrainLoadBytes(largest);
+    EXPECT_TRUE(read.WasRefused());
 }
 }  // namespace
 }  // namespace terraintest

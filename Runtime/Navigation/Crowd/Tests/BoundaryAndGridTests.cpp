@@ -126,4 +126,17 @@ TEST(NeighbourGridTest, TheSweptRectangleCoversTwoSecondsOfMotionAndTheRadius)
     EXPECT_EQ(rect.minZ, 1.5f);
     EXPECT_EQ(rect.maxZ, 3.5f);
 }
+TEST(NeighbourGridTest, ARangeOfMoreCellsThanItemsIsReadFromTheItems)
+{
+    GridPtr grid(dtNeighbourGrid::create());
+    ASSERT_TRUE(grid->init(16));
+    // Cells so small that bodies around the origin lie 65536 cells apart on both axes.
+    grid->clear(1e-30f, 1e-30f);
+    grid->addItem(1, {-1.0f, -1.0f, -1.0f, -1.0f});
+    grid->addItem(2, {1.0f, 1.0f, 1.0f, 1.0f});
+    grid->addItem(3, {1.0f, -1.0f, 1.0f, -1.0f});
+    EXPECT_EQ(Query(*grid, {-1.0f, -1.0f, 1.0f, 1.0f}), (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(Query(*grid, {-1.0f, -1.0f, 1.0f, 1.0f}, 2), (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(Query(*grid, {0.5f, -1.0f, 1.0f, 1.0f}), (std::vector<uint16_t>{2, 3}));
+}
 }  // namespace boundaryandgridtests

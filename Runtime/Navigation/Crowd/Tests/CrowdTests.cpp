@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Navigation/Crowd/Tests/CrowdTestSupport.h"
+#include "Runtime/Navigation/Crowd/dtCrowdMath.h"
 
 using namespace crowdtest;
 
@@ -417,5 +419,70 @@ TEST(CrowdTest, ObstacleSlotsStartZeroedWhenReusedAndAvoidanceTypesAboveFourTake
     params.avoidanceType = 200;
     const int agent = f.Add(1.5f, 1.5f, params);
     EXPECT_EQ(f.Agent(agent).avoidanceType, 4);
+}
+TEST(CrowdTest, UnusablePositionsRadiiAndTargetsAreRefusedWhereTheyComeIn)
+{
+    CrowdFixture f(Floor(10, 1));
+    const int agent = f.Add(2.0f, 2.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float badValues[] = {nan, inf, -inf, 2.0e7f};
+    for (float bad : badValues)
+    {
+        SCOPED_TRACE(bad);
+        const float position[3] = {2.0f, 0.0f, bad};
+        int index = -1;
+        EXPECT_FALSE(f.crowd.addAgent(position, Params(), &index));
+        EXPECT_EQ(index, -1);
+        f.crowd.warpAgent(agent, position);
+        EXPECT_EQ(f.Agent(agent).position[2], 2.0f);
+        EXPECT_FALSE(f.crowd.setAgentDestination(agent, f.mesh.nearest(5, 0, 5), position));
+        EXPECT_FALSE(f.crowd.moveAgentDestination(agent, f.mesh.nearest(5, 0, 5), position));
+        EXPECT_EQ(f.crowd.moveRequestCount(), 0);
+    }
+    const float badRadii[] = {nan, inf, -0.5f, 1.76e25f};
+    for (float bad : badRadii)
+    {
+        SCOPED_TRACE(bad);
+        dtSimAgentParams params = Params();
+        params.radius = bad;
+        const float position[3] = {3.0f, 0.0f, 3.0f};
+        int index = -1;
+        EXPECT_FALSE(f.crowd.addAgent(position, params, &index));
+        f.crowd.updateAgentParameters(agent, params);
+        EXPECT_EQ(f.Agent(agent).radius, 0.5f);
+    }
+    int obstacle = -1;
+    ASSERT_TRUE(f.crowd.addObstacle(&obstacle));
+    const float unusable[3] = {nan, 0.0f, 1.0f};
+    f.crowd.setObstaclePosition(obstacle, unusable);
+    f.crowd.setObstacleVelocity(obstacle, unusable);
+    f.crowd.setObstacleShape(obstacle, 1.76e25f, 1.0f);
+    EXPECT_EQ(f.crowd.getObstacle(obstacle)->position[0], 0.0f);
+    EXPECT_EQ(f.crowd.getObstacle(obstacle)->velocity[0], 0.0f);
+    EXPECT_EQ(f.crowd.getObstacle(obstacle)->radius, 0.0f);
+
+    dtSimAgentParams largest = Params();
+    largest.radius = kCrowdLargestRadius;
+    f.crowd.updateAgentParameters(agent, largest);
+    EXPECT_EQ(f.Agent(agent).radius, kCrowdLargestRadius) << "the bounds themselves are usable";
+}
+
+TEST(CrowdTest, AnAgentLeftAtNaNBesideAStillPointAgentDoesNotShrinkTheNeighbourCellsToNothing)
+{
+    CrowdFixture f(Floor(10, 1));
+    const int walker = f.Add(0.2f, 0.2f);
+    const int lost = f.Add(5.0f, 5.0f);
+    const int point = f.Add(0.6f, 0.3f);
+    dtSimAgentParams params = Params();
+    params.radius = 0.0f;
+    f.crowd.updateAgentParameters(point, params);
+    // What an update can leave behind: an agent at NaN. Taken into the cell size in slot order,
+    // NaN followed by the point's 0 made the cells 0 wide, and the walker's rectangle around the
+    // origin covered 65536 x 65536 of them.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int axis = 0; axis < 3; ++axis)
+        f.Edit(lost).position[axis] = f.Edit(lost).velocity[axis] = nan;
+    f.Update();
+    EXPECT_GE(f.Agent(walker).neighbourCount, 1);
 }
 }  // namespace crowdtests

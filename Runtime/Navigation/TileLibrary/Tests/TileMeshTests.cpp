@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "Runtime/Navigation/TileLibrary/Tests/TileLibraryTestMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtQueryCallback.h"
 
@@ -239,5 +243,49 @@ TEST(TileMeshTest, ReloadingATileFromTheSetPutsItBackInItsSlotUnderANewSalt)
     damaged[secondBlock + offsetof(NavMeshTileHeader, quantFactor) + 2] = 0xC0;
     EXPECT_TRUE(dtStatusFailed(m.reloadTileFromSet(damaged.data(), int(damaged.size()), 1)));
     EXPECT_EQ(mesh.nearest(15, 0, 5), mesh.ref(1, 0));
+}
+TEST(TileMeshTest, TilesFarApartAreSearchedCellByOccupiedCellInRowOrder)
+{
+    struct TileRecorder : dtQueryCallback
+    {
+        std::vector<std::pair<int, int>> cells;
+        void process(const dtMeshTile* tile, const dtTilePolygon* const*, const dtPolyRef*, int) override
+        {
+            cells.emplace_back(tile->header->x, tile->header->y);
+        }
+    };
+    // Between the corners lie 16 million by 16 million empty cells.
+    const int far = 16000000;
+    navtiles::TileSet set;
+    set.tiles.push_back(GridTile(0, 0, 1, 1, 10.0f));
+    set.tiles.push_back(GridTile(-far, 0, 1, 1, 10.0f));
+    set.tiles.push_back(GridTile(-far, -far, 1, 1, 10.0f));
+    TestMesh mesh(set);
+    ASSERT_EQ(mesh.status(), kStatusSucceeded);
+    const float centre[3] = {0, 0, 0}, extents[3] = {2e9f, 1, 2e9f};
+    TileRecorder recorder;
+    EXPECT_EQ(mesh.mesh().collectPolygons(centre, extents, &recorder), kStatusSucceeded);
+    EXPECT_EQ(recorder.cells, (std::vector<std::pair<int, int>>{{-far, -far}, {-far, 0}, {0, 0}}));
+    EXPECT_NE(mesh.nearest(5, 0, 5), 0u);
+}
+
+TEST(TileMeshTest, TileSizesBelowTheSmallestOrNotFiniteAreRefusedAtLoad)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float refused[] = {1.9e-33f, 0.0f, -10.0f, 0.005f, nan, inf};
+    for (float size : refused)
+        for (bool width : {true, false})
+        {
+            navtiles::TileSet set = OneTileSet(GridTile(0, 0, 1, 1, 0.01f, 0.01f));
+            (width ? set.tileWidth : set.tileDepth) = size;
+            TestMesh mesh(set);
+            EXPECT_EQ(mesh.status(), kStatusFailed | kDetailBadArgument) << size << (width ? " wide" : " deep");
+            EXPECT_EQ(mesh.mesh().tileCount(), 0);
+        }
+    navtiles::TileSet smallest = OneTileSet(GridTile(0, 0, 1, 1, 0.01f, 0.01f));
+    smallest.tileWidth = smallest.tileDepth = kSmallestTileSize;
+    TestMesh mesh(smallest);
+    EXPECT_EQ(mesh.status(), kStatusSucceeded);
+    EXPECT_NE(mesh.nearest(0.005f, 0, 0.005f), 0u);
 }
 }  // namespace tilemeshtests
