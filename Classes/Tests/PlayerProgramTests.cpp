@@ -420,10 +420,12 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
     }
 }
 
+// Empty for a file that cannot be read.
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    testsupport::ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 TEST_F(PlayerProgramTest, TheDemosSparksRepeatByteForByteAndStayInsideTheirBounds)
