@@ -83,3 +83,15 @@ inline constexpr const char* kCritterTargetTag = "CritterTarget";
 // The feeding game character's mouth trigger.
 inline constexpr const char* kFeedMouthTag = "FeedMouth";
 }  // namespace Game
+
+namespace Game
+{
+// A tethered lift part pops on touching an object of this tag.
+inline constexpr const char* kLiftPopTag = "LiftPop";
+}  // namespace Game
+
+namespace Game
+{
+// Balloons that hang on nothing, or were let go, fly on this layer.
+inline constexpr const char* kFreeBalloonLayer = "FreeBalloon";
+}  // namespace Game
