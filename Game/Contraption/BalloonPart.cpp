@@ -113,8 +113,13 @@ void BalloonPart::SplitOff()
         return;
     clone->get_transform()->set_position(get_transform()->get_position());
     Ref<BalloonPart> balloon = clone->GetComponent<BalloonPart>();
-    if (balloon)
-        balloon->balloonCount = balloonCount - 1;
+    if (!balloon)
+        return;
+    // The cell is not copied with the object; the clone hangs from the same cell.
+    balloon->gridX = gridX;
+    balloon->gridY = gridY;
+    balloon->rotation = rotation;
+    balloon->balloonCount = balloonCount - 1;
     if (contraption)
     {
         // The run's preparation reaches the appended balloon, which hangs itself up in turn.

@@ -23,6 +23,7 @@ MANAGED_REGISTER(Game::RopePart, Game::kGameImage, "", "RopePart")
     MANAGED_FIELD(cutIndex).Private();
     MANAGED_FIELD(linePoints).Private().NotSerialized();
     MANAGED_FIELD(tension).Private();
+    MANAGED_NATIVE_FIELD(m_Bodies);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(FixedUpdate);
     MANAGED_METHOD(Build);

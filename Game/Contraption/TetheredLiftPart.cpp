@@ -35,6 +35,7 @@ MANAGED_REGISTER(Game::TetheredLiftPart, Game::kGameImage, "", "TetheredLiftPart
     MANAGED_FIELD(tieLost).Private();
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(FixedUpdate);
+    MANAGED_METHOD(OnCollisionEnter).Virtual();
     MANAGED_METHOD(SetTetherShare);
     MANAGED_METHOD(Pop);
     MANAGED_METHOD(LiftForceAt);
@@ -126,8 +127,13 @@ void TetheredLiftPart::SplitStack()
         return;
     clone->get_transform()->set_position(get_transform()->get_position());
     Ref<TetheredLiftPart> lift = clone->GetComponent<TetheredLiftPart>();
-    if (lift)
-        lift->stackCount = stackCount - 1;
+    if (!lift)
+        return;
+    // The cell is not copied with the object; the clone ties from the same cell.
+    lift->gridX = gridX;
+    lift->gridY = gridY;
+    lift->rotation = rotation;
+    lift->stackCount = stackCount - 1;
     if (contraption)
     {
         // The run's preparation reaches the appended lift and ties it in turn.

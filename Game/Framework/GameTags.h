@@ -40,10 +40,12 @@ inline constexpr const char* kIgnoredProxyLayerB = "Decoration";
 inline constexpr const char* kIgnoredTouchLayer = "IgnoreTouch";
 inline constexpr const char* kHeldCoreLayer = "HeldCore";
 inline constexpr const char* kFixedPropLayer = "FixedProp";
+// Balloons that hang on nothing, or were let go, fly on this layer.
+inline constexpr const char* kFreeBalloonLayer = "FreeBalloon";
 inline constexpr const char* kGameLayers[] = {kGroundLayer,        kPartLayer,          kAltPartLayer,
                                               kProxyLayer,         kSpecialSurfaceLayer, kIgnoredProxyLayerA,
                                               kIgnoredProxyLayerB, kIgnoredTouchLayer,   kHeldCoreLayer,
-                                              kFixedPropLayer};
+                                              kFixedPropLayer,     kFreeBalloonLayer};
 }  // namespace Game
 
 namespace Game
@@ -88,10 +90,4 @@ namespace Game
 {
 // A tethered lift part pops on touching an object of this tag.
 inline constexpr const char* kLiftPopTag = "LiftPop";
-}  // namespace Game
-
-namespace Game
-{
-// Balloons that hang on nothing, or were let go, fly on this layer.
-inline constexpr const char* kFreeBalloonLayer = "FreeBalloon";
 }  // namespace Game
