@@ -24,6 +24,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
   # the login views' faces (Open Sans regular and condensed bold)
   fonts-open-sans
+  # the demo's SVG drawings, rasterised into its sprite atlas when the demo is compiled
+  librsvg2-dev
   # xz's liblzma: only the LZMA decode benchmark measures against it
   liblzma-dev
   # ASTC texture decoding (and the encoder that makes the test images)

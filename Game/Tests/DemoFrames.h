@@ -1,7 +1,12 @@
 #pragma once
 // For the tests that play a demo level in the player program and read its frames back: a frame's
-// file in a run's folder and the colour of one of its pixels.
+// file in a run's folder, the colour of one of its pixels, and the golden frames of the drawn
+// screens (PNG files under Game/Tests/Data/Golden) to compare whole frames with.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,53 @@ inline Pixel At(const testsupport::DecodedPNG& image, int x, int y)
 {
     const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+// A golden frame of the tests' data, found from the demo's folder beside it.
+inline std::string GoldenFrame(const std::string& demoFile, const std::string& name)
+{
+    return (std::filesystem::path(demoFile).parent_path() / "../../Game/Tests/Data/Golden" / name).lexically_normal().string();
+}
+
+// Pixels of the image that differ from the golden frame by more than `tolerance` in a channel (the
+// rasteriser may round a drawn edge one step apart), outside the areas left out; -1 when the sizes
+// differ.
+inline int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsupport::DecodedPNG& golden, int tolerance,
+                           const std::function<bool(int, int)>& leftOut = nullptr)
+{
+    if (image.width != golden.width || image.height != golden.height)
+        return -1;
+    int off = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            if (leftOut && leftOut(x, y))
+                continue;
+            const Pixel a = At(image, x, y), b = At(golden, x, y);
+            off += std::abs(a.r - b.r) > tolerance || std::abs(a.g - b.g) > tolerance || std::abs(a.b - b.b) > tolerance;
+        }
+    return off;
+}
+
+// The rows and columns within the rectangle (x0, y0)-(x1, y1) holding a pixel unlike the background,
+// as the ink's box; all -1 when there is none.
+struct InkBox
+{
+    int left = -1, top = -1, right = -1, bottom = -1;
+    int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+inline InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel background)
+{
+    InkBox box;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!(At(image, x, y) == background))
+            {
+                if (box.top < 0)
+                    box = {x, y, x, y};
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x), box.bottom = y;
+            }
+    return box;
 }
 
 // The PNG file the player wrote for that frame of run `run` ("frames<run>" in the folder).

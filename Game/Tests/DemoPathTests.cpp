@@ -4,8 +4,9 @@
 // fresh save, the story strip before it; then each of the episode's three levels built and driven
 // to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
 // on the results screen of the first two and, on the third (the episode's last regular level), the
-// button back to the grid. Each screen shows at its frame; the splashes, the main menu, the carousel
-// at rest and the grid after the levels are the images worked out by hand; the save file holds the
+// button back to the grid. Each screen shows at its frame; the splashes, the carousel at rest and
+// the grid after the levels are the images worked out by hand (the splashes' words left out and
+// looked for), the drawn main menu its golden frame; the save file holds the
 // three completions, with one star each but two for the third, the timed level finished within its
 // limit, the two runs present the same frames, and a third start on the first run's save opens the
 // star-gated set with the stars, shows the same grid and skips the story. Beside it: the default run
@@ -105,7 +106,11 @@ std::vector<std::string> ScriptedInput()
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
 // The splashes by hand: the first a light ground (40 x 24, over the whole view) with a 6 x 6 mark
-// in the middle, the second a dark ground with a 12 x 2 bar 3 units below the middle.
+// in the middle and the maker's line 5 units below it, the second a dark ground with the game's
+// title 2 units above the middle and a 12 x 2 bar 3 units below it. The words are left out of the
+// images and looked for in their boxes.
+bool FirstSplashWords(int x, int y) { return In(x, y, 300, 450, 660, 510); }
+bool SecondSplashWords(int x, int y) { return In(x, y, 180, 215, 780, 300); }
 Pixel FirstSplash(int x, int y)
 {
     if (In(x, y, 384, 224, 576, 416))
@@ -119,18 +124,12 @@ Pixel SecondSplash(int x, int y)
     return {0, 51, 102};
 }
 
-// The main menu by hand: its title bar (16 x 3 at (0, 5)), its Play button (6 x 3 at (0, -2)) and
-// the drawer's button (2 x 2 at (13, 8.5)).
-Pixel MainMenu(int x, int y)
-{
-    if (In(x, y, 864, 16, 928, 80))
-        return {51, 102, 204};
-    if (In(x, y, 224, 112, 736, 208))
-        return {204, 153, 51};
-    if (In(x, y, 384, 336, 576, 432))
-        return {0, 153, 0};
-    return {51, 102, 102};
-}
+// The drawn main menu and its drawer are golden frames: the title's board (16 x 3 at (0, 5)) with
+// the game's name, the tagline, Play (6 x 3 at (0, -2)) with its word, the drawer's round button
+// (2 x 2 at (13, 8.5)) and the hills; the drawer (6 x 12, its middle at (11, 0)) a nine-piece frame
+// with the sound switch 3 units up and the credits button 3 units down. The ground, Play's fill and
+// the frame's centre are flat by design.
+const Pixel kMenuGround{51, 102, 102}, kPlayFill{0, 153, 0}, kPanelFill{204, 204, 204};
 
 // A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera at
 // (camX, 0).
@@ -235,43 +234,12 @@ bool GridLabelOfOpenLevels(int x, int y, int done, bool cover)
     return false;
 }
 
-// The sound switch's labels over its track (world units of the open drawer): "Off" from (9.5, 4.1)
-// and "On" from (11.9, 4.1), in box-font characters of size 0.4, the label of the switch's side
-// grown by 1.2 from its top left corner.
-bool InSwitchLabel(int x, int y, bool on)
+// The ink boxes of the sound switch's labels above its track on the open drawer: "Off" from world
+// x 9.5, "On" from x 11.9, both between the frame's top and the track's knob.
+demoframes::InkBox SwitchLabelInk(const testsupport::DecodedPNG& image, bool on)
 {
-    const struct
-    {
-        double left;
-        int characters;
-        bool grown;
-    } labels[] = {{9.5, 3, !on}, {11.9, 2, on}};
-    for (const auto& label : labels)
-    {
-        const double size = label.grown ? 0.48 : 0.4;
-        for (int i = 0; i < label.characters; ++i)
-            if (InWorld(x, y, label.left + i * size, 4.1 - size, label.left + i * size + 0.8 * size, 4.1))
-                return true;
-    }
-    return false;
-}
-
-// The main menu with its drawer open (6 x 12, its middle at (11, 0)): the sound switch's track
-// (3 x 0.8) with its knob (1.2 x 1.2) at the on end, 3 units up, under its labels, and the credits
-// button (4 x 2) 3 units down.
-Pixel MainMenuWithDrawer(int x, int y)
-{
-    if (InSwitchLabel(x, y, true))
-        return {255, 255, 255};
-    if (InWorld(x, y, 11.4, 2.4, 12.6, 3.6))
-        return {0, 153, 0};
-    if (InWorld(x, y, 9.5, 2.6, 12.5, 3.4))
-        return {51, 51, 51};
-    if (InWorld(x, y, 9, -4, 13, -2))
-        return {204, 102, 0};
-    if (InWorld(x, y, 8, -6, 14, 6))
-        return {204, 204, 204};
-    return MainMenu(x, y);
+    const int x0 = on ? 855 : 780, x1 = on ? 915 : 852;
+    return demoframes::InkWithin(image, x0, 175, x1, 205, kPanelFill);
 }
 
 // The credits' first frame: the column stands with its top at y 25 under a camera at (7, 20); its
@@ -338,14 +306,18 @@ protected:
     // `frames` frames with the given input (and other switches); `before` goes in front of the
     // player (a program it runs under). The run keeps its save in the folder of run `homeRun`
     // (its own by default).
-    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1)
+    // The system language is English unless `environment` says otherwise.
+    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1,
+              const std::vector<std::string>& environment = {"LC_ALL=C.UTF-8"})
     {
         const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
         std::vector<std::string> arguments = before;
         const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        std::vector<std::string> variables = {"XDG_DATA_HOME=" + home, "HOME=" + home};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), variables);
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -369,6 +341,22 @@ protected:
         return wrong;
     }
     Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
+    // Pixels of the frame off the golden frame of that name, outside the areas left out.
+    int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
+    {
+        testsupport::DecodedPNG expected;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), expected, &error)) << error;
+        return demoframes::PixelsOffGolden(Image(frame, run), expected, 2, leftOut);
+    }
+    // Words in their box: ink unlike the ground, at least `height` rows high, clear of the box's sides.
+    void ExpectWords(int frame, int x0, int y0, int x1, int y1, Pixel ground, int height, int run = 0)
+    {
+        const demoframes::InkBox ink = demoframes::InkWithin(Image(frame, run), x0, y0, x1, y1, ground);
+        EXPECT_GE(ink.Height(), height) << "frame " << frame;
+        EXPECT_GT(ink.left, x0) << "frame " << frame;
+        EXPECT_LT(ink.right, x1 - 1) << "frame " << frame;
+    }
     // The progress file (or, plain, the settings file) that run wrote at its exit.
     managed::Ref<Game::SaveFileStore> SaveOf(int run, const std::string& file = "progress.dat")
     {
@@ -419,12 +407,15 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
 
     const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
-    const auto nothingLeftOut = [](int, int) { return false; };
-    EXPECT_EQ(WrongPixels(1, FirstSplash, nothingLeftOut), 0) << "the first splash from the first frame";
-    EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, nothingLeftOut), 0) << "for 0.6 s";
-    EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, nothingLeftOut), 0) << "then the second";
-    EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, nothingLeftOut), 0) << "until the main menu has loaded";
-    EXPECT_EQ(WrongPixels(kMainMenuFrame, MainMenu, nothingLeftOut), 0) << "the main menu's first frame";
+    EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashWords), 0) << "the first splash from the first frame";
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, FirstSplashWords), 0) << "for 0.6 s";
+    ExpectWords(1, 300, 450, 660, 510, {204, 204, 153}, 20);
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, SecondSplashWords), 0) << "then the second";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, SecondSplashWords), 0) << "until the main menu has loaded";
+    ExpectWords(kSecondSplashFrame, 180, 215, 780, 300, {0, 51, 102}, 30);
+    EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png"), 0) << "the main menu's first frame";
+    EXPECT_EQ(At(Image(kMainMenuFrame), 395, 395), kPlayFill) << "Play's fill";
+    EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
     EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
                           [](int x, int y) { return CarouselText(x, y, 0); }),
@@ -547,10 +538,24 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
         GTEST_SKIP() << "no network namespace can be made here";
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, {}));
-    EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }), 0);
+    EXPECT_EQ(OffGolden(kDefaultFrames, "main-menu.png"), 0);
     ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {}, {"/usr/bin/unshare", "-n"}));
-    EXPECT_EQ(WrongPixels(1, FirstSplash, [](int, int) { return false; }, 1), 0);
-    EXPECT_EQ(WrongPixels(kDefaultFrames, MainMenu, [](int, int) { return false; }, 1), 0) << "without a network";
+    EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashWords, 1), 0);
+    EXPECT_EQ(OffGolden(kDefaultFrames, "main-menu.png", 1), 0) << "without a network";
+}
+
+// A German system language: the main menu's words in German, in the font German asks for (Play's
+// word smaller, by its size factor), on the same drawn menu.
+TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
+{
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, {}, {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
+    // Outside the words the menu is the English one.
+    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415); };
+    EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
+    EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
+    EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
 }
 // The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
 // image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
@@ -566,13 +571,14 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
                                  {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
                                   "--tap", std::to_string(kSwitchTapFrame), "800", "224",                    // the switch's left half
                                   "--tap", std::to_string(kCreditsTapFrame), "832", "416"}));                // the credits button
-    const auto nothingLeftOut = [](int, int) { return false; };
-    EXPECT_EQ(WrongPixels(kDrawerTapFrame, MainMenu, nothingLeftOut), 0) << "closed, the drawer is not drawn";
-    EXPECT_NE(At(Image(kDrawerOpenFrame - 2), 740, 480), (Pixel{204, 204, 204})) << "still sliding in";
-    EXPECT_EQ(WrongPixels(kDrawerOpenFrame, MainMenuWithDrawer, nothingLeftOut), 0) << "the drawer open";
-    EXPECT_NE(At(Image(kCreditsTapFrame), 864, 224), (Pixel{0, 153, 0})) << "the knob left the on end";
+    EXPECT_EQ(OffGolden(kDrawerTapFrame, "main-menu.png"), 0) << "closed, the drawer is not drawn";
+    EXPECT_GT(OffGolden(kDrawerOpenFrame - 2, "main-menu-drawer.png"), 0) << "still sliding in";
+    EXPECT_EQ(OffGolden(kDrawerOpenFrame, "main-menu-drawer.png"), 0) << "the drawer open";
+    EXPECT_EQ(At(Image(kDrawerOpenFrame), 760, 480), kPanelFill) << "the frame's centre";
+    EXPECT_EQ(At(Image(kDrawerOpenFrame), 864, 224), kPlayFill) << "the knob at the on end";
+    EXPECT_NE(At(Image(kCreditsTapFrame), 864, 224), kPlayFill) << "the knob left the on end";
     EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
-    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, nothingLeftOut), 0) << "the credits' first frame";
+    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, [](int, int) { return false; }), 0) << "the credits' first frame";
 
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
@@ -668,14 +674,24 @@ TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
                                  {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
                                   "--tap", std::to_string(kOffTapFrame), "800", "224",                       // the switch's left half
                                   "--tap", std::to_string(kOnTapFrame), "864", "224"}));                     // its right half
-    // The labels' band above the track, on the drawer's grey.
-    const auto outsideLabels = [](int x, int y) { return !InWorld(x, y, 9.4, 3.6, 13, 4.2); };
-    const auto labels = [](bool on) {
-        return [on](int x, int y) { return InSwitchLabel(x, y, on) ? Pixel{255, 255, 255} : Pixel{204, 204, 204}; };
+    // Each label's ink grows by 1.2 from its top while the switch is on its side.
+    const auto heights = [this](int frame) {
+        const testsupport::DecodedPNG image = Image(frame);
+        const demoframes::InkBox off = SwitchLabelInk(image, false), on = SwitchLabelInk(image, true);
+        EXPECT_GT(off.Height(), 8) << frame;
+        EXPECT_GT(on.Height(), 8) << frame;
+        return std::pair<double, double>(off.Height(), on.Height());
     };
-    EXPECT_EQ(WrongPixels(kOffTapFrame - 1, MainMenuWithDrawer, [](int, int) { return false; }), 0) << "on: the on label grown";
-    EXPECT_EQ(WrongPixels(kOnTapFrame - 1, labels(false), outsideLabels), 0) << "off: the off label grown, the on label back";
-    EXPECT_EQ(WrongPixels(kFramesPlayed, labels(true), outsideLabels), 0) << "on again";
+    EXPECT_EQ(OffGolden(kOffTapFrame - 1, "main-menu-drawer.png"), 0) << "on: the on label grown";
+    const auto [offSmall, onGrown] = heights(kOffTapFrame - 1);
+    const auto [offGrown, onSmall] = heights(kOnTapFrame - 1);
+    EXPECT_NEAR(offGrown / offSmall, 1.2, 0.12) << "off: the off label grown";
+    EXPECT_NEAR(onGrown / onSmall, 1.2, 0.12) << "and the on label back";
+    const auto [offAgain, onAgain] = heights(kFramesPlayed);
+    EXPECT_EQ(offAgain, offSmall) << "on again";
+    EXPECT_EQ(onAgain, onGrown);
+    const auto outsideSwitch = [](int x, int y) { return In(x, y, 770, 170, 920, 250); };
+    EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu-drawer.png", 0, outsideSwitch), 0) << "the rest of the drawer as it was";
 
     std::string mix;
     ASSERT_TRUE(testsupport::ReadFileBytes(wav, mix));

@@ -27,6 +27,7 @@ MANAGED_REGISTER(Game::LocalizationManager, Game::kGameImage, "", "LocalizationM
     MANAGED_FIELD(defaultFont).Private();
     MANAGED_FIELD(loaded).Private();
     MANAGED_FIELD(currentLanguage).Private();
+    MANAGED_FIELD(missingTexts).Private();
     MANAGED_METHOD(get_CurrentLanguage);
     MANAGED_METHOD(get_CurrentFont);
     MANAGED_METHOD(get_DefaultFont);
@@ -192,6 +193,7 @@ void LocalizationManager::Reload()
 {
     texts->Clear();
     currentFont = nullptr;
+    missingTexts = nullptr;
     currentLanguage = DetermineLanguage();
     LoadLanguage(currentLanguage);
     TypedEventHub<LanguageChanged>::Send(LanguageChanged(currentLanguage));
@@ -203,7 +205,18 @@ Ref<LocalizedText> LocalizationManager::GetEntry(Ref<String> key, Ref<String> co
     Ref<LocalizedText> entry;
     if (!table.IsNull() && !key.IsNull() && table->TryGetValue(key, entry) && !managed::IsNullOrEmpty(entry->text))
         return entry;
-    return managed::New<LocalizedText>(key);
+    if (key.IsNull())
+        return managed::New<LocalizedText>(key);
+    if (missingTexts.IsNull())
+        missingTexts = managed::New<TextTable>();
+    if (!missingTexts->TryGetValue(key, entry))
+    {
+        entry = managed::New<LocalizedText>(key);
+        missingTexts->Add(key, entry);
+        ZelvoEngine::Debug::LogWarning(String::FromUtf8("No text for the key \"" + key->ToUtf8() + "\" in the language \"" +
+                                                        (code.IsNull() ? currentLanguage : code)->ToUtf8() + "\"; the key is shown"));
+    }
+    return entry;
 }
 
 Ref<ZelvoEngine::Object> LocalizationManager::GetFontFor(Ref<String> code)

@@ -1,7 +1,8 @@
 #pragma once
 // LocalizationManager: chooses the game's language from the device's system language, reads the
 // texts of that language (and of the default language) from one XML text asset of the resources,
-// loads the font the language needs, and answers lookups by key; a key without a text shows the key.
+// loads the font the language needs, and answers lookups by key; a key without a text shows the key
+// and is reported once, as a warning.
 // On resume after a change of the system language it reloads and sends LanguageChanged.
 // A persistent singleton. Main thread only.
 #include "Game/Framework/SingletonBehaviour.h"
@@ -49,8 +50,8 @@ public:
     void ReadTexts(managed::Ref<managed::XmlElement> root, managed::Ref<managed::String> code, bool firstLoad);
     bool LoadFont(managed::Ref<managed::String> fontName);
     void Reload();
-    // The entry of the key in the language (the default code: the default texts); a new entry
-    // holding the key when there is none or its text is empty.
+    // The entry of the key in the language (the default code: the default texts); an entry holding
+    // the key when there is none or its text is empty, with one warning per key until a reload.
     managed::Ref<LocalizedText> GetEntry(managed::Ref<managed::String> key, managed::Ref<managed::String> code);
     static managed::Ref<ZelvoEngine::Object> GetFontFor(managed::Ref<managed::String> code);
     static managed::Ref<managed::XmlDocument> LoadDocument();
@@ -64,6 +65,8 @@ public:
     managed::Ref<ZelvoEngine::Object> defaultFont;
     bool loaded = false;
     managed::Ref<managed::String> currentLanguage;
+    // Keys looked up without a text, each with the entry that shows it.
+    managed::Ref<TextTable> missingTexts;
 
 private:
     // The first element named by the code among the children of every settings section.

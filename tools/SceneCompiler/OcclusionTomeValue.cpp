@@ -140,18 +140,6 @@ private:
     std::string m_Error;
 };
 
-std::string HexDigits(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (uint8_t byte : bytes)
-    {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 15]);
-    }
-    return text;
-}
 } // namespace occlusiontomevalue_detail
 
 bool ResolveOcclusionTomes(SceneValue& root, const std::string& sourceName, std::string& error)
@@ -166,11 +154,7 @@ bool ResolveOcclusionTomes(SceneValue& root, const std::string& sourceName, std:
             error = reader.Error();
             return false;
         }
-        const int line = root.line;
-        root = SceneValue();
-        root.kind = SceneValue::kString;
-        root.line = line;
-        root.text = HexDigits(occlusiontome::WriteTome(tome));
+        root = MakeSceneHexBytes(occlusiontome::WriteTome(tome), root.line);
         return true;
     }
     for (SceneValue& item : root.items)

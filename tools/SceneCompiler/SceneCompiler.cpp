@@ -31,6 +31,7 @@
 #include "tools/SceneCompiler/StoredClassLayout.h"
 #include "tools/SceneCompiler/StoredFieldEncoder.h"
 #include "tools/SceneCompiler/StreamingAssets.h"
+#include "tools/SceneCompiler/SvgAtlasValue.h"
 
 namespace scenecompiler_detail
 {
@@ -384,7 +385,8 @@ bool ResolveDescriptionValues(SceneValue& root, const std::string& sourceName, s
 {
     const std::string folder = DeleteLastPathNameComponent(sourceName);
     return ResolveSceneIncludes(root, sourceName, folder, error) &&
-           ResolveSceneTextFiles(root, sourceName, folder, error) && ResolveNavMeshTileSets(root, sourceName, error) &&
+           ResolveSceneTextFiles(root, sourceName, folder, error) && ResolveSvgAtlases(root, sourceName, error) &&
+           ResolveNavMeshTileSets(root, sourceName, error) &&
            ResolveLevelScenes(root, sourceName, error) && ResolveOcclusionTomes(root, sourceName, error) &&
            ResolveTerrainValues(root, sourceName, error) && ResolveAnimatorAssets(root, sourceName, error) &&
            ResolveAssetBundleIndexes(root, sourceName, error);

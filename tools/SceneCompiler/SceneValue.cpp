@@ -235,6 +235,19 @@ SceneValue MakeSceneRecord(int line)
     return value;
 }
 
+SceneValue MakeSceneHexBytes(const std::vector<uint8_t>& bytes, int line)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes)
+    {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 15]);
+    }
+    return MakeSceneString(text, line);
+}
+
 double SceneValue::AsDouble() const
 {
     switch (kind)

@@ -57,6 +57,8 @@ SceneValue MakeSceneString(const std::string& text, int line);
 SceneValue MakeSceneNumber(double number, int line);
 SceneValue MakeSceneList(int line);
 SceneValue MakeSceneRecord(int line);
+// Bytes as a string of hexadecimal digits, the form GetSceneBytes reads back.
+SceneValue MakeSceneHexBytes(const std::vector<uint8_t>& bytes, int line);
 
 // Parses JSON text. On failure returns false with "source:line: message".
 // A key given twice in one object, and nesting deeper than 200 levels, are errors.

@@ -155,25 +155,12 @@ private:
     std::string m_Error;
 };
 
-std::string HexText(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (uint8_t byte : bytes)
-    {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 15]);
-    }
-    return text;
-}
-
 bool ReplaceBytes(SceneValue& root, bool ok, const std::vector<uint8_t>& bytes)
 {
     if (!ok)
         return false;
     const int line = root.line;
-    root = MakeSceneString(HexText(bytes), line);
+    root = MakeSceneHexBytes(bytes, line);
     return true;
 }
 }  // namespace terrainvalue_detail

@@ -11,6 +11,7 @@
 #include "Game/Utility/LocalizationManager.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Runtime/Settings/ShellSystemInfo.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
 
 namespace localizationtests
@@ -138,4 +139,22 @@ TEST_F(LocalizationTest, BadDocumentsFailWithThePartsErrorsKeepingWhatWasRead)
     EXPECT_MANAGED_THROW(Started(10), managed::FormatException);
     document.SetScriptText("<Localization><Entry");
     EXPECT_MANAGED_THROW(Started(10), managed::Exception) << "not XML";
+}
+
+TEST_F(LocalizationTest, AKeyWithoutATextShowsTheKeyWithOneWarningUntilAReload)
+{
+    StoreText(LocalizationManager::kDocumentPath, kDocument);
+    Ref<LocalizationManager> manager = Started(14);
+    LogMessageCapture log;
+    EXPECT_EQ(TextOf(manager, "menu.missing"), "menu.missing");
+    EXPECT_EQ(TextOf(manager, "menu.missing"), "menu.missing") << "asked again";
+    EXPECT_EQ(TextOf(manager, "blank"), "blank") << "an empty text counts as none";
+    EXPECT_EQ(TextOf(manager, "play"), "Jouer");
+    EXPECT_EQ(log.CountContaining("No text for the key \"menu.missing\" in the language \"fr\""), 1u);
+    EXPECT_EQ(log.CountContaining("No text for the key \"blank\""), 1u);
+    EXPECT_EQ(log.CountContaining("No text for the key"), 2u) << "none for a key with a text";
+
+    manager->Reload();
+    EXPECT_EQ(TextOf(manager, "menu.missing"), "menu.missing");
+    EXPECT_EQ(log.CountContaining("No text for the key \"menu.missing\""), 2u) << "a reload reports it once more";
 }
