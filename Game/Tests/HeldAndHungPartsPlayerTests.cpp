@@ -460,6 +460,23 @@ TEST_F(HeldAndHungPartsTest, AStrutHangsItsNeighbourOnASlidingSpringAndStretches
     ExpectNear(rod->get_transform()->get_position(), (top + bottom) * 0.5f, 1e-4f, "midway");
 }
 
+// A frame of mass 1 hung under a fixed strut sinks on the limit's spring of 30 until it holds its
+// weight: 9.81 / 30 = 0.327 below where it started.
+TEST_F(HeldAndHungPartsTest, AFrameHungOnAStrutSinksByItsWeightOverTheSpring)
+{
+    Ref<Game::SuspensionStrutPart> strut = Make<Game::SuspensionStrutPart>(28, 0, 1, "Strut");
+    strut->sideMaskB = 4;
+    Ref<Game::PartBase> below = Frame(0, 0);
+    machine->PrepareForRun();
+    strut->get_rigidbody()->set_isKinematic(true);
+    // Damped hard, so that the hung frame comes to rest within the run.
+    below->get_rigidbody()->set_drag(8);
+    const float start = below->get_transform()->get_position().y;
+    RunFrames(300);
+    EXPECT_NEAR(below->get_transform()->get_position().y - start, -9.81f / 30, 0.02f);
+    EXPECT_NEAR(below->get_transform()->get_position().x, 0, 1e-3f) << "it slides along the strut only";
+}
+
 TEST_F(HeldAndHungPartsTest, AStrutWithNothingOnItsSideHangsOnAnAnchorOfItsOwn)
 {
     Ref<SceneObject> anchorPrefab = SceneObject::Create(HhText("AnchorPrefab"));
