@@ -78,7 +78,7 @@ void DecouplerPart::Toggle()
     isDecoupled = true;
     Ref<GameDataRegistry> data = SceneRefs::GetGameData();
     const ZelvoEngine::Vector3 at = get_transform()->get_position();
-    if (data && data->soundLibrary && SoundPlayer::get_IsInstantiated())
+    if (data && data->soundLibrary && data->soundLibrary->decouple && SoundPlayer::get_IsInstantiated())
         SoundPlayer::get_Instance()->PlayAtPosition(data->soundLibrary->decouple, at.x, at.y, at.z);
     if (contraption)
         contraption->AddControlCount(kind, GetButtonIndex(), -1);

@@ -31,7 +31,8 @@ void TetherAnchor::Acquire()
     joint->set_angularZMotion(ZelvoEngine::ConfigurableJointMotion::Limited);
     SoftJointLimit turn = joint->get_angularZLimit();
     turn.limit = 0;
-    turn.bounciness = 10;
+    // Full bounce: the physics takes bounciness in 0..1 and refuses the whole limit above that.
+    turn.bounciness = 1;
     turn.spring = 0;
     joint->set_angularZLimit(turn);
     SoftJointLimit travel = joint->get_linearLimit();

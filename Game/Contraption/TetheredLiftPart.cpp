@@ -273,7 +273,7 @@ void TetheredLiftPart::Pop()
     popped = true;
     const Vector3 at = get_transform()->get_position();
     Ref<GameDataRegistry> data = SceneRefs::GetGameData();
-    if (data && data->soundLibrary && SoundPlayer::get_IsInstantiated())
+    if (data && data->soundLibrary && data->soundLibrary->liftPop && SoundPlayer::get_IsInstantiated())
         SoundPlayer::get_Instance()->PlayAtPosition(data->soundLibrary->liftPop, at.x, at.y, at.z);
     if (Ref<EffectSpawner> spawner = SceneRefs::GetEffectSpawner(); spawner && data && data->liftPopEffect)
         spawner->SpawnEffect(data->liftPopEffect, false, at.x, at.y, at.z);

@@ -75,8 +75,12 @@ TEST_F(PartsLevelEveryKindTest, EveryPartKindIsInTheTrayAndPlacesAndRunsUnderIts
         if (screen->entries->get_Item(i)->get_Remaining() > 0)
             offered.insert(screen->entries->get_Item(i)->get_PartKind());
     for (int32_t kind : kinds)
+    {
         if (kind != Game::PartBase::kCoreKind)
+        {
             EXPECT_TRUE(offered.count(kind)) << Game::PartKindName(kind)->ToUtf8() << " is in the tray";
+        }
+    }
 
     // A row of frames at y = 2 over the level's core at (0, 1), powered by an engine; every other
     // kind on top of the row, or under it (balloons and wheels), and the rope between two holders.
@@ -113,13 +117,21 @@ TEST_F(PartsLevelEveryKindTest, EveryPartKindIsInTheTrayAndPlacesAndRunsUnderIts
     {
         Ref<Game::PartBase> part = run->parts->get_Item(i);
         if (Ref<Game::RopePart> rope = managed::As<Game::RopePart>(part))
+        {
             EXPECT_EQ(rope->segments->get_Count(), 8) << "the rope between its holders";
+        }
         if (Ref<Game::SuspensionStrutPart> strut = managed::As<Game::SuspensionStrutPart>(part))
+        {
             EXPECT_TRUE(strut->GetComponent<ZelvoEngine::ConfigurableJoint>()) << "the strut hangs on its frame";
+        }
         if (Ref<Game::TetheredLiftPart> lift = managed::As<Game::TetheredLiftPart>(part))
+        {
             EXPECT_TRUE(lift->tether) << "tied to the frame under it";
+        }
         if (Ref<Game::BalloonPart> balloon = managed::As<Game::BalloonPart>(part))
+        {
             EXPECT_TRUE(balloon->IsAttached()) << "hung under the frame row";
+        }
     }
 
     Ref<managed::Array<Ref<Game::ControlButton>>> buttons = ZelvoEngine::Object::FindObjectsOfType<Game::ControlButton>();
@@ -135,7 +147,11 @@ TEST_F(PartsLevelEveryKindTest, EveryPartKindIsInTheTrayAndPlacesAndRunsUnderIts
         EXPECT_TRUE(categories.count(category)) << "a control for category " << category;
     RunFrames(20);
     for (int32_t i = 0; i < run->parts->get_Count(); ++i)
+    {
         if (Ref<Game::DecouplerPart> decoupler = managed::As<Game::DecouplerPart>(run->parts->get_Item(i)))
+        {
             EXPECT_TRUE(decoupler->isDecoupled) << "its control let it go";
+        }
+    }
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
 }
