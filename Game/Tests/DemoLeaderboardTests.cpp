@@ -110,7 +110,7 @@ protected:
     {
         const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kBoardGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home")));
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home"), true));
     }
     void Play(int frames, const std::vector<std::string>& input, bool toFake)
     {
