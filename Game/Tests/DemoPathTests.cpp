@@ -364,6 +364,9 @@ protected:
         return wrong;
     }
     Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
+    // A level's sky on the left, below the band its clouds drift in: where they start depends on
+    // the shared random generator, which the menus' daily reward calendar reseeds.
+    Pixel Sky(int frame, int run = 0) { return At(Image(frame, run), 5, 160); }
     // Pixels of the frame off the golden frame of that name, outside the areas left out.
     int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
     {
@@ -475,8 +478,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 576), pauseButton) << "and runs again once resumed";
     for (int level = 0; level < 3; ++level)
     {
-        EXPECT_EQ(Corner(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
-        EXPECT_EQ(Corner(kLevelFrames[level] + 10), sky) << "level " << level + 1 << " faded in";
+        EXPECT_EQ(Sky(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
+        EXPECT_EQ(Sky(kLevelFrames[level] + 10), sky) << "level " << level + 1 << " faded in";
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
     }
@@ -546,7 +549,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(WrongPixels(kCarouselFrame + kGlowDelay + 5, highlighted, leftOutFocused, 2), 0) << "and its highlight";
     EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + kDelay, highlighted, leftOutFocused, 2), 0);
     EXPECT_EQ(WrongPixels(kGridFrame + kDelay, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
-    EXPECT_EQ(Corner(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+    EXPECT_EQ(Sky(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
     ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
     EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + 30, [](int x, int y) { return Carousel(x, y, {false, true, false, 0}); },
                           [](int x, int y) { return CarouselText(x, y, 0); }, 3),
@@ -832,9 +835,9 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
     // The story before the first level was told with level 1.
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
-    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
-    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
-    EXPECT_EQ(Corner(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
+    EXPECT_EQ(Sky(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
+    EXPECT_EQ(Sky(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
+    EXPECT_EQ(Sky(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
     EXPECT_EQ(WrongPixels(kGridBackFrame, [](int x, int y) { return GridAfterCompleted(x, y, 2, true); },
                           [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, true); }),
               0)
