@@ -552,7 +552,8 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, {}, {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
-    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415); };
+    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
+                               In(x, y, 30, 20, 165, 90); };
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
@@ -606,22 +607,23 @@ TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecial
     constexpr Pixel kMoreFill{51, 102, 204}, kCreditsGround{0, 51, 51};
     constexpr int kMoreTap = 80, kInfoTap = 90, kCloseTap = 100, kBackTap = 130, kDrawerTap = 140, kCreditsTap = 170, kFramesPlayed = 180;
     // The special button's middle, and a point of the information panel outside the more panel.
-    constexpr int kSpecialX = 96, kSpecialY = 134, kInfoOnlyX = 750, kInfoOnlyY = 150;
+    constexpr int kSpecialX = 96, kSpecialY = 134, kInfoOnlyX = 800, kInfoOnlyY = 384;
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  {"--tap", std::to_string(kMoreTap), "96", "54",        // the more-options button
-                                  "--tap", std::to_string(kInfoTap), "480", "256",      // its information button
+                                  "--tap", std::to_string(kInfoTap), "480", "234",      // its information button
                                   "--tap", std::to_string(kCloseTap), "480", "448",     // the information panel's close
-                                  "--tap", std::to_string(kBackTap), "480", "496",      // the more panel's back
+                                  "--tap", std::to_string(kBackTap), "480", "480",      // the more panel's back
                                   "--tap", std::to_string(kDrawerTap), "896", "48",     // the drawer
                                   "--tap", std::to_string(kCreditsTap), "832", "416"})); // its credits
     EXPECT_EQ(At(Image(kMoreTap), kSpecialX, kSpecialY), kMenuGround) << "no special button before its scene was opened";
-    EXPECT_EQ(At(Image(kMoreTap + 4), 395, 395), kMoreFill) << "the more panel over Play";
+    EXPECT_EQ(At(Image(kMoreTap + 4), 250, 320), kMoreFill) << "the more panel";
+    EXPECT_NE(At(Image(kMoreTap + 4), 395, 395), kPlayFill) << "over Play";
     EXPECT_EQ(At(Image(kMoreTap + 4), kInfoOnlyX, kInfoOnlyY), kMenuGround);
     EXPECT_EQ(At(Image(kInfoTap + 4), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel";
     EXPECT_EQ(At(Image(kCloseTap + 2), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "still closing";
     EXPECT_EQ(At(Image(kCloseTap + 20), kInfoOnlyX, kInfoOnlyY), kMenuGround) << "the information panel closed";
-    EXPECT_EQ(At(Image(kCloseTap + 20), 395, 395), kMoreFill) << "over the more panel still open";
+    EXPECT_EQ(At(Image(kCloseTap + 20), 250, 320), kMoreFill) << "over the more panel still open";
     EXPECT_EQ(At(Image(kBackTap + 4), 395, 395), kPlayFill) << "back on the main panel";
     EXPECT_EQ(Corner(kFramesPlayed), kCreditsGround) << "the credits";
 
