@@ -89,6 +89,7 @@
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/ContraptionShowcase.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -97,6 +98,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/ShowcaseDisplay.h"
 #include "Game/Framework/Util.h"
 #include "Game/Levels/BreakableTarget.h"
 #include "Game/Levels/CloudReadRequest.h"
@@ -596,6 +598,8 @@ std::vector<managed::Class*> LevelClasses()
         NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
+        ShowcaseDisplay::StaticClass(),
+        ContraptionShowcase::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
         ComponentDescription::StaticClass(),
