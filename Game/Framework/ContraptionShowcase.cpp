@@ -206,7 +206,7 @@ void ContraptionShowcase::UpdateFollow()
         return;
     }
     PlaceCamera(FollowPoint(), kCloseSize);
-    const bool done = contraption && contraption->IsAtRest();
+    const bool done = contraption && contraption->IsDone();
     if (HasLeftView() || modeTime > kFollowLimit || done)
         EndFollowing();
 }

@@ -106,7 +106,6 @@
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/CollectionCopyBuilder.h"
 #include "Game/Utility/CameraFlyPath.h"
-#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
@@ -597,7 +596,6 @@ std::vector<managed::Class*> LevelClasses()
         NavMeshAgentGoTo::StaticClass(),
         NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
-        CameraSequenceEffect::StaticClass(),
         ShowcaseDisplay::StaticClass(),
         ContraptionShowcase::StaticClass(),
         DescriptionLine::StaticClass(),

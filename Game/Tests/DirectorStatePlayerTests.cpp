@@ -274,7 +274,9 @@ TEST_F(DirectorStateTest, SolutionsCycleAndARevealedLevelUsesNoToken)
     EXPECT_EQ(ProgressStore::GetConsumable1(), 1) << "only the first reveal used a token";
     EXPECT_EQ(tokenEvents, std::vector<int32_t>{1});
     RunFrames(1);
-    EXPECT_EQ(State(), GameState::Building) << "the auto-build ends at once for now";
+    EXPECT_EQ(State(), GameState::AutoBuildSolution) << "the auto-build plays";
+    RunFrames(40);
+    EXPECT_EQ(State(), GameState::Building) << "an empty solution, fast: the card slides in and out";
 
     director->sandboxMode = true;
     EXPECT_FALSE(director->get_HasSolutions());
