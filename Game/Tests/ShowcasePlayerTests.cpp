@@ -18,8 +18,8 @@
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/ShowcaseDisplay.h"
-#include "Game/Levels/DocumentStore.h"
 #include "Game/Tests/GamePlayer.h"
+#include "Game/Tests/StoredContraption.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/Transform.h"
@@ -36,23 +36,7 @@ using ZelvoEngine::Vector3;
 
 Ref<managed::String> S(const std::string& text) { return managed::String::FromUtf8(text); }
 
-// The stored document of a dataset, as the game writes it, as a JSON string.
-std::string StoredDocument(const std::vector<std::array<int32_t, 5>>& units)
-{
-    Ref<Game::ContraptionDataset> dataset = managed::New<Game::ContraptionDataset>();
-    for (const auto& [x, y, kind, rot, flipped] : units)
-        dataset->AddUnit(x, y, kind, rot, flipped != 0);
-    std::string quoted = "\"";
-    for (char c : Game::DocumentStore::WriteContraptionDocument(dataset))
-    {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        if (c == '\n' || c == '\r')
-            continue;
-        quoted += c;
-    }
-    return quoted + "\"";
-}
+using gametest::StoredContraptionJson;
 
 class ShowcaseTest : public gametest::GamePlayerTest
 {
@@ -62,9 +46,9 @@ public:
     void SetUp() override
     {
         // A: a core with a turned frame right of it, a flipped one left of it and a part of no kind.
-        const std::string a = StoredDocument({{{0, 0, 10, 0, 0}, {1, 0, 5, 1, 0}, {-1, 0, 5, 2, 1}, {2, 0, 99, 0, 0}}});
-        const std::string b = StoredDocument({{{0, 0, 5, 0, 0}, {0, 1, 10, 0, 0}}});
-        const std::string c = StoredDocument({{{0, 0, 10, 0, 0}}});
+        const std::string a = StoredContraptionJson({{{0, 0, 10, 0, 0}, {1, 0, 5, 1, 0}, {-1, 0, 5, 2, 1}, {2, 0, 99, 0, 0}}});
+        const std::string b = StoredContraptionJson({{{0, 0, 5, 0, 0}, {0, 1, 10, 0, 0}}});
+        const std::string c = StoredContraptionJson({{{0, 0, 10, 0, 0}}});
         std::string assets;
         for (const auto& [id, text] : {std::pair{"A", a}, {"B", b}, {"C", c}})
             assets += std::string(assets.empty() ? "" : ",") + R"({"class": "TextAsset", "id": ")" + id +
