@@ -186,7 +186,6 @@
 #include "Game/Levels/ShowCountLimiter.h"
 #include "Game/Levels/TestDeviceOverlay.h"
 #include "Game/Levels/VariantPrefabOnce.h"
-#include "Game/Menus/LevelListScreen.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MenuScreenController.h"
 #include "Game/Menus/OverlayPanel.h"
@@ -667,7 +666,6 @@ std::vector<managed::Class*> LevelClasses()
         EpisodeContentForwarder::StaticClass(),
         ScreenSwitcher::StaticClass(),
         MenuScreen::StaticClass(),
-        LevelListScreen::StaticClass(),
         MenuScreenController::StaticClass(),
         OverlayPanel::StaticClass(),
     };
