@@ -23,6 +23,7 @@ MANAGED_REGISTER(Game::ShowcaseDisplay, Game::kGameImage, "", "ShowcaseDisplay")
     MANAGED_FIELD(delay).Private().NotSerialized();
     MANAGED_FIELD(dismantling).Private().NotSerialized();
     MANAGED_FIELD(partQueue).Private().NotSerialized();
+    MANAGED_FIELD(m_PowerStarted).Private().NotSerialized();
     MANAGED_METHOD(StartDismantleTimer);
     MANAGED_METHOD(Build);
     MANAGED_METHOD(Update);
@@ -87,8 +88,6 @@ Ref<Contraption> ShowcaseDisplay::Build(Ref<ZelvoEngine::TextAsset> asset)
     if (asset)
         AddParts(DocumentStore::LoadContraptionFromAsset(asset));
     contraption->PrepareForRun();
-    // The showcase has no player to press the buttons: the powered parts start at once.
-    contraption->ToggleEngines();
     return contraption;
 }
 
@@ -124,6 +123,11 @@ Ref<PartBase> ShowcaseDisplay::CreatePart(int32_t x, int32_t y, const Ref<PartBa
 
 void ShowcaseDisplay::Update()
 {
+    if (contraption && !m_PowerStarted)
+    {
+        m_PowerStarted = true;
+        PressEveryButton();
+    }
     if (timerRunning)
     {
         timer += ZelvoEngine::Time::get_deltaTime();
@@ -145,6 +149,19 @@ void ShowcaseDisplay::Update()
         timer -= kPartInterval;
         PopNextPart();
     }
+}
+
+// The showcase has no player: every button of the contraption's controls that is not on yet is
+// pressed once, on the first frame, when its parts have started themselves; the engines go first,
+// as they power others.
+void ShowcaseDisplay::PressEveryButton()
+{
+    Ref<managed::List<Ref<ButtonGroup>>> groups = contraption->GetButtonGroups();
+    contraption->ToggleEngines();
+    for (int32_t i = 0; groups && i < groups->get_Count(); ++i)
+        if (Ref<ButtonGroup> group = groups->get_Item(i);
+            group && group->category != kEngineCategory && !contraption->IsButtonOn(group->category, group->buttonIndex))
+            contraption->PressButton(group->category, group->buttonIndex);
 }
 
 void ShowcaseDisplay::BeginDismantling()

@@ -1,6 +1,7 @@
 #pragma once
 // ShowcaseDisplay: one contraption of the showcase. It builds the contraption from a stored dataset
-// just left of the view and, once its dismantle timer has run out, takes it apart: the joints go,
+// just left of the view, presses each of its buttons once on its first frame so that it drives, and
+// once its dismantle timer has run out takes it apart: the joints go,
 // the lifts and balloons let go, and one part every 0.05 s leaves with the dismantle effect. When
 // the last part has gone, the display and its contraption are destroyed.
 #include "Game/Contraption/Contraption.h"
@@ -21,6 +22,8 @@ public:
     static constexpr float kPartInterval = 0.05f;
     // How far along +x a popped part is moved, out of sight.
     static constexpr float kPoppedOffset = 1000.0f;
+    // The engines' button, which switches every engine.
+    static constexpr int32_t kEngineCategory = 16;
 
     managed::Ref<GameDataRegistry> gameData;
     managed::Ref<ZelvoEngine::TextAsset> dataset;
@@ -45,7 +48,10 @@ private:
     void AddParts(const managed::Ref<ContraptionDataset>& units);
     void AddUnit(const managed::Ref<ContraptionDatasetUnit>& unit, const managed::Ref<PartBase>& definition);
     managed::Ref<PartBase> CreatePart(int32_t x, int32_t y, const managed::Ref<PartBase>& definition);
+    void PressEveryButton();
     void BeginDismantling();
     void PopNextPart();
+
+    bool m_PowerStarted = false;
 };
 }  // namespace Game
