@@ -126,6 +126,28 @@ bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, s
     index += 1;
     return true;
 }
+// The system keys by the engine's names of the keys they stand for.
+bool TakeKey(int argc, const char* const* argv, int& index, PlayerKey& key, std::string& error)
+{
+    if (index + 2 >= argc)
+    {
+        error = "--key needs a frame number and a key name";
+        return false;
+    }
+    if (!TakeFrameNumber(argc, argv, index, key.frame, error))
+        return false;
+    const std::string name = argv[++index];
+    if (name == "escape")
+        key.key = uikit::kSystemKeyBack;
+    else if (name == "return")
+        key.key = uikit::kSystemKeyReturn;
+    else
+    {
+        error = "--key names escape (the back key) or return, not \"" + name + "\"";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 const char* PlayerUsage()
@@ -136,44 +158,9 @@ const char* PlayerUsage()
            "A window opens when a display is there; otherwise the player runs headless\n"
            "and stops after 300 frames unless --frames says otherwise.\n"
            "\n"
-           "  --bundle <folder>   the folder that holds the data folder \"Data\"\n"
-           "  --headless          no window, even with a display (runs until stopped)\n"
-           "  --gles2             draw through OpenGL ES 2.0 even where 3.0 is allowed\n"
-           "  --metal             draw through the Metal device (on OpenGL ES underneath)\n"
-           "  --threaded          draw every frame on a render thread (the command-stream device)\n"
-           "  --frames <n>        quit after n presented frames\n"
-           "  --png <folder>      write every presented frame as <folder>/frame-000001.png, ...\n"
-           "  --screenshot <n> <file>\n"
-           "                      take a screenshot of presented frame n into the PNG file\n"
-           "  --audio-wav <file>  write the sound mix into the WAV file instead of playing it\n"
-           "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
-           "                      window (origin top left) after presented frame n and up after\n"
-           "                      the next one; may be given again\n"
-           "  --net-server <port> once the first frame is shown, run a networked game's server\n"
-           "                      on the port\n"
-           "  --net-connect <host>:<port>\n"
-           "                      once the first frame is shown, join the networked game there\n"
-           "  --net-master <host>:<port>\n"
-           "                      with --net-server: list the game with the master server there\n"
-           "  --drag <n> <x0> <y0> <x1> <y1> <frames>\n"
-           "                      headless test runs: a finger goes down at (x0, y0) after\n"
-           "                      presented frame n, moves to (x1, y1) in equal steps over\n"
-           "                      the next <frames> frames and comes up there after the one\n"
-           "                      that follows; may be given again\n"
-           "  --cloud-server <url>\n"
-           "                      test runs: the cloud services client talks to the server at\n"
-           "                      <url> (a loopback test server) instead of its own\n"
-           "  --promo-server <port> <folder>\n"
-           "                      test runs: the cloud services client talks to a stand-in of\n"
-           "                      the player's own on 127.0.0.1:<port>, which answers the\n"
-           "                      cross-promotion placement with <folder>/document.json and\n"
-           "                      serves the files of <folder> under /promo/\n"
-           "  --verbose           also print the graphics context's extension list at start\n"
-           "  --help              this text\n"
-           "\n"
-           "Engine options (one dash) pass through, for example:\n"
-           "  -fixedDeltaTime <seconds>   every frame advances time by exactly this step\n"
-           "  -batchmode                  a run without interaction\n";
+// The switch list lives in a file of its own, which scripts/run.sh prints too.
+#include "Classes/PlayerSwitches.inc"
+        ;
 }
 
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
@@ -230,6 +217,13 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeTap(argc, argv, i, tap, error))
                 return false;
             options.taps.push_back(tap);
+        }
+        else if (argument == "--key")
+        {
+            PlayerKey key;
+            if (!TakeKey(argc, argv, i, key, error))
+                return false;
+            options.keys.push_back(key);
         }
         else if (argument == "--net-server")
         {

@@ -49,8 +49,8 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"SinglePulseThruster", PartKind::SinglePulseThruster},
                    {"HeavyWheel", PartKind::HeavyWheel},
                    {"Wing", PartKind::Wing},
-                   {"Part40", PartKind::Part40},
-                   {"Part41", PartKind::Part41},
+                   {"Pusher", PartKind::Pusher},
+                   {"PressingWheel", PartKind::PressingWheel},
                    {"GoalPartB", PartKind::GoalPartB},
                    {"TetherAnchor", PartKind::TetherAnchor},
                    {"Stretch", PartKind::Stretch},
@@ -58,7 +58,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
 
 namespace
 {
-const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "TiltWing", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "ShapeSwitch", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "Part40", "Part41", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
+const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "TiltWing", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "ShapeSwitch", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "Pusher", "PressingWheel", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
 }  // namespace
 
 managed::Ref<managed::String> PartKindName(int32_t kind)

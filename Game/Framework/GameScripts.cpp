@@ -12,7 +12,10 @@
 #include "Game/Contraption/HookProjectile.h"
 #include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
+#include "Game/Contraption/PropellerLite.h"
+#include "Game/Contraption/PusherPart.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/MotorWheelPart.h"
 #include "Game/Contraption/RocketPart.h"
 #include "Game/Contraption/PulseThrusterPart.h"
 #include "Game/Contraption/SinglePulseThrusterPart.h"
@@ -23,6 +26,8 @@
 #include "Game/Contraption/StretchPart.h"
 #include "Game/Contraption/PlainTruePart.h"
 #include "Game/Contraption/FallingOrnament.h"
+#include "Game/Contraption/RollingWheelPart.h"
+#include "Game/Contraption/SpringPusherPart.h"
 #include "Game/Contraption/ExplosivePart.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/LauncherBands.h"
@@ -444,7 +449,14 @@ std::vector<managed::Class*> ContraptionClasses()
         EnginePart::StaticClass(),
         PlainPartA::StaticClass(),
         PlainPartB::StaticClass(),
+        AnchoredPartBase::StaticClass(),
+        PusherPart::StaticClass(),
+        Propeller::StaticClass(),
+        PropellerLite::StaticClass(),
+        RollingWheelPart::StaticClass(),
         MotorWheel::StaticClass(),
+        MotorWheelPart::StaticClass(),
+        SpringPusherPart::StaticClass(),
         RopePart::StaticClass(),
         HolderPart::StaticClass(),
         DecouplerPart::StaticClass(),

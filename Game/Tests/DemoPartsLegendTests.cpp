@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
@@ -58,8 +59,8 @@ Bounds BoundsOf(const testsupport::DecodedPNG& image, Pixel colour)
 TEST(DemoPartsLegendTest, TheRunningOverlaysLegendShowsTheMachinesPartKindsInPlacingOrderInOneCentredRow)
 {
     testsupport::TempDirectory folder;
-    const std::string bundle = folder.File("Parts");
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, PARTS_LEVEL_DESCRIPTION, bundle + "/Data"}, folder.Path(), {});
+    const std::string bundle = demobundles::Folder("parts-level");
+    const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, bundle, 0, kFrames);
     for (const auto& tap : kTaps)
