@@ -8,7 +8,6 @@
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Rendering/Resources.h"
-#include "ScriptApi/Rendering/Screen.h"
 
 MANAGED_REGISTER(Game::ContraptionShowcase, Game::kGameImage, "", "ContraptionShowcase")
 {
@@ -45,12 +44,7 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-float ScreenAspect()
-{
-    return static_cast<float>(ZelvoEngine::Screen::get_width()) / static_cast<float>(ZelvoEngine::Screen::get_height());
-}
-
-Vector3 Blend(Vector3 a, Vector3 b, float weightOfA) { return a * weightOfA + b * (1.0f - weightOfA); }
+Vector3 WeightedBlend(Vector3 a, Vector3 b, float weightOfA) { return a * weightOfA + b * (1.0f - weightOfA); }
 }  // namespace
 
 void ContraptionShowcase::Construct()
@@ -213,7 +207,7 @@ void ContraptionShowcase::UpdateFollow()
 
 bool ContraptionShowcase::HasLeftView()
 {
-    const float aspect = ScreenAspect();
+    const float aspect = ShowcaseDisplay::ViewAspect();
     const Vector3 at = target->get_transform()->get_position();
     const Vector3 view = camera ? camera->get_transform()->get_position() : FollowPoint();
     const float halfWidth = kCloseSize * aspect, halfHeight = kCloseSize;
@@ -234,7 +228,7 @@ void ContraptionShowcase::UpdateReturn()
     const float s = Ease(modeTime, kReturnTime);
     const Vector3 back = Vector3::Slerp(savedPosition, homePosition, t);
     const Vector3 followed = target ? FollowPoint() : back;
-    PlaceCamera(Blend(back, followed, s), Mathf::Lerp(savedSize, kWideSize, s));
+    PlaceCamera(WeightedBlend(back, followed, s), Mathf::Lerp(savedSize, kWideSize, s));
     if (modeTime > kReturnTime)
     {
         returnTime = modeTime;
@@ -256,7 +250,7 @@ void ContraptionShowcase::UpdateNextZoom(float frameTime)
         behind = Vector3::Slerp(savedPosition, homePosition, Ease(returnTime, 4.0f));
         c = Ease(Mathf::Clamp(modeTime, 0.0f, 1.0f), 1.0f);
     }
-    PlaceCamera(Blend(ahead, behind, c), Mathf::Lerp(kWideSize, kCloseSize, p));
+    PlaceCamera(WeightedBlend(ahead, behind, c), Mathf::Lerp(kWideSize, kCloseSize, p));
     if (modeTime > kNextZoomTime)
     {
         mode = 2;

@@ -44,9 +44,9 @@ constexpr float kRewardHoldTime = 0.75f;
 constexpr float kRewardFlightTime = 0.5f;
 constexpr float kRewardBoxLinger = 1.0f;
 
-float Ease(float t, float d) { return Easing::EaseInOutQuad(t, 0.0f, 1.0f, d); }
+float SequenceEase(float t, float d) { return Easing::EaseInOutQuad(t, 0.0f, 1.0f, d); }
 
-Ref<managed::List<Vector3>> PathOf(std::initializer_list<Vector3> points)
+Ref<managed::List<Vector3>> PathThrough(std::initializer_list<Vector3> points)
 {
     Ref<managed::List<Vector3>> path = managed::New<managed::List<Vector3>>();
     for (const Vector3& point : points)
@@ -54,7 +54,7 @@ Ref<managed::List<Vector3>> PathOf(std::initializer_list<Vector3> points)
     return path;
 }
 
-Ref<GameObject> Clone(const Ref<GameObject>& original)
+Ref<GameObject> CopyOfObject(const Ref<GameObject>& original)
 {
     return managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(original.Get()));
 }
@@ -63,10 +63,10 @@ Ref<GameObject> Clone(const Ref<GameObject>& original)
 Ref<GameObject> IconCopy(const Ref<PartBase>& part)
 {
     Ref<GameObject> shown = part ? part->GetVisualObject() : nullptr;
-    return shown ? Clone(shown) : GameObject::Create(managed::String::FromUtf8(GameplayDirector::kFlyingIconName));
+    return shown ? CopyOfObject(shown) : GameObject::Create(managed::String::FromUtf8(GameplayDirector::kFlyingIconName));
 }
 
-void SetUniformScale(const Ref<GameObject>& object, float scale)
+void ScaleUniformly(const Ref<GameObject>& object, float scale)
 {
     object->get_transform()->set_localScale(Vector3(scale, scale, scale));
 }
@@ -88,7 +88,7 @@ void PlayAnimationsFrom(const Ref<GameObject>& object, float time)
     }
 }
 
-void PlayClip(const Ref<GameObject>& object, const char* clipName)
+void PlayClipOn(const Ref<GameObject>& object, const char* clipName)
 {
     if (Ref<ZelvoEngine::Animation> animation = object ? object->GetComponent<ZelvoEngine::Animation>() : nullptr)
         animation->Play(managed::String::FromUtf8(clipName));
@@ -144,7 +144,7 @@ void GameplayDirector::UpdateAutoBuild()
     {
     case 0:
         if (autoBuildTimer <= slide)
-            MoveBlueprintCard(Ease(autoBuildTimer, slide), true);
+            MoveBlueprintCard(SequenceEase(autoBuildTimer, slide), true);
         else if (autoBuildTimer > (fastAutoBuild ? fastFinishDuration : 1.0f))
             autoBuildPhase = 1;
         break;
@@ -152,7 +152,7 @@ void GameplayDirector::UpdateAutoBuild()
     case 2:
         if (autoBuildTimer <= slide)
         {
-            MoveBlueprintCard(Ease(autoBuildTimer, slide), false);
+            MoveBlueprintCard(SequenceEase(autoBuildTimer, slide), false);
             break;
         }
         SetGameState(GameState::Building);
@@ -215,7 +215,7 @@ void GameplayDirector::TakeAutoBuildPart(const Ref<ContraptionDatasetUnit>& unit
     flyingIcon = IconCopy(stock->definition);
     flyingIcon->get_transform()->set_position(Vector3(1000, 0, 0));
     flyingIcon->get_transform()->set_rotation(ZelvoEngine::Quaternion::get_identity());
-    SetUniformScale(flyingIcon, CellSpacingInInterface());
+    ScaleUniformly(flyingIcon, CellSpacingInInterface());
 }
 
 void GameplayDirector::FlyAutoBuildIcon(const Ref<ContraptionDatasetUnit>& unit)
@@ -227,9 +227,9 @@ void GameplayDirector::FlyAutoBuildIcon(const Ref<ContraptionDatasetUnit>& unit)
     Ref<Transform> button = constructionUi->GetStockButton(autoBuildStock);
     const Vector3 b = button ? button->get_position() : c;
     const float z = ui->get_transform()->get_position().z + 1.0f;
-    Ref<managed::List<Vector3>> path = PathOf({Vector3(b.x, b.y, z), Vector3(0.4f * b.x + 0.6f * c.x, 0.2f * b.y + 0.8f * c.y, z),
+    Ref<managed::List<Vector3>> path = PathThrough({Vector3(b.x, b.y, z), Vector3(0.4f * b.x + 0.6f * c.x, 0.2f * b.y + 0.8f * c.y, z),
                                                Vector3(c.x, c.y, z)});
-    flyingIcon->get_transform()->set_position(SplinePath::Evaluate(path, Ease(autoBuildTimer, kFlightDuration)));
+    flyingIcon->get_transform()->set_position(SplinePath::Evaluate(path, SequenceEase(autoBuildTimer, kFlightDuration)));
 }
 
 void GameplayDirector::MoveBlueprintCard(float eased, bool slidingIn)
@@ -294,8 +294,8 @@ void GameplayDirector::UpdateCollectedPartsReward()
         {
             const Vector3 h = button->get_position();
             Ref<managed::List<Vector3>> path =
-                PathOf({start, start, Vector3(0.6f * h.x + 0.4f * start.x, 0.8f * h.y + 0.2f * start.y, start.z), Vector3(h.x, h.y, start.z)});
-            flyingIcon->get_transform()->set_position(SplinePath::Evaluate(path, Ease(t - kRewardHoldTime, kRewardFlightTime)));
+                PathThrough({start, start, Vector3(0.6f * h.x + 0.4f * start.x, 0.8f * h.y + 0.2f * start.y, start.z), Vector3(h.x, h.y, start.z)});
+            flyingIcon->get_transform()->set_position(SplinePath::Evaluate(path, SequenceEase(t - kRewardHoldTime, kRewardFlightTime)));
         }
         return;
     }
@@ -314,27 +314,27 @@ void GameplayDirector::OpenRewardBox(const Ref<ZelvoEngine::Camera>& ui, Vector3
 {
     rewardEffect = GameObject::Create(managed::String::FromUtf8(kRewardBoxName));
     rewardEffect->get_transform()->set_position(Vector3(centre.x, centre.y, centre.z + 2.0f));
-    SetUniformScale(rewardEffect, 0.15f * (ui ? ui->get_orthographicSize() : 1.0f));
+    ScaleUniformly(rewardEffect, 0.15f * (ui ? ui->get_orthographicSize() : 1.0f));
     Ref<GameDataRegistry> registry = SceneRefs::GetGameData();
     if (!registry || !registry->rewardEffectPrefab)
         return;
-    Ref<GameObject> box = Clone(registry->rewardEffectPrefab);
+    Ref<GameObject> box = CopyOfObject(registry->rewardEffectPrefab);
     box->get_transform()->SetParent(rewardEffect->get_transform(), false);
     box->get_transform()->set_localPosition(Vector3::get_zero());
-    SetUniformScale(box, 1.0f);
+    ScaleUniformly(box, 1.0f);
     box->SetActive(true);
-    PlayClip(box, kRewardBoxOpenClip);
+    PlayClipOn(box, kRewardBoxOpenClip);
 }
 
 void GameplayDirector::ShowRewardIcon(const Ref<PartBase>& part, Vector3 at)
 {
     flyingIcon = GameObject::Create(managed::String::FromUtf8(kFlyingIconName));
-    SetUniformScale(flyingIcon, CellSpacingInInterface());
+    ScaleUniformly(flyingIcon, CellSpacingInInterface());
     flyingIcon->get_transform()->set_position(at);
     Ref<GameObject> icon = IconCopy(part);
     icon->get_transform()->SetParent(flyingIcon->get_transform(), false);
     icon->get_transform()->set_localPosition(Vector3::get_zero());
-    SetUniformScale(icon, 1.0f);
+    ScaleUniformly(icon, 1.0f);
     Ref<GameDataRegistry> registry = SceneRefs::GetGameData();
     if (!registry || !registry->rewardFlightClip)
         return;
@@ -349,7 +349,7 @@ void GameplayDirector::FinishReward()
     {
         Ref<Transform> holder = rewardEffect->get_transform();
         if (holder->get_childCount() > 0)
-            PlayClip(holder->GetChild(0)->get_gameObject(), kRewardBoxCloseClip);
+            PlayClipOn(holder->GetChild(0)->get_gameObject(), kRewardBoxCloseClip);
         ZelvoEngine::Object::Destroy(rewardEffect.Get(), kRewardBoxLinger);
     }
     rewardEffect = nullptr;

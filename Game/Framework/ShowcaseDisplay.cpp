@@ -38,18 +38,18 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-float ScreenAspect()
-{
-    return static_cast<float>(ZelvoEngine::Screen::get_width()) / static_cast<float>(ZelvoEngine::Screen::get_height());
-}
-
-Ref<GameObject> CloneActive(const Ref<GameObject>& original)
+Ref<GameObject> ActiveCopyOf(const Ref<GameObject>& original)
 {
     Ref<GameObject> clone = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(original.Get()));
     clone->SetActive(true);
     return clone;
 }
 }  // namespace
+
+float ShowcaseDisplay::ViewAspect()
+{
+    return static_cast<float>(ZelvoEngine::Screen::get_width()) / static_cast<float>(ZelvoEngine::Screen::get_height());
+}
 
 void ShowcaseDisplay::Construct()
 {
@@ -74,11 +74,11 @@ Ref<Contraption> ShowcaseDisplay::Build(Ref<ZelvoEngine::TextAsset> asset)
     dataset = asset;
     Ref<ZelvoEngine::Transform> own = get_transform();
     // Just outside the left edge of a view of orthographic size 15 centred on the origin.
-    const Vector3 at(-15.0f * ScreenAspect() - 5.0f, own->get_position().y, 0.0f);
+    const Vector3 at(-15.0f * ViewAspect() - 5.0f, own->get_position().y, 0.0f);
     own->set_position(at);
     if (!gameData || !gameData->contraptionPrefab)
         return nullptr;
-    Ref<GameObject> root = CloneActive(gameData->contraptionPrefab);
+    Ref<GameObject> root = ActiveCopyOf(gameData->contraptionPrefab);
     root->get_transform()->set_position(at);
     root->get_transform()->set_rotation(ZelvoEngine::Quaternion::get_identity());
     root->get_transform()->set_parent(own);
@@ -115,7 +115,7 @@ void ShowcaseDisplay::AddUnit(const Ref<ContraptionDatasetUnit>& unit, const Ref
 
 Ref<PartBase> ShowcaseDisplay::CreatePart(int32_t x, int32_t y, const Ref<PartBase>& definition)
 {
-    Ref<PartBase> part = CloneActive(definition->get_gameObject())->GetComponent<PartBase>();
+    Ref<PartBase> part = ActiveCopyOf(definition->get_gameObject())->GetComponent<PartBase>();
     part->Initialize();
     contraption->PlacePart(x, y, part);
     return part;

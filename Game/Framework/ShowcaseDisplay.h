@@ -41,6 +41,8 @@ public:
     managed::Ref<Contraption> Build(managed::Ref<ZelvoEngine::TextAsset> asset);
     void Update();
 
+    // The screen's width over its height.
+    static float ViewAspect();
     // Lifts and balloons of every size: the parts that let go when the contraption is taken apart.
     static bool IsDetachedKind(managed::Ref<PartBase> part);
 

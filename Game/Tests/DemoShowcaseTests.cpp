@@ -66,9 +66,23 @@ TEST_F(DemoShowcaseTest, ThreeStoredContraptionsInTheWritersOwnFormDriveIntoView
     EXPECT_GE(showcase->contraption->get_PartList()->get_Count(), 5);
     const std::string first = showcase->display->dataset->get_name()->ToUtf8();
     const float startX = showcase->target->get_transform()->get_position().x;
-    RunFrames(600);
-    EXPECT_GT(showcase->target->get_transform()->get_position().x, startX + 2) << first << " drives to the right";
-    EXPECT_EQ(showcase->mode, 2) << "the camera follows it";
+    auto runUntil = [this](auto condition, int limit) {
+        for (int frame = 1; frame <= limit; ++frame)
+        {
+            RunFrames(1);
+            if (condition())
+                return frame;
+        }
+        return -1;
+    };
+    // The zoom began with the scene's first frames.
+    EXPECT_NEAR(runUntil([&] { return showcase->mode == 2; }, 400), 240 - 3, 2) << "four seconds of zoom, then following";
+    ASSERT_GT(runUntil([&] { return showcase->mode == 3; }, 2400), 0);
+    // It left by the right: past 5 units short of the view's right edge.
+    const float aspect = Game::ShowcaseDisplay::ViewAspect();
+    const float x = showcase->target->get_transform()->get_position().x;
+    EXPECT_GT(x, startX + 1) << first << " drove to the right";
+    EXPECT_GT(x, showcase->camera->get_transform()->get_position().x + 8 * aspect - 5);
 
     int frames = 0;
     while (showcase->display->dataset->get_name()->ToUtf8() == first && frames < 3600)
