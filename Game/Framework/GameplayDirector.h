@@ -432,7 +432,8 @@ private:
     // Timed sequence pieces.
     float CellSpacingInInterface();
     void UpdateAutoBuildParts();
-    void TakeAutoBuildPart(const managed::Ref<ContraptionDatasetUnit>& unit);
+    // False when the tray offers no stock of the unit's kind.
+    bool TakeAutoBuildPart(const managed::Ref<ContraptionDatasetUnit>& unit);
     void FlyAutoBuildIcon(const managed::Ref<ContraptionDatasetUnit>& unit);
     void MoveBlueprintCard(float eased, bool slidingIn);
     void OpenRewardBox(const managed::Ref<ZelvoEngine::Camera>& ui, ZelvoEngine::Vector3 centre);

@@ -178,7 +178,9 @@ void GameplayDirector::UpdateAutoBuildParts()
             autoBuildPhase = 2;
             return;
         }
-        TakeAutoBuildPart(units->get_Item(autoBuildIndex));
+        // A unit whose kind the tray does not offer is passed over: waiting for it would never end.
+        if (!TakeAutoBuildPart(units->get_Item(autoBuildIndex)))
+            autoBuildIndex += 1;
         return;
     }
     Ref<ContraptionDatasetUnit> unit = units->get_Item(autoBuildIndex);
@@ -204,11 +206,11 @@ void GameplayDirector::UpdateAutoBuildParts()
     autoBuildTimer = 0;
 }
 
-void GameplayDirector::TakeAutoBuildPart(const Ref<ContraptionDatasetUnit>& unit)
+bool GameplayDirector::TakeAutoBuildPart(const Ref<ContraptionDatasetUnit>& unit)
 {
     Ref<PartCountEntry> stock = unit && constructionUi ? constructionUi->FindStock(unit->partType) : nullptr;
     if (!stock)
-        return;
+        return false;
     stock->usedCount += 1;
     TypedEventHub<PartStockChanged>::Send(PartStockChanged(stock->get_PartKind(), stock->get_Remaining()));
     autoBuildStock = stock;
@@ -216,6 +218,7 @@ void GameplayDirector::TakeAutoBuildPart(const Ref<ContraptionDatasetUnit>& unit
     flyingIcon->get_transform()->set_position(Vector3(1000, 0, 0));
     flyingIcon->get_transform()->set_rotation(ZelvoEngine::Quaternion::get_identity());
     ScaleUniformly(flyingIcon, CellSpacingInInterface());
+    return true;
 }
 
 void GameplayDirector::FlyAutoBuildIcon(const Ref<ContraptionDatasetUnit>& unit)

@@ -2,6 +2,7 @@
 // gameplay-video recorder's calls, and a whole level run with the physics.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <string>
@@ -527,7 +528,7 @@ namespace directorstatetests
 class DirectorSequenceStepsTest : public DirectorStateTest
 {
 protected:
-    void BuildTimedLevel()
+    void BuildTimedLevel(const std::vector<std::array<int32_t, 5>>& units = {{{0, 0, 10, 0, 0}, {-1, 0, 5, 0, 0}, {1, 0, 5, 0, 0}}})
     {
         const std::string camera = R"(,{"name": "Interface Camera", "fields": {"m_Tag": )" +
                                    std::to_string(gametest::TagValue(Game::kInterfaceCameraTag)) +
@@ -536,7 +537,7 @@ protected:
              "far clip plane": 1000}}]})";
         const std::string card = std::string(R"(,{"name": ")") + GameplayDirector::kBlueprintCardName + R"("})";
         const std::string plan = R"({"class": "TextAsset", "id": "plan", "fields": {"m_Name": "Plan", "m_Script": )" +
-                                 gametest::StoredContraptionJson({{{0, 0, 10, 0, 0}, {-1, 0, 5, 0, 0}, {1, 0, 5, 0, 0}}}) + "}}";
+                                 gametest::StoredContraptionJson(units) + "}}";
         ASSERT_NO_FATAL_FAILURE(StartScene(R"("blueprintAsset": {"ref": "plan"})", camera + card, {}, plan));
         ASSERT_NO_FATAL_FAILURE(PrepareLevel({{5, 3}, {10, 1}}));
         director->BuildSceneObjects();
@@ -626,6 +627,25 @@ TEST_F(DirectorSequenceStepsTest, TheAutoBuildSlidesTheCardInFliesEachPartToItsC
 TEST_F(DirectorSequenceStepsTest, TheFastAutoBuildTakesAFifthOfASecondInAndOutAndSixHundredthsAPart)
 {
     CheckAutoBuild({true, 12, 13 + 1 + 2, 4, 13 + 1 + 2 + 2 * 4 + 2 + 13});
+}
+
+TEST_F(DirectorSequenceStepsTest, AUnitWhoseKindTheTrayDoesNotOfferIsPassedOver)
+{
+    // The core swaps with the last unit, so the unknown kind comes first.
+    ASSERT_NO_FATAL_FAILURE(BuildTimedLevel({{{0, 0, 10, 0, 0}, {1, 0, 5, 0, 0}, {2, 0, 99, 0, 0}}}));
+    director->fastAutoBuild = true;
+    director->SetGameState(GameState::AutoBuildBlueprint);
+    int frames = 0;
+    while (State() == GameState::AutoBuildBlueprint && frames < 200)
+    {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(State(), GameState::Building) << "the sequence ends";
+    Ref<Game::Contraption::PartList> parts = director->get_DesignContraption()->parts;
+    ASSERT_EQ(parts->get_Count(), 2);
+    EXPECT_EQ(parts->get_Item(0)->kind, 5);
+    EXPECT_EQ(parts->get_Item(1)->kind, 10);
 }
 
 TEST_F(DirectorSequenceStepsTest, TheRewardWaitsThenFliesEachCollectedKindIntoItsStockOneAndAQuarterSecondsApart)
