@@ -315,6 +315,36 @@ TEST_F(DailyRewardScreenTest, ATimeAfterOneAndAHalfSecondsShowsTheCloseButtonHal
     EXPECT_FALSE(DailyRewardManager::IsScreenOpen());
 }
 
+// Day 0 opened in an earlier start (the next day's window stored with it) and was left: the first
+// time of a restart offers it again and it can be collected; a day still waiting is not shown.
+TEST_F(DailyRewardScreenTest, ADayLeftOpenInAnEarlierStartIsOfferedAgainAfterARestart)
+{
+    Game::DailyRewardState left;
+    left.day = 0;
+    left.pendingDay = 0;
+    left.windowStart = kMidnight + kDay;
+    left.windowEnd = kMidnight + 2 * kDay;
+    DailyRewardManager::SaveState(left);
+    MakeManager();
+    Ref<DailyRewardScreen> screen = MakeScreen();
+    ASSERT_FALSE(screen->get_gameObject()->get_activeSelf());
+    m_Time->AnswerAll(kMidnight + 3600);
+    EXPECT_TRUE(screen->get_gameObject()->get_activeSelf()) << "the pending day is offered";
+    RunFrames(2);
+    ASSERT_TRUE(DailyRewardManager::IsRewardAvailable());
+    screen->OnCollectPressed();
+    EXPECT_EQ(Game::ProgressStore::GetConsumable1(), 1) << "day 0's token";
+    EXPECT_EQ(DailyRewardManager::GetDay(), 1);
+    FramesUntil([&] { return !screen->busy; });
+    screen->Hide();
+
+    WaitingOnDay(1, kMidnight + 3600);
+    DailyRewardManager::state = DailyRewardManager::LoadState();
+    DailyRewardManager::get_Instance()->RequestServerTime();
+    m_Time->AnswerAll(kMidnight + 3600);
+    EXPECT_FALSE(screen->get_gameObject()->get_activeSelf()) << "day 1 waits for its window";
+}
+
 TEST_F(DailyRewardScreenTest, ADayOfThreeItemsRevealsEachWithItsOwnCopyThenTheStripScrolls)
 {
     WaitingOnDay(2, kMidnight - 3600);  // day 2 opens now

@@ -110,7 +110,7 @@ protected:
     {
         const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home")));
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home"), true));
     }
     void Play(int frames, const std::vector<std::string>& input, bool toFake)
     {

@@ -364,6 +364,9 @@ protected:
         return wrong;
     }
     Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
+    // A level's sky on the left, below the band its clouds drift in: where they start depends on
+    // the shared random generator, which the menus' daily reward calendar reseeds.
+    Pixel Sky(int frame, int run = 0) { return At(Image(frame, run), 5, 160); }
     // Pixels of the frame off the golden frame of that name, outside the areas left out.
     int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
     {
@@ -475,8 +478,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 576), pauseButton) << "and runs again once resumed";
     for (int level = 0; level < 3; ++level)
     {
-        EXPECT_EQ(Corner(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
-        EXPECT_EQ(Corner(kLevelFrames[level] + 10), sky) << "level " << level + 1 << " faded in";
+        EXPECT_EQ(Sky(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
+        EXPECT_EQ(Sky(kLevelFrames[level] + 10), sky) << "level " << level + 1 << " faded in";
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
     }
@@ -546,7 +549,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(WrongPixels(kCarouselFrame + kGlowDelay + 5, highlighted, leftOutFocused, 2), 0) << "and its highlight";
     EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + kDelay, highlighted, leftOutFocused, 2), 0);
     EXPECT_EQ(WrongPixels(kGridFrame + kDelay, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
-    EXPECT_EQ(Corner(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+    EXPECT_EQ(Sky(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
     ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
     EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + 30, [](int x, int y) { return Carousel(x, y, {false, true, false, 0}); },
                           [](int x, int y) { return CarouselText(x, y, 0); }, 3),
@@ -615,7 +618,8 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, {}, {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
-    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415); };
+    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
+                               In(x, y, 30, 20, 165, 90); };
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
@@ -657,6 +661,41 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_LT(ToneLevel(mix, kDrawerTapFrame - 10, kDrawerTapFrame, 1000), 0.001) << "no click before the tap";
     EXPECT_GT(ToneLevel(mix, kDrawerTapFrame + 1, kDrawerTapFrame + 6, 1000), 0.05) << "the drawer button's click";
     EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
+}
+
+// The main menu's more-options panel, opened by its button at the top left, covers the menu; its
+// information button opens the information panel over it, whose close button swells it back to
+// rest and hides it; the back button returns to the menu. The special scene's button shows only
+// once the special scene has been opened: a later start on the same save shows it, and it opens
+// the credits.
+TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecialButtonShowsOnceItsSceneWasOpened)
+{
+    constexpr Pixel kMoreFill{51, 102, 204}, kCreditsGround{0, 51, 51};
+    constexpr int kMoreTap = 80, kInfoTap = 90, kCloseTap = 100, kBackTap = 130, kDrawerTap = 140, kCreditsTap = 170, kFramesPlayed = 180;
+    // The special button's middle, and a point of the information panel outside the more panel.
+    constexpr int kSpecialX = 96, kSpecialY = 134, kInfoOnlyX = 800, kInfoOnlyY = 384;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--tap", std::to_string(kMoreTap), "96", "54",        // the more-options button
+                                  "--tap", std::to_string(kInfoTap), "480", "234",      // its information button
+                                  "--tap", std::to_string(kCloseTap), "480", "448",     // the information panel's close
+                                  "--tap", std::to_string(kBackTap), "480", "480",      // the more panel's back
+                                  "--tap", std::to_string(kDrawerTap), "896", "48",     // the drawer
+                                  "--tap", std::to_string(kCreditsTap), "832", "416"})); // its credits
+    EXPECT_EQ(At(Image(kMoreTap), kSpecialX, kSpecialY), kMenuGround) << "no special button before its scene was opened";
+    EXPECT_EQ(At(Image(kMoreTap + 4), 250, 320), kMoreFill) << "the more panel";
+    EXPECT_NE(At(Image(kMoreTap + 4), 395, 395), kPlayFill) << "over Play";
+    EXPECT_EQ(At(Image(kMoreTap + 4), kInfoOnlyX, kInfoOnlyY), kMenuGround);
+    EXPECT_EQ(At(Image(kInfoTap + 4), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel";
+    EXPECT_EQ(At(Image(kCloseTap + 2), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "still closing";
+    EXPECT_EQ(At(Image(kCloseTap + 20), kInfoOnlyX, kInfoOnlyY), kMenuGround) << "the information panel closed";
+    EXPECT_EQ(At(Image(kCloseTap + 20), 250, 320), kMoreFill) << "over the more panel still open";
+    EXPECT_EQ(At(Image(kBackTap + 4), 395, 395), kPlayFill) << "back on the main panel";
+    EXPECT_EQ(Corner(kFramesPlayed), kCreditsGround) << "the credits";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, 110, {"--tap", "90", std::to_string(kSpecialX), std::to_string(kSpecialY)}, {}, 0));
+    EXPECT_NE(At(Image(85, 1), kSpecialX, kSpecialY), kMenuGround) << "the special button shows";
+    EXPECT_EQ(Corner(110, 1), kCreditsGround) << "and opens the special scene";
 }
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
@@ -832,9 +871,9 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
     // The story before the first level was told with level 1.
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
-    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
-    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
-    EXPECT_EQ(Corner(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
+    EXPECT_EQ(Sky(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
+    EXPECT_EQ(Sky(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
+    EXPECT_EQ(Sky(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
     EXPECT_EQ(WrongPixels(kGridBackFrame, [](int x, int y) { return GridAfterCompleted(x, y, 2, true); },
                           [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, true); }),
               0)

@@ -33,17 +33,18 @@ using testsupport::RunProgram;
 constexpr int kFrames = 800;
 constexpr int kRunStartFrame = 322;
 // Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
-// 192 pixels above the finger. The tray's five items are 120 pixels apart from 240 (frames) to 720
-// (hooks); the rocket's control button sits above the wheels' one.
+// 192 pixels above the finger. The tray holds every part kind in two rows of items 60 pixels apart,
+// the frames, engine, wheels, rocket and hook first along y = 538 from x = 30; the rocket's control
+// button sits above the wheels' one.
 const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}, {"340", "64", "576"}, {"345", "170", "576"}};
 const char* const kRocketAndHookTaps[][3] = {{"400", "64", "461"}, {"505", "192", "461"}, {"565", "192", "461"}};
 const char* const kDrags[][6] = {
-    {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
-    {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
-    {"250", "480", "568", "416", "512", "10"},  // a wheel into (-1, 0)
-    {"265", "480", "568", "544", "512", "10"},  // a wheel into (1, 0)
-    {"280", "600", "568", "352", "448", "10"},  // the rocket into (-2, 1)
-    {"295", "720", "568", "608", "448", "10"},  // the hook into (2, 1)
+    {"220", "30", "538", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "90", "538", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "150", "538", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "150", "538", "544", "512", "10"},  // a wheel into (1, 0)
+    {"280", "210", "538", "352", "448", "10"},  // the rocket into (-2, 1)
+    {"295", "270", "538", "608", "448", "10"},  // the hook into (2, 1)
 };
 
 // The HUD's Play button and the ground that shows in its place once the level is complete.
@@ -350,7 +351,9 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         if (sparks.count > 0)
         {
             sparked = true;
-            EXPECT_LT(sparks.right, cap.right) << "sparks in front of the nozzle at frame " << frame;
+            // A spark just born at the nozzle may overhang the cap's edge by a pixel of its own size;
+            // one flying forwards would be well in front of it.
+            EXPECT_LE(sparks.right, cap.right + 1) << "sparks in front of the nozzle at frame " << frame;
         }
         EXPECT_EQ(BoxOf(image, kFireParticles).count, 0) << "fire before ignition at frame " << frame;
     }
