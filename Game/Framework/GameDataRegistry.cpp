@@ -31,6 +31,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(breakForces);
     MANAGED_FIELD(partValueTable);
     MANAGED_FIELD(rewardEffectPrefab);
+    MANAGED_FIELD(rewardFlightClip);
     MANAGED_FIELD(floaterPopEffect);
     MANAGED_FIELD(pickupBurstPrefab);
     MANAGED_FIELD(liftPopEffect);

@@ -95,6 +95,7 @@
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/ContraptionShowcase.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -103,6 +104,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/ShowcaseDisplay.h"
 #include "Game/Framework/Util.h"
 #include "Game/Levels/BreakableTarget.h"
 #include "Game/Levels/CloudReadRequest.h"
@@ -110,7 +112,6 @@
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/CollectionCopyBuilder.h"
 #include "Game/Utility/CameraFlyPath.h"
-#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
@@ -191,7 +192,6 @@
 #include "Game/Levels/ShowCountLimiter.h"
 #include "Game/Levels/TestDeviceOverlay.h"
 #include "Game/Levels/VariantPrefabOnce.h"
-#include "Game/Menus/LevelListScreen.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MenuScreenController.h"
 #include "Game/Menus/OverlayPanel.h"
@@ -622,7 +622,8 @@ std::vector<managed::Class*> LevelClasses()
         NavMeshAgentGoTo::StaticClass(),
         NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
-        CameraSequenceEffect::StaticClass(),
+        ShowcaseDisplay::StaticClass(),
+        ContraptionShowcase::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
         ComponentDescription::StaticClass(),
@@ -692,7 +693,6 @@ std::vector<managed::Class*> LevelClasses()
         EpisodeContentForwarder::StaticClass(),
         ScreenSwitcher::StaticClass(),
         MenuScreen::StaticClass(),
-        LevelListScreen::StaticClass(),
         MenuScreenController::StaticClass(),
         OverlayPanel::StaticClass(),
     };

@@ -481,20 +481,6 @@ Ref<managed::String> GameplayDirector::LevelName()
     return ZelvoEngine::Application::get_loadedLevelName();
 }
 
-// ---- sequences that come later: each ends at once ----
-
-void GameplayDirector::BeginAutoBuild(Ref<ZelvoEngine::TextAsset>)
-{
-    autoBuildIndex = 0;
-    autoBuildPhase = 0;
-    autoBuildTimer = 0;
-    autoBuildEffectTimer = 0;
-}
-
-void GameplayDirector::UpdateAutoBuild() { SetGameState(GameState::Building); }
-
-void GameplayDirector::UpdateCollectedPartsReward() { SetGameState(GameState::Building); }
-
 void GameplayDirector::PlaceCollectibles(bool) {}
 
 bool GameplayDirector::RestoreCollectibles(Ref<GameObject>) { return false; }

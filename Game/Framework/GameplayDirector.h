@@ -82,6 +82,13 @@ public:
     static constexpr const char* kTokenLabelAName = "TokenLabelA";
     static constexpr const char* kTokenLabelBName = "TokenLabelB";
     static constexpr const char* kCameraSequenceObjectName = "GameCamera";
+    // The auto-build's blueprint card, and the reward's box and the clips they play.
+    static constexpr const char* kBlueprintCardName = "BlueprintCard";
+    static constexpr const char* kFlyingIconName = "FlyingPartIcon";
+    static constexpr const char* kRewardBoxName = "CollectedPartsReward";
+    static constexpr const char* kRewardBoxOpenClip = "Open";
+    static constexpr const char* kRewardBoxCloseClip = "Close";
+    static constexpr const char* kRewardFlightClip = "RewardFlight";
     // The child of a level goal that the scene set-up makes its bobbing marker.
     static constexpr const char* kGoalMarkerName = "GoalMarker";
     static constexpr const char* kControlButtonListName = "ControlButtons";
@@ -333,7 +340,7 @@ public:
     void ReturnToBuildingWithPanel();
     void RelocateConstructionArea();
 
-    // ---- auto-build and collected-parts reward (their sequences end at once for now) ----
+    // ---- auto-build and collected-parts reward, frame by frame while their state holds ----
     void BeginAutoBuild(managed::Ref<ZelvoEngine::TextAsset> asset);
     void UpdateAutoBuild();
     void UpdateCollectedPartsReward();
@@ -421,6 +428,17 @@ private:
     void StopRecordingForGame();
     void ShowDesign(bool visible);
     void OnCameraSequenceEnded();
+    static void SetTouchPicking(bool enabled);
+    // Timed sequence pieces.
+    float CellSpacingInInterface();
+    void UpdateAutoBuildParts();
+    // False when the tray offers no stock of the unit's kind.
+    bool TakeAutoBuildPart(const managed::Ref<ContraptionDatasetUnit>& unit);
+    void FlyAutoBuildIcon(const managed::Ref<ContraptionDatasetUnit>& unit);
+    void MoveBlueprintCard(float eased, bool slidingIn);
+    void OpenRewardBox(const managed::Ref<ZelvoEngine::Camera>& ui, ZelvoEngine::Vector3 centre);
+    void ShowRewardIcon(const managed::Ref<PartBase>& part, ZelvoEngine::Vector3 at);
+    void FinishReward();
     // The game camera's sequence effect plays the sequence; false when there is none to play it.
     bool StartCameraSequence();
     bool IsCameraAtBuildView(float tolerance);
