@@ -1,10 +1,13 @@
 // A library preloaded into a program that draws with OpenGL ES through EGL: it passes every call
 // on and records, into the file GLES_RECORD_FILE, every call that changes what is drawn, with its
-// data, from the first call to the end of frame GLES_RECORD_FRAME (the swaps are counted from 1).
+// data, from the first call to the end of frame GLES_RECORD_FRAME (counted from 1). A frame ends at
+// eglSwapBuffers, or with GLES_RECORD_FRAME_END=read-back at each glReadPixels, for a program that
+// presents by reading its frame back (the player headless).
 // gles-frame-replay plays the set-up back once and that frame over and over: the same draw calls,
 // with the same meshes, states and textures, in a bare GLES program.
 //
-//     LD_PRELOAD=libgles-frame-recorder.so GLES_RECORD_FILE=trace GLES_RECORD_FRAME=600 player ...
+//     LD_PRELOAD=libgles-frame-recorder.so GLES_RECORD_FILE=trace GLES_RECORD_FRAME=600
+//         GLES_RECORD_FRAME_END=read-back player --headless ...
 //
 // Calls that only read state pass through unrecorded. A GL function looked up by name that the
 // recorder does not know is named on the standard error: what it does is missing from the trace.
@@ -62,13 +65,16 @@ public:
         if (file == nullptr || frame == nullptr)
             return;
         m_LastFrame = std::atoi(frame);
+        const char* end = std::getenv("GLES_RECORD_FRAME_END");
+        m_EndsAtReadBack = end != nullptr && std::strcmp(end, "read-back") == 0;
         m_Out = std::fopen(file, "wb");
         if (m_Out == nullptr)
             std::fprintf(stderr, "gles-record: cannot write %s\n", file);
     }
 
     bool Recording() const { return m_Out != nullptr; }
-    bool InLastFrame() const { return m_Swaps + 1 == m_LastFrame; }
+    bool InLastFrame() const { return m_Frames + 1 == m_LastFrame; }
+    bool EndsAtReadBack() const { return m_EndsAtReadBack; }
 
     void Write(Op op, const uint64_t* words, uint32_t count, const void* data = nullptr, uint64_t bytes = 0)
     {
@@ -90,13 +96,13 @@ public:
         }
     }
 
-    // Ends the trace after the last frame's swap.
-    void Swapped()
+    // Ends the trace after the last frame.
+    void FrameEnded(bool swap)
     {
-        ++m_Swaps;
-        const uint64_t frame = uint64_t(m_Swaps);
-        Write(kSwap, &frame, 1);
-        if (m_Out != nullptr && m_Swaps >= m_LastFrame)
+        ++m_Frames;
+        const uint64_t words[] = {uint64_t(m_Frames), swap ? 1u : 0u};
+        Write(kFrameEnd, words, 2);
+        if (m_Out != nullptr && m_Frames >= m_LastFrame)
         {
             const bool written = std::fclose(m_Out) == 0;
             m_Out = nullptr;
@@ -117,7 +123,8 @@ public:
 private:
     FILE* m_Out = nullptr;
     int m_LastFrame = 0;
-    int m_Swaps = 0;
+    int m_Frames = 0;
+    bool m_EndsAtReadBack = false;
     std::mutex m_Mutex;
 };
 
@@ -571,6 +578,8 @@ extern "C" void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GL
         const uint64_t bytes = ImageBytes(uint32_t(width), uint32_t(height), 1, format, type,
                                           uint32_t(Integer(GL_PACK_ALIGNMENT)), 0);
         WriteWords(kReadPixels, keep ? pixels : nullptr, keep ? bytes : 0, x, y, width, height, format, type);
+        if (recorder.EndsAtReadBack())
+            recorder.FrameEnded(false);
     }
 }
 
@@ -677,7 +686,8 @@ extern "C" EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGL
 extern "C" EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface)
 {
     const EGLBoolean swapped = GLES_REAL(eglSwapBuffers)(display, surface);
-    TheRecorder().Swapped();
+    if (!TheRecorder().EndsAtReadBack())
+        TheRecorder().FrameEnded(true);
     return swapped;
 }
 

@@ -2,7 +2,7 @@
 // written by the frame recorder (bench/GlesFrameRecorder.cpp). It makes the EGL display, pbuffer and
 // context the player made, plays the calls of the frames before the last once without drawing (the
 // resources and state the last frame starts from), then times the last frame's calls played over
-// and over: the same clears, draws, uploads, read-back and swap. Prints the seconds the frames took.
+// and over: the same clears, draws, uploads, read-back and swap (when the program swapped). Prints the seconds the frames took.
 // Fails when an object name or the read-back image differs from the recording.
 //
 //     gles-frame-replay <trace> <frames>
@@ -100,7 +100,9 @@ class Player
 public:
     bool failed = false;
     std::string failure;
-    // The read-back of the last frame and how far it is from the recorded one.
+    // Whether the coming frame's read-back is compared with the recorded one (the first and the last
+    // timed frame: comparing every frame would time the comparison too), and how far it was.
+    bool compareReadBack = false;
     size_t differingChannels = 0;
     bool compared = false;
 
@@ -300,8 +302,8 @@ public:
             m_Mapped.erase(GLenum(r[0]));
             glUnmapBuffer(GLenum(r[0]));
             break;
-        case kSwap:
-            if (draw)
+        case kFrameEnd:
+            if (draw && r[1] != 0)
                 eglSwapBuffers(display, surface);
             break;
         case kEglConfig:
@@ -392,7 +394,7 @@ private:
         m_Pixels.resize(size_t(bytes));
         glReadPixels(GLint(r[0]), GLint(r[1]), GLsizei(r[2]), GLsizei(r[3]), GLenum(r[4]), GLenum(r[5]),
                      m_Pixels.data());
-        if (r.data == nullptr)
+        if (r.data == nullptr || !compareReadBack)
             return;
         compared = true;
         differingChannels = 0;
@@ -428,20 +430,20 @@ int main(int argc, char** argv)
     if (!Load(argv[1], storage, records))
         return Fail(std::string("cannot read the trace ") + argv[1]);
 
-    // The last frame: the records after the swap before the last one, through the last swap.
-    size_t lastSwap = records.size(), frameStart = 0;
+    // The last frame: the records after the end of the frame before it, through its own end.
+    size_t lastEnd = records.size(), frameStart = 0;
     for (size_t i = records.size(); i-- > 0;)
-        if (records[i].op == kSwap)
+        if (records[i].op == kFrameEnd)
         {
-            if (lastSwap == records.size())
-                lastSwap = i;
+            if (lastEnd == records.size())
+                lastEnd = i;
             else
             {
                 frameStart = i + 1;
                 break;
             }
         }
-    if (lastSwap == records.size())
+    if (lastEnd == records.size())
         return Fail("the trace holds no frame");
     // The EGL set-up the program made before its first GL call.
     const Record* config = nullptr;
@@ -485,7 +487,8 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     for (long frame = 0; frame < frames; ++frame)
     {
-        for (size_t i = frameStart; i <= lastSwap; ++i)
+        player.compareReadBack = frame == 0 || frame + 1 == frames;
+        for (size_t i = frameStart; i <= lastEnd; ++i)
             player.Play(records[i], true, display, surface);
         if (frame == 0)
             firstDifference = player.differingChannels;

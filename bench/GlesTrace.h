@@ -50,8 +50,9 @@ enum Op : uint32_t
     // A client-side vertex array's data for the draw that follows:
     // index, size, type, normalized, stride, integer; the data from the array's start.
     kClientArray,
-    // eglSwapBuffers: the frame's number (the first swap ends frame 1).
-    kSwap,
+    // The end of a frame: its number (the first frame is 1), then 1 when eglSwapBuffers ended it and
+    // 0 when a read-back did (a program that presents by reading its frame back, without a swap).
+    kFrameEnd,
     // EGL set-up, once each before any GL call: the attribute lists, EGL_NONE-terminated.
     kEglConfig,
     kEglPbuffer,

@@ -3,7 +3,7 @@
 // each a program of its own:
 // - the same work: one frame of the drive (frame 600) recorded from the player's OpenGL ES calls
 //   (gles-frame-recorder, preloaded) and replayed over and over by a bare GLES program
-//   (gles-frame-replay): the same clears, draws, meshes, states, textures, read-back and swap;
+//   (gles-frame-replay): the same clears, draws, meshes, states, textures and read-back;
 //   the replay checks that its image is the player's. Aim: the player at least 0.9 times its
 //   frames per second.
 // - the floor: a bare EGL loop that clears, reads back and swaps a frame of the same size
@@ -109,7 +109,8 @@ const std::string& Trace(const std::string& folder)
         return trace;
     const std::string made = folder + "/frame.trace";
     const std::string environment = std::string("LD_PRELOAD=") + GLES_FRAME_RECORDER + " GLES_RECORD_FILE=" + made +
-                                    " GLES_RECORD_FRAME=" + std::to_string(kRecordedFrame) + " ";
+                                    " GLES_RECORD_FRAME=" + std::to_string(kRecordedFrame) +
+                                    " GLES_RECORD_FRAME_END=read-back ";
     if (RunPlayerWith(folder, kRecordedFrame + 1, environment) >= 0.0)
         trace = made;
     return trace;
