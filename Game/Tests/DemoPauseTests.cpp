@@ -40,6 +40,7 @@ constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kGround{51, 153, 51};
 constexpr Pixel kPauseButton{255, 153, 0};
 constexpr Pixel kBackButton{204, 51, 51};
+constexpr Pixel kPlayButton{0, 153, 0};
 
 // Window points are pixels; the interface camera shows 64 pixels a unit with its centre at (480,
 // 320). The replay test's build: a frame, the engine and two wheels dragged from the tray.
@@ -50,6 +51,17 @@ const char* const kDrags[][6] = {
     {"250", "480", "568", "416", "512", "10"},
     {"265", "480", "568", "544", "512", "10"},
 };
+// The build, Play and the wheels' button.
+std::vector<std::string> BuildAndRunInput()
+{
+    std::vector<std::string> input;
+    for (const auto& tap : kBuildTaps)
+        input.insert(input.end(), {"--tap", tap[0], tap[1], tap[2]});
+    for (const auto& drag : kDrags)
+        input.insert(input.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+    return input;
+}
+
 // The pause button (where Play was) is tapped in frame 340: its release reaches the game in 342,
 // which is drawn paused. Resume, the pause overlay's first button at (-2.5, 0), in frame 380.
 constexpr int kPauseTapFrame = 340;
@@ -138,6 +150,35 @@ protected:
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
     }
+    // From frame `first` on: the first frame that shows the run's pause button, and the first after
+    // it that no longer does (the level completed); 0 for what does not happen by frame `last`.
+    struct RunFrames
+    {
+        int from = 0, endedFrom = 0;
+    };
+    RunFrames RunShown(int first, int last) const
+    {
+        RunFrames run;
+        for (int frame = first; frame <= last && run.endedFrom == 0; ++frame)
+        {
+            const bool shown = At(Image(frame), 896, 576) == kPauseButton;
+            if (shown && run.from == 0)
+                run.from = frame;
+            else if (!shown && run.from != 0)
+                run.endedFrom = frame;
+        }
+        return run;
+    }
+    // The level's best score in the run's save file (-1: none).
+    int BestScore() const
+    {
+        const std::string save = m_Folder.File("home") + "/zelvo/Documents/progress.dat";
+        EXPECT_TRUE(std::filesystem::exists(save));
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        return store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1);
+    }
     DecodedPNG Image(int frame) const
     {
         DecodedPNG image;
@@ -152,11 +193,7 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
 {
     const std::string bundle = m_Folder.File("Demo");
     ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, bundle));
-    std::vector<std::string> input;
-    for (const auto& tap : kBuildTaps)
-        input.insert(input.end(), {"--tap", tap[0], tap[1], tap[2]});
-    for (const auto& drag : kDrags)
-        input.insert(input.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+    std::vector<std::string> input = BuildAndRunInput();
     input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576"});
     input.insert(input.end(), {"--tap", std::to_string(kResumeTapFrame), "320", "320"});
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kFrames, input));
@@ -197,25 +234,36 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
     }
 
     // Resumed, the run shows its pause button again until the level completes.
-    int resumedFrom = 0, completeFrom = 0;
-    for (int frame = kResumeTapFrame; frame <= kFrames && completeFrom == 0; ++frame)
-    {
-        const bool shown = At(Image(frame), 896, 576) == kPauseButton;
-        if (shown && resumedFrom == 0)
-            resumedFrom = frame;
-        else if (!shown && resumedFrom != 0)
-            completeFrom = frame;
-    }
-    EXPECT_GT(resumedFrom, kResumeTapFrame);
-    EXPECT_LT(resumedFrom, kResumeTapFrame + 4);
-    EXPECT_GT(completeFrom, resumedFrom + 30) << "the level completed within the frames";
+    const RunFrames run = RunShown(kResumeTapFrame, kFrames);
+    EXPECT_GT(run.from, kResumeTapFrame);
+    EXPECT_LT(run.from, kResumeTapFrame + 4);
+    EXPECT_GT(run.endedFrom, run.from + 30) << "the level completed within the frames";
 
-    const std::string save = m_Folder.File("home") + "/zelvo/Documents/progress.dat";
-    ASSERT_TRUE(std::filesystem::exists(save));
-    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-        managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
-    store->Load();
-    EXPECT_GT(store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1), 0);
+    EXPECT_GT(BestScore(), 0);
+}
+
+// Retry, the pause overlay's middle button, while the run is paused: the building screen comes back
+// with its Play button (and stays), and Play and the wheels drive the same machine into the goal.
+TEST_F(DemoPauseTest, RetryFromThePausedRunReturnsToTheBuildScreenFromWhichTheLevelIsWon)
+{
+    constexpr int kRetryTapFrame = 380, kPlayTapFrame = 420, kWheelsTapFrame = 440, kLastFrame = 800;
+    const std::string bundle = m_Folder.File("Demo");
+    ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, bundle));
+    std::vector<std::string> input = BuildAndRunInput();
+    input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576", "--tap",
+                               std::to_string(kRetryTapFrame), "480", "320", "--tap", std::to_string(kPlayTapFrame),
+                               "896", "576", "--tap", std::to_string(kWheelsTapFrame), "64", "576"});
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame, input));
+
+    EXPECT_EQ(At(Image(kRetryTapFrame), 480, 320), (Pixel{255, 204, 0})) << "the pause overlay's retry button";
+    // The release reaches the game two frames on; from then on the building screen shows.
+    for (int frame = kRetryTapFrame + 3; frame <= kPlayTapFrame; ++frame)
+        ASSERT_EQ(At(Image(frame), 896, 576), kPlayButton) << "frame " << frame << " shows no Play button";
+    const RunFrames run = RunShown(kPlayTapFrame, kLastFrame);
+    EXPECT_GT(run.from, kPlayTapFrame);
+    EXPECT_LT(run.from, kPlayTapFrame + 4);
+    EXPECT_GT(run.endedFrom, kWheelsTapFrame + 30) << "the run ended within the frames, after driving";
+    EXPECT_GT(BestScore(), 0) << "the level was completed";
 }
 
 // Play at (0, 1.5) of the start scene's camera (32 pixels a unit); in the level, past its intro,

@@ -18,7 +18,7 @@
 // In GfxDeviceClientTests.cpp: the first line where two transcripts part, or empty.
 std::string FirstDifference(const std::string& expected, const std::string& actual);
 
-namespace
+namespace gfxdeviceclientbatchingtests
 {
 StreamTestDevice* g_BatchTestDevice = nullptr;
 
@@ -218,7 +218,6 @@ protected:
                 {kClientDeviceThreaded, 65536u}, {kClientDeviceThreaded, 8388608u}};
     }
 };
-}
 
 TEST_F(GfxDeviceClientBatchingTest, BatchesDrawTheDirectCallsFromCopiesOfTheCallersData)
 {
@@ -372,3 +371,4 @@ TEST(GfxDeviceClientBatchingListTest, BatchesKeepTheirPlaceAmongTheStateChangesO
     SetRealGfxDeviceFactory(nullptr);
     SetGfxThreadingMode(kGfxThreadingModeDirect);
 }
+}  // namespace gfxdeviceclientbatchingtests
