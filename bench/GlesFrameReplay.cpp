@@ -129,7 +129,8 @@ public:
             GLES_TRACE_VALUE_CALLS(GLES_TRACE_PLAY_VALUE)
 #undef GLES_TRACE_PLAY_VALUE
         case kBindAttribLocation:
-            glBindAttribLocation(GLuint(r[0]), GLuint(r[1]), reinterpret_cast<const GLchar*>(r.data));
+            if (EndsInZero(r))
+                glBindAttribLocation(GLuint(r[0]), GLuint(r[1]), reinterpret_cast<const GLchar*>(r.data));
             break;
         case kBufferData:
             glBufferData(GLenum(r[0]), GLsizeiptr(r[1]), r.data, GLenum(r[2]));
@@ -335,27 +336,40 @@ private:
             Fail("an object's name differs from the recording");
     }
 
-    void ShaderSource(const Record& r)
+    // Text data is zero-terminated; a record whose text is not would be read past its end.
+    bool EndsInZero(const Record& r)
+    {
+        if (r.data != nullptr && r.bytes != 0 && r.data[r.bytes - 1] == 0)
+            return true;
+        Fail("a text in the trace is not terminated");
+        return false;
+    }
+
+    // The texts of a record, at most `count` of them.
+    std::vector<const GLchar*> Strings(const Record& r, uint64_t count)
     {
         std::vector<const GLchar*> strings;
+        if (!EndsInZero(r))
+            return strings;
         const char* at = reinterpret_cast<const char*>(r.data);
-        for (uint64_t i = 0; i < r[1] && at != nullptr; ++i)
+        const char* end = at + r.bytes;
+        for (uint64_t i = 0; i < count && at < end; ++i)
         {
             strings.push_back(at);
             at += std::strlen(at) + 1;
         }
+        return strings;
+    }
+
+    void ShaderSource(const Record& r)
+    {
+        const std::vector<const GLchar*> strings = Strings(r, r[1]);
         glShaderSource(GLuint(r[0]), GLsizei(strings.size()), strings.data(), nullptr);
     }
 
     void TransformFeedbackVaryings(const Record& r)
     {
-        std::vector<const GLchar*> strings;
-        const char* at = reinterpret_cast<const char*>(r.data);
-        for (uint64_t i = 0; i < r[1] && at != nullptr; ++i)
-        {
-            strings.push_back(at);
-            at += std::strlen(at) + 1;
-        }
+        const std::vector<const GLchar*> strings = Strings(r, r[1]);
         glTransformFeedbackVaryings(GLuint(r[0]), GLsizei(strings.size()), strings.data(), GLenum(r[2]));
     }
 
