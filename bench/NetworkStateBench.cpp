@@ -351,8 +351,21 @@ void StatePassReliableAgainstRawEnet(benchmark::State& state)
     RunAgainstRaw(state, NetworkView::kSyncReliableDeltaCompressed);
 }
 
-BENCHMARK(StatePassUnreliableAgainstRawEnet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(StatePassReliableAgainstRawEnet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(StatePassUnreliableAgainstRawEnet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(StatePassReliableAgainstRawEnet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->ComputeStatistics("min", Minimum);
 }  // namespace
 
 BENCHMARK_MAIN();
