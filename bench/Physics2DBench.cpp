@@ -20,7 +20,10 @@
 // solver's work per body grow with the count. The ...WidePile benchmarks keep
 // the pile 8 rows high and widen the pit with the count instead (1,000,
 // 10,000 and 100,000 bodies), so the contacts per body stay about the same
-// and the cost per body of either side should stay flat.
+// and the cost per body of either side should stay flat. Both of their worlds
+// step without continuous collision: Box2D's time-of-impact pass scans every
+// contact once per impact it resolves, so a pile of 100,000 bodies landing at
+// once spent minutes per step there, on both sides alike.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +69,7 @@ struct PileShape
     int columns = 25;
     float pitHalfWidth = 15.0f;
     int warmUpSteps = 150;
+    bool continuousCollision = true;
 };
 
 const PileShape kTallPile;
@@ -77,6 +81,7 @@ PileShape WidePile(int bodies)
     shape.columns = std::max(1, bodies / kWidePileRows);
     shape.pitHalfWidth = 0.5f * float(shape.columns) * kSpacing + 1.25f;
     shape.warmUpSteps = 60;
+    shape.continuousCollision = false;
     return shape;
 }
 
@@ -138,6 +143,7 @@ public:
             fixture.friction = kFriction;
             body->CreateFixture(&fixture);
         }
+        m_World.SetContinuousPhysics(shape.continuousCollision);
         for (int i = 0; i < shape.warmUpSteps; ++i)
             Step();
     }
@@ -218,6 +224,7 @@ public:
                 ->SetSleepingMode(Rigidbody2D::kNeverSleep);
             m_Bodies.push_back(&body);
         }
+        GetPhysics2DWorld()->SetContinuousPhysics(shape.continuousCollision);
         for (int i = 0; i < shape.warmUpSteps; ++i)
             Step();
     }
