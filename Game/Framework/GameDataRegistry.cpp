@@ -33,6 +33,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(rewardEffectPrefab);
     MANAGED_FIELD(floaterPopEffect);
     MANAGED_FIELD(pickupBurstPrefab);
+    MANAGED_FIELD(liftPopEffect);
     MANAGED_FIELD(overlayPrefab);
     MANAGED_FIELD(partPrefabs);
     MANAGED_FIELD(episodes);

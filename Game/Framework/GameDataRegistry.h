@@ -56,6 +56,8 @@ public:
     // A box floater's pop and a bonus pickup's burst.
     managed::Ref<ZelvoEngine::GameObject> floaterPopEffect;
     managed::Ref<ZelvoEngine::GameObject> pickupBurstPrefab;
+    // A tethered lift part's pop.
+    managed::Ref<ZelvoEngine::GameObject> liftPopEffect;
     // Placed over the level at its start marker (LevelOverlaySpawner); may be null.
     managed::Ref<ZelvoEngine::GameObject> overlayPrefab;
     managed::Ref<Prefabs> partPrefabs;

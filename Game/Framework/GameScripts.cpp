@@ -55,6 +55,7 @@
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/TetheredLiftPart.h"
+#include "Game/Contraption/TetherAnchor.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Contraption/LevelObjects/CollisionEffects.h"
 #include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
@@ -291,6 +292,12 @@
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "Game/Utility/TimeLimitChallenge.h"
+#include "Game/Utility/AvoidPartChallenge.h"
+#include "Game/Utility/AlwaysMetChallenge.h"
+#include "Game/Utility/ContraptionFlagChallenge.h"
+#include "Game/Utility/DeliveryChallenge.h"
+#include "Game/Utility/ChallengeNameComparer.h"
+#include "Game/Utility/LevelRatioCheck.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Navigation/ScriptApiNavigation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
@@ -428,6 +435,13 @@ std::vector<managed::Class*> UtilityClasses()
         LevelChallenge::StaticClass(),
         ObjectStateChallenge::StaticClass(),
         TimeLimitChallenge::StaticClass(),
+        AvoidPartChallenge::StaticClass(),
+        AlwaysMetChallenge::StaticClass(),
+        ContraptionFlagChallenge::StaticClass(),
+        DeliveryChallenge::StaticClass(),
+        ChallengeNameComparer::StaticClass(),
+        LevelRatioCheck::StaticClass(),
+        managed::ClassOf<LevelCheckKind>(),
     };
 }
 
@@ -462,6 +476,7 @@ std::vector<managed::Class*> ContraptionClasses()
         DecouplerPart::StaticClass(),
         SuspensionStrutPart::StaticClass(),
         TetheredLiftPart::StaticClass(),
+        TetherAnchor::StaticClass(),
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),

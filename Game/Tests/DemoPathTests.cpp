@@ -14,16 +14,21 @@
 // credits, and the star-gated set bought with coins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -38,8 +43,6 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 // The bundle of the default run, beside the start screen's description.
-const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
-
 // The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode): the
 // two splashes of 0.6 s each, the second staying until the main menu has loaded.
 constexpr int kSecondSplashFrame = 31;
@@ -300,7 +303,7 @@ class DemoPathTest : public ::testing::Test
 protected:
     void Compile()
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // `frames` frames with the given input (and other switches); `before` goes in front of the
@@ -310,14 +313,34 @@ protected:
     void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1,
               const std::vector<std::string>& environment = {"LC_ALL=C.UTF-8"})
     {
-        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
+        ExpectCleanRun(RunProgram(Arguments(run, frames, input, before), m_Folder.Path(), Environment(run, homeRun, environment)));
+    }
+    // A run as Play makes it (in English), started beside the test (its output in a folder of its
+    // own); Finish waits for it and checks it as Play does.
+    std::unique_ptr<testsupport::StartedProgram> StartPlaying(int run, int frames, const std::vector<std::string>& input)
+    {
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        return std::make_unique<testsupport::StartedProgram>(Arguments(run, frames, input, {}), output, Environment(run, -1, {"LC_ALL=C.UTF-8"}));
+    }
+    void Finish(testsupport::StartedProgram& program) { ExpectCleanRun(program.Wait()); }
+    std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
+    {
         std::vector<std::string> arguments = before;
-        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
+        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
+        return arguments;
+    }
+    std::vector<std::string> Environment(int run, int homeRun, const std::vector<std::string>& environment)
+    {
+        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
         std::vector<std::string> variables = {"XDG_DATA_HOME=" + home, "HOME=" + home};
         variables.insert(variables.end(), environment.begin(), environment.end());
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), variables);
+        return variables;
+    }
+    void ExpectCleanRun(const ProgramRun& played)
+    {
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -402,6 +425,8 @@ protected:
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
+    // The second run, whose frames are compared with the first one's, plays beside it.
+    const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kFrames, ScriptedInput());
     std::vector<std::string> inputAndMix = ScriptedInput();
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
@@ -501,7 +526,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_LE(bestTime, 10) << "the timed level's best time within its 10 s";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
+    ASSERT_NO_FATAL_FAILURE(Finish(*second));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
     // A second start on the first run's save: the four stars earned open the star-gated set, which
@@ -531,6 +556,44 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network
 // namespace of its own, without interfaces, the same (it needs no network).
+// Without a display scripts/run.sh plays the demo's scripted path from its file: this test's input
+// up to level 1's results screen, in the same fixed steps, ending while the results show.
+TEST(DemoScriptedPathTest, RunShsScriptedPathIsThisTestsInputUpToLevelOnesResults)
+{
+    std::ifstream file(std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args");
+    ASSERT_TRUE(file);
+    std::vector<std::string> input;
+    std::string fixedDelta;
+    long frames = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#')
+            continue;
+        if (word == "-fixedDeltaTime")
+            words >> fixedDelta;
+        else if (word == "--frames")
+            words >> frames;
+        else
+            for (input.push_back(word); words >> word;)
+                input.push_back(word);
+    }
+    const std::vector<std::string> whole = ScriptedInput();
+    std::vector<std::string> levelOne;
+    for (size_t i = 0; i < whole.size() && !(whole[i] == "--tap" && whole[i + 1] == std::to_string(kNextTapFrames[0])); ++i)
+        levelOne.push_back(whole[i]);
+    EXPECT_EQ(input, levelOne);
+
+    const testsupport::TempDirectory folder;
+    const std::vector<std::string> testRun = demoframes::HeadlessRun("player", folder, "bundle", 0, 1);
+    const auto step = std::find(testRun.begin(), testRun.end(), "-fixedDeltaTime");
+    ASSERT_NE(step, testRun.end());
+    EXPECT_EQ(fixedDelta, *(step + 1));
+    EXPECT_GT(frames, kButtonBarFrames[0]);
+    EXPECT_LT(frames, kNextTapFrames[0]);
+}
+
 TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 {
     constexpr int kDefaultFrames = 300;
