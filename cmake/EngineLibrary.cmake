@@ -108,8 +108,16 @@ function(engine_library)
 endfunction()
 
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
+# The test build compiles each benchmark without linking or running it, so that none stops
+# compiling unseen; unoptimised, without sanitizers or debug information, its objects are only
+# checked, never run.
 function(engine_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  if(ENGINE_BENCHMARKS)
+    add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  else()
+    add_library(bench_${name} OBJECT "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+    target_compile_options(bench_${name} PRIVATE -O0 -g0 -fno-sanitize=all)
+  endif()
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

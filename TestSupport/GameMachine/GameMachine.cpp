@@ -42,7 +42,7 @@ void StartGameMachineOnce()
         RegisterDefaultTagsAndLayers();
         const char* const tags[] = {Game::kPartTag,        Game::kGroundTag, Game::kSlideTag, Game::kImpactEffectTag,
                                     Game::kLevelThemeTag, Game::kGoalTag,   Game::kDebrisTag,
-                                    Game::kLiftPopTag};
+                                    Game::kLiftPopTag,    Game::kInterfaceCameraTag};
         int tagValue = kFirstUserTagValue;
         for (const char* tag : tags)
             RegisterDefaultTag(tagValue++, tag);
