@@ -110,6 +110,7 @@
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/CollectibleSpawnPoint.h"
 #include "Game/Levels/CollectionCopyBuilder.h"
 #include "Game/Utility/CameraFlyPath.h"
 #include "Game/Utility/FlyPathStartSnap.h"
@@ -543,6 +544,7 @@ std::vector<managed::Class*> LevelClasses()
     using namespace Game;
     return {
         CollectibleItem::StaticClass(),
+        CollectibleSpawnPoint::StaticClass(),
         PartBox::StaticClass(),
         SecretBox::StaticClass(),
         SensorSecretBox::StaticClass(),

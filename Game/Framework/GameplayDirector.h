@@ -9,7 +9,8 @@
 // (interface events), GameplayDirectorLevelBuild.cpp (level set-up), GameplayDirectorSlots.cpp
 // (design slots), GameplayDirectorGrid.cpp (grid and allowances), GameplayDirectorGoal.cpp (goal
 // and challenges), GameplayDirectorReset.cpp (reset between runs), GameplayDirectorListeners.cpp
-// (listeners and keys).
+// (listeners and keys), GameplayDirectorCollectibles.cpp (collectibles), GameplayDirectorReports.cpp
+// (analytics and achievement reports).
 #include <vector>
 
 #include "Game/Framework/GameEvents.h"
@@ -111,6 +112,13 @@ public:
     static constexpr const char* kRecorderScoreKey = "bestScore";
     static constexpr const char* kCameraSequenceAchievement = "CameraSequence";
     static constexpr const char* kSolutionAchievement = "SolutionShown";
+    // The collectibles: their root object, the feature switch, the saved placement's key suffix
+    // (after the level name), the analytics source of a pickup and the first pickup's achievement.
+    static constexpr const char* kCollectibleRootName = "CollectibleSpawns";
+    static constexpr const char* kCollectiblesFeatureKey = "CollectiblesEnabled";
+    static constexpr const char* kCollectiblePlacementSuffix = "_collectible_placement";
+    static constexpr const char* kCollectibleSource = "level_pickup";
+    static constexpr const char* kFirstCollectibleAchievement = "FirstCollectible";
     static constexpr int32_t kBackKey = 27;
     static constexpr int32_t kScorePerItem = 500;
     static constexpr int32_t kMusicMarkerCount = 8;
@@ -262,6 +270,8 @@ public:
 
     // World positions of the triggered zones, kept across the reload that ReplayLevel asks for.
     static std::vector<ZelvoEngine::Vector3> s_RememberedPositions;
+    // The first-pickup achievement went out since the application started.
+    static bool s_FirstCollectibleReported;
 
     void Construct();
 
@@ -390,7 +400,7 @@ public:
     void DiscardRunContraption();
     managed::Ref<ZelvoEngine::GameObject> FindResettableByNumber(int32_t number);
 
-    // ---- collectibles (placed and counted later) ----
+    // ---- collectibles: placed at level start (or forced), saved until picked ----
     void PlaceCollectibles(bool force);
     bool RestoreCollectibles(managed::Ref<ZelvoEngine::GameObject> root);
     void OnCollectiblePicked(CollectiblePicked picked);
@@ -400,7 +410,10 @@ public:
     void OnPartControl(PartControlEvent control);
     void LeaveIntro();
 
-    // ---- analytics and achievement reports (nothing is reported yet) ----
+    // ---- analytics and achievement reports (none while the configuration turns analytics off) ----
+    // "na" in sandbox mode or with fewer than two challenges, else the level's done mark ("1" or
+    // "0") followed by "a" and "b" for the first and second challenge done.
+    managed::Ref<managed::String> GetCompletionCode();
     void ReportLevelStarted();
     void ReportDesignStarted();
     void ReportDesignSizeAchievement();
@@ -417,6 +430,10 @@ public:
     void ReportLevelLeft();
     void ReportLevelReplayed();
     void ReportCompleteExit();
+    // The items-used report of a stock item (its code of StockItems) spent in the level.
+    void ReportItemUsed(int32_t itemCode);
+    // Reports leaving for the next level, shows the camera-front effect and advances the level.
+    void ShowNextLevelEffect();
 
 private:
     // State machine pieces.
@@ -470,6 +487,13 @@ private:
     managed::Ref<Contraption> CreateDesign();
     managed::Ref<managed::String> LevelName();
     managed::Ref<ContraptionDataset> LoadSlotDataset(int32_t slot);
+    // Collectible pieces: the saved placement's key, and writing the placement as it stands.
+    managed::Ref<managed::String> CollectiblePlacementKey();
+    void SaveCollectiblePlacements();
+    // Report pieces: a power-up's use (0 to 3 for A to D) with its stock left, and the three
+    // level-end reports that copy the level-complete report's remembered values.
+    void ReportPowerUpUsed(int32_t which, int32_t stockLeft);
+    void ReportLevelEnd(const char* eventName);
 
     // The key listener was added by the level build and not removed since.
     bool m_KeyListenerAdded = false;
