@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/Shaders/CombinerStageValues.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -84,25 +85,7 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombiners* combiners, const Tin
     TexturePropertyRecord bindings[kMaxCombinerStages];
     ColorRGBA colors[kMaxCombinerStages];
     for (int i = 0; i < count; ++i)
-    {
-        const ParserTextureStage& stage = handle->stages[size_t(i)];
-        int source = 0;
-        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
-        FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
-        const ParserColor& color = stage.constantColor;
-        float values[4] = {};
-        if (color.vectorProperty.IsValid())
-        {
-            const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);
-            std::copy(vector.GetPtr(), vector.GetPtr() + 4, values);
-        }
-        else
-            for (int c = 0; c < 4; ++c)
-                values[c] = color.components[c].property.IsValid()
-                    ? PropertySheet::FindFloat(properties, color.components[c].property, source)
-                    : color.components[c].value;
-        colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
-    }
+        ResolveCombinerStage(handle->stages[size_t(i)], properties, bindings[i], colors[i]);
     SetTextureCombinersThreadable(handle, bindings, colors);
     if (m_RecordingDepth > 0 && m_Serializing)
         AddCombinerTexturePatches(*handle, properties);
