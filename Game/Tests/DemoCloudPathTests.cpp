@@ -6,7 +6,8 @@
 // cross-promotion panel, whose handle appears once its content came as the fake's "cross_promo"
 // creative and which a drag of the handle opens; and the channel button opens the channel panel,
 // which loads the channel's page and feed. A restart at the same server time neither shows nor pays the
-// day again; it plays the timed third level to its goal, and the HUD's leaderboard lists the
+// day again; it plays the timed third level to its goal with the pilot unheld, whose achievement the
+// online hub's service confirms and the banner announces, and the HUD's leaderboard lists the
 // seeded times fastest first with the player's new one in its place. The cloud server program
 // ends with the player it runs.
 #include <gtest/gtest.h>
@@ -66,6 +67,9 @@ constexpr int kReplayTapFrame = kLevelFrame + kResultsDelay + 10;
 constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
 constexpr int kSecondFrames = kBoardsTapFrame + 100;
 constexpr int kBoardsX = 838, kButtonsY = 32;
+// The achievement banner's colour and the middle of its place at rest.
+constexpr Pixel kBanner{51, 204, 102};
+constexpr int kBannerX = 480, kBannerY = 48;
 // A sprite of the seeded promotion set: one flat colour.
 Pixel SpriteColour(const char* name)
 {
@@ -249,6 +253,16 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(SessionLogins(), 2u) << "one sign-in a start";
     EXPECT_NE(At(Image(1, 100), 480, 320), kLitToken) << "no calendar on the restart";
     EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "the day is not paid again";
+
+    int bannerFrames = 0;
+    for (int frame = kLevelFrame; frame < kReplayTapFrame; frame += 2)
+        bannerFrames += At(Image(1, frame), kBannerX, kBannerY) == kBanner ? 1 : 0;
+    EXPECT_GT(bannerFrames, 0) << "the achievement's banner";
+    Game::AchievementProgress achievement;
+    std::string error;
+    ASSERT_TRUE(demosaves::StoredAchievement(Home(), "pilot_unheld_level", achievement, error)) << error;
+    EXPECT_TRUE(achievement.Completed) << "confirmed by the hub's service";
+    EXPECT_TRUE(achievement.Announced);
 
     ASSERT_EQ(m_Server.Leaderboards().submissions().size(), 1u) << "the run's time reached the board once";
     managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
