@@ -243,6 +243,7 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelWaiting) << "the channel panel is up";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
     EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
+    EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
     EXPECT_NE(At(Image(0, kPromoFrame), kHandleX, kHandleY), SpriteColour("handle")) << "no panel before the button";
     EXPECT_EQ(At(Image(0, kHandleDragFrame), kHandleX, kHandleY), SpriteColour("handle")) << "the loaded panel's handle";
     EXPECT_EQ(At(Image(0, kFirstFrames), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
