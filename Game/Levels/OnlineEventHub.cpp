@@ -162,15 +162,15 @@ Ref<PlaceholderServiceClient> NewServiceClient()
     return client;
 }
 
-// The run's banner shows a completion the service confirmed, as the platform service's reports do;
-// the store remembers it announced, so neither path shows it again.
-void AnnounceCompleted(const Ref<SecondaryXmlStore>& store, const Ref<String>& id, double progress)
+// The run's banner announces a completion the service confirmed, as the platform service's reports
+// do; false when there is no banner to show it.
+bool ShowBanner(const Ref<String>& id)
 {
     Ref<AchievementPopup> banner = ZelvoEngine::Object::FindObjectOfType<AchievementPopup>();
     if (!banner)
-        return;
+        return false;
     banner->Show(id);
-    store->SetEntry(id, AchievementProgress(progress, true, true));
+    return true;
 }
 
 Ref<OnlineEventHub::AchievementsHandler> ResendHandlerOf(OnlineEventHub* hub)
@@ -415,10 +415,10 @@ void OnlineEventHub::ReportAchievementProgress(Ref<String> id, double percent)
         Ref<SecondaryXmlStore> confirmedStore = SecondaryXmlStore::get_Instance();
         if (!confirmedStore)
             return;
-        const bool announced = confirmedStore->DictionaryLookupOrDefault(id).Announced;
+        // Announced once: the store remembers it, so neither path shows it again.
+        bool announced = confirmedStore->DictionaryLookupOrDefault(id).Announced;
+        announced = announced || (completed && ShowBanner(id));
         confirmedStore->SetEntry(id, AchievementProgress(progress, completed, announced));
-        if (completed && !announced)
-            AnnounceCompleted(confirmedStore, id, progress);
     }));
 }
 

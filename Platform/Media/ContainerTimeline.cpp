@@ -8,8 +8,10 @@ namespace media
 {
 namespace
 {
-// The movie box is read whole; a larger one is not taken for a header.
+// The movie box is read whole; a larger one is not taken for a header. A real file has a handful of
+// boxes at each level; more than this many is not a header either.
 constexpr uint64_t kMaxMovieBoxBytes = 16u << 20;
+constexpr size_t kMaxBoxesPerLevel = 1024;
 
 uint32_t Big32(const uint8_t* bytes)
 {
@@ -53,6 +55,8 @@ bool Children(const std::vector<uint8_t>& bytes, size_t begin, size_t end, std::
             size = end - at;
         if (size < header || size > end - at)
             return false;
+        if (boxes.size() == kMaxBoxesPerLevel)
+            return false;
         boxes.push_back(Box{type, at + header, at + size});
         at += size;
     }
@@ -73,7 +77,7 @@ bool ReadMovieBox(std::ifstream& file, std::vector<uint8_t>& movie)
     file.seekg(0, std::ios::end);
     const uint64_t length = uint64_t(file.tellg());
     uint64_t at = 0;
-    while (at + 8 <= length)
+    for (size_t boxes = 0; at + 8 <= length && boxes < kMaxBoxesPerLevel; ++boxes)
     {
         uint8_t head[16];
         file.seekg(std::streamoff(at));

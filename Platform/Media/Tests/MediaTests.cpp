@@ -263,8 +263,8 @@ TEST(MediaContainerTest, ALocalFilesHeaderGivesItsLengthFrameSizeAndTracks)
     }
 }
 
-// Files that are missing, cut short, of another form or of no length cannot be played; a URL that
-// is not local is not read; a scripted timeline wins over the header.
+// Files that are missing, cut short, of another form, of no length or crowded with boxes cannot be
+// played; a URL that is not local is not read; a scripted timeline wins over the header.
 TEST(MediaContainerTest, FilesWithoutAReadableHeaderCannotPlayAndScriptedTimelinesWin)
 {
     testsupport::TempDirectory folder;
@@ -278,12 +278,17 @@ TEST(MediaContainerTest, FilesWithoutAReadableHeaderCannotPlayAndScriptedTimelin
     noLength.duration = 0;
     testsupport::VideoFileDescription noScale;
     noScale.timescale = 0;
+    // Thousands of empty boxes before the movie: no real file's header, so not walked to the end.
+    std::vector<uint8_t> crowded;
+    for (int i = 0; i < 5000; ++i)
+        crowded.insert(crowded.end(), {0, 0, 0, 8, 'f', 'r', 'e', 'e'});
+    crowded.insert(crowded.end(), whole.begin(), whole.end());
     const std::vector<std::string> unplayable = {
         folder.File("missing.mp4"),
         write("cut.mp4", std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2))),
         write("text.mp4", std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd', 'e', 'o', '\n'}),
         write("nolength.mp4", testsupport::WriteVideoFile(noLength)),
-        write("noscale.mp4", testsupport::WriteVideoFile(noScale))};
+        write("noscale.mp4", testsupport::WriteVideoFile(noScale)), write("crowded.mp4", crowded)};
     std::string error;
     for (const std::string& path : unplayable)
     {
