@@ -22,11 +22,19 @@ void Put64(Bytes& out, uint64_t value)
 
 void PutZeros(Bytes& out, size_t count) { out.insert(out.end(), count, 0); }
 
+// A four-character code, byte by byte (a range insert from the text trips g++ 12's false
+// overflow warnings in optimised builds).
+void PutCode(Bytes& out, const char* code)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(code[i]));
+}
+
 Bytes Box(const char* type, const Bytes& payload)
 {
     Bytes box;
     Put32(box, uint32_t(8 + payload.size()));
-    box.insert(box.end(), type, type + 4);
+    PutCode(box, type);
     box.insert(box.end(), payload.begin(), payload.end());
     return box;
 }
@@ -91,8 +99,7 @@ Bytes Track(const VideoFileDescription& d, uint32_t id, bool video)
     Put32(header, video ? uint32_t(d.height) << 16 : 0);
     Bytes handler;
     PutZeros(handler, 8);
-    const char* kind = video ? "vide" : "soun";
-    handler.insert(handler.end(), kind, kind + 4);
+    PutCode(handler, video ? "vide" : "soun");
     PutZeros(handler, 12);
     handler.push_back(0);
     return Box("trak", Concat({Box("tkhd", header), Box("mdia", Box("hdlr", handler))}));
@@ -103,8 +110,10 @@ std::vector<uint8_t> WriteVideoFile(const VideoFileDescription& d)
 {
     const bool video = d.width > 0 && d.height > 0;
     Bytes fileType;
-    for (const char* brand : {"isom", "\0\0\0\0", "isom", "mp41"})
-        fileType.insert(fileType.end(), brand, brand + 4);
+    PutCode(fileType, "isom");
+    Put32(fileType, 0);
+    PutCode(fileType, "isom");
+    PutCode(fileType, "mp41");
     Bytes tracks;
     uint32_t id = 0;
     if (video)
