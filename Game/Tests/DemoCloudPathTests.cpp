@@ -1,15 +1,15 @@
 // The demo with its cloud services (scripts/run.sh --cloud), played by the player program headless in
 // fixed-delta mode against the cloud server seeded with the demo's data, checked by frames and by
-// the server's own records. A first start signs the player in as a guest once, shows the daily
-// reward calendar over the main menu, whose collect area pays day 0 and whose close button then
-// leaves the main menu's service buttons; the promotion button beside them makes the
-// cross-promotion panel, whose handle appears once its content came as the fake's "cross_promo"
-// creative and which a drag of the handle opens; and the channel button opens the channel panel,
-// which loads the channel's page and feed. A restart at the same server time neither shows nor pays the
-// day again; it plays the timed third level to its goal with the pilot unheld, whose achievement the
-// online hub's service confirms and the banner announces, and the HUD's leaderboard lists the
-// seeded times fastest first with the player's new one in its place. The cloud server program
-// ends with the player it runs.
+// the server's own records. A first start signs the player in as a guest once and fetches the
+// seeded rewarded video, shows the daily reward calendar over the main menu, whose collect area
+// pays day 0 and whose close button then leaves the main menu's service buttons; the promotion
+// button beside them makes the cross-promotion panel, whose handle appears once its content came as
+// the fake's "cross_promo" creative and which a drag of the handle opens; and the channel button
+// opens the channel panel, which loads the channel's page and feed. A restart at the same server
+// time neither shows nor pays the day again; it plays the timed third level to its goal with the
+// pilot unheld, whose achievement the online hub's service confirms and the banner announces, and
+// the HUD's leaderboard lists the seeded times fastest first with the player's new one in its
+// place. The cloud server program ends with the player it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
