@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <unordered_set>
 
 #include "Platform/Managed/Utf.h"
 
@@ -57,6 +59,43 @@ void AppendUtf16(std::u16string& out, char32_t codePoint) {
     out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
 }
 
+// The names of an object's members so far, for the check that none is given twice: searched one by
+// one while the object is small, through a hash set of member indices once it is not, so that an
+// object of many members does not cost the square of their count.
+class MemberNames {
+public:
+    explicit MemberNames(const std::vector<JsonMember>& members)
+        : m_Members(members), m_Indexed(0, NameHash{&members}, SameName{&members}) {}
+
+    // Whether the last member's name is also an earlier member's; when not, it joins the names.
+    bool LastIsTaken() {
+        const size_t last = m_Members.size() - 1;
+        if (last < kIndexFrom) {
+            for (size_t i = 0; i < last; ++i)
+                if (m_Members[i].name == m_Members[last].name) return true;
+            return false;
+        }
+        if (m_Indexed.empty())
+            for (size_t i = 0; i < last; ++i) m_Indexed.insert(i);
+        return !m_Indexed.insert(last).second;
+    }
+
+private:
+    static constexpr size_t kIndexFrom = 16;
+
+    struct NameHash {
+        const std::vector<JsonMember>* members;
+        size_t operator()(size_t index) const { return std::hash<std::u16string_view>()((*members)[index].name); }
+    };
+    struct SameName {
+        const std::vector<JsonMember>* members;
+        bool operator()(size_t a, size_t b) const { return (*members)[a].name == (*members)[b].name; }
+    };
+
+    const std::vector<JsonMember>& m_Members;
+    std::unordered_set<size_t, NameHash, SameName> m_Indexed;
+};
+
 class Parser {
 public:
     Parser(std::string_view text, JsonError& error) : m_Text(text), m_Error(error) {}
@@ -94,13 +133,14 @@ private:
         ++m_At;
         SkipSpace();
         if (Peek('}')) return ++m_At, true;
+        MemberNames names(value.members);
         for (;;) {
             SkipSpace();
             if (!Peek('"')) return Unexpected("where a member name was expected");
             const size_t nameStart = m_At;
-            JsonMember member;
+            JsonMember& member = value.members.emplace_back();
             if (!ParseString(member.name)) return false;
-            if (value.Find(member.name) != nullptr) {
+            if (names.LastIsTaken()) {
                 m_At = nameStart;
                 return Fail("the member \"" + Utf16ToUtf8(member.name) + "\" is given twice");
             }
@@ -109,7 +149,6 @@ private:
             ++m_At;
             SkipSpace();
             if (!ParseValue(member.value, depth + 1)) return false;
-            value.members.push_back(std::move(member));
             SkipSpace();
             if (Peek('}')) return ++m_At, true;
             if (!Peek(',')) return Unexpected("where ',' or '}' was expected");
