@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <unordered_set>
 
 #include "Platform/Managed/Utf.h"
 
@@ -60,12 +59,11 @@ void AppendUtf16(std::u16string& out, char32_t codePoint) {
 }
 
 // The names of an object's members so far, for the check that none is given twice: searched one by
-// one while the object is small, through a hash set of member indices once it is not, so that an
+// one while the object is small, through a hash table of member indices once it is not, so that an
 // object of many members does not cost the square of their count.
 class MemberNames {
 public:
-    explicit MemberNames(const std::vector<JsonMember>& members)
-        : m_Members(members), m_Indexed(0, NameHash{&members}, SameName{&members}) {}
+    explicit MemberNames(const std::vector<JsonMember>& members) : m_Members(members) {}
 
     // Whether the last member's name is also an earlier member's; when not, it joins the names.
     bool LastIsTaken() {
@@ -75,25 +73,37 @@ public:
                 if (m_Members[i].name == m_Members[last].name) return true;
             return false;
         }
-        if (m_Indexed.empty())
-            for (size_t i = 0; i < last; ++i) m_Indexed.insert(i);
-        return !m_Indexed.insert(last).second;
+        if (m_Slots.size() < 2 * m_Members.size()) Rebuild(4 * m_Members.size());
+        return !Insert(last);
     }
 
 private:
     static constexpr size_t kIndexFrom = 16;
 
-    struct NameHash {
-        const std::vector<JsonMember>* members;
-        size_t operator()(size_t index) const { return std::hash<std::u16string_view>()((*members)[index].name); }
-    };
-    struct SameName {
-        const std::vector<JsonMember>* members;
-        bool operator()(size_t a, size_t b) const { return (*members)[a].name == (*members)[b].name; }
-    };
+    size_t Hash(size_t index) const { return std::hash<std::u16string_view>()(m_Members[index].name); }
+
+    // Open addressing over a power-of-two table; a slot holds a member's index plus one, 0 when free.
+    bool Insert(size_t index) {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t slot = Hash(index) & mask;; slot = (slot + 1) & mask) {
+            if (m_Slots[slot] == 0) {
+                m_Slots[slot] = index + 1;
+                return true;
+            }
+            if (m_Members[m_Slots[slot] - 1].name == m_Members[index].name) return false;
+        }
+    }
+
+    // Every member but the last, into a table of at least `size` slots.
+    void Rebuild(size_t size) {
+        size_t slots = 64;
+        while (slots < size) slots *= 2;
+        m_Slots.assign(slots, 0);
+        for (size_t i = 0; i + 1 < m_Members.size(); ++i) Insert(i);
+    }
 
     const std::vector<JsonMember>& m_Members;
-    std::unordered_set<size_t, NameHash, SameName> m_Indexed;
+    std::vector<size_t> m_Slots;
 };
 
 class Parser {
