@@ -698,6 +698,44 @@ TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecial
     EXPECT_EQ(Corner(110, 1), kCreditsGround) << "and opens the special scene";
 }
 
+// The more panel's colour bar fans its three tiles out 5 units up (hidden until the first tap); a
+// tile's tap moves the white dot to it and the choice is saved. Its help button opens the help
+// pages over it: a swipe to the left turns to the next page, one past the last keeps the last, and
+// the pages' back button returns to the more panel.
+TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurnBySwipes)
+{
+    constexpr Pixel kMoreFill{51, 102, 204}, kDot{204, 204, 204}, kFirstTile{255, 204, 0};
+    constexpr Pixel kPageFills[3] = {{204, 204, 204}, {0, 204, 102}, {204, 153, 51}};
+    constexpr int kMoreTap = 80, kBarTap = 90, kTileTap = 110, kHelpTap = 120, kSwipes[3] = {130, 170, 210}, kBackTap = 240, kFramesPlayed = 260;
+    // The first and the third tile's middles once risen, and a point of the pages' and the more panel's board.
+    constexpr int kFirstX = 225, kThirdX = 334, kTileY = 336, kBoardX = 300, kBoardY = 420;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    std::vector<std::string> input = {"--tap", std::to_string(kMoreTap), "96", "54",      // the more-options button
+                                      "--tap", std::to_string(kBarTap), "272", "496",     // the colour bar
+                                      "--tap", std::to_string(kTileTap), std::to_string(kThirdX), std::to_string(kTileY),
+                                      "--tap", std::to_string(kHelpTap), "680", "496"};   // help
+    for (int swipe : kSwipes)
+        input.insert(input.end(), {"--drag", std::to_string(swipe), "800", "320", "300", "320", "10"});
+    input.insert(input.end(), {"--tap", std::to_string(kBackTap), "480", "512"});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+
+    EXPECT_EQ(At(Image(kBarTap - 2), kFirstX, kTileY), kMoreFill) << "no tile before the bar's tap";
+    EXPECT_EQ(At(Image(kTileTap - 2), kFirstX, kTileY), kDot) << "the first tile risen, chosen while nothing is saved";
+    EXPECT_EQ(At(Image(kTileTap - 2), kFirstX - 15, kTileY + 14), kFirstTile);
+    EXPECT_EQ(At(Image(kTileTap + 4), kThirdX, kTileY), kDot) << "the dot on the tapped tile";
+    EXPECT_EQ(At(Image(kTileTap + 4), kFirstX, kTileY), kFirstTile) << "and off the first";
+
+    EXPECT_EQ(At(Image(kHelpTap + 5), kBoardX, kBoardY), kPageFills[0]) << "the first help page";
+    EXPECT_EQ(At(Image(kSwipes[1] - 2), kBoardX, kBoardY), kPageFills[1]) << "the second after a swipe";
+    EXPECT_EQ(At(Image(kSwipes[2] - 2), kBoardX, kBoardY), kPageFills[2]) << "the third";
+    EXPECT_EQ(At(Image(kBackTap - 2), kBoardX, kBoardY), kPageFills[2]) << "still the third after a swipe past it";
+    EXPECT_EQ(At(Image(kBackTap + 10), kBoardX, kBoardY), kMoreFill) << "back on the more panel";
+
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("MainMenu_fanOption"), -1), 2) << "the third tile saved";
+}
+
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
 // it leaves for the fixed menu scene, the carousel; on the main menu it asks the quit question,
 // answers it no when pressed again, and Return then quits the game.
