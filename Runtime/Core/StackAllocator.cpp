@@ -66,10 +66,9 @@ void StackAllocator::UseBuffer(char* buffer, size_t size)
     m_Buffer = buffer;
     m_BufferSize = size;
     m_ReservedBytes = size;
-    // A header keeps its block's size in 32 bits, and the statistics keep the requested bytes of
-    // all blocks in 32 bits: blocks stay below 4 GiB past the start.
-    size_t usableSize = size < UINT32_MAX ? size : UINT32_MAX;
-    m_BufferEnd = buffer != nullptr ? buffer + usableSize : nullptr;
+    // A header keeps its block's size in 32 bits: the inline path stays below 4 GiB.
+    size_t inlineSize = size < UINT32_MAX ? size : UINT32_MAX;
+    m_BufferEnd = buffer != nullptr ? buffer + inlineSize : nullptr;
     m_MarkedFreed = 0;
     m_IrregularTop = nullptr;
     SetTop(nullptr);
@@ -93,9 +92,8 @@ void* StackAllocator::AllocateFullPath(size_t size, size_t alignment)
     uintptr_t start = AlignUp(reinterpret_cast<uintptr_t>(GetStackEnd()), alignment);
     size_t headerRoom = AlignSizeUp(kHeaderSize, alignment);
     uintptr_t bufferStart = reinterpret_cast<uintptr_t>(m_Buffer);
-    size_t usableSize = UsableBufferSize();
-    if (m_Buffer != nullptr && size <= kMaxBlockSize && start - bufferStart < usableSize &&
-        usableSize - (start - bufferStart) >= AlignSizeUp(size + headerRoom, alignment))
+    if (m_Buffer != nullptr && size <= kMaxBlockSize && start - bufferStart < m_BufferSize &&
+        m_BufferSize - (start - bufferStart) >= AlignSizeUp(size + headerRoom, alignment))
     {
         char* block = reinterpret_cast<char*>(start + headerRoom);
         BlockHeader* header = HeaderOf(block);
@@ -220,7 +218,7 @@ bool StackAllocator::CanResizeInPlace(char* block, size_t size, size_t alignment
     if (reinterpret_cast<uintptr_t>(block) % alignment != 0)
         return false;
     uintptr_t end = AlignUp(reinterpret_cast<uintptr_t>(GetStackEnd()), alignment);
-    ptrdiff_t room = static_cast<ptrdiff_t>(UsableBufferSize()) - static_cast<ptrdiff_t>(end - reinterpret_cast<uintptr_t>(m_Buffer));
+    ptrdiff_t room = static_cast<ptrdiff_t>(m_BufferSize) - static_cast<ptrdiff_t>(end - reinterpret_cast<uintptr_t>(m_Buffer));
     size_t freeRoom = room > 0 ? static_cast<size_t>(room) : 0;
     return size < oldSize + freeRoom;
 }

@@ -34,22 +34,15 @@ public:
         }
         return AllocateFullPath(size, alignment);
     }
-    // Requested bytes and count of the live blocks in the buffer.
-    size_t GetAllocatedBytes() const override { return RequestedBufferBytes(); }
-    int GetLiveBlockCount() const override { return static_cast<int>(m_BufferCounts >> 32); }
     // The header room of each live block in the buffer; not kept as a
     // separate count, since it is always the header size per block.
-    size_t GetOverheadBytes() const override
-    {
-        return kHeaderSize * static_cast<size_t>(GetLiveBlockCount());
-    }
+    size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(m_LiveBlocks); }
     size_t GetUsedBytesWithOverhead() const override { return GetAllocatedBytes() + GetOverheadBytes(); }
     // The peak is brought up to date only when requested bytes fall (see
     // RemoveRequestedBytes); until then the current figure is the peak.
     size_t GetPeakAllocatedBytes() const override
     {
-        size_t requested = RequestedBufferBytes();
-        return requested > m_PeakRequestedBytes ? requested : m_PeakRequestedBytes;
+        return m_RequestedBytes > m_PeakRequestedBytes ? m_RequestedBytes : m_PeakRequestedBytes;
     }
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override
@@ -116,7 +109,6 @@ private:
     void DeallocateFullPath(void* block);
     BaseAllocator* GetOverflowAllocator() const;
     char* GetStackEnd() const;
-    size_t UsableBufferSize() const { return static_cast<size_t>(m_BufferEnd - m_Buffer); }
     // Sets the top block and the free start with it.
     void SetTop(char* top);
     // Takes a new (empty) buffer.
@@ -133,27 +125,26 @@ private:
             ReclaimDeferredBlocks();
     }
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
-    size_t RequestedBufferBytes() const { return static_cast<uint32_t>(m_BufferCounts); }
     // Counts a block of the buffer in the statistics.
-    void CountBufferBlock(size_t size) { AddToCounter(m_BufferCounts, kOneBlock + size); }
+    void CountBufferBlock(size_t size)
+    {
+        AddRequestedBytes(size);
+        AddToCounter(m_LiveBlocks, 1);
+    }
     void UncountBufferBlock(size_t size)
     {
-        TakePeak();
-        AddToCounter(m_BufferCounts, uint64_t(0) - kOneBlock - size);
+        RemoveRequestedBytes(size);
+        AddToCounter(m_LiveBlocks, -1);
     }
-    void AddRequestedBytes(size_t size) { AddToCounter(m_BufferCounts, uint64_t(size)); }
-    void RemoveRequestedBytes(size_t size)
-    {
-        TakePeak();
-        AddToCounter(m_BufferCounts, uint64_t(0) - size);
-    }
+    void AddRequestedBytes(size_t size) { AddToCounter(m_RequestedBytes, size); }
     // The peak is taken just before requested bytes fall, so that allocating
     // does not compare against it.
-    void TakePeak()
+    void RemoveRequestedBytes(size_t size)
     {
-        size_t requested = RequestedBufferBytes();
+        size_t requested = m_RequestedBytes;
         if (requested > m_PeakRequestedBytes)
             m_PeakRequestedBytes = requested;
+        AddToCounter(m_RequestedBytes, size_t(0) - size);
     }
     // counter += amount as a separate load and store. A load takes the value
     // of the store before it without waiting on recent x86 cores, but one add
@@ -190,22 +181,14 @@ private:
         MarkIrregularUpTo(m_Top);
     }
 
-    // One block in m_BufferCounts.
-    static constexpr uint64_t kOneBlock = uint64_t(1) << 32;
-
-    // The live blocks of the buffer: their requested bytes in the low 32 bits, their count in the
-    // high 32. One counter, since every block changes both: the hot path then stores one word
-    // instead of two. Blocks lie only in the buffer's first 4 GiB (see m_BufferEnd), so the
-    // bytes cannot carry into the count.
-    uint64_t m_BufferCounts = 0;
     char* m_Buffer;
     // Where a block of alignment 16 would put its header: the stack's end
     // rounded up to 16. Kept apart from m_Top: stored together with it as one
     // wide store, the next allocation's load of it alone would stall.
     char* m_FreeStart = nullptr;
     size_t m_BufferSize;
-    // The end of the buffer's part that holds blocks (at most 4 GiB past its
-    // start); null without a buffer, so that nothing fits.
+    // The buffer's end for the inline path (at most 4 GiB past its start);
+    // null without a buffer, so that nothing fits.
     char* m_BufferEnd = nullptr;
     char* m_Top = nullptr;
     // Blocks at or below this address may have their header elsewhere than
