@@ -21,6 +21,7 @@
 #include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Sort.h"
+#include "Platform/Managed/String.h"
 
 // List::Add is forced inline only in optimised builds (see Add).
 #if defined(__OPTIMIZE__)
@@ -343,5 +344,12 @@ MANAGED_REGISTER_GENERIC(List<T>)
     MANAGED_METHOD_OVERLOAD(Sort, void (Self::*)(const Ref<IComparer<T>>&));
     MANAGED_METHOD(GetEnumerator);
 }
+
+// The lists nearly every unit names are compiled once, in List.cpp: elsewhere their members and
+// their registration are calls, not copies.
+extern template class List<int32_t>;
+extern template class List<float>;
+extern template class List<Ref<Object>>;
+extern template class List<Ref<String>>;
 
 }  // namespace managed
