@@ -345,8 +345,9 @@ MANAGED_REGISTER_GENERIC(List<T>)
     MANAGED_METHOD(GetEnumerator);
 }
 
-// The lists nearly every unit names are compiled once, in List.cpp: elsewhere their members and
-// their registration are calls, not copies.
+// The lists nearly every unit names are compiled once, in List.cpp: an unoptimised unit elsewhere
+// calls their members and their registration (with the order and test delegates it brings)
+// instead of compiling a copy of each.
 extern template class List<int32_t>;
 extern template class List<float>;
 extern template class List<Ref<Object>>;
