@@ -51,7 +51,7 @@ constexpr int kExpectedBestScore = 9 * 500;
 // (wheels), 600 (rocket) and 720 (hook). A part from the tray floats three units (192 pixels) above
 // the finger, so a drop into a cell lets go 192 pixels below it.
 const char* const kTaps[][3] = {
-    {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
+    {"110", "480", "100"}, {"290", "896", "461"}, {"310", "64", "461"}, {"315", "192", "461"}};
 const char* const kDrags[][6] = {
     {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
     {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
