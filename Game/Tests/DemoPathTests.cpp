@@ -308,8 +308,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     const Pixel storyGround{0, 0, 0}, continueButton = button;
     EXPECT_EQ(Corner(kStoryFrame - 1), gridGround);
     EXPECT_EQ(Corner(kStoryFrame), storyGround) << "the story before level 1";
-    EXPECT_GT(OffGolden(kStoryFrame, "story.png"), 10000) << "its first panel fading in";
-    EXPECT_EQ(OffGolden(kStoryFrame + 24, "story.png"), 0) << "in after 0.5 s";
+    EXPECT_EQ(OffGolden(kStoryFrame + 24, "story.png"), 0) << "its first panel in after 0.5 s";
+    EXPECT_GT(OffGolden(kStoryFrame, "story.png"), 10000) << "fading in before";
     EXPECT_NE(At(Image(kStoryLiftFrame + 1), 832, 544), continueButton);
     EXPECT_EQ(At(Image(kStoryLiftFrame + 2), 832, 544), continueButton) << "continue, once the finger lifted";
 
@@ -323,8 +323,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         EXPECT_EQ(Corner(kLevelFrames[level]), levelCornerFading) << "level " << level + 1 << " fades in from its frame";
         EXPECT_EQ(Corner(kLevelFrames[level] + 10), levelCorner) << "level " << level + 1 << " faded in";
         // The results' right button's face, left of its word.
-        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 525), button) << "level " << level + 1;
-        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 525), button) << "level " << level + 1 << "'s results";
+        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), button) << "level " << level + 1;
+        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
     }
     // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
     // marker (a star over the middle; levels 2 and 3, completed, show none), which shrinks away in

@@ -1,7 +1,7 @@
 // Level 1 of the demo played to its goal through the menus, headless in fixed-delta mode, with the
 // same scripted input as the demo's main path, and its results screen at rest compared with its
 // golden frame, drawn by the interface camera (64 pixels a unit around the window's centre (480,
-// 320)) over the level. The goal rows' backs and the buttons' faces are flat by design and checked
+// 320)) over the level, which is left out around the screen's pieces. The goal rows' backs and the buttons' faces are flat by design and checked
 // pixel for pixel at their places, the stars at theirs. Level 1 is not timed, so the screen hides
 // its time label: the test checks that no digit is drawn where the label stands.
 #include <gtest/gtest.h>
@@ -87,10 +87,16 @@ protected:
         EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, 0, frame), image, &error)) << error;
         return image;
     }
+    // The screen's own pieces against the golden frame; the level behind them moves on (its clouds
+    // drift, the shuttle crosses the sky) and is left out.
     int OffGolden(int frame)
     {
+        const auto level = [](int x, int y) {
+            return !InResultsQuad(x, y, 0, 0.6, 6.6, 3.6) && !InResultsQuad(x, y, 5.5, 3.4, 0.9, 0.9) &&
+                   !InResultsQuad(x, y, 0, -3.2, 4.7, 1.1);
+        };
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame),
-                                         demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one.png"), 2);
+                                         demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one.png"), 2, level);
     }
     // White digit pixels where the time label stands (centred at (0, 2.6)).
     int WhiteInTimeLabel(int frame)
@@ -110,8 +116,8 @@ protected:
 TEST_F(DemoResultsFrameTest, LevelOnesResultsScreenAtRestIsItsGoldenFrame)
 {
     ASSERT_NO_FATAL_FAILURE(PlayToResults());
-    EXPECT_GT(OffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in";
     EXPECT_EQ(OffGolden(kRestFrame), 0) << "the screen at rest";
+    EXPECT_GT(OffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
     EXPECT_EQ(OffGolden(kResultsFrames), 0) << "and still, waiting for a tap";
     EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
     // The completion star is lit and the challenges' are not; the rows' backs and the buttons.

@@ -137,7 +137,7 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
     EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
 
-    EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{31, 41, 51})) << "level 3 fades in";
+    EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{26, 37, 48})) << "level 3 fades in, its drawn sky under the fade";
     const Pixel white{255, 255, 255}, red{255, 102, 102}, backdrop{51, 51, 51};
     EXPECT_NE(At(Image(kTimedLevelFrame + 200), 100, 20), backdrop) << "building: no timer";
     EXPECT_EQ(WrongTimerPixels(kRunStartFrame - 1, "+10.00", white), 0) << "the full limit until the run moves";
