@@ -479,7 +479,7 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
     EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
     EXPECT_EQ(At(Image(kOfferFrame), 300, 200), offerPanel) << "the unlock offer";
-    EXPECT_EQ(At(Image(kOfferFrame), 480, 400), confirm) << "its confirm button at (0, -2.5)";
+    EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
     EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 200), offerPanel) << "until the scene reloads";
     EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0);
