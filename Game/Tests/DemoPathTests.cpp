@@ -302,7 +302,9 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         const int x = GridCellPixel(cell);
         EXPECT_EQ(At(grid, x - 30, 150), kTileFace) << "level " << cell + 1 << "'s tile";
         if (cell > 0)
+        {
             EXPECT_EQ(At(grid, x - 12, 178), kLockBody) << "level " << cell + 1 << " is locked";
+        }
     }
 
     const Pixel storyGround{0, 0, 0}, continueButton = button;
