@@ -545,7 +545,7 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
 
 // The contraption level through Metal and through OpenGL ES 3.0 with the same fixed steps and taps (the
 // pause button, twice): every presented frame the same but for edge pixels, the first one its golden
-// frame, and the screenshot of the first frame the same bytes on both devices.
+// frame, and the screenshot of the first frame the same on both devices within a step.
 TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnOpenGLES30)
 {
     const ProgramRun compiled =
@@ -569,7 +569,10 @@ TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnO
         EXPECT_EQ(played.output.find("Metal: "), std::string::npos) << "nothing refused: " << played.output;
         ASSERT_TRUE(ReadPng(shot, shots[r])) << played.output;
     }
-    EXPECT_TRUE(shots[1].rgba == shots[0].rgba) << "the screenshots' bytes";
+    // The drawn art's filtered texels may round one step apart on the two devices.
+    const FrameDifference screenshots = CompareFrames(shots[1], shots[0]);
+    EXPECT_EQ(screenshots.unlike, 0) << "the screenshots";
+    EXPECT_LT(screenshots.edges, 20) << "the screenshots";
     EXPECT_EQ(OffGolden(m_Folder.File("metal.png")), 0) << "the screenshot is the first frame";
 
     int edges = 0;
