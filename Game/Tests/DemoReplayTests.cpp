@@ -67,10 +67,10 @@ bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1
 
 // Flat by design in the drawn art: the building overlay's Play and the running overlay's pause
 // button, each face below its icon (1.5 units square at (6.5, -2.2) of the interface); the crate's
-// boards and the empty star of a part box not found yet.
+// boards (a colour off the wooden frames' gradient) and the empty star of a part box not found yet.
 constexpr Pixel kPlay{63, 174, 36};
 constexpr Pixel kPauseButton{240, 140, 16};
-constexpr Pixel kPartBoxCrate{196, 138, 70}, kPartBoxMark{42, 42, 58};
+constexpr Pixel kPartBoxCrate{200, 146, 78}, kPartBoxMark{42, 42, 58};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
 

@@ -21,7 +21,7 @@
 
 namespace demobatchingframetests
 {
-// The level's description with its text files named by absolute paths (the player compiles a copy
+// The level's description with its text and JSON files named by absolute paths (the player compiles a copy
 // in a folder of its own) and without its batcher object.
 std::string DemoWithoutBatcher()
 {
@@ -29,10 +29,10 @@ std::string DemoWithoutBatcher()
     std::ifstream file(path);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::string folder = path.substr(0, path.rfind('/') + 1);
-    const std::string key = "\"textFile\": \"";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
-        if (text[at + key.size()] != '/')
-            text.insert(at + key.size(), folder);
+    for (const std::string key : {"\"textFile\": \"", "\"jsonFile\": \""})
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+            if (text[at + key.size()] != '/')
+                text.insert(at + key.size(), folder);
     const size_t batcher = text.find("{\"name\": \"Batcher\"");
     EXPECT_NE(batcher, std::string::npos) << "the level holds a batcher";
     if (batcher != std::string::npos)
