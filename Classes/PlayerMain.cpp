@@ -44,8 +44,10 @@
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
-// process that the window backend cannot give back.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// process that the window backend cannot give back; and once a window is destroyed
+// from outside, the X connection library keeps the error replies that the graphics
+// driver's requests about the window got and never freed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libxcb.so\n"; }
 
 namespace
 {
@@ -55,8 +57,8 @@ class PlayerProgramController : public ZelvoAppController
 {
 public:
     PlayerProgramController(EngineCalls& engine, const PlayerOptions& options, PngFrameWriter* writer,
-                            uikit::HeadlessBackend* touches)
-        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Touches(touches)
+                            uikit::HeadlessBackend* headless)
+        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Headless(headless)
     {
     }
 
@@ -66,7 +68,7 @@ public:
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
         if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
-            m_Options.drags.empty() && !networked)
+            m_Options.drags.empty() && m_Options.keys.empty() && !networked)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -83,6 +85,7 @@ private:
             !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
             std::fprintf(stderr, "%s\n", error.c_str());
         InjectScriptedTouches(frame);
+        InjectScriptedKeys(frame);
         if (frame == 1)
             StartNetworking();
         // Taken while the next frame is presented.
@@ -146,7 +149,7 @@ private:
     // the engine with the next frame.
     void InjectScriptedTouches(uint64_t frame)
     {
-        if (m_Touches == nullptr)
+        if (m_Headless == nullptr)
             return;
         std::vector<uikit::TouchInput> batch;
         for (size_t i = 0; i < m_Options.taps.size(); ++i)
@@ -172,7 +175,24 @@ private:
             }
         }
         if (!batch.empty())
-            m_Touches->InjectTouches(batch);
+            m_Headless->InjectTouches(batch);
+    }
+
+    // The scripted keys that go down or up after this frame; they reach the engine with the next one.
+    void InjectScriptedKeys(uint64_t frame)
+    {
+        if (m_Headless == nullptr)
+            return;
+        const long presented = static_cast<long>(frame);
+        for (const PlayerKey& key : m_Options.keys)
+            if (key.frame == presented || key.frame + 1 == presented)
+            {
+                uikit::BackendEvent event;
+                event.type = uikit::BackendEvent::kSystemKey;
+                event.systemKey = key.key;
+                event.pressed = key.frame == presented;
+                m_Headless->QueueEvent(event);
+            }
     }
 
     // The drag's finger after the presented frame, when it changes then.
@@ -190,7 +210,7 @@ private:
 
     const PlayerOptions& m_Options;
     PngFrameWriter* m_Writer;
-    uikit::HeadlessBackend* m_Touches;
+    uikit::HeadlessBackend* m_Headless;
     // The engine's presented frames; the splash screen presented before them.
     uint64_t m_EngineFrames = 0;
 };

@@ -126,6 +126,28 @@ bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, s
     index += 1;
     return true;
 }
+// The system keys by the engine's names of the keys they stand for.
+bool TakeKey(int argc, const char* const* argv, int& index, PlayerKey& key, std::string& error)
+{
+    if (index + 2 >= argc)
+    {
+        error = "--key needs a frame number and a key name";
+        return false;
+    }
+    if (!TakeFrameNumber(argc, argv, index, key.frame, error))
+        return false;
+    const std::string name = argv[++index];
+    if (name == "escape")
+        key.key = uikit::kSystemKeyBack;
+    else if (name == "return")
+        key.key = uikit::kSystemKeyReturn;
+    else
+    {
+        error = "--key names escape (the back key) or return, not \"" + name + "\"";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 const char* PlayerUsage()
@@ -149,6 +171,9 @@ const char* PlayerUsage()
            "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
            "                      window (origin top left) after presented frame n and up after\n"
            "                      the next one; may be given again\n"
+           "  --key <n> <name>    headless test runs: the key <name> (escape, the back key, or\n"
+           "                      return) goes down after presented frame n and up after the\n"
+           "                      next one; may be given again\n"
            "  --net-server <port> once the first frame is shown, run a networked game's server\n"
            "                      on the port\n"
            "  --net-connect <host>:<port>\n"
@@ -230,6 +255,13 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeTap(argc, argv, i, tap, error))
                 return false;
             options.taps.push_back(tap);
+        }
+        else if (argument == "--key")
+        {
+            PlayerKey key;
+            if (!TakeKey(argc, argv, i, key, error))
+                return false;
+            options.keys.push_back(key);
         }
         else if (argument == "--net-server")
         {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/Backend.h"
+
 // A scripted tap of a test run: a finger goes down at a point of the window (points, origin top left)
 // after presented frame `frame` and comes up there after the next one.
 struct PlayerTap
@@ -13,6 +15,14 @@ struct PlayerTap
     long frame = 0;
     double x = 0;
     double y = 0;
+};
+
+// A scripted press of a system key in a test run: down after presented frame `frame`, up after the
+// next one, as a window's key would be.
+struct PlayerKey
+{
+    long frame = 0;
+    uikit::SystemKey key = uikit::kSystemKeyBack;
 };
 
 // A scripted drag of a test run: a finger goes down at (x0, y0) after presented frame `frame`,
@@ -51,7 +61,7 @@ struct PlayerOptions
     std::string screenshotFile;
     // Empty: sound goes to the device (with a window) or nowhere; else the mix is written to this WAV file.
     std::string audioFile;
-    // Scripted taps and drags (headless runs only), in any order.
+    // Scripted taps, drags and keys (headless runs only), in any order.
     std::vector<PlayerTap> taps;
     // Once the first frame is presented: a networked game's server on this port (0: none), or a
     // client of the server at netConnectHost:netConnectPort (empty host: none).
@@ -62,6 +72,7 @@ struct PlayerOptions
     std::string netMasterHost;
     long netMasterPort = 0;
     std::vector<PlayerDrag> drags;
+    std::vector<PlayerKey> keys;
     // Test runs: the cloud client's server (a loopback fake); empty: the built-in one.
     std::string cloudServer;
     // Test runs: the cloud client talks to the player's own stand-in on 127.0.0.1 at this port,

@@ -8,6 +8,7 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellState.h"
+#include "Classes/SystemKeyInput.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/GLES/Context.h"
@@ -123,6 +124,11 @@ void ZelvoAppController::WillTerminate(uikit::Application&)
 {
     std::puts("-> applicationWillTerminate()");
     m_Engine.CleanupEngine();
+}
+
+void ZelvoAppController::DidChangeSystemKey(uikit::Application&, uikit::SystemKey key, bool pressed)
+{
+    ReportSystemKey(key, pressed);
 }
 
 void ZelvoAppController::StartZelvo()

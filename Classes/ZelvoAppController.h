@@ -46,6 +46,7 @@ public:
     void DidEnterBackground(uikit::Application& application) override;
     void DidReceiveMemoryWarning(uikit::Application& application) override;
     void WillTerminate(uikit::Application& application) override;
+    void DidChangeSystemKey(uikit::Application& application, uikit::SystemKey key, bool pressed) override;
     void StartZelvo();
     // Hooks for subclasses.
     virtual void PreStartZelvo() {}

@@ -81,7 +81,14 @@ public:
                                     : (m_Server.bind_to_port("127.0.0.1", port) ? port : -1);
         if (bound <= 0)
         {
-            error = "cannot listen on 127.0.0.1" + (port == 0 ? std::string() : ":" + std::to_string(port));
+            // Appended piece by piece: a literal put before a temporary string trips a false
+            // -Wrestrict in the optimised build.
+            error = "cannot listen on 127.0.0.1";
+            if (port != 0)
+            {
+                error += ':';
+                error += std::to_string(port);
+            }
             return false;
         }
         m_Port = bound;

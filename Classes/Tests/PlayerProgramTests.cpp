@@ -25,6 +25,8 @@
 #include "Runtime/ProcessState/CommandLine.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/VirtualDisplay/VirtualDisplay.h"
+#include "TestSupport/WaitFor.h"
 
 namespace
 {
@@ -116,10 +118,7 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBo
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_NE(played.output.find(runs[r].device), std::string::npos) << played.output;
         EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
-        // The OpenGL ES 2.0 run still reports a clear of an incomplete framebuffer while its surface is
-        // made again at the end.
-        if (!runs[r].gles2)
-            ExpectCleanConsole(played.output);
+        ExpectCleanConsole(played.output);
 
         EXPECT_TRUE(std::filesystem::exists(frames + "/frame-000060.png"));
         EXPECT_FALSE(std::filesystem::exists(frames + "/frame-000061.png")) << "it stops after 60 frames";
@@ -645,18 +644,66 @@ TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedback
     EXPECT_EQ(last.iconWidth, 30);
 }
 
+// On each device the demo can draw with: OpenGL ES 3.0, OpenGL ES 2.0 and the Metal device.
 TEST_F(PlayerProgramTest, ThreeHundredHeadlessFramesOfTheContraptionLevelKeepAQuietConsole)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     ExpectCleanConsole(compiled.output);
-    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "300", "--bundle", Bundle()},
-                                         m_Folder.Path(), Environment());
-    ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
-    ExpectCleanConsole(played.output);
-    EXPECT_EQ(played.output.find("GL_EXT_"), std::string::npos) << "the extension list only with --verbose";
+    const struct
+    {
+        const char* switchName;
+        const char* deviceLine;
+    } runs[] = {{nullptr, "Creating OpenGL ES 3.0 graphics device"},
+                {"--gles2", "Creating OpenGLES2.0 graphics device"},
+                {"--metal", "Initializing Metal device caps"}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.deviceLine);
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "300", "--bundle", Bundle()};
+        if (run.switchName != nullptr)
+            arguments.insert(arguments.begin() + 1, run.switchName);
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_NE(played.output.find(run.deviceLine), std::string::npos) << played.output;
+        EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+        ExpectCleanConsole(played.output);
+        EXPECT_EQ(played.output.find("GL_EXT_"), std::string::npos) << "the extension list only with --verbose";
+    }
+}
+
+// A window destroyed by another client (as a tool's or a window manager's kill does) is a close like
+// the close button's: the life cycle runs to its end and the player exits with 0, no X error.
+TEST_F(PlayerProgramTest, AWindowDestroyedFromOutsideIsClosedLikeTheCloseButton)
+{
+    testsupport::VirtualDisplay display(m_Folder.Path());
+    if (display.Name().empty())
+        GTEST_SKIP() << "no X server of our own can start here";
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    std::vector<std::string> environment = Environment();
+    environment.insert(environment.end(), {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy"});
+    const std::string frames = m_Folder.File("frames");
+    std::filesystem::create_directories(m_Folder.File("player"));
+    testsupport::StartedProgram player({PLAYER_PROGRAM, "--bundle", Bundle(), "--png", frames}, m_Folder.File("player"),
+                                       environment);
+    ASSERT_TRUE(player.Started());
+    const unsigned long window = display.WaitForTitledWindow(120);
+    ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
+    // Once it draws on the window (a few frames presented), the window goes.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return std::filesystem::exists(frames + "/frame-000005.png"); }, 120))
+        << player.Output();
+    ASSERT_TRUE(display.DestroyWindow(window));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return player.Output().find("X Error") != std::string::npos ||
+                                                  player.Output().find("-> applicationWillTerminate()") != std::string::npos; },
+                                     120))
+        << player.Output();
+    const ProgramRun ended = player.Stop(0);
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    EXPECT_NE(ended.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+    EXPECT_EQ(ended.output.find("X Error"), std::string::npos) << ended.output;
 }
 
 // A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5

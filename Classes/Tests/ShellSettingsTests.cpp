@@ -187,6 +187,14 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(drags.drags[0].y1, 40.0);
     EXPECT_EQ(drags.drags[0].frames, 6);
     EXPECT_EQ(drags.bundle, "b");
+    const char* const pressed[] = {"player", "--key", "12", "escape", "--bundle", "b", "--key", "3", "return"};
+    PlayerOptions keys;
+    ASSERT_TRUE(ParsePlayerOptions(9, pressed, keys, error)) << error;
+    ASSERT_EQ(keys.keys.size(), 2u);
+    EXPECT_EQ(keys.keys[0].frame, 12);
+    EXPECT_EQ(keys.keys[0].key, uikit::kSystemKeyBack);
+    EXPECT_EQ(keys.keys[1].frame, 3);
+    EXPECT_EQ(keys.keys[1].key, uikit::kSystemKeyReturn);
 
     const struct
     {
@@ -214,6 +222,10 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--tap", "9223372036854775807", "10", "10", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--frames", "2147483647", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--screenshot", "99999999999", "shot.png", "--bundle", "b"}, "from 1 to 2147483646"},
+        {{"player", "--key", "4", "--bundle", "b"}, "--key names escape (the back key) or return, not \"--bundle\""},
+        {{"player", "--key", "4", "space", "--bundle", "b"}, "not \"space\""},
+        {{"player", "--key", "4"}, "--key needs a frame number and a key name"},
+        {{"player", "--key", "0", "escape", "--bundle", "b"}, "--key needs a whole number from 1 to"},
         {{"player", "--net-server", "0", "--bundle", "b"}, "--net-server needs a port from 1 to 65535"},
         {{"player", "--net-server", "70000", "--bundle", "b"}, "--net-server needs a port from 1 to 65535"},
         {{"player", "--net-connect", "localhost", "--bundle", "b"}, "--net-connect needs <host>:<port>"},

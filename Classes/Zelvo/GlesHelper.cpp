@@ -117,6 +117,12 @@ void InvalidateDeviceState()
         device->InvalidateState();
 }
 
+bool IsMainDisplaySurface(const ZelvoDisplaySurfaceGLES* surface)
+{
+    DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+    return main != nullptr && main->GetSurface() == surface;
+}
+
 // The cameras' window rectangle and the viewport made from it, for a blit to another size.
 void SetCameraWindow(CameraManager& cameras, const Rectf& window)
 {
@@ -349,7 +355,6 @@ void CreateOffscreenTargetGLES(ZelvoDisplaySurfaceGLES* surface)
         RenderbufferStorageMultisample(*surface, surface->colorFormat);
         GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRB));
     }
-    InvalidateDeviceState();
 }
 
 void DestroyDepthBufferGLES(ZelvoDisplaySurfaceGLES* surface)
@@ -416,6 +421,13 @@ void WrapBuffersForEngineGLES(ZelvoDisplaySurfaceGLES* surface)
         DestroyColorSurfaceGLES(surface->systemColorBuffer);
         DestroyDepthSurfaceGLES(surface->systemDepthBuffer);
     }
+    // The device forgets its state only once the buffers are complete, and with the main display's
+    // new buffers as its back buffer: it binds its pending targets again (the OpenGL ES 2.0 device
+    // also clears them in place of a discard), and the framebuffer the old buffers had is gone.
+    CurrentContextGuard guard(surface->context.get());
+    if (IsMainDisplaySurface(surface))
+        SetRenderTargetAndBackBufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer);
+    InvalidateDeviceState();
 }
 
 void ReleaseEngineWrappersGLES(ZelvoDisplaySurfaceGLES* surface)

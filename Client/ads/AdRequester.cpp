@@ -8,7 +8,6 @@
 #include "Client/ads/Config.h"
 #include "Client/ads/DeviceFunctions.h"
 #include "Client/core/Body.h"
-#include "Client/core/DeviceIdentifier.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/identity/Identity.h"
 #include "Quillon/source/lang/Log.h"
@@ -147,7 +146,7 @@ void AdRequester::sendTrackingEvent(const std::string& path, const std::string& 
         AdsRequest request(path);
         FormParams parameters;
         appendFormParam(parameters, "ctx", m_placement);
-        appendFormParam(parameters, "did", getDeviceId());
+        Config::appendDeviceIdentifier(parameters);
         appendFormParam(parameters, idKey, id);
         if (percentComplete != -1)
             appendFormParam(parameters, "percentComplete", lang::toString(percentComplete));

@@ -76,7 +76,6 @@ Config::Config(Identity* identity)
     }
     m_screenWidth = getScreenWidthPixels();
     m_screenHeight = getScreenHeightPixels();
-    appendFormParam(m_baseParameters, "did", getDeviceId());
     appendFormParam(m_baseParameters, "mn", pf::DeviceInfo().getManufacturer());
     appendFormParam(m_baseParameters, "sw", lang::toString(m_screenWidth));
     appendFormParam(m_baseParameters, "sh", lang::toString(m_screenHeight));
@@ -138,6 +137,10 @@ FormParams Config::getRequestParameters(const std::string& placement)
         sessionStart = m_sessionStart.load();
         directAdCount = m_directAdCount;
     }
+    // First, and only while ad tracking allows it.
+    FormParams identified;
+    appendDeviceIdentifier(identified);
+    parameters.insert(parameters.begin(), identified.begin(), identified.end());
     if (sessionStart != -1)
         appendFormParam(parameters, "sd",
                         lang::toString(static_cast<int32_t>((lang::getMonotonicMillis() - sessionStart) / 1000)));
@@ -195,6 +198,13 @@ StringMap Config::getDeviceParameters()
     }
     applyAdvertisingParameters(parameters);
     return parameters;
+}
+
+void Config::appendDeviceIdentifier(FormParams& parameters)
+{
+    const std::string deviceId = getTrackableDeviceId();
+    if (!deviceId.empty())
+        appendFormParam(parameters, "did", deviceId);
 }
 
 void Config::applyAdvertisingParameters(StringMap& values)

@@ -9,7 +9,9 @@
 // "advertisingTracking", "bundleId", "ppi") are the device's own: a custom or
 // tracking value of one of these keys never replaces them. The advertising
 // identifier is read again for every request and goes only while the player
-// allows ad tracking; otherwise "advertisingTracking" says "false".
+// allows ad tracking; otherwise "advertisingTracking" says "false". The device
+// identifier ("did") is left out while ad tracking is off, read anew for each
+// request too.
 //
 // The first configuration starts the process-wide install tracker, whose list
 // of installed sibling games is sent as "ia". Any thread; one mutex guards the
@@ -70,6 +72,8 @@ public:
     // Sets the advertising members as the device allows them now: the two keys
     // are the device's alone, so any other value of them is dropped.
     static void applyAdvertisingParameters(StringMap& values);
+    // Adds "did" while ad tracking allows it (read now).
+    static void appendDeviceIdentifier(FormParams& parameters);
 
     // Forgets the process-wide install tracker (waiting for its fetch) and the
     // device facts read once, as a new process starts without them.

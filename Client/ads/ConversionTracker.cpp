@@ -8,7 +8,6 @@
 #include "Client/ads/AdsRequest.h"
 #include "Client/ads/Config.h"
 #include "Client/core/Body.h"
-#include "Client/core/DeviceIdentifier.h"
 #include "Client/core/Exception.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/core/IdentityBase.h"
@@ -108,7 +107,7 @@ ConversionTracker::ConversionState ConversionTracker::sendConversionEvent(Identi
     {
         AdsRequest request("track/download");
         FormParams parameters;
-        appendFormParam(parameters, "did", getDeviceId());
+        Config::appendDeviceIdentifier(parameters);
         const StringMap device = Config::getDeviceParameters();
         if (!device.empty())
             appendFormParam(parameters, "cs", jsonObjectText(device));

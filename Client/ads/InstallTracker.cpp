@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "Client/ads/AdsRequest.h"
+#include "Client/ads/Config.h"
 #include "Client/core/Body.h"
-#include "Client/core/DeviceIdentifier.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/core/IdentityBase.h"
 #include "Quillon/source/lang/Clock.h"
@@ -115,7 +115,9 @@ void InstallTracker::fetchTrackedApps(const lang::Ptr<IdentityBase>& identity)
     try
     {
         AdsRequest request("gameList");
-        request.setBody(FormDataBody({{"did", getDeviceId()}}));
+        FormParams fields;
+        Config::appendDeviceIdentifier(fields);
+        request.setBody(FormDataBody(fields));
         const net::HttpResponse response =
             HttpClientScope().sendRequest(*identity, request, IdentityBase::DeviceTokenFallback, false);
         util::JSON record;

@@ -33,8 +33,11 @@ void SessionManager::start()
     m_dispatcher->start();
     m_started = true;
     std::map<std::string, std::string> ids = pf::DeviceID().getPlatformIDs();
-    // The advertising identifier is not the player's to give away once ad tracking is off.
-    if (!ads::isAdvertisingTrackingEnabled())
+    // Not the player's to give away once ad tracking is off: none of them, since each follows the
+    // device; without tracking allowed the advertising identifier stays out in any case.
+    if (ads::isAdvertisingTrackingLimited())
+        ids.clear();
+    else if (!ads::isAdvertisingTrackingEnabled())
         ids.erase("IOS_IDFA");
     if (!ids.empty())
         lang::analytics::log("PlatformIDs", ids);

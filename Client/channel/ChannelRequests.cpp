@@ -14,6 +14,7 @@
 #include "Client/core/ServiceRequest.h"
 #include "Client/core/ValueText.h"
 #include "Platform/UIKit/Bundle.h"
+#include "Quillon/source/lang/EventPump.h"
 #include "Quillon/source/lang/Log.h"
 #include "Quillon/source/lang/StringUtil.h"
 #include "Quillon/source/lang/Thread.h"
@@ -55,6 +56,15 @@ void postResult(const std::weak_ptr<int>& alive, const std::function<void()>& re
     });
 }
 
+// Runs the result on the pumping thread with no owner: it runs even when its object is gone.
+void postUnownedResult(const std::function<void()>& result)
+{
+    lang::event::post(lang::event::processEvent, [result]() {
+        if (result)
+            result();
+    });
+}
+
 // The status must be 200 exactly; sendRequestWithRetry already threw for the others outside 2xx.
 std::string send(svc::IdentityBase& identity, const svc::ServiceRequest& request)
 {
@@ -65,11 +75,11 @@ std::string send(svc::IdentityBase& identity, const svc::ServiceRequest& request
     return response.body;
 }
 
-// One detached thread: the exchange, then exactly one posted result.
+// One detached thread: the exchange, then exactly one result handed to `deliver`.
 void startWorker(const std::function<std::function<void()>()>& exchange, const std::function<void()>& failure,
-                 const std::weak_ptr<int>& alive)
+                 const std::function<void(const std::function<void()>&)>& deliver)
 {
-    lang::Thread worker(lang::Functor([exchange, failure, alive]() {
+    lang::Thread worker(lang::Functor([exchange, failure, deliver]() {
                             std::function<void()> result;
                             try
                             {
@@ -79,9 +89,15 @@ void startWorker(const std::function<std::function<void()>()>& exchange, const s
                             {
                                 result = failure;
                             }
-                            postResult(alive, result);
+                            deliver(result);
                         }),
                         false);
+}
+
+// Delivery through the object's lifetime guard.
+std::function<void(const std::function<void()>&)> ownedBy(const std::weak_ptr<int>& alive)
+{
+    return [alive](const std::function<void()>& result) { postResult(alive, result); };
 }
 
 bool safePathPieces(const std::vector<std::string>& pieces, size_t from)
@@ -117,9 +133,14 @@ int32_t ChannelRequests::droppedResultCount()
     return droppedResults.load();
 }
 
-void ChannelRequests::postFailure(const Done& failure, const char* why) const
+void ChannelRequests::logRefusal(const char* why)
 {
     lang::log::print(names::LogTag, __FILE__, "ChannelRequests", __LINE__, lang::log::Warning, "%s", why);
+}
+
+void ChannelRequests::postFailure(const Done& failure, const char* why) const
+{
+    logRefusal(why);
     postResult(m_alive, failure);
 }
 
@@ -196,7 +217,7 @@ void ChannelRequests::getVideoContent(const std::string& videoId, const std::str
                     success(body);
             };
         },
-        failure, m_alive);
+        failure, ownedBy(m_alive));
 }
 
 void ChannelRequests::getNewItemsCount(const std::string& groupId, const std::string& fromEpoch,
@@ -228,7 +249,7 @@ void ChannelRequests::getNewItemsCount(const std::string& groupId, const std::st
                     success(count);
             };
         },
-        failure, m_alive);
+        failure, ownedBy(m_alive));
 }
 
 int32_t ChannelRequests::newItemsOf(const std::string& body)
@@ -284,10 +305,12 @@ bool ChannelRequests::trackingRequestOf(const std::string& address, const std::s
 
 void ChannelRequests::callServiceUrl(const std::string& address, const Done& success, const Done& failure)
 {
+    // Service-address results have no owner: they run even when this object is gone.
     TrackingRequest tracking;
     if (!trackingRequestOf(address, m_config->getBaseUrlService(), tracking))
     {
-        postFailure(failure, "A tracking address outside the channel service was refused");
+        logRefusal("A tracking address outside the channel service was refused");
+        postUnownedResult(failure);
         return;
     }
     auto request = std::make_shared<svc::ServiceRequest>(tracking.service, tracking.version, tracking.path);
@@ -299,7 +322,7 @@ void ChannelRequests::callServiceUrl(const std::string& address, const Done& suc
             send(*identity, *request);
             return success;
         },
-        failure, m_alive);
+        failure, postUnownedResult);
 }
 
 void ChannelRequests::reportPlaybackEvent(const std::string& address, const std::string& eventName,

@@ -4,7 +4,8 @@
 // Every operation returns at once; the exchange runs on a detached thread
 // with copies of what it needs (taken from the configuration on the calling
 // thread), and its one result is posted to the event pump. Results that
-// arrive after this object is gone are dropped.
+// arrive after this object is gone are dropped, except those of the service
+// addresses (callServiceUrl, reportPlaybackEvent), which have no owner.
 //
 // Identifiers and tracking addresses come from content, links and the page:
 // group and video ids must be safe path pieces (isSafeIdentifier), and a
@@ -59,6 +60,7 @@ public:
     // No request for an empty group or the gaming group: the failure is posted at once.
     void getNewItemsCount(const std::string& groupId, const std::string& fromEpoch, const CountSuccess& success,
                           const Done& failure);
+    // Its result is posted with no owner: it runs even when this object is gone by then.
     void callServiceUrl(const std::string& address, const Done& success, const Done& failure);
     // The address followed by "&event=" and the event name.
     void reportPlaybackEvent(const std::string& address, const std::string& eventName, const Done& success,
@@ -79,6 +81,7 @@ private:
     std::string frontPageBase() const;
     std::string contentPath(const std::string& groupId, const std::string& videoId) const;
     void addDeviceParameters(svc::ServiceRequest& request) const;
+    static void logRefusal(const char* why);
     void postFailure(const Done& failure, const char* why) const;
 
     ChannelConfig* m_config;

@@ -17,5 +17,11 @@ bool isAdvertisingTrackingEnabled()
     return state.serviceAvailable && state.trackingEnabled;
 }
 
+bool isAdvertisingTrackingLimited()
+{
+    const advertising::AdvertisingState state = advertising::GetAdvertisingState();
+    return state.serviceAvailable && !state.trackingEnabled;
+}
+
 }
 }

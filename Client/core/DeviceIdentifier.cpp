@@ -1,5 +1,6 @@
 #include "Client/core/DeviceIdentifier.h"
 
+#include "Client/core/AdvertisingIdentifier.h"
 #include "Quillon/source/pf/DeviceID.h"
 
 namespace svc {
@@ -7,6 +8,11 @@ namespace svc {
 std::string getDeviceId()
 {
     return pf::DeviceID().getDeviceID();
+}
+
+std::string getTrackableDeviceId()
+{
+    return ads::isAdvertisingTrackingLimited() ? std::string() : getDeviceId();
 }
 
 }

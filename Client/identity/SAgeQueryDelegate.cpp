@@ -50,8 +50,11 @@ void SAgeQueryDelegate::onCompletedWithAge(int32_t age, const std::string& dateO
         const std::string advertisingId = ads::getAdvertisingIdentifier();
         if (!advertisingId.empty())
         {
-            parameters["adv_id"] = advertisingId;
-            parameters["adv_tracking_allowed"] = ads::isAdvertisingTrackingEnabled() ? "true" : "false";
+            const bool tracked = ads::isAdvertisingTrackingEnabled();
+            // The flag alone while tracking is off: the identifier is not the player's to give away.
+            if (tracked)
+                parameters["adv_id"] = advertisingId;
+            parameters["adv_tracking_allowed"] = tracked ? "true" : "false";
         }
     }
     lang::analytics::log("dob_gender_result", parameters);

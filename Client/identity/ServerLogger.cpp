@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 
+#include "Client/core/AdvertisingIdentifier.h"
 #include "Client/core/Body.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/core/ServiceRequest.h"
@@ -86,6 +87,10 @@ public:
 
     void upload(const std::vector<util::JSON>& batch)
     {
+        // The path names the device by a hash of its identifier, which stays home while ad
+        // tracking is off: the batch is dropped.
+        if (ads::isAdvertisingTrackingLimited())
+            return;
         util::JSON body;
         body["logs"] = batch;
         ServiceRequest request("session", "1", path);

@@ -64,7 +64,10 @@ public:
     // A conflict is reported as ERROR_CONFLICT with the value the service holds.
     void set(const std::string& key, const std::string& value, const SetSuccess& onSuccess,
              const ConflictFailure& onFailure, UploadMode mode = UPLOAD_MODE_COMPRESSED);
-    // A conflict asks the resolver for the value to write with force.
+    // A conflict asks the resolver for the value to write with force. When the service holds no
+    // value and the resolver answers "", nothing is written and the write counts as done. A
+    // resolver that throws refuses the write: an svc::Exception fails it with its code's error,
+    // any other error with ERROR_INVALID_ARGUMENTS.
     void set(const std::string& key, const std::string& value, const SetSuccess& onSuccess, const Failure& onFailure,
              const Resolver& resolver, UploadMode mode = UPLOAD_MODE_COMPRESSED);
     void get(const std::string& key, const GetSuccess& onSuccess, const Failure& onFailure);

@@ -292,11 +292,13 @@ bool Storage::Impl::resolveConflict(const Resolver& resolver, const std::string&
         resolved = resolver(key, localValue, serverValue);
         return true;
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-        // A resolver that throws refuses the write; nothing escapes into the event pump.
+        // A resolver that throws refuses the write, with the code of the service error it threw
+        // (invalid arguments for any other error); nothing escapes into the event pump.
+        const Exception* failure = dynamic_cast<const Exception*>(&e);
         if (onFailure)
-            onFailure(key, ERROR_INVALID_ARGUMENTS);
+            onFailure(key, failure == nullptr ? ERROR_INVALID_ARGUMENTS : errorOf(failure->getErrorCode()));
         return false;
     }
 }
@@ -385,6 +387,8 @@ void Storage::Impl::set(const std::string& key, const std::string& value, const 
                             onFailure(k, failure);
                         return;
                     }
+                    // The service lacks the key, so whatever hash is kept for it is stale.
+                    eraseHash(hashFileName(), scopeKey(k));
                     std::string resolved;
                     if (!resolveConflict(resolver, k, value, "", resolved, onFailure))
                         return;
@@ -393,10 +397,9 @@ void Storage::Impl::set(const std::string& key, const std::string& value, const 
                         sendResolvedValue(k, resolved, onSuccess, onFailure, mode);
                         return;
                     }
-                    // Nothing was written: the key stays absent, and its stale hash goes.
-                    eraseHash(hashFileName(), scopeKey(k));
-                    if (onFailure)
-                        onFailure(k, ERROR_NOT_FOUND);
+                    // Nothing to write for a key the service does not hold: the write is done.
+                    if (onSuccess)
+                        onSuccess(k);
                 });
         });
     });

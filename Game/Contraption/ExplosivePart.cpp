@@ -191,7 +191,7 @@ void ExplosivePart::CountExplosion()
         return;
     Ref<managed::String> key = managed::String::FromUtf8(kExplosionCountKey);
     const int32_t count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr) + 1;
-    ProgressStore::SetInt(key, count, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(key, count, ProgressStore::LocalStore);
     managed::New<ExplosionCountCheck>(count)->Report({kAchievementId1, kAchievementId2, kAchievementId3});
 }
 

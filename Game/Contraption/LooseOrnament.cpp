@@ -111,16 +111,21 @@ void LooseOrnament::Update()
     }
 }
 
-void LooseOrnament::Drop()
+void LooseOrnament::Unhook(const Ref<Transform>& holder, const Ref<GameObject>& ornament)
 {
     Ref<Transform> swing = ornament ? ornament->get_transform()->Find(managed::String::FromUtf8(kSwingChildName)) : nullptr;
     const ZelvoEngine::Quaternion kept = swing ? swing->get_rotation() : ZelvoEngine::Quaternion::get_identity();
-    ownTransform->set_parent(nullptr);
-    ownTransform->set_localRotation(ZelvoEngine::Quaternion::get_identity());
+    holder->set_parent(nullptr);
+    holder->set_localRotation(ZelvoEngine::Quaternion::get_identity());
     if (swing)
         swing->set_rotation(kept);
     if (Ref<ZelvoEngine::Animation> fall = ornament ? ornament->GetComponent<ZelvoEngine::Animation>() : nullptr)
         fall->Play();
+}
+
+void LooseOrnament::Drop()
+{
+    Unhook(ownTransform, ornament);
     watchState = kDone;
     StartCoroutine(WaitThenInvoke(kRemoveDelay));
 }

@@ -32,6 +32,10 @@ public:
     void RemoveSelf();
     // Waits the seconds, then calls the object's RemoveSelf once.
     managed::IEnumerator WaitThenInvoke(float seconds);
+    // Unhooks the holder from its carrier, upright, keeps the ornament's swing child turned as it
+    // was, and plays the ornament's fall animation.
+    static void Unhook(const managed::Ref<ZelvoEngine::Transform>& holder,
+                       const managed::Ref<ZelvoEngine::GameObject>& ornament);
 
 private:
     void Drop();

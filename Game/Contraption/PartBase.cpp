@@ -802,7 +802,7 @@ void PartBase::CountBrokenPart()
         return;
     Ref<managed::String> key = managed::String::FromUtf8(kBrokenPartCounterKey);
     const int32_t count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr) + 1;
-    ProgressStore::SetInt(key, count, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(key, count, ProgressStore::LocalStore);
     managed::New<CountThresholdCheck>(count)->Report(
         {kBrokenPartAchievementA, kBrokenPartAchievementB, kBrokenPartAchievementC});
 }

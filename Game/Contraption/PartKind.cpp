@@ -30,7 +30,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"MetalFrame", PartKind::MetalFrame},
                    {"LargeWheel", PartKind::LargeWheel},
                    {"StackPartB", PartKind::StackPartB},
-                   {"Part21", PartKind::Part21},
+                   {"TiltWing", PartKind::TiltWing},
                    {"BrakingPropeller", PartKind::BrakingPropeller},
                    {"MotorWheel", PartKind::MotorWheel},
                    {"SpringPusher", PartKind::SpringPusher},
@@ -38,27 +38,27 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"LargeEngine", PartKind::LargeEngine},
                    {"WideWheel", PartKind::WideWheel},
                    {"Suspension", PartKind::Suspension},
-                   {"Part29", PartKind::Part29},
+                   {"ShapeSwitch", PartKind::ShapeSwitch},
                    {"Rope", PartKind::Rope},
-                   {"Part31", PartKind::Part31},
+                   {"PlainHoldable", PartKind::PlainHoldable},
                    {"WidePartA", PartKind::WidePartA},
                    {"Part33", PartKind::Part33},
                    {"Part34", PartKind::Part34},
-                   {"Part35", PartKind::Part35},
+                   {"PulseThruster", PartKind::PulseThruster},
                    {"GoalPartA", PartKind::GoalPartA},
-                   {"Part37", PartKind::Part37},
+                   {"SinglePulseThruster", PartKind::SinglePulseThruster},
                    {"HeavyWheel", PartKind::HeavyWheel},
-                   {"Part39", PartKind::Part39},
-                   {"Part40", PartKind::Part40},
-                   {"Part41", PartKind::Part41},
+                   {"Wing", PartKind::Wing},
+                   {"Pusher", PartKind::Pusher},
+                   {"PressingWheel", PartKind::PressingWheel},
                    {"GoalPartB", PartKind::GoalPartB},
                    {"TetherAnchor", PartKind::TetherAnchor},
-                   {"Part44", PartKind::Part44},
+                   {"Stretch", PartKind::Stretch},
                    {"WidePartB", PartKind::WidePartB})
 
 namespace
 {
-const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "Part21", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "Part29", "Rope", "Part31", "WidePartA", "Part33", "Part34", "Part35", "GoalPartA", "Part37", "HeavyWheel", "Part39", "Part40", "Part41", "GoalPartB", "TetherAnchor", "Part44", "WidePartB"};
+const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "TiltWing", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "ShapeSwitch", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "Pusher", "PressingWheel", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
 }  // namespace
 
 managed::Ref<managed::String> PartKindName(int32_t kind)

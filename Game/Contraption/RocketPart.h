@@ -3,7 +3,7 @@
 // cap off and pushes along its thrust direction at full force for the burn time, then fades the force
 // out. The thrust drops when the part already moves fast along it. While it burns, its collider
 // set-up is in its burning mode; four connector shapes show the joined sides.
-#include "Game/Contraption/PartBase.h"
+#include "Game/Contraption/AnchoredPartBase.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/ParticleSystem.h"
 
@@ -11,9 +11,9 @@ namespace Game
 {
 class ColliderSetup;
 
-class RocketPart : public PartBase
+class RocketPart : public AnchoredPartBase
 {
-    MANAGED_CLASS(RocketPart, PartBase)
+    MANAGED_CLASS(RocketPart, AnchoredPartBase)
 public:
     static constexpr const char* kConnectorNames[4] = {"Connector0", "Connector1", "Connector2", "Connector3"};
     static constexpr const char* kNozzleCapName = "NozzleCap";

@@ -12,8 +12,22 @@
 #include "Game/Contraption/HookProjectile.h"
 #include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
+#include "Game/Contraption/PropellerLite.h"
+#include "Game/Contraption/PusherPart.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/MotorWheelPart.h"
 #include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/PulseThrusterPart.h"
+#include "Game/Contraption/SinglePulseThrusterPart.h"
+#include "Game/Contraption/LiftCurve.h"
+#include "Game/Contraption/WingPart.h"
+#include "Game/Contraption/TiltWingPart.h"
+#include "Game/Contraption/ShapeSwitchPart.h"
+#include "Game/Contraption/StretchPart.h"
+#include "Game/Contraption/PlainTruePart.h"
+#include "Game/Contraption/FallingOrnament.h"
+#include "Game/Contraption/RollingWheelPart.h"
+#include "Game/Contraption/SpringPusherPart.h"
 #include "Game/Contraption/ExplosivePart.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/LauncherBands.h"
@@ -45,6 +59,7 @@
 #include "Game/Contraption/LevelObjects/CollisionEffects.h"
 #include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
 #include "Game/Contraption/LevelObjects/ForceZone.h"
+#include "Game/Contraption/LevelObjects/ForceField.h"
 #include "Game/Contraption/LevelObjects/HingeSnapshot.h"
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
@@ -436,7 +451,14 @@ std::vector<managed::Class*> ContraptionClasses()
         EnginePart::StaticClass(),
         PlainPartA::StaticClass(),
         PlainPartB::StaticClass(),
+        AnchoredPartBase::StaticClass(),
+        PusherPart::StaticClass(),
+        Propeller::StaticClass(),
+        PropellerLite::StaticClass(),
+        RollingWheelPart::StaticClass(),
         MotorWheel::StaticClass(),
+        MotorWheelPart::StaticClass(),
+        SpringPusherPart::StaticClass(),
         RopePart::StaticClass(),
         HolderPart::StaticClass(),
         DecouplerPart::StaticClass(),
@@ -446,6 +468,16 @@ std::vector<managed::Class*> ContraptionClasses()
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
         RocketPart::StaticClass(),
+        PulseThrusterPart::StaticClass(),
+        SinglePulseThrusterPart::StaticClass(),
+        LiftCurvePoint::StaticClass(),
+        LiftCurve::StaticClass(),
+        WingPart::StaticClass(),
+        TiltWingPart::StaticClass(),
+        ShapeSwitchPart::StaticClass(),
+        StretchPart::StaticClass(),
+        PlainTruePart::StaticClass(),
+        FallingOrnament::StaticClass(),
         ExplosivePart::StaticClass(),
         ExplosionCountCheck::StaticClass(),
         GrapplingHook::StaticClass(),
@@ -532,6 +564,7 @@ std::vector<managed::Class*> LevelClasses()
         PhysicsProp::StaticClass(),
         PartKindVanish::StaticClass(),
         ForceZone::StaticClass(),
+        ForceField::StaticClass(),
         CollisionEffects::StaticClass(),
         ExplosiveCrate::StaticClass(),
         ProximityWaker::StaticClass(),

@@ -166,7 +166,7 @@ void GameplayDirector::RaiseRetryPrompts()
             ProgressStore::GetInt(marker, 0, ProgressStore::LocalStore, nullptr) == 0)
         {
             pendingPromptEvent = true;
-            ProgressStore::SetInt(Text(kPromptCountKey), shown + 1, ProgressStore::LocalStore);
+            ProgressStore::SetIntCounter(Text(kPromptCountKey), shown + 1, ProgressStore::LocalStore);
             ProgressStore::SetInt(marker, 1, ProgressStore::LocalStore);
         }
     }

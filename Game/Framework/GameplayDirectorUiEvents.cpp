@@ -285,7 +285,7 @@ void GameplayDirector::HandleOpenPrompt()
     SetGameState(GameState::PromptOpen);
     PlayLibrarySound(&SoundLibrary::promptOpen);
     const int32_t opened = ProgressStore::GetInt(Text(kPromptOpenCountKey), 0, ProgressStore::LocalStore, nullptr);
-    ProgressStore::SetInt(Text(kPromptOpenCountKey), opened + 1, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(Text(kPromptOpenCountKey), opened + 1, ProgressStore::LocalStore);
     promptUsed = true;
     ReportWithLevel(Text(kPromptOpened), LevelName());
 }

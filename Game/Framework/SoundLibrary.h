@@ -206,36 +206,40 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> slot70;
     managed::Ref<ReferenceList> pieceSpawnSoundsReferences;
     managed::Ref<SoundList> pieceSpawnSounds;
-    managed::Ref<FallbackValueSelector> slot72Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot72;
-    managed::Ref<FallbackValueSelector> slot73Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot73;
-    managed::Ref<FallbackValueSelector> slot74Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot74;
-    managed::Ref<FallbackValueSelector> slot75Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot75;
-    managed::Ref<FallbackValueSelector> slot76Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot76;
-    managed::Ref<FallbackValueSelector> slot77Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot77;
+    // The pusher's push; the spring pusher's head going out and coming back; the propellers' loops:
+    // kind 4, kind 22 and every other kind.
+    managed::Ref<FallbackValueSelector> pusherPushReference;
+    managed::Ref<ZelvoEngine::AudioSource> pusherPush;
+    managed::Ref<FallbackValueSelector> springPusherExtendReference;
+    managed::Ref<ZelvoEngine::AudioSource> springPusherExtend;
+    managed::Ref<FallbackValueSelector> springPusherRetractReference;
+    managed::Ref<ZelvoEngine::AudioSource> springPusherRetract;
+    managed::Ref<FallbackValueSelector> propellerLoopAReference;
+    managed::Ref<ZelvoEngine::AudioSource> propellerLoopA;
+    managed::Ref<FallbackValueSelector> propellerLoopBReference;
+    managed::Ref<ZelvoEngine::AudioSource> propellerLoopB;
+    managed::Ref<FallbackValueSelector> propellerLoopCReference;
+    managed::Ref<ZelvoEngine::AudioSource> propellerLoopC;
     managed::Ref<ReferenceList> pieceArrivalSoundsReferences;
     managed::Ref<SoundList> pieceArrivalSounds;
     managed::Ref<ReferenceList> slots79References;
     managed::Ref<SoundList> slots79;
     managed::Ref<ReferenceList> slots80References;
     managed::Ref<SoundList> slots80;
-    managed::Ref<FallbackValueSelector> slot81Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot81;
-    managed::Ref<FallbackValueSelector> slot82Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot82;
-    managed::Ref<FallbackValueSelector> slot83Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot83;
-    managed::Ref<FallbackValueSelector> slot84Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot84;
-    managed::Ref<FallbackValueSelector> slot85Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot85;
-    managed::Ref<FallbackValueSelector> slot86Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot86;
+    // The rolling wheels' loops: kinds 7 and 38, kind 19, kind 27; the pressing motor wheel's motor.
+    managed::Ref<FallbackValueSelector> rollingLoopAReference;
+    managed::Ref<ZelvoEngine::AudioSource> rollingLoopA;
+    managed::Ref<FallbackValueSelector> rollingLoopBReference;
+    managed::Ref<ZelvoEngine::AudioSource> rollingLoopB;
+    managed::Ref<FallbackValueSelector> rollingLoopCReference;
+    managed::Ref<ZelvoEngine::AudioSource> rollingLoopC;
+    managed::Ref<FallbackValueSelector> pressingWheelMotorReference;
+    managed::Ref<ZelvoEngine::AudioSource> pressingWheelMotor;
+    // A single-pulse thruster's stroke and recovery ending.
+    managed::Ref<FallbackValueSelector> pulseStrokeEndReference;
+    managed::Ref<ZelvoEngine::AudioSource> pulseStrokeEnd;
+    managed::Ref<FallbackValueSelector> pulseRecoveryEndReference;
+    managed::Ref<ZelvoEngine::AudioSource> pulseRecoveryEnd;
     managed::Ref<FallbackValueSelector> slot87Reference;
     managed::Ref<ZelvoEngine::AudioSource> slot87;
     // The level-complete screen's star sounds (one per reveal that sounds, in order) and its

@@ -60,10 +60,12 @@ int32_t GetLevelStored(const Ref<String>& level, const char* suffix)
     return level.IsNull() ? GetStored(Key(level, suffix)) : GetStored(CachedKey(level, suffix));
 }
 void SetStored(const Ref<String>& key, int32_t value) { ProgressStore::Store->SetInt(key, value); }
+// Counts (coins, stocks, parts, totals) merge with another instance's saves as changes.
+void SetCount(const Ref<String>& key, int32_t value) { ProgressStore::Store->SetIntCounter(key, value); }
 // Stored + amount with 32-bit wrap-around.
 void AddStored(const Ref<String>& key, int32_t amount)
 {
-    SetStored(key, static_cast<int32_t>(static_cast<uint32_t>(GetStored(key)) + static_cast<uint32_t>(amount)));
+    SetCount(key, static_cast<int32_t>(static_cast<uint32_t>(GetStored(key)) + static_cast<uint32_t>(amount)));
 }
 bool GetFlag(const Ref<String>& key) { return ProgressStore::Store->GetBool(key, false); }
 void SetFlag(const Ref<String>& key, bool value) { ProgressStore::Store->SetBool(key, value); }
@@ -167,7 +169,7 @@ int32_t ProgressStore::GetLevelNewParts(Ref<String> level, Ref<String> kind)
 }
 void ProgressStore::SetLevelNewParts(Ref<String> level, Ref<String> kind, int32_t value)
 {
-    SetStored(Key(level, ProgressKeys::kLevelNewPartsSeparator, kind), value);
+    SetCount(Key(level, ProgressKeys::kLevelNewPartsSeparator, kind), value);
 }
 
 void ProgressStore::AddParts(Ref<String> kind, int32_t amount, bool markNew)
@@ -178,7 +180,7 @@ void ProgressStore::AddParts(Ref<String> kind, int32_t amount, bool markNew)
 }
 int32_t ProgressStore::GetParts(Ref<String> kind) { return GetStored(Key(ProgressKeys::kPartsEarnedPrefix, kind)); }
 int32_t ProgressStore::GetNewParts(Ref<String> kind) { return GetStored(Key(ProgressKeys::kNewPartsPrefix, kind)); }
-void ProgressStore::SetNewParts(Ref<String> kind, int32_t value) { SetStored(Key(ProgressKeys::kNewPartsPrefix, kind), value); }
+void ProgressStore::SetNewParts(Ref<String> kind, int32_t value) { SetCount(Key(ProgressKeys::kNewPartsPrefix, kind), value); }
 
 bool ProgressStore::IsLevelSetOpen(Ref<String> set) { return GetFlag(Key(ProgressKeys::kSetOpenPrefix, set)); }
 void ProgressStore::SetLevelSetOpen(Ref<String> set, bool value) { SetFlag(Key(ProgressKeys::kSetOpenPrefix, set), value); }
@@ -238,11 +240,11 @@ int32_t ProgressStore::GetConsumable2() { return GetStored(ConsumableKey(1)); }
 int32_t ProgressStore::GetConsumable3() { return GetStored(ConsumableKey(2)); }
 int32_t ProgressStore::GetConsumable4() { return GetStored(ConsumableKey(3)); }
 int32_t ProgressStore::GetConsumable5() { return GetStored(ConsumableKey(4)); }
-void ProgressStore::SetConsumable1(int32_t value) { SetStored(ConsumableKey(0), value); }
-void ProgressStore::SetConsumable2(int32_t value) { SetStored(ConsumableKey(1), value); }
-void ProgressStore::SetConsumable3(int32_t value) { SetStored(ConsumableKey(2), value); }
-void ProgressStore::SetConsumable4(int32_t value) { SetStored(ConsumableKey(3), value); }
-void ProgressStore::SetConsumable5(int32_t value) { SetStored(ConsumableKey(4), value); }
+void ProgressStore::SetConsumable1(int32_t value) { SetCount(ConsumableKey(0), value); }
+void ProgressStore::SetConsumable2(int32_t value) { SetCount(ConsumableKey(1), value); }
+void ProgressStore::SetConsumable3(int32_t value) { SetCount(ConsumableKey(2), value); }
+void ProgressStore::SetConsumable4(int32_t value) { SetCount(ConsumableKey(3), value); }
+void ProgressStore::SetConsumable5(int32_t value) { SetCount(ConsumableKey(4), value); }
 void ProgressStore::AddConsumable1(int32_t amount) { AddStored(ConsumableKey(0), amount); }
 void ProgressStore::AddConsumable2(int32_t amount) { AddStored(ConsumableKey(1), amount); }
 void ProgressStore::AddConsumable3(int32_t amount) { AddStored(ConsumableKey(2), amount); }
@@ -250,7 +252,7 @@ void ProgressStore::AddConsumable4(int32_t amount) { AddStored(ConsumableKey(3),
 void ProgressStore::AddConsumable5(int32_t amount) { AddStored(ConsumableKey(4), amount); }
 
 int32_t ProgressStore::GetCoins() { return GetStored(ProgressKeys::KeyText(ProgressKeys::kCoinsKey)); }
-void ProgressStore::SetCoins(int32_t value) { SetStored(ProgressKeys::KeyText(ProgressKeys::kCoinsKey), value); }
+void ProgressStore::SetCoins(int32_t value) { SetCount(ProgressKeys::KeyText(ProgressKeys::kCoinsKey), value); }
 void ProgressStore::AddCoins(int32_t amount) { AddStored(ProgressKeys::KeyText(ProgressKeys::kCoinsKey), amount); }
 bool ProgressStore::TrySpendCoins(int32_t price)
 {
@@ -272,7 +274,7 @@ int32_t ProgressStore::GetCounterC() { return GetStored(ProgressKeys::KeyText(Pr
 void ProgressStore::AddCounterC(int32_t amount) { AddStored(ProgressKeys::KeyText(ProgressKeys::kCounterCKey), amount); }
 
 int32_t ProgressStore::GetItemCount(Ref<String> item) { return GetStored(item); }
-void ProgressStore::SetItemCount(Ref<String> item, int32_t value) { SetStored(item, value); }
+void ProgressStore::SetItemCount(Ref<String> item, int32_t value) { SetCount(item, value); }
 
 void ProgressStore::AddItems(Ref<String> item, int32_t amount)
 {
@@ -291,22 +293,22 @@ void ProgressStore::UseItems(Ref<String> item, int32_t amount)
     if (static_cast<int64_t>(have) - amount < 0)
     {
         taken = have;
-        SetStored(item, 0);
+        SetCount(item, 0);
     }
     else
     {
-        SetStored(item, have - amount);
+        SetCount(item, have - amount);
     }
     AddStored(ProgressKeys::KeyText(ProgressKeys::kItemsUsedKey), taken);
     const int64_t total = static_cast<int64_t>(GetItemTotal()) - taken;
-    SetStored(ProgressKeys::KeyText(ProgressKeys::kItemTotalKey), total < 0 ? 0 : static_cast<int32_t>(total));
+    SetCount(ProgressKeys::KeyText(ProgressKeys::kItemTotalKey), total < 0 ? 0 : static_cast<int32_t>(total));
 }
 
 int32_t ProgressStore::GetItemTotal() { return GetStored(ProgressKeys::KeyText(ProgressKeys::kItemTotalKey)); }
 int32_t ProgressStore::GetItemsUsed() { return GetStored(ProgressKeys::KeyText(ProgressKeys::kItemsUsedKey)); }
-void ProgressStore::SetItemsUsed(int32_t value) { SetStored(ProgressKeys::KeyText(ProgressKeys::kItemsUsedKey), value); }
+void ProgressStore::SetItemsUsed(int32_t value) { SetCount(ProgressKeys::KeyText(ProgressKeys::kItemsUsedKey), value); }
 int32_t ProgressStore::GetBonusCount() { return GetStored(ProgressKeys::KeyText(ProgressKeys::kBonusCountKey)); }
-void ProgressStore::SetBonusCount(int32_t value) { SetStored(ProgressKeys::KeyText(ProgressKeys::kBonusCountKey), value); }
+void ProgressStore::SetBonusCount(int32_t value) { SetCount(ProgressKeys::KeyText(ProgressKeys::kBonusCountKey), value); }
 void ProgressStore::AddBonusCount(int32_t amount) { AddStored(ProgressKeys::KeyText(ProgressKeys::kBonusCountKey), amount); }
 
 bool ProgressStore::GetFlagE() { return GetBool(ProgressKeys::KeyText(ProgressKeys::kFlagEKey), false, LocalStore, nullptr); }

@@ -226,6 +226,22 @@ void ProgressStore::SetInt(Ref<String> key, int32_t value, int32_t flags)
         CloudSaveBridge::SetValue(key, managed::Int32::ToString(value));
 }
 
+void ProgressStore::SetIntCounter(Ref<String> key, int32_t value, int32_t flags)
+{
+    if (UsesLocal(flags))
+        Store->SetIntCounter(key, value);
+    if (UsesCloud(flags))
+        CloudSaveBridge::SetValue(key, managed::Int32::ToString(value));
+}
+
+void ProgressStore::SetFloatCounter(Ref<String> key, float value, int32_t flags)
+{
+    if (UsesLocal(flags))
+        Store->SetFloatCounter(key, value);
+    if (UsesCloud(flags))
+        CloudSaveBridge::SetValue(key, managed::Single::ToString(value));
+}
+
 void ProgressStore::SetFloat(Ref<String> key, float value, int32_t flags)
 {
     if (UsesLocal(flags))

@@ -70,6 +70,10 @@ public:
     static void SetFloat(managed::Ref<managed::String> key, float value, int32_t flags);
     static void SetString(managed::Ref<managed::String> key, managed::Ref<managed::String> value, int32_t flags);
     static void SetBool(managed::Ref<managed::String> key, bool value, int32_t flags);
+    // SetInt and SetFloat for a count (achievement progress, shown-so-often counts): the local
+    // store merges it with another instance's saves as a change (SaveFileStore::SetIntCounter).
+    static void SetIntCounter(managed::Ref<managed::String> key, int32_t value, int32_t flags);
+    static void SetFloatCounter(managed::Ref<managed::String> key, float value, int32_t flags);
     static void DeleteKey(managed::Ref<managed::String> key, int32_t flags);
     static void DeleteAll();
     static bool SaveNow();

@@ -28,6 +28,6 @@ void ShowCountLimiter::Start()
     if (count >= maxShows)
         ZelvoEngine::Object::Destroy(get_gameObject().Get());
     else
-        ProgressStore::SetInt(key, count + 1, ProgressStore::LocalStore);
+        ProgressStore::SetIntCounter(key, count + 1, ProgressStore::LocalStore);
 }
 }  // namespace Game

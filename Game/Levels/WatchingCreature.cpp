@@ -308,7 +308,7 @@ void WatchingCreature::CountKnock()
         return;
     Ref<String> key = String::FromUtf8(kKnockCountKey);
     const int32_t count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr) + 1;
-    ProgressStore::SetInt(key, count, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(key, count, ProgressStore::LocalStore);
     // Counted strictly beyond the threshold: the check is given one less.
     Ref<CountThresholdCheck> counted = managed::New<CountThresholdCheck>(count - 1);
     AchievementReporter::get_Instance()->ReportProgressChecked(

@@ -418,6 +418,9 @@ void BuildScreenController::OnDisable()
         TypedEventHub<PauseChanged>::RemoveListener(TypedEventHub<PauseChanged>::Handler::FromMethod(
             Ref<BuildScreenController>(this), &BuildScreenController::OnFlagEvent));
     m_FlagListenerAdded = false;
+    // A press made before the screen went away (the Play button's, say) is no swipe of its own when
+    // it comes back: its release there would read as one across the screen.
+    swipeTracking = false;
     // Nothing stays in the hand of a screen that goes away (its scene may be unloading, so nothing
     // is made here): the part goes back to the tray.
     if (IsDragging())

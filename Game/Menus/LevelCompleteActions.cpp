@@ -93,7 +93,7 @@ Ref<UiEventHub::KeyHandler> ScreenInputHandler(LevelCompleteScreen* screen)
 int32_t RaiseLevelCounter(const char* key)
 {
     const int32_t value = ProgressStore::GetInt(ActionText(key), 0, ProgressStore::LocalStore, nullptr) + 1;
-    ProgressStore::SetInt(ActionText(key), value, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(ActionText(key), value, ProgressStore::LocalStore);
     return value;
 }
 
@@ -238,8 +238,8 @@ void LevelCompleteScreen::ReportLevelAchievements()
     Ref<PartBase> runningCore = running && running->parts ? running->FindCorePart() : nullptr;
     if (Ref<Pilot> pilot = managed::As<Pilot>(runningCore))
     {
-        ProgressStore::SetFloat(ActionText(Pilot::kDistanceAloneKey), pilot->GetDistanceAlone(), ProgressStore::LocalStore);
-        ProgressStore::SetFloat(ActionText(Pilot::kDistanceAboardKey), pilot->GetDistanceAboard(), ProgressStore::LocalStore);
+        ProgressStore::SetFloatCounter(ActionText(Pilot::kDistanceAloneKey), pilot->GetDistanceAlone(), ProgressStore::LocalStore);
+        ProgressStore::SetFloatCounter(ActionText(Pilot::kDistanceAboardKey), pilot->GetDistanceAboard(), ProgressStore::LocalStore);
         Ref<FloatAboveCheck> check = managed::New<FloatAboveCheck>(pilot->GetDistanceAlone());
         check->Report({kScreenDistanceAchievementsA[0], kScreenDistanceAchievementsA[1], kScreenDistanceAchievementsA[2]});
         check->Report({kScreenDistanceAchievementsB[0], kScreenDistanceAchievementsB[1], kScreenDistanceAchievementsB[2]});

@@ -57,7 +57,12 @@ bool LevelCounterLabel::ModeFlag()
 
 Ref<String> LevelCounterLabel::CounterText(int32_t count, const Ref<String>& total)
 {
-    Ref<String> text = String::FromUtf8((count < 10 ? kPrefix : "") + std::to_string(count) + kSeparator);
+    // Appended piece by piece: a literal put before a temporary string trips a false -Wrestrict in
+    // the optimised build.
+    std::string counted = count < 10 ? kPrefix : "";
+    counted += std::to_string(count);
+    counted += kSeparator;
+    Ref<String> text = String::FromUtf8(counted);
     return total ? text + total : text;
 }
 

@@ -30,7 +30,12 @@ using ZelvoEngine::Vector3;
 
 Ref<String> StarCountBadge::CountText(int32_t count, int32_t maxCount)
 {
-    return String::FromUtf8((count < 10 ? kLeadingText : "") + std::to_string(count) + kSeparator + std::to_string(maxCount));
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a text literal plus a temporary.
+    std::string text = count < 10 ? kLeadingText : "";
+    text += std::to_string(count);
+    text += kSeparator;
+    text += std::to_string(maxCount);
+    return String::FromUtf8(text);
 }
 
 void StarCountBadge::Start()

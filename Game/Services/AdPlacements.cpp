@@ -132,7 +132,7 @@ void AdPlacements::OnAdStateChanged(Ref<String> placement, int32_t state)
         Ref<String> key = String::FromUtf8(std::string(kViewCountPrefix) + placement->ToUtf8());
         count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr);
         if (state == kViewState)
-            ProgressStore::SetInt(key, ++count, ProgressStore::LocalStore);
+            ProgressStore::SetIntCounter(key, ++count, ProgressStore::LocalStore);
     }
     else if (state == kViewState)
         count = 1;

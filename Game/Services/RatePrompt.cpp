@@ -49,7 +49,7 @@ void RatePrompt::Awake()
     }
     else
         ++launches;
-    ProgressStore::SetInt(PromptText(kLaunchCounterKey), launches, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(PromptText(kLaunchCounterKey), launches, ProgressStore::LocalStore);
 }
 
 managed::IEnumerator RatePrompt::RatePromptRoutine()

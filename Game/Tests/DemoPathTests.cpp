@@ -465,6 +465,43 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
 }
 
+// The back key (the player's --key, as a window's Escape or a device's back button): on the credits
+// it leaves for the fixed menu scene, the carousel; on the main menu it asks the quit question,
+// answers it no when pressed again, and Return then quits the game.
+TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
+{
+    constexpr int kCreditsFrame = 134, kCreditsBackFrame = 140, kCarouselAfterBackFrame = 170;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kCarouselAfterBackFrame,
+                                 {"--tap", "80", "896", "48", "--tap", "130", "832", "416",  // the drawer, its credits
+                                  "--key", std::to_string(kCreditsBackFrame), "escape"}));
+    const Pixel creditsGround{0, 51, 51};
+    EXPECT_EQ(Corner(kCreditsFrame), creditsGround);
+    EXPECT_EQ(Corner(kCreditsBackFrame), creditsGround) << "the credits stay until the back key";
+    EXPECT_EQ(WrongPixels(kCarouselAfterBackFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
+                          [](int x, int y) { return CarouselText(x, y, 0); }),
+              0)
+        << "the carousel at rest after the back key";
+
+    // The quit question: a 14 x 6 panel over the middle of the main menu.
+    constexpr int kAskFrame = 80, kNoFrame = 100, kAskAgainFrame = 120, kReturnFrame = 140, kFramesAsked = 200;
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFramesAsked,
+                                 {"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
+                                  "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"}));
+    const auto inPanel = [](int x, int y) { return In(x, y, 256, 224, 704, 416); };
+    const auto asked = [&](int frame) {
+        return OffGolden(frame, "main-menu.png", 1, inPanel) == 0 &&
+               WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !inPanel(x, y); }, 1) == 0;
+    };
+    EXPECT_EQ(OffGolden(kAskFrame, "main-menu.png", 1), 0) << "the main menu before the key";
+    EXPECT_TRUE(asked(kAskFrame + 2)) << "the quit question";
+    EXPECT_EQ(OffGolden(kNoFrame + 2, "main-menu.png", 1), 0) << "closed by the back key";
+    EXPECT_TRUE(asked(kAskAgainFrame + 2)) << "asked again";
+    // Return quits after the frame it reaches the game in: no frame is presented after it.
+    EXPECT_TRUE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 1)));
+    EXPECT_FALSE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 2))) << "the game quit";
+}
+
 // The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (the
 // image by hand), a tap on it opens the unlock offer and its confirm button spends the price (50
 // coins for the missing star) and reloads the scene, now with the set open and shown as new.

@@ -36,9 +36,10 @@ Pixel At(const DecodedPNG& image, int x, int y)
 }
 
 constexpr Pixel kGround{51, 153, 51};
-// Flat by design: the drawn pause button's face below its bars, the wheels' switch's face, the pause
-// panel's centre and its buttons' faces clear of their words.
+// Flat by design: the drawn Play and pause buttons' faces below their icons, the wheels' switch's
+// face, the pause panel's centre and its buttons' faces clear of their words.
 constexpr Pixel kPauseButton{240, 140, 16};
+constexpr Pixel kPlayButton{63, 174, 36};
 constexpr Pixel kWheelSwitch{47, 120, 200};
 constexpr Pixel kPanelFill{204, 204, 204};
 constexpr Pixel kResumeButton{0, 153, 0}, kRetryButton{204, 102, 0}, kBackButton{204, 51, 51};
@@ -52,6 +53,17 @@ const char* const kDrags[][6] = {
     {"250", "480", "568", "416", "512", "10"},
     {"265", "480", "568", "544", "512", "10"},
 };
+// The build, Play and the wheels' button.
+std::vector<std::string> BuildAndRunInput()
+{
+    std::vector<std::string> input;
+    for (const auto& tap : kBuildTaps)
+        input.insert(input.end(), {"--tap", tap[0], tap[1], tap[2]});
+    for (const auto& drag : kDrags)
+        input.insert(input.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+    return input;
+}
+
 // The pause button (where Play was, 1.5 units square at (6.5, -2.2)) is tapped in frame 340: its release reaches the game in 342,
 // which is drawn paused. Resume, the pause overlay's first button at (-2.5, 0), in frame 380.
 constexpr int kPauseTapFrame = 340;
@@ -92,6 +104,35 @@ protected:
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
     }
+    // From frame `first` on: the first frame that shows the run's pause button, and the first after
+    // it that no longer does (the level completed); 0 for what does not happen by frame `last`.
+    struct RunFrames
+    {
+        int from = 0, endedFrom = 0;
+    };
+    RunFrames RunShown(int first, int last) const
+    {
+        RunFrames run;
+        for (int frame = first; frame <= last && run.endedFrom == 0; ++frame)
+        {
+            const bool shown = At(Image(frame), 896, 491) == kPauseButton;
+            if (shown && run.from == 0)
+                run.from = frame;
+            else if (!shown && run.from != 0)
+                run.endedFrom = frame;
+        }
+        return run;
+    }
+    // The level's best score in the run's save file (-1: none).
+    int BestScore() const
+    {
+        const std::string save = m_Folder.File("home") + "/zelvo/Documents/progress.dat";
+        EXPECT_TRUE(std::filesystem::exists(save));
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        return store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1);
+    }
     DecodedPNG Image(int frame) const
     {
         DecodedPNG image;
@@ -106,11 +147,7 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
 {
     const std::string bundle = m_Folder.File("Demo");
     ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, bundle));
-    std::vector<std::string> input;
-    for (const auto& tap : kBuildTaps)
-        input.insert(input.end(), {"--tap", tap[0], tap[1], tap[2]});
-    for (const auto& drag : kDrags)
-        input.insert(input.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+    std::vector<std::string> input = BuildAndRunInput();
     input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461"});
     input.insert(input.end(), {"--tap", std::to_string(kResumeTapFrame), "320", "320"});
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kFrames, input));
@@ -125,7 +162,7 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
     EXPECT_LE(std::abs(groundRow - GroundRow(running)), 2);
     EXPECT_GT(groundRow, 160);
     EXPECT_LT(groundRow, 520);
-    // The paused screen: the pause panel (a nine-piece frame of 8.5 by 3.9 units) with its title and
+    // The paused screen: the pause panel (a nine-piece frame of 8.5 by 3.2 units) with its title and
     // the labelled resume, retry and back buttons (2.2 by 1.1, 2.5 apart) over the frozen run, the
     // top row and the part tray; the running overlay's buttons are gone.
     EXPECT_EQ(demoframes::FileOffGolden(Frame(kPausedFrame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "paused-run.png"), 2), 0);
@@ -146,25 +183,36 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
     }
 
     // Resumed, the run shows its pause button again until the level completes.
-    int resumedFrom = 0, completeFrom = 0;
-    for (int frame = kResumeTapFrame; frame <= kFrames && completeFrom == 0; ++frame)
-    {
-        const bool shown = At(Image(frame), 896, 491) == kPauseButton;
-        if (shown && resumedFrom == 0)
-            resumedFrom = frame;
-        else if (!shown && resumedFrom != 0)
-            completeFrom = frame;
-    }
-    EXPECT_GT(resumedFrom, kResumeTapFrame);
-    EXPECT_LT(resumedFrom, kResumeTapFrame + 4);
-    EXPECT_GT(completeFrom, resumedFrom + 30) << "the level completed within the frames";
+    const RunFrames run = RunShown(kResumeTapFrame, kFrames);
+    EXPECT_GT(run.from, kResumeTapFrame);
+    EXPECT_LT(run.from, kResumeTapFrame + 4);
+    EXPECT_GT(run.endedFrom, run.from + 30) << "the level completed within the frames";
 
-    const std::string save = m_Folder.File("home") + "/zelvo/Documents/progress.dat";
-    ASSERT_TRUE(std::filesystem::exists(save));
-    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-        managed::String::FromUtf8(save), true, Game::GameConfig::Current()->SaveFilePassword);
-    store->Load();
-    EXPECT_GT(store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1), 0);
+    EXPECT_GT(BestScore(), 0);
+}
+
+// Retry, the pause overlay's middle button, while the run is paused: the building screen comes back
+// with its Play button (and stays), and Play and the wheels drive the same machine into the goal.
+TEST_F(DemoPauseTest, RetryFromThePausedRunReturnsToTheBuildScreenFromWhichTheLevelIsWon)
+{
+    constexpr int kRetryTapFrame = 380, kPlayTapFrame = 420, kWheelsTapFrame = 440, kLastFrame = 800;
+    const std::string bundle = m_Folder.File("Demo");
+    ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, bundle));
+    std::vector<std::string> input = BuildAndRunInput();
+    input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap",
+                               std::to_string(kRetryTapFrame), "480", "320", "--tap", std::to_string(kPlayTapFrame),
+                               "896", "461", "--tap", std::to_string(kWheelsTapFrame), "64", "461"});
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame, input));
+
+    EXPECT_EQ(At(Image(kRetryTapFrame), 425, 335), kRetryButton) << "the pause overlay's retry button";
+    // The release reaches the game two frames on; from then on the building screen shows.
+    for (int frame = kRetryTapFrame + 3; frame <= kPlayTapFrame; ++frame)
+        ASSERT_EQ(At(Image(frame), 896, 491), kPlayButton) << "frame " << frame << " shows no Play button";
+    const RunFrames run = RunShown(kPlayTapFrame, kLastFrame);
+    EXPECT_GT(run.from, kPlayTapFrame);
+    EXPECT_LT(run.from, kPlayTapFrame + 4);
+    EXPECT_GT(run.endedFrom, kWheelsTapFrame + 30) << "the run ended within the frames, after driving";
+    EXPECT_GT(BestScore(), 0) << "the level was completed";
 }
 
 // Play at (0, 1.5) of the start scene's camera (32 pixels a unit); in the level, past its intro,

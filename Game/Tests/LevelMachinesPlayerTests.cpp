@@ -1,6 +1,7 @@
 // Level machines in the player: the link chain's build, repair and bad settings; the box floater's
 // lift, release and reset; the blower fan's cycle, zone lists and sounds; pressure switches and
-// bonus pickups, and the hinged gate a switch opens; the contraption's explosive part and the crate that sets it off.
+// bonus pickups, and the hinged gate a switch opens; the contraption's explosive part and the crate that sets it off;
+// the force field's pushes and its bumper.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "Game/Contraption/LevelObjects/BonusPickup.h"
 #include "Game/Contraption/LevelObjects/BoxFloater.h"
 #include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
+#include "Game/Contraption/LevelObjects/ForceField.h"
 #include "Game/Contraption/LevelObjects/LinkChain.h"
 #include "Game/Contraption/LevelObjects/PressureSwitch.h"
 #include "Game/Contraption/LevelObjects/ProximityWaker.h"
@@ -92,7 +94,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "SaveFileStoreHost", "SoundPlayer", "MachineSoundBank", "PartBase", "PlainPartA",
              "PhysicsProp", "RopeLink", "LinkChain", "JointBreakNotifier", "BoxFloater", "BlowerFan", "PressureSwitch",
-             "BonusPickup", "ExplosiveCrate", "ExplosivePart", "AchievementReporter", "LineConnector", "SwitchHingeFlap"},
+             "BonusPickup", "ExplosiveCrate", "ExplosivePart", "AchievementReporter", "LineConnector", "SwitchHingeFlap",
+             "ForceField"},
             level, {}, clips, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -745,3 +748,155 @@ MANAGED_REGISTER(levelmachinetests::MachineSoundBank, Game::kGameImage, "", "Mac
     MANAGED_FIELD(fanStart);
     MANAGED_FIELD(press);
 }
+
+// ---- force field ----
+
+namespace levelmachinetests
+{
+class ForceFieldTest : public LevelMachinesTest
+{
+protected:
+    Ref<Game::ForceField> Field(const char* name, Vector3 at, int32_t kind)
+    {
+        Ref<GameObject> object = Object(name, at);
+        object->AddComponent<ZelvoEngine::BoxCollider>();
+        Ref<Game::ForceField> field = object->AddComponent<Game::ForceField>();
+        field->kind = kind;
+        return field;
+    }
+
+    // A free body of that mass with a sphere, away from everything else.
+    Ref<Rigidbody> Ball(const char* name, Vector3 at, float mass)
+    {
+        Ref<GameObject> object = Object(name, at);
+        object->AddComponent<ZelvoEngine::SphereCollider>();
+        Ref<Rigidbody> body = Body(object);
+        body->set_mass(mass);
+        return body;
+    }
+
+    static Ref<ZelvoEngine::Collider> ColliderOf(const Ref<Rigidbody>& body)
+    {
+        return body->get_gameObject()->GetComponent<ZelvoEngine::Collider>();
+    }
+};
+
+TEST_F(ForceFieldTest, EachKindGivesItsForceByPositionAndTime)
+{
+    Ref<Game::ForceField> field = Field("Field", Vector3(0, 0, 0), Game::ForceField::kSteadyPush);
+    const float pi = 3.14159265f;
+    const struct
+    {
+        int32_t kind;
+        float angle;
+        bool falloff;
+        int32_t pattern;
+        Vector3 at;
+        float t;
+        Vector3 force;
+        const char* what;
+    } cases[] = {
+        {0, 90, false, 0, Vector3(3, 0, 0), 0, Vector3(0, 5, 0), "straight up, anywhere"},
+        {0, 90, true, 0, Vector3(0.5f, 0, 0), 0, Vector3(0, 5, 0), "full within one unit"},
+        {0, 90, true, 0, Vector3(4, 0, 0), 0, Vector3(0, 1.25f, 0), "a quarter at four units"},
+        {0, 90, true, 0, Vector3(200, 0, 0), 0, Vector3(0, 0.05f, 0), "a hundredth beyond a hundred units"},
+        {1, 0, false, 0, Vector3(3, 2, 0), 0, Vector3(-5, 0, 0), "towards the offset point"},
+        {2, 0, false, 0, Vector3(1, 0, 0), pi / 2, Vector3(5, 0, 0), "sine"},
+        {2, 0, false, 1, Vector3(1, 0, 0), pi, Vector3(-5, 0, 0), "cosine"},
+        {2, 0, false, 2, Vector3(1, 0, 0), pi, Vector3(5, 0, 0), "absolute cosine"},
+        {2, 0, false, 3, Vector3(1, 0, 0), 0, Vector3(5, 0, 0), "absolute cosine too"},
+        {2, 0, false, 4, Vector3(1, 0, 0), 0, Vector3(0, 0, 0), "an unknown pattern"},
+        {3, 0, false, 0, Vector3(1, 0, 0), 0, Vector3(0, 0, 0), "the bumper pushes nothing"},
+        {7, 0, false, 0, Vector3(1, 0, 0), 0, Vector3(0, 0, 0), "an unknown kind"},
+    };
+    field->targetOffset = Vector3(0, 2, 0);
+    for (const auto& c : cases)
+    {
+        field->kind = c.kind;
+        field->angle = c.angle;
+        field->distanceFalloff = c.falloff;
+        field->pattern = c.pattern;
+        const Vector3 force = field->ForceAt(c.at, c.t);
+        EXPECT_NEAR(force.x, c.force.x, 1e-4f) << c.what;
+        EXPECT_NEAR(force.y, c.force.y, 1e-4f) << c.what;
+        EXPECT_NEAR(force.z, c.force.z, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(ForceFieldTest, OnlyBodiesInsideArePushedOncePerColliderAndThePullMovesEveryMassAlike)
+{
+    Ref<Game::ForceField> field = Field("Field", Vector3(0, 0, 0), Game::ForceField::kSteadyPush);
+    Ref<Rigidbody> light = Ball("Light", Vector3(0, 10, 0), 1);
+    Ref<Rigidbody> heavy = Ball("Heavy", Vector3(0, 20, 0), 4);
+    Ref<Rigidbody> twin = Ball("Twin", Vector3(0, 30, 0), 1);
+    Ref<ZelvoEngine::Collider> twinBox = twin->get_gameObject()->AddComponent<ZelvoEngine::BoxCollider>();
+    Ref<Rigidbody> outside = Ball("Outside", Vector3(0, 40, 0), 1);
+    Ref<GameObject> bodiless = Object("Bodiless", Vector3(0, 50, 0));
+    field->OnTriggerEnter(ColliderOf(light));
+    field->OnTriggerEnter(ColliderOf(heavy));
+    field->OnTriggerEnter(twin->get_gameObject()->GetComponent<ZelvoEngine::SphereCollider>());
+    field->OnTriggerEnter(twinBox);
+    field->OnTriggerEnter(bodiless->AddComponent<ZelvoEngine::SphereCollider>());
+    ASSERT_EQ(field->objectsInside->get_Count(), 4) << "the twin twice, the bodiless object never";
+    RunFrames(6);
+    ASSERT_GT(light->get_velocity().x, 0);
+    EXPECT_NEAR(heavy->get_velocity().x, light->get_velocity().x / 4, 1e-4f) << "a force: a quarter for four times the mass";
+    EXPECT_NEAR(twin->get_velocity().x, 2 * light->get_velocity().x, 1e-4f) << "pushed once per collider";
+    EXPECT_EQ(outside->get_velocity().x, 0);
+
+    field->OnTriggerExit(twinBox);
+    EXPECT_EQ(field->objectsInside->get_Count(), 3);
+    field->kind = Game::ForceField::kPullToPoint;
+    field->targetOffset = Vector3(0, 1.0e6f, 0);
+    for (const Ref<Rigidbody>& body : {light, heavy, twin})
+        body->set_velocity(Vector3::get_zero());
+    RunFrames(6);
+    ASSERT_GT(light->get_velocity().y, 0);
+    EXPECT_NEAR(heavy->get_velocity().y, light->get_velocity().y, 1e-4f) << "an acceleration: every mass alike";
+    EXPECT_NEAR(twin->get_velocity().y, light->get_velocity().y, 1e-4f) << "its one collider left inside";
+}
+
+TEST_F(ForceFieldTest, ComponentNamesAdmitTheCarriersOrTheOthersOncePerMatchingName)
+{
+    Ref<Game::ForceField> field = Field("Field", Vector3(0, 0, 0), Game::ForceField::kSteadyPush);
+    field->componentNames->Add(LmText("SphereCollider"));
+    field->componentNames->Add(LmText("BoxCollider"));
+    Ref<Rigidbody> sphereOnly = Ball("SphereOnly", Vector3(0, 10, 0), 1);
+    Ref<Rigidbody> both = Ball("Both", Vector3(0, 20, 0), 1);
+    both->get_gameObject()->AddComponent<ZelvoEngine::BoxCollider>();
+    const struct
+    {
+        int32_t mode;
+        Ref<Rigidbody> body;
+        int32_t listed;
+    } cases[] = {{1, sphereOnly, 1}, {1, both, 0}, {0, sphereOnly, 1}, {0, both, 2}, {2, both, 0}};
+    for (const auto& c : cases)
+    {
+        field->objectsInside->Clear();
+        field->filterMode = c.mode;
+        field->OnTriggerEnter(ColliderOf(c.body));
+        EXPECT_EQ(field->objectsInside->get_Count(), c.listed) << "mode " << c.mode;
+    }
+}
+
+TEST_F(ForceFieldTest, ABumperThrowsABodyHittingItsSideOutAtItsStrengthButNotOneLandingOnTop)
+{
+    Ref<Game::ForceField> side = Field("SideBumper", Vector3(0, 0, 0), Game::ForceField::kBumper);
+    Ref<Game::ForceField> top = Field("TopBumper", Vector3(20, 0, 0), Game::ForceField::kBumper);
+    ASSERT_EQ(side->strength, 5);
+    Ref<Rigidbody> thrown = Ball("Thrown", Vector3(2, 0, 0), 1);
+    thrown->set_velocity(Vector3(-3, 0, 0));
+    Ref<Rigidbody> landing = Ball("Landing", Vector3(20, 2, 0), 1);
+    landing->set_useGravity(true);
+    RunFrames(60);
+    EXPECT_NEAR(thrown->get_velocity().x, 5, 0.05f) << "out at the bumper's strength";
+    EXPECT_NEAR(thrown->get_velocity().y, 0, 0.05f);
+    EXPECT_LT(landing->get_velocity().get_magnitude(), 1) << "at rest on the top face";
+    EXPECT_NEAR(landing->get_transform()->get_position().y, 1, 0.1f);
+
+    // A fast hit leaves faster than the strength: the part along the normal keeps its size.
+    const Vector3 kept = side->BounceVelocity(Vector3(-8, 1, 0), Vector3(1, 0, 0));
+    EXPECT_FLOAT_EQ(kept.x, 8);
+    EXPECT_FLOAT_EQ(kept.y, 1) << "the tangential part stays";
+}
+}  // namespace levelmachinetests

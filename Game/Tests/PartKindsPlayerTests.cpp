@@ -1,5 +1,5 @@
-// The rocket, the grappling hook and its hook, the pilot parts, the loose ornament and the look
-// behaviours in the player.
+// The rocket, the grappling hook and its hook, the pilot parts, the loose and falling ornaments and
+// the look behaviours in the player.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "ScriptApi/Core/Camera.h"
 #include "Game/Contraption/HookProjectile.h"
 #include "Game/Contraption/LauncherBands.h"
+#include "Game/Contraption/FallingOrnament.h"
 #include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/RocketPart.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
@@ -42,6 +43,7 @@
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/SphereCollider.h"
@@ -74,7 +76,7 @@ protected:
             ", " + gametest::ScriptObject("Reporter", "AchievementReporter");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "SaveFileStoreHost", "SoundPlayer", "AchievementReporter",
-             "RocketPart", "GrapplingHook", "HookProjectile", "ColliderSetup", "FlyingDebris", "LooseOrnament",
+             "RocketPart", "GrapplingHook", "HookProjectile", "ColliderSetup", "FlyingDebris", "LooseOrnament", "FallingOrnament",
              "VisualStateSwitcher", "LauncherBands", "EyeTracker", "LineConnector", "HudProjectedMarker",
              "SnapshotFlash", "Pilot", "FacePart", "CollisionAchievementTrigger"},
             level)));
@@ -451,6 +453,97 @@ TEST_F(OrnamentTest, ACarrierAtRestOrAPausedGameNeverDropsItAndAFastOneDropsItFo
     EXPECT_TRUE(loose) << "still there after 1.1 s";
     RunFrames(12);
     EXPECT_FALSE(loose) << "gone after 1.2 s";
+}
+
+namespace partkindstests
+{
+class FallingOrnamentTest : public OrnamentTest
+{
+protected:
+    // A holder under a carrier turned by 30 degrees, with the ornament child `child` when given.
+    Ref<Game::FallingOrnament> HangFalling(const char* child)
+    {
+        carrier = SceneObject::Create(PkText("Carrier"));
+        carrier->get_transform()->set_rotation(ZelvoEngine::Quaternion::AngleAxis(30, Vector3(0, 0, 1)));
+        Ref<SceneObject> holder = Child(carrier, "Holder");
+        if (child)
+            Child(Child(holder, child), Game::LooseOrnament::kSwingChildName);
+        Ref<Game::FallingOrnament> falling = holder->AddComponent<Game::FallingOrnament>();
+        falling->ornamentPrefabs = managed::Array<Ref<SceneObject>>::New(1);
+        (*falling->ornamentPrefabs)[0] = prefab;
+        return falling;
+    }
+
+    // The carrier moves along x by `step` each frame.
+    void Move(float step, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            Ref<ZelvoEngine::Transform> t = carrier->get_transform();
+            t->set_position(t->get_position() + Vector3(step, 0, 0));
+            RunFrames(1);
+        }
+    }
+
+    void SetUp() override
+    {
+        OrnamentTest::SetUp();
+        prefab = SceneObject::Create(PkText("BaublePrefab"));
+        Child(prefab, Game::LooseOrnament::kSwingChildName);
+        prefab->get_transform()->set_position(Vector3(0, -100, 0));
+    }
+
+    Ref<SceneObject> prefab;
+};
+}  // namespace partkindstests
+
+TEST_F(FallingOrnamentTest, InTheEpisodeItTakesAPrefabAndFallsOnceItsCarrierOutrunsTheThreshold)
+{
+    PlayEpisode(Game::LooseOrnament::kEpisodeName);
+    director->gameState = 6;
+    director->runTime = 0;
+    Ref<Game::FallingOrnament> falling = HangFalling(nullptr);
+    RunFrames(1);
+    ASSERT_TRUE(falling->ornament) << "a clone of the prefab";
+    EXPECT_NE(falling->ornament.Get(), prefab.Get());
+    EXPECT_EQ(falling->ornament->get_transform()->get_parent().Get(), falling->get_transform().Get());
+    Move(0.1f, 12);
+    EXPECT_TRUE(falling->get_transform()->get_parent()) << "the run clock has not started";
+
+    director->runTime = 0.5f;
+    Move(0.01f, 30);
+    EXPECT_TRUE(falling->get_transform()->get_parent()) << "0.6 units a second is below the threshold";
+    Ref<ZelvoEngine::Transform> swing = falling->ornament->get_transform()->Find(PkText(Game::LooseOrnament::kSwingChildName));
+    const ZelvoEngine::Quaternion hung = swing->get_rotation();
+    Move(0.1f, 14);
+    ASSERT_FALSE(falling->get_transform()->get_parent()) << "6 units a second: within two samples";
+    const ZelvoEngine::Quaternion upright = falling->get_transform()->get_localRotation();
+    EXPECT_NEAR(upright.w, 1, 1e-5f) << "the holder falls upright";
+    EXPECT_NEAR(ZelvoEngine::Quaternion::Angle(swing->get_rotation(), hung), 0, 1e-2f) << "the swing keeps its turn";
+    RunFrames(60);
+    EXPECT_TRUE(falling) << "still falling after 1 s";
+    RunFrames(20);
+    EXPECT_FALSE(falling) << "gone after 1.2 s";
+}
+
+TEST_F(FallingOrnamentTest, AChildOrnamentIsKeptAndWithoutOneOutsideTheEpisodeNothingFalls)
+{
+    PlayEpisode(Game::LooseOrnament::kEpisodeName);
+    director->gameState = 6;
+    director->runTime = 0.5f;
+    Ref<Game::FallingOrnament> own = HangFalling("Bauble");
+    RunFrames(1);
+    ASSERT_TRUE(own->ornament);
+    EXPECT_EQ(own->ornament->get_name()->ToUtf8(), "Bauble") << "no clone";
+    EXPECT_EQ(own->get_transform()->get_childCount(), 1);
+
+    PlayEpisode("Other");
+    Ref<Game::FallingOrnament> bare = HangFalling(nullptr);
+    RunFrames(1);
+    EXPECT_FALSE(bare->ornament);
+    Move(0.5f, 30);
+    EXPECT_TRUE(bare) << "it never falls";
+    EXPECT_EQ(bare->get_transform()->get_parent().Get(), carrier->get_transform().Get());
 }
 
 // ---- visual states ----

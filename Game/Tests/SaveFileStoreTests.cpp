@@ -271,6 +271,49 @@ TEST_F(SaveFileStoreTest, TwoStoresOfOneFileMergeTheirChangesKeyByKey)
     EXPECT_EQ(read->GetInt(S("late"), 0), 2);
 }
 
+TEST_F(SaveFileStoreTest, TwoStoresOfOneFileMergeCountersAsChangesSinceTheirLoad)
+{
+    Ref<SaveFileStore> seed = Store(true);
+    seed->SetInt(S("coins"), 10);
+    seed->SetFloat(S("metres"), 1.5f);
+    seed->SetString(S("typed"), S("text"));
+    seed->SetInt(S("reset"), 50);
+    ASSERT_TRUE(seed->Save());
+
+    Ref<SaveFileStore> first = Store(true);
+    Ref<SaveFileStore> second = Store(true);
+    first->Load();
+    second->Load();
+    first->SetIntCounter(S("coins"), 15);
+    first->AddInt(S("fresh"), 3, INT32_MIN, INT32_MAX);
+    first->SetFloatCounter(S("metres"), 2.0f);
+    first->SetIntCounter(S("reset"), 55);
+    ASSERT_TRUE(first->Save());
+    second->SetIntCounter(S("coins"), 7);
+    second->AddInt(S("fresh"), 4, INT32_MIN, INT32_MAX);
+    second->SetFloatCounter(S("metres"), 3.5f);
+    second->SetIntCounter(S("typed"), 2);
+    second->SetInt(S("reset"), 0);
+    ASSERT_TRUE(second->Save());
+
+    Ref<SaveFileStore> read = Store(true);
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("coins"), 0), 12) << "10 + 5 - 3";
+    EXPECT_EQ(read->GetInt(S("fresh"), 0), 7) << "a key neither had counts from 0";
+    EXPECT_FLOAT_EQ(read->GetFloat(S("metres"), 0), 4.0f);
+    EXPECT_EQ(read->GetInt(S("typed"), 0), 2) << "a value of another type is replaced whole";
+    EXPECT_EQ(read->GetInt(S("reset"), -1), 0) << "a plain write is the last saver's value";
+    EXPECT_EQ(second->GetInt(S("coins"), 0), 12) << "the saver holds what it wrote";
+
+    // The next change counts from what the last save wrote, not from the first load.
+    first->SetIntCounter(S("coins"), first->GetInt(S("coins"), 0) + 1);
+    ASSERT_TRUE(first->Save());
+    second->AddInt(S("coins"), -2, INT32_MIN, INT32_MAX);
+    ASSERT_TRUE(second->Save());
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("coins"), 0), 11);
+}
+
 TEST_F(SaveFileStoreTest, TwoProcessesSavingAtOnceLoseNothing)
 {
     const int saves = 40;

@@ -1,6 +1,7 @@
 #include "Game/Utility/SaveFileStore.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "Game/Framework/GameScripts.h"
 #include "Platform/Managed/IO/File.h"
@@ -19,7 +20,7 @@ MANAGED_REGISTER(Game::SaveFileStore, Game::kGameImage, "", "SaveFileStore")
     MANAGED_FIELD(entries).Private();
     MANAGED_FIELD(dirty).Private();
     MANAGED_FIELD(cipher).Private();
-    MANAGED_NATIVE_FIELD(changedKeys);
+    MANAGED_NATIVE_FIELD(changes);
     MANAGED_NATIVE_FIELD(cleared);
     MANAGED_METHOD(SetInt);
     MANAGED_METHOD(SetFloat);
@@ -138,6 +139,48 @@ Ref<ByteArray> Concatenate(const Ref<ByteArray>& first, const Ref<ByteArray>& se
     return managed::NewByteArray(bytes);
 }
 
+// The number a counter's term stands for: a missing key is 0; false for a value of another type.
+template <class T>
+bool CounterTerm(bool present, const Ref<managed::Object>& value, T& number)
+{
+    number = T{};
+    if (!present)
+        return true;
+    if (value.IsNull() || value->GetClass() != managed::ClassOf<T>())
+        return false;
+    number = managed::Unbox<T>(value.Get());
+    return true;
+}
+
+template <class T>
+Ref<managed::Object> TypedCounterSum(bool onDisk, const Ref<managed::Object>& disk, bool hadBefore,
+                                     const Ref<managed::Object>& before, const Ref<managed::Object>& now)
+{
+    T theirs, base, mine;
+    if (!CounterTerm(onDisk, disk, theirs) || !CounterTerm(hadBefore, before, base) || !CounterTerm(true, now, mine))
+        return nullptr;
+    if constexpr (std::is_same_v<T, int32_t>)
+        // 32-bit wrap-around, as the adds themselves.
+        return managed::Box(static_cast<int32_t>(static_cast<uint32_t>(theirs) + static_cast<uint32_t>(mine) -
+                                                 static_cast<uint32_t>(base)));
+    else
+        return managed::Box(theirs + (mine - base));
+}
+
+// The file's value of a counter plus this store's change to it since the last load or save; null
+// when one of them is no number of the counter's type (this store's value then wins whole).
+Ref<managed::Object> CounterSum(bool onDisk, const Ref<managed::Object>& disk, bool hadBefore,
+                                const Ref<managed::Object>& before, const Ref<managed::Object>& now)
+{
+    if (now.IsNull())
+        return nullptr;
+    if (now->GetClass() == managed::ClassOf<int32_t>())
+        return TypedCounterSum<int32_t>(onDisk, disk, hadBefore, before, now);
+    if (now->GetClass() == managed::ClassOf<float>())
+        return TypedCounterSum<float>(onDisk, disk, hadBefore, before, now);
+    return nullptr;
+}
+
 // Moves a file that did not read out of the way of later saves, replacing an older one.
 void SetAside(const Ref<String>& candidate)
 {
@@ -166,10 +209,37 @@ void SaveFileStore::SetString(Ref<String> key, Ref<String> value) { SetValue(std
 
 void SaveFileStore::SetValue(Ref<String> key, Ref<managed::Object> value)
 {
-    if (!key.IsNull())
-        changedKeys.emplace(key->View());
+    NoteChange(key);
     entries->set_Item(std::move(key), std::move(value));
     dirty = true;
+}
+
+void SaveFileStore::SetIntCounter(Ref<String> key, int32_t value)
+{
+    SetInt(key, value);
+    MarkCounter(key);
+}
+
+void SaveFileStore::SetFloatCounter(Ref<String> key, float value)
+{
+    SetFloat(key, value);
+    MarkCounter(key);
+}
+
+void SaveFileStore::NoteChange(const Ref<String>& key)
+{
+    if (key.IsNull())
+        return;
+    auto [change, first] = changes.try_emplace(std::u16string(key->View()));
+    if (first)
+        change->second.hadValue = entries->TryGetValue(key, change->second.before);
+    change->second.counter = false;
+}
+
+void SaveFileStore::MarkCounter(const Ref<String>& key)
+{
+    if (!key.IsNull())
+        changes[std::u16string(key->View())].counter = true;
 }
 
 int32_t SaveFileStore::GetInt(Ref<String> key, int32_t fallback) { return Get<int32_t>(key, fallback); }
@@ -189,7 +259,7 @@ int32_t SaveFileStore::AddInt(Ref<String> key, int32_t delta, int32_t min, int32
                                      static_cast<uint32_t>(delta));
     }
     const int32_t clamped = value < min ? min : (value > max ? max : value);
-    SetInt(std::move(key), clamped);
+    SetIntCounter(std::move(key), clamped);
     return clamped;
 }
 
@@ -197,23 +267,22 @@ bool SaveFileStore::HasKey(Ref<String> key) { return entries->ContainsKey(key); 
 
 void SaveFileStore::DeleteKey(Ref<String> key)
 {
+    NoteChange(key);
     entries->Remove(key);
-    if (!key.IsNull())
-        changedKeys.emplace(key->View());
     dirty = true;
 }
 
 void SaveFileStore::DeleteAll()
 {
     entries->Clear();
-    changedKeys.clear();
+    changes.clear();
     cleared = true;
     dirty = true;
 }
 
 void SaveFileStore::ForgetChanges()
 {
-    changedKeys.clear();
+    changes.clear();
     cleared = false;
 }
 
@@ -279,14 +348,23 @@ Ref<SaveFileStore::Entries> SaveFileStore::MergedWithFile()
         return entries;
     }
     Ref<Entries> merged = cleared ? managed::New<Entries>() : onDisk;
-    for (const std::u16string& changed : changedKeys)
+    for (const auto& [name, change] : changes)
     {
-        Ref<String> key = String::New(changed);
+        Ref<String> key = String::New(name);
         Ref<managed::Object> value;
-        if (entries->TryGetValue(key, value))
-            merged->set_Item(key, value);
-        else
+        if (!entries->TryGetValue(key, value))
+        {
             merged->Remove(key);
+            continue;
+        }
+        if (change.counter)
+        {
+            Ref<managed::Object> theirs;
+            const bool theyHaveIt = merged->TryGetValue(key, theirs);
+            if (Ref<managed::Object> sum = CounterSum(theyHaveIt, theirs, change.hadValue, change.before, value))
+                value = sum;
+        }
+        merged->set_Item(key, value);
     }
     return merged;
 }

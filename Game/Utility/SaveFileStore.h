@@ -8,8 +8,11 @@
 // Two instances of the game may share the file: a load, and a save's read-merge-write, run under a
 // lock file beside it ("<path>.lock"), and a save writes what is on disk with this store's changes
 // since its last load or save laid over it, key by key (the last saver's value wins for a key both
-// changed, and nothing the other wrote is lost). Main thread only.
-#include <set>
+// changed, and nothing the other wrote is lost). A counter (a number last written through
+// SetIntCounter, SetFloatCounter or AddInt) is merged as a change instead: the file's value plus
+// what this store added to it or took from it since then, so both instances' additions and
+// spendings count. Main thread only.
+#include <map>
 #include <string>
 
 #include "Game/Utility/SaveFileCipher.h"
@@ -47,8 +50,13 @@ public:
     managed::Ref<managed::String> GetString(managed::Ref<managed::String> key, managed::Ref<managed::String> fallback);
 
     // old + delta (wrapping), or delta for an absent key, clamped to [min, max] with the lower bound
-    // tested first; stored and returned. InvalidCastException, changing nothing, for a non-integer.
+    // tested first; stored as a counter and returned. InvalidCastException, changing nothing, for a
+    // non-integer.
     int32_t AddInt(managed::Ref<managed::String> key, int32_t delta, int32_t min, int32_t max);
+    // SetInt and SetFloat for a counter: a save merges the change since the last load or save with
+    // the file's value (a missing key counts as 0; a value of another type is replaced whole).
+    void SetIntCounter(managed::Ref<managed::String> key, int32_t value);
+    void SetFloatCounter(managed::Ref<managed::String> key, float value);
     bool HasKey(managed::Ref<managed::String> key);
     void DeleteKey(managed::Ref<managed::String> key);
     void DeleteAll();
@@ -82,11 +90,21 @@ private:
     managed::Ref<Entries> MergedWithFile();
     bool WriteFileSafely(const managed::Ref<managed::ByteArray>& bytes);
     void ForgetChanges();
+    // Called before the key's change: keeps what it held when it is its first change since then.
+    void NoteChange(const managed::Ref<managed::String>& key);
+    void MarkCounter(const managed::Ref<managed::String>& key);
 
 public:
-    // Keys set or deleted since the last load or save, and whether DeleteAll came first (C++ state
-    // that script code does not see).
-    std::set<std::u16string> changedKeys;
+    // A key set or deleted since the last load or save: what it held then, and whether its last
+    // write was a counter's.
+    struct Change
+    {
+        bool hadValue = false;
+        managed::Ref<managed::Object> before;
+        bool counter = false;
+    };
+    // The changed keys, and whether DeleteAll came first (C++ state that script code does not see).
+    std::map<std::u16string, Change> changes;
     bool cleared = false;
 };
 

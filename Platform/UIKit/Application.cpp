@@ -124,6 +124,7 @@ void Application::HandleEvent(const BackendEvent& event)
     case BackendEvent::kTextInput: SystemKeyboard::Shared().InsertText(event.text); break;
     case BackendEvent::kTextEditing: SystemKeyboard::Shared().SetComposition(event.text); break;
     case BackendEvent::kEditingKey: SystemKeyboard::Shared().PressKey(event.key, event.control); break;
+    case BackendEvent::kSystemKey: m_Delegate.DidChangeSystemKey(*this, event.systemKey, event.pressed); break;
     }
 }
 

@@ -9,7 +9,8 @@
 //   DidBecomeActive; quit (window closed, SIGINT, SIGTERM) -> (resign,
 //   background,) WillTerminate, and the loop ends with exit code 0.
 //
-// Touch batches go to the key window's views (TouchDispatcher).
+// Touch batches go to the key window's views (TouchDispatcher); system keys (the back key,
+// Return) to the delegate.
 //
 // Exit ends the loop at once with a code and calls the delegate no more.
 
@@ -36,6 +37,7 @@ public:
     virtual void WillEnterForeground(Application&) {}
     virtual void DidReceiveMemoryWarning(Application&) {}
     virtual void WillTerminate(Application&) {}
+    virtual void DidChangeSystemKey(Application&, SystemKey, bool /*pressed*/) {}
 };
 
 class Application

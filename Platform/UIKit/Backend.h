@@ -41,6 +41,14 @@ enum EditingKey
     kEditingKeyBackspace,
 };
 
+// The keys the game itself reads, outside text input too: the back key (Escape, or a device's
+// back button) and Return.
+enum SystemKey
+{
+    kSystemKeyBack,
+    kSystemKeyReturn,
+};
+
 struct BackendEvent
 {
     enum Type
@@ -62,6 +70,8 @@ struct BackendEvent
         kTextEditing,
         // While text input runs: an editing key in key, with control held in control.
         kEditingKey,
+        // A system key in systemKey went down (pressed true) or up.
+        kSystemKey,
     };
     Type type = kQuitRequested;
     Size size;
@@ -69,6 +79,8 @@ struct BackendEvent
     std::string text;
     EditingKey key = kEditingKeyReturn;
     bool control = false;
+    SystemKey systemKey = kSystemKeyBack;
+    bool pressed = false;
     // Seconds of the backend's clock.
     double timestamp = 0.0;
 };

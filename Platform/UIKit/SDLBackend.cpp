@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/SDLKeyTranslator.h"
+#include "Platform/UIKit/X11WindowWatch.h"
 
 namespace uikit
 {
@@ -53,12 +55,16 @@ bool SDLBackend::Start(std::string& error)
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     // The left mouse button is made a touch here; SDL's own touches from the mouse would count it twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    x11windowwatch::Install();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
+        x11windowwatch::Stop();
         error = std::string("no display to open a window on: ") + SDL_GetError();
         return false;
     }
     m_Started = true;
+    // The X server's own events: a window destroyed from outside is told by its DestroyNotify.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Text input runs only while an editor asks for it.
     SDL_StopTextInput();
     m_WakeEvent = SDL_RegisterEvents(1);
@@ -80,6 +86,7 @@ void SDLBackend::Stop()
         return;
     CloseWindow();
     SDL_Quit();
+    x11windowwatch::Stop();
     m_Started = false;
 }
 
@@ -102,6 +109,10 @@ bool SDLBackend::OpenWindow(Size size, const std::string& title)
         return false;
     }
     m_NativeWindow.x11Window = info.info.x11.window;
+    m_X11Display = info.info.x11.display;
+    m_WindowDestroyed = false;
+    m_WindowLossTold = false;
+    x11windowwatch::Watch(m_NativeWindow.x11Window);
     if (fitted != size)
     {
         // The interface learns the size the desktop allowed.
@@ -126,7 +137,11 @@ void SDLBackend::CloseWindow()
     if (m_Window == nullptr)
         return;
     SDL_DestroyWindow(m_Window);
+    // The errors of destroying a window that is gone already arrive while they are still expected.
+    if (IsWindowLost())
+        XSync(static_cast<Display*>(m_X11Display), False);
     m_Window = nullptr;
+    m_X11Display = nullptr;
     m_NativeWindow = NativeWindowHandle();
     m_Touches = SDLTouchTranslator();
 }
@@ -211,43 +226,30 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
             default: break;
             }
         }
-        else if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYDOWN)
-            AddTextEvent(event, events);
-        else
+        else if (event.type == SDL_SYSWMEVENT)
+            NoteWindowSystemEvent(event);
+        else if (!TranslateSDLKeyEvent(event, SDL_IsTextInputActive() == SDL_TRUE, events))
             AddInputEvent(event, events);
         have = SDL_PollEvent(&event) != 0;
     }
+    // A window destroyed from outside is closed as by its close button.
+    if (m_Window != nullptr && !m_WindowLossTold && IsWindowLost())
+    {
+        m_WindowLossTold = true;
+        AddEvent(events, BackendEvent::kQuitRequested);
+    }
 }
 
-void SDLBackend::AddTextEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
+bool SDLBackend::IsWindowLost() const { return m_WindowDestroyed || x11windowwatch::WindowLost(); }
+
+void SDLBackend::NoteWindowSystemEvent(const SDL_Event& event)
 {
-    if (!SDL_IsTextInputActive())
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || m_Window == nullptr)
         return;
-    BackendEvent added;
-    if (event.type == SDL_TEXTINPUT)
-    {
-        added.type = BackendEvent::kTextInput;
-        added.text = event.text.text;
-    }
-    else if (event.type == SDL_TEXTEDITING)
-    {
-        added.type = BackendEvent::kTextEditing;
-        added.text = event.edit.text;
-    }
-    else
-    {
-        switch (event.key.keysym.sym)
-        {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: added.key = kEditingKeyReturn; break;
-        case SDLK_ESCAPE: added.key = kEditingKeyEscape; break;
-        case SDLK_BACKSPACE: added.key = kEditingKeyBackspace; break;
-        default: return;
-        }
-        added.type = BackendEvent::kEditingKey;
-        added.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
-    }
-    events.push_back(added);
+    const XEvent& x11 = message->msg.x11.event;
+    if (x11.type == DestroyNotify && x11.xdestroywindow.window == m_NativeWindow.x11Window)
+        m_WindowDestroyed = true;
 }
 
 void SDLBackend::SetWindowTitle(const std::string& title)

@@ -3,9 +3,11 @@
 // under Wayland sessions, through their X server): the main screen is the
 // desktop's, the native window is an SDL window whose X11 handles EGL draws
 // on, and window focus, minimising, resizing and closing (or SIGINT and
-// SIGTERM, which SDL turns into a quit) become system events. Fingers of touch
+// SIGTERM, which SDL turns into a quit; or the window destroyed by another
+// client, X11WindowWatch) become system events. Fingers of touch
 // screens become touches, and so does the left mouse button while it is held,
-// so that a game made for touches plays with a mouse.
+// so that a game made for touches plays with a mouse. The back key and Return
+// reach the game as system keys (SDLKeyTranslator).
 
 #include "Platform/UIKit/Backend.h"
 #include "Platform/UIKit/SDLTouchTranslator.h"
@@ -47,12 +49,19 @@ public:
 private:
     void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
     void CancelMouseTouch(std::vector<BackendEvent>& events);
-    void AddTextEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
+    void NoteWindowSystemEvent(const SDL_Event& event);
+    // Destroyed from outside: told by the X server, or by its errors about the window.
+    bool IsWindowLost() const;
 
     bool m_Started = false;
     SDLTouchTranslator m_Touches;
     SDL_Window* m_Window = nullptr;
     NativeWindowHandle m_NativeWindow;
+    // The X connection the window is on (an X11 Display).
+    void* m_X11Display = nullptr;
+    bool m_WindowDestroyed = false;
+    // The loss was turned into a quit request once.
+    bool m_WindowLossTold = false;
     Size m_DesktopSize;
     double m_RefreshRate = 60.0;
     unsigned m_WakeEvent = 0;

@@ -108,7 +108,7 @@ std::string formValue(const FormFields& fields, const std::string& name)
     return "";
 }
 
-CloudFake::CloudFake(LoopbackServer::Scheme scheme) : m_server(std::make_unique<LoopbackServer>(scheme))
+CloudFake::CloudFake(LoopbackServer::Scheme scheme, int port) : m_server(std::make_unique<LoopbackServer>(scheme, port))
 {
     m_identity = std::make_unique<FakeIdentityService>(*this);
     m_configuration = std::make_unique<FakeConfigurationService>(*this);

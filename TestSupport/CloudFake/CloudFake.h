@@ -64,7 +64,8 @@ class CloudFake
 public:
     using Handler = std::function<LoopbackReply(const RecordedRequest&)>;
 
-    explicit CloudFake(LoopbackServer::Scheme scheme = LoopbackServer::Https);
+    // Port 0: one the system picks; a port that cannot be listened on throws std::runtime_error.
+    explicit CloudFake(LoopbackServer::Scheme scheme = LoopbackServer::Https, int port = 0);
     ~CloudFake();
     CloudFake(const CloudFake&) = delete;
     CloudFake& operator=(const CloudFake&) = delete;

@@ -1,6 +1,7 @@
 #include "TestSupport/CloudFake/FakeIdentityService.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Client/core/MessageSigning.h"
 #include "Quillon/source/util/Digest.h"
@@ -46,7 +47,10 @@ FakeIdentityService::FakeIdentityService(CloudFake& fake) : m_fake(fake)
         if (accountOfAccessToken(token).empty() && !isDeviceAccessToken(token))
             return LoopbackReply::json(401, "{\"error\":\"access token required\"}");
         std::lock_guard<std::mutex> lock(m_mutex);
-        return LoopbackReply::json(200, "{\"time\":" + std::to_string(m_time) + "}");
+        const int64_t now = m_followClock ? std::chrono::duration_cast<std::chrono::seconds>(
+                                                std::chrono::system_clock::now().time_since_epoch()).count()
+                                          : m_time;
+        return LoopbackReply::json(200, "{\"time\":" + std::to_string(now) + "}");
     });
 }
 
@@ -54,6 +58,13 @@ void FakeIdentityService::setTime(int64_t seconds)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_time = seconds;
+    m_followClock = false;
+}
+
+void FakeIdentityService::followClock()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_followClock = true;
 }
 
 void FakeIdentityService::acceptClient(const std::string& clientId, const std::string& clientSecret)

@@ -83,6 +83,8 @@ public:
     std::string segment() const;
     // The time the time route answers (1700000000 at first).
     void setTime(int64_t seconds);
+    // From now on the time route answers the calendar time (until the next setTime).
+    void followClock();
 
     // The fields of every device login, in arrival order.
     std::vector<FormFields> deviceLoginForms() const;
@@ -109,6 +111,7 @@ private:
     std::string m_clientSecret = ClientSecret;
     int32_t m_expiresIn = 3600;
     int64_t m_time = 1700000000;
+    bool m_followClock = false;
     std::string m_segment = "3, 7";
     int32_t m_deviceLogins = 0;
     std::set<std::string> m_deviceAccessTokens;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <map>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "TestSupport/LoopbackServer/TestCertificates.h"
 
@@ -53,6 +56,28 @@ void shutDownAcceptedConnections(int port)
         ::shutdown(descriptor, SHUT_RDWR);
     }
     ::closedir(descriptors);
+}
+
+// Why the port cannot be listened on, from a bind of our own (the server library keeps no error).
+std::string bindFailure(int port)
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (probe < 0)
+        return std::strerror(errno);
+    const int reuse = 1;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    const int error = errno;
+    ::close(probe);
+    if (bound)
+        return "it could not be listened on";
+    if (error == EADDRINUSE)
+        return "it is taken by another program";
+    return std::strerror(error);
 }
 
 }
@@ -150,7 +175,7 @@ public:
         LoopbackHandler handler;
     };
 
-    explicit Impl(Scheme scheme) : scheme(scheme)
+    Impl(Scheme scheme, int wantedPort) : scheme(scheme)
     {
         if (scheme == Https)
         {
@@ -184,7 +209,21 @@ public:
         // Stopping releases every blocked read at once.
         server->set_read_timeout(ReadTimeoutSeconds, 0);
 
-        port = server->bind_to_any_port("127.0.0.1");
+        if (wantedPort < 0 || wantedPort > 65535)
+            throw std::runtime_error("loopback server: " + std::to_string(wantedPort) + " is not a port");
+        // The library's default also shares the port with any other listener on it: a given port
+        // is to be ours alone.
+        server->set_socket_options([](int socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
+        if (wantedPort == 0)
+            port = server->bind_to_any_port("127.0.0.1");
+        else
+            port = server->bind_to_port("127.0.0.1", wantedPort) ? wantedPort : -1;
+        if (port <= 0 && wantedPort != 0)
+            throw std::runtime_error("loopback server: cannot listen on 127.0.0.1 port " + std::to_string(wantedPort) + ": " +
+                                     bindFailure(wantedPort));
         if (port <= 0)
             throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
         thread = std::thread([this]() { server->listen_after_bind(); });
@@ -346,7 +385,7 @@ public:
     std::vector<RecordedRequest> recordedRequests;
 };
 
-LoopbackServer::LoopbackServer(Scheme scheme) : m_impl(std::make_unique<Impl>(scheme)) {}
+LoopbackServer::LoopbackServer(Scheme scheme, int port) : m_impl(std::make_unique<Impl>(scheme, port)) {}
 
 LoopbackServer::~LoopbackServer() = default;
 

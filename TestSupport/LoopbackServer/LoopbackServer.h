@@ -96,7 +96,9 @@ public:
         Https,
     };
 
-    explicit LoopbackServer(Scheme scheme = Http);
+    // Port 0 takes one the system picks; a given port that cannot be listened on (taken by
+    // another program) throws std::runtime_error saying why.
+    explicit LoopbackServer(Scheme scheme = Http, int port = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -192,6 +192,28 @@ TEST_F(StorageBridge, AResolverAnsweringNullRefusesTheWriteAndLeavesNothingPendi
     Svc::ReleaseCallbackHandle(handle);
 }
 
+// The key is not on the service: the conflict's read finds nothing and the resolver is asked with
+// an empty server value.
+TEST_F(StorageBridge, AnEmptyAnswerForAKeyTheServiceLacksFailsWithNotFoundAndAnotherIsWritten) {
+    const std::string account = LogIn();
+    for (const char* answer : {"", "merged"}) {
+        SCOPED_TRACE(answer);
+        fake.queueAnswer("POST", FakeStorageService::StatePath, testsupport::FakeAnswer::withStatus(409));
+        const size_t before = fake.requestCount(FakeStorageService::StatePath);
+        StoreOutcome outcome;
+        storage->set(Text("k"), Text("mine"), Set(outcome), SetFailed(outcome), Resolver(outcome, answer), 1);
+        Settle(outcome);
+        EXPECT_EQ(outcome.resolverSaw, std::vector<std::string>{"k mine "});
+        if (*answer == '\0') {
+            EXPECT_EQ(outcome.outcomes.calls, std::vector<std::string>{"set-failed k 2"});
+            EXPECT_EQ(fake.requestCount(FakeStorageService::StatePath), before + 2) << "the write and its read only";
+        } else {
+            EXPECT_EQ(outcome.outcomes.calls, std::vector<std::string>{"set k"});
+            EXPECT_EQ(hosted.stored(account, "[my]/[client]/k").value, answer);
+        }
+    }
+}
+
 TEST_F(StorageBridge, ValuesOfSeveralAccountsArriveAsABorrowedDictionary) {
     LogIn();
     hosted.store("other", "[my]/[client]/k", "plain", "SDKv1");

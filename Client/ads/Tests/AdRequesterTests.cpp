@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "Client/ads/AdRequester.h"
@@ -268,6 +269,79 @@ TEST_F(AdRequesterTest, AdvertisingValuesFollowThePlayersSettingForEveryRequest)
     const util::JSON tracked = jsonOf(formValue(ads.formsTo(FakeAdsService::TrackImagePath).back(), "cs"));
     EXPECT_FALSE(tracked.hasKey("advertisingId"));
     EXPECT_EQ(tracked.getString("advertisingTracking"), "false");
+}
+
+// Every request that can carry the device's identifiers leaves them out while the player has ad
+// tracking off, and only then: each request reads the setting anew.
+TEST_F(AdRequesterTest, NoRequestCarriesTheDeviceIdentifiersWhileAdTrackingIsOff)
+{
+    struct Case
+    {
+        const char* name;
+        bool service;
+        bool tracking;
+        bool identified;
+    };
+    const Case cases[] = {{"no identifier service", false, false, true},
+                          {"tracking allowed", true, true, true},
+                          {"tracking off", true, false, false}};
+    int appListChanges = 0;
+    const lang::Ptr<lang::event::Link> appsLink =
+        lang::event::listen(svc::ads::InstallTracker::trackedAppsChanged, [&appListChanges]() { ++appListChanges; });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.service)
+            setAdvertising(c.tracking, "AD-ID-1");
+        else
+            advertising::SetAdvertisingState(advertising::AdvertisingState());
+
+        fetch();
+        requester->trackLink("link-1");
+        drainEvents();
+
+        svc::ads::ConversionTracker::forget();
+        {
+            util::RegistryAccessor registry;
+            util::RegistryAccessor::getRegistry()["ads"].getObject().erase("conversionTracked");
+        }
+        svc::ads::ConversionTracker::track(identity.get());
+        ASSERT_TRUE(pumpUntil([] { return svc::ads::ConversionTracker::getState() != svc::ads::ConversionTracker::Reporting; }));
+
+        // A service started with no stored app list asks for one.
+        svc::ads::Config::resetProcessState();
+        svc::ads::InstallTracker::setAppProbeEnabled(true);
+        {
+            util::RegistryAccessor registry;
+            util::RegistryAccessor::getRegistry()["ads"].getObject().erase("installTracker");
+        }
+        const int changesBefore = appListChanges;
+        {
+            svc::ads::Config asking(identity.get());
+            ASSERT_TRUE(pumpUntil([&] { return appListChanges > changesBefore; }));
+        }
+        svc::ads::InstallTracker::setAppProbeEnabled(false);
+
+        const std::pair<const char*, FormFields> sent[] = {
+            {"ad", lastAdRequest()},
+            {"tracking", ads.formsTo(FakeAdsService::TrackLinkPath).back()},
+            {"installation", ads.formsTo(FakeAdsService::DownloadPath).back()},
+            {"app list", ads.formsTo(FakeAdsService::GameListPath).back()},
+        };
+        for (const auto& [request, form] : sent)
+        {
+            const std::vector<std::string> keys = keysOf(form);
+            EXPECT_EQ(std::count(keys.begin(), keys.end(), "did"), c.identified ? 1 : 0) << request;
+            if (c.identified)
+            {
+                EXPECT_EQ(formValue(form, "did"), svc::getDeviceId()) << request;
+            }
+            if (!c.tracking)
+            {
+                EXPECT_EQ(formValue(form, "cs").find("AD-ID-1"), std::string::npos) << request;
+            }
+        }
+    }
 }
 
 TEST_F(AdRequesterTest, ALandscapeAppOnPortraitBoundsSwapsTheSides)

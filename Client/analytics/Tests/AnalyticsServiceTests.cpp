@@ -170,7 +170,7 @@ TEST_F(AnalyticsService, TemplateParametersJoinEveryEventWithoutReplacingItsOwn)
     EXPECT_EQ(parameters["plain"].at("level"), "template");
 }
 
-TEST_F(AnalyticsService, PlatformIdentifiersLeaveOutTheAdvertisingOneWhileTrackingIsOff)
+TEST_F(AnalyticsService, PlatformIdentifiersAreLeftOutWhileTrackingIsOff)
 {
     advertising::AdvertisingState state;
     state.serviceAvailable = true;
@@ -180,14 +180,16 @@ TEST_F(AnalyticsService, PlatformIdentifiersLeaveOutTheAdvertisingOneWhileTracki
     make();
     ASSERT_EQ(recorder.names().front(), "PlatformIDs");
     EXPECT_EQ(recorder.events.front().parameters.at("IOS_IDFA"), "AD-ID");
+    EXPECT_EQ(recorder.events.front().parameters.count("IOS_IDFV"), 1u);
     service.reset();
 
+    // The vendor identifier follows the device as the advertising one does.
     state.trackingEnabled = false;
     advertising::SetAdvertisingState(state);
     recorder.events.clear();
     make();
     for (const lang::analytics::Event& event : recorder.events)
-        EXPECT_EQ(event.parameters.count("IOS_IDFA"), 0u) << event.name;
+        EXPECT_NE(event.name, "PlatformIDs");
 }
 
 TEST_F(AnalyticsService, QueuedEventsStayInTheFileWhenTheServiceGoes)

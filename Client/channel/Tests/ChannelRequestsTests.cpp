@@ -343,3 +343,17 @@ TEST_F(ChannelRequestsTest, AResultArrivingAfterTheObjectIsGoneIsDropped)
     pump();
     EXPECT_FALSE(content.done());
 }
+
+TEST_F(ChannelRequestsTest, AServiceAddressResultRunsEvenWhenTheObjectIsGone)
+{
+    service.addTrackingPath("videos/7/start");
+    fake.queueAnswer("GET", std::string(FakeChannelService::Root) + "videos/7/start", FakeAnswer::delayed(100, 200, ""));
+    Outcome tracked, refused;
+    requests->callServiceUrl("https://track.tamber.net/channel/1.2/videos/7/start", tracked.onDone(), tracked.onFailure());
+    requests->callServiceUrl("no address at all", refused.onDone(), refused.onFailure());
+    requests = nullptr;
+    settle(tracked);
+    settle(refused);
+    EXPECT_EQ(tracked.successes, 1);
+    EXPECT_EQ(refused.failures, 1);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,11 +11,14 @@
 #include "Client/identity/Identity.h"
 #include "Client/identity/IdentityImpl.h"
 #include "Client/identity/IdentityLevel1.h"
+#include "Client/identity/SAgeQueryDelegate.h"
 #include "Client/identity/ServerLogger.h"
 #include "Client/identity/TestDevice.h"
 #include "Client/identity/Time.h"
 #include "Client/identity/Tests/LoginFixture.h"
 #include "Client/social/SocialDirector.h"
+#include "Platform/AdvertisingId/AdvertisingId.h"
+#include "Quillon/source/lang/Analytics.h"
 #include "Quillon/source/util/JSON.h"
 
 using identitytest::LoginFixture;
@@ -259,6 +263,43 @@ TEST_F(TestDevices, DestroyedDuringARegistrationCallsNothing)
     ASSERT_TRUE(fake.waitForRequests(testsupport::FakeLoginService::TestDevicesPath, 1, 10000));
     pumpUntil([]() { return false; }, 1.0);
     EXPECT_FALSE(called);
+}
+
+// The server log's path names the device by a hash of its identifier, and the age answer's event
+// carries the advertising identifier: neither leaves while the player has ad tracking off.
+TEST_F(TestDevices, NoDeviceIdentifierLeavesWhileAdTrackingIsOff)
+{
+    struct Parameters : lang::analytics::Listener
+    {
+        Parameters() { lang::analytics::addListener(this); }
+        ~Parameters() override { lang::analytics::removeListener(this); }
+        void onEvent(const lang::analytics::Event& event) override
+        {
+            if (event.name == "dob_gender_result")
+                last = event.parameters;
+        }
+        std::map<std::string, std::string> last;
+    };
+    std::unique_ptr<Identity> identity = makePublic();
+    svc::ServerLogger logger(identity->getIdentityLevel2());
+    const std::string id = svc::TestDevice::getTestDeviceId();
+    fake.session().addTestDevice(id);
+    util::JSON line;
+    line["message"] = "line";
+    for (const bool tracking : {true, false})
+    {
+        SCOPED_TRACE(tracking);
+        advertising::SetAdvertisingState({true, "AD-ID", tracking});
+        const size_t uploads = fake.session().uploads(id).size();
+        logger.upload({line});
+        EXPECT_EQ(fake.session().uploads(id).size(), uploads + (tracking ? 1u : 0u));
+
+        Parameters analytics;
+        svc::SAgeQueryDelegate(nullptr, nullptr).onCompletedWithAge(30, "1990-01-01", 1);
+        EXPECT_EQ(analytics.last.count("adv_id"), tracking ? 1u : 0u);
+        EXPECT_EQ(analytics.last["adv_tracking_allowed"], tracking ? "true" : "false");
+    }
+    advertising::SetAdvertisingState(advertising::AdvertisingState());
 }
 
 TEST_F(TestDevices, LogLinesReachTheServerLoggerOnlyWhileItIsActive)

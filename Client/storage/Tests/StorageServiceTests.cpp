@@ -344,7 +344,7 @@ TEST_F(StorageService, AResolvedConflictIsWrittenWithForce)
     }
 }
 
-TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksFailsWithNotFoundAndErasesItsHash)
+TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksErasesItsHashAndSucceedsWithoutAWrite)
 {
     Storage::Impl::writeHash("vantor_storage_hashes_" + account, "gone", "old-hash");
     Storage::Impl::writeHash("vantor_storage_hashes_" + account, "kept", "kept-hash");
@@ -354,9 +354,9 @@ TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksFailsWithNotFoundAn
     storage.set("gone", "mine", outcome.onSet(), outcome.onFailure(),
                 [](const std::string&, const std::string&, const std::string&) { return std::string(); });
     settle(outcome);
-    EXPECT_EQ(outcome.successes, 0) << "nothing was stored";
-    EXPECT_EQ(outcome.code, Storage::ERROR_NOT_FOUND);
-    EXPECT_EQ(writes(), 1u);
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(writes(), 1u) << "no forced write";
     EXPECT_EQ(storedHash("gone"), "");
     EXPECT_EQ(storedHash("kept"), "kept-hash");
 }
@@ -364,17 +364,29 @@ TEST_F(StorageService, AnEmptyResolutionOfAKeyTheServiceLacksFailsWithNotFoundAn
 TEST_F(StorageService, AResolverThatThrowsRefusesTheWrite)
 {
     Storage storage(identity.get(), Storage::KEY_SCOPE_NONE);
-    service.store(account, "k", "theirs", "SDKv1");
-    Outcome outcome;
-    storage.set("k", "mine", outcome.onSet(), outcome.onFailure(),
-                [](const std::string&, const std::string&, const std::string&) -> std::string {
-                    throw std::invalid_argument("refused");
-                });
-    settle(outcome);
-    EXPECT_EQ(outcome.successes, 0);
-    EXPECT_EQ(outcome.code, Storage::ERROR_INVALID_ARGUMENTS);
-    EXPECT_EQ(writes(), 1u) << "no forced write";
-    EXPECT_EQ(service.stored(account, "k").value, "theirs");
+    struct Refusal
+    {
+        bool serviceError;
+        Storage::ErrorCode code;
+    };
+    for (const Refusal refusal : {Refusal{false, Storage::ERROR_INVALID_ARGUMENTS}, Refusal{true, Storage::ERROR_NOT_FOUND}})
+    {
+        // Stored anew: the read of the conflict taught the client the last hash.
+        service.store(account, "k", "theirs", "SDKv1");
+        const size_t before = writes();
+        Outcome outcome;
+        storage.set("k", "mine", outcome.onSet(), outcome.onFailure(),
+                    [refusal](const std::string&, const std::string&, const std::string&) -> std::string {
+                        if (refusal.serviceError)
+                            throw svc::Exception("nothing to write", 404);
+                        throw std::invalid_argument("refused");
+                    });
+        settle(outcome);
+        EXPECT_EQ(outcome.successes, 0);
+        EXPECT_EQ(outcome.code, refusal.code);
+        EXPECT_EQ(writes(), before + 1) << "no forced write";
+        EXPECT_EQ(service.stored(account, "k").value, "theirs");
+    }
 }
 
 TEST_F(StorageService, ValuesOfSeveralAccountsComeOnlyForThoseAnswered)

@@ -188,7 +188,7 @@ void ExplosiveCrate::RecordExplosion()
         return;
     Ref<managed::String> key = managed::String::FromUtf8(kExplosionCountKey);
     const int32_t count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr) + 1;
-    ProgressStore::SetInt(key, count, ProgressStore::LocalStore);
+    ProgressStore::SetIntCounter(key, count, ProgressStore::LocalStore);
     Ref<CountThresholdCheck> counted = managed::New<CountThresholdCheck>(count);
     Ref<AchievementReporter::ThresholdCheck> reached =
         AchievementReporter::ThresholdCheck::FromMethod(counted, &CountThresholdCheck::IsReached);

@@ -233,6 +233,75 @@ TEST_F(ProgressStoreTest, RecordsFollowTheirRules)
     EXPECT_EQ(ProgressStore::GetEpisodeProgress(2), 6);
 }
 
+// Two instances of the game on one progress file, each loaded before the other saved: the counts
+// come out as the sum of both instances' changes, a plain value as the last saver wrote it.
+TEST_F(ProgressStoreTest, TwoInstancesOnOneFileKeepEveryCountChangeOfBoth)
+{
+    const Ref<String> path = S(m_Folder.File("shared.dat"));
+    const Ref<String> level = S("1-1");
+    ProgressStore::OpenStore(path);
+    ProgressStore::SetConsumable1(10);  // solution tokens
+    ProgressStore::SetConsumable3(6);   // a power-up
+    ProgressStore::SetCoins(100);
+    ProgressStore::AddItems(S("gem"), 5);
+    ASSERT_TRUE(ProgressStore::SaveNow());
+    ProgressStore::OpenStore(path);
+    const Ref<Game::SaveFileStore> first = ProgressStore::Store;
+    ProgressStore::OpenStore(path);
+    const Ref<Game::SaveFileStore> second = ProgressStore::Store;
+    const Ref<String> knocks = S("knocks");
+    const Ref<String> distance = S("distance");
+    auto raiseKnocks = [&] { ProgressStore::SetIntCounter(knocks, ProgressStore::GetInt(knocks, 0, kLocal, nullptr) + 1, kLocal); };
+    auto addDistance = [&](float metres) {
+        ProgressStore::SetFloatCounter(distance, ProgressStore::GetFloat(distance, 0, kLocal, nullptr) + metres, kLocal);
+    };
+
+    ProgressStore::Store = first;
+    ProgressStore::AddConsumable1(5);
+    ProgressStore::AddCoins(20);
+    ProgressStore::AddItems(S("gem"), 2);
+    ProgressStore::MarkCollectibleFound(level, S("a"), false);
+    ProgressStore::AddParts(S("Wheel"), 1, false);
+    raiseKnocks();
+    addDistance(1.5f);
+    ProgressStore::SetHighValue(7);
+    ASSERT_TRUE(ProgressStore::SaveNow());
+
+    ProgressStore::Store = second;
+    ProgressStore::AddConsumable1(3);
+    for (int spent = 0; spent < 4; ++spent)
+        ProgressStore::SetConsumable3(ProgressStore::GetConsumable3() - 1);
+    EXPECT_TRUE(ProgressStore::TrySpendCoins(30));
+    ProgressStore::UseItems(S("gem"), 1);
+    ProgressStore::MarkCollectibleFound(level, S("b"), false);
+    ProgressStore::AddParts(S("Wheel"), 2, true);
+    ProgressStore::AddBonusCount(4);
+    raiseKnocks();
+    addDistance(2.0f);
+    ProgressStore::SetHighValue(9);
+    ASSERT_TRUE(ProgressStore::SaveNow());
+
+    ProgressStore::Store = first;
+    ProgressStore::SetConsumable1(ProgressStore::GetConsumable1() - 2);
+    raiseKnocks();
+    ASSERT_TRUE(ProgressStore::SaveNow());
+
+    ProgressStore::OpenStore(path);
+    EXPECT_EQ(ProgressStore::GetConsumable1(), 16) << "10 + 5 + 3 - 2";
+    EXPECT_EQ(ProgressStore::GetConsumable3(), 2);
+    EXPECT_EQ(ProgressStore::GetCoins(), 90);
+    EXPECT_EQ(ProgressStore::GetItemCount(S("gem")), 6);
+    EXPECT_EQ(ProgressStore::GetItemTotal(), 6);
+    EXPECT_EQ(ProgressStore::GetItemsUsed(), 1);
+    EXPECT_EQ(ProgressStore::GetCollectiblesFound(level), 2);
+    EXPECT_EQ(ProgressStore::GetParts(S("Wheel")), 3);
+    EXPECT_EQ(ProgressStore::GetNewParts(S("Wheel")), 2);
+    EXPECT_EQ(ProgressStore::GetBonusCount(), 4);
+    EXPECT_EQ(ProgressStore::GetInt(knocks, 0, kLocal, nullptr), 3);
+    EXPECT_FLOAT_EQ(ProgressStore::GetFloat(distance, 0, kLocal, nullptr), 3.5f);
+    EXPECT_EQ(ProgressStore::GetHighValue(), 9) << "a plain value: the last saver's";
+}
+
 TEST_F(ProgressStoreTest, LeavingStateFourBacksTheSaveFileUp)
 {
     ProgressStore::SetInt(S("coins"), 3, kLocal);

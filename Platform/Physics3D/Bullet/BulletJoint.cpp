@@ -8,6 +8,11 @@ namespace physics3d
 {
 namespace
 {
+bool HasSoftLinearLimit(const D6JointDesc& desc)
+{
+    return desc.linearLimit.spring > 0.0f;
+}
+
 // Euler limits about the middle axis must stay clear of its singularity.
 constexpr float kMaxMiddleAxisAngle = 1.55f;
 constexpr float kStopErp = 0.8f;
@@ -169,8 +174,10 @@ void BulletJoint::BuildSixDofConstraint(const D6JointDesc& desc)
         float limit = desc.linearLimit.value;
         if (linearMotions[i] == kD6MotionLocked)
             m_Constraint->setLimit(i, 0, 0);
-        else if (linearMotions[i] == kD6MotionLimited)
+        else if (linearMotions[i] == kD6MotionLimited && !HasSoftLinearLimit(desc))
             m_Constraint->setLimit(i, -limit, limit);
+        else if (linearMotions[i] == kD6MotionLimited)
+            m_Constraint->setLimit(i, 1, -1);  // the soft limit's spring holds it (PrepareStep)
         else
             m_Constraint->setLimit(i, 1, -1);
         m_Constraint->setBounce(i, desc.linearLimit.restitution);
@@ -286,6 +293,8 @@ void BulletJoint::PrepareStep()
         m_Constraint->enableMotor(3, !fastEnough);
     }
     m_SpringForce = 0.0f;
+    if (m_Type == kJointD6)
+        ApplySoftLinearLimit();
     if (m_Type != kJointDistance || !m_DistanceConstraint || !(m_Distance.flags & kDistanceSpringEnabled))
         return;
     btVector3 n;
@@ -316,6 +325,46 @@ void BulletJoint::PrepareStep()
     {
         b.applyForce(-n * pull, armB);
         b.activate(true);
+    }
+}
+
+// A limited linear axis with a spring in its limit moves freely inside the limit, and beyond it the
+// spring (with its damper) pulls the two ends back toward it.
+void BulletJoint::ApplySoftLinearLimit()
+{
+    if (!m_Constraint || !HasSoftLinearLimit(m_D6))
+        return;
+    const int motions[3] = {m_D6.xMotion, m_D6.yMotion, m_D6.zMotion};
+    m_Constraint->calculateTransforms();
+    btRigidBody& a = m_Constraint->getRigidBodyA();
+    btRigidBody& b = m_Constraint->getRigidBodyB();
+    const btVector3 pivotA = m_Constraint->getCalculatedTransformA().getOrigin();
+    const btVector3 pivotB = m_Constraint->getCalculatedTransformB().getOrigin();
+    const btVector3 armA = pivotA - a.getCenterOfMassPosition();
+    const btVector3 armB = pivotB - b.getCenterOfMassPosition();
+    const btVector3 relative = b.getVelocityInLocalPoint(armB) - a.getVelocityInLocalPoint(armA);
+    const float limit = m_D6.linearLimit.value;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (motions[i] != kD6MotionLimited)
+            continue;
+        const float position = float(m_Constraint->getRelativePivotPosition(i));
+        const float stretch = position > limit ? position - limit : (position < -limit ? position + limit : 0.0f);
+        if (stretch == 0.0f)
+            continue;
+        const btVector3 axis = m_Constraint->getCalculatedTransformA().getBasis().getColumn(i);
+        // Positive pushes end B back toward end A's limit.
+        const float pull = m_D6.linearLimit.spring * stretch + m_D6.linearLimit.damping * float(axis.dot(relative));
+        if (a.getInvMass() > 0.0f)
+        {
+            a.applyForce(axis * pull, armA);
+            a.activate(true);
+        }
+        if (b.getInvMass() > 0.0f)
+        {
+            b.applyForce(-axis * pull, armB);
+            b.activate(true);
+        }
     }
 }
 

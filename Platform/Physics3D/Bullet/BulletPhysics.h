@@ -419,7 +419,7 @@ public:
     bool CollisionEnabled() const { return (Common().jointFlags & kJointCollisionEnabled) != 0; }
     // Marks the joint broken and takes its constraint out of the world.
     void Break();
-    // Before a step: the free-spinning motor and the distance spring.
+    // Before a step: the free-spinning motor, the distance spring and a soft linear limit's spring.
     void PrepareStep();
     // Reads the feedback of the last step; true when a maximum was exceeded.
     bool ExceedsBreakLimits(float& force) const;
@@ -440,6 +440,7 @@ private:
     void DestroyConstraint();
     void ApplyDrives();
     void ApplyRevoluteDrive();
+    void ApplySoftLinearLimit();
     // The joint's frame at end i in the frame of that end's body (or the world).
     btTransform BodyFrame(int i, btRigidBody*& body) const;
     void AddToWorld(btTypedConstraint& constraint);

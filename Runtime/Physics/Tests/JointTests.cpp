@@ -359,4 +359,29 @@ TEST_F(JointSimulationTest, SoftLimitsAndDrivesHoldTheBody)
     EXPECT_NEAR(TransformOf(driven).GetPosition().y, 5.0f, 0.1f);
     EXPECT_LT(Magnitude(Get<Rigidbody>(driven).GetVelocity()), 0.05f);
 }
+
+TEST_F(JointSimulationTest, ASoftLinearLimitLetsTheBodyPastItOnItsSpring)
+{
+    // Hung from the world, free along Y within 0.5; past that a spring of 100 (damper 20) holds the
+    // body's weight, so it rests mg / k = 0.0981 below the limit: at 5 - 0.5 - 0.0981.
+    GameObject& hung = Create("hung", {"Rigidbody", "BoxCollider"});
+    TransformOf(hung).SetPosition(Vector3f(0, 5, 0));
+    ConfigurableJoint& joint = *static_cast<ConfigurableJoint*>(AddComponentByName(hung, "ConfigurableJoint", nullptr));
+    joint.SetXMotion(ConfigurableJoint::kLocked);
+    joint.SetZMotion(ConfigurableJoint::kLocked);
+    joint.SetAngularXMotion(ConfigurableJoint::kLocked);
+    joint.SetAngularYMotion(ConfigurableJoint::kLocked);
+    joint.SetAngularZMotion(ConfigurableJoint::kLocked);
+    SoftJointLimit soft;
+    soft.limit = 0.5f;
+    soft.spring = 100.0f;
+    soft.damper = 20.0f;
+    joint.SetLinearLimit(soft);
+    joint.SetYMotion(ConfigurableJoint::kLimited);
+    Step(10);
+    EXPECT_LT(TransformOf(hung).GetPosition().y, 4.95f) << "free inside the limit";
+    Step(300);
+    EXPECT_NEAR(TransformOf(hung).GetPosition().y, 5.0f - 0.5f - 9.81f / 100.0f, 0.01f);
+    EXPECT_LT(Magnitude(Get<Rigidbody>(hung).GetVelocity()), 0.05f);
+}
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 // In GfxDeviceClientTests.cpp: the first line where two transcripts part, or empty.
 std::string FirstDifference(const std::string& expected, const std::string& actual);
 
-namespace
+namespace gfxdeviceclientbatchingtests
 {
 StreamTestDevice* g_BatchTestDevice = nullptr;
 
@@ -162,6 +163,36 @@ void RunRefusedBatches(GfxDevice& device, VBO& vbo, std::vector<float>& worldMat
     device.SetWorldMatrixAndType(BatchTestMatrix(7, 7, 0, 1), 0);
 }
 
+// What the drawing device was asked after a client of the flags recorded `run` into a list (which
+// plays once as the recording ends) and called the list twice.
+std::string TranscriptOfAListCalledTwice(uint32_t flags, uint32_t bufferSize,
+                                         const std::function<void(GfxDevice&, VBO&)>& run)
+{
+    GfxDeviceClient* client =
+        static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, bufferSize));
+    if (client == nullptr)
+    {
+        ADD_FAILURE() << "no client device";
+        return std::string();
+    }
+    VBO* vbo = client->CreateVBO();
+    ThreadedDisplayList* list = nullptr;
+    EXPECT_TRUE(client->BeginRecording());
+    run(*client, *vbo);
+    EXPECT_TRUE(client->EndRecording(list));
+    if (list != nullptr)
+    {
+        client->CallDisplayList(list);
+        client->CallDisplayList(list);
+        list->Release();
+    }
+    client->DeleteVBO(vbo);
+    client->FinishRendering();
+    std::string transcript = g_BatchTestDevice->Transcript();
+    DeleteObject(client, kMemGfxDevice);
+    return transcript;
+}
+
 class GfxDeviceClientBatchingTest : public ::testing::Test
 {
 protected:
@@ -187,7 +218,6 @@ protected:
                 {kClientDeviceThreaded, 65536u}, {kClientDeviceThreaded, 8388608u}};
     }
 };
-}
 
 TEST_F(GfxDeviceClientBatchingTest, BatchesDrawTheDirectCallsFromCopiesOfTheCallersData)
 {
@@ -235,21 +265,9 @@ TEST_F(GfxDeviceClientBatchingTest, BatchesRecordedIntoAListDrawAgainAtEachCall)
     for (const Case& c : {Cases()[0], Cases()[1], Cases()[4]})
     {
         SCOPED_TRACE(testing::Message() << c.flags << " ring " << c.bufferSize);
-        GfxDeviceClient* client =
-            static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererOpenGLES20, c.flags, c.bufferSize));
-        ASSERT_NE(client, nullptr);
-        VBO* vbo = client->CreateVBO();
-        ThreadedDisplayList* list = nullptr;
-        ASSERT_TRUE(client->BeginRecording());
-        RunBatchKinds(*client, *vbo, unused);
-        ASSERT_TRUE(client->EndRecording(list));
-        client->CallDisplayList(list);
-        client->CallDisplayList(list);
-        list->Release();
-        client->DeleteVBO(vbo);
-        client->FinishRendering();
-        EXPECT_EQ(FirstDifference(expected, g_BatchTestDevice->Transcript()), "");
-        DeleteObject(client, kMemGfxDevice);
+        const std::string transcript = TranscriptOfAListCalledTwice(
+            c.flags, c.bufferSize, [&unused](GfxDevice& device, VBO& vbo) { RunBatchKinds(device, vbo, unused); });
+        EXPECT_EQ(FirstDifference(expected, transcript), "");
     }
 }
 
@@ -292,3 +310,65 @@ TEST_F(GfxDeviceClientBatchingTest, RefusedBatchCallsAreRefusedAsByTheDeviceItse
         DeleteObject(client, kMemGfxDevice);
     }
 }
+
+namespace
+{
+// State changes and plain draws between batches of every kind, each batch drawn under the state
+// set just before it.
+void RunStateChangesAroundBatches(GfxDevice& device, VBO& vbo, DeviceBlendState* blend)
+{
+    CallerMeshData mesh;
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    device.SetViewport(0, 0, 32, 16);
+    device.SetWorldMatrix(BatchTestMatrix(1, 2, 3, 1));
+    device.SetBlendState(blend, 0.25f);
+    vbo.DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+    device.BeginDynamicBatching(channels, kMeshChannels, 48, 60, kPrimitiveTriangles);
+    device.DynamicBatchMesh(BatchTestMatrix(0, 1, 0, 1), mesh.vertices, 0, 24, mesh.Indices(), 0, 12);
+    device.EndDynamicBatching(0);
+    device.SetViewport(4, 4, 8, 8);
+    device.SetInverseScale(2.0f);
+    device.SetWorldMatrix(BatchTestMatrix(0, 0, 5, 1));
+    vbo.DrawVBO(channels, 6, 6, kPrimitiveTriangles, 0, 4);
+    device.BeginStaticBatching(channels, kPrimitiveTriangles);
+    device.StaticBatchMesh(0, 24, mesh.Indices(), 0, 12);
+    device.EndStaticBatching(vbo, BatchTestMatrix(0, 0, 3, 1), 0);
+    device.SetViewport(0, 0, 16, 16);
+    device.SetInverseScale(1.0f);
+    device.BeginDynamicBatching(channels, kSpriteChannels, 8, 12, kPrimitiveTriangles);
+    device.DynamicBatchSprite(nullptr, mesh.sprite.data(), 4, mesh.spriteIndices.data(), 6, 0xFF8040C0u);
+    device.EndDynamicBatching(0);
+    device.SetWorldMatrix(BatchTestMatrix(2, 0, 0, 1));
+    vbo.DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+}
+}
+
+// A list recorded without a render thread, as with one, plays its batches where they were
+// recorded among its other calls: once as the recording ends and at each call.
+TEST(GfxDeviceClientBatchingListTest, BatchesKeepTheirPlaceAmongTheStateChangesOfAList)
+{
+    SetRealGfxDeviceFactory(&MakeBatchTestDevice);
+    std::string expected;
+    {
+        StreamTestDevice direct;
+        VBO* vbo = direct.CreateVBO();
+        DeviceBlendState* blend = direct.CreateBlendState(GfxBlendState());
+        for (int run = 0; run < 3; ++run)
+            RunStateChangesAroundBatches(direct, *vbo, blend);
+        direct.DeleteVBO(vbo);
+        direct.FinishRendering();
+        expected = direct.Transcript();
+    }
+    for (const uint32_t flags : {0u, uint32_t(kClientDeviceThreaded)})
+    {
+        SCOPED_TRACE(flags);
+        const std::string transcript = TranscriptOfAListCalledTwice(flags, 1024, [](GfxDevice& device, VBO& vbo) {
+            RunStateChangesAroundBatches(device, vbo, device.CreateBlendState(GfxBlendState()));
+        });
+        EXPECT_EQ(FirstDifference(expected, transcript), "");
+    }
+    SetRealGfxDeviceFactory(nullptr);
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
+}
+}  // namespace gfxdeviceclientbatchingtests

@@ -1,0 +1,8 @@
+#pragma once
+// The system keys of the platform (the back key, Return) as the engine's keys: Escape (code 27)
+// and Return (code 13) of the input manager, which the game's back-key handlers poll. Main thread;
+// nothing happens before the input manager exists.
+
+#include "Platform/UIKit/Backend.h"
+
+void ReportSystemKey(uikit::SystemKey key, bool pressed);

@@ -1,0 +1,226 @@
+// The demo with its cloud services (scripts/run.sh --cloud), played by the player program headless in
+// fixed-delta mode against the cloud server seeded with the demo's data, checked by frames and by
+// the server's own records. A first start signs the player in as a guest once and shows the main
+// menu's service buttons, whose channel button opens the channel panel, which loads the channel's
+// page. A restart plays the timed third level to its goal, and the HUD's leaderboard lists the
+// seeded times fastest first with the player's new one in its place. The cloud server program
+// ends with the player it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/DemoSaves.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/CloudFake/FakeLeaderboardService.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/CloudServer/CloudServer.h"
+
+namespace democloudpathtests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
+const char* const kBoard = "level_time_Demo3";
+// The first start: the menu is up from frame 70; the channel button below the Play button, then
+// time for the channel to fetch its page (its client works on threads of its own).
+constexpr int kMenuFrame = 100, kChannelFrame = 110, kFirstFrames = kChannelFrame + 120;
+constexpr int kChannelX = 480, kChannelY = 496, kServicesX = 416;
+constexpr Pixel kServices{0, 204, 102}, kChannelButton{153, 0, 153}, kChannelWaiting{153, 0, 153};
+
+// The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
+// cell; the level from kLevelFrame, its results kResultsDelay frames later, Replay, the boards).
+constexpr int kLevelFrame = 136, kResultsDelay = 987;
+constexpr int kReplayTapFrame = kLevelFrame + kResultsDelay + 10;
+constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
+constexpr int kSecondFrames = kBoardsTapFrame + 100;
+constexpr int kBoardsX = 838, kButtonsY = 32;
+// The score rows' texts: digits as bars of (d + 1) font pixels, the place left of x 384.
+constexpr Pixel kRowText{204, 255, 255};
+constexpr int kTimeLeft = 384, kTimeRight = 570, kPlaceLeft = 300;
+
+std::vector<std::string> ToLevelThreeAndItsRun()
+{
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
+    const int o = kLevelFrame - 1;
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
+        input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
+    for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
+        input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+    input.insert(input.end(), {"--tap", std::to_string(kReplayTapFrame), "416", "525", "--tap", std::to_string(kBoardsTapFrame),
+                               std::to_string(kBoardsX), std::to_string(kButtonsY)});
+    return input;
+}
+
+// The digits drawn in the band: each glyph a run of columns holding the colour, read by its height;
+// a narrow run is the point. Characters the font lacks (the names' letters) draw nothing.
+std::string TextIn(const testsupport::DecodedPNG& image, int x0, int x1, int top, int bottom)
+{
+    std::string text;
+    int runStart = -1, runHeight = 0;
+    for (int x = x0; x <= x1; ++x)
+    {
+        int column = 0;
+        for (int y = top; x < x1 && y < bottom; ++y)
+            column += At(image, x, y) == kRowText ? 1 : 0;
+        if (column > 0)
+        {
+            runStart = runStart < 0 ? x : runStart;
+            runHeight = std::max(runHeight, column);
+            continue;
+        }
+        if (runStart >= 0)
+            text += x - runStart <= 4 ? '.' : char('0' + runHeight / 2 - 1);
+        runStart = -1;
+        runHeight = 0;
+    }
+    return text;
+}
+
+// The rows of the list, top to bottom: (place, time) as drawn, each row a band of lines holding
+// row text.
+std::vector<std::pair<std::string, std::string>> Rows(const testsupport::DecodedPNG& image)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    int bandTop = -1;
+    for (int y = 0; y <= image.height; ++y)
+    {
+        bool text = false;
+        for (int x = kPlaceLeft; y < image.height && x < kTimeRight && !text; ++x)
+            text = At(image, x, y) == kRowText;
+        if (text && bandTop < 0)
+            bandTop = y;
+        if (!text && bandTop >= 0)
+        {
+            rows.emplace_back(TextIn(image, kPlaceLeft, kTimeLeft - 1, bandTop, y), TextIn(image, kTimeLeft, kTimeRight, bandTop, y));
+            bandTop = -1;
+        }
+    }
+    return rows;
+}
+
+// "m:ss.cc" of hundredths as the rows draw it (the colon is not in the font).
+std::string TimeText(int64_t hundredths)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld%02lld.%02lld", static_cast<long long>(hundredths / 6000),
+                  static_cast<long long>(hundredths / 100 % 60), static_cast<long long>(hundredths % 100));
+    return text;
+}
+
+class DemoCloudPathTest : public ::testing::Test
+{
+protected:
+    // One compiled demo for the tests of the suite.
+    static void SetUpTestSuite()
+    {
+        s_Bundle = std::make_unique<testsupport::TempDirectory>();
+        s_Compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, s_Bundle->File("Game") + "/Data"}, s_Bundle->Path(), {});
+    }
+    static void TearDownTestSuite() { s_Bundle.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_Compiled.exitCode, 0) << s_Compiled.output;
+        std::string error;
+        ASSERT_TRUE(m_Server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home()));
+    }
+    std::string Home() const { return m_Folder.File("home"); }
+    std::vector<std::string> Environment() const { return {"XDG_DATA_HOME=" + Home(), "HOME=" + Home()}; }
+    std::string Bundle() const { return s_Bundle->File("Game"); }
+
+    ProgramRun Play(int run, int frames, const std::vector<std::string>& input)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, Bundle(), run, frames);
+        arguments.insert(arguments.end(), {"--cloud-server", m_Server.Url()});
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        return RunProgram(arguments, m_Folder.Path(), Environment());
+    }
+    testsupport::DecodedPNG Image(int run, int frame)
+    {
+        testsupport::DecodedPNG image;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
+        return image;
+    }
+    // The client's session logins (the guest's, then its refreshes) the server recorded.
+    size_t SessionLogins()
+    {
+        size_t count = 0;
+        for (const testsupport::RecordedRequest& request : m_Server.Fake().server().requests())
+            count += request.path.rfind("/session/1/apps/", 0) == 0 && request.path.size() > 9 &&
+                             request.path.compare(request.path.size() - 9, 9, "/sessions") == 0
+                         ? 1
+                         : 0;
+        return count;
+    }
+    static void ExpectQuiet(const ProgramRun& run)
+    {
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    }
+
+    static std::unique_ptr<testsupport::TempDirectory> s_Bundle;
+    static ProgramRun s_Compiled;
+    testsupport::TempDirectory m_Folder;
+    cloudserver::CloudServer m_Server{0};
+};
+
+std::unique_ptr<testsupport::TempDirectory> DemoCloudPathTest::s_Bundle;
+ProgramRun DemoCloudPathTest::s_Compiled;
+
+TEST_F(DemoCloudPathTest, TheCloudPathSignsInOnceOpensTheChannelAndListsTheBoardInOrder)
+{
+    const ProgramRun first =
+        Play(0, kFirstFrames, {"--tap", std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)});
+    ExpectQuiet(first);
+    EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
+    EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX, kChannelY), kServices) << "the signed-in services button";
+    EXPECT_EQ(At(Image(0, kMenuFrame), kChannelX, kChannelY), kChannelButton);
+    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelWaiting);
+    EXPECT_EQ(At(Image(0, kFirstFrames), 480, 320), kChannelWaiting) << "the channel panel is up";
+    EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
+
+    const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun());
+    ExpectQuiet(second);
+    EXPECT_EQ(SessionLogins(), 2u) << "one sign-in a start";
+
+    ASSERT_EQ(m_Server.Leaderboards().submissions().size(), 1u) << "the run's time reached the board once";
+    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+        managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+    store->Load();
+    const float best = store->GetFloat(managed::String::FromUtf8("Demo3_besttime"), -1);
+    ASSERT_GT(best, 0);
+    const int64_t own = static_cast<int64_t>(std::floor(static_cast<double>(best) * 100.0));
+    // The seeded times and the player's, fastest first, placed 1 to 5.
+    std::vector<int64_t> times = {412, 1275, 2890, 5230, own};
+    std::sort(times.begin(), times.end());
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (size_t i = 0; i < times.size(); ++i)
+        expected.emplace_back(std::to_string(i + 1), TimeText(times[i]));
+    EXPECT_EQ(Rows(Image(1, kSecondFrames)), expected);
+}
+
+TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)
+{
+    const ProgramRun run = RunProgram({CLOUD_SERVER_PROGRAM, "--seed", DEMO_CLOUD_SEED, "--", PLAYER_PROGRAM, "--headless", "--frames", "3",
+                                       "--bundle", Bundle(), "-fixedDeltaTime", "0.02"},
+                                      m_Folder.Path(), Environment());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("cloudserver: serving the cloud services at http://127.0.0.1:"), std::string::npos) << run.output;
+}
+}  // namespace democloudpathtests

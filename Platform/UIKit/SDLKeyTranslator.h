@@ -1,0 +1,18 @@
+#pragma once
+// Turns SDL2's keyboard and text events into backend events. The system keys reach the game
+// whether or not text input runs: Escape and a device's back button (SDL's AC Back) as the back
+// key, and Return (or keypad Enter) while no editor takes it. While text input runs, typed text,
+// the input method's composition and the editing keys (Return, Escape, Backspace) go to the
+// editor as well. Key repeats of a held system key are not presses of their own.
+
+#include <vector>
+
+#include "Platform/UIKit/Backend.h"
+
+union SDL_Event;
+
+namespace uikit
+{
+// True when the event was a keyboard or text event (whatever it added).
+bool TranslateSDLKeyEvent(const SDL_Event& event, bool textInputActive, std::vector<BackendEvent>& events);
+}  // namespace uikit

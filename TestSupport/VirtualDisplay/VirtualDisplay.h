@@ -1,0 +1,36 @@
+#pragma once
+// An X server of a test's own: Xvfb on a display number it picks itself, so tests can run a
+// program in a real window beside other tests; and what another client (a tool, a window
+// manager) does to the windows on it. The server stops with the object.
+
+#include <memory>
+#include <string>
+
+#include "TestSupport/ProgramRun.h"
+
+namespace testsupport {
+
+class VirtualDisplay {
+public:
+    // Starts the server, its log in the folder; Name() is empty when it could not start.
+    explicit VirtualDisplay(const std::string& folder);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", for a program's DISPLAY.
+    const std::string& Name() const { return m_Name; }
+    // The first top-level window with a title, once one is there; 0 after the timeout.
+    unsigned long WaitForTitledWindow(double timeoutSeconds);
+    // Destroys the window as another client would (an X DestroyWindow request); false when the
+    // request could not be made.
+    bool DestroyWindow(unsigned long window);
+
+private:
+    std::unique_ptr<StartedProgram> m_Server;
+    std::string m_Name;
+    // The X connection of the test's own (an X11 Display).
+    void* m_Connection = nullptr;
+};
+
+}

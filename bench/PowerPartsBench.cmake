@@ -1,0 +1,1 @@
+engine_benchmark(PowerPartsBench DEPS testsupport_gamemachine)

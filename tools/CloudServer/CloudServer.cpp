@@ -1,0 +1,192 @@
+#include "tools/CloudServer/CloudServer.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "TestSupport/CloudFake/FakeAdsService.h"
+#include "TestSupport/CloudFake/FakeAssetService.h"
+#include "TestSupport/CloudFake/FakeChannelService.h"
+#include "TestSupport/CloudFake/FakeCollectorService.h"
+#include "TestSupport/CloudFake/FakeConfigurationService.h"
+#include "TestSupport/CloudFake/FakeFlowRouter.h"
+#include "TestSupport/CloudFake/FakeFriendsService.h"
+#include "TestSupport/CloudFake/FakeIdentityService.h"
+#include "TestSupport/CloudFake/FakeLeaderboardService.h"
+#include "TestSupport/CloudFake/FakeMatchmakingService.h"
+#include "TestSupport/CloudFake/FakeMessagingService.h"
+#include "TestSupport/CloudFake/FakePushService.h"
+#include "TestSupport/CloudFake/FakeStorageService.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/PromoContent/PromoContent.h"
+
+namespace cloudserver
+{
+using nlohmann::json;
+
+namespace
+{
+constexpr const char* kServerMark = "{server}";
+
+// A seed's answer: an object or a list as its JSON text, a string as it is; "{server}" in it is
+// the server's URL, which is known only once the port is taken.
+std::string AnswerText(const json& value, const std::string& url)
+{
+    std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    for (size_t at = text.find(kServerMark); at != std::string::npos; at = text.find(kServerMark, at + url.size()))
+        text.replace(at, std::string(kServerMark).size(), url);
+    return text;
+}
+
+
+// The first fault of the seed's shape; empty when it has none.
+std::string SeedFault(const json& seed)
+{
+    if (!seed.is_object())
+        return "the seed is not a JSON object";
+    if (seed.contains("client"))
+    {
+        const json& client = seed["client"];
+        if (!client.is_object() || !client.contains("id") || !client["id"].is_string() || !client.contains("secret") ||
+            !client["secret"].is_string())
+            return "\"client\" needs the texts \"id\" and \"secret\"";
+    }
+    if (seed.contains("time") && !seed["time"].is_number_integer())
+        return "\"time\" is not a whole number of seconds";
+    if (seed.contains("leaderboards"))
+    {
+        if (!seed["leaderboards"].is_object())
+            return "\"leaderboards\" is not an object of boards";
+        for (const auto& [board, entries] : seed["leaderboards"].items())
+        {
+            if (!entries.is_array())
+                return "board \"" + board + "\" is not a list of entries";
+            for (const json& entry : entries)
+                if (!entry.is_object() || !entry.contains("account") || !entry["account"].is_string() || !entry.contains("points") ||
+                    !entry["points"].is_number_integer() || entry["points"].get<int64_t>() < 0)
+                    return "an entry of board \"" + board + "\" needs an \"account\" text and \"points\" of 0 or more";
+        }
+    }
+    if (seed.contains("ads"))
+    {
+        if (!seed["ads"].is_object())
+            return "\"ads\" is not an object of placements";
+        for (const auto& [placement, answers] : seed["ads"].items())
+            if (!answers.is_array() || answers.empty())
+                return "placement \"" + placement + "\" is not a list of answers";
+    }
+    for (const char* member : {"channel", "assets"})
+        if (seed.contains(member) && !seed[member].is_object())
+            return std::string("\"") + member + "\" is not an object";
+    if (seed.contains("assets"))
+        for (const auto& [name, text] : seed["assets"].items())
+            if (!text.is_string())
+                return "asset \"" + name + "\" is not a text";
+    if (seed.contains("crossPromotion") && (!seed["crossPromotion"].is_object() || !seed["crossPromotion"].contains("placement") ||
+                                            !seed["crossPromotion"]["placement"].is_string()))
+        return "\"crossPromotion\" needs the text \"placement\"";
+    return {};
+}
+}  // namespace
+
+CloudServer::CloudServer(int port) : m_Fake(testsupport::LoopbackServer::Http, port)
+{
+    m_Leaderboards = std::make_unique<testsupport::FakeLeaderboardService>(m_Fake);
+    m_Storage = std::make_unique<testsupport::FakeStorageService>(m_Fake);
+    m_Messaging = std::make_unique<testsupport::FakeMessagingService>(m_Fake);
+    m_FlowRouter = std::make_unique<testsupport::FakeFlowRouter>(m_Fake);
+    m_Matchmaking = std::make_unique<testsupport::FakeMatchmakingService>(m_Fake, *m_FlowRouter);
+    m_Ads = std::make_unique<testsupport::FakeAdsService>(m_Fake);
+    m_Channel = std::make_unique<testsupport::FakeChannelService>(m_Fake);
+    m_Assets = std::make_unique<testsupport::FakeAssetService>(m_Fake);
+    m_Push = std::make_unique<testsupport::FakePushService>(m_Fake);
+    m_Friends = std::make_unique<testsupport::FakeFriendsService>(m_Fake);
+    m_Collector = std::make_unique<testsupport::FakeCollectorService>(m_Fake);
+    m_Fake.identity().followClock();
+}
+
+CloudServer::~CloudServer() = default;
+
+int CloudServer::Port() const { return const_cast<testsupport::CloudFake&>(m_Fake).server().port(); }
+
+bool CloudServer::Seed(const std::string& seedText, std::string& error)
+{
+    const json seed = json::parse(seedText, nullptr, false);
+    if (seed.is_discarded())
+    {
+        error = "the seed is not JSON";
+        return false;
+    }
+    error = SeedFault(seed);
+    if (!error.empty())
+        return false;
+    if (seed.contains("client"))
+        m_Fake.acceptClient(seed["client"]["id"].get<std::string>(), seed["client"]["secret"].get<std::string>());
+    if (seed.contains("time"))
+        m_Fake.identity().setTime(seed["time"].get<int64_t>());
+    if (seed.contains("configuration"))
+        m_Fake.configuration().setAnswer(AnswerText(seed["configuration"], Url()));
+    if (seed.contains("leaderboards"))
+        for (const auto& [board, entries] : seed["leaderboards"].items())
+        {
+            m_Leaderboards->addLeaderboard(board);
+            for (const json& entry : entries)
+                m_Leaderboards->setPoints(board, entry["account"].get<std::string>(), entry["points"].get<int64_t>());
+        }
+    if (seed.contains("ads"))
+        for (const auto& [placement, answers] : seed["ads"].items())
+        {
+            std::vector<testsupport::FakeAnswer> scripted;
+            for (const json& answer : answers)
+                scripted.push_back(testsupport::FakeAnswer::withStatus(200, AnswerText(answer, Url())));
+            m_Ads->setAds(placement, scripted);
+        }
+    if (seed.contains("gameList"))
+        m_Ads->setGameList(AnswerText(seed["gameList"], Url()));
+    if (seed.contains("channel"))
+        for (const auto& [path, body] : seed["channel"].items())
+            m_Channel->setAnswer(path, 200, AnswerText(body, Url()));
+    if (seed.contains("assets"))
+        for (const auto& [name, text] : seed["assets"].items())
+            m_Assets->addAsset(name, AnswerText(text, Url()));
+    if (seed.contains("crossPromotion"))
+        return HostPromotion(seed["crossPromotion"]["placement"].get<std::string>(), error);
+    return true;
+}
+
+bool CloudServer::HostPromotion(const std::string& placement, std::string& error)
+{
+    testsupport::TempDirectory folder;
+    const std::string fileRoot = Url() + "/files";
+    if (!promocontent::WritePromoContent(folder.Path(), fileRoot, error))
+        return false;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.Path()))
+    {
+        std::string bytes;
+        if (!testsupport::ReadFileBytes(entry.path().string(), bytes))
+        {
+            error = "cannot read the promotion file " + entry.path().string();
+            return false;
+        }
+        m_Assets->addAsset(entry.path().filename().string(), bytes);
+    }
+    m_Ads->setAd(placement, R"({"type":"ad","adType":"banner","contentType":"image","content":")" + fileRoot + "/document.json\"}");
+    return true;
+}
+
+bool CloudServer::SeedFromFile(const std::string& path, std::string& error)
+{
+    std::string text;
+    if (!testsupport::ReadFileBytes(path, text))
+    {
+        error = "cannot read the seed " + path;
+        return false;
+    }
+    if (!Seed(text, error))
+    {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+}  // namespace cloudserver

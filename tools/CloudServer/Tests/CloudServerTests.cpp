@@ -1,0 +1,159 @@
+// The cloud server: the demo seed's set served at the server's own address, seeds of the wrong
+// shape refused whole, and the program around a player: a taken port refused with the reason, the
+// program's end ending the server, and a stopped server stopping the program with it.
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
+#include "tools/CloudServer/CloudServer.h"
+
+namespace cloudservertests
+{
+using cloudserver::CloudServer;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+struct Fetched
+{
+    long status = 0;
+    std::string body;
+};
+
+size_t Append(char* data, size_t size, size_t count, void* to)
+{
+    static_cast<std::string*>(to)->append(data, size * count);
+    return size * count;
+}
+
+// A GET, or a POST of the form when one is given.
+Fetched Fetch(const std::string& url, const std::string& form = "")
+{
+    Fetched fetched;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &fetched.body);
+    if (!form.empty())
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+    if (curl_easy_perform(curl) == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &fetched.status);
+    curl_easy_cleanup(curl);
+    return fetched;
+}
+
+// The port the program printed it serves at; 0 when it printed none.
+int PrintedPort(const std::string& output)
+{
+    const std::string mark = "(port ";
+    const size_t at = output.find(mark);
+    return at == std::string::npos ? 0 : std::stoi(output.substr(at + mark.size()));
+}
+
+bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServersOwnAddress)
+{
+    CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+    const std::string files = server.Url() + "/files/";
+
+    const Fetched feed = Fetch(server.Url() + "/channel/1.2/content/videos");
+    EXPECT_EQ(feed.status, 200);
+    EXPECT_NE(feed.body.find("\"contentUrl\":\"" + files + "v1.mp4\""), std::string::npos) << feed.body;
+    EXPECT_EQ(feed.body.find("{server}"), std::string::npos) << feed.body;
+
+    const Fetched banner = Fetch(server.Url() + "/ads/1.0/ad", "ctx=cross_promo");
+    EXPECT_NE(banner.body.find("\"content\":\"" + files + "document.json\""), std::string::npos) << banner.body;
+    EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/ad", "ctx=another").body, "{}");
+    const Fetched document = Fetch(files + "document.json");
+    EXPECT_EQ(document.status, 200);
+    EXPECT_NE(document.body.find(files + "atlas.png"), std::string::npos) << document.body;
+    const Fetched atlas = Fetch(files + "atlas.png");
+    EXPECT_EQ(atlas.body.substr(0, 4), "\x89PNG");
+}
+
+TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothing)
+{
+    const struct
+    {
+        const char* seed;
+        const char* reason;
+    } cases[] = {
+        {"not json", "not JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"client": {"id": "x"}})", "\"secret\""},
+        {R"({"time": "noon"})", "\"time\""},
+        {R"({"leaderboards": {"b": [{"account": "A", "points": -5}]}})", "board \"b\""},
+        {R"({"ads": {"p": []}})", "placement \"p\""},
+        {R"({"assets": {"a": 3}})", "asset \"a\""},
+        {R"({"crossPromotion": {}})", "\"placement\""},
+    };
+    CloudServer server(0);
+    for (const auto& c : cases)
+    {
+        // A good part before the bad one is not applied either.
+        std::string seed = c.seed;
+        if (seed.front() == '{' && seed.size() > 2)
+            seed = R"({"channel": {"content/videos": {"content": []}}, )" + seed.substr(1);
+        std::string error;
+        EXPECT_FALSE(server.Seed(seed, error)) << seed;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << seed << ": " << error;
+    }
+    EXPECT_EQ(Fetch(server.Url() + "/channel/1.2/content/videos").status, 404);
+}
+
+TEST(CloudServerTest, TheProgramRefusesATakenPortSayingSo)
+{
+    testsupport::TempDirectory folder;
+    CloudServer holder(0);
+    const ProgramRun refused = RunProgram({CLOUD_SERVER_PROGRAM, "--port", std::to_string(holder.Port())}, folder.Path(), {});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("port " + std::to_string(holder.Port()) + ": it is taken by another program"), std::string::npos)
+        << refused.output;
+}
+
+TEST(CloudServerTest, TheProgramEndsWithThePlayerItRunsWithItsExitCodeAndFreesItsPort)
+{
+    testsupport::TempDirectory folder;
+    const ProgramRun run = RunProgram(
+        {CLOUD_SERVER_PROGRAM, "--seed", DEMO_CLOUD_SEED, "--", "/bin/sh", "-c", "echo \"given $*\"; exit 3", "player"}, folder.Path(), {});
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    const int port = PrintedPort(run.output);
+    ASSERT_GT(port, 0) << run.output;
+    EXPECT_NE(run.output.find("given --cloud-server http://127.0.0.1:" + std::to_string(port)), std::string::npos) << run.output;
+    EXPECT_NO_THROW(CloudServer again(port)) << "the port is free once the program ended";
+}
+
+// Stopped by a signal, the server passes it on and ends once the player has; killed outright, the
+// system ends the player.
+TEST(CloudServerTest, AStoppedOrKilledServerLeavesNoPlayerBehind)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL})
+    {
+        testsupport::TempDirectory folder;
+        const std::string pidFile = folder.File("pid");
+        testsupport::StartedProgram server(
+            {CLOUD_SERVER_PROGRAM, "--", "/bin/sh", "-c", "echo $$ > " + pidFile + ".tmp && mv " + pidFile + ".tmp " + pidFile + " && exec sleep 60"},
+            folder.Path(), {});
+        ASSERT_TRUE(server.Started());
+        std::string pidText;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::ReadFileBytes(pidFile, pidText) && !pidText.empty(); })) << server.Output();
+        const pid_t player = std::stoi(pidText);
+        const ProgramRun stopped = server.Stop(signal);
+        if (signal != SIGKILL)
+        {
+            EXPECT_EQ(stopped.exitCode, 128 + signal) << "the player's end, by the signal passed on: " << stopped.output;
+        }
+        EXPECT_TRUE(testsupport::WaitFor([player] { return Gone(player); })) << "signal " << signal;
+    }
+}
+}  // namespace cloudservertests
