@@ -478,10 +478,7 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     const Pixel creditsGround{0, 51, 51};
     EXPECT_EQ(Corner(kCreditsFrame), creditsGround);
     EXPECT_EQ(Corner(kCreditsBackFrame), creditsGround) << "the credits stay until the back key";
-    EXPECT_EQ(WrongPixels(kCarouselAfterBackFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
-                          [](int x, int y) { return CarouselText(x, y, 0); }),
-              0)
-        << "the carousel at rest after the back key";
+    EXPECT_EQ(OffGolden(kCarouselAfterBackFrame, "carousel.png"), 0) << "the carousel at rest after the back key";
 
     // The quit question: a 14 x 6 panel over the middle of the main menu.
     constexpr int kAskFrame = 80, kNoFrame = 100, kAskAgainFrame = 120, kReturnFrame = 140, kFramesAsked = 200;
