@@ -11,8 +11,8 @@ class LabelText final : public managed::Object
 {
     MANAGED_CLASS(LabelText, managed::Object)
 public:
-    // False when the object is null or has neither. A sprite text whose font is not built yet (it
-    // has not started) keeps the text, which its start then draws.
+    // False when the object is null or has neither. On a sprite text that has not started (its font
+    // has no glyphs) the text is only stored: the sprite text's start draws it.
     static bool Show(const managed::Ref<ZelvoEngine::GameObject>& label, const managed::Ref<managed::String>& text);
 };
 }  // namespace Game
