@@ -4,9 +4,9 @@
 // fresh save, the story strip before it; then each of the episode's three levels built and driven
 // to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
 // on the results screen of the first two and, on the third (the episode's last regular level), the
-// button back to the grid. Each screen shows at its frame; the splashes, the carousel at rest and
-// the grid after the levels are the images worked out by hand (the splashes' words left out and
-// looked for), the drawn main menu its golden frame; the save file holds the
+// button back to the grid. Each screen shows at its frame; the splashes are the images worked out by
+// hand (their words left out and looked for), the drawn main menu, carousel, grid and story their
+// golden frames, with the drawn art's flat pixels checked at their places; the save file holds the
 // three completions, with one star each but two for the third, the timed level finished within its
 // limit, the two runs present the same frames, and a third start on the first run's save opens the
 // star-gated set with the stars, shows the same grid and skips the story. Beside it: the default run
@@ -425,10 +425,10 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
 }
-// The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
-// image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
+// The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is its
+// golden frame; the sound switch, pressed on its left half, turns the sound off (the setting is
 // written and the mix is silent from then on); the drawer's credits button opens the credits, their
-// first frame by hand.
+// first frame its golden frame with the words' ink in it.
 TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
 {
     constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 134;
@@ -499,8 +499,8 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     EXPECT_FALSE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 2))) << "the game quit";
 }
 
-// The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (the
-// image by hand), a tap on it opens the unlock offer and its confirm button spends the price (50
+// The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (its
+// golden frame), a tap on it opens the unlock offer and its confirm button spends the price (50
 // coins for the missing star) and reloads the scene, now with the set open and shown as new.
 TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpen)
 {
@@ -593,7 +593,7 @@ TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
 // The grid after level 2: on a save where level 1 earned its star, level 2 is chosen on the grid and
 // played as on the main path (its events shifted to its frames here), Next starts level 3, whose
 // pause overlay's back button (2.5, 0) returns to the grid: levels 1 and 2 with their star, level
-// 3 revealed once, the closing level locked (hand images).
+// 3 revealed once, the closing level locked (golden frames).
 TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
 {
     constexpr int kLevelTwoFrame = 136, kShift2 = kLevelTwoFrame - kLevelFrames[1];

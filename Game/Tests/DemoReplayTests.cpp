@@ -180,7 +180,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachTheGoalAndTheSameFrames)
+TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalAndTheSameFrames)
 {
     const std::string bundle = m_Folder.File("Demo");
     const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});

@@ -112,6 +112,33 @@ TEST_F(SpriteMeshPlayerTest, AnAtlasQuadIsSizedFromItsSpriteAndRebuiltOnlyWhenIt
     EXPECT_MANAGED_THROW(quad->SetSprite(nullptr, false), managed::NullReferenceException);
 }
 
+// A copy of a built quad (as the run's copy of a contraption is made) holds its original's mesh until
+// it builds its own; destroying the original then leaves the copy's mesh alone.
+TEST_F(SpriteMeshPlayerTest, ACopiedAtlasQuadBuildsItsOwnMeshAndOutlivesItsOriginal)
+{
+    Ref<Game::AtlasSprite> quad = Find<Game::AtlasSprite>("Quad");
+    ASSERT_TRUE(quad);
+    quad->SetSprite(Sprite(128, 64, Rect(0, 0, 0.5f, 0.25f)), false);
+    const Ref<ZelvoEngine::Mesh> original = MeshOf(quad);
+    Ref<ZelvoEngine::GameObject> copy =
+        managed::Cast<ZelvoEngine::GameObject>(ZelvoEngine::Object::Instantiate(quad->get_gameObject().Get()));
+    Ref<Game::AtlasSprite> copied = copy->GetComponent<Game::AtlasSprite>();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(MeshOf(copied) == original) << "the copy starts with its original's mesh";
+    copied->SetSprite(Sprite(128, 64, Rect(0, 0, 0.5f, 0.25f)), false);
+    const Ref<ZelvoEngine::Mesh> own = MeshOf(copied);
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own == original) << "the same sprite builds the copy a mesh of its own";
+    EXPECT_EQ(own->get_vertices()->GetLength(), 4);
+    ZelvoEngine::Object::Destroy(quad->get_gameObject().Get());
+    RunFrames(1);
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(original.Get())) << "the original's mesh went with it";
+    EXPECT_TRUE(ZelvoEngine::Object::op_Implicit(own.Get())) << "the copy's stays";
+    ZelvoEngine::Object::Destroy(copy.Get());
+    RunFrames(1);
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(own.Get()));
+}
+
 TEST_F(SpriteMeshPlayerTest, ASlicedSpriteRepeatsTheCentreThird)
 {
     Ref<Game::SlicedAtlasSprite> sliced = Find<Game::SlicedAtlasSprite>("Sliced");
