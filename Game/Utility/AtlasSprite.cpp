@@ -31,6 +31,7 @@ MANAGED_REGISTER(Game::AtlasSprite, Game::kGameImage, "", "AtlasSprite")
     MANAGED_METHOD(WorldSize);
     MANAGED_METHOD(GetMesh);
     MANAGED_METHOD(CanBuildMesh);
+    MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(RefreshInEditor);
@@ -138,6 +139,18 @@ void AtlasSprite::GetAspectAndUv(float& aspect, Rect& uv)
     }
     aspect = sprite->height > 0 ? static_cast<float>(sprite->width) / static_cast<float>(sprite->height) : 1.0f;
     uv = sprite->uvRect;
+}
+
+void AtlasSprite::Awake()
+{
+    // A copy of a built sprite builds its own mesh at once: its original may be destroyed, and its
+    // mesh with it, before this copy starts.
+    Ref<MeshFilter> filter = GetComponent<MeshFilter>();
+    if (!ZelvoEngine::Application::get_isPlaying() || builtMesh || !filter || !filter->get_sharedMesh() || !CanBuildMesh())
+        return;
+    Ref<SpriteAtlas> atlas = SpriteAtlas::get_Instance();
+    if (Ref<SpriteDef> sprite = atlas ? atlas->GetSprite(spriteId) : nullptr)
+        SetSprite(sprite, false);
 }
 
 void AtlasSprite::Start()

@@ -2,7 +2,7 @@
 // AtlasSprite: one quad showing one sprite of the sprite atlas, sized and placed from the sprite's
 // pixel fields. A sprite whose size and place do not change keeps its mesh; a changed UV rectangle
 // only rewrites the UVs. The sprite owns the mesh it built: a copy of a built sprite (an instantiated
-// clone) builds its own on its first sprite, and each destroys only its own.
+// clone) builds its own as it wakes, and each destroys only its own.
 #include "Game/Utility/SpriteAtlas.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -25,6 +25,7 @@ public:
     // A derived sprite that answers false never builds or re-UVs a mesh of its own.
     virtual bool CanBuildMesh() { return true; }
 
+    void Awake();
     void Start();
     void OnDestroy();
     void RefreshInEditor();
