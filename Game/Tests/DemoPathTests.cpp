@@ -324,9 +324,11 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     {
         EXPECT_EQ(Corner(kLevelFrames[level]), levelCornerFading) << "level " << level + 1 << " fades in from its frame";
         EXPECT_EQ(Corner(kLevelFrames[level] + 10), levelCorner) << "level " << level + 1 << " faded in";
-        // The results' right button's face, left of its word.
-        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), button) << "level " << level + 1;
-        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
+        // The results' right button's face, left of its word: Next (green), after the last regular
+        // level the way back to the grid (blue).
+        const Pixel rightButton = level < 2 ? button : Pixel{51, 102, 204};
+        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), rightButton) << "level " << level + 1;
+        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), rightButton) << "level " << level + 1 << "'s results";
     }
     // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
     // marker (a star over the middle; levels 2 and 3, completed, show none), which shrinks away in
@@ -391,7 +393,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_GT(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-open.png", 2), 1000) << "which shows";
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + kDelay, "carousel-set-glowing.png", 2), 0);
     EXPECT_EQ(OffGolden(kGridFrame + kDelay, "grid-after-levels.png", 2), 0) << "the grid on the second start";
-    EXPECT_EQ(Corner(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+    EXPECT_EQ(Corner(kStoryFrame + kDelay, 2), (Pixel{26, 37, 48})) << "level 1 fades in without the story";
     ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + 30, "carousel-open.png", 3), 0) << "the set open on the third start, without a highlight";
     EXPECT_GT(OffGolden(kCarouselAtRestFrame + 30, "carousel.png", 3), 1000) << "not the locked set";
@@ -622,9 +624,12 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
     // The story before the first level was told with level 1.
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
-    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
-    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
-    EXPECT_EQ(Corner(kGridBackFrame - 1), (Pixel{139, 193, 242})) << "until the pause overlay's back";
+    // The level's drawn sky under the fade at the corner; then, behind the pause overlay, the level
+    // with its drifting clouds (not the grid) until the overlay's back.
+    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{26, 37, 48})) << "level 2 fades in";
+    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{26, 37, 48})) << "then level 3";
+    EXPECT_NE(Corner(kGridBackFrame - 1), (Pixel{51, 51, 102})) << "until the pause overlay's back";
+    EXPECT_NE(Corner(kGridBackFrame - 1), (Pixel{0, 0, 0}));
     EXPECT_EQ(OffGolden(kGridBackFrame, "grid-after-two.png"), 0) << "the grid after level 2, level 3 under its reveal marker";
     EXPECT_EQ(At(Image(kGridBackFrame), GridCellPixel(2), 160), (Pixel{255, 204, 0})) << "level 3's reveal";
     EXPECT_EQ(OffGolden(kGridBackFrame + 25, "grid-after-two-revealed.png"), 0) << "level 3 revealed";
