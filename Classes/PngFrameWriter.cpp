@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "Platform/Files/AtomicFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -21,8 +23,15 @@ void OnPngError(png_structp png, png_const_charp message)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
 // Kept apart from locals with destructors: the error path returns by a long jump.
-bool WriteRows(FILE* file, png_bytep* rows, int width, int height, PngFailure& failure)
+bool WriteRows(std::string& bytes, png_bytep* rows, int width, int height, PngFailure& failure)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
     if (png == nullptr)
@@ -38,7 +47,7 @@ bool WriteRows(FILE* file, png_bytep* rows, int width, int height, PngFailure& f
             failure.message = "out of memory";
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, AppendToBytes, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Frames are written every frame of a run: the fastest deflate level and no row filter keep the
@@ -66,13 +75,6 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
         error = "no image to write to " + path;
         return false;
     }
-    const std::string temporary = path + ".part";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-    {
-        error = "cannot write " + path;
-        return false;
-    }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
     {
@@ -81,12 +83,20 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
             const_cast<png_bytep>(rgba + static_cast<size_t>(source) * static_cast<size_t>(width) * 4);
     }
     PngFailure failure;
-    const bool written = WriteRows(file, rows.data(), width, height, failure);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    std::string bytes;
+    if (!WriteRows(bytes, rows.data(), width, height, failure))
     {
-        error = "cannot write " + path + (failure.message.empty() ? "" : ": " + failure.message);
-        std::remove(temporary.c_str());
+        error = "cannot write " + path + ": " + failure.message;
+        return false;
+    }
+    // Frames come every frame of a run: a power cut may lose the last ones, but the rename keeps
+    // each whole, and no sync holds the run up.
+    files::AtomicFileOptions options;
+    options.sync = false;
+    files::FileError failed;
+    if (!files::ReplaceFile(path, bytes, failed, options))
+    {
+        error = "cannot write " + path;
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <memory>
+
 #include "TestSupport/TempDirectory.h"
 
 extern char** environ;
@@ -84,14 +86,31 @@ std::string StartedProgram::Output() const
 
 ProgramRun StartedProgram::Stop(int signal)
 {
+    if (m_Pid > 0)
+        kill(m_Pid, signal);
+    return Wait();
+}
+
+ProgramRun StartedProgram::Wait()
+{
     ProgramRun run;
     if (m_Pid <= 0)
         return run;
-    kill(m_Pid, signal);
     run.exitCode = WaitForExit(m_Pid);
     m_Pid = -1;
     run.output = Output();
     return run;
+}
+
+std::vector<ProgramRun> RunProgramsTogether(const std::vector<ProgramLaunch>& launches)
+{
+    std::vector<std::unique_ptr<StartedProgram>> started;
+    for (const ProgramLaunch& launch : launches)
+        started.push_back(std::make_unique<StartedProgram>(launch.arguments, launch.folder, launch.extraEnvironment));
+    std::vector<ProgramRun> runs;
+    for (const std::unique_ptr<StartedProgram>& program : started)
+        runs.push_back(program->Wait());
+    return runs;
 }
 
 }

@@ -20,6 +20,17 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::vector<std::string>& extraEnvironment);
 
+// One program of a RunProgramsTogether: its arguments, the folder for its output (one of its own)
+// and its extra environment, as for RunProgram.
+struct ProgramLaunch {
+    std::vector<std::string> arguments;
+    std::string folder;
+    std::vector<std::string> extraEnvironment;
+};
+
+// Runs the programs side by side and waits for them all: their runs, in the order given.
+std::vector<ProgramRun> RunProgramsTogether(const std::vector<ProgramLaunch>& launches);
+
 // A program left running. Destroying it while it runs kills it (SIGKILL) and waits for it, so a
 // failed test leaves nothing behind.
 class StartedProgram {
@@ -35,6 +46,8 @@ public:
     std::string Output() const;
     // Sends the signal (when it still runs) and waits for its end.
     ProgramRun Stop(int signal);
+    // Waits for its own end.
+    ProgramRun Wait();
 
 private:
     int m_Pid = -1;

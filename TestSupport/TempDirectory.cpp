@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace testsupport {
@@ -44,11 +42,17 @@ bool WriteFileText(const std::string& path, const std::string& text)
 
 bool ReadFileBytes(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // One read of the whole file: the tests read thousands of frames, and a character-wise copy
+    // through stream iterators took a tenth of a player test's time.
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    out.clear();
+    char buffer[1 << 16];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        out.append(buffer, got);
+    const bool ok = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && ok;
 }
 
 }

@@ -276,7 +276,7 @@ BENCHMARK(BM_BuildScreenIdleFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(112)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 // 112 frames: the finger crosses every cell of the grid once a repetition.
@@ -284,14 +284,14 @@ BENCHMARK(BM_BuildScreenDragFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(112)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PartTrayRebuild)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(3)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_PartTrayRebuild)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_Instantiate40TrayItems)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum);
 
 int main(int argc, char** argv)

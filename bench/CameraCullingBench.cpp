@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,10 +94,11 @@ void StartWorldEngine()
     CreateLODGroupManager();
 }
 
-// Renderers are added until the scene holds `count` of them (the sizes run smallest first).
-void GrowWorld(World& world, int count, uint32_t& random)
+// A world of `count` renderers of its own, the same whichever sizes ran before it.
+void BuildWorld(World& world, int count)
 {
-    for (int i = static_cast<int>(world.renderers.size()); i < count; ++i)
+    uint32_t random = 12345u;
+    for (int i = 0; i < count; ++i)
     {
         GameObject& gameObject = CreateGameObjectWithComponents("renderer", {"Transform"});
         gameObject.SetLayer(i % kLayerCount);
@@ -108,34 +111,66 @@ void GrowWorld(World& world, int count, uint32_t& random)
         world.renderers.push_back(
             static_cast<Renderer*>(AddComponent(gameObject, kBenchRendererClassID, nullptr, nullptr)));
     }
+}
+
+// Only the given world's renderers stay in the renderer scene; the bare loop copies its boxes.
+void ShowOnly(World& shown, std::map<int, World>& worlds)
+{
+    for (auto& [count, world] : worlds)
+        if (&world != &shown)
+            for (Renderer* renderer : world.renderers)
+                renderer->SetEnabled(false);
+    for (Renderer* renderer : shown.renderers)
+        renderer->SetEnabled(true);
     Renderer::ProcessPendingRegistrations();
     RendererScene& scene = *GetRendererScene();
     scene.UpdateDirtyBounds();
-    world.boxes.clear();
-    world.layers.clear();
+    shown.boxes.clear();
+    shown.layers.clear();
     for (int i = 0; i < scene.GetNodeCount(); ++i)
     {
-        world.boxes.push_back(scene.GetBounds(i));
-        world.layers.push_back(scene.GetNode(i).layer);
+        shown.boxes.push_back(scene.GetBounds(i));
+        shown.layers.push_back(scene.GetNode(i).layer);
     }
 }
 
+struct Eye
+{
+    Camera* camera = nullptr;
+    Plane planes[6];
+    uint32_t layerMask = 0;
+};
+
+// Each size has a world of its own: under random interleaving a small size runs after a large one
+// and must not cull the large one's renderers.
 World& GetWorld(int count)
 {
-    static World world;
-    static uint32_t random = 12345u;
-    if (world.camera == nullptr)
+    static Eye eye;
+    static std::map<int, World> worlds;
+    static World* shown = nullptr;
+    if (eye.camera == nullptr)
     {
         StartWorldEngine();
-        GameObject& eye = CreateGameObjectWithComponents("eye", {"Transform", "Camera"});
-        world.camera = static_cast<Camera*>(eye.QueryComponentExactClass(kCameraClassID));
-        world.layerMask = world.camera->GetCullingMask();
+        GameObject& eyeObject = CreateGameObjectWithComponents("eye", {"Transform", "Camera"});
+        eye.camera = static_cast<Camera*>(eyeObject.QueryComponentExactClass(kCameraClassID));
+        eye.layerMask = eye.camera->GetCullingMask();
         float farBase = 0.0f;
-        world.camera->CalculateFrustumPlanes(world.planes, world.camera->GetWorldToClipMatrix(), farBase, false,
-                                             world.camera->GetFar());
+        eye.camera->CalculateFrustumPlanes(eye.planes, eye.camera->GetWorldToClipMatrix(), farBase, false,
+                                           eye.camera->GetFar());
     }
-    if (static_cast<int>(world.renderers.size()) < count)
-        GrowWorld(world, count, random);
+    World& world = worlds[count];
+    if (world.renderers.empty())
+    {
+        world.camera = eye.camera;
+        std::copy(std::begin(eye.planes), std::end(eye.planes), std::begin(world.planes));
+        world.layerMask = eye.layerMask;
+        BuildWorld(world, count);
+    }
+    if (shown != &world)
+    {
+        ShowOnly(world, worlds);
+        shown = &world;
+    }
     return world;
 }
 
@@ -161,9 +196,24 @@ size_t CullFrame(World& world, CameraCullOutput& output)
     return visible;
 }
 
-void BM_CameraCull(benchmark::State& state)
+// The world of the run's size, or an error when the renderer scene holds another count.
+World* SizedWorld(benchmark::State& state)
 {
     World& world = GetWorld(static_cast<int>(state.range(0)));
+    if (GetRendererScene()->GetNodeCount() != state.range(0))
+    {
+        state.SkipWithError("the renderer scene holds another world's renderers");
+        return nullptr;
+    }
+    return &world;
+}
+
+void BM_CameraCull(benchmark::State& state)
+{
+    World* sized = SizedWorld(state);
+    if (sized == nullptr)
+        return;
+    World& world = *sized;
     static CameraCullOutput output;
     int dirtyCursor = 0;
     // A warm frame: the output's arrays grow to the frame's needs once.
@@ -190,7 +240,10 @@ void BM_CameraCull(benchmark::State& state)
 
 void BM_BarePlaneAndLayerLoop(benchmark::State& state)
 {
-    World& world = GetWorld(static_cast<int>(state.range(0)));
+    World* sized = SizedWorld(state);
+    if (sized == nullptr)
+        return;
+    World& world = *sized;
     size_t visible = 0;
     for (auto _ : state)
     {
@@ -206,7 +259,6 @@ void BM_BarePlaneAndLayerLoop(benchmark::State& state)
 }
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-// Size by size, smallest first: the world grows between the sizes.
 BENCHMARK(BM_CameraCull)->Arg(1000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CameraCull)->Arg(10000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);

@@ -5,10 +5,17 @@
 // textures and matrices (one begin and end per run of equal material and texture). Both are
 // checked once to give the same image. Frames where nothing changes, and frames where one
 // renderer's colour changes (the canvas copies that renderer and rebuilds its batched mesh).
+//
+// Every frame ends in glFinish, so the wall time of both sides includes the software rasteriser's
+// threads filling the same pixels. Counter "cpu_ms_per_frame" is the CPU time of the drawing
+// thread alone (the engine's work and the driver's on that thread, not the rasteriser's threads),
+// beside "wall_ms_per_frame": the comparison of the canvas with immediate mode holds on CPU time.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -61,6 +68,29 @@ const int kColumnsPerGroup = 14;
 double Minimum(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Runs the frame loop and reports both times per frame.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame&& frame)
+{
+    const double cpuStart = ThreadCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        frame();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    const double frames = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
+    state.counters["wall_ms_per_frame"] = wall * 1e3 / frames;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void TimedFrames(benchmark::internal::Benchmark* benchmark)
@@ -312,10 +342,8 @@ void BM_CanvasUnchangedFrames(benchmark::State& state)
     CanvasScene& scene = Scene(state, ok);
     if (!ok)
         return;
-    for (auto _ : state)
-        scene.DrawCanvasFrame();
+    TimeFrames(state, [&] { scene.DrawCanvasFrame(); });
     state.counters["draws/frame"] = scene.BatchCount();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CanvasUnchangedFrames)->Apply(TimedFrames);
 
@@ -325,13 +353,11 @@ void BM_CanvasOneColourChangedFrames(benchmark::State& state)
     CanvasScene& scene = Scene(state, ok);
     if (!ok)
         return;
-    for (auto _ : state)
-    {
+    TimeFrames(state, [&] {
         scene.ChangeOneColour();
         scene.DrawCanvasFrame();
-    }
+    });
     state.counters["draws/frame"] = scene.BatchCount();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CanvasOneColourChangedFrames)->Apply(TimedFrames);
 
@@ -341,10 +367,8 @@ void BM_ImmediateFrames(benchmark::State& state)
     CanvasScene& scene = Scene(state, ok);
     if (!ok)
         return;
-    for (auto _ : state)
-        scene.DrawImmediateFrame();
+    TimeFrames(state, [&] { scene.DrawImmediateFrame(); });
     state.counters["draws/frame"] = kGroups;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ImmediateFrames)->Apply(TimedFrames);
 }

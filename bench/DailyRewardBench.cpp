@@ -53,7 +53,7 @@ std::string Description()
 {
     std::string scripts, refs;
     for (const char* name : {"DailyRewardManager", "DailyRewardScreen", "DaySlot", "RewardIconView", "CalendarViewSize",
-                             "AtlasSpriteMesh", "OnlineServices"})
+                             "AtlasSprite", "OnlineServices"})
     {
         scripts += std::string(R"(, {"class": "MonoScript", "id": ")") + name + R"(.script", "fields": {"m_Name": ")" + name +
                    R"(", "m_ClassName": ")" + name + R"(", "m_AssemblyName": "GameScripts.dll", "m_ExecutionOrder": 0}})";

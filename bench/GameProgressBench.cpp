@@ -19,6 +19,7 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/MenusTwo/EpisodeSelection.h"
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/RuntimeType.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"

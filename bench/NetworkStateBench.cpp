@@ -2,19 +2,21 @@
 // 127.0.0.1 (value stream with references, delta compression, sends through our peer layer),
 // timed beside its peer: the same packets (as many, as large) sent as raw ENet packets.
 //
-// The raw side always sends the 200 states uncompressed to each of the 8 clients: 1,600 packets of
-// the uncompressed state message's size (64 bytes), with the reliability of the views' mode.
-// - StatePassUnreliableAgainstRawEnet: views in mode 2 (every value every pass, unreliable), so the
-//   manager sends the very same packets.
+// The raw side sends the packets the manager sent in a pass learnt before the timing (as many, as
+// large, to the same clients), with the reliability of the views' mode.
+// - StatePassUnreliableAgainstRawEnet: views in mode 2 (every value every pass, unreliable): the
+//   200 states uncompressed to each of the 8 clients.
 // - StatePassReliableAgainstRawEnet: views in mode 1 (delta compressed, reliable) with 10 % of the
-//   bodies moving each pass, so the manager sends only the states that changed.
+//   bodies moving each pass, so the manager sends only the states that changed, and so does the
+//   raw side.
 // Counters: the manager's and the raw side's time per pass, their ratio (aim: at most 2), and the
-// bytes per pass to all clients (manager_bytes_per_pass; raw_bytes_per_pass is the uncompressed).
+// packets and bytes per pass to all clients of each side.
 
 #include <benchmark/benchmark.h>
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -51,9 +53,6 @@ constexpr int kBodies = 200;
 constexpr int kClients = 8;
 constexpr int kMovingEvery = 10;  // one body in ten moves each pass
 constexpr uint64_t kPassMilliseconds = 70;
-// Timestamp byte, time, identifier, a short view identifier, then 13 floats (position, rotation,
-// velocity, angular velocity).
-constexpr uint32_t kUncompressedStateBytes = 1 + 8 + 1 + 2 + 13 * 4;
 
 void StartEngine()
 {
@@ -251,10 +250,10 @@ public:
 
     void Send(const std::vector<uint32_t>& sizes, bool reliable)
     {
-        const uint8_t payload[1500] = {};
+        const std::vector<uint8_t> payload(*std::max_element(sizes.begin(), sizes.end()));
         for (size_t i = 0; i < sizes.size(); ++i)
         {
-            ENetPacket* packet = enet_packet_create(payload, sizes[i], reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+            ENetPacket* packet = enet_packet_create(payload.data(), sizes[i], reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
             enet_peer_send(m_Peers[i % m_Peers.size()], 0, packet);
         }
         enet_host_flush(m_Server);
@@ -294,7 +293,13 @@ void RunAgainstRaw(benchmark::State& state, int mode)
     // One pass to learn what a pass of the manager sends.
     manager.Pass();
     const std::vector<uint32_t> managerSizes = manager.Drain();
-    const std::vector<uint32_t> sizes(size_t(kBodies) * kClients, kUncompressedStateBytes);
+    if (managerSizes.empty())
+    {
+        state.SkipWithError("the manager sent nothing");
+        return;
+    }
+    // The raw side sends the same payloads.
+    const std::vector<uint32_t>& sizes = managerSizes;
     const bool reliable = mode == NetworkView::kSyncReliableDeltaCompressed;
     // Each side is timed alone, the receivers drained after it untimed; the order alternates so
     // that a shared machine's load weighs on both alike.
@@ -332,6 +337,7 @@ void RunAgainstRaw(benchmark::State& state, int mode)
     state.counters["ratio"] = rawSeconds > 0 ? managerSeconds / rawSeconds : 0;
     state.counters["manager_packets_per_pass"] = double(managerSizes.size());
     state.counters["manager_bytes_per_pass"] = double(Total(managerSizes));
+    state.counters["raw_packets_per_pass"] = double(sizes.size());
     state.counters["raw_bytes_per_pass"] = double(Total(sizes));
 }
 
@@ -345,8 +351,21 @@ void StatePassReliableAgainstRawEnet(benchmark::State& state)
     RunAgainstRaw(state, NetworkView::kSyncReliableDeltaCompressed);
 }
 
-BENCHMARK(StatePassUnreliableAgainstRawEnet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(StatePassReliableAgainstRawEnet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(StatePassUnreliableAgainstRawEnet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(StatePassReliableAgainstRawEnet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->ComputeStatistics("min", Minimum);
 }  // namespace
 
 BENCHMARK_MAIN();

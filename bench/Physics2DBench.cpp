@@ -15,6 +15,15 @@
 // and filter attached, no write-back, no messages), which splits the overhead
 // into the world step and what the manager adds after it. Both also report
 // the engine's cost per body, which should not grow with the count.
+//
+// In the tall pile more bodies stack higher, so each body's contacts and the
+// solver's work per body grow with the count. The ...WidePile benchmarks keep
+// the pile 8 rows high and widen the pit with the count instead (1,000,
+// 10,000 and 100,000 bodies), so the contacts per body stay about the same
+// and the cost per body of either side should stay flat. Both of their worlds
+// step without continuous collision: Box2D's time-of-impact pass scans every
+// contact once per impact it resolves, so a pile of 100,000 bodies landing at
+// once spent minutes per step there, on both sides alike.
 
 #include <benchmark/benchmark.h>
 
@@ -46,28 +55,52 @@
 
 namespace
 {
-constexpr int kColumns = 25;
 constexpr int kDefaultBodies = 1000;
 constexpr float kSpacing = 1.1f;
 constexpr float kStep = 0.02f;
-constexpr int kWarmUpSteps = 150;
-constexpr float kPitHalfWidth = 15.0f;
 constexpr float kPitHeight = 60.0f;
 constexpr float kFriction = 0.4f;
 constexpr int kReceiverClassID = 10;
+constexpr int kWidePileRows = 8;
 
-// The pit: a floor and two walls.
-const b2Vec2 kPit[] = {{-kPitHalfWidth, kPitHeight}, {-kPitHalfWidth, 0}, {kPitHalfWidth, 0},
-                       {kPitHalfWidth, kPitHeight}};
-
-b2Vec2 BodyPosition(int i)
+// How the bodies are laid out: in rows of `columns` bodies, in a pit a little wider than a row.
+struct PileShape
 {
-    return b2Vec2((float(i % kColumns) - kColumns / 2) * kSpacing, 1.0f + float(i / kColumns) * kSpacing);
+    int columns = 25;
+    float pitHalfWidth = 15.0f;
+    int warmUpSteps = 150;
+    bool continuousCollision = true;
+};
+
+const PileShape kTallPile;
+
+// As many columns as 8 rows need; a low pile settles in fewer steps than a tall one.
+PileShape WidePile(int bodies)
+{
+    PileShape shape;
+    shape.columns = std::max(1, bodies / kWidePileRows);
+    shape.pitHalfWidth = 0.5f * float(shape.columns) * kSpacing + 1.25f;
+    shape.warmUpSteps = 60;
+    shape.continuousCollision = false;
+    return shape;
 }
 
-bool IsCircle(int i)
+// The pit: a floor and two walls.
+std::vector<b2Vec2> Pit(const PileShape& shape)
 {
-    return (i + i / kColumns) % 2 == 1;
+    return {{-shape.pitHalfWidth, kPitHeight}, {-shape.pitHalfWidth, 0}, {shape.pitHalfWidth, 0},
+            {shape.pitHalfWidth, kPitHeight}};
+}
+
+b2Vec2 BodyPosition(int i, const PileShape& shape)
+{
+    return b2Vec2((float(i % shape.columns) - float(shape.columns / 2)) * kSpacing,
+                  1.0f + float(i / shape.columns) * kSpacing);
+}
+
+bool IsCircle(int i, const PileShape& shape)
+{
+    return (i + i / shape.columns) % 2 == 1;
 }
 
 // ---- a bare Box2D world ----
@@ -75,14 +108,15 @@ bool IsCircle(int i)
 class RawPile
 {
 public:
-    explicit RawPile(int bodies) : m_World(b2Vec2(0.0f, -9.81f))
+    explicit RawPile(int bodies, const PileShape& shape = kTallPile) : m_World(b2Vec2(0.0f, -9.81f))
     {
         const b2BodyDef groundDefinition;
         b2Body* ground = m_World.CreateBody(&groundDefinition);
-        for (int i = 0; i + 1 < int(std::size(kPit)); ++i)
+        const std::vector<b2Vec2> pit = Pit(shape);
+        for (size_t i = 0; i + 1 < pit.size(); ++i)
         {
             b2EdgeShape edge;
-            edge.SetTwoSided(kPit[i], kPit[i + 1]);
+            edge.SetTwoSided(pit[i], pit[i + 1]);
             edge.m_radius = 0.01f;
             b2FixtureDef fixture;
             fixture.shape = &edge;
@@ -98,18 +132,19 @@ public:
         {
             b2BodyDef definition;
             definition.type = b2_dynamicBody;
-            definition.position = BodyPosition(i);
+            definition.position = BodyPosition(i, shape);
             definition.allowSleep = false;
             definition.angularDamping = 0.05f;
             b2Body* body = m_World.CreateBody(&definition);
             b2FixtureDef fixture;
-            fixture.shape = IsCircle(i) ? static_cast<b2Shape*>(&circle) : &box;
+            fixture.shape = IsCircle(i, shape) ? static_cast<b2Shape*>(&circle) : &box;
             // Unit mass, like the engine's bodies.
-            fixture.density = IsCircle(i) ? 1.0f / (b2_pi * 0.25f) : 1.0f;
+            fixture.density = IsCircle(i, shape) ? 1.0f / (b2_pi * 0.25f) : 1.0f;
             fixture.friction = kFriction;
             body->CreateFixture(&fixture);
         }
-        for (int i = 0; i < kWarmUpSteps; ++i)
+        m_World.SetContinuousPhysics(shape.continuousCollision);
+        for (int i = 0; i < shape.warmUpSteps; ++i)
             Step();
     }
     void Step() { m_World.Step(kStep, 8, 3); }
@@ -169,31 +204,36 @@ void StartEngine()
 class EnginePile
 {
 public:
-    explicit EnginePile(int bodies)
+    explicit EnginePile(int bodies, const PileShape& shape = kTallPile)
     {
         StartEngine();
         m_Pit = &CreateGameObjectWithComponents("pit", {"Transform", "EdgeCollider2D"});
         std::vector<Vector2f> pit;
-        for (const b2Vec2& point : kPit)
+        for (const b2Vec2& point : Pit(shape))
             pit.emplace_back(point.x, point.y);
         static_cast<EdgeCollider2D*>(m_Pit->QueryComponentExactClass(kEdgeCollider2DClassID))
             ->SetPoints(pit.data(), int(pit.size()));
         for (int i = 0; i < bodies; ++i)
         {
             GameObject& body = CreateGameObjectWithComponents("body", {"Transform"});
-            const b2Vec2 position = BodyPosition(i);
+            const b2Vec2 position = BodyPosition(i, shape);
             static_cast<Transform*>(body.QueryTransform())->SetPosition(Vector3f(position.x, position.y, 0.0f));
-            AddComponentsByNames(body, {"Rigidbody2D", IsCircle(i) ? "CircleCollider2D" : "BoxCollider2D",
+            AddComponentsByNames(body, {"Rigidbody2D", IsCircle(i, shape) ? "CircleCollider2D" : "BoxCollider2D",
                                         "EmptyReceiver"});
             static_cast<Rigidbody2D*>(body.QueryComponentExactClass(kRigidbody2DClassID))
                 ->SetSleepingMode(Rigidbody2D::kNeverSleep);
             m_Bodies.push_back(&body);
         }
-        for (int i = 0; i < kWarmUpSteps; ++i)
+        GetPhysics2DWorld()->SetContinuousPhysics(shape.continuousCollision);
+        for (int i = 0; i < shape.warmUpSteps; ++i)
             Step();
     }
     ~EnginePile()
     {
+        // The pile goes whole and no message follows: its contact records go first, at once.
+        // Destroyed one by one, each collider scans every record of the world for its own, so
+        // tearing down 100,000 bodies took many minutes.
+        GetPhysics2DState().listener.Clear();
         for (GameObject* body : m_Bodies)
             DestroyGameObjectHierarchy(*body);
         DestroyGameObjectHierarchy(*m_Pit);
@@ -240,6 +280,7 @@ void ReportOverhead(benchmark::State& state, const alternatingpair::SideTimes& t
     state.counters["raw_ns_per_body"] = rawMicroseconds * 1e3 / double(state.range(0));
     state.counters["contacts"] = engine.Contacts();
     state.counters["raw_contacts"] = raw.Contacts();
+    state.counters["contacts_per_body"] = double(raw.Contacts()) / double(state.range(0));
 }
 
 void EngineAgainstRawBox2D(benchmark::State& state)
@@ -256,6 +297,27 @@ void EngineWorldAgainstRawBox2D(benchmark::State& state)
     StartEngine();
     EnginePile engine(int(state.range(0)));
     RawPile raw(int(state.range(0)));
+    ReportOverhead(state,
+                   alternatingpair::TimeAlternating(state, [&] { engine.StepWorldOnly(); }, [&] { raw.Step(); }),
+                   engine, raw);
+}
+
+void EngineAgainstRawBox2DWidePile(benchmark::State& state)
+{
+    StartEngine();
+    const PileShape shape = WidePile(int(state.range(0)));
+    EnginePile engine(int(state.range(0)), shape);
+    RawPile raw(int(state.range(0)), shape);
+    ReportOverhead(state, alternatingpair::TimeAlternating(state, [&] { engine.Step(); }, [&] { raw.Step(); }), engine,
+                   raw);
+}
+
+void EngineWorldAgainstRawBox2DWidePile(benchmark::State& state)
+{
+    StartEngine();
+    const PileShape shape = WidePile(int(state.range(0)));
+    EnginePile engine(int(state.range(0)), shape);
+    RawPile raw(int(state.range(0)), shape);
     ReportOverhead(state,
                    alternatingpair::TimeAlternating(state, [&] { engine.StepWorldOnly(); }, [&] { raw.Step(); }),
                    engine, raw);
@@ -282,6 +344,22 @@ BENCHMARK(EngineWorldAgainstRawBox2D)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(EngineAgainstRawBox2DWidePile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(EngineWorldAgainstRawBox2DWidePile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK_TEMPLATE(SteppedAlone, EnginePile)
     ->Name("ThroughEngine")

@@ -1,10 +1,16 @@
 // The pace at which the player presents the demo's contraption level headless at 960 x 640, built
-// and driven into its goal by the level's scripted replay in fixed-delta mode, against a bare EGL
-// loop that clears, reads back and swaps a frame of the same size (bare-egl-loop, a program of its
-// own). Each side runs once for a short and once for a long count of frames, each in a process of
-// its own; the difference of the two wall-clock times over the frames between is the frame time
-// without the start-up. Aim: the player at least 0.9 times the bare loop's frames per second, both
-// pinned to the same two cores (taskset -c).
+// and driven into its goal by the level's scripted replay in fixed-delta mode, against two peers,
+// each a program of its own:
+// - the same work: one frame of the drive (frame 600) recorded from the player's OpenGL ES calls
+//   (gles-frame-recorder, preloaded) and replayed over and over by a bare GLES program
+//   (gles-frame-replay): the same clears, draws, meshes, states, textures and read-back;
+//   the replay checks that its image is the player's. Aim: the player at least 0.9 times its
+//   frames per second.
+// - the floor: a bare EGL loop that clears, reads back and swaps a frame of the same size
+//   (bare-egl-loop). Aim: the player at least 0.5 times its frames per second.
+// Each side runs once for a short and once for a long count of frames, each in a process of its
+// own; the difference of the two wall-clock times over the frames between is the frame time without
+// the start-up. All pinned to the same two cores (taskset -c).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +28,8 @@ namespace
 constexpr int kShortRun = 120;
 constexpr int kLongRun = 1010;
 constexpr const char* kSize = "960 640";
+// The frame the same-work peer replays: the contraption on its way to the goal.
+constexpr int kRecordedFrame = 600;
 
 // The contraption level's replay: past the intro, a frame, the engine and two wheels into their
 // cells, Play, the wheels and the engine on.
@@ -59,20 +67,23 @@ double TimeCommand(const std::string& command)
     return status == 0 ? elapsed.count() : -1.0;
 }
 
-double RunPlayer(const std::string& folder, int frames)
+// `environment` goes before the player's command.
+double RunPlayerWith(const std::string& folder, int frames, const std::string& environment)
 {
     // A fresh home each run: the level's save would otherwise change the second run's frames.
     return TimeCommand("cd " + folder + " && rm -rf home && XDG_DATA_HOME=" + folder + "/home HOME=" + folder +
-                       "/home " + PLAYER_PROGRAM + " --headless --frames " + std::to_string(frames) + kInput +
-                       " --bundle Level -fixedDeltaTime 0.02 > " + folder + "/player.log 2>&1");
+                       "/home " + environment + PLAYER_PROGRAM + " --headless --frames " + std::to_string(frames) +
+                       kInput + " --bundle Level -fixedDeltaTime 0.02 > " + folder + "/player.log 2>&1");
 }
 
-// The bare loop times its own frames, without its process's start-up.
-double RunBareLoop(const std::string& folder, int frames)
+double RunPlayer(const std::string& folder, int frames) { return RunPlayerWith(folder, frames, ""); }
+
+// A program that times its own frames and prints the seconds: those seconds, without its process's
+// start-up, or a negative value when it failed. `name` names its output files in the folder.
+double RunSelfTimed(const std::string& folder, const std::string& command, const std::string& name)
 {
-    const std::string output = folder + "/bare.out";
-    if (TimeCommand(std::string(BARE_EGL_LOOP_PROGRAM) + " " + std::to_string(frames) + " " + kSize + " > " + output +
-                    " 2> " + folder + "/bare.log") < 0.0)
+    const std::string output = folder + "/" + name + ".out";
+    if (TimeCommand(command + " > " + output + " 2> " + folder + "/" + name + ".log") < 0.0)
         return -1.0;
     double seconds = -1.0;
     if (FILE* file = std::fopen(output.c_str(), "r"))
@@ -82,6 +93,35 @@ double RunBareLoop(const std::string& folder, int frames)
         std::fclose(file);
     }
     return seconds;
+}
+
+double RunBareLoop(const std::string& folder, int frames)
+{
+    return RunSelfTimed(folder, std::string(BARE_EGL_LOOP_PROGRAM) + " " + std::to_string(frames) + " " + kSize,
+                        "bare");
+}
+
+// The recorded frame's trace, recorded once; empty when the recording failed.
+const std::string& Trace(const std::string& folder)
+{
+    static std::string trace;
+    if (!trace.empty())
+        return trace;
+    const std::string made = folder + "/frame.trace";
+    const std::string environment = std::string("LD_PRELOAD=") + GLES_FRAME_RECORDER + " GLES_RECORD_FILE=" + made +
+                                    " GLES_RECORD_FRAME=" + std::to_string(kRecordedFrame) +
+                                    " GLES_RECORD_FRAME_END=read-back ";
+    if (RunPlayerWith(folder, kRecordedFrame + 1, environment) >= 0.0)
+        trace = made;
+    return trace;
+}
+
+double RunReplay(const std::string& folder, int frames)
+{
+    const std::string& trace = Trace(folder);
+    if (trace.empty())
+        return -1.0;
+    return RunSelfTimed(folder, std::string(GLES_FRAME_REPLAY) + " " + trace + " " + std::to_string(frames), "replay");
 }
 
 void TimeFrames(benchmark::State& state, double (*run)(const std::string&, int))
@@ -108,9 +148,16 @@ void TimeFrames(benchmark::State& state, double (*run)(const std::string&, int))
 
 void BM_PlayerHeadlessFrame(benchmark::State& state) { TimeFrames(state, RunPlayer); }
 void BM_BareEglFrame(benchmark::State& state) { TimeFrames(state, RunBareLoop); }
+void BM_SameWorkReplayFrame(benchmark::State& state) { TimeFrames(state, RunReplay); }
 }  // namespace
 
 BENCHMARK(BM_PlayerHeadlessFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_SameWorkReplayFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)

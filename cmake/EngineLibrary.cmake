@@ -6,10 +6,13 @@
 #     SOURCES <files>...       # optional: defaults to every .cpp/.c in the directory
 #     EXCLUDE <files>...       # optional: sources to leave out of the glob
 #     NO_BATCHING              # optional: compile each source alone
+#     TEST_ENTRIES <filter>    # optional: tests of their own CTest entry (engine_test_entries)
+#     TEST_SHARDS <n>          # optional: the other tests in n entries
 #   )
 #
 # The target is named after the path: Runtime/Core -> runtime_core.
-# Tests in ./Tests/*.cpp become one GoogleTest executable <target>_tests, registered with CTest.
+# Tests in ./Tests/*.cpp become one GoogleTest executable <target>_tests, registered with CTest
+# (cmake/TestEntries.cmake).
 
 function(engine_target_name out dir)
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
@@ -53,7 +56,7 @@ function(engine_test_registration)
 endfunction()
 
 function(engine_library)
-  cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCHING" "TEST_ENTRIES;TEST_SHARDS" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
 
   if(ARG_SOURCES)
@@ -97,9 +100,7 @@ function(engine_library)
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
-      add_test(NAME ${test_target} COMMAND ${test_target} --gtest_brief=1
-               WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-      set_tests_properties(${test_target} PROPERTIES TIMEOUT 600)
+      engine_test_entries(${test_target} ENTRY_PER_TEST "${ARG_TEST_ENTRIES}" SHARDS "${ARG_TEST_SHARDS}")
     endif()
   endif()
 
@@ -107,8 +108,16 @@ function(engine_library)
 endfunction()
 
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
+# The test build compiles each benchmark without linking or running it, so that none stops
+# compiling unseen; unoptimised, without sanitizers or debug information, its objects are only
+# checked, never run.
 function(engine_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  if(ENGINE_BENCHMARKS)
+    add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  else()
+    add_library(bench_${name} OBJECT "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+    target_compile_options(bench_${name} PRIVATE -O0 -g0 -fno-sanitize=all)
+  endif()
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

@@ -6,11 +6,10 @@ if(CCACHE_PROGRAM)
   # source root, and the prefix map below keeps the folder out of what the compiler writes.
   # Each build folder keeps a log of its own hits and misses (scripts/test.sh prints them).
   set(ENGINE_CCACHE_SETTINGS CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1)
-  if(ENGINE_TESTS)
-    # The test executables' precompiled header is cached too, once ccache is told that no source
-    # depends on the time of day or defines a macro the header reads.
-    list(APPEND ENGINE_CCACHE_SETTINGS CCACHE_SLOPPINESS=pch_defines,time_macros)
-  endif()
+  # Units built on a precompiled header (the test executables', the game library's) are cached
+  # too, once ccache is told that no source depends on the time of day or defines a macro the
+  # header reads.
+  list(APPEND ENGINE_CCACHE_SETTINGS CCACHE_SLOPPINESS=pch_defines,time_macros)
   set(ENGINE_CCACHE ${CMAKE_COMMAND} -E env ${ENGINE_CCACHE_SETTINGS}
                     CCACHE_STATSLOG=${CMAKE_BINARY_DIR}/ccache-stats.log ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${ENGINE_CCACHE})
@@ -44,7 +43,7 @@ endforeach()
 add_compile_options(-ffp-contract=off -fno-strict-aliasing)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-class-memaccess -Wno-invalid-offsetof)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-class-memaccess> $<$<COMPILE_LANGUAGE:CXX>:-Wno-invalid-offsetof>)
 else()
   add_compile_options(-Wno-invalid-offsetof)
 endif()

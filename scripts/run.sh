@@ -1,20 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the release player, compiles the demo data
-# folder (the game through its menus: splash screens, main menu, episode carousel, level grid and
-# the episode's three levels; DEMO_DESCRIPTION=Data/Demo/start-screen.json picks the start screen
-# before the contraption level, Data/Demo/contraption-level.json the level alone,
-# Data/Demo/demo.json the earlier mesh scene, Data/Demo/terrain.json the terrain scene and
-# Data/Demo/network.json the networked game, one player with --net-server <port>, another with
-# --net-connect 127.0.0.1:<port>) and starts the player on it. Switches are passed to the player
-# (scripts/run.sh --help lists them), except --cloud: the game then runs with its cloud services
-# against the project's cloud fake (tools/CloudServer, seeded with Data/Demo/cloud-seed.json) on a
-# loopback port (CLOUD_PORT picks it), which stops with the player. Without a display the player
-# runs headless and stops after 300 frames.
+# Installs what is needed, builds the release player, compiles the demo data folder
+# (DEMO_DESCRIPTION, default Data/Demo/game.json) and starts the player on it. Without a display and
+# without switches it plays the demo's scripted path headless and writes its frames as PNGs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
 BUILD_DIR="${BUILD_DIR:-build/release}"
+
+# Printed before anything is installed or built; the player's own list comes from its source.
+usage() {
+  cat <<EOF
+Usage: scripts/run.sh [switches] [engine options]
+
+Installs what is needed (with apt, as root), builds the release player into \$BUILD_DIR,
+compiles the demo \$DEMO_DESCRIPTION and starts the player on it with --bundle
+\$BUILD_DIR/Demo, in a window when a display is there. Without a display and without
+switches it plays the demo's scripted path (Data/Demo/scripted-path.args) headless in
+fixed steps on a fresh save and writes its frames as PNGs into \$BUILD_DIR/frames.
+
+  --cloud             run against the project's cloud fake (tools/CloudServer, seeded
+                      from Data/Demo/cloud-seed.json) on a loopback port; it stops
+                      with the player
+EOF
+  sed -e '1s/^R"switches(//' -e '$d' Classes/PlayerSwitches.inc
+  cat <<EOF
+
+Environment:
+  DEMO_DESCRIPTION    the demo description to compile (default Data/Demo/game.json)
+  BUILD_DIR           the release build folder (default build/release)
+  JOBS                parallel build jobs (default: all cores)
+  CLOUD_PORT          --cloud's loopback port (default: a free one)
+  PROMO_PORT          cross-promo.json's content port (default 47391)
+EOF
+}
+for a in "$@"; do
+  if [ "$a" = --help ] || [ "$a" = -h ]; then
+    usage
+    exit 0
+  fi
+done
+
+bash scripts/install-deps.sh
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
@@ -48,5 +74,22 @@ if [ "$cloud" = yes ]; then
   cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target cloudserver
   exec "$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json \
     -- "$BUILD_DIR/Classes/player" "${args[@]}"
+fi
+# No display and nothing asked: the demo's scripted path, on a save of its own so that it starts
+# fresh and leaves the player's save alone.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ] &&
+   [ "${DEMO_DESCRIPTION:-Data/Demo/game.json}" = Data/Demo/game.json ]; then
+  scripted=()
+  while read -r -a words; do
+    [ ${#words[@]} -eq 0 ] || [[ "${words[0]}" == \#* ]] || scripted+=("${words[@]}")
+  done < Data/Demo/scripted-path.args
+  frames="$BUILD_DIR/frames"
+  rm -rf "$frames"
+  home="$(mktemp -d)"
+  trap 'rm -rf "$home"' EXIT
+  echo "No display: playing the demo's scripted path headless (about 20 seconds)."
+  XDG_DATA_HOME="$home" "$BUILD_DIR/Classes/player" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
+  echo "The scripted path's $(find "$frames" -name 'frame-*.png' | wc -l) frames are in $(realpath "$frames") (frame-000001.png, ...)."
+  exit 0
 fi
 exec "$BUILD_DIR/Classes/player" "${args[@]}"

@@ -117,6 +117,7 @@ public:
     void Dispose() override;
 
 protected:
+    friend struct ProxyEnumeratorWalk;
     static void RegisterEnumeratorMembers(managed::ClassBuilder<Derived>& builder);
 
     managed::Ref<Dict> m_Collection;

@@ -4,6 +4,7 @@
 #include "Bindings/script/ContainerErrors.h"
 #include "Bindings/script/DictProxy.h"
 #include "Bindings/script/PendingExceptionStore.h"
+#include "Bindings/script/ProxyEnumeratorWalk.h"
 
 namespace Svc {
 
@@ -200,13 +201,8 @@ DictEnumerator<Derived, Dict>::DictEnumerator(const managed::Ref<Dict>& dict) : 
 
 template <class Derived, class Dict>
 bool DictEnumerator<Derived, Dict>::MoveNext() {
-    const int32_t count = m_Collection->get_Count();
-    const int32_t next = m_CurrentIndex + 1;
-    if (next >= count || count != m_SizeAtStart) {
-        m_CurrentObject = {};
-        return false;
-    }
-    m_CurrentIndex = next;
+    const int32_t next = ProxyEnumeratorWalk::Step(*this);
+    if (next < 0) return false;
     Key key = m_Keys->get_Item(next);
     m_CurrentObject = managed::Box(Pair{key, m_Collection->get_Item(key)});
     return true;
@@ -214,9 +210,7 @@ bool DictEnumerator<Derived, Dict>::MoveNext() {
 
 template <class Derived, class Dict>
 managed::Ref<managed::Object> DictEnumerator<Derived, Dict>::get_Current() {
-    if (m_CurrentIndex == -1) ContainerErrors::ThrowNotStarted();
-    if (m_CurrentObject.IsNull()) ContainerErrors::ThrowCollectionChanged();
-    return m_CurrentObject;
+    return ProxyEnumeratorWalk::Current(*this);
 }
 
 template <class Derived, class Dict>
@@ -226,15 +220,12 @@ auto DictEnumerator<Derived, Dict>::Current() -> Pair {
 
 template <class Derived, class Dict>
 void DictEnumerator<Derived, Dict>::Reset() {
-    m_CurrentIndex = -1;
-    m_CurrentObject = {};
-    if (m_Collection->get_Count() != m_SizeAtStart) ContainerErrors::ThrowCollectionChanged();
+    ProxyEnumeratorWalk::Reset(*this);
 }
 
 template <class Derived, class Dict>
 void DictEnumerator<Derived, Dict>::Dispose() {
-    m_CurrentIndex = -1;
-    m_CurrentObject = {};
+    ProxyEnumeratorWalk::Dispose(*this);
 }
 
 template <class Derived, class Dict>
@@ -244,14 +235,7 @@ void DictEnumerator<Derived, Dict>::RegisterEnumeratorMembers(managed::ClassBuil
     builder.template Implements<managed::IDisposable>();
     MANAGED_FIELD(m_Collection).Private();
     MANAGED_FIELD(m_Keys).Private();
-    MANAGED_FIELD(m_CurrentIndex).Private();
-    MANAGED_FIELD(m_CurrentObject).Private();
-    MANAGED_FIELD(m_SizeAtStart).Private();
-    MANAGED_METHOD(MoveNext).Virtual();
-    MANAGED_METHOD(get_Current).Virtual();
-    MANAGED_METHOD(Current);
-    MANAGED_METHOD(Reset).Virtual();
-    MANAGED_METHOD(Dispose).Virtual();
+    ProxyEnumeratorWalk::RegisterMembers(builder);
 }
 
 }  // namespace Svc

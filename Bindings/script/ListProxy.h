@@ -163,6 +163,7 @@ public:
     void Dispose() override;
 
 protected:
+    friend struct ProxyEnumeratorWalk;
     static void RegisterEnumeratorMembers(managed::ClassBuilder<Derived>& builder);
 
     managed::Ref<List> m_Collection;

@@ -4,6 +4,7 @@
 #include "Bindings/script/ContainerErrors.h"
 #include "Bindings/script/ListProxy.h"
 #include "Bindings/script/PendingExceptionStore.h"
+#include "Bindings/script/ProxyEnumeratorWalk.h"
 #include "Platform/Managed/DynamicCast.h"
 
 namespace Svc {
@@ -295,22 +296,15 @@ ListEnumerator<Derived, List>::ListEnumerator(const managed::Ref<List>& list) : 
 
 template <class Derived, class List>
 bool ListEnumerator<Derived, List>::MoveNext() {
-    const int32_t count = m_Collection->get_Count();
-    const int32_t next = m_CurrentIndex + 1;
-    if (next >= count || count != m_SizeAtStart) {
-        m_CurrentObject = {};
-        return false;
-    }
-    m_CurrentIndex = next;
+    const int32_t next = ProxyEnumeratorWalk::Step(*this);
+    if (next < 0) return false;
     m_CurrentObject = List::ItemKind::ToObject(m_Collection->get_Item(next));
     return true;
 }
 
 template <class Derived, class List>
 managed::Ref<managed::Object> ListEnumerator<Derived, List>::get_Current() {
-    if (m_CurrentIndex == -1) ContainerErrors::ThrowNotStarted();
-    if (m_CurrentObject.IsNull()) ContainerErrors::ThrowCollectionChanged();
-    return m_CurrentObject;
+    return ProxyEnumeratorWalk::Current(*this);
 }
 
 template <class Derived, class List>
@@ -320,15 +314,12 @@ auto ListEnumerator<Derived, List>::Current() -> Value {
 
 template <class Derived, class List>
 void ListEnumerator<Derived, List>::Reset() {
-    m_CurrentIndex = -1;
-    m_CurrentObject = {};
-    if (m_Collection->get_Count() != m_SizeAtStart) ContainerErrors::ThrowCollectionChanged();
+    ProxyEnumeratorWalk::Reset(*this);
 }
 
 template <class Derived, class List>
 void ListEnumerator<Derived, List>::Dispose() {
-    m_CurrentIndex = -1;
-    m_CurrentObject = {};
+    ProxyEnumeratorWalk::Dispose(*this);
 }
 
 template <class Derived, class List>
@@ -337,14 +328,7 @@ void ListEnumerator<Derived, List>::RegisterEnumeratorMembers(managed::ClassBuil
     builder.template Implements<managed::Enumerator>();
     builder.template Implements<managed::IDisposable>();
     MANAGED_FIELD(m_Collection).Private();
-    MANAGED_FIELD(m_CurrentIndex).Private();
-    MANAGED_FIELD(m_CurrentObject).Private();
-    MANAGED_FIELD(m_SizeAtStart).Private();
-    MANAGED_METHOD(MoveNext).Virtual();
-    MANAGED_METHOD(get_Current).Virtual();
-    MANAGED_METHOD(Current);
-    MANAGED_METHOD(Reset).Virtual();
-    MANAGED_METHOD(Dispose).Virtual();
+    ProxyEnumeratorWalk::RegisterMembers(builder);
 }
 
 }  // namespace Svc

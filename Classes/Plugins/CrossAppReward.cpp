@@ -1,9 +1,5 @@
 #include "Classes/Plugins/CrossAppReward.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -17,6 +13,8 @@
 #include "Classes/NativeMessageQueue.h"
 #include "Classes/Plugins/PluginSupport.h"
 #include "Classes/VersionCompare.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileLock.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Core/Log.h"
 
@@ -24,27 +22,6 @@ namespace
 {
 using nlohmann::json;
 constexpr char kDefaultGroup[] = "group.com.tamber.crankle";
-
-// Holds the group file's lock (a file beside it) for its lifetime.
-class FileLock
-{
-public:
-    explicit FileLock(const std::string& path) : m_Fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_Fd >= 0)
-            flock(m_Fd, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_Fd;
-};
 
 // The stored object; an empty one for a missing file, and for a damaged one after reporting it.
 json ReadGroupDefaults(const std::string& path)
@@ -65,18 +42,11 @@ json ReadGroupDefaults(const std::string& path)
 
 bool WriteGroupDefaults(const std::string& path, const json& document)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace);
-    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    written = fsync(fd) == 0 && written;
-    written = close(fd) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
+    // Readable by the user alone, as the file has always been written.
+    files::AtomicFileOptions options;
+    options.mode = 0600;
+    files::FileError error;
+    return files::ReplaceFile(path, document.dump(2, ' ', false, json::error_handler_t::replace), error, options);
 }
 
 // What the value says as text: whole numbers without a fraction, texts as they are.
@@ -96,7 +66,8 @@ std::string Description(const json& value)
 // The reward index, taken out of the file; none when there is no entry.
 std::optional<std::string> TakeRewardIndex(const std::string& path)
 {
-    FileLock lock(path + ".lock");
+    files::FileLock lock;
+    lock.Acquire(path + ".lock");
     json document = ReadGroupDefaults(path);
     const auto entry = document.find("rewardDict");
     if (entry == document.end() || !entry->is_object())

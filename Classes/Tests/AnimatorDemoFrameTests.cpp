@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,10 +104,12 @@ float LeftArmHeight(float waveTime)
     return played <= 0.5f ? 0.5f + 4.0f * played : 2.5f - 4.0f * (played - 0.5f);
 }
 
+// Empty for a file that cannot be read.
 std::vector<char> FileBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    testsupport::ReadFileBytes(path, bytes);
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 std::string FrameFile(const std::string& folder, int frameNumber)

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,10 +99,12 @@ float Walked(int frameNumber)
     return static_cast<float>(frameNumber + 1) * kStep;
 }
 
+// Empty for a file that cannot be read.
 std::vector<char> FileBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    testsupport::ReadFileBytes(path, bytes);
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 std::string FrameFile(const std::string& folder, int frameNumber)

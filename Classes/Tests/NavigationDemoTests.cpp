@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,10 +75,12 @@ bool Matches(const std::vector<uint8_t>& pixel, int px, int row)
     return false;
 }
 
+// Empty for a file that cannot be read.
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    testsupport::ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 std::string FrameName(const std::string& folder, int frame)

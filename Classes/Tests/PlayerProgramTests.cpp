@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -418,10 +419,12 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
     }
 }
 
+// Empty for a file that cannot be read.
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    testsupport::ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 TEST_F(PlayerProgramTest, TheDemosSparksRepeatByteForByteAndStayInsideTheirBounds)
@@ -479,6 +482,52 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--frames needs a whole number"), std::string::npos) << bad.output;
+}
+
+// The switch names of a help text: the first word of each line indented by two spaces and a dash.
+std::set<std::string> HelpSwitches(const std::string& help)
+{
+    std::set<std::string> switches;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  -", 0) == 0)
+            switches.insert(line.substr(2, line.find(' ', 2) - 2));
+    return switches;
+}
+
+// The switch names of the README's switch table: the first word of each row's first cell.
+std::set<std::string> ReadmeSwitches(const std::string& readme)
+{
+    std::set<std::string> switches;
+    const size_t section = readme.find("\n## Switches\n");
+    if (section == std::string::npos)
+        return switches;
+    std::istringstream lines(readme.substr(section + 1, readme.find("\n## ", section + 1) - section));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("| `-", 0) == 0)
+            switches.insert(line.substr(3, line.find_first_of(" `", 3) - 3));
+    return switches;
+}
+
+TEST_F(PlayerProgramTest, RunShAndThePlayerPrintTheSwitchesOfTheReadmesTable)
+{
+    const std::filesystem::path repository = std::filesystem::path(DEMO_DESCRIPTION).parent_path().parent_path().parent_path();
+    const ProgramRun player = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(player.exitCode, 0) << player.output;
+    // The script answers at once: it neither installs nor configures a build first.
+    const ProgramRun script = RunProgram({"/bin/bash", (repository / "scripts/run.sh").string(), "--help"}, m_Folder.Path(),
+                                         {"BUILD_DIR=" + m_Folder.File("build")});
+    ASSERT_EQ(script.exitCode, 0) << script.output;
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.File("build")));
+    std::ifstream readmeFile(repository / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
+
+    std::set<std::string> scriptSwitches = HelpSwitches(script.output);
+    EXPECT_EQ(ReadmeSwitches(readme), scriptSwitches);
+    EXPECT_TRUE(scriptSwitches.count("--tap") && scriptSwitches.count("-fixedDeltaTime")) << script.output;
+    // The script's own switch beside the player's, which the script prints as the player does.
+    EXPECT_EQ(scriptSwitches.erase("--cloud"), 1u);
+    EXPECT_EQ(HelpSwitches(player.output), scriptSwitches);
 }
 
 TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)

@@ -9,8 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,10 +105,12 @@ void BallRows(const testsupport::DecodedPNG& image, int& first, int& last)
         }
 }
 
+// Empty for a file that cannot be read.
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    testsupport::ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 std::string FrameName(const std::string& folder, int frame)

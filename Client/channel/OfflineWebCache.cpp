@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "Client/channel/ChannelConstants.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Quillon/source/lang/Log.h"
 
 namespace channel {
@@ -138,30 +138,15 @@ bool OfflineWebCache::store(const std::string& url, const std::string& account, 
 {
     if (carriesToken(url))
         return false;
-    static std::atomic<uint64_t> serial{0};
     const std::string path = pathFor(url, account);
-    const std::string temporary = path + ".tmp" + std::to_string(++serial);
-    std::error_code error;
-    std::filesystem::create_directories(m_directory, error);
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = encodeWebCacheRecord(record);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.flush();
-        if (!file)
-        {
-            logLine("store", __LINE__, "OfflineWebCache: the record could not be written: " + path);
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::error_code ignored;
+    std::filesystem::create_directories(m_directory, ignored);
+    files::FileError error;
+    if (files::ReplaceFile(path, encodeWebCacheRecord(record), error))
+        return true;
+    if (error.step != files::FileStep::Publish)
+        logLine("store", __LINE__, "OfflineWebCache: the record could not be written: " + path);
+    return false;
 }
 
 bool isSystemVersionBelow6(const std::string& systemVersion)

@@ -84,13 +84,12 @@ void ContentCache::requestItem(const std::string& url, const std::string& extens
 void ContentCache::download(const std::string& url, const std::string& extension, bool loadData)
 {
     const std::string path = cachePath(url, extension);
-    const std::string tmp = path + ".tmp";
     try
     {
         if (!io::cache::isDirectory(m_directory))
             io::cache::createDirectory(m_directory, true);
         if (!io::cache::isFile(path))
-            fetchToFile(url, path, tmp);
+            fetchToFile(url, path);
         lang::Ptr<io::FileInputStream> input = io::cache::openInputStream(path);
         const std::string fullPath = input->getName();
         std::vector<char> data;
@@ -115,18 +114,18 @@ void ContentCache::download(const std::string& url, const std::string& extension
         lang::log::print("Ads/ContentCache", __FILE__, "download", __LINE__, lang::log::Error, "Download failed: %s",
                          e.what());
         removeQuietly(path);
-        removeQuietly(tmp);
         lang::event::post(m_fetchCompleted, url, false);
     }
 }
 
-void ContentCache::fetchToFile(const std::string& url, const std::string& path, const std::string& tmp)
+void ContentCache::fetchToFile(const std::string& url, const std::string& path)
 {
     trim();
     uint64_t written = 0;
     int status = 0;
+    // The file appears whole on the stream's close, or not at all.
+    lang::Ptr<io::AtomicFileOutputStream> stream = io::cache::openReplacingOutputStream(path, true);
     {
-        lang::Ptr<io::FileOutputStream> stream = io::cache::openOutputStream(tmp, true);
         HttpDataWriter writer(stream);
         net::HttpRequest request;
         // A file larger than the whole cache could never be kept: the download stops there.
@@ -158,7 +157,7 @@ void ContentCache::fetchToFile(const std::string& url, const std::string& path, 
         throw Exception(net::httpStatusName(status), status);
     if (written == 0)
         throw Exception("Empty response");
-    io::cache::rename(tmp, path);
+    stream->close();
 }
 
 void ContentCache::trim()

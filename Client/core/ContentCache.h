@@ -61,7 +61,7 @@ public:
 private:
     void requestItem(const std::string& url, const std::string& extension, bool loadData);
     void download(const std::string& url, const std::string& extension, bool loadData);
-    void fetchToFile(const std::string& url, const std::string& path, const std::string& tmp);
+    void fetchToFile(const std::string& url, const std::string& path);
     void trim();
     void releaseLocked(const std::string& url);
 

@@ -1,10 +1,219 @@
 #include "Game/Contraption/BalloonPart.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
+#include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Physics/SphereCollider.h"
+#include "ScriptApi/Physics/SpringJoint.h"
+#include "ScriptApi/Rendering/LineRenderer.h"
 
 MANAGED_REGISTER(Game::BalloonPart, Game::kGameImage, "", "BalloonPart")
 {
+    MANAGED_FIELD(balloonCount);
     MANAGED_FIELD(released).Private();
+    MANAGED_FIELD(stringMaterial);
+    MANAGED_FIELD(runVisual);
+    MANAGED_FIELD(buildVisual);
+    MANAGED_FIELD(carrier).Private().NotSerialized();
+    MANAGED_FIELD(carrierAnchor).Private();
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(IsAttached);
     MANAGED_METHOD(IsReleased);
+    MANAGED_METHOD(Release);
+    MANAGED_METHOD(OffsetForCount);
+    MANAGED_METHOD(StringLengthForCount);
 }
 
+namespace Game
+{
+using managed::Ref;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Transform;
+using ZelvoEngine::Vector3;
+
+namespace
+{
+void SetRendererOn(const Ref<GameObject>& object, bool on)
+{
+    if (Ref<ZelvoEngine::Renderer> renderer = object ? object->get_renderer() : nullptr)
+        renderer->set_enabled(on);
+}
+}  // namespace
+
+Vector3 BalloonPart::OffsetForCount(int32_t count)
+{
+    if (count == 2)
+        return Vector3(0.3f, -0.5f, -0.02f);
+    if (count == 1)
+        return Vector3(-0.1f, -0.45f, -0.01f);
+    return Vector3(0, -0.8f, -0.03f);
+}
+
+float BalloonPart::StringLengthForCount(int32_t count)
+{
+    if (count == 2)
+        return 0.55f;
+    if (count == 1)
+        return 0.5f;
+    return 0.65f;
+}
+
+void BalloonPart::Awake()
+{
+    Initialize();
+    ShowRunVisual(false);
+}
+
+void BalloonPart::ShowRunVisual(bool run)
+{
+    if (!runVisual || !buildVisual)
+        return;
+    SetRendererOn(runVisual, run);
+    SetRendererOn(buildVisual, !run);
+}
+
+void BalloonPart::OnContraptionStart()
+{
+    ShowRunVisual(true);
+    FindCarrier();
+    if (carrier)
+    {
+        released = false;
+        if (contraption)
+            contraption->AddControlCount(BaseKind(kind), GetButtonIndex(), 1);
+    }
+    else
+    {
+        released = true;
+        MoveToFreeLayer();
+    }
+    kind = kBalloonKind;
+    if (balloonCount > 1)
+        SplitOff();
+    SetUpBody();
+    if (carrier)
+        HangOnCarrier();
+    else
+        get_transform()->set_position(get_transform()->get_position() + OffsetForCount(balloonCount));
+}
+
+void BalloonPart::FindCarrier()
+{
+    carrier = contraption ? contraption->GetPartAt(gridX, Contraption::Step(gridY, 1)) : nullptr;
+    if (carrier && !carrier->IsStructural() && carrier->kind != kCoreKind)
+        carrier = nullptr;
+}
+
+void BalloonPart::SplitOff()
+{
+    Ref<GameObject> clone = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(get_gameObject().Get()));
+    if (!clone)
+        return;
+    clone->get_transform()->set_position(get_transform()->get_position());
+    Ref<BalloonPart> balloon = clone->GetComponent<BalloonPart>();
+    if (!balloon)
+        return;
+    // The cell is not copied with the object; the clone hangs from the same cell.
+    balloon->gridX = gridX;
+    balloon->gridY = gridY;
+    balloon->rotation = rotation;
+    balloon->balloonCount = balloonCount - 1;
+    if (contraption)
+    {
+        // The run's preparation reaches the appended balloon, which hangs itself up in turn.
+        contraption->AddPart(balloon);
+        clone->get_transform()->set_parent(contraption->get_transform());
+    }
+}
+
+void BalloonPart::SetUpBody()
+{
+    Ref<GameObject> object = get_gameObject();
+    if (!GetComponent<ZelvoEngine::SphereCollider>())
+        if (Ref<ZelvoEngine::SphereCollider> sphere = object->AddComponent<ZelvoEngine::SphereCollider>())
+        {
+            sphere->set_radius(0.13f);
+            sphere->set_center(Vector3(0, -0.1f, 0));
+        }
+    body = GetComponent<ZelvoEngine::Rigidbody>();
+    if (!body)
+        body = object->AddComponent<ZelvoEngine::Rigidbody>();
+    if (!body)
+        return;
+    body->set_mass(mass);
+    body->set_drag(1);
+    body->set_angularDrag(10);
+    body->set_constraints(static_cast<ZelvoEngine::RigidbodyConstraints>(56));
+}
+
+void BalloonPart::HangOnCarrier()
+{
+    Ref<Transform> own = get_transform();
+    Ref<Transform> carrierTransform = carrier->get_transform();
+    const Vector3 start = own->get_position();
+    own->set_position(carrierTransform->get_position() - Vector3(0, 0.5f, 0));
+    Ref<ZelvoEngine::SpringJoint> string = get_gameObject()->AddComponent<ZelvoEngine::SpringJoint>();
+    if (string)
+    {
+        string->set_connectedBody(carrier->get_rigidbody());
+        carrierAnchor = carrierTransform->InverseTransformPoint(own->get_position());
+        string->set_minDistance(0);
+        string->set_maxDistance(StringLengthForCount(balloonCount));
+        string->set_anchor(Vector3(0, 0.5f, 0));
+        string->set_spring(kStringSpring);
+        string->set_damper(kStringDamper);
+    }
+    own->set_position(start + OffsetForCount(balloonCount));
+    Ref<ZelvoEngine::LineRenderer> line = get_gameObject()->AddComponent<ZelvoEngine::LineRenderer>();
+    if (!line)
+        return;
+    line->set_material(stringMaterial);
+    line->SetVertexCount(2);
+    line->SetWidth(0.05f, 0.05f);
+    line->SetColors(ZelvoEngine::Color::get_black(), ZelvoEngine::Color::get_black());
+}
+
+void BalloonPart::MoveToFreeLayer()
+{
+    const int32_t layer = ZelvoEngine::LayerMask::NameToLayer(managed::String::FromUtf8(kFreeBalloonLayer));
+    if (layer >= 0)
+        get_gameObject()->set_layer(layer);
+}
+
+void BalloonPart::Release()
+{
+    if (released)
+        return;
+    released = true;
+    if (contraption)
+        contraption->AddControlCount(BaseKind(kind), GetButtonIndex(), -1);
+    MoveToFreeLayer();
+    Ref<ZelvoEngine::SpringJoint> string = GetComponent<ZelvoEngine::SpringJoint>();
+    Ref<ZelvoEngine::Rigidbody> carrierBody = string ? string->get_connectedBody() : nullptr;
+    if (carrierBody)
+    {
+        carrierBody->AddForce(Vector3::get_up() * kCarrierKick, ZelvoEngine::ForceMode::Impulse);
+        if (Ref<ZelvoEngine::Rigidbody> own = GetComponent<ZelvoEngine::Rigidbody>())
+            own->AddForce(Vector3::get_up() * -kBalloonKick, ZelvoEngine::ForceMode::Impulse);
+    }
+    if (string)
+        ZelvoEngine::Object::Destroy(string.Get());
+    if (Ref<ZelvoEngine::LineRenderer> line = GetComponent<ZelvoEngine::LineRenderer>())
+        ZelvoEngine::Object::Destroy(line.Get());
+}
+
+void BalloonPart::UpdatePart()
+{
+    PartBase::UpdatePart();
+    Ref<ZelvoEngine::SpringJoint> string = GetComponent<ZelvoEngine::SpringJoint>();
+    Ref<ZelvoEngine::Rigidbody> carrierBody = string ? string->get_connectedBody() : nullptr;
+    Ref<ZelvoEngine::LineRenderer> line = carrierBody ? GetComponent<ZelvoEngine::LineRenderer>() : nullptr;
+    if (!line)
+        return;
+    Ref<Transform> own = get_transform();
+    line->SetPosition(0, own->get_position() + own->get_up() * 0.4f);
+    line->SetPosition(1, carrierBody->get_transform()->TransformPoint(carrierAnchor));
+}
+}  // namespace Game

@@ -1,6 +1,12 @@
 #pragma once
-// BalloonPart: a balloon that lifts until released. Declared with its released flag; its behaviour comes with its own work.
+// BalloonPart: a lifting part on a string under the part above it. When the run is prepared it
+// turns into a light sphere hung on a spring joint under that part (or left free when there is
+// nothing it may hang on); a part standing for several balloons splits into one balloon per unit.
+// The balloons' control lets one go: its joint and string go and it flies off. The lift itself
+// comes from the balloon's prefab and layer, not from forces applied here.
 #include "Game/Contraption/PartBase.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Rendering/Material.h"
 
 namespace Game
 {
@@ -8,8 +14,43 @@ class BalloonPart : public PartBase
 {
     MANAGED_CLASS(BalloonPart, PartBase)
 public:
-    bool released = false;
+    static constexpr int32_t kBalloonKind = 9;
+    static constexpr float kStringSpring = 100;
+    static constexpr float kStringDamper = 10;
+    // The impulses of a release: the carrier up, the balloon down.
+    static constexpr float kCarrierKick = 5;
+    static constexpr float kBalloonKick = 4;
 
+    int32_t balloonCount = 1;
+    bool released = false;
+    managed::Ref<ZelvoEngine::Material> stringMaterial;
+    managed::Ref<ZelvoEngine::GameObject> runVisual;
+    managed::Ref<ZelvoEngine::GameObject> buildVisual;
+    managed::Ref<PartBase> carrier;
+    ZelvoEngine::Vector3 carrierAnchor;
+
+    void Awake();
+
+    bool IsAttached() const { return !released; }
     bool IsReleased() const { return released; }
+    // A balloon never counts as powered.
+    bool HasPower() override { return false; }
+    void OnContraptionStart() override;
+    void Toggle() override { Release(); }
+    // The part frame step, then the string drawn from the balloon to its carrier.
+    void UpdatePart() override;
+    void Release();
+
+    // The balloon's place from its cell, and its string's length, for a balloon count.
+    static ZelvoEngine::Vector3 OffsetForCount(int32_t count);
+    static float StringLengthForCount(int32_t count);
+
+private:
+    void ShowRunVisual(bool run);
+    void FindCarrier();
+    void SplitOff();
+    void SetUpBody();
+    void HangOnCarrier();
+    void MoveToFreeLayer();
 };
 }  // namespace Game

@@ -89,6 +89,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_METHOD(HasLiveCountedParts);
     MANAGED_METHOD(get_TotalLoad);
     MANAGED_METHOD(IsAtRest);
+    MANAGED_METHOD(IsDone);
     MANAGED_METHOD(SetCameraTarget);
     MANAGED_METHOD(SetHookState);
     MANAGED_METHOD(AnyHookAttached);

@@ -91,7 +91,7 @@ public:
     bool powerUpDOn = false;
     // Set from creation until the contraption is prepared for a run.
     bool secondFlag = true;
-    // Set to 1 by the part legend's debug finish button; nothing else sets or reads it.
+    // Set to 1 by the part legend's debug finish button; the showcase reads it as done.
     uint8_t finishFlag = 0;
 
     void Construct();
@@ -124,6 +124,7 @@ public:
     bool HasLiveCountedParts() const { return liveCountedParts > 0; }
     float get_TotalLoad() const { return totalLoad; }
     bool IsAtRest() const { return stillTime > 0.5f; }
+    bool IsDone() const { return finishFlag > 0; }
     void SetCameraTarget(managed::Ref<PartBase> part);
     void SetHookState(bool value, int32_t key) { hookStates->set_Item(key, value); }
     bool AnyHookAttached();

@@ -277,7 +277,7 @@ Ref<PartBase> ConnectionEnd(const Ref<PartBase>& part, const Ref<ZelvoEngine::Co
     if (!rope)
         return part;
     if (rope->IsCut())
-        return rope->IsStartSideCollider(collider) ? rope->get_StartPart() : rope->get_EndPart();
+        return rope->OwnsCollider(collider) ? rope->get_StartPart() : rope->get_EndPart();
     return rope->get_StartPart() ? rope->get_StartPart() : rope->get_EndPart();
 }
 }  // namespace

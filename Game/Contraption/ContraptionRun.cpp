@@ -229,7 +229,7 @@ void Contraption::PrepareForRun()
         for (int32_t i = 0; i < parts->get_Count(); ++i)
             if (Ref<PartBase> part = parts->get_Item(i); part && part->kind == 1)
                 if (Ref<TetheredLiftPart> lift = managed::As<TetheredLiftPart>(part))
-                    lift->SetShareLimit(share);
+                    lift->SetTetherShare(share);
     }
     isRunning = true;
 }

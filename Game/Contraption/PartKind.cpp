@@ -22,9 +22,9 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
                    {"Core", PartKind::Core},
                    {"SmallBalloon", PartKind::SmallBalloon},
                    {"LargeBalloon", PartKind::LargeBalloon},
-                   {"Part13", PartKind::Part13},
+                   {"Holder", PartKind::Holder},
                    {"StackPartA", PartKind::StackPartA},
-                   {"Part15", PartKind::Part15},
+                   {"Decoupler", PartKind::Decoupler},
                    {"Engine", PartKind::Engine},
                    {"Part17", PartKind::Part17},
                    {"MetalFrame", PartKind::MetalFrame},
@@ -58,7 +58,7 @@ MANAGED_ENUM_NAMES(PartKind, {"None", PartKind::None},
 
 namespace
 {
-const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Part13", "StackPartA", "Part15", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "TiltWing", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "ShapeSwitch", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "Pusher", "PressingWheel", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
+const char* const kNames[] = {"None", "Lift", "SmallLift", "LargeLift", "Propeller", "WoodFrame", "Ballast", "SmallWheel", "Part8", "Balloon", "Core", "SmallBalloon", "LargeBalloon", "Holder", "StackPartA", "Decoupler", "Engine", "Part17", "MetalFrame", "LargeWheel", "StackPartB", "TiltWing", "BrakingPropeller", "MotorWheel", "SpringPusher", "SmallEngine", "LargeEngine", "WideWheel", "Suspension", "ShapeSwitch", "Rope", "PlainHoldable", "WidePartA", "Part33", "Part34", "PulseThruster", "GoalPartA", "SinglePulseThruster", "HeavyWheel", "Wing", "Pusher", "PressingWheel", "GoalPartB", "TetherAnchor", "Stretch", "WidePartB"};
 }  // namespace
 
 managed::Ref<managed::String> PartKindName(int32_t kind)

@@ -1,5 +1,6 @@
 #include "Game/Contraption/WingLift.h"
 
+#include "Game/Contraption/AnchoredPartBase.h"
 #include "Game/Contraption/LiftCurve.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -39,11 +40,7 @@ bool IsWingPlacementValid(PartBase& part)
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     if (!director || !director->get_PartRuleFlag() || !part.contraption)
         return true;
-    Ref<Contraption::PartList> neighbours = part.contraption->GetNeighbourParts(part.gridX, part.gridY);
-    for (int32_t i = 0; neighbours && i < neighbours->get_Count(); ++i)
-        if (Ref<PartBase> neighbour = neighbours->get_Item(i); neighbour && neighbour->IsStructural())
-            return true;
-    return false;
+    return AnchoredPartBase::HasStructuralNeighbour(part.contraption, part.gridX, part.gridY);
 }
 
 void SetupWingRigidbody(PartBase& part)

@@ -5,6 +5,7 @@
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/PartBase.h"
+#include "Game/Contraption/SnapshotFlash.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameState.h"
@@ -13,7 +14,6 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Utility/CameraFlyPath.h"
-#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Mathf.h"
@@ -110,7 +110,7 @@ void GameCameraController::Setup()
         m_Camera->set_orthographicSize(defaultSize);
 
     flyPath = GetComponent<CameraFlyPath>();
-    sequenceEffect = GetComponent<CameraSequenceEffect>();
+    sequenceEffect = GetComponent<SnapshotFlash>();
     if (!flyPath && director)
         if (Ref<ZelvoEngine::Transform> goal = GameplayDirector::FindGoalTransform())
             GenerateFlyPath(goal);
@@ -326,7 +326,7 @@ void GameCameraController::StartSequence(Ref<managed::Delegate<void()>> callback
     if (!sequenceEffect)
         return;
     sequenceEffect->set_enabled(true);
-    sequenceEffect->AddCompletedListener(callback);
+    sequenceEffect->AddSnapshotListener(callback);
 }
 
 void GameCameraController::OnPartAlerted(PartAlerted)

@@ -19,7 +19,7 @@
 namespace Game
 {
 class CameraFlyPath;
-class CameraSequenceEffect;
+class SnapshotFlash;
 
 // The controller's modes (plain ints, as the game states are).
 struct CameraMode
@@ -70,7 +70,7 @@ public:
     // The director's level rectangle: left edge x, top edge y, width, height.
     ZelvoEngine::Rect levelBounds;
     managed::Ref<CameraFlyPath> flyPath;
-    managed::Ref<CameraSequenceEffect> sequenceEffect;
+    managed::Ref<SnapshotFlash> sequenceEffect;
     ZelvoEngine::Vector3 position;
     ZelvoEngine::Vector3 panOffset;
     bool freeLook = false;

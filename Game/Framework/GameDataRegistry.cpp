@@ -31,8 +31,10 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(breakForces);
     MANAGED_FIELD(partValueTable);
     MANAGED_FIELD(rewardEffectPrefab);
+    MANAGED_FIELD(rewardFlightClip);
     MANAGED_FIELD(floaterPopEffect);
     MANAGED_FIELD(pickupBurstPrefab);
+    MANAGED_FIELD(liftPopEffect);
     MANAGED_FIELD(overlayPrefab);
     MANAGED_FIELD(partPrefabs);
     MANAGED_FIELD(episodes);

@@ -7,6 +7,7 @@
 #include "Game/Framework/SoundLibrary.h"
 #include "Game/Levels/LevelCatalog.h"
 #include "Platform/Managed/Collections/Dictionary.h"
+#include "ScriptApi/Animation/AnimationClip.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Rendering/TextAsset.h"
@@ -53,9 +54,13 @@ public:
     managed::Ref<managed::List<float>> breakForces;
     managed::Ref<ZelvoEngine::TextAsset> partValueTable;
     managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
+    // Played by each collected part's icon while it waits in the middle of the screen (may be null).
+    managed::Ref<ZelvoEngine::AnimationClip> rewardFlightClip;
     // A box floater's pop and a bonus pickup's burst.
     managed::Ref<ZelvoEngine::GameObject> floaterPopEffect;
     managed::Ref<ZelvoEngine::GameObject> pickupBurstPrefab;
+    // A tethered lift part's pop.
+    managed::Ref<ZelvoEngine::GameObject> liftPopEffect;
     // Placed over the level at its start marker (LevelOverlaySpawner); may be null.
     managed::Ref<ZelvoEngine::GameObject> overlayPrefab;
     managed::Ref<Prefabs> partPrefabs;

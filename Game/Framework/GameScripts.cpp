@@ -55,6 +55,7 @@
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/TetheredLiftPart.h"
+#include "Game/Contraption/TetherAnchor.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Contraption/LevelObjects/CollisionEffects.h"
 #include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
@@ -94,6 +95,7 @@
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/ContraptionShowcase.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -102,14 +104,15 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/ShowcaseDisplay.h"
 #include "Game/Framework/Util.h"
 #include "Game/Levels/BreakableTarget.h"
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/CollectibleSpawnPoint.h"
 #include "Game/Levels/CollectionCopyBuilder.h"
 #include "Game/Utility/CameraFlyPath.h"
-#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Utility/NavMeshAgentGoTo.h"
@@ -190,7 +193,6 @@
 #include "Game/Levels/ShowCountLimiter.h"
 #include "Game/Levels/TestDeviceOverlay.h"
 #include "Game/Levels/VariantPrefabOnce.h"
-#include "Game/Menus/LevelListScreen.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Menus/MenuScreenController.h"
 #include "Game/Menus/OverlayPanel.h"
@@ -292,6 +294,12 @@
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "Game/Utility/TimeLimitChallenge.h"
+#include "Game/Utility/AvoidPartChallenge.h"
+#include "Game/Utility/AlwaysMetChallenge.h"
+#include "Game/Utility/ContraptionFlagChallenge.h"
+#include "Game/Utility/DeliveryChallenge.h"
+#include "Game/Utility/ChallengeNameComparer.h"
+#include "Game/Utility/LevelRatioCheck.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Navigation/ScriptApiNavigation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
@@ -430,6 +438,13 @@ std::vector<managed::Class*> UtilityClasses()
         LevelChallenge::StaticClass(),
         ObjectStateChallenge::StaticClass(),
         TimeLimitChallenge::StaticClass(),
+        AvoidPartChallenge::StaticClass(),
+        AlwaysMetChallenge::StaticClass(),
+        ContraptionFlagChallenge::StaticClass(),
+        DeliveryChallenge::StaticClass(),
+        ChallengeNameComparer::StaticClass(),
+        LevelRatioCheck::StaticClass(),
+        managed::ClassOf<LevelCheckKind>(),
     };
 }
 
@@ -464,6 +479,7 @@ std::vector<managed::Class*> ContraptionClasses()
         DecouplerPart::StaticClass(),
         SuspensionStrutPart::StaticClass(),
         TetheredLiftPart::StaticClass(),
+        TetherAnchor::StaticClass(),
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
@@ -530,6 +546,7 @@ std::vector<managed::Class*> LevelClasses()
     using namespace Game;
     return {
         CollectibleItem::StaticClass(),
+        CollectibleSpawnPoint::StaticClass(),
         PartBox::StaticClass(),
         SecretBox::StaticClass(),
         SensorSecretBox::StaticClass(),
@@ -609,7 +626,8 @@ std::vector<managed::Class*> LevelClasses()
         NavMeshAgentGoTo::StaticClass(),
         NetworkSpawnOnPlayerConnected::StaticClass(),
         TransformSlideAtFrame::StaticClass(),
-        CameraSequenceEffect::StaticClass(),
+        ShowcaseDisplay::StaticClass(),
+        ContraptionShowcase::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
         ComponentDescription::StaticClass(),
@@ -679,7 +697,6 @@ std::vector<managed::Class*> LevelClasses()
         EpisodeContentForwarder::StaticClass(),
         ScreenSwitcher::StaticClass(),
         MenuScreen::StaticClass(),
-        LevelListScreen::StaticClass(),
         MenuScreenController::StaticClass(),
         OverlayPanel::StaticClass(),
     };

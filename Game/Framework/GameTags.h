@@ -40,10 +40,12 @@ inline constexpr const char* kIgnoredProxyLayerB = "Decoration";
 inline constexpr const char* kIgnoredTouchLayer = "IgnoreTouch";
 inline constexpr const char* kHeldCoreLayer = "HeldCore";
 inline constexpr const char* kFixedPropLayer = "FixedProp";
+// Balloons that hang on nothing, or were let go, fly on this layer.
+inline constexpr const char* kFreeBalloonLayer = "FreeBalloon";
 inline constexpr const char* kGameLayers[] = {kGroundLayer,        kPartLayer,          kAltPartLayer,
                                               kProxyLayer,         kSpecialSurfaceLayer, kIgnoredProxyLayerA,
                                               kIgnoredProxyLayerB, kIgnoredTouchLayer,   kHeldCoreLayer,
-                                              kFixedPropLayer};
+                                              kFixedPropLayer,     kFreeBalloonLayer};
 }  // namespace Game
 
 namespace Game
@@ -82,4 +84,10 @@ inline constexpr const char* kSlingshotTag = "Slingshot";
 inline constexpr const char* kCritterTargetTag = "CritterTarget";
 // The feeding game character's mouth trigger.
 inline constexpr const char* kFeedMouthTag = "FeedMouth";
+}  // namespace Game
+
+namespace Game
+{
+// A tethered lift part pops on touching an object of this tag.
+inline constexpr const char* kLiftPopTag = "LiftPop";
 }  // namespace Game

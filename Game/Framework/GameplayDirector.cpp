@@ -480,43 +480,4 @@ Ref<managed::String> GameplayDirector::LevelName()
         return context->GetLevelNameOrLoaded();
     return ZelvoEngine::Application::get_loadedLevelName();
 }
-
-// ---- sequences that come later: each ends at once ----
-
-void GameplayDirector::BeginAutoBuild(Ref<ZelvoEngine::TextAsset>)
-{
-    autoBuildIndex = 0;
-    autoBuildPhase = 0;
-    autoBuildTimer = 0;
-    autoBuildEffectTimer = 0;
-}
-
-void GameplayDirector::UpdateAutoBuild() { SetGameState(GameState::Building); }
-
-void GameplayDirector::UpdateCollectedPartsReward() { SetGameState(GameState::Building); }
-
-void GameplayDirector::PlaceCollectibles(bool) {}
-
-bool GameplayDirector::RestoreCollectibles(Ref<GameObject>) { return false; }
-
-void GameplayDirector::OnCollectiblePicked(CollectiblePicked) {}
-
-// ---- reports: none is sent yet, as with analytics switched off ----
-
-void GameplayDirector::ReportLevelStarted() {}
-void GameplayDirector::ReportDesignStarted() {}
-void GameplayDirector::ReportDesignSizeAchievement() {}
-void GameplayDirector::ReportWithRunTime(Ref<managed::String>, Ref<managed::String>) {}
-void GameplayDirector::ReportWithLevel(Ref<managed::String>, Ref<managed::String>) {}
-void GameplayDirector::ReportDesignCleared() {}
-void GameplayDirector::ReportRunPaused() {}
-void GameplayDirector::ReportSolutionShown() {}
-void GameplayDirector::ReportPowerUpAUsed() {}
-void GameplayDirector::ReportPowerUpBUsed() {}
-void GameplayDirector::ReportPowerUpCUsed() {}
-void GameplayDirector::ReportPowerUpDUsed() {}
-void GameplayDirector::ReportMilestones() {}
-void GameplayDirector::ReportLevelLeft() {}
-void GameplayDirector::ReportLevelReplayed() {}
-void GameplayDirector::ReportCompleteExit() {}
 }  // namespace Game

@@ -9,7 +9,8 @@
 // (interface events), GameplayDirectorLevelBuild.cpp (level set-up), GameplayDirectorSlots.cpp
 // (design slots), GameplayDirectorGrid.cpp (grid and allowances), GameplayDirectorGoal.cpp (goal
 // and challenges), GameplayDirectorReset.cpp (reset between runs), GameplayDirectorListeners.cpp
-// (listeners and keys).
+// (listeners and keys), GameplayDirectorCollectibles.cpp (collectibles), GameplayDirectorReports.cpp
+// (analytics and achievement reports).
 #include <vector>
 
 #include "Game/Framework/GameEvents.h"
@@ -82,6 +83,13 @@ public:
     static constexpr const char* kTokenLabelAName = "TokenLabelA";
     static constexpr const char* kTokenLabelBName = "TokenLabelB";
     static constexpr const char* kCameraSequenceObjectName = "GameCamera";
+    // The auto-build's blueprint card, and the reward's box and the clips they play.
+    static constexpr const char* kBlueprintCardName = "BlueprintCard";
+    static constexpr const char* kFlyingIconName = "FlyingPartIcon";
+    static constexpr const char* kRewardBoxName = "CollectedPartsReward";
+    static constexpr const char* kRewardBoxOpenClip = "Open";
+    static constexpr const char* kRewardBoxCloseClip = "Close";
+    static constexpr const char* kRewardFlightClip = "RewardFlight";
     // The child of a level goal that the scene set-up makes its bobbing marker.
     static constexpr const char* kGoalMarkerName = "GoalMarker";
     static constexpr const char* kControlButtonListName = "ControlButtons";
@@ -104,6 +112,13 @@ public:
     static constexpr const char* kRecorderScoreKey = "bestScore";
     static constexpr const char* kCameraSequenceAchievement = "CameraSequence";
     static constexpr const char* kSolutionAchievement = "SolutionShown";
+    // The collectibles: their root object, the feature switch, the saved placement's key suffix
+    // (after the level name), the analytics source of a pickup and the first pickup's achievement.
+    static constexpr const char* kCollectibleRootName = "CollectibleSpawns";
+    static constexpr const char* kCollectiblesFeatureKey = "CollectiblesEnabled";
+    static constexpr const char* kCollectiblePlacementSuffix = "_collectible_placement";
+    static constexpr const char* kCollectibleSource = "level_pickup";
+    static constexpr const char* kFirstCollectibleAchievement = "FirstCollectible";
     static constexpr int32_t kBackKey = 27;
     static constexpr int32_t kScorePerItem = 500;
     static constexpr int32_t kMusicMarkerCount = 8;
@@ -255,6 +270,8 @@ public:
 
     // World positions of the triggered zones, kept across the reload that ReplayLevel asks for.
     static std::vector<ZelvoEngine::Vector3> s_RememberedPositions;
+    // The first-pickup achievement went out since the application started.
+    static bool s_FirstCollectibleReported;
 
     void Construct();
 
@@ -333,7 +350,7 @@ public:
     void ReturnToBuildingWithPanel();
     void RelocateConstructionArea();
 
-    // ---- auto-build and collected-parts reward (their sequences end at once for now) ----
+    // ---- auto-build and collected-parts reward, frame by frame while their state holds ----
     void BeginAutoBuild(managed::Ref<ZelvoEngine::TextAsset> asset);
     void UpdateAutoBuild();
     void UpdateCollectedPartsReward();
@@ -383,7 +400,7 @@ public:
     void DiscardRunContraption();
     managed::Ref<ZelvoEngine::GameObject> FindResettableByNumber(int32_t number);
 
-    // ---- collectibles (placed and counted later) ----
+    // ---- collectibles: placed at level start (or forced), saved until picked ----
     void PlaceCollectibles(bool force);
     bool RestoreCollectibles(managed::Ref<ZelvoEngine::GameObject> root);
     void OnCollectiblePicked(CollectiblePicked picked);
@@ -393,7 +410,10 @@ public:
     void OnPartControl(PartControlEvent control);
     void LeaveIntro();
 
-    // ---- analytics and achievement reports (nothing is reported yet) ----
+    // ---- analytics and achievement reports (none while the configuration turns analytics off) ----
+    // "na" in sandbox mode or with fewer than two challenges, else the level's done mark ("1" or
+    // "0") followed by "a" and "b" for the first and second challenge done.
+    managed::Ref<managed::String> GetCompletionCode();
     void ReportLevelStarted();
     void ReportDesignStarted();
     void ReportDesignSizeAchievement();
@@ -410,6 +430,10 @@ public:
     void ReportLevelLeft();
     void ReportLevelReplayed();
     void ReportCompleteExit();
+    // The items-used report of a stock item (its code of StockItems) spent in the level.
+    void ReportItemUsed(int32_t itemCode);
+    // Reports leaving for the next level, shows the camera-front effect and advances the level.
+    void ShowNextLevelEffect();
 
 private:
     // State machine pieces.
@@ -421,6 +445,17 @@ private:
     void StopRecordingForGame();
     void ShowDesign(bool visible);
     void OnCameraSequenceEnded();
+    static void SetTouchPicking(bool enabled);
+    // Timed sequence pieces.
+    float CellSpacingInInterface();
+    void UpdateAutoBuildParts();
+    // False when the tray offers no stock of the unit's kind.
+    bool TakeAutoBuildPart(const managed::Ref<ContraptionDatasetUnit>& unit);
+    void FlyAutoBuildIcon(const managed::Ref<ContraptionDatasetUnit>& unit);
+    void MoveBlueprintCard(float eased, bool slidingIn);
+    void OpenRewardBox(const managed::Ref<ZelvoEngine::Camera>& ui, ZelvoEngine::Vector3 centre);
+    void ShowRewardIcon(const managed::Ref<PartBase>& part, ZelvoEngine::Vector3 at);
+    void FinishReward();
     // The game camera's sequence effect plays the sequence; false when there is none to play it.
     bool StartCameraSequence();
     bool IsCameraAtBuildView(float tolerance);
@@ -452,6 +487,13 @@ private:
     managed::Ref<Contraption> CreateDesign();
     managed::Ref<managed::String> LevelName();
     managed::Ref<ContraptionDataset> LoadSlotDataset(int32_t slot);
+    // Collectible pieces: the saved placement's key, and writing the placement as it stands.
+    managed::Ref<managed::String> CollectiblePlacementKey();
+    void SaveCollectiblePlacements();
+    // Report pieces: a power-up's use (0 to 3 for A to D) with its stock left, and the three
+    // level-end reports that copy the level-complete report's remembered values.
+    void ReportPowerUpUsed(int32_t which, int32_t stockLeft);
+    void ReportLevelEnd(const char* eventName);
 
     // The key listener was added by the level build and not removed since.
     bool m_KeyListenerAdded = false;

@@ -15,6 +15,7 @@
 #include "Game/Levels/LevelGoal.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Utility/LevelChallenge.h"
+#include "Game/Utility/ChallengeNameComparer.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/YieldInstructions.h"
@@ -47,9 +48,10 @@ void GameplayDirector::CollectChallenges()
     for (int32_t i = 0; i < root->get_childCount(); ++i)
         if (Ref<LevelChallenge> challenge = root->GetChild(i)->get_gameObject()->GetComponent<LevelChallenge>())
             found.push_back(challenge);
-    // By object name, ordinal: stable, so equal names keep their child order.
-    std::stable_sort(found.begin(), found.end(), [](const Ref<LevelChallenge>& a, const Ref<LevelChallenge>& b) {
-        return a->get_gameObject()->get_name()->View() < b->get_gameObject()->get_name()->View();
+    // By object name: stable, so equal names keep their child order.
+    Ref<ChallengeNameComparer> byName = managed::New<ChallengeNameComparer>();
+    std::stable_sort(found.begin(), found.end(), [&byName](const Ref<LevelChallenge>& a, const Ref<LevelChallenge>& b) {
+        return byName->Compare(a, b) < 0;
     });
     for (size_t i = 0; i < found.size(); ++i)
     {

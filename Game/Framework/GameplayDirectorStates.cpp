@@ -20,7 +20,7 @@
 #include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Services/AdPlacements.h"
-#include "Game/Utility/CameraSequenceEffect.h"
+#include "Game/Contraption/SnapshotFlash.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/InputState.h"

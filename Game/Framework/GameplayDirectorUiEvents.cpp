@@ -44,12 +44,6 @@ constexpr const char* kResumeToBuilding = "resume_building";
 constexpr const char* kResumeToRunning = "resume_running";
 constexpr const char* kPromptOpened = "prompt_opened";
 
-void SetTouchPicking(bool enabled)
-{
-    if (Ref<InputRouter> router = InputRouter::get_Instance())
-        router->set_TouchEnabled(enabled);
-}
-
 Ref<SoundLibrary> LibrarySounds()
 {
     Ref<GameDataRegistry> registry = SceneRefs::GetGameData();

@@ -67,7 +67,7 @@ void LevelContext::OpenSpecialScene()
 {
     specialSceneOpened = true;
     TimeScaleControl::SetPaused(false);
-    SaveFileStoreHost::SetBool(SceneText(kSpecialSceneKey), true);
+    ProgressStore::SetBool(SceneText(kSpecialSceneKey), true, ProgressStore::LocalStore);
     Load(kSpecialScene, SceneKind::EpisodeSelection, true);
 }
 

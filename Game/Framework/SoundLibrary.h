@@ -176,12 +176,13 @@ public:
     // A group of parts reaching a level's part-group trigger.
     managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
     managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;
-    managed::Ref<FallbackValueSelector> slot57Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot57;
-    managed::Ref<FallbackValueSelector> slot58Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot58;
-    managed::Ref<FallbackValueSelector> slot59Reference;
-    managed::Ref<ZelvoEngine::AudioSource> slot59;
+    // A tethered lift part popping, a decoupler letting go, a sensor secret box found.
+    managed::Ref<FallbackValueSelector> liftPopReference;
+    managed::Ref<ZelvoEngine::AudioSource> liftPop;
+    managed::Ref<FallbackValueSelector> decoupleReference;
+    managed::Ref<ZelvoEngine::AudioSource> decouple;
+    managed::Ref<FallbackValueSelector> sensorSecretBoxReference;
+    managed::Ref<ZelvoEngine::AudioSource> sensorSecretBox;
     managed::Ref<FallbackValueSelector> slot60Reference;
     managed::Ref<ZelvoEngine::AudioSource> slot60;
     managed::Ref<FallbackValueSelector> slot61Reference;

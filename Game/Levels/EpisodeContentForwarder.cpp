@@ -1,7 +1,7 @@
 #include "Game/Levels/EpisodeContentForwarder.h"
 
 #include "Game/Framework/GameScripts.h"
-#include "Game/Menus/LevelListScreen.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
 #include "ScriptApi/Core/GameObject.h"
 
 MANAGED_REGISTER(Game::EpisodeContentForwarder, Game::kGameImage, "", "EpisodeContentForwarder")
@@ -15,7 +15,7 @@ namespace Game
 void EpisodeContentForwarder::Apply()
 {
     ZelvoEngine::GameObject::Find(managed::String::FromUtf8(kScreenObjectName))
-        ->GetComponent<LevelListScreen>()
-        ->set_Content(episode->get_Content());
+        ->GetComponent<LevelGridScreen>()
+        ->levels = episode->get_Content();
 }
 }  // namespace Game

@@ -1,5 +1,5 @@
 #pragma once
-// EpisodeContentForwarder: gives the scene's level list screen the levels of its episode. Its
+// EpisodeContentForwarder: gives the scene's level grid screen the levels of its episode. Its
 // action, Apply, runs when the menus' button is pressed; a missing screen object, component or
 // episode ends it with the runtime's null-reference error.
 #include "Game/Levels/LevelCatalog.h"

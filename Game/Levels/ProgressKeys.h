@@ -58,6 +58,12 @@ inline constexpr const char* kLowValueKey = "low_value";
 inline constexpr const char* kCounterAKey = "counter_a";
 inline constexpr const char* kCounterBKey = "counter_b";
 inline constexpr const char* kCounterCKey = "counter_c";
+// Secrets: a level's flags (prefix + level, and prefix + level + suffix for its second secret) and
+// the game-wide counts of both.
+inline constexpr const char* kSecretFlagPrefix = "secret_";
+inline constexpr const char* kSecondSecretSuffix = "_second";
+inline constexpr const char* kSecretCountKey = "secrets_found";
+inline constexpr const char* kSecondSecretCountKey = "second_secrets_found";
 inline constexpr const char* kConsumableKeys[5] = {"consumable_1", "consumable_2", "consumable_3", "consumable_4",
                                                     "consumable_5"};
 inline constexpr const char* kCoinsKey = "coins";

@@ -273,6 +273,35 @@ void ProgressStore::IncrementCounterB() { AddStored(ProgressKeys::KeyText(Progre
 int32_t ProgressStore::GetCounterC() { return GetStored(ProgressKeys::KeyText(ProgressKeys::kCounterCKey)); }
 void ProgressStore::AddCounterC(int32_t amount) { AddStored(ProgressKeys::KeyText(ProgressKeys::kCounterCKey), amount); }
 
+void ProgressStore::IncrementSecretCount()
+{
+    if (Store)
+        AddStored(ProgressKeys::KeyText(ProgressKeys::kSecretCountKey), 1);
+}
+
+int32_t ProgressStore::GetSecretCount() { return Store ? GetStored(ProgressKeys::KeyText(ProgressKeys::kSecretCountKey)) : 0; }
+
+void ProgressStore::IncrementSecondSecretCount()
+{
+    if (Store)
+        AddStored(ProgressKeys::KeyText(ProgressKeys::kSecondSecretCountKey), 1);
+}
+
+int32_t ProgressStore::GetSecondSecretCount()
+{
+    return Store ? GetStored(ProgressKeys::KeyText(ProgressKeys::kSecondSecretCountKey)) : 0;
+}
+
+Ref<String> ProgressStore::SecretFlagKey(const Ref<String>& level)
+{
+    return Key(ProgressKeys::kSecretFlagPrefix, level);
+}
+
+Ref<String> ProgressStore::SecondSecretFlagKey(const Ref<String>& level)
+{
+    return SecretFlagKey(level) + ProgressKeys::KeyText(ProgressKeys::kSecondSecretSuffix);
+}
+
 int32_t ProgressStore::GetItemCount(Ref<String> item) { return GetStored(item); }
 void ProgressStore::SetItemCount(Ref<String> item, int32_t value) { SetCount(item, value); }
 

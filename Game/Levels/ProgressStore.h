@@ -156,6 +156,15 @@ public:
     static void IncrementCounterA();
     static int32_t GetCounterB();
     static void IncrementCounterB();
+    // The game-wide counts of secrets found, and of second secrets found (nothing, and 0, without an
+    // open store).
+    static void IncrementSecretCount();
+    static int32_t GetSecretCount();
+    static void IncrementSecondSecretCount();
+    static int32_t GetSecondSecretCount();
+    // A level's secret flag keys.
+    static managed::Ref<managed::String> SecretFlagKey(const managed::Ref<managed::String>& level);
+    static managed::Ref<managed::String> SecondSecretFlagKey(const managed::Ref<managed::String>& level);
     static int32_t GetCounterC();
     static void AddCounterC(int32_t amount);
     static int32_t GetItemCount(managed::Ref<managed::String> item);

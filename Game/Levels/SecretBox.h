@@ -1,12 +1,41 @@
 #pragma once
-// SecretBox: a part box hidden in a level, found by ordinary contact. Declared here so that the
-// magnet can leave it alone; its members come with its own work.
+// SecretBox: a box hidden in a level, found by ordinary contact. Found, it pops (grows for a fifth
+// of a second, then shrinks until a second has passed) and vanishes for good: the level remembers
+// it, the game-wide count of secrets rises and its achievements are reported. Half a second after
+// the find a reward object shows in front of the camera.
 #include "Game/Levels/PartBox.h"
+#include "ScriptApi/Core/GameObject.h"
 
 namespace Game
 {
 class SecretBox : public PartBox
 {
     MANAGED_CLASS(SecretBox, PartBox)
+public:
+    static constexpr float kGrowSeconds = 0.2f;
+    static constexpr float kPopSeconds = 1.0f;
+    static constexpr float kRewardDelay = 0.5f;
+    static constexpr float kRewardDistance = 50;
+    // The first is reported at every find; the others when the count reaches their thresholds.
+    static constexpr const char* kFoundAchievement = "SecretFound";
+    static constexpr const char* kCountAchievements[4] = {"Secrets5", "Secrets10", "Secrets20", "Secrets40"};
+
+    bool isPopping = false;
+    float popTime = 0;
+    managed::Ref<ZelvoEngine::GameObject> rewardPrefab;
+
+    // Hides the box for good once the level's secret was found.
+    void Awake();
+    void Update();
+
+    // The effect and sound, then the pop; the box hides when the pop ends.
+    void Collect() override;
+    void OnCollected() override;
+    managed::Ref<managed::String> GetBoxKey() override;
+
+    // Clones the reward in front of the tagged camera after the delay.
+    static managed::IEnumerator ShowReward(managed::Ref<ZelvoEngine::GameObject> prefab);
+    // The level's name for its secret flags; empty without a level context.
+    static managed::Ref<managed::String> LevelName();
 };
 }  // namespace Game

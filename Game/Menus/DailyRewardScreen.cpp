@@ -133,12 +133,11 @@ void SetViewSize(const Ref<CalendarViewSize>& view, float size)
         view->set_size(size);
 }
 
-void ShowSprite(const Ref<AtlasSpriteMesh>& sprite, const Ref<String>& name)
+// Its quad is built again for the named sprite of the shared atlas.
+void ShowSprite(const Ref<AtlasSprite>& sprite, const Ref<String>& name)
 {
-    if (!sprite)
-        return;
-    sprite->spriteName = name;
-    sprite->Refresh();
+    if (sprite)
+        sprite->SetSprite(SpriteAtlas::get_Instance()->GetSprite(name), true);
 }
 
 void PlaySoundOf(const Ref<GameObject>& holder)

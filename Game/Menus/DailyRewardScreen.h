@@ -5,9 +5,9 @@
 // message. It starts hidden and is shown by the manager. While a reward is ready it cannot be
 // closed. Its opening coroutine waits for the server time and runs on the screen; the scroll and
 // the reveal of collected rewards run on the manager, so they finish when the screen is hidden.
-#include "Game/Menus/AtlasSpriteMesh.h"
 #include "Game/Menus/CalendarViewSize.h"
 #include "Game/Services/DailyRewardTypes.h"
+#include "Game/Utility/AtlasSprite.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/Text/StringBuilder.h"
@@ -56,7 +56,7 @@ public:
     managed::Ref<ZelvoEngine::GameObject> rewardNameObject;
     managed::Ref<ZelvoEngine::GameObject> timerObject;
     managed::Ref<ZelvoEngine::Component> actionPanel;
-    managed::Ref<AtlasSpriteMesh> buttonSprite;
+    managed::Ref<AtlasSprite> buttonSprite;
     managed::Ref<managed::String> readySprite;
     managed::Ref<managed::String> waitingSprite;
     managed::Ref<Labels> dayLabels;

@@ -10,6 +10,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/MenusTwo/PageIndex.h"
+#include "Game/MenusTwo/PageTurning.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/AtlasSprite.h"
@@ -81,11 +82,6 @@ namespace
 {
 Ref<String> PagerText(const char* text) { return String::FromUtf8(text); }
 
-int32_t PagerStoredPage(const Ref<String>& key, int32_t fallback)
-{
-    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
-}
-
 void SetPagerObjectActive(const Ref<GameObject>& object, bool active)
 {
     if (object)
@@ -147,7 +143,7 @@ void LevelGridPager::Start()
     if (pageCount > 1)
         BuildPageDots();
     pageKey = PageKey();
-    GoToPage(PagerStoredPage(pageKey, 0));
+    GoToPage(PageTurning::StoredPage(pageKey, 0));
 }
 
 void LevelGridPager::Layout()
@@ -226,42 +222,13 @@ void LevelGridPager::Layout()
 
 void LevelGridPager::BuildPageDots()
 {
-    Ref<GameObject> container = GameObject::Create(PagerText(kDotContainer));
-    container->get_transform()->set_position(Vector3(0, -menuCamera->get_orthographicSize() / 1.25f, 0));
-    container->get_transform()->set_rotation(ZelvoEngine::Quaternion::get_identity());
-    container->get_transform()->set_parent(get_transform());
-    if (!pageDotPrefab)
-        return;
-    for (int32_t i = 0; i < pageCount; ++i)
-    {
-        Ref<GameObject> dot = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(pageDotPrefab.Get()));
-        if (!dot)
-            continue;
-        dot->get_transform()->set_parent(container->get_transform());
-        dot->get_transform()->set_localPosition(
-            Vector3(static_cast<float>(pageCount) * -0.5f * 1.2f + static_cast<float>(i) * 1.2f, 0, -95));
-        dot->set_name(PagerText(kDotPrefix) + managed::Int32::ToString(i) + PagerText("1"));
-        Ref<TwoStateSwitch> dotSwitch = dot->GetComponent<TwoStateSwitch>();
-        pageDots->Add(dotSwitch);
-        if (!dotSwitch)
-            continue;
-        if (i == currentPage)
-            dotSwitch->SetSelected();
-        else
-            dotSwitch->SetUnselected();
-    }
+    PageTurning::BuildDots(get_transform(), pageDotPrefab, menuCamera->get_orthographicSize(), pageCount, currentPage,
+                           pageDots, true);
 }
 
 void LevelGridPager::RefreshDots()
 {
-    for (int32_t i = 0; i < pageDots->get_Count(); ++i)
-        if (const Ref<TwoStateSwitch>& dot = pageDots->get_Item(i))
-        {
-            if (i == currentPage)
-                dot->SetSelected();
-            else
-                dot->SetUnselected();
-        }
+    PageTurning::MarkDots(pageDots, pageDots->get_Count(), currentPage);
 }
 
 void LevelGridPager::GoToPage(int32_t page)
@@ -300,7 +267,7 @@ void LevelGridPager::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
     pageKey = PageKey();
-    GoToPage(PagerStoredPage(pageKey, 0));
+    GoToPage(PageTurning::StoredPage(pageKey, 0));
 }
 
 void LevelGridPager::OnDisable()
@@ -332,15 +299,8 @@ void LevelGridPager::Update()
     if (!dragging)
     {
         const int32_t width = Screen::get_width();
-        Ref<Transform> moved = content->get_transform();
-        const Vector3 local = moved->get_localPosition();
-        const Vector3 target(-WorldX(static_cast<float>(currentPage * width + width / 2)), local.y, local.z);
-        const Vector3 position = moved->get_position();
-        const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * 4.0f);
-        moved->set_position(next);
-        const bool settled = (target - next).get_magnitude() < 1.0f;
-        if (settled && SaveFileStoreHost::sharedStore && pageKey && PagerStoredPage(pageKey, -1) != currentPage)
-            SaveFileStoreHost::SetInt(pageKey, currentPage);
+        const float pageX = -WorldX(static_cast<float>(currentPage * width + width / 2));
+        const bool settled = PageTurning::GlideToPage(content->get_transform(), pageX, 4.0f, pageKey, currentPage);
         if (!PlatformUtil::IsNotEditor())
         {
             SetPagerObjectActive(previousArrow, settled);
@@ -388,11 +348,10 @@ void LevelGridPager::Swipe()
     }
     else if (input->up && dragging)
     {
-        const float dx = dragLast.x - dragStart.x;
-        const int32_t threshold = Screen::get_width() / 16;
-        if (dx < static_cast<float>(-threshold))
+        const int32_t step = PageTurning::SwipeStep(dragLast.x - dragStart.x);
+        if (step > 0)
             NextPage();
-        else if (dx > static_cast<float>(threshold))
+        else if (step < 0)
             PreviousPage();
         currentPage = PageIndex::Clamp(currentPage, pageCount);
         dragging = false;
@@ -415,8 +374,7 @@ void LevelGridPager::OnKey(int32_t keyCode)
 
 bool LevelGridPager::AcceptsPointer(Vector2 position)
 {
-    const float height = static_cast<float>(Screen::get_height());
-    return position.y > 0.1f * height && position.y < 0.8f * height;
+    return PageTurning::IsInSwipeBand(position);
 }
 
 void LevelGridPager::OnAxis(float amount)

@@ -5,6 +5,7 @@
 // Escape goes back to the menu. In the editor only, two arrow buttons, the arrow keys and scroll
 // amounts page too. World units are those of the screen's orthographic camera.
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/MenusTwo/PageTurning.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -23,8 +24,7 @@ public:
     using DotList = managed::List<managed::Ref<TwoStateSwitch>>;
 
     static constexpr const char* kContentChild = "Content";
-    static constexpr const char* kDotContainer = "PageDots";
-    static constexpr const char* kDotPrefix = "PageDot";
+    static constexpr const char* kDotContainer = PageTurning::kDotContainer;
     static constexpr const char* kPageKeySuffix = "_pager";
     static constexpr const char* kStartFlagKey = "locked_notice";
     static constexpr const char* kBackEvent = "level_select_back";

@@ -1,6 +1,6 @@
 #pragma once
-// MenuScreen: stand-in for the level-selection menu screen that scenery hands two values to (the
-// screen itself comes with the menus).
+// MenuScreen: the level-selection menu's screen component that scenery hands two values to
+// (ScreenValueForwarder). It holds them; nothing else of the game reads them.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game

@@ -1,6 +1,6 @@
 #pragma once
-// MenuScreenController: stand-in for the menus' two-panel screen controller: switching to 1 shows
-// the second panel with its animation and hides the first, switching to 0 the reverse.
+// MenuScreenController: the menus' two-panel screen controller: switching to 1 shows the second
+// panel with its animation and hides the first, switching to 0 the reverse.
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 

@@ -16,6 +16,7 @@
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/MenusTwo/LevelButton.h"
 #include "Game/MenusTwo/PageIndex.h"
+#include "Game/MenusTwo/PageTurning.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/CameraUtil.h"
@@ -152,11 +153,6 @@ bool GridCatalogHas(int32_t episode)
     return data && data->episodes && episode >= 0 && episode < data->episodes->get_Count();
 }
 
-int32_t GridStoredInt(const Ref<String>& key, int32_t fallback)
-{
-    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
-}
-
 Ref<String> GridIndexText(int32_t index) { return managed::Int32::ToString(index); }
 }  // namespace
 
@@ -247,7 +243,7 @@ void LevelGridScreen::Start()
     if (TimeScaleControl::IsPaused())
         TimeScaleControl::SetPaused(false);
     pageKey = PageKey();
-    page = GridStoredInt(pageKey, 0);
+    page = PageTurning::StoredPage(pageKey, 0);
     const Ref<String> pendingKey = GridText(kPendingUnlockKey);
     if (ProgressStore::Store && ProgressStore::GetBool(pendingKey, false, ProgressStore::LocalStore, nullptr))
     {
@@ -290,34 +286,15 @@ void LevelGridScreen::Start()
 
 void LevelGridScreen::CreatePageDots()
 {
-    Ref<GameObject> container = GameObject::Create(GridText(kDotContainer));
-    container->get_transform()->set_position(Vector3(0, -camera->get_orthographicSize() / 1.25f, 0));
-    container->get_transform()->set_parent(get_transform());
-    if (!pageDotPrefab)
-        return;
-    for (int32_t i = 0; i < pageCount; ++i)
-    {
-        Ref<GameObject> dot = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(pageDotPrefab.Get()));
-        if (!dot)
-            continue;
-        dot->get_transform()->set_parent(container->get_transform());
-        dot->get_transform()->set_localPosition(Vector3(-0.5f * static_cast<float>(pageCount) * 1.2f + 1.2f * static_cast<float>(i), 0, -95));
-        Ref<TwoStateSwitch> dotSwitch = dot->GetComponent<TwoStateSwitch>();
-        pageDots->Add(dotSwitch);
-    }
-    RefreshDots();
+    PageTurning::BuildDots(get_transform(), pageDotPrefab, camera->get_orthographicSize(), pageCount, page, pageDots,
+                           false);
+    if (pageDotPrefab)
+        RefreshDots();
 }
 
 void LevelGridScreen::RefreshDots()
 {
-    for (int32_t i = 0; i < pageDots->get_Count(); ++i)
-        if (const Ref<TwoStateSwitch>& dot = pageDots->get_Item(i))
-        {
-            if (i == page)
-                dot->SetSelected();
-            else
-                dot->SetUnselected();
-        }
+    PageTurning::MarkDots(pageDots, pageDots->get_Count(), page);
 }
 
 void LevelGridScreen::LayOut(int32_t shownPage)
@@ -542,14 +519,8 @@ void LevelGridScreen::Update()
     if (!dragging)
     {
         const float w = static_cast<float>(Screen::get_width());
-        const Vector3 local = content->get_localPosition();
-        const Vector3 target(-WorldX(static_cast<float>(page) * w + w / 2.0f), local.y, local.z);
-        const Vector3 position = content->get_position();
-        const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * kGlideRate);
-        content->set_position(next);
-        const bool reached = (target - next).get_magnitude() < 1.0f;
-        if (reached && SaveFileStoreHost::sharedStore && GridStoredInt(pageKey, -1) != page)
-            SaveFileStoreHost::SetInt(pageKey, page);
+        const float pageX = -WorldX(static_cast<float>(page) * w + w / 2.0f);
+        const bool reached = PageTurning::GlideToPage(content, pageX, kGlideRate, pageKey, page);
         if (!PlatformUtil::IsNotEditor())
         {
             const int32_t shown = GetShownPage();
@@ -597,11 +568,10 @@ void LevelGridScreen::FollowPointer()
     }
     else if (input->up && dragging)
     {
-        const float dx = pressLast.x - pressStart.x;
-        const float threshold = static_cast<float>(Screen::get_width()) / 16.0f;
-        if (dx < -threshold)
+        const int32_t step = PageTurning::SwipeStep(pressLast.x - pressStart.x);
+        if (step > 0)
             NextPage();
-        else if (dx > threshold)
+        else if (step < 0)
             PrevPage();
         page = PageIndex::Clamp(page, pageCount);
         dragging = false;

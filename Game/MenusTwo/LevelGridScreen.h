@@ -6,6 +6,7 @@
 // level is open, its stars and, for a locked bonus level, the stars its group still needs.
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Levels/LevelCatalog.h"
+#include "Game/MenusTwo/PageTurning.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Core/Camera.h"
@@ -34,7 +35,7 @@ public:
     using DotList = managed::List<managed::Ref<TwoStateSwitch>>;
 
     static constexpr const char* kContentChild = "Grid";
-    static constexpr const char* kDotContainer = "PageDots";
+    static constexpr const char* kDotContainer = PageTurning::kDotContainer;
     static constexpr const char* kButtonName = "LevelButton";
     static constexpr const char* kPageKeySuffix = "_page";
     static constexpr const char* kPendingUnlockKey = "locked_notice";

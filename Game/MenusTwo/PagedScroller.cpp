@@ -6,6 +6,7 @@
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/MenusTwo/PageIndex.h"
+#include "Game/MenusTwo/PageTurning.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/InputRouter.h"
@@ -83,14 +84,6 @@ Ref<String> PagedScroller::PageKey()
     return scene + String::FromUtf8(kPageKeySuffix);
 }
 
-namespace
-{
-int32_t ScrollerStoredPage(const Ref<String>& key, int32_t fallback)
-{
-    return SaveFileStoreHost::sharedStore ? SaveFileStoreHost::GetInt(key, fallback) : fallback;
-}
-}  // namespace
-
 float PagedScroller::WorldWidth()
 {
     return uiCamera->get_orthographicSize() * 2.0f * static_cast<float>(Screen::get_width()) /
@@ -120,7 +113,7 @@ void PagedScroller::Start()
     if (pageCount > 1)
         CreatePageDots();
     pageKey = PageKey();
-    SetPage(ScrollerStoredPage(pageKey, 0));
+    SetPage(PageTurning::StoredPage(pageKey, 0));
 }
 
 int32_t PagedScroller::ItemsThatFit()
@@ -196,42 +189,14 @@ void PagedScroller::Layout()
 
 void PagedScroller::CreatePageDots()
 {
-    Ref<GameObject> container = GameObject::Create(String::FromUtf8(kDotContainer));
-    container->get_transform()->set_position(Vector3(0, -uiCamera->get_orthographicSize() / 1.25f, 0));
-    container->get_transform()->set_parent(get_transform());
-    if (!dotPrefab)
-        return;
-    for (int32_t i = 0; i < pageCount; ++i)
-    {
-        Ref<GameObject> dot = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(dotPrefab.Get()));
-        dot->get_transform()->set_parent(container->get_transform());
-        dot->get_transform()->set_localPosition(
-            Vector3(static_cast<float>(pageCount) * -0.5f * kDotStep + static_cast<float>(i) * kDotStep, 0, kDotDepth));
-        dot->set_name(String::FromUtf8(kDotPrefix) + managed::Int32::ToString(i) + String::FromUtf8("1"));
-        Ref<TwoStateSwitch> dotSwitch = dot->GetComponent<TwoStateSwitch>();
-        dots->Add(dotSwitch);
-        if (!dotSwitch)
-            continue;
-        if (i == currentPage)
-            dotSwitch->SetSelected();
-        else
-            dotSwitch->SetUnselected();
-    }
+    PageTurning::BuildDots(get_transform(), dotPrefab, uiCamera->get_orthographicSize(), pageCount, currentPage, dots,
+                           true);
 }
 
 void PagedScroller::RefreshDots()
 {
     // The list keeps the dots of earlier layouts too: the first pageCount are the live ones.
-    for (int32_t i = 0; i < pageCount && i < dots->get_Count(); ++i)
-    {
-        const Ref<TwoStateSwitch>& dot = dots->get_Item(i);
-        if (!dot)
-            continue;
-        if (i == currentPage)
-            dot->SetSelected();
-        else
-            dot->SetUnselected();
-    }
+    PageTurning::MarkDots(dots, pageCount, currentPage);
 }
 
 void PagedScroller::SetPage(int32_t page)
@@ -310,15 +275,8 @@ void PagedScroller::Update()
 
     if (!dragging)
     {
-        Ref<Transform> moved = content->get_transform();
-        const Vector3 local = moved->get_localPosition();
-        const Vector3 target(PageX(currentPage), local.y, local.z);
-        const Vector3 position = moved->get_position();
-        const Vector3 next = position + (target - position) * (ZelvoEngine::Time::get_deltaTime() * kGlideRate);
-        moved->set_position(next);
-        const bool settled = (target - next).get_magnitude() < kSettleDistance;
-        if (settled && SaveFileStoreHost::sharedStore && ScrollerStoredPage(pageKey, -1) != currentPage)
-            SaveFileStoreHost::SetInt(pageKey, currentPage);
+        const bool settled =
+            PageTurning::GlideToPage(content->get_transform(), PageX(currentPage), kGlideRate, pageKey, currentPage);
         UpdateEditorArrows(settled);
     }
     if (!inputLocked)
@@ -364,11 +322,10 @@ void PagedScroller::FollowPointer()
     }
     else if (input->up && dragging)
     {
-        const float d = lastPointer.x - dragStart.x;
-        const int32_t threshold = Screen::get_width() / 16;
-        if (d < static_cast<float>(-threshold))
+        const int32_t step = PageTurning::SwipeStep(lastPointer.x - dragStart.x);
+        if (step > 0)
             NextPage();
-        else if (d > static_cast<float>(threshold))
+        else if (step < 0)
             PrevPage();
         currentPage = PageIndex::Clamp(currentPage, pageCount);
         dragging = false;
@@ -387,8 +344,7 @@ void PagedScroller::OnDisable()
 
 bool PagedScroller::IsInSwipeBand(Vector2 position)
 {
-    const float height = static_cast<float>(Screen::get_height());
-    return position.y > 0.1f * height && position.y < 0.8f * height;
+    return PageTurning::IsInSwipeBand(position);
 }
 
 void PagedScroller::OnKey(int32_t code)

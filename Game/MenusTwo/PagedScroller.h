@@ -4,6 +4,7 @@
 // arrow buttons and scroll amounts); the content glides to the chosen page, a row of page dots
 // marks it, and the page last shown is remembered per scene. World units are those of the flat
 // interface camera.
+#include "Game/MenusTwo/PageTurning.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -23,15 +24,11 @@ public:
     using DotList = managed::List<managed::Ref<TwoStateSwitch>>;
 
     static constexpr const char* kContentChild = "Content";
-    static constexpr const char* kDotContainer = "PageDots";
-    static constexpr const char* kDotPrefix = "PageDot";
+    static constexpr const char* kDotContainer = PageTurning::kDotContainer;
     // The remembered page: the scene's level name followed by this.
     static constexpr const char* kPageKeySuffix = "_page";
     static constexpr float kPagedMargin = 2.5f;
-    static constexpr float kDotStep = 1.2f;
-    static constexpr float kDotDepth = -95.0f;
     static constexpr float kGlideRate = 4.0f;
-    static constexpr float kSettleDistance = 1.0f;
     static constexpr float kArrowHideDrag = 0.2f;
     static constexpr float kCancelPressDrag = 1.0f;
 

@@ -401,6 +401,10 @@ void DailyRewardManager::OnServerTime(int64_t t)
     }
     state.serverTime = t;
     state.realtimeAtSync = RealtimeSeconds();
+    // A day that opened in an earlier start and was not collected is still offered: without the
+    // screen it could never be collected.
+    if (state.pendingDay >= 0 && screen && !screen->get_gameObject()->get_activeInHierarchy())
+        ShowScreen();
 }
 
 void DailyRewardManager::Claim()

@@ -1,6 +1,5 @@
 #include "Game/Services/DailyRewardScripts.h"
 
-#include "Game/Menus/AtlasSpriteMesh.h"
 #include "Game/Menus/CalendarCollectArea.h"
 #include "Game/Menus/CalendarViewSize.h"
 #include "Game/Menus/DailyRewardScreen.h"
@@ -42,7 +41,6 @@ std::vector<managed::Class*> DailyRewardClasses()
         ClientChannel::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
-        AtlasSpriteMesh::StaticClass(),
         CalendarViewSize::StaticClass(),
         DailyRewardScreen::StaticClass(),
         CalendarCollectArea::StaticClass(),

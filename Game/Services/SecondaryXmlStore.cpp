@@ -175,20 +175,8 @@ void SecondaryXmlStore::Save()
     managed::FileLock lock(FilePath + XmlStoreText(kLockSuffix));
     MergeFromFile();
     Ref<ByteArray> bytes = Format->FileBytes(Progress);
-    Ref<String> temporary = FilePath + XmlStoreText(".tmp") + managed::Path::GetRandomFileName();
-    try
-    {
-        managed::File::WriteAllBytes(temporary, bytes);
-        if (managed::File::Exists(FilePath))
-            managed::File::Replace(temporary, FilePath, nullptr);
-        else
-            managed::File::Move(temporary, FilePath);
-    }
-    catch (const managed::ManagedException&)
-    {
-        managed::File::Delete(temporary);
-        throw;
-    }
+    // A temporary file of its own, synced and renamed into place.
+    managed::File::WriteAllBytes(FilePath, bytes);
 }
 
 bool SecondaryXmlStore::Load()

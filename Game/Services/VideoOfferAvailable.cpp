@@ -17,9 +17,11 @@ int32_t VideoOfferAvailable::PlacementState(const managed::Ref<managed::String>&
     return AdPlacements::IsPlacementReady(placement) ? kAdReady : -1;
 }
 
+managed::Ref<managed::String> VideoOfferAvailable::Placement() { return AdPlacements::get_TimeOfferPlacement(); }
+
 bool VideoOfferAvailable::IsAvailable(const managed::Ref<GameplayDirector>& director)
 {
-    if (PlacementState(managed::String::FromUtf8(kPlacement)) != kAdReady)
+    if (PlacementState(Placement()) != kAdReady)
         return false;
     return director && director->get_RunTime() > 0 && !LevelResultStore::IsTimedLevel(director) && !offersOff;
 }

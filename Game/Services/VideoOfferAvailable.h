@@ -12,8 +12,9 @@ class GameplayDirector;
 class VideoOfferAvailable final
 {
 public:
-    // The placement of the level-complete video offer.
-    static constexpr const char* kPlacement = "level_complete_video";
+    // The placement of the level-complete video offer: the third of the game's six, which the ad
+    // placements load at start and follow.
+    static managed::Ref<managed::String> Placement();
     // The ads service's state of a placement with an ad ready.
     static constexpr int32_t kAdReady = 3;
     using StateQuery = managed::Delegate<int32_t(managed::Ref<managed::String>)>;

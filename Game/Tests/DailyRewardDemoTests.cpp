@@ -89,8 +89,8 @@ bool InTextRows(int py) { return py < 96 || (py >= 144 && py < 208) || (py >= 43
 
 Pixel At(const testsupport::DecodedPNG& image, int x, int y)
 {
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+    const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+    return {pixel[0], pixel[1], pixel[2]};
 }
 
 int CountWhite(const testsupport::DecodedPNG& image, int y0, int y1)

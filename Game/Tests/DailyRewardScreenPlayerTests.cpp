@@ -14,6 +14,7 @@
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 
 namespace dailyrewardscreentests
@@ -60,7 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            {"DailyRewardManager", "DailyRewardScreen", "DaySlot", "RewardIconView", "CalendarViewSize", "AtlasSpriteMesh",
+            {"DailyRewardManager", "DailyRewardScreen", "DaySlot", "RewardIconView", "CalendarViewSize", "AtlasSprite",
              "LocalizationManager"},
             "")));
         Game::ProgressStore::OpenStore(S(m_Bundle.File("progress.dat")));
@@ -82,6 +83,7 @@ protected:
         DailyRewardManager::instance = nullptr;
         DailyRewardManager::screenOpen = false;
         Game::LocalizationManager::instance = nullptr;
+        Game::SpriteAtlas::instance = nullptr;
         DailyRewardScreen::languageIndex = nullptr;
         Game::ProgressStore::Store = nullptr;
     }
@@ -176,7 +178,19 @@ protected:
         screen->firstDayStretch = Make("Stretch", at)->get_transform();
         screen->firstDayRenderer = Make("FirstDay", at)->AddComponent<ZelvoEngine::MeshRenderer>();
         screen->viewSize = host->AddComponent<Game::CalendarViewSize>();
-        screen->buttonSprite = Make("Button", at)->AddComponent<Game::AtlasSpriteMesh>();
+        // The collect button's sprite: "ready" 64 pixels wide, "waiting" 32, from the shared atlas.
+        Ref<ZelvoEngine::GameObject> button = Make("Button", at);
+        button->AddComponent<ZelvoEngine::MeshFilter>();
+        button->AddComponent<ZelvoEngine::MeshRenderer>();
+        screen->buttonSprite = button->AddComponent<Game::AtlasSprite>();
+        screen->buttonSprite->fitCollider = false;
+        screen->buttonSprite->spriteId = S("waiting");
+        Ref<Game::SpriteAtlas> atlas = gametest::InactiveManager<Game::SpriteAtlas>("Atlas");
+        Ref<Game::SpriteAtlas::SpriteList> sprites = managed::New<Game::SpriteAtlas::SpriteList>();
+        for (auto [id, width] : {std::pair{"ready", 64}, std::pair{"waiting", 32}})
+            sprites->Add(managed::New<Game::SpriteDef>(S(id), S("n"), S(""), nullptr, 0, 0, width, 16, 0, 0, 0, 0, width, 16, 0, 0));
+        atlas->FillDictionary(sprites);
+        Game::SpriteAtlas::instance = atlas;
         screen->readySprite = S("ready");
         screen->waitingSprite = S("waiting");
         screen->dayLabels = DailyRewardScreen::Labels::New(3);
@@ -301,6 +315,36 @@ TEST_F(DailyRewardScreenTest, ATimeAfterOneAndAHalfSecondsShowsTheCloseButtonHal
     EXPECT_FALSE(DailyRewardManager::IsScreenOpen());
 }
 
+// Day 0 opened in an earlier start (the next day's window stored with it) and was left: the first
+// time of a restart offers it again and it can be collected; a day still waiting is not shown.
+TEST_F(DailyRewardScreenTest, ADayLeftOpenInAnEarlierStartIsOfferedAgainAfterARestart)
+{
+    Game::DailyRewardState left;
+    left.day = 0;
+    left.pendingDay = 0;
+    left.windowStart = kMidnight + kDay;
+    left.windowEnd = kMidnight + 2 * kDay;
+    DailyRewardManager::SaveState(left);
+    MakeManager();
+    Ref<DailyRewardScreen> screen = MakeScreen();
+    ASSERT_FALSE(screen->get_gameObject()->get_activeSelf());
+    m_Time->AnswerAll(kMidnight + 3600);
+    EXPECT_TRUE(screen->get_gameObject()->get_activeSelf()) << "the pending day is offered";
+    RunFrames(2);
+    ASSERT_TRUE(DailyRewardManager::IsRewardAvailable());
+    screen->OnCollectPressed();
+    EXPECT_EQ(Game::ProgressStore::GetConsumable1(), 1) << "day 0's token";
+    EXPECT_EQ(DailyRewardManager::GetDay(), 1);
+    FramesUntil([&] { return !screen->busy; });
+    screen->Hide();
+
+    WaitingOnDay(1, kMidnight + 3600);
+    DailyRewardManager::state = DailyRewardManager::LoadState();
+    DailyRewardManager::get_Instance()->RequestServerTime();
+    m_Time->AnswerAll(kMidnight + 3600);
+    EXPECT_FALSE(screen->get_gameObject()->get_activeSelf()) << "day 1 waits for its window";
+}
+
 TEST_F(DailyRewardScreenTest, ADayOfThreeItemsRevealsEachWithItsOwnCopyThenTheStripScrolls)
 {
     WaitingOnDay(2, kMidnight - 3600);  // day 2 opens now
@@ -312,6 +356,8 @@ TEST_F(DailyRewardScreenTest, ADayOfThreeItemsRevealsEachWithItsOwnCopyThenTheSt
     m_Time->AnswerAll(kMidnight + 1);  // the opening screen asked again
     RunFrames(1);
     ASSERT_TRUE(screen->readyShown);
+    EXPECT_EQ(U(screen->buttonSprite->spriteId), "ready");
+    EXPECT_EQ(screen->buttonSprite->builtWidth, 64) << "the button's quad is built for the ready sprite";
     EXPECT_FALSE(Shown(screen->closeButton));
     screen->Hide();
     EXPECT_TRUE(screen->get_gameObject()->get_activeSelf()) << "a ready reward keeps the screen open";
@@ -326,6 +372,8 @@ TEST_F(DailyRewardScreenTest, ADayOfThreeItemsRevealsEachWithItsOwnCopyThenTheSt
     };
     const int copiesBefore = copies();
     screen->OnCollectPressed();
+    EXPECT_EQ(U(screen->buttonSprite->spriteId), "waiting");
+    EXPECT_EQ(screen->buttonSprite->builtWidth, 32);
     EXPECT_EQ(Game::ProgressStore::GetConsumable1(), tokensBefore + 3);
     EXPECT_TRUE(screen->busy);
     int mostCopies = 0;

@@ -13,6 +13,7 @@
 #include "Game/Services/AchievementProgressFile.h"
 #include "Game/Services/InstallationKey.h"
 #include "Game/Services/SecondaryXmlStore.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/UIKit/ApplicationFolders.h"
@@ -26,8 +27,6 @@ using demoframes::At;
 using demoframes::Pixel;
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
-
-const std::string kDemoGame = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 
 // The banner's colour and where it rests: 8 x 2 units, its centre 8.5 units above the middle of its
 // camera's view (20 units in 640 rows, 32 pixels a unit, centre (480, 320)).
@@ -73,14 +72,14 @@ class DemoAchievementTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kDemoGame, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // Both runs keep their save in one home folder.
     void Play(int run)
     {
         const std::string home = m_Folder.File("home");
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, kFrames);
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, kFrames);
         const std::vector<std::string> input = InputThroughLevelOne(run == 0);
         arguments.insert(arguments.end(), input.begin(), input.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});

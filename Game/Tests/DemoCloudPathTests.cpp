@@ -1,8 +1,10 @@
 // The demo with its cloud services (scripts/run.sh --cloud), played by the player program headless in
 // fixed-delta mode against the cloud server seeded with the demo's data, checked by frames and by
-// the server's own records. A first start signs the player in as a guest once and shows the main
-// menu's service buttons, whose channel button opens the channel panel, which loads the channel's
-// page. A restart plays the timed third level to its goal, and the HUD's leaderboard lists the
+// the server's own records. A first start signs the player in as a guest once, shows the daily
+// reward calendar over the main menu, whose collect area pays day 0 and whose close button then
+// leaves the main menu's service buttons, and the channel button opens the channel panel, which
+// loads the channel's page and feed. A restart at the same server time neither shows nor pays the
+// day again; it plays the timed third level to its goal, and the HUD's leaderboard lists the
 // seeded times fastest first with the player's new one in its place. The cloud server program
 // ends with the player it runs.
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Levels/ProgressKeys.h"
+#include "Game/Services/DailyRewardManager.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -34,11 +38,18 @@ using testsupport::RunProgram;
 
 const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 const char* const kBoard = "level_time_Demo3";
-// The first start: the menu is up from frame 70; the channel button below the Play button, then
+// 2025-12-31 22:30:00 UTC: day 0 opens at once on a first start.
+constexpr int64_t kServerTime = 1767220200;
+
+// The first start: the calendar is up over the menu long before the collect tap; the collected
+// day has scrolled away and the close button shows before its tap; then the channel button, and
 // time for the channel to fetch its page (its client works on threads of its own).
-constexpr int kMenuFrame = 100, kChannelFrame = 110, kFirstFrames = kChannelFrame + 120;
-constexpr int kChannelX = 480, kChannelY = 496, kServicesX = 416;
-constexpr Pixel kServices{0, 204, 102}, kChannelButton{153, 0, 153}, kChannelWaiting{153, 0, 153};
+constexpr int kCollectFrame = 150, kCloseFrame = 330, kMenuFrame = kCloseFrame + 5, kChannelFrame = kCloseFrame + 10;
+constexpr int kFirstFrames = kChannelFrame + 120;
+// The calendar at twice its own size over the menu: its collect area and close button in window
+// points; the channel button below the Play button.
+constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kChannelX = 480, kChannelY = 496, kServicesX = 416;
+constexpr Pixel kLitToken{204, 102, 255}, kServices{0, 204, 102}, kChannelButton{153, 0, 153}, kChannelWaiting{153, 0, 153};
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
 // cell; the level from kLevelFrame, its results kResultsDelay frames later, Replay, the boards).
@@ -136,6 +147,7 @@ protected:
         ASSERT_EQ(s_Compiled.exitCode, 0) << s_Compiled.output;
         std::string error;
         ASSERT_TRUE(m_Server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        ASSERT_TRUE(m_Server.Seed("{\"time\": " + std::to_string(kServerTime) + "}", error)) << error;
         ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home()));
     }
     std::string Home() const { return m_Folder.File("home"); }
@@ -155,6 +167,13 @@ protected:
         std::string error;
         EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
         return image;
+    }
+    int32_t Stored(const char* key) const
+    {
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        return store->GetInt(managed::String::FromUtf8(key), -1);
     }
     // The client's session logins (the guest's, then its refreshes) the server recorded.
     size_t SessionLogins()
@@ -183,21 +202,31 @@ protected:
 std::unique_ptr<testsupport::TempDirectory> DemoCloudPathTest::s_Bundle;
 ProgramRun DemoCloudPathTest::s_Compiled;
 
-TEST_F(DemoCloudPathTest, TheCloudPathSignsInOnceOpensTheChannelAndListsTheBoardInOrder)
+TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAndListsTheBoardInOrder)
 {
-    const ProgramRun first =
-        Play(0, kFirstFrames, {"--tap", std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)});
+    const std::string tokenKey = Game::ProgressKeys::kConsumableKeys[0];
+    const ProgramRun first = Play(0, kFirstFrames,
+                                  {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY), "--tap",
+                                   std::to_string(kCloseFrame), std::to_string(kCloseX), std::to_string(kCloseY), "--tap",
+                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)});
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
-    EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX, kChannelY), kServices) << "the signed-in services button";
+    EXPECT_EQ(At(Image(0, kCollectFrame), 480, 320), kLitToken) << "day 0 is offered over the menu";
+    EXPECT_NE(At(Image(0, kCloseFrame), 480, 320), kLitToken) << "collected, the strip moved on";
+    EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "day 0's token paid";
+    EXPECT_EQ(Stored(Game::DailyRewardManager::kDayKey), 1);
+    EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX, kChannelY), kServices) << "closed, the signed-in services button";
     EXPECT_EQ(At(Image(0, kMenuFrame), kChannelX, kChannelY), kChannelButton);
     EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelWaiting);
     EXPECT_EQ(At(Image(0, kFirstFrames), 480, 320), kChannelWaiting) << "the channel panel is up";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
+    EXPECT_GE(m_Server.Fake().requestCount("/channel/1.2/content/videos"), 1u) << "the channel loaded its feed";
 
     const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun());
     ExpectQuiet(second);
     EXPECT_EQ(SessionLogins(), 2u) << "one sign-in a start";
+    EXPECT_NE(At(Image(1, 100), 480, 320), kLitToken) << "no calendar on the restart";
+    EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "the day is not paid again";
 
     ASSERT_EQ(m_Server.Leaderboards().submissions().size(), 1u) << "the run's time reached the board once";
     managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
@@ -138,9 +139,8 @@ protected:
 
 TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsAndTwoRunsShowTheSameFrames)
 {
-    const std::string bundle = m_Folder.File("Dark");
-    const ProgramRun compiled =
-        RunProgram({SCENE_COMPILER_PROGRAM, DARK_LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+    const std::string bundle = demobundles::Folder("dark-level");
+    const ProgramRun compiled = demobundles::Compiled("dark-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     for (int run = 0; run < 2; ++run)
     {

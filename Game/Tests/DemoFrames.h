@@ -23,8 +23,10 @@ struct Pixel
 
 inline Pixel At(const testsupport::DecodedPNG& image, int x, int y)
 {
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+    // One pointer for the three channels: the unoptimised test build makes each element access of
+    // the vector a call, and the tests read every pixel of many frames.
+    const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+    return {pixel[0], pixel[1], pixel[2]};
 }
 
 // A golden frame of the tests' data, found from the demo's folder beside it.

@@ -16,6 +16,7 @@
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -32,7 +33,6 @@ using demoframes::Pixel;
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-const std::string kBoardGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 const char* const kBoard = "level_time_Demo3";
 
 // Level 3 fades in from this frame (Play, the episode, the grid's third cell, as on a second
@@ -114,13 +114,13 @@ protected:
     }
     void SetUp() override
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kBoardGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home")));
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home"), true));
     }
     void Play(int frames, const std::vector<std::string>& input, bool toFake)
     {
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), 0, frames);
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 0, frames);
         if (toFake)
             arguments.insert(arguments.end(), {"--cloud-server", m_Fake.serverUrl()});
         arguments.insert(arguments.end(), input.begin(), input.end());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
@@ -28,8 +29,8 @@ constexpr int kBuildingFrame = 300;
 constexpr int kRunningFrame = 340;
 const char* const kTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}};
 const char* const kDrags[][6] = {
-    {"220", "240", "568", "544", "448", "10"}, {"235", "360", "568", "416", "448", "10"}, {"250", "480", "568", "416", "512", "10"},
-    {"265", "480", "568", "544", "512", "10"}, {"280", "600", "568", "352", "448", "10"}, {"295", "720", "568", "608", "448", "10"},
+    {"220", "30", "538", "544", "448", "10"}, {"235", "90", "538", "416", "448", "10"}, {"250", "150", "538", "416", "512", "10"},
+    {"265", "150", "538", "544", "512", "10"}, {"280", "210", "538", "352", "448", "10"}, {"295", "270", "538", "608", "448", "10"},
 };
 
 // The icons' flat colours in the order of the machine's parts, and the balloon's.
@@ -58,8 +59,8 @@ Bounds BoundsOf(const testsupport::DecodedPNG& image, Pixel colour)
 TEST(DemoPartsLegendTest, TheRunningOverlaysLegendShowsTheMachinesPartKindsInPlacingOrderInOneCentredRow)
 {
     testsupport::TempDirectory folder;
-    const std::string bundle = folder.File("Parts");
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, PARTS_LEVEL_DESCRIPTION, bundle + "/Data"}, folder.Path(), {});
+    const std::string bundle = demobundles::Folder("parts-level");
+    const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, bundle, 0, kFrames);
     for (const auto& tap : kTaps)

@@ -14,16 +14,21 @@
 // credits, and the star-gated set bought with coins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -38,8 +43,6 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 // The bundle of the default run, beside the start screen's description.
-const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
-
 // The screens' first frames (the scene loads take a fixed number of frames in fixed-delta mode): the
 // two splashes of 0.6 s each, the second staying until the main menu has loaded.
 constexpr int kSecondSplashFrame = 31;
@@ -172,7 +175,7 @@ class DemoPathTest : public ::testing::Test
 protected:
     void Compile()
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // `frames` frames with the given input (and other switches); `before` goes in front of the
@@ -182,14 +185,34 @@ protected:
     void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before = {}, int homeRun = -1,
               const std::vector<std::string>& environment = {"LC_ALL=C.UTF-8"})
     {
-        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
+        ExpectCleanRun(RunProgram(Arguments(run, frames, input, before), m_Folder.Path(), Environment(run, homeRun, environment)));
+    }
+    // A run as Play makes it (in English), started beside the test (its output in a folder of its
+    // own); Finish waits for it and checks it as Play does.
+    std::unique_ptr<testsupport::StartedProgram> StartPlaying(int run, int frames, const std::vector<std::string>& input)
+    {
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        return std::make_unique<testsupport::StartedProgram>(Arguments(run, frames, input, {}), output, Environment(run, -1, {"LC_ALL=C.UTF-8"}));
+    }
+    void Finish(testsupport::StartedProgram& program) { ExpectCleanRun(program.Wait()); }
+    std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
+    {
         std::vector<std::string> arguments = before;
-        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), run, frames);
+        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
+        return arguments;
+    }
+    std::vector<std::string> Environment(int run, int homeRun, const std::vector<std::string>& environment)
+    {
+        const std::string home = m_Folder.File("home" + std::to_string(homeRun < 0 ? run : homeRun));
         std::vector<std::string> variables = {"XDG_DATA_HOME=" + home, "HOME=" + home};
         variables.insert(variables.end(), environment.begin(), environment.end());
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), variables);
+        return variables;
+    }
+    void ExpectCleanRun(const ProgramRun& played)
+    {
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -213,6 +236,9 @@ protected:
         return wrong;
     }
     Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
+    // A level's sky on the left, below the band its clouds drift in: where they start depends on
+    // the shared random generator, which the menus' daily reward calendar reseeds.
+    Pixel Sky(int frame, int run = 0) { return At(Image(frame, run), 5, 160); }
     // Pixels of the frame off the golden frame of that name, outside the areas left out.
     int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
     {
@@ -272,6 +298,8 @@ protected:
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
+    // The second run, whose frames are compared with the first one's, plays beside it.
+    const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kFrames, ScriptedInput());
     std::vector<std::string> inputAndMix = ScriptedInput();
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
@@ -375,7 +403,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_LE(bestTime, 10) << "the timed level's best time within its 10 s";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo4_completed"), -1), -1) << "the closing level was not played";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, ScriptedInput()));
+    ASSERT_NO_FATAL_FAILURE(Finish(*second));
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
     // A second start on the first run's save: the four stars earned open the star-gated set, which
@@ -401,6 +429,44 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network
 // namespace of its own, without interfaces, the same (it needs no network).
+// Without a display scripts/run.sh plays the demo's scripted path from its file: this test's input
+// up to level 1's results screen, in the same fixed steps, ending while the results show.
+TEST(DemoScriptedPathTest, RunShsScriptedPathIsThisTestsInputUpToLevelOnesResults)
+{
+    std::ifstream file(std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args");
+    ASSERT_TRUE(file);
+    std::vector<std::string> input;
+    std::string fixedDelta;
+    long frames = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#')
+            continue;
+        if (word == "-fixedDeltaTime")
+            words >> fixedDelta;
+        else if (word == "--frames")
+            words >> frames;
+        else
+            for (input.push_back(word); words >> word;)
+                input.push_back(word);
+    }
+    const std::vector<std::string> whole = ScriptedInput();
+    std::vector<std::string> levelOne;
+    for (size_t i = 0; i < whole.size() && !(whole[i] == "--tap" && whole[i + 1] == std::to_string(kNextTapFrames[0])); ++i)
+        levelOne.push_back(whole[i]);
+    EXPECT_EQ(input, levelOne);
+
+    const testsupport::TempDirectory folder;
+    const std::vector<std::string> testRun = demoframes::HeadlessRun("player", folder, "bundle", 0, 1);
+    const auto step = std::find(testRun.begin(), testRun.end(), "-fixedDeltaTime");
+    ASSERT_NE(step, testRun.end());
+    EXPECT_EQ(fixedDelta, *(step + 1));
+    EXPECT_GT(frames, kButtonBarFrames[0]);
+    EXPECT_LT(frames, kNextTapFrames[0]);
+}
+
 TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 {
     constexpr int kDefaultFrames = 300;
@@ -422,7 +488,8 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, {}, {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
-    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415); };
+    const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
+                               In(x, y, 30, 20, 165, 90); };
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
@@ -465,6 +532,79 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_LT(ToneLevel(mix, kDrawerTapFrame - 10, kDrawerTapFrame, 1000), 0.001) << "no click before the tap";
     EXPECT_GT(ToneLevel(mix, kDrawerTapFrame + 1, kDrawerTapFrame + 6, 1000), 0.05) << "the drawer button's click";
     EXPECT_EQ(mix.find_first_not_of('\0', sampleAt(kSwitchTapFrame + 2)), std::string::npos) << "silent once the sound is off";
+}
+
+// The main menu's more-options panel, opened by its button at the top left, covers the menu; its
+// information button opens the information panel over it, whose close button swells it back to
+// rest and hides it; the back button returns to the menu. The special scene's button shows only
+// once the special scene has been opened: a later start on the same save shows it, and it opens
+// the credits.
+TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecialButtonShowsOnceItsSceneWasOpened)
+{
+    constexpr Pixel kMoreFill{51, 102, 204}, kCreditsGround{0, 51, 51};
+    constexpr int kMoreTap = 80, kInfoTap = 90, kCloseTap = 100, kBackTap = 130, kDrawerTap = 140, kCreditsTap = 170, kFramesPlayed = 180;
+    // The special button's middle, and a point of the information panel outside the more panel.
+    constexpr int kSpecialX = 96, kSpecialY = 134, kInfoOnlyX = 800, kInfoOnlyY = 384;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--tap", std::to_string(kMoreTap), "96", "54",        // the more-options button
+                                  "--tap", std::to_string(kInfoTap), "480", "234",      // its information button
+                                  "--tap", std::to_string(kCloseTap), "480", "448",     // the information panel's close
+                                  "--tap", std::to_string(kBackTap), "480", "480",      // the more panel's back
+                                  "--tap", std::to_string(kDrawerTap), "896", "48",     // the drawer
+                                  "--tap", std::to_string(kCreditsTap), "832", "416"})); // its credits
+    EXPECT_EQ(At(Image(kMoreTap), kSpecialX, kSpecialY), kMenuGround) << "no special button before its scene was opened";
+    EXPECT_EQ(At(Image(kMoreTap + 4), 250, 320), kMoreFill) << "the more panel";
+    EXPECT_NE(At(Image(kMoreTap + 4), 395, 395), kPlayFill) << "over Play";
+    EXPECT_EQ(At(Image(kMoreTap + 4), kInfoOnlyX, kInfoOnlyY), kMenuGround);
+    EXPECT_EQ(At(Image(kInfoTap + 4), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel";
+    EXPECT_EQ(At(Image(kCloseTap + 2), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "still closing";
+    EXPECT_EQ(At(Image(kCloseTap + 20), kInfoOnlyX, kInfoOnlyY), kMenuGround) << "the information panel closed";
+    EXPECT_EQ(At(Image(kCloseTap + 20), 250, 320), kMoreFill) << "over the more panel still open";
+    EXPECT_EQ(At(Image(kBackTap + 4), 395, 395), kPlayFill) << "back on the main panel";
+    EXPECT_EQ(Corner(kFramesPlayed), kCreditsGround) << "the credits";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, 110, {"--tap", "90", std::to_string(kSpecialX), std::to_string(kSpecialY)}, {}, 0));
+    EXPECT_NE(At(Image(85, 1), kSpecialX, kSpecialY), kMenuGround) << "the special button shows";
+    EXPECT_EQ(Corner(110, 1), kCreditsGround) << "and opens the special scene";
+}
+
+// The more panel's colour bar fans its three tiles out 5 units up (hidden until the first tap); a
+// tile's tap moves the white dot to it and the choice is saved. Its help button opens the help
+// pages over it: a swipe to the left turns to the next page, one past the last keeps the last, and
+// the pages' back button returns to the more panel.
+TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurnBySwipes)
+{
+    constexpr Pixel kMoreFill{51, 102, 204}, kDot{204, 204, 204}, kFirstTile{255, 204, 0};
+    constexpr Pixel kPageFills[3] = {{204, 204, 204}, {0, 204, 102}, {204, 153, 51}};
+    constexpr int kMoreTap = 80, kBarTap = 90, kTileTap = 110, kHelpTap = 120, kSwipes[3] = {130, 170, 210}, kBackTap = 240, kFramesPlayed = 260;
+    // The first and the third tile's middles once risen, and a point of the pages' and the more panel's board.
+    constexpr int kFirstX = 225, kThirdX = 334, kTileY = 336, kBoardX = 300, kBoardY = 420;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    std::vector<std::string> input = {"--tap", std::to_string(kMoreTap), "96", "54",      // the more-options button
+                                      "--tap", std::to_string(kBarTap), "272", "496",     // the colour bar
+                                      "--tap", std::to_string(kTileTap), std::to_string(kThirdX), std::to_string(kTileY),
+                                      "--tap", std::to_string(kHelpTap), "680", "496"};   // help
+    for (int swipe : kSwipes)
+        input.insert(input.end(), {"--drag", std::to_string(swipe), "800", "320", "300", "320", "10"});
+    input.insert(input.end(), {"--tap", std::to_string(kBackTap), "480", "512"});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+
+    EXPECT_EQ(At(Image(kBarTap - 2), kFirstX, kTileY), kMoreFill) << "no tile before the bar's tap";
+    EXPECT_EQ(At(Image(kTileTap - 2), kFirstX, kTileY), kDot) << "the first tile risen, chosen while nothing is saved";
+    EXPECT_EQ(At(Image(kTileTap - 2), kFirstX - 15, kTileY + 14), kFirstTile);
+    EXPECT_EQ(At(Image(kTileTap + 4), kThirdX, kTileY), kDot) << "the dot on the tapped tile";
+    EXPECT_EQ(At(Image(kTileTap + 4), kFirstX, kTileY), kFirstTile) << "and off the first";
+
+    EXPECT_EQ(At(Image(kHelpTap + 5), kBoardX, kBoardY), kPageFills[0]) << "the first help page";
+    EXPECT_EQ(At(Image(kSwipes[1] - 2), kBoardX, kBoardY), kPageFills[1]) << "the second after a swipe";
+    EXPECT_EQ(At(Image(kSwipes[2] - 2), kBoardX, kBoardY), kPageFills[2]) << "the third";
+    EXPECT_EQ(At(Image(kBackTap - 2), kBoardX, kBoardY), kPageFills[2]) << "still the third after a swipe past it";
+    EXPECT_EQ(At(Image(kBackTap + 10), kBoardX, kBoardY), kMoreFill) << "back on the more panel";
+
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("MainMenu_fanOption"), -1), 2) << "the third tile saved";
 }
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits

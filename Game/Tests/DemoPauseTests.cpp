@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -31,8 +32,8 @@ struct Pixel
 
 Pixel At(const DecodedPNG& image, int x, int y)
 {
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+    const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+    return {pixel[0], pixel[1], pixel[2]};
 }
 
 constexpr Pixel kGround{51, 153, 51};
@@ -89,9 +90,10 @@ protected:
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         return m_Folder.File("frames") + name;
     }
-    void Compile(const char* description, const std::string& bundle)
+    // The shared bundle of that name, whose compile is checked.
+    void Compile(const std::string& name)
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled(name);
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     void Play(const std::string& bundle, int frames, std::vector<std::string> input)
@@ -145,8 +147,8 @@ protected:
 
 TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrivesIntoTheGoal)
 {
-    const std::string bundle = m_Folder.File("Demo");
-    ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, bundle));
+    const std::string bundle = demobundles::Folder("contraption-level");
+    ASSERT_NO_FATAL_FAILURE(Compile("contraption-level"));
     std::vector<std::string> input = BuildAndRunInput();
     input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461"});
     input.insert(input.end(), {"--tap", std::to_string(kResumeTapFrame), "320", "320"});
@@ -196,8 +198,8 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
 TEST_F(DemoPauseTest, RetryFromThePausedRunReturnsToTheBuildScreenFromWhichTheLevelIsWon)
 {
     constexpr int kRetryTapFrame = 380, kPlayTapFrame = 420, kWheelsTapFrame = 440, kLastFrame = 800;
-    const std::string bundle = m_Folder.File("Demo");
-    ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, bundle));
+    const std::string bundle = demobundles::Folder("contraption-level");
+    ASSERT_NO_FATAL_FAILURE(Compile("contraption-level"));
     std::vector<std::string> input = BuildAndRunInput();
     input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap",
                                std::to_string(kRetryTapFrame), "480", "320", "--tap", std::to_string(kPlayTapFrame),
@@ -221,8 +223,8 @@ TEST_F(DemoPauseTest, RetryFromThePausedRunReturnsToTheBuildScreenFromWhichTheLe
 TEST_F(DemoPauseTest, BackFromThePauseOverlayReachesTheStartScene)
 {
     constexpr int kBackTapFrame = 280, kLastFrame = 330;
-    const std::string bundle = m_Folder.File("Start");
-    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, bundle));
+    const std::string bundle = demobundles::Folder("start-screen");
+    ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame,
                                  {"--tap", "5", "480", "272", "--tap", "120", "480", "100", "--tap", "250", "480", "32",
                                   "--tap", std::to_string(kBackTapFrame), "640", "320"}));

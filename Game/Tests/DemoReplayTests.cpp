@@ -25,6 +25,7 @@
 
 #include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Platform/Managed/Class.h"
@@ -182,10 +183,12 @@ protected:
 
 TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalAndTheSameFrames)
 {
-    const std::string bundle = m_Folder.File("Demo");
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+    const std::string bundle = demobundles::Folder("contraption-level");
+    const ProgramRun compiled = demobundles::Compiled("contraption-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
 
+    // The two runs play side by side, each with its output in a folder of its own.
+    std::vector<testsupport::ProgramLaunch> launches;
     for (int run = 0; run < 2; ++run)
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
@@ -193,7 +196,12 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
             arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment(run));
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        launches.push_back({arguments, output, Environment(run)});
+    }
+    for (const ProgramRun& played : testsupport::RunProgramsTogether(launches))
+    {
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
     }
@@ -395,8 +403,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 // drawn star, 0.75 of the row (72 pixels).
 TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
 {
-    const std::string bundle = m_Folder.File("Demo");
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+    const std::string bundle = demobundles::Folder("contraption-level");
+    const ProgramRun compiled = demobundles::Compiled("contraption-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "250", "--png", m_Folder.File("frames0"),
                                           "--bundle", bundle, "-fixedDeltaTime", "0.02", "--tap", "110", "480", "100",
@@ -437,8 +445,7 @@ bool EngineLacks(const std::string& qualifiedClass, const char* method)
 // assembly rather than an error each.
 TEST_F(DemoReplayTest, CompilingTheLevelReportsOnlyWhatTheEngineAssemblyLacks)
 {
-    const ProgramRun compiled =
-        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, m_Folder.File("Demo") + "/Data"}, m_Folder.Path(), {});
+    const ProgramRun compiled = demobundles::Compiled("contraption-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     EXPECT_EQ(compiled.output.find("ZelvoEngine.MonoBehaviour"), std::string::npos) << compiled.output;
     EXPECT_EQ(compiled.output.find("Unable to find"), std::string::npos) << compiled.output;

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
@@ -23,9 +24,6 @@ using demoframes::At;
 using demoframes::Pixel;
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
-
-const std::string kResultsGameDescription =
-    (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 
 // Level 1 starts at this frame (after the splashes, the menus and the story strip); its results
 // screen's button bar slides in from the frame before kBarSlidingFrame + 1, the slide and with it the
@@ -69,10 +67,10 @@ class DemoResultsFrameTest : public ::testing::Test
 protected:
     void PlayToResults()
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kResultsGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
         const std::string home = m_Folder.File("home");
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), 0, kResultsFrames);
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 0, kResultsFrames);
         const std::vector<std::string> input = InputToLevelOneResults();
         arguments.insert(arguments.end(), input.begin(), input.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});

@@ -1,16 +1,18 @@
 #pragma once
 // For the tests that play the demo in the player program from a save of their own: the progress
 // file of a player who has done the episode's first two levels (the story told), written by the
-// game's own store into the save folder under that home.
+// game's own store into the save folder under that home. With `calendarWaiting` the daily reward
+// calendar waits for a day years ahead, so a run with a cloud server does not open it over the menu.
 #include <filesystem>
 #include <string>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Services/DailyRewardManager.h"
 #include "Game/Utility/SaveFileStore.h"
 
 namespace demosaves
 {
-inline bool WriteFirstTwoLevelsDone(const std::string& home)
+inline bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting = false)
 {
     const std::string documents = home + "/zelvo/Documents";
     std::filesystem::create_directories(documents);
@@ -22,6 +24,15 @@ inline bool WriteFirstTwoLevelsDone(const std::string& home)
         store->SetInt(managed::String::FromUtf8(std::string(level) + "_rating"), 1);
     }
     store->SetBool(managed::String::FromUtf8("demo_story_offered"), true);
+    if (calendarWaiting)
+    {
+        using Game::DailyRewardManager;
+        constexpr int32_t kYear2033 = 2000000000;
+        for (const auto& [key, value] : {std::pair{DailyRewardManager::kDayKey, 1}, std::pair{DailyRewardManager::kPendingDayKey, -1},
+                                         std::pair{DailyRewardManager::kWindowStartKey, kYear2033},
+                                         std::pair{DailyRewardManager::kWindowEndKey, kYear2033 + 86400}})
+            store->SetInt(managed::String::FromUtf8(key), value);
+    }
     return store->Save();
 }
 }  // namespace demosaves

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Game/Tests/DemoBundles.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -34,8 +35,8 @@ bool IsMagenta(const testsupport::DecodedPNG& image, int x, int y)
 TEST(DemoShuttleTest, AFrameInMidMotionShowsTheShuttleWhereItsClipPutsIt)
 {
     testsupport::TempDirectory folder;
-    const std::string bundle = folder.File("Demo");
-    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, folder.Path(), {});
+    const std::string bundle = demobundles::Folder("contraption-level");
+    const ProgramRun compiled = demobundles::Compiled("contraption-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     const std::string home = folder.File("home");
     const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrame), "--png",

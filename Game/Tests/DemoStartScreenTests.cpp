@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -99,9 +100,10 @@ Rgb MessagePopup(int x, int y)
 class DemoStartScreenTest : public ::testing::Test
 {
 protected:
-    void Compile(const char* description, const std::string& bundle)
+    // The shared bundle of that name, whose compile is checked.
+    void Compile(const std::string& name)
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled(name);
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // Frames of a run of the bundle, as PNG files in the named folder, with the given taps (frame, x, y).
@@ -170,12 +172,17 @@ protected:
             a.height != b.height)
             return -1;
         int different = 0;
+        const uint8_t* leftBytes = a.rgba.data();
+        const uint8_t* rightBytes = b.rgba.data();
         for (size_t at = 0; at < a.rgba.size(); at += 4)
         {
-            const Rgb left{a.rgba[at], a.rgba[at + 1], a.rgba[at + 2]}, right{b.rgba[at], b.rgba[at + 1], b.rgba[at + 2]};
+            // Most pixels are equal: the clocks' colours are looked at only where they are not.
+            if (leftBytes[at] == rightBytes[at] && leftBytes[at + 1] == rightBytes[at + 1] && leftBytes[at + 2] == rightBytes[at + 2])
+                continue;
+            const Rgb left{leftBytes[at], leftBytes[at + 1], leftBytes[at + 2]}, right{rightBytes[at], rightBytes[at + 1], rightBytes[at + 2]};
             const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kShuttle) ||
                                  ShadeOf(right, kShuttle) || ShadeOf(left, kBanner) || ShadeOf(right, kBanner);
-            if (!(left == right) && !clocked)
+            if (!clocked)
                 ++different;
         }
         return different;
@@ -186,8 +193,8 @@ protected:
 
 TEST_F(DemoStartScreenTest, TheFirstFrameIsTheStartScreenWorkedOutByHand)
 {
-    const std::string bundle = m_Folder.File("Start");
-    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, bundle));
+    const std::string bundle = demobundles::Folder("start-screen");
+    ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     ASSERT_NO_FATAL_FAILURE(Play(bundle, "start", 3, {}));
     EXPECT_EQ(WrongPixels(Frame("start", 1), StartScreen), 0);
     EXPECT_EQ(WrongPixels(Frame("start", 3), StartScreen), 0);
@@ -195,8 +202,8 @@ TEST_F(DemoStartScreenTest, TheFirstFrameIsTheStartScreenWorkedOutByHand)
 
 TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButtonClosesIt)
 {
-    const std::string bundle = m_Folder.File("Start");
-    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, bundle));
+    const std::string bundle = demobundles::Folder("start-screen");
+    ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     // The second button at world (0, -1.5), then the pop-up's close button at (6, 2.5).
     ASSERT_NO_FATAL_FAILURE(Play(bundle, "popup", 60, {{5, 480, 368}, {30, 672, 240}}));
     EXPECT_EQ(WrongPixels(Frame("popup", 20), MessagePopup), 0);
@@ -208,9 +215,9 @@ TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButton
 TEST_F(DemoStartScreenTest, PlayLoadsTheContraptionLevelWhoseFramesAreThoseOfTheLevelAlone)
 {
     constexpr int kLevelFrames = 150;
-    const std::string level = m_Folder.File("Level"), start = m_Folder.File("Start");
-    ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, level));
-    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, start));
+    const std::string level = demobundles::Folder("contraption-level"), start = demobundles::Folder("start-screen");
+    ASSERT_NO_FATAL_FAILURE(Compile("contraption-level"));
+    ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     ASSERT_NO_FATAL_FAILURE(Play(level, "level", kLevelFrames, {}));
     // Play at world (0, 1.5).
     ASSERT_NO_FATAL_FAILURE(Play(start, "played", kLevelFrames + 21, {{5, 480, 272}}));

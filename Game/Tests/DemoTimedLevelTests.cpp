@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -24,8 +25,6 @@ using demoframes::At;
 using demoframes::Pixel;
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
-
-const std::string kTimedGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 
 // Level 3 fades in from this frame (Play, the episode, the cell, as on a second start); its run
 // time counts from the frame the contraption first moved, 0.02 s a frame.
@@ -92,7 +91,7 @@ class DemoTimedLevelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, kTimedGameDescription, m_Folder.File("Game") + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
         ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home")));
     }
@@ -128,7 +127,7 @@ protected:
 
 TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWithoutACountdown)
 {
-    std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Folder.File("Game"), 0, kTimedFrames);
+    std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 0, kTimedFrames);
     const std::vector<std::string> input = TimedLevelInput();
     arguments.insert(arguments.end(), input.begin(), input.end());
     const std::string home = m_Folder.File("home");

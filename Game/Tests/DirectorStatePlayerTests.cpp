@@ -2,6 +2,7 @@
 // gameplay-video recorder's calls, and a whole level run with the physics.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <string>
@@ -15,18 +16,23 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/ResettableObject.h"
+#include "Game/Menus/CollectedPartEntry.h"
+#include "Game/Menus/PartCountEntry.h"
 #include "Game/Tests/LevelCompleteTestSupport.h"
 #include "Game/Tests/DirectorTestSupport.h"
+#include "Game/Tests/StoredContraption.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButtonList.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
 #include "Runtime/Assets/ResourceManager.h"
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/Screen.h"
 
 MANAGED_REGISTER(directortest::DirectorSceneLoader, Game::kGameImage, "", "DirectorSceneLoader")
 {
@@ -274,7 +280,9 @@ TEST_F(DirectorStateTest, SolutionsCycleAndARevealedLevelUsesNoToken)
     EXPECT_EQ(ProgressStore::GetConsumable1(), 1) << "only the first reveal used a token";
     EXPECT_EQ(tokenEvents, std::vector<int32_t>{1});
     RunFrames(1);
-    EXPECT_EQ(State(), GameState::Building) << "the auto-build ends at once for now";
+    EXPECT_EQ(State(), GameState::AutoBuildSolution) << "the auto-build plays";
+    RunFrames(40);
+    EXPECT_EQ(State(), GameState::Building) << "an empty solution, fast: the card slides in and out";
 
     director->sandboxMode = true;
     EXPECT_FALSE(director->get_HasSolutions());
@@ -512,6 +520,188 @@ TEST_F(DirectorStateTest, ListenersRegisterOnceAndTheKeysActByStateAndBuild)
     director->LeaveIntro();
     EXPECT_EQ(State(), GameState::Building);
 }
+
+namespace directorstatetests
+{
+// A level with frames and a core in its tray, an interface camera of orthographic size 5 at
+// (0, 0, -10), the blueprint card, and a blueprint of a core between two frames (the core first).
+class DirectorSequenceStepsTest : public DirectorStateTest
+{
+protected:
+    void BuildTimedLevel(const std::vector<std::array<int32_t, 5>>& units = {{{0, 0, 10, 0, 0}, {-1, 0, 5, 0, 0}, {1, 0, 5, 0, 0}}})
+    {
+        const std::string camera = R"(,{"name": "Interface Camera", "fields": {"m_Tag": )" +
+                                   std::to_string(gametest::TagValue(Game::kInterfaceCameraTag)) +
+                                   R"(}, "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+            {"class": "Camera", "fields": {"orthographic": true, "orthographic size": 5, "near clip plane": 0.3,
+             "far clip plane": 1000}}]})";
+        const std::string card = std::string(R"(,{"name": ")") + GameplayDirector::kBlueprintCardName + R"("})";
+        const std::string plan = R"({"class": "TextAsset", "id": "plan", "fields": {"m_Name": "Plan", "m_Script": )" +
+                                 gametest::StoredContraptionJson(units) + "}}";
+        ASSERT_NO_FATAL_FAILURE(StartScene(R"("blueprintAsset": {"ref": "plan"})", camera + card, {}, plan));
+        ASSERT_NO_FATAL_FAILURE(PrepareLevel({{5, 3}, {10, 1}}));
+        director->BuildSceneObjects();
+        ui = director->get_ConstructionUi();
+        ASSERT_TRUE(ui);
+        director->LeaveIntro();
+        ASSERT_EQ(State(), GameState::Building);
+        Game::TypedEventHub<Game::PartStockChanged>::AddListener(Game::TypedEventHub<Game::PartStockChanged>::Handler::FromCallable(
+            this, [this](Game::PartStockChanged e) { stockEvents.emplace_back(e.partKind, e.remaining); }));
+        aspect = static_cast<float>(ZelvoEngine::Screen::get_width()) / static_cast<float>(ZelvoEngine::Screen::get_height());
+    }
+    Vector3 CardAt() { return GO::Find(S(GameplayDirector::kBlueprintCardName))->get_transform()->get_position(); }
+    Ref<Game::PartCountEntry> Stock(int32_t kind) { return ui->FindStock(kind); }
+    int32_t DesignParts() { return director->get_DesignContraption()->parts->get_Count(); }
+    void CheckAutoBuild(const struct AutoBuildTiming& timing);
+
+    Ref<Game::BuildScreenController> ui;
+    std::vector<std::pair<int32_t, int32_t>> stockEvents;
+    float aspect = 1;
+};
+
+// Frames of a sixtieth: normal, the card is in after 0.7 s and the phase ends after 1.0 s; each part
+// flies 0.2 s after a wait of 0.2 s (none before the first: the phase's time goes on); the card
+// leaves in 0.7 s. Fast: 0.2 s, parts of 0.03 s + 0.03 s, 0.2 s.
+struct AutoBuildTiming
+{
+    bool fast;
+    int cardIn;     // frames to the card's arrival
+    int firstPart;  // frames to the first placement
+    int gap;        // frames between placements
+    int total;      // frames to Building
+};
+
+void DirectorSequenceStepsTest::CheckAutoBuild(const AutoBuildTiming& timing)
+{
+    {
+        ASSERT_NO_FATAL_FAILURE(BuildTimedLevel());
+        director->get_ConstructionUi()->PlacePart(m_Data->GetPartPrefab(5), 0, 1);
+        director->fastAutoBuild = timing.fast;
+        director->SetGameState(GameState::AutoBuildBlueprint);
+        EXPECT_EQ(DesignParts(), 0) << "the design went back into the tray";
+        EXPECT_EQ(Stock(5)->usedCount, 0);
+        stockEvents.clear();
+
+        const Vector3 edge = ui->GridToInterface(static_cast<float>(director->get_GridMaxX()) + 0.5f, -0.5f, 0);
+        const Vector3 off(5 * aspect + 2.5f, edge.y, edge.z);
+        std::vector<int> placedAt;
+        int frame = 0;
+        int cardInAt = -1;
+        while (State() == GameState::AutoBuildBlueprint && frame < 400)
+        {
+            const int before = DesignParts();
+            RunFrames(1);
+            ++frame;
+            if (DesignParts() > before)
+                placedAt.push_back(frame);
+            if (cardInAt < 0 && (CardAt() - edge).get_magnitude() < 1e-3f)
+                cardInAt = frame;
+        }
+        EXPECT_NEAR(cardInAt, timing.cardIn, 1) << "the card reaches the grid's lower right corner";
+        ASSERT_EQ(placedAt.size(), 3u);
+        EXPECT_NEAR(placedAt[0], timing.firstPart, 2);
+        EXPECT_NEAR(placedAt[1] - placedAt[0], timing.gap, 1);
+        EXPECT_NEAR(placedAt[2] - placedAt[1], timing.gap, 1);
+        EXPECT_NEAR(frame, timing.total, 3) << "then Building";
+        EXPECT_EQ(State(), GameState::Building);
+        EXPECT_LT((CardAt() - off).get_magnitude(), 0.05f) << "the card is past the right border";
+
+        Ref<Game::Contraption::PartList> parts = director->get_DesignContraption()->parts;
+        const int32_t kinds[] = {5, 5, 10};
+        const int32_t xs[] = {1, -1, 0};
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(parts->get_Item(i)->kind, kinds[i]) << "the core swapped with the last unit";
+            EXPECT_EQ(parts->get_Item(i)->gridX, xs[i]);
+        }
+        EXPECT_EQ(stockEvents, (std::vector<std::pair<int32_t, int32_t>>{{5, 2}, {5, 1}, {10, 0}})) << "one event per part taken";
+        EXPECT_FALSE(GO::Find(S(GameplayDirector::kFlyingIconName))) << "no icon left flying";
+    }
+}
+
+TEST_F(DirectorSequenceStepsTest, TheAutoBuildSlidesTheCardInFliesEachPartToItsCellWithTheCoreLastAndSlidesOut)
+{
+    CheckAutoBuild({false, 42, 61 + 1 + 12, 24, 61 + 1 + 12 + 2 * 24 + 12 + 43});
+}
+
+TEST_F(DirectorSequenceStepsTest, TheFastAutoBuildTakesAFifthOfASecondInAndOutAndSixHundredthsAPart)
+{
+    CheckAutoBuild({true, 12, 13 + 1 + 2, 4, 13 + 1 + 2 + 2 * 4 + 2 + 13});
+}
+
+TEST_F(DirectorSequenceStepsTest, AUnitWhoseKindTheTrayDoesNotOfferIsPassedOver)
+{
+    // The core swaps with the last unit, so the unknown kind comes first.
+    ASSERT_NO_FATAL_FAILURE(BuildTimedLevel({{{0, 0, 10, 0, 0}, {1, 0, 5, 0, 0}, {2, 0, 99, 0, 0}}}));
+    director->fastAutoBuild = true;
+    director->SetGameState(GameState::AutoBuildBlueprint);
+    int frames = 0;
+    while (State() == GameState::AutoBuildBlueprint && frames < 200)
+    {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(State(), GameState::Building) << "the sequence ends";
+    Ref<Game::Contraption::PartList> parts = director->get_DesignContraption()->parts;
+    ASSERT_EQ(parts->get_Count(), 2);
+    EXPECT_EQ(parts->get_Item(0)->kind, 5);
+    EXPECT_EQ(parts->get_Item(1)->kind, 10);
+}
+
+TEST_F(DirectorSequenceStepsTest, TheRewardWaitsThenFliesEachCollectedKindIntoItsStockOneAndAQuarterSecondsApart)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTimedLevel());
+    for (const auto& [kind, count] : {std::pair{5, 2}, std::pair{10, 1}})
+    {
+        Ref<Game::CollectedPartEntry> item = managed::New<Game::CollectedPartEntry>();
+        item->prefab = m_Data->GetPartPrefab(kind);
+        item->count = count;
+        ui->collectedParts->Add(item);
+    }
+    director->SetGameState(GameState::AddingCollectedParts);
+    RunFrames(1);
+    Ref<GO> box = GO::Find(S(GameplayDirector::kRewardBoxName));
+    ASSERT_TRUE(box) << "the reward box in the middle of the interface camera";
+    EXPECT_LT((box->get_transform()->get_position() - Vector3(0, 0, -8)).get_magnitude(), 1e-4f);
+    EXPECT_NEAR(box->get_transform()->get_localScale().x, 0.15f * 5, 1e-5f);
+
+    // 0.6 s before the first icon, then 1.25 s per item, of which 0.75 s in the middle.
+    std::vector<int> grownAt;
+    int iconAt = -1;
+    int frame = 1;
+    const int32_t frames0 = Stock(5)->allowedCount, cores0 = Stock(10)->allowedCount;
+    while (State() == GameState::AddingCollectedParts && frame < 400)
+    {
+        const int32_t before = Stock(5)->allowedCount + Stock(10)->allowedCount;
+        RunFrames(1);
+        ++frame;
+        if (iconAt < 0 && GO::Find(S(GameplayDirector::kFlyingIconName)))
+        {
+            iconAt = frame;
+            EXPECT_LT((GO::Find(S(GameplayDirector::kFlyingIconName))->get_transform()->get_position() - Vector3(0, 0, -9))
+                          .get_magnitude(),
+                      1e-4f)
+                << "the icon starts in the middle";
+        }
+        if (Stock(5)->allowedCount + Stock(10)->allowedCount > before)
+            grownAt.push_back(frame);
+    }
+    EXPECT_NEAR(iconAt, 37, 1);
+    ASSERT_EQ(grownAt.size(), 2u);
+    EXPECT_NEAR(grownAt[0], 37 + 75, 2);
+    EXPECT_NEAR(grownAt[1] - grownAt[0], 75, 1);
+    EXPECT_EQ(Stock(5)->allowedCount, frames0 + 2);
+    EXPECT_EQ(Stock(10)->allowedCount, cores0 + 1);
+    EXPECT_EQ(State(), GameState::Building) << "after the last item";
+    EXPECT_EQ(frame, grownAt[1]);
+    RunFrames(30);
+    EXPECT_TRUE(box) << "the box stays a second after the last item";
+    RunFrames(35);
+    EXPECT_FALSE(box);
+}
+}  // namespace directorstatetests
+
+using directorstatetests::DirectorSequenceStepsTest;
 
 TEST_F(DirectorStateTest, TheRecorderStartsWithARunPausesWithTheGameAndStopsWhenBuildingResumes)
 {

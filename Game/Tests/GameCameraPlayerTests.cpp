@@ -13,7 +13,7 @@
 #include "Game/MenusTwo/PartTray.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Utility/CameraFlyPath.h"
-#include "Game/Utility/CameraSequenceEffect.h"
+#include "Game/Contraption/SnapshotFlash.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/ItemGrid.h"
 #include "Game/Utility/TimeScaleControl.h"
@@ -87,7 +87,7 @@ protected:
             path->duration = 1;
         }
         if (sequenceEffect)
-            object->AddComponent<Game::CameraSequenceEffect>();
+            object->AddComponent<Game::SnapshotFlash>();
         camera = object->AddComponent<GameCameraController>();
         RunFrames(1);
         lensOf = lens;
@@ -305,6 +305,9 @@ TEST_F(GameCameraTest, ACameraSequencePlaysOnTheCameraAndResumesTheRun)
     director->SetGameState(GameState::CameraSequence);
     EXPECT_TRUE(camera->sequenceEffect->get_enabled());
     EXPECT_TRUE(Game::TimeScaleControl::IsPaused());
+    // The null device runs no image effects: the camera's image step by hand. Without a flash
+    // duration the flash ends after its plain frame.
+    camera->sequenceEffect->OnRenderImage(nullptr, nullptr);
     RunFrames(1);
     EXPECT_EQ(State(), GameState::Running) << "the effect finished and called the director back";
     EXPECT_FALSE(camera->sequenceEffect->get_enabled());

@@ -80,7 +80,7 @@ const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTa
                                  Game::kParallaxSkyTag,     Game::kParallaxForegroundTag, Game::kSceneryPieceTag,
                                  Game::kBackgroundTag,      Game::kHookableTag,    Game::kHookPassTag,
                                  Game::kLoosePhysicsTag,    Game::kSlingshotTag,   Game::kCritterTargetTag,
-                                 Game::kFeedMouthTag};
+                                 Game::kFeedMouthTag,       Game::kLiftPopTag};
 constexpr int kFirstUserTagValue = 20000;
 
 // Every clean-up of the classes empties their callback list; the cameras come from no engine module,

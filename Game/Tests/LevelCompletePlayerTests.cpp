@@ -985,7 +985,7 @@ TEST_F(LevelCompleteTest, TheVideoOfferButtonShowsOnlyWithAnAdReadyAndNoTimeChal
 {
     int32_t adState = 3;
     Game::VideoOfferAvailable::stateQuery = Game::VideoOfferAvailable::StateQuery::FromCallable(
-        this, [&adState](Ref<String> placement) { return placement->ToUtf8() == Game::VideoOfferAvailable::kPlacement ? adState : 4; });
+        this, [&adState](Ref<String> placement) { return placement->ToUtf8() == Game::VideoOfferAvailable::Placement()->ToUtf8() ? adState : 4; });
     director->runTime = 12;
     Episode("v", {0, 0, 0}, 0);
     ASSERT_TRUE(m_Context->CanOfferNextLevel());

@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -31,17 +33,18 @@ using testsupport::RunProgram;
 constexpr int kFrames = 800;
 constexpr int kRunStartFrame = 322;
 // Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
-// 192 pixels above the finger. The tray's five items are 120 pixels apart from 240 (frames) to 720
-// (hooks); the rocket's control button sits above the wheels' one.
+// 192 pixels above the finger. The tray holds every part kind in two rows of items 60 pixels apart,
+// the frames, engine, wheels, rocket and hook first along y = 538 from x = 30; the rocket's control
+// button sits above the wheels' one.
 const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}, {"340", "64", "576"}, {"345", "170", "576"}};
 const char* const kRocketAndHookTaps[][3] = {{"400", "64", "461"}, {"505", "192", "461"}, {"565", "192", "461"}};
 const char* const kDrags[][6] = {
-    {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
-    {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
-    {"250", "480", "568", "416", "512", "10"},  // a wheel into (-1, 0)
-    {"265", "480", "568", "544", "512", "10"},  // a wheel into (1, 0)
-    {"280", "600", "568", "352", "448", "10"},  // the rocket into (-2, 1)
-    {"295", "720", "568", "608", "448", "10"},  // the hook into (2, 1)
+    {"220", "30", "538", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "90", "538", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "150", "538", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "150", "538", "544", "512", "10"},  // a wheel into (1, 0)
+    {"280", "210", "538", "352", "448", "10"},  // the rocket into (-2, 1)
+    {"295", "270", "538", "608", "448", "10"},  // the hook into (2, 1)
 };
 
 // The HUD's Play button and the ground that shows in its place once the level is complete.
@@ -65,13 +68,16 @@ constexpr Rgb kBlinkFace{26, 26, 128};
 constexpr Rgb kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
 
 // Whether the world part of the frame (between the top row and the HUD) shows the colour anywhere.
+// Through a plain pointer: the unoptimised test build makes each element access of the vector a
+// call, and the test scans hundreds of frames.
 bool Shows(const testsupport::DecodedPNG& image, Rgb colour)
 {
+    const uint8_t* pixels = image.rgba.data();
     for (int y = 64; y < 400; ++y)
         for (int x = 0; x < image.width; ++x)
         {
-            const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-            if (image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b)
+            const uint8_t* pixel = pixels + (static_cast<size_t>(y) * image.width + x) * 4;
+            if (pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b)
                 return true;
         }
     return false;
@@ -79,8 +85,8 @@ bool Shows(const testsupport::DecodedPNG& image, Rgb colour)
 
 bool IsColour(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
 {
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return image.rgba[at] == colour.r && image.rgba[at + 1] == colour.g && image.rgba[at + 2] == colour.b;
+    const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+    return pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b;
 }
 
 // The front wheel as seen in a frame: the bounds of the rightmost run of the wheels' dark colour
@@ -189,10 +195,12 @@ protected:
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         return m_Folder.File("frames" + std::to_string(run)) + name;
     }
-    void Play(int run, bool rocketAndHook)
+    // A run of the compiled level with the build's input and, when asked, the rocket's and the
+    // hook's taps; its output in a folder of its own, since the runs play side by side.
+    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook)
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Folder.File("Parts"),
+                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", demobundles::Folder("parts-level"),
                                               "-fixedDeltaTime", "0.02"};
         for (const auto& tap : kBuildTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
@@ -202,7 +210,12 @@ protected:
         for (const auto& drag : kDrags)
             arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
         const std::string home = m_Folder.File("home" + std::to_string(run));
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        return {arguments, output, {"XDG_DATA_HOME=" + home, "HOME=" + home}};
+    }
+    void ExpectCleanRun(const ProgramRun& played)
+    {
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
         // A script's error or warning is printed with the place it came from.
@@ -227,12 +240,11 @@ protected:
 
 TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnTheBeamAndTwoRunsShowTheSameFrames)
 {
-    const ProgramRun compiled =
-        RunProgram({SCENE_COMPILER_PROGRAM, PARTS_LEVEL_DESCRIPTION, m_Folder.File("Parts") + "/Data"}, m_Folder.Path(), {});
+    const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    ASSERT_NO_FATAL_FAILURE(Play(0, true));
-    ASSERT_NO_FATAL_FAILURE(Play(1, true));
-    ASSERT_NO_FATAL_FAILURE(Play(2, false));
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true), Launch(1, true), Launch(2, false)});
+    for (const ProgramRun& played : runs)
+        ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
 
     EXPECT_NE(CompletedFrom(0), 0) << "the level did not complete";
     EXPECT_EQ(CompletedFrom(2), 0) << "without the rocket the machine crossed the gap";
@@ -339,7 +351,9 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         if (sparks.count > 0)
         {
             sparked = true;
-            EXPECT_LT(sparks.right, cap.right) << "sparks in front of the nozzle at frame " << frame;
+            // A spark just born at the nozzle may overhang the cap's edge by a pixel of its own size;
+            // one flying forwards would be well in front of it.
+            EXPECT_LE(sparks.right, cap.right + 1) << "sparks in front of the nozzle at frame " << frame;
         }
         EXPECT_EQ(BoxOf(image, kFireParticles).count, 0) << "fire before ignition at frame " << frame;
     }

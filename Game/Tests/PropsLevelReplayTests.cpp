@@ -6,7 +6,11 @@
 // updraft and the fan, and reaches the goal. A second case presses the HUD's restart button after the
 // explosion: the frame after the return to building shows every prop, link and the balloon back at
 // its start pose, where the level's geometry puts them (the bridge level across the dip). Both runs of a case present the same frames
-// byte for byte, and no script reports a problem.
+// byte for byte, and no script reports a problem. On the way the machine drives through the three
+// coins and the part box: after the player exits the save file holds the coins and the box found and
+// paid (3 coins, 2 box rewards, the box's frame granted; the level ships its keyed values: coins of 1,
+// box rewards of 2), and the box's blue reward tokens rose in the frames. A third play over that save
+// pays nothing again and sends up no tokens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Contraption/PartKind.h"
+#include "Game/Framework/GameConfig.h"
 #include "Game/Tests/PropsLevelInput.h"
+#include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -51,6 +59,7 @@ constexpr Rgb kSwitchYellow{255, 217, 0};
 constexpr Rgb kPlayButton{0, 153, 0};
 constexpr Rgb kGround{51, 153, 51};
 constexpr Rgb kCore{255, 153, 0};
+constexpr Rgb kRewardToken{51, 102, 204};
 
 bool Is(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
 {
@@ -69,10 +78,14 @@ struct Area
 
 Area Find(const testsupport::DecodedPNG& image, Rgb colour)
 {
+    // Through a plain pointer: the tests scan some thousand frames, and the unoptimised test build
+    // makes each element access of the vector a call.
+    const uint8_t* pixels = image.rgba.data();
     Area area;
     for (int y = 64; y < 500; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (Is(image, x, y, colour))
+            if (const uint8_t* pixel = pixels + (static_cast<size_t>(y) * image.width + x) * 4;
+                pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b)
             {
                 area.left = std::min(area.left, x);
                 area.right = std::max(area.right, x);
@@ -84,6 +97,15 @@ Area Find(const testsupport::DecodedPNG& image, Rgb colour)
 }
 
 bool Shows(const testsupport::DecodedPNG& image, Rgb colour) { return !Find(image, colour).Empty(); }
+
+// Whether a pixel of the colour shows anywhere in the frame.
+bool ShowsAnywhere(const testsupport::DecodedPNG& image, Rgb colour)
+{
+    for (size_t at = 0; at + 3 < image.rgba.size(); at += 4)
+        if (const uint8_t* pixel = image.rgba.data() + at; pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b)
+            return true;
+    return false;
+}
 
 // Where the level's world lands in a frame of the orthographic side view, measured on the closed
 // gate: its flap stands 2.8 units tall from y 0.2, 0.2 wide, centred on x 22.5.
@@ -130,31 +152,68 @@ protected:
         return image;
     }
 
-    // Compiles the level and plays it twice with the scripted input and the extra taps.
+    // Checks the compiled level and plays it twice side by side with the scripted input and the
+    // extra taps.
     void PlayTwice(int frames, const std::vector<std::vector<std::string>>& extraTaps)
     {
-        const std::string bundle = m_Folder.File("Props");
-        const ProgramRun compiled =
-            RunProgram({SCENE_COMPILER_PROGRAM, PROPS_LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+        const ProgramRun compiled = demobundles::Compiled("props-level");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        for (int run = 0; run < 2; ++run)
+        const std::vector<ProgramRun> runs =
+            testsupport::RunProgramsTogether({Launch(0, 0, frames, extraTaps), Launch(1, 1, frames, extraTaps)});
+        for (const ProgramRun& played : runs)
+            ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
+    }
+    // One run of the compiled level with the scripted input, its save in the folder of run `homeRun`.
+    void Play(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    {
+        const testsupport::ProgramLaunch launch = Launch(run, homeRun, frames, extraTaps);
+        ExpectCleanRun(RunProgram(launch.arguments, launch.folder, launch.extraEnvironment));
+    }
+    testsupport::ProgramLaunch Launch(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    {
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frames), "--png",
+                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Bundle,
+                                              "-fixedDeltaTime", "0.02"};
+        for (const auto& tap : kTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        for (const auto& tap : extraTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        for (const auto& drag : kDrags)
+            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const std::string home = Home(homeRun);
+        // Each run's output in a folder of its own, since two may run at once.
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        return {arguments, output, {"XDG_DATA_HOME=" + home, "HOME=" + home}};
+    }
+    void ExpectCleanRun(const ProgramRun& played)
+    {
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        // A script's error or warning is printed with the place it came from.
+        EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
+    }
+    std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
+    // The value the save file of run `run` holds under the key (-1 for none).
+    int Saved(int run, const std::string& key)
+    {
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(Home(run) + "/zelvo/Documents/progress.dat"), true,
+            Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        return store->GetInt(managed::String::FromUtf8(key), -1);
+    }
+    // The frames of a run, every fifth from the run's start, in which the box's reward tokens show.
+    int FramesWithTokens(int run, int frames)
+    {
+        int seenIn = 0;
+        for (int frame = kRunStartFrame; frame <= frames; frame += 5)
         {
-            std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frames), "--png",
-                                                  m_Folder.File("frames" + std::to_string(run)), "--bundle", bundle,
-                                                  "-fixedDeltaTime", "0.02"};
-            for (const auto& tap : kTaps)
-                arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-            for (const auto& tap : extraTaps)
-                arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-            for (const auto& drag : kDrags)
-                arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
-            const std::string home = m_Folder.File("home" + std::to_string(run));
-            const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
-            ASSERT_EQ(played.exitCode, 0) << played.output;
-            EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
-            // A script's error or warning is printed with the place it came from.
-            EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
+            testsupport::DecodedPNG image;
+            EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
+            seenIn += ShowsAnywhere(image, kRewardToken) ? 1 : 0;
         }
+        return seenIn;
     }
 
     void ExpectSameFrames(int frames)
@@ -169,50 +228,67 @@ protected:
     }
 
     testsupport::TempDirectory m_Folder;
+    const std::string m_Bundle = demobundles::Folder("props-level");
 };
 
-TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalAndShowTheSameFrames)
+TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowTheSameFramesAndPayTheCoinsAndTheBoxOnce)
 {
     ASSERT_NO_FATAL_FAILURE(PlayTwice(kFrames, {}));
 
-    // The red crate is seen during the run, then never again: it exploded and is gone. Its grey
-    // neighbour, pushed but not set off, is still seen after that. The switch goes down under the
-    // machine (its indicator hides) and the gate's flap swings from upright to level.
+    // One pass over the first run's frames, each decoded once, for three watches: every fourth
+    // frame the props (the red crate is seen during the run, then never again: it exploded and is
+    // gone; its grey neighbour, pushed but not set off, is still seen after that; the switch goes
+    // down under the machine, its indicator hides, and the gate's flap swings from upright to
+    // level); every second frame the bridge (while the core, a unit square, is above the chain's
+    // span, the links stay within 0.6 units of each other vertically: they hold the machine over
+    // the dip); every tenth frame until the level completes, after the crate went, the HUD's Play
+    // button. Each watch checks the decoding of the frames it reads.
     int redSeen = 0, redGoneFrom = 0, greyAfter = 0, switchSeen = 0, switchDownFrom = 0, gateOpenFrom = 0;
-    for (int frame = kRunStartFrame; frame <= kFrames; frame += 4)
-    {
-        const testsupport::DecodedPNG image = Decode(frame);
-        if (Shows(image, kCrateRed))
-        {
-            redSeen = frame;
-            redGoneFrom = 0;
-        }
-        else if (redSeen != 0 && redGoneFrom == 0)
-            redGoneFrom = frame;
-        if (redGoneFrom != 0 && Shows(image, kCrateGrey))
-            ++greyAfter;
-        if (Shows(image, kSwitchYellow))
-            switchSeen = frame;
-        else if (switchSeen != 0 && switchDownFrom == 0)
-            switchDownFrom = frame;
-        const Area gate = Find(image, kGateBrown);
-        if (!gate.Empty() && gateOpenFrom == 0 && gate.Width() > 4 * gate.Height())
-            gateOpenFrom = frame;
-    }
-    // The bridge: while the core, a unit square, is above the chain's span, the links stay within
-    // 0.6 units of each other vertically: they hold the machine over the dip.
     int onBridge = 0;
+    int completedFrom = 0;
     for (int frame = kRunStartFrame; frame <= kFrames; frame += 2)
     {
-        const testsupport::DecodedPNG image = Decode(frame);
+        testsupport::DecodedPNG image;
+        const bool decoded = testsupport::DecodePNGFile(Frame(0, frame), image);
+        const int sinceStart = frame - kRunStartFrame;
+        if (sinceStart % 4 == 0)
+        {
+            EXPECT_TRUE(decoded) << frame;
+            if (Shows(image, kCrateRed))
+            {
+                redSeen = frame;
+                redGoneFrom = 0;
+            }
+            else if (redSeen != 0 && redGoneFrom == 0)
+                redGoneFrom = frame;
+            if (redGoneFrom != 0 && Shows(image, kCrateGrey))
+                ++greyAfter;
+            if (Shows(image, kSwitchYellow))
+                switchSeen = frame;
+            else if (switchSeen != 0 && switchDownFrom == 0)
+                switchDownFrom = frame;
+            const Area gate = Find(image, kGateBrown);
+            if (!gate.Empty() && gateOpenFrom == 0 && gate.Width() > 4 * gate.Height())
+                gateOpenFrom = frame;
+        }
+
+        EXPECT_TRUE(decoded) << frame;
         const Area core = Find(image, kCore), chain = Find(image, kChainSteel);
-        if (core.Empty() || chain.Empty())
-            continue;
         const int middle = (core.left + core.right) / 2;
-        if (middle <= chain.left || middle >= chain.right)
-            continue;
-        ++onBridge;
-        EXPECT_LT(chain.Height(), 0.6 * core.Width()) << "the bridge gave way at frame " << frame;
+        if (!core.Empty() && !chain.Empty() && middle > chain.left && middle < chain.right)
+        {
+            ++onBridge;
+            EXPECT_LT(chain.Height(), 0.6 * core.Width()) << "the bridge gave way at frame " << frame;
+        }
+
+        if (sinceStart % 10 == 0 && completedFrom == 0)
+        {
+            EXPECT_TRUE(decoded) << frame;
+            if (Is(image, 896, 576, kGround))
+                completedFrom = frame;
+            else
+                ASSERT_TRUE(Is(image, 896, 576, kPlayButton)) << "frame " << frame;
+        }
     }
     EXPECT_GT(onBridge, 0) << "the machine never crossed the bridge";
     EXPECT_NE(redSeen, 0) << "the crate never came into view";
@@ -221,22 +297,32 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalAndShow
     EXPECT_NE(switchDownFrom, 0) << "the switch was never pressed";
     EXPECT_NE(gateOpenFrom, 0) << "the gate never opened";
     EXPECT_GE(gateOpenFrom, switchDownFrom);
-
-    // The HUD's Play button shows until the level completes, after the crate went.
-    int completedFrom = 0;
-    for (int frame = kRunStartFrame; frame <= kFrames && completedFrom == 0; frame += 10)
-    {
-        const testsupport::DecodedPNG image = Decode(frame);
-        if (Is(image, 896, 576, kGround))
-            completedFrom = frame;
-        else
-            ASSERT_TRUE(Is(image, 896, 576, kPlayButton)) << "frame " << frame;
-    }
     EXPECT_NE(completedFrom, 0) << "the level did not complete";
     EXPECT_GT(completedFrom, redGoneFrom);
     EXPECT_GT(completedFrom, gateOpenFrom);
 
     ExpectSameFrames(kFrames);
+
+    // Each run's save on its fresh start: the coins and the box found and paid, the box's frame
+    // granted.
+    for (int run = 0; run < 2; ++run)
+    {
+        for (const char* coin : {"Coin1", "Coin2", "Coin3"})
+            EXPECT_EQ(Saved(run, std::string("Demo_collectible_") + coin), 2) << coin << " found and paid, run " << run;
+        EXPECT_EQ(Saved(run, "coins"), 3) << "run " << run;
+        EXPECT_EQ(Saved(run, "Demo_collectible_WheelBox"), 2) << "the box found and paid, run " << run;
+        EXPECT_EQ(Saved(run, "configcounter_PartBoxRewards"), 2) << "run " << run;
+        EXPECT_EQ(Saved(run, "Demo_part_" + Game::PartKindName(5)->ToUtf8()), 1) << "the box's frame granted, run " << run;
+    }
+    EXPECT_GT(FramesWithTokens(0, kFrames), 0) << "the box's reward tokens rose";
+
+    // A third play over that save.
+    ASSERT_NO_FATAL_FAILURE(Play(2, 0, kFrames, {}));
+    EXPECT_EQ(Saved(0, "coins"), 3) << "the coins paid again";
+    EXPECT_EQ(Saved(0, "configcounter_PartBoxRewards"), 2) << "the box paid again";
+    EXPECT_EQ(Saved(0, "Demo_collectible_WheelBox"), 2);
+    EXPECT_EQ(Saved(0, "Demo_part_" + Game::PartKindName(5)->ToUtf8()), 1) << "the frame granted twice";
+    EXPECT_EQ(FramesWithTokens(2, kFrames), 0) << "tokens rose for a box paid before";
 }
 
 TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksAndBalloonAtTheirStart)

@@ -21,7 +21,7 @@
 #include "Game/Levels/TestDeviceLink.h"
 #include "Game/Levels/TestDeviceOverlay.h"
 #include "Game/Levels/TextWrapLabel.h"
-#include "Game/Menus/LevelListScreen.h"
+#include "Game/MenusTwo/LevelGridScreen.h"
 #include "Game/Menus/MenuScreen.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/LocalizationManager.h"
@@ -75,7 +75,7 @@ protected:
         const std::string level =
             gametest::ScriptObject("Context", "LevelContext") + "," + gametest::ScriptObject("Settings", "SaveFileStoreHost") +
             "," + gametest::ScriptObject("Config", "GameConfig") + "," + camera + "," + text + "," + panels + "," +
-            gametest::ScriptObject("MenuScreen", "MenuScreen") + "," + gametest::ScriptObject("LevelListScreen", "LevelListScreen") +
+            gametest::ScriptObject("MenuScreen", "MenuScreen") + "," + gametest::ScriptObject("LevelListScreen", "LevelGridScreen") +
             "," + R"({"name": "LanguageVariant", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [3, 2, 0]}}]})" +
             "," + gametest::ScriptObject("Switcher", "LanguagePrefabSwitcher",
                                          R"("m_Enabled": 0, "specialPrefab": {"ref": "special"}, "defaultPrefab": {"ref": "default"})") +
@@ -83,7 +83,7 @@ protected:
         const std::string prefabs = R"({"name": "Special", "id": "special"}, {"name": "Default", "id": "default"})";
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"LevelContext", "SaveFileStoreHost", "GameConfig", "TextWrapLabel", "MenuScreenController", "MenuScreen",
-             "LevelListScreen", "ShowCountLimiter", "TestDeviceOverlay", "ScreenValueForwarder", "EpisodeContentForwarder",
+             "LevelGridScreen", "ShowCountLimiter", "TestDeviceOverlay", "ScreenValueForwarder", "EpisodeContentForwarder",
              "ScreenSwitcher", "LanguagePrefabSwitcher", "DownloadedTextureSwapper"},
             level, {}, "", prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
@@ -221,7 +221,7 @@ TEST_F(SceneUtilitiesPlayerTest, MenuLinksHandTheirValuesToTheScreensTheyName)
     EXPECT_MANAGED_THROW(content->Apply(), managed::NullReferenceException) << "no episode configured";
     content->episode = managed::New<Game::LevelList>();
     content->Apply();
-    EXPECT_TRUE(Find<Game::LevelListScreen>("LevelListScreen")->content == content->episode->get_Content());
+    EXPECT_TRUE(Find<Game::LevelGridScreen>("LevelListScreen")->levels == content->episode->get_Content());
 
     Ref<Game::ScreenSwitcher> switcher = Added<Game::ScreenSwitcher>("Switcher");
     switcher->controller = Find<Game::MenuScreenController>("Screens");

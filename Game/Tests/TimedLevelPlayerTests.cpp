@@ -288,6 +288,13 @@ TEST_F(TimedLevelPlayerTest, ATimeLimitChallengeIsMetByAFinishWithinItsLimitInHu
         director->finishTime = c.finish;
         EXPECT_EQ(challenge->IsMet(), c.met) << c.finish;
     }
+    // The truncated finish is compared with the limit itself, not with the limit rounded to hundredths.
+    challenge->timeLimit = 29.996f;
+    director->finishTime = 30.0f;
+    EXPECT_FALSE(challenge->IsMet()) << "30.00 s is over 29.996 s";
+    director->finishTime = 29.999f;
+    EXPECT_TRUE(challenge->IsMet()) << "29.999 s counts as 29.99 s";
+    challenge->timeLimit = 30;
     director->challenges->Add(challenge);
     director->ExtendTime(2);
     director->finishTime = 31.5f;

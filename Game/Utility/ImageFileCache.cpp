@@ -39,7 +39,6 @@ namespace
 {
 const char* const kCacheFolder = "promo-cache";
 const char* const kLocalFilePrefix = "file://";
-const char* const kPartialSuffix = ".partial";
 // A cut name: its head, then this mark and the digest of the whole URL.
 constexpr char16_t kCutMark = u'~';
 
@@ -155,18 +154,9 @@ void ImageFileCache::WriteText(Ref<String> fileName, Ref<String> text)
     if (managed::File::Exists(path) && managed::File::ReadAllText(path)->View() == content->View())
         return;
     EnsureDirectory();
-    WriteBytesAtomically(fileName, managed::Encoding::get_UTF8()->GetBytes(content));
-}
-
-void ImageFileCache::WriteBytesAtomically(const Ref<String>& fileName, const Ref<ByteArray>& bytes)
-{
-    Ref<String> path = PathOf(fileName);
-    // Its own name per write: two running copies of the game may fill one cache.
-    Ref<String> partial = managed::Concat(managed::Concat(path, String::FromUtf8(kPartialSuffix)), managed::Path::GetRandomFileName());
-    managed::File::WriteAllBytes(partial, bytes);
-    // A crash leaves the old copy or the new one whole, never a cut file under the URL's name.
-    if (std::rename(partial->ToUtf8().c_str(), path->ToUtf8().c_str()) != 0)
-        managed::File::Delete(partial);
+    // A temporary file of its own per write, renamed into place: two running copies of the game may
+    // fill one cache, and a crash leaves the old copy or the new one whole.
+    managed::File::WriteAllBytes(path, managed::Encoding::get_UTF8()->GetBytes(content));
 }
 
 managed::IEnumerator ImageFileCache::Download(Ref<String> url)
@@ -189,7 +179,7 @@ managed::IEnumerator ImageFileCache::Download(Ref<String> url)
     co_yield Ref<managed::Object>(request);
     Mark(fileName);
     if (!DownloadFailed())
-        WriteBytesAtomically(fileName, request->get_bytes());
+        managed::File::WriteAllBytes(path, request->get_bytes());
 }
 
 bool ImageFileCache::DownloadFailed()

@@ -57,7 +57,6 @@ private:
     void Mark(const managed::Ref<managed::String>& fileName);
     managed::Ref<managed::String> PathOf(const managed::Ref<managed::String>& fileName) const;
     void EnsureDirectory();
-    void WriteBytesAtomically(const managed::Ref<managed::String>& fileName, const managed::Ref<managed::Array<uint8_t>>& bytes);
 
     std::set<std::u16string> m_UsedNames;
     bool m_Refused = false;

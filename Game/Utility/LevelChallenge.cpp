@@ -9,6 +9,8 @@ MANAGED_REGISTER(Game::LevelChallenge, Game::kGameImage, "", "LevelChallenge")
     MANAGED_FIELD(kind);
     MANAGED_FIELD(number);
     MANAGED_FIELD(timeLimit);
+    MANAGED_METHOD(GetKind);
+    MANAGED_METHOD(GetDisplaySlots);
     MANAGED_METHOD(GetNumber);
     MANAGED_METHOD(SetNumber);
     MANAGED_METHOD(Initialize).Virtual();

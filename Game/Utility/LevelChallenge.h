@@ -18,6 +18,8 @@ public:
     // Seconds of a time challenge; 0 or less: no limit.
     float timeLimit = 0;
 
+    int32_t GetKind() const { return kind; }
+    managed::Ref<ZelvoEngine::Object> GetDisplaySlots() const { return displaySlots; }
     int32_t GetNumber() const { return number; }
     void SetNumber(int32_t value) { number = value; }
     virtual void Initialize();

@@ -17,9 +17,10 @@ void TimeLimitChallenge::Initialize() { kind = kTimeKind; }
 
 bool TimeLimitChallenge::IsMetBy(float finishTime) const
 {
-    // Compared in whole hundredths: 30.009 s meets a limit of 30 s, 30.01 s does not.
-    const double hundredths = std::floor(static_cast<double>(finishTime) * 100.0);
-    return hundredths <= std::round(static_cast<double>(timeLimit) * 100.0);
+    // The finish truncated to hundredths, in the float arithmetic the times are kept in, against the
+    // limit itself: 30.009 s meets 30 s, while 30.00 s does not meet 29.996 s.
+    const float truncated = std::floor(finishTime * 100.0f) / 100.0f;
+    return truncated <= timeLimit;
 }
 
 bool TimeLimitChallenge::IsMet()

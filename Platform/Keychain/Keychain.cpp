@@ -2,18 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileLock.h"
 #include "Platform/UIKit/ApplicationFolders.h"
 
 namespace keychain
@@ -76,28 +75,6 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, path.find_last_of('/'));
 }
 
-// Holds the lock file of the store for a read-modify-write.
-class FileLock
-{
-public:
-    explicit FileLock(const std::string& storePath)
-    {
-        m_Descriptor = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_Descriptor >= 0)
-            ::flock(m_Descriptor, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (m_Descriptor >= 0)
-            ::close(m_Descriptor);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_Descriptor = -1;
-};
-
 enum class Loaded
 {
     Missing,
@@ -158,21 +135,6 @@ Loaded Load(const std::string& path, Items& items)
     return Loaded::Read;
 }
 
-bool WriteAll(int descriptor, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
-
 bool Save(const std::string& path, const Items& items)
 {
     nlohmann::json list = nlohmann::json::array();
@@ -190,18 +152,10 @@ bool Save(const std::string& path, const Items& items)
     nlohmann::json document = {{"items", list}};
     const std::string text = document.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
 
-    std::string temporary = path + ".tmp.XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
-    const bool written = ::fchmod(descriptor, 0600) == 0 && WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    files::AtomicFileOptions ownerOnly;
+    ownerOnly.mode = 0600;
+    files::FileError error;
+    return files::ReplaceFile(path, text, error, ownerOnly);
 }
 
 // Keys are kept in hexadecimal so that any bytes compare and store alike.
@@ -219,7 +173,9 @@ int32_t Modify(Change change)
     const std::string path = GetStorePath();
     std::error_code ignored;
     std::filesystem::create_directories(FolderOf(path), ignored);
-    FileLock lock(path);
+    // Without the lock the change is still made: the lock only keeps other processes' changes.
+    files::FileLock lock;
+    lock.Acquire(path + ".lock");
     Items items;
     const Loaded loaded = Load(path, items);
     const int32_t status = change(items);

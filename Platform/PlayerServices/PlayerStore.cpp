@@ -3,16 +3,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileLock.h"
 #include "Platform/PlayerServices/ServiceLog.h"
 
 namespace playerservices
@@ -25,27 +24,6 @@ constexpr const char* kFormat = "player-services 1";
 
 // Threads of this process take turns; the file lock keeps other processes out.
 std::mutex g_Mutex;
-
-class FileLock
-{
-public:
-    explicit FileLock(const std::string& storePath)
-    {
-        m_Descriptor = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_Descriptor >= 0)
-            ::flock(m_Descriptor, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (m_Descriptor >= 0)
-            ::close(m_Descriptor);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_Descriptor = -1;
-};
 
 bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
@@ -135,20 +113,6 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& reason)
     return true;
 }
 
-bool WriteAll(int descriptor, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
 }  // namespace playerstore_detail
 
 using namespace playerstore_detail;
@@ -208,7 +172,8 @@ PlayerStore::PlayerStore(std::string path) : m_Path(std::move(path)) {}
 StoreContents PlayerStore::Read()
 {
     std::lock_guard<std::mutex> guard(g_Mutex);
-    FileLock lock(m_Path);
+    files::FileLock lock;
+    lock.Acquire(m_Path + ".lock");
     StoreContents contents;
     Load(contents);
     return contents;
@@ -219,7 +184,9 @@ bool PlayerStore::Modify(const std::function<void(StoreContents&)>& change)
     std::lock_guard<std::mutex> guard(g_Mutex);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
-    FileLock lock(m_Path);
+    // Without the lock the change is still made: the lock only keeps other processes' changes.
+    files::FileLock lock;
+    lock.Acquire(m_Path + ".lock");
     StoreContents contents;
     if (!Load(contents))
         return false;
@@ -258,17 +225,9 @@ bool PlayerStore::Save(const StoreContents& contents)
         Log("Player services: the store " + m_Path + " would grow past its limit; the change is not kept");
         return false;
     }
-    std::string temporary = m_Path + ".tmp.XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
-    const bool written = ::fchmod(descriptor, 0600) == 0 && WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), m_Path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    files::AtomicFileOptions ownerOnly;
+    ownerOnly.mode = 0600;
+    files::FileError error;
+    return files::ReplaceFile(m_Path, text, error, ownerOnly);
 }
 }  // namespace playerservices

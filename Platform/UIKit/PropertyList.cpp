@@ -1,8 +1,5 @@
 #include "Platform/UIKit/PropertyList.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +8,8 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "Platform/Files/AtomicFile.h"
 
 namespace uikit
 {
@@ -113,40 +112,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     const std::filesystem::path target(path);
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ignored);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-    {
-        error = std::string("cannot be written: ") + std::strerror(errno);
-        return false;
-    }
-    size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t count = write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        written += static_cast<size_t>(count);
-    }
-    bool complete = written == text.size() && fsync(fd) == 0;
-    int savedErrno = errno;
-    if (close(fd) != 0 && complete)
-    {
-        complete = false;
-        savedErrno = errno;
-    }
-    if (complete && rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        complete = false;
-        savedErrno = errno;
-    }
-    if (!complete)
-    {
-        error = std::string("cannot be written: ") + std::strerror(savedErrno);
-        unlink(temporary.c_str());
-    }
-    return complete;
+    // Readable by the user alone, as the stores have always been written.
+    files::AtomicFileOptions options;
+    options.mode = 0600;
+    files::FileError failure;
+    if (files::ReplaceFile(path, text, failure, options))
+        return true;
+    error = "cannot be written: " + files::SystemErrorText(failure.error);
+    return false;
 }
 }  // namespace uikit

@@ -11,21 +11,14 @@ const char kBundleCacheInfoName[] = "__info";
 
 namespace
 {
-// The ".tmp" suffix keeps a stray half-written file out of folder listings.
 size_t WriteInfoText(const std::string& folder, const std::string& text)
 {
     std::string path = AppendPathName(folder, kBundleCacheInfoName);
-    std::string temporary = path + ".tmp";
-    File file;
-    if (!file.Open(temporary, kWritePermission, kSilentReturnOnOpenFail | kRetryOnOpenFail))
+    // The ".tmp" ending keeps a stray half-written file out of folder listings.
+    files::AtomicFileOptions options;
+    options.temporaryEnding = ".tmp";
+    if (!ReplaceWholeFile(text.data(), text.size(), path, options))
         return 0;
-    bool written = file.Write(text.data(), text.size());
-    bool closed = file.Close();
-    if (!written || !closed || !RenamePath(temporary, path))
-    {
-        DeleteFileOrDirectory(temporary);
-        return 0;
-    }
     ExcludeFromBackup(path);
     return text.size();
 }

@@ -5,19 +5,20 @@
 
 #include <string>
 
+#include "Platform/Files/FileLock.h"
+
 class DownloadLockFile
 {
 public:
     DownloadLockFile() = default;
-    ~DownloadLockFile() { Close(); }
     DownloadLockFile(const DownloadLockFile&) = delete;
     DownloadLockFile& operator=(const DownloadLockFile&) = delete;
 
-    // Creates (or empties) the file and locks it.
+    // Creates the file (empty) when missing and locks it; false when another holds it.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return m_Descriptor >= 0; }
+    bool IsOpen() const { return m_Lock.IsHeld(); }
 
 private:
-    int m_Descriptor = -1;
+    files::FileLock m_Lock;
 };

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Files/FileLock.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -46,17 +45,7 @@ bool IsFileInUse(const std::string& path)
     File file;
     if (!file.Open(path, kReadPermission, kNormalBehavior))
         return true;
-    bool inUse = true;
-    int descriptor = open(MakeAbsolutePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0)
-    {
-        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-        {
-            flock(descriptor, LOCK_UN);
-            inUse = false;
-        }
-        close(descriptor);
-    }
+    const bool inUse = files::FileLock::IsLockedElsewhere(MakeAbsolutePath(path));
     file.Close();
     return inUse;
 }

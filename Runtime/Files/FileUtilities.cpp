@@ -85,6 +85,12 @@ bool WriteWholeFile(const void* data, size_t size, const std::string& path)
     return ok;
 }
 
+bool ReplaceWholeFile(const void* data, size_t size, const std::string& path, const files::AtomicFileOptions& options)
+{
+    files::FileError error;
+    return files::ReplaceFile(MakeAbsolutePath(path), data, size, error, options);
+}
+
 bool IsFileCreated(const std::string& path)
 {
     struct stat info;

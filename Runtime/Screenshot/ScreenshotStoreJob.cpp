@@ -23,18 +23,6 @@ Thread& StoreThread()
     return thread;
 }
 
-// Written next to the file and renamed over it, so a crash never leaves half a picture.
-bool WriteFileReplacing(const std::vector<uint8_t>& bytes, const std::string& path)
-{
-    const std::string temporary = path + ".tmp";
-    if (!WriteWholeFile(bytes.data(), bytes.size(), temporary))
-        return false;
-    if (RenamePath(temporary, path))
-        return true;
-    DeleteFileOrDirectory(temporary);
-    return false;
-}
-
 void* RunStoreJob(void* userData)
 {
     std::unique_ptr<ScreenshotStoreJob> job(static_cast<ScreenshotStoreJob*>(userData));
@@ -53,7 +41,7 @@ bool StoreScreenshot(const ScreenshotStoreJob& job)
     {
         OwnedImageBuffer rgb(job.image->GetWidth(), job.image->GetHeight(), kTexFormatRGB24);
         rgb.BlitFrom(*job.image, kBlitNone);
-        stored = ConvertImageToPNG(rgb, png) && WriteFileReplacing(png, job.fileName);
+        stored = ConvertImageToPNG(rgb, png) && ReplaceWholeFile(png.data(), png.size(), job.fileName);
     }
     if (!stored)
         ErrorString("Failed to store screen shot");

@@ -3,6 +3,8 @@
 #include "Quillon/source/util/JSON.h"
 #include "TestSupport/CloudFake/FakeIdentityService.h"
 
+#include <utility>
+
 namespace testsupport {
 
 const char* const FakeStorageService::StatePath = "/storage/1.0/state";
@@ -26,7 +28,10 @@ std::string FakeStorageService::storeLocked(const std::string& accountId, const 
     Stored& entry = m_values[accountId][key];
     entry.value = value;
     entry.encoding = encoding;
-    entry.hash = "h" + std::to_string(++m_writes);
+    // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal joined to a temporary.
+    std::string hash = "h";
+    hash += std::to_string(++m_writes);
+    entry.hash = std::move(hash);
     return entry.hash;
 }
 

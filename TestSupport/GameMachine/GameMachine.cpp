@@ -41,7 +41,8 @@ void StartGameMachineOnce()
         SetManagerInContext(ManagerContext::kTimeManager, CreateManagerFromCode(kTimeManagerClassID));
         RegisterDefaultTagsAndLayers();
         const char* const tags[] = {Game::kPartTag,        Game::kGroundTag, Game::kSlideTag, Game::kImpactEffectTag,
-                                    Game::kLevelThemeTag, Game::kGoalTag,   Game::kDebrisTag};
+                                    Game::kLevelThemeTag, Game::kGoalTag,   Game::kDebrisTag,
+                                    Game::kLiftPopTag,    Game::kInterfaceCameraTag};
         int tagValue = kFirstUserTagValue;
         for (const char* tag : tags)
             RegisterDefaultTag(tagValue++, tag);

@@ -1,8 +1,7 @@
 #include "TestSupport/PNG/DecodedPNG.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <png.h>
 
 namespace testsupport {
@@ -13,17 +12,11 @@ std::vector<uint8_t> DecodedPNG::Pixel(int x, int y) const
     return std::vector<uint8_t>(rgba.begin() + long(offset), rgba.begin() + long(offset) + 4);
 }
 
-bool DecodePNG(const std::vector<uint8_t>& bytes, DecodedPNG& out, std::string* error)
+namespace {
+
+// The second half of a read begun on the image: its size and pixels into out.
+bool FinishRead(png_image& image, DecodedPNG& out, std::string* error)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-    {
-        if (error != nullptr)
-            *error = image.message;
-        return false;
-    }
     out.width = int(image.width);
     out.height = int(image.height);
     out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
@@ -39,17 +32,46 @@ bool DecodePNG(const std::vector<uint8_t>& bytes, DecodedPNG& out, std::string* 
     return true;
 }
 
+}
+
+bool DecodePNG(const std::vector<uint8_t>& bytes, DecodedPNG& out, std::string* error)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    {
+        if (error != nullptr)
+            *error = image.message;
+        return false;
+    }
+    return FinishRead(image, out, error);
+}
+
+// Read straight from the file: the tests decode thousands of frames, and copying each file into
+// memory first through stream iterators cost more than the decoding.
 bool DecodePNGFile(const std::string& path, DecodedPNG& out, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
     {
         if (error != nullptr)
             *error = "cannot open " + path;
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return DecodePNG(bytes, out, error);
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    bool decoded = false;
+    if (!png_image_begin_read_from_stdio(&image, file))
+    {
+        if (error != nullptr)
+            *error = image.message;
+    }
+    else
+        decoded = FinishRead(image, out, error);
+    std::fclose(file);
+    return decoded;
 }
 
 }

@@ -18,15 +18,8 @@ namespace bundlewritermain_detail
 // A bundle that was there stays whole until the new one is written out entirely.
 bool WriteBundleFile(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error)
 {
-    const std::string staging = path + ".new-" + std::to_string(static_cast<int>(getpid()));
-    std::error_code failure;
-    if (WriteWholeFile(bytes.data(), bytes.size(), staging))
-    {
-        std::filesystem::rename(staging, path, failure);
-        if (!failure)
-            return true;
-    }
-    std::filesystem::remove(staging, failure);
+    if (ReplaceWholeFile(bytes.data(), bytes.size(), path))
+        return true;
     error = path + " could not be written";
     return false;
 }

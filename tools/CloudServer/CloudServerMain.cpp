@@ -2,6 +2,7 @@
 // Serves the cloud fake's services on 127.0.0.1 (port 0 or none: one the system picks), filled
 // from the seed, and prints where. Given a program, it runs it with "--cloud-server <url>" added
 // and ends with it, with its exit code; without one it runs until SIGINT or SIGTERM.
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,18 @@ void CatchStopSignals()
     // No SA_RESTART: a signal ends the wait for the program, which then hears it too.
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+// The server's threads must not take the stop signals: one caught there would leave the main
+// thread asleep in its wait. Blocked before they start (they inherit the mask), then let through
+// on the main thread alone.
+void SetStopSignalsBlocked(bool blocked)
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
 }
 
 // The program, in a process group of its own (a terminal's Ctrl-C reaches it once, through this
@@ -113,6 +126,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     CatchStopSignals();
+    SetStopSignalsBlocked(true);
     std::unique_ptr<cloudserver::CloudServer> server;
     try
     {
@@ -131,6 +145,7 @@ int main(int argc, char** argv)
     }
     std::printf("cloudserver: serving the cloud services at %s (port %d)\n", server->Url().c_str(), server->Port());
     std::fflush(stdout);
+    SetStopSignalsBlocked(false);
     if (program.empty())
     {
         while (g_Signal == 0)

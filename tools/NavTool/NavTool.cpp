@@ -5,8 +5,8 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
+#include "Platform/Files/AtomicFile.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
@@ -37,29 +37,14 @@ bool ReadFile(const std::string& path, std::string& contents)
 // Writes through a temporary file renamed into place, so a failed write leaves no half file.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-    {
-        error = "cannot create a file beside " + path;
-        return false;
-    }
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        const ssize_t n = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += size_t(n);
-    }
-    const bool complete = written == bytes.size() && fsync(descriptor) == 0;
-    if (close(descriptor) != 0 || !complete || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    // Readable by the user alone, as the tool has always written them.
+    files::AtomicFileOptions options;
+    options.mode = 0600;
+    files::FileError failure;
+    if (files::ReplaceFile(path, bytes.data(), bytes.size(), failure, options))
+        return true;
+    error = failure.step == files::FileStep::Open ? "cannot create a file beside " + path : "cannot write " + path;
+    return false;
 }
 
 bool ParsePoint(const std::string& text, float* point)

@@ -6,17 +6,12 @@
 #include "Client/ads/ios/AdapterSettings.h"
 #include "Client/ads/ios/AdsSdkInterfaceDelegate.h"
 #include "Client/ads/ios/AdsUtils.h"
-#include "Client/ads/ios/BannerSlide.h"
 #include "Client/ads/ios/ZoneList.h"
-#include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Quillon/source/lang/Log.h"
 
 namespace svc {
 namespace ads {
-
-// Reports end their methods: the view may drop this adapter while it hears
-// one (whoever called the adapter holds it until the call returns).
 
 namespace {
 
@@ -47,8 +42,7 @@ void CorvelSdkBanner::load(const AdsSdkSettings& settings)
     if (appId.empty())
     {
         lang::log::print(BannerTag, BannerSource, "-[CorvelSdkBanner load:]", __LINE__, lang::log::Error, "invalid appId");
-        if (m_delegate != nullptr)
-            m_delegate->onAdReady(false);
+        reportReady(false);
         return;
     }
     const std::vector<std::string> zones = splitZoneList(settingText(settings, "zoneId"));
@@ -69,63 +63,34 @@ void CorvelSdkBanner::load(const AdsSdkSettings& settings)
 
 void CorvelSdkBanner::poke()
 {
-    if (m_delegate != nullptr)
-        m_delegate->onAdReady(false);
+    reportReady(false);
 }
 
-void CorvelSdkBanner::present()
+std::shared_ptr<uikit::View> CorvelSdkBanner::bannerView() const
 {
-    if (m_banner == nullptr || m_banner->GetSuperview() != nullptr)
-        return;
-    uikit::ViewController* root = AdsUtils::getRootViewController();
-    if (root == nullptr || root->GetView() == nullptr)
-    {
-        // Nowhere to show it.
-        if (m_delegate != nullptr)
-            m_delegate->onAdHidden(false);
-        return;
-    }
-    const std::shared_ptr<corvel::BannerView> banner = m_banner;
-    const uikit::Rect frame = banner->GetFrame();
-    const double scale = uikit::Screen::Main().GetScale();
-    if (m_delegate != nullptr)
-        m_delegate->onAdSizeChanged(static_cast<int>(frame.width * scale), static_cast<int>(frame.height * scale));
-    if (m_delegate != nullptr)
-        m_delegate->onAdShown();
-    banner->SetRootViewController(root);
-    slideBannerIn("CorvelBannerSlideIn", banner, *root->GetView());
+    return m_banner;
 }
 
-void CorvelSdkBanner::dismiss()
+void CorvelSdkBanner::attachToRoot(uikit::ViewController* root)
 {
-    if (m_banner == nullptr || m_banner->GetSuperview() == nullptr)
-        return;
-    const std::weak_ptr<classregistry::Object> weakSelf = weak_from_this();
-    slideBannerOut("CorvelBannerSlideOut", m_banner, [weakSelf]() {
-        const auto self = std::static_pointer_cast<CorvelSdkBanner>(weakSelf.lock());
-        if (self != nullptr && self->m_delegate != nullptr)
-            self->m_delegate->onAdHidden(true);
-    });
+    m_banner->SetRootViewController(root);
 }
 
 void CorvelSdkBanner::AdViewDidReceiveAd(corvel::BannerView&)
 {
-    if (m_delegate != nullptr)
-        m_delegate->onAdReady(true);
+    reportReady(true);
 }
 
 void CorvelSdkBanner::AdViewDidFailToReceiveAd(corvel::BannerView&, const corvel::RequestError& error)
 {
     lang::log::print(BannerTag, BannerSource, "-[CorvelSdkBanner adView:didFailToReceiveAdWithError:]", __LINE__, lang::log::Error,
                      "failed to receive a banner. code: %d", error.code);
-    if (m_delegate != nullptr)
-        m_delegate->onAdReady(false);
+    reportReady(false);
 }
 
 void CorvelSdkBanner::AdViewWillLeaveApplication(corvel::BannerView&)
 {
-    if (m_delegate != nullptr)
-        m_delegate->onClick();
+    reportClick();
 }
 
 }

@@ -6,26 +6,28 @@
 
 #include <memory>
 
-#include "Client/ads/ios/AdsSdkInterface.h"
+#include "Client/ads/ios/SlidingBannerAdapter.h"
 #include "Platform/AdNetworks/Corvel/Corvel.h"
 
 namespace svc {
 namespace ads {
 
-class CorvelSdkBanner : public classregistry::Object, public AdsSdkInterface, public corvel::BannerViewDelegate
+class CorvelSdkBanner : public SlidingBannerAdapter, public corvel::BannerViewDelegate
 {
 public:
+    CorvelSdkBanner() : SlidingBannerAdapter("Corvel") {}
     ~CorvelSdkBanner() override;
 
     void setDelegate(AdsSdkInterfaceDelegate* delegate) override;
     void load(const AdsSdkSettings& settings) override;
     void poke() override;
-    void present() override;
-    void dismiss() override;
 
     corvel::BannerView* getBanner() const { return m_banner.get(); }
 
 private:
+    std::shared_ptr<uikit::View> bannerView() const override;
+    void attachToRoot(uikit::ViewController* root) override;
+
     void AdViewDidReceiveAd(corvel::BannerView& view) override;
     void AdViewDidFailToReceiveAd(corvel::BannerView& view, const corvel::RequestError& error) override;
     void AdViewWillPresentScreen(corvel::BannerView&) override {}
@@ -33,7 +35,6 @@ private:
     void AdViewDidDismissScreen(corvel::BannerView&) override {}
     void AdViewWillLeaveApplication(corvel::BannerView& view) override;
 
-    AdsSdkInterfaceDelegate* m_delegate = nullptr;
     std::shared_ptr<corvel::BannerView> m_banner;
 };
 

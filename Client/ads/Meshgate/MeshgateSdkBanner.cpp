@@ -4,15 +4,11 @@
 #include "Client/ads/ios/AdapterSettings.h"
 #include "Client/ads/ios/AdsSdkInterfaceDelegate.h"
 #include "Client/ads/ios/AdsUtils.h"
-#include "Client/ads/ios/BannerSlide.h"
 #include "Client/ads/ios/ZoneList.h"
-#include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/ViewController.h"
 
 namespace svc {
 namespace ads {
-
-// Reports end their methods: the view may drop this adapter while it hears one.
 
 void MeshgateSdkBanner::setDelegate(AdsSdkInterfaceDelegate* delegate)
 {
@@ -47,45 +43,14 @@ void MeshgateSdkBanner::poke()
     reportReady(false);
 }
 
-void MeshgateSdkBanner::present()
+std::shared_ptr<uikit::View> MeshgateSdkBanner::bannerView() const
 {
-    if (m_banner == nullptr || m_banner->GetSuperview() != nullptr)
-        return;
-    uikit::ViewController* root = AdsUtils::getRootViewController();
-    if (root == nullptr || root->GetView() == nullptr)
-    {
-        // Nowhere to show it.
-        if (m_delegate != nullptr)
-            m_delegate->onAdHidden(false);
-        return;
-    }
-    const std::shared_ptr<meshgate::AdView> banner = m_banner;
-    sendSizeChanged();
-    if (m_delegate != nullptr)
-        m_delegate->onAdShown();
+    return m_banner;
+}
+
+void MeshgateSdkBanner::attachToRoot(uikit::ViewController* root)
+{
     meshgate::Manager::SetCurrentViewController(root);
-    slideBannerIn("MeshgateBannerSlideIn", banner, *root->GetView());
-}
-
-void MeshgateSdkBanner::dismiss()
-{
-    if (m_banner == nullptr || m_banner->GetSuperview() == nullptr)
-        return;
-    const std::weak_ptr<classregistry::Object> weakSelf = weak_from_this();
-    slideBannerOut("MeshgateBannerSlideOut", m_banner, [weakSelf]() {
-        const auto self = std::static_pointer_cast<MeshgateSdkBanner>(weakSelf.lock());
-        if (self != nullptr && self->m_delegate != nullptr)
-            self->m_delegate->onAdHidden(true);
-    });
-}
-
-void MeshgateSdkBanner::sendSizeChanged()
-{
-    if (m_banner == nullptr || m_delegate == nullptr)
-        return;
-    const uikit::Rect frame = m_banner->GetFrame();
-    const double scale = uikit::Screen::Main().GetScale();
-    m_delegate->onAdSizeChanged(static_cast<int>(frame.width * scale), static_cast<int>(frame.height * scale));
 }
 
 void MeshgateSdkBanner::adReceived()
@@ -96,12 +61,6 @@ void MeshgateSdkBanner::adReceived()
 void MeshgateSdkBanner::failedToReceiveAd()
 {
     reportReady(false);
-}
-
-void MeshgateSdkBanner::reportReady(bool ready)
-{
-    if (m_delegate != nullptr)
-        m_delegate->onAdReady(ready);
 }
 
 }

@@ -8,23 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "Client/ads/ios/AdsSdkInterface.h"
+#include "Client/ads/ios/SlidingBannerAdapter.h"
 #include "Platform/AdNetworks/Meshgate/Meshgate.h"
 
 namespace svc {
 namespace ads {
 
-class MeshgateSdkBanner : public classregistry::Object, public AdsSdkInterface
+class MeshgateSdkBanner : public SlidingBannerAdapter
 {
 public:
+    MeshgateSdkBanner() : SlidingBannerAdapter("Meshgate") {}
     void setDelegate(AdsSdkInterfaceDelegate* delegate) override;
     void load(const AdsSdkSettings& settings) override;
     void poke() override;
-    void present() override;
-    void dismiss() override;
-
-    // The banner's size in pixels goes to the delegate.
-    void sendSizeChanged();
 
     // From the shared receiver.
     void adReceived();
@@ -34,9 +30,9 @@ public:
     const std::string& getPosition() const { return m_position; }
 
 private:
-    void reportReady(bool ready);
+    std::shared_ptr<uikit::View> bannerView() const override;
+    void attachToRoot(uikit::ViewController* root) override;
 
-    AdsSdkInterfaceDelegate* m_delegate = nullptr;
     std::shared_ptr<meshgate::AdView> m_banner;
     std::string m_position;
 };

@@ -2,7 +2,6 @@
 
 #include "Client/identity/views/LocalizedStrings.h"
 #include "Client/identity/views/SHVBox.h"
-#include "Client/identity/views/SSignInView.h"
 #include "Client/identity/views/SUtils.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/TextField.h"
@@ -22,25 +21,18 @@ void setBoxSpacing(uikit::View* child, int32_t spacing)
 
 }
 
-SRegisterView2::SRegisterView2() : LoginPage("SRegisterView2")
+SRegisterView2::SRegisterView2() : CredentialsPage("SRegisterView2")
 {
-    emailTextField = outlet<uikit::TextField>("emailTextField");
-    passwordTextField = outlet<uikit::TextField>("passwordTextField");
     backButton = outlet<uikit::Button>("backButton");
-    closeButton = outlet<uikit::Button>("closeButton");
     registerButton = outlet<uikit::Button>("registerButton");
     gender_male_button = outlet<uikit::Button>("gender_male_button");
     gender_female_button = outlet<uikit::Button>("gender_female_button");
-    emailErrorButton = outlet<uikit::Button>("emailErrorButton");
-    passwordErrorButton = outlet<uikit::Button>("passwordErrorButton");
     passwordTooltipButton = outlet<uikit::Button>("passwordTooltipButton");
     RegisterViewlabel = outlet<uikit::Label>("RegisterViewlabel");
     screenNumberlabel = outlet<uikit::Label>("screenNumberlabel");
     genderLabel = outlet<uikit::Label>("genderLabel");
     maleGenderLabel = outlet<uikit::Label>("maleGenderLabel");
     femaleGenderLabel = outlet<uikit::Label>("femaleGenderLabel");
-    emailRightPadding = outlet<uikit::Button>("emailRightPadding");
-    passwordRightPadding = outlet<uikit::Button>("passwordRightPadding");
     emailTextFieldLeft = outlet<uikit::TextField>("emailTextFieldLeft");
     emailTextFieldRight = outlet<uikit::TextField>("emailTextFieldRight");
     passwordTextFieldLeft = outlet<uikit::TextField>("passwordTextFieldLeft");
@@ -99,31 +91,11 @@ SRegisterView2::SRegisterView2() : LoginPage("SRegisterView2")
     SUtils::centerFrameInView(*this);
 }
 
-void SRegisterView2::setEmailErrorText(const std::string& text)
-{
-    m_emailErrorPopup.setText(text);
-    if (emailErrorButton != nullptr)
-        m_emailErrorPopup.anchorToRect(emailErrorButton->GetFrame());
-}
-
-void SRegisterView2::setPasswordErrorText(const std::string& text)
-{
-    m_passwordErrorPopup.setText(text);
-    if (passwordErrorButton != nullptr)
-        m_passwordErrorPopup.anchorToRect(passwordErrorButton->GetFrame());
-}
-
-void SRegisterView2::setEmailErrorVisible(bool visible) { m_emailErrorPopup.SetHidden(!visible); }
-
 void SRegisterView2::setPasswordErrorVisible(bool visible)
 {
     m_tooltipPopup.SetHidden(true);
     m_passwordErrorPopup.SetHidden(!visible);
 }
-
-void SRegisterView2::toggleEmailErrorPopup() { m_emailErrorPopup.SetHidden(!m_emailErrorPopup.IsHidden()); }
-
-void SRegisterView2::togglePasswordErrorPopup() { m_passwordErrorPopup.SetHidden(!m_passwordErrorPopup.IsHidden()); }
 
 void SRegisterView2::handleTapGestureRecognizer(uikit::TapGestureRecognizer& recognizer)
 {

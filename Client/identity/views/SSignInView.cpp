@@ -9,34 +9,8 @@
 
 namespace svc {
 
-bool tapInsideVisible(uikit::TapGestureRecognizer& recognizer, uikit::View* button)
+SSignInView::SSignInView() : CredentialsPage("SSignInView")
 {
-    if (button == nullptr || button->IsHidden())
-        return false;
-    return button->GetBounds().Contains(recognizer.LocationInView(button));
-}
-
-void chainReturnKey(uikit::TextField* email, uikit::TextField* password)
-{
-    if (email != nullptr)
-        email->SetShouldReturnHandler([password](uikit::TextField& field) {
-            field.ResignFirstResponder();
-            if (password != nullptr)
-                password->BecomeFirstResponder();
-            return true;
-        });
-    if (password != nullptr)
-        password->SetShouldReturnHandler([](uikit::TextField& field) {
-            field.ResignFirstResponder();
-            return true;
-        });
-}
-
-SSignInView::SSignInView() : LoginPage("SSignInView")
-{
-    emailTextField = outlet<uikit::TextField>("emailTextField");
-    passwordTextField = outlet<uikit::TextField>("passwordTextField");
-    closeButton = outlet<uikit::Button>("closeButton");
     questionButton = outlet<uikit::Button>("questionButton");
     signInButton = outlet<uikit::Button>("signInButton");
     dontHaveAccountLabel = outlet<uikit::Label>("dontHaveAccountLabel");
@@ -46,10 +20,6 @@ SSignInView::SSignInView() : LoginPage("SSignInView")
     emailTextFieldrightbox = outlet<uikit::TextField>("emailTextFieldrightbox");
     passwordTextFieldleftbox = outlet<uikit::TextField>("passwordTextFieldleftbox");
     passwordTextFieldrightbox = outlet<uikit::TextField>("passwordTextFieldrightbox");
-    emailErrorButton = outlet<uikit::Button>("emailErrorButton");
-    emailRightPadding = outlet<uikit::Button>("emailRightPadding");
-    passwordRightPadding = outlet<uikit::Button>("passwordRightPadding");
-    passwordErrorButton = outlet<uikit::Button>("passwordErrorButton");
 
     setPlaceholder(emailTextField, localizedString("tamber_id_email", "Email"));
     setPlaceholder(passwordTextField, localizedString("tamber_id_password", "Password"));
@@ -91,28 +61,6 @@ SSignInView::SSignInView() : LoginPage("SSignInView")
     setTitleFontFamily(signInButton, "OpenSans-CondensedBold");
     SUtils::centerFrameInView(*this);
 }
-
-void SSignInView::setEmailErrorText(const std::string& text)
-{
-    m_emailErrorPopup.setText(text);
-    if (emailErrorButton != nullptr)
-        m_emailErrorPopup.anchorToRect(emailErrorButton->GetFrame());
-}
-
-void SSignInView::setPasswordErrorText(const std::string& text)
-{
-    m_passwordErrorPopup.setText(text);
-    if (passwordErrorButton != nullptr)
-        m_passwordErrorPopup.anchorToRect(passwordErrorButton->GetFrame());
-}
-
-void SSignInView::setEmailErrorVisible(bool visible) { m_emailErrorPopup.SetHidden(!visible); }
-
-void SSignInView::setPasswordErrorVisible(bool visible) { m_passwordErrorPopup.SetHidden(!visible); }
-
-void SSignInView::toggleEmailErrorPopup() { m_emailErrorPopup.SetHidden(!m_emailErrorPopup.IsHidden()); }
-
-void SSignInView::togglePasswordErrorPopup() { m_passwordErrorPopup.SetHidden(!m_passwordErrorPopup.IsHidden()); }
 
 void SSignInView::onTap(uikit::TapGestureRecognizer& recognizer)
 {

@@ -9,6 +9,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Services/AdPlacements.h"
+#include "Game/Services/VideoOfferAvailable.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/GameAds.h"
 #include "Game/Services/OfflineAds.h"
@@ -154,6 +155,8 @@ TEST_F(AdPlacementsTest, NoPlacementIsReadyUntilTheServiceReportsState3)
     ads->Deliver();
     EXPECT_TRUE(AdPlacements::IsRewardedVideoReady());
     EXPECT_FALSE(AdPlacements::IsImageAdReady());
+    EXPECT_EQ(Game::VideoOfferAvailable::PlacementState(Game::VideoOfferAvailable::Placement()), Game::VideoOfferAvailable::kAdReady)
+        << "the level-complete offer follows a placement Init loads";
     OnlineServices::RaiseAdStateChanged(AdPlacements::get_OfferPlacement(), 3);
     EXPECT_TRUE(AdPlacements::IsOfferVideoReady());
     OnlineServices::RaiseAdStateChanged(AdPlacements::get_OfferPlacement(), 0);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Utf.h"
 
@@ -213,9 +213,8 @@ void SyncFile(const std::string& path) {
 
 // Makes the directory entries of the folder durable (renames and links inside it).
 void SyncFolderOf(const std::string& path) {
-    std::string folder = ParentOf(path);
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) ThrowIOError(folder, errno, false);
+    files::FileError error;
+    if (!files::SyncFolderOf(path, error)) ThrowIOError(ParentOf(path), error.error, false);
 }
 
 // The old content gets the backup name while the destination still holds it: a second link, or a
@@ -237,18 +236,10 @@ void KeepAsBackup(const std::string& destination, const std::string& backup) {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (IsDirectory(path)) ThrowIOError(path, EISDIR);
-    std::string temporary = TemporaryNameBeside(path);
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (file.Get() < 0) ThrowIOError(path, errno);
-    try {
-        WriteAll(file.Get(), bytes, path);
-        if (::fsync(file.Get()) != 0) ThrowIOError(path, errno);
-        if (::close(file.Release()) != 0) ThrowIOError(path, errno);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) ThrowIOError(path, errno);
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
+    files::AtomicFileOptions options;
+    options.mode = 0644;
+    files::FileError error;
+    if (!files::ReplaceFile(path, bytes.data(), bytes.size(), error, options)) ThrowIOError(path, error.error);
 }
 
 bool File::Exists(const Ref<String>& path) {
@@ -324,17 +315,10 @@ void File::Move(const Ref<String>& source, const Ref<String>& destination) {
 
 FileLock::FileLock(const Ref<String>& path) {
     std::string target = NativePath(path);
-    FileDescriptor file(::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (file.Get() < 0) ThrowIOError(target, errno);
-    int result = 0;
-    do result = ::flock(file.Get(), LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) ThrowIOError(target, errno);
-    m_Descriptor = file.Release();
+    if (!m_Lock.Acquire(target)) ThrowIOError(target, m_Lock.Error().error);
 }
 
-// Closing the only descriptor of the open file releases its lock.
-FileLock::~FileLock() { ::close(m_Descriptor); }
+FileLock::~FileLock() = default;
 
 void File::Replace(const Ref<String>& source, const Ref<String>& destination, const Ref<String>& backup) {
     std::string from = NativePath(source, "sourceFileName");

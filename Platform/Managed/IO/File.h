@@ -3,6 +3,7 @@
 // FileNotFoundException, DirectoryNotFoundException, or IOException with the system's reason.
 // Whole-file writes go to a temporary file beside the target that is renamed over it, so a
 // crash leaves the old file or the new one, never a part.
+#include "Platform/Files/FileLock.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Encoding.h"
@@ -69,7 +70,7 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    int m_Descriptor = -1;
+    files::FileLock m_Lock;
 };
 
 // The C++ side of a whole-file write: `bytes` lands at `path` by temporary file and rename.

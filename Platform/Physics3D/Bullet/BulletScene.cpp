@@ -14,6 +14,9 @@ namespace physics3d
 {
 namespace
 {
+// Contact manifolds and collision algorithms a scene keeps ready in pools of its own.
+constexpr int kContactPoolSize = 256;
+
 BulletShape* ShapeOfBtShape(const btCollisionShape* shape)
 {
     return shape ? static_cast<BulletShape*>(shape->getUserPointer()) : nullptr;
@@ -158,7 +161,13 @@ BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, 
 BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Desc(desc)
 {
     InstallGlobalCallbacks();
-    m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 contact manifolds and as many collision algorithms) take over 4 MB,
+    // written whole when the scene is made, though a level of a few 3D bodies uses a handful of
+    // them; past its pool the dispatcher takes each one from the heap instead.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    m_Configuration = std::make_unique<btDefaultCollisionConfiguration>(construction);
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<BulletContactSolver>();

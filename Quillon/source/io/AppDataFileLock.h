@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "Platform/Files/FileLock.h"
+
 namespace io {
 
 class AppDataFileLock
@@ -20,7 +22,7 @@ public:
     AppDataFileLock& operator=(const AppDataFileLock&) = delete;
 
 private:
-    int m_descriptor = -1;
+    files::FileLock m_lock;
 };
 
 }

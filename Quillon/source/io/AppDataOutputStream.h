@@ -1,37 +1,17 @@
 #pragma once
 
-#include "Quillon/source/io/OutputStream.h"
+#include "Quillon/source/io/AtomicFileOutputStream.h"
 
 namespace io {
 
 // Writes a file below the application-data folder without ever leaving it
-// half-written: the bytes go to a temporary file of its own beside it
-// ("<path>.tmp." and a unique suffix, so that writers never share one), which
-// replaces the file only on an explicit close after everything was written,
-// flushed and synced. While the stream is open the old contents stay readable.
-// After a failed write every write throws and the old file stays as it was.
-class AppDataOutputStream : public OutputStream
+// half-written (see AtomicFileOutputStream).
+class AppDataOutputStream : public AtomicFileOutputStream
 {
 public:
-    class Impl;
-
     // Throws io::IOException, also for a name that leads outside the folder.
     // With `ownerOnly` the file is readable and writable by the user alone.
     explicit AppDataOutputStream(const std::string& name, bool ownerOnly = false);
-    // Without a successful close the file stays as it was: the temporary file
-    // is discarded, so a write that stopped midway never replaces a good file.
-    ~AppDataOutputStream() override;
-
-    int32_t write(const void* source, int32_t count) override;
-    std::string getName() override;
-
-    // Publishes the file now; throws io::IOException when it was not put in
-    // place (a failed write, flush, sync, close or rename), and the temporary
-    // file is discarded.
-    void close();
-
-private:
-    lang::Ptr<Impl> m_impl;
 };
 
 }

@@ -72,13 +72,29 @@ lang::Ptr<FileInputStream> openInputStream(const std::string& name)
     return new FileInputStream(fullPath(name));
 }
 
-lang::Ptr<FileOutputStream> openOutputStream(const std::string& name, bool createFolders)
+namespace {
+
+std::string preparedPath(const std::string& name, bool createFolders)
 {
     const std::string path = fullPath(name);
     createCacheFolder();
     if (createFolders)
         file::createParentDirectories(path);
-    lang::Ptr<FileOutputStream> stream = new FileOutputStream(path);
+    return path;
+}
+
+}
+
+lang::Ptr<FileOutputStream> openOutputStream(const std::string& name, bool createFolders)
+{
+    lang::Ptr<FileOutputStream> stream = new FileOutputStream(preparedPath(name, createFolders));
+    setExcludeFromBackupFlag_iOS(stream->getName(), true);
+    return stream;
+}
+
+lang::Ptr<AtomicFileOutputStream> openReplacingOutputStream(const std::string& name, bool createFolders)
+{
+    lang::Ptr<AtomicFileOutputStream> stream = new AtomicFileOutputStream(preparedPath(name, createFolders));
     setExcludeFromBackupFlag_iOS(stream->getName(), true);
     return stream;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Quillon/source/io/AtomicFileOutputStream.h"
 #include "Quillon/source/io/FileInputStream.h"
 #include "Quillon/source/io/FileOutputStream.h"
 
@@ -26,6 +27,9 @@ lang::Ptr<FileInputStream> openInputStream(const std::string& name);
 // Makes the cache folder when missing and, with `createFolders`, the name's
 // parent folder; marks the file as excluded from backups.
 lang::Ptr<FileOutputStream> openOutputStream(const std::string& name, bool createFolders);
+// The same for a file that appears whole or not at all: it replaces the name
+// on the stream's close.
+lang::Ptr<AtomicFileOutputStream> openReplacingOutputStream(const std::string& name, bool createFolders);
 
 }
 }

@@ -1,14 +1,12 @@
 #include "Quillon/source/io/SystemError.h"
 
-#include <cstring>
+#include "Platform/Files/FileError.h"
 
 namespace io {
 
 std::string systemErrorText(int error)
 {
-    char buffer[256];
-    // The GNU form returns a pointer that may or may not be the buffer.
-    return strerror_r(error, buffer, sizeof(buffer));
+    return files::SystemErrorText(error);
 }
 
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "Platform/Files/FileLock.h"
+
 namespace util {
 
 class RegistryFileLock
@@ -16,7 +18,6 @@ public:
     static const char* const FileName;  // "quillon.registry.lock"
 
     RegistryFileLock() = default;
-    ~RegistryFileLock() { release(); }
     RegistryFileLock(const RegistryFileLock&) = delete;
     RegistryFileLock& operator=(const RegistryFileLock&) = delete;
 
@@ -26,7 +27,7 @@ public:
     void release();
 
 private:
-    int m_descriptor = -1;
+    files::FileLock m_lock;
 };
 
 }

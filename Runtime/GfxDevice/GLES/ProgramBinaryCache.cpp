@@ -123,12 +123,8 @@ void StoreProgramBinary(uint32_t program, const std::string& entryName)
     std::memcpy(bytes.data(), &storedFormat, sizeof(storedFormat));
 
     const std::string path = g_Folder + entryName;
-    const std::string temporary = path + FormatString(".%d.tmp", int(getpid()));
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || !RenamePath(temporary, path))
-        std::remove(temporary.c_str());
+    // A cache: an entry lost in a power cut is built again, so no sync holds the compile up.
+    files::AtomicFileOptions options;
+    options.sync = false;
+    ReplaceWholeFile(bytes.data(), bytes.size(), path, options);
 }

@@ -127,58 +127,27 @@ public:
 
     // ---- state objects ----
     void InvalidateState() override;
-    void Clear(int clearFlags, const ColorRGBA& color, float depth, int stencil) override;
+    #include "Runtime/GfxDevice/GfxDeviceCalls.inc"
     void SetInvertProjectionMatrix(bool invert) override;
-    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
-    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
-    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
-    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
-    void SetUserBackfaceMode(bool enable) override;
     void SetWireframe(bool wire) override;
     bool GetWireframe() const override { return m_Wireframe; }
 
     // ---- matrices and fixed-function values ----
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
-    void SetViewMatrix(const Matrix4x4f& matrix) override;
-    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
-    const Matrix4x4f& GetWorldViewMatrix() override;
     const Matrix4x4f& GetWorldMatrix() const override { return m_WorldMatrix; }
-    const Matrix4x4f& GetViewMatrix() const override;
     const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjectionMatrix; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override;
-    void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) override;
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
-                     float shininess) override;
-    void SetColor(const float color[4]) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int out[4]) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
-    void GetScissorRect(int out[4]) const override;
 
     // ---- texture stages and textures ----
     TextureCombiners* CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
                                              const Tintforge::PropertySheet* properties, bool hasVertexColorOrLighting,
                                              bool usesAddSpecular) override;
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
-    void SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties) override;
-    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
-                    float mipBias) override;
-    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
-                          bool hasMipmaps) override;
-    void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
-                             const Matrix4x4f& matrix) override;
     // The native object (the texture's object pointer) stored under the ID; 0 removes the ID's entry.
     void SetTextureName(TextureID texture, uint64_t nativeObject) override;
     void RegisterNativeTexture(TextureID texture, uint64_t nativeObject) override;
-    uint64_t GetNativeTexturePointer(TextureID texture) override;
     // A Metal texture has no 32-bit name; its pointer is GetNativeTexturePointer's.
     uint32_t GetNativeTextureID(TextureID) override { return 0; }
     // Names the texture's Metal object (its label); nothing for an unknown ID.
@@ -193,21 +162,14 @@ public:
 
     // ---- programs ----
     GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result) override;
-    bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(Tintforge::SubProgram*& program) override;
 
     // ---- lights and fog ----
     void SetLightCount(int count) override;
-    void SetLight(int index, const VertexLight& light) override;
-    void SetAmbient(const float color[4]) override;
     // The fog of the draws that follow (the fog operation "EnableFog").
     void SetFog(const GfxFogParams& fog) override;
-    void DisableFog() override;
 
     // ---- buffers ----
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
-    DynamicVBO& GetDynamicVBO() override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
     void SkinOnGPU(GPUSkinningInfo*, bool) override {}
@@ -218,46 +180,17 @@ public:
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                                  TextureDimension dimension, int colorFormat,
                                                  uint32_t createFlags) override;
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                 TextureDimension dimension, int depthFormat,
-                                                 uint32_t createFlags) override;
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
-    bool SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
-                          int cubeFace) override;
-    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
-    void DiscardContents(RenderSurfaceHandle surface) override;
-    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
     int GetBackBufferHeight() const override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
 
-    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
-                         int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
-                         int colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
-                                int height, int format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
-                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
-    void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
-                         int mipCount, uint32_t uploadFlags) override;
-    void DeleteTexture(TextureID texture) override;
-
     // ---- frames ----
     bool PresentAtEndOfFrame() const override { return true; }
-    void BeginFrame() override;
-    void EndFrame() override;
-    void PresentFrame() override;
     bool IsValidState() override { return true; }
     void FinishRendering() override {}
 
     // ---- immediate mode ----
     void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(int primitiveType) override;
-    void ImmediateEnd() override;
 
     // The screenshot: RGBA8 pixels of the back buffer, bottom row first. The pass ends for it.
     bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
@@ -267,27 +200,14 @@ public:
     // The surface's pixels (its resolve texture's when it has one) from the engine's bottom-left
     // origin; false (logged) outside the surface. The frame's work so far is committed and waited for.
     bool ReadPixels(RenderSurfaceMetal* surface, int x, int y, int width, int height, MetalReadback& image);
-    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
-                               int height) override;
 
     // Writes the per-draw built-in matrices and binds the constants (before every draw).
     void SetupDrawState(bool immediate) override;
 
-    bool TexGenUsesPosition(int unit) const override;
-    bool TexGenUsesNormal(int unit) const override;
-    bool AnyTexGenUsesPosition() const override;
-    bool AnyTexGenUsesNormal() const override;
     void ResetDynamicResources() override {}
     int GetDefaultRTFormat() const override { return 0; }
     int GetDefaultHDRRTFormat() const override { return 2; }
     void* GetNativeDevicePointer() override { return m_Device.GetObject(); }
-
-    void SetTextureCombinersThreadable(TextureCombiners* combiners, const TexturePropertyRecord* bindings,
-                                       const ColorRGBA* colors) override;
-    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
-                              const ProgramParamSet* const params[kShaderTypeCount],
-                              const uint8_t* const buffers[kShaderTypeCount]) override;
-    bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
 
     // ---- the draw path (MetalVBO, DynamicMetalVBO) ----
     // Pipeline, constants, depth-stencil and raster state for the coming draw;
@@ -341,7 +261,6 @@ public:
     int32_t GetFogBufferOffset() const { return m_FogBufferOffset; }
 
 protected:
-    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
 
 private:
     struct TextureBinding

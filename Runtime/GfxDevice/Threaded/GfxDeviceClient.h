@@ -75,14 +75,9 @@ public:
     void BeforeDraw();
 
     void InvalidateState() override;
-    void Clear(int clearFlags, const ColorRGBA& color, float depth, int stencil) override;
+    #include "Runtime/GfxDevice/GfxDeviceCalls.inc"
     void SetInvertProjectionMatrix(bool invert) override;
 
-    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
-    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
-    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
-    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     // While a list is recorded: the references are resolved now, so a list keeps the values of
     // its recording (there are no patch values).
     void RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
@@ -94,71 +89,33 @@ public:
     void RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
                       const Tintforge::ParserValue& density, const Tintforge::ParserColor& color,
                       const Tintforge::PropertySheet* properties) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override { return m_SRGBWrite; }
-    void SetUserBackfaceMode(bool enable) override;
     void SetWireframe(bool wire) override;
     bool GetWireframe() const override { return m_Wireframe; }
 
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
-    void SetViewMatrix(const Matrix4x4f& matrix) override;
-    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
-    const Matrix4x4f& GetWorldViewMatrix() override;
     const Matrix4x4f& GetWorldMatrix() const override { return m_WorldMatrix; }
-    const Matrix4x4f& GetViewMatrix() const override;
     const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjectionMatrix; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_DeviceProjectionMatrix; }
-    void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) override;
-    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
-                     float shininess) override;
-    void SetColor(const float color[4]) override;
 
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int out[4]) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
     bool IsScissorEnabled() const override { return m_ScissorEnabled == 1; }
-    void GetScissorRect(int out[4]) const override;
 
     TextureCombiners* CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
                                              const Tintforge::PropertySheet* properties,
                                              bool hasVertexColorOrLighting, bool usesAddSpecular) override;
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
-    void SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties) override;
-    void SetTextureCombinersThreadable(TextureCombiners* combiners, const TexturePropertyRecord* bindings,
-                                       const ColorRGBA* colors) override;
 
-    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
-                    float mipBias) override;
-    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
-                          bool hasMipmaps) override;
-    void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
-                             const Matrix4x4f& matrix) override;
     void SetTextureName(TextureID texture, uint64_t nativeObject) override;
 
     GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result) override;
-    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
-                              const ProgramParamSet* const params[kShaderTypeCount],
-                              const uint8_t* const buffers[kShaderTypeCount]) override;
-    bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
     void SetShaderValueSources(const ParamPropertyRefs* const refs[kShaderTypeCount],
                                const Tintforge::PropertySheet* properties, bool missingTexture) override;
-    bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(Tintforge::SubProgram*& program) override;
     void DestroyGpuProgram(GpuProgram*& program) override;
 
     void SetLightCount(int count) override;
-    void SetLight(int index, const VertexLight& light) override;
-    void SetAmbient(const float color[4]) override;
     void SetFog(const GfxFogParams& fog) override;
-    void DisableFog() override;
 
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
-    DynamicVBO& GetDynamicVBO() override;
 
     // CPU skinning into a buffer runs on the render side while threaded (outside recording); into
     // the caller's memory, and otherwise, on this thread.
@@ -191,17 +148,8 @@ public:
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                                  TextureDimension dimension, int colorFormat,
                                                  uint32_t createFlags) override;
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                 TextureDimension dimension, int depthFormat,
-                                                 uint32_t createFlags) override;
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
-    bool SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
-                          int cubeFace) override;
-    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
-    void DiscardContents(RenderSurfaceHandle surface) override;
     void SetStereoTarget(int eye) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
-    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
     int GetBackBufferHeight() const override;
     RenderSurfaceHandle GetBackBufferColorSurface() const override;
@@ -211,16 +159,6 @@ public:
 
     void RegisterNativeTexture(TextureID texture, uint64_t nativeObject) override;
     uint64_t GetNativeTextureObject(uint64_t nativeObject) override;
-    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
-                         int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
-                         int colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
-                                int height, int format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
-                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
-    void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
-                         int mipCount, uint32_t uploadFlags) override;
-    void DeleteTexture(TextureID texture) override;
     void UpdateTextureData(TextureID texture, int a, int b, int c, const uint8_t* data, int size, int e) override;
     void QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2]) override;
     void SetPropertyBlock(const GfxPropertyEntry* entries, int entryCount, const float* values,
@@ -251,9 +189,6 @@ public:
     bool ExtensionCall182(int32_t count) override;
 
     bool PresentAtEndOfFrame() const override;
-    void BeginFrame() override;
-    void EndFrame() override;
-    void PresentFrame() override;
     bool IsValidState() override;
     bool HandleInvalidState() override;
     void FinishRendering() override;
@@ -265,24 +200,12 @@ public:
     void ReleaseThreadOwnership() override;
 
     void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(int primitiveType) override;
-    void ImmediateEnd() override;
 
     bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadbackImageBuffer(ImageBuffer& image, int left, int bottom, int width, int height, int destX,
                              int destY) override;
-    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
-                               int height) override;
 
     void SetupDrawState(bool immediate) override;
-    bool TexGenUsesPosition(int unit) const override;
-    bool TexGenUsesNormal(int unit) const override;
-    bool AnyTexGenUsesPosition() const override;
-    bool AnyTexGenUsesNormal() const override;
 
     void ResetFrameStats() override;
     void BeginFrameTiming() override;
@@ -293,7 +216,6 @@ public:
     int GetDefaultRTFormat() const override;
     int GetDefaultHDRRTFormat() const override;
     void* GetNativeDevicePointer() override;
-    uint64_t GetNativeTexturePointer(TextureID texture) override;
     uint32_t GetNativeTextureID(TextureID texture) override;
     void IssuePluginRenderEvent(int eventID) override;
 
@@ -301,7 +223,6 @@ public:
     void SynchronizeStats();
 
 protected:
-    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
 
 private:
     CommandRingBuffer& Stream() { return *m_CurrentStream; }

@@ -105,7 +105,7 @@ TEST_F(AgeGenderQueryTest, AnAdultIsStoredAndReportedWithTheAdvertisingIdentifie
     EXPECT_EQ(registryText(), "2001-03-05|");
     EXPECT_EQ(events.events.back().second, (std::map<std::string, std::string>{{"dob_gender_birth_date", "2001-03-05"}}));
 
-    advertising::SetAdvertisingState(advertising::AdvertisingState{true, "ad-id", false});
+    advertising::SetAdvertisingState(advertising::AdvertisingState{true, "ad-id", true});
     query->show({}, {});
     answer(7, 5, 1990, 1);
     EXPECT_EQ(registryText(), "1990-05-07|male");
@@ -113,6 +113,15 @@ TEST_F(AgeGenderQueryTest, AnAdultIsStoredAndReportedWithTheAdvertisingIdentifie
               (std::map<std::string, std::string>{{"dob_gender_birth_date", "1990-05-07"},
                                                   {"dob_gender_gender", "male"},
                                                   {"adv_id", "ad-id"},
+                                                  {"adv_tracking_allowed", "true"}}));
+
+    // With tracking off the identifier stays home; only the refusal is reported.
+    advertising::SetAdvertisingState(advertising::AdvertisingState{true, "ad-id", false});
+    query->show({}, {});
+    answer(7, 5, 1990, 1);
+    EXPECT_EQ(events.events.back().second,
+              (std::map<std::string, std::string>{{"dob_gender_birth_date", "1990-05-07"},
+                                                  {"dob_gender_gender", "male"},
                                                   {"adv_tracking_allowed", "false"}}));
 }
 

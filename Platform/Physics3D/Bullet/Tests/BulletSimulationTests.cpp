@@ -141,6 +141,19 @@ TEST_F(BulletScene, BodyFallsRestsAndSleeps)
     EXPECT_FALSE(box->isSleeping());
 }
 
+// More resting contacts than the scene keeps in its pools: those past the pools still hold.
+TEST_F(BulletScene, BodiesRestWhenTheirContactsOutnumberThePools)
+{
+    Ground();
+    std::vector<Actor*> boxes;
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z)
+            boxes.push_back(Box(Vec3(-30.0f + 3.0f * float(x), 0.6f, -30.0f + 3.0f * float(z))));
+    Step(100);
+    for (Actor* box : boxes)
+        ASSERT_NEAR(box->getGlobalPosition().y, 0.5f, 0.03f);
+}
+
 TEST_F(BulletScene, ActorPoseStaysWhenTheCentreOfMassMoves)
 {
     BodyDesc body;

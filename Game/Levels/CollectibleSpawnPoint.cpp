@@ -1,0 +1,5 @@
+#include "Game/Levels/CollectibleSpawnPoint.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::CollectibleSpawnPoint, Game::kGameImage, "", "CollectibleSpawnPoint") {}

@@ -1,0 +1,95 @@
+// The demo's showcase scene in the player: its three stored contraptions are in the game's own
+// document form, the first one is built just left of the view and drives into it with the camera
+// following, and when it has gone the next one is shown.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Game/Contraption/Contraption.h"
+#include "Game/Framework/ContraptionShowcase.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/DocumentStore.h"
+#include "Game/Tests/GamePlayer.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/TextAsset.h"
+
+namespace demoshowcasetests
+{
+using Game::ContraptionShowcase;
+using managed::Ref;
+
+// Beside the contraption level's description.
+std::string ShowcaseDescription()
+{
+    std::string path = LEVEL_DESCRIPTION;
+    return path.substr(0, path.rfind('/') + 1) + "showcase.json";
+}
+
+class DemoShowcaseTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CompileFile(ShowcaseDescription()));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(2);
+        showcase = Find<ContraptionShowcase>("Showcase");
+        ASSERT_TRUE(showcase);
+    }
+    void TearDown() override
+    {
+        QuitApplication();
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        Game::SceneRefs::gameData = nullptr;
+    }
+
+    Ref<ContraptionShowcase> showcase;
+};
+
+TEST_F(DemoShowcaseTest, ThreeStoredContraptionsInTheWritersOwnFormDriveIntoViewOneAfterAnother)
+{
+    ASSERT_EQ(showcase->datasets->get_Count(), 3);
+    std::set<std::string> names;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Ref<ZelvoEngine::TextAsset> asset = showcase->datasets->get_Item(i);
+        ASSERT_TRUE(asset);
+        names.insert(asset->get_name()->ToUtf8());
+        const std::string stored(managed::BytesOf(asset->get_bytes()));
+        EXPECT_EQ(stored, Game::DocumentStore::WriteContraptionDocument(Game::DocumentStore::ReadContraptionDocument(stored)))
+            << asset->get_name()->ToUtf8() << " is what the game's writer makes of it";
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"buggy", "rover", "truck"}));
+
+    ASSERT_TRUE(showcase->contraption);
+    EXPECT_GE(showcase->contraption->get_PartList()->get_Count(), 5);
+    const std::string first = showcase->display->dataset->get_name()->ToUtf8();
+    const float startX = showcase->target->get_transform()->get_position().x;
+    auto runUntil = [this](auto condition, int limit) {
+        for (int frame = 1; frame <= limit; ++frame)
+        {
+            RunFrames(1);
+            if (condition())
+                return frame;
+        }
+        return -1;
+    };
+    // The zoom began with the scene's first frames.
+    EXPECT_NEAR(runUntil([&] { return showcase->mode == 2; }, 400), 240 - 3, 2) << "four seconds of zoom, then following";
+    ASSERT_GT(runUntil([&] { return showcase->mode == 3; }, 2400), 0);
+    // It left by the right: past 5 units short of the view's right edge.
+    const float aspect = Game::ShowcaseDisplay::ViewAspect();
+    const float x = showcase->target->get_transform()->get_position().x;
+    EXPECT_GT(x, startX + 1) << first << " drove to the right";
+    EXPECT_GT(x, showcase->camera->get_transform()->get_position().x + 8 * aspect - 5);
+
+    int frames = 0;
+    while (showcase->display->dataset->get_name()->ToUtf8() == first && frames < 3600)
+    {
+        RunFrames(10);
+        frames += 10;
+    }
+    EXPECT_NE(showcase->display->dataset->get_name()->ToUtf8(), first) << "the next contraption is shown";
+}
+}  // namespace demoshowcasetests

@@ -1,0 +1,56 @@
+# engine_test_entries(): registers a GoogleTest executable with CTest.
+#
+#   engine_test_entries(<target>
+#     [ENTRY_PER_TEST <filter>]  # tests matching this GoogleTest filter get a CTest entry each
+#     [SHARDS <n>]               # the other tests run in n entries, split by GoogleTest's sharding
+#     [TIMEOUT <seconds>]        # each entry's limit (default 600)
+#     [WORKING_DIRECTORY <dir>])
+#
+# Without ENTRY_PER_TEST or SHARDS the program is one entry named after the target. Otherwise
+# the entries are found once the program is built, from its own test list, so that a new test
+# falls into them without a list here: "<target>/<Suite>.<Test>" for each test that matches the
+# filter (the long end-to-end tests, which CTest then runs beside everything else) and
+# "<target>/part-<i>-of-<n>" for the rest. CTest starts the entries of their own first.
+
+# The end-to-end tests, which play the player program (or another) as a child process, by the
+# names of their suites: a program passes this as its ENTRY_PER_TEST filter.
+set(ENGINE_END_TO_END_TESTS "*Demo*Test.*:*ReplayTest.*:*ProgramTest.*")
+
+set(ENGINE_TEST_ENTRIES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WriteTestEntries.cmake")
+
+function(engine_test_entries target)
+  cmake_parse_arguments(ARG "" "ENTRY_PER_TEST;SHARDS;TIMEOUT;WORKING_DIRECTORY" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  if(NOT ARG_ENTRY_PER_TEST AND NOT ARG_SHARDS)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    return()
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+
+  # The entries are written after each link, from the program's --gtest_list_tests; CTest reads
+  # them through the folder's include file, which stands in a failing entry until the first build.
+  set(entries "${CMAKE_CURRENT_BINARY_DIR}/${target}_entries.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "NAME=${target}"
+            -D "ENTRY_PER_TEST=${ARG_ENTRY_PER_TEST}" -D "SHARDS=${ARG_SHARDS}" -D "TIMEOUT=${ARG_TIMEOUT}"
+            -D "WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY}" -D "OUTPUT=${entries}"
+            -P "${ENGINE_TEST_ENTRIES_SCRIPT}"
+    BYPRODUCTS "${entries}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${entries}\")\n"
+    "  include(\"${entries}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()

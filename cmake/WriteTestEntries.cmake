@@ -1,0 +1,60 @@
+# Writes the CTest entries of one GoogleTest program (see engine_test_entries in TestEntries.cmake):
+#
+#   cmake -D PROGRAM=<file> -D NAME=<target> -D ENTRY_PER_TEST=<filter> -D SHARDS=<n>
+#         -D TIMEOUT=<seconds> -D WORKING_DIRECTORY=<dir> -D OUTPUT=<file> -P WriteTestEntries.cmake
+
+# The full names of the tests GoogleTest lists under the filter (disabled tests left out).
+function(list_tests out filter)
+  execute_process(COMMAND "${PROGRAM}" --gtest_list_tests "--gtest_filter=${filter}"
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${status}):\n${errors}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(names "")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    # "Suite." or "Suite.  # TypeParam = ..." starts a suite; "  Test" (maybe with a comment) is one of its tests.
+    if(line MATCHES "^([^ #][^ ]*\\.)")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  ([^ ]+)" AND suite)
+      set(name "${suite}${CMAKE_MATCH_1}")
+      if(NOT name MATCHES "(^|\\.)DISABLED_")
+        list(APPEND names "${name}")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+set(text "")
+# Entries of their own are started first: each is one long test.
+macro(add_entry entry cost)
+  string(APPEND text "add_test([==[${entry}]==] [==[${PROGRAM}]==] --gtest_brief=1 ${ARGN})\n"
+                     "set_tests_properties([==[${entry}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+                     " TIMEOUT ${TIMEOUT} COST ${cost}${properties})\n")
+endmacro()
+
+set(properties "")
+set(rest "*")
+if(ENTRY_PER_TEST)
+  list_tests(own "${ENTRY_PER_TEST}")
+  foreach(test IN LISTS own)
+    add_entry("${NAME}/${test}" 100 "[==[--gtest_filter=${test}]==]")
+  endforeach()
+  set(rest "-${ENTRY_PER_TEST}")
+endif()
+
+if(SHARDS EQUAL 1)
+  add_entry("${NAME}/others" 50 "[==[--gtest_filter=${rest}]==]")
+else()
+  math(EXPR last "${SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    math(EXPR number "${shard} + 1")
+    set(properties " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${SHARDS};GTEST_SHARD_INDEX=${shard}]==]")
+    add_entry("${NAME}/part-${number}-of-${SHARDS}" 50 "[==[--gtest_filter=${rest}]==]")
+  endforeach()
+endif()
+
+file(WRITE "${OUTPUT}.new" "${text}")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")
