@@ -304,8 +304,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
 
-    // The level's sky is drawn: its corner pixel under the fade and faded in.
-    const Pixel gridGround{51, 51, 102}, levelCorner{139, 193, 242}, levelCornerFading{26, 37, 48}, button{0, 153, 0};
+    // The level's drawn sky, below its clouds, under the fade and faded in.
+    const Pixel gridGround{51, 51, 102}, levelSky{156, 203, 245}, levelSkyFading{30, 40, 49}, button{0, 153, 0};
     EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashWords), 0) << "the first splash from the first frame";
     EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, FirstSplashWords), 0) << "for 0.6 s";
     ExpectWords(1, 300, 450, 660, 510, {204, 204, 153}, 20);
@@ -350,8 +350,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 491), pauseButton) << "and runs again once resumed";
     for (int level = 0; level < 3; ++level)
     {
-        EXPECT_EQ(Corner(kLevelFrames[level]), levelCornerFading) << "level " << level + 1 << " fades in from its frame";
-        EXPECT_EQ(Corner(kLevelFrames[level] + 10), levelCorner) << "level " << level + 1 << " faded in";
+        EXPECT_EQ(Sky(kLevelFrames[level]), levelSkyFading) << "level " << level + 1 << " fades in from its frame";
+        EXPECT_EQ(Sky(kLevelFrames[level] + 10), levelSky) << "level " << level + 1 << " faded in";
         // The results' right button's face, left of its word: Next (green), after the last regular
         // level the way back to the grid (blue).
         const Pixel rightButton = level < 2 ? button : Pixel{51, 102, 204};
@@ -421,7 +421,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_GT(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-open.png", 2), 1000) << "which shows";
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + kDelay, "carousel-set-glowing.png", 2), 0);
     EXPECT_EQ(OffGolden(kGridFrame + kDelay, "grid-after-levels.png", 2), 0) << "the grid on the second start";
-    EXPECT_EQ(Corner(kStoryFrame + kDelay, 2), (Pixel{26, 37, 48})) << "level 1 fades in without the story";
+    EXPECT_EQ(Sky(kStoryFrame + kDelay, 2), (Pixel{30, 40, 49})) << "level 1 fades in without the story";
     ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + 30, "carousel-open.png", 3), 0) << "the set open on the third start, without a highlight";
     EXPECT_GT(OffGolden(kCarouselAtRestFrame + 30, "carousel.png", 3), 1000) << "not the locked set";
@@ -764,12 +764,11 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
     // The story before the first level was told with level 1.
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
-    // The level's drawn sky under the fade at the corner; then, behind the pause overlay, the level
-    // with its drifting clouds (not the grid) until the overlay's back.
-    EXPECT_EQ(Corner(kLevelTwoFrame), (Pixel{26, 37, 48})) << "level 2 fades in";
-    EXPECT_EQ(Corner(kLevelThreeFrame), (Pixel{26, 37, 48})) << "then level 3";
-    EXPECT_NE(Corner(kGridBackFrame - 1), (Pixel{51, 51, 102})) << "until the pause overlay's back";
-    EXPECT_NE(Corner(kGridBackFrame - 1), (Pixel{0, 0, 0}));
+    // The level's drawn sky under the fade; then, beside the pause overlay, the level's sky (not the
+    // grid) until the overlay's back.
+    EXPECT_EQ(Sky(kLevelTwoFrame), (Pixel{30, 40, 49})) << "level 2 fades in";
+    EXPECT_EQ(Sky(kLevelThreeFrame), (Pixel{30, 40, 49})) << "then level 3";
+    EXPECT_EQ(Sky(kGridBackFrame - 1), (Pixel{150, 199, 244})) << "until the pause overlay's back";
     EXPECT_EQ(OffGolden(kGridBackFrame, "grid-after-two.png"), 0) << "the grid after level 2, level 3 under its reveal marker";
     EXPECT_EQ(At(Image(kGridBackFrame), GridCellPixel(2), 160), (Pixel{255, 204, 0})) << "level 3's reveal";
     EXPECT_EQ(OffGolden(kGridBackFrame + 25, "grid-after-two-revealed.png"), 0) << "level 3 revealed";
