@@ -622,15 +622,16 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     EXPECT_EQ(Corner(kCreditsBackFrame), creditsGround) << "the credits stay until the back key";
     EXPECT_EQ(OffGolden(kCarouselAfterBackFrame, "carousel.png"), 0) << "the carousel at rest after the back key";
 
-    // The quit question: a 14 x 6 panel over the middle of the main menu.
+    // The quit question: a 14 x 6 framed panel over the middle of the main menu with its words, flat
+    // inside its frame below them.
     constexpr int kAskFrame = 80, kNoFrame = 100, kAskAgainFrame = 120, kReturnFrame = 140, kFramesAsked = 200;
     ASSERT_NO_FATAL_FAILURE(Play(1, kFramesAsked,
                                  {"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
                                   "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"}));
-    const auto inPanel = [](int x, int y) { return In(x, y, 256, 224, 704, 416); };
+    const auto belowWords = [](int x, int y) { return In(x, y, 288, 352, 672, 384); };
     const auto asked = [&](int frame) {
-        return OffGolden(frame, "main-menu.png", 1, inPanel) == 0 &&
-               WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !inPanel(x, y); }, 1) == 0;
+        return OffGolden(frame, "main-menu-quit.png", 1) == 0 &&
+               WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !belowWords(x, y); }, 1) == 0;
     };
     EXPECT_EQ(OffGolden(kAskFrame, "main-menu.png", 1), 0) << "the main menu before the key";
     EXPECT_TRUE(asked(kAskFrame + 2)) << "the quit question";
