@@ -231,8 +231,6 @@ public:
     ~EnginePile()
     {
         // The pile goes whole and no message follows: its contact records go first, at once.
-        // Destroyed one by one, each collider scans every record of the world for its own, so
-        // tearing down 100,000 bodies took many minutes.
         GetPhysics2DState().listener.Clear();
         for (GameObject* body : m_Bodies)
             DestroyGameObjectHierarchy(*body);
