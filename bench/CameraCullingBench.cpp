@@ -1,10 +1,10 @@
 // Culling 1,000, 10,000 and 100,000 renderers in 5 layers (about half in view,
 // the bounds of a tenth of them dirty each frame) through Camera::Cull, against
 // a bare loop in the same run, size by size, that tests the same world boxes
-// against the camera's six planes and the layer mask with the geometry helper, and
-// that loop again copying each visible renderer's entry out as the cull's output
-// does (the floor of the same work: the entries outgrow the caches at 100,000).
-// Counter "heapAllocations": heap
+// against the camera's six planes and the layer mask with the geometry helper,
+// and against the floor of the culling's own output: the same bare loop also
+// copying each visible renderer's entry (as the culling hands it on) into a
+// reused array. Counter "heapAllocations": heap
 // blocks the memory manager handed out per culled frame once warm. Also
 // SharedNameString copies against std::string copies of the same 24-character
 // names.
@@ -69,7 +69,6 @@ struct World
     // The bare loop's copy of the scene: the same world boxes and layers.
     std::vector<AABB> boxes;
     std::vector<int> layers;
-    // Entries of the output's size, one per box, for the floor that copies them out.
     std::vector<CulledRendererEntry> entries;
     Plane planes[6];
     uint32_t layerMask = 0;
@@ -132,12 +131,13 @@ void ShowOnly(World& shown, std::map<int, World>& worlds)
     scene.UpdateDirtyBounds();
     shown.boxes.clear();
     shown.layers.clear();
+    shown.entries.clear();
     for (int i = 0; i < scene.GetNodeCount(); ++i)
     {
         shown.boxes.push_back(scene.GetBounds(i));
         shown.layers.push_back(scene.GetNode(i).layer);
+        shown.entries.push_back(scene.GetEntries()[i]);
     }
-    shown.entries.assign(shown.boxes.size(), CulledRendererEntry());
 }
 
 struct Eye
