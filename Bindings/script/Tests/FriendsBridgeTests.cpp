@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,10 +287,11 @@ TEST_F(FriendsBridge, ACacheListeningWhenTheConnectLandsTellsAgainAfterThatNetwo
     OnFacebook({"f3", "f2", "f1"});
     Connect();
     // The second account-friends answer, the connect pass's, is held until the first pass has told.
-    std::atomic<int> asked{0};
-    fake.route("GET", testsupport::FakeFriendsService::FriendsPath, [&asked](const testsupport::RecordedRequest&) {
+    // Shared with the route, which outlives this body when an assertion ends it early.
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    fake.route("GET", testsupport::FakeFriendsService::FriendsPath, [asked](const testsupport::RecordedRequest&) {
         testsupport::LoopbackReply reply = testsupport::LoopbackReply::json(200, R"({"socialFriends": []})");
-        if (++asked == 2)
+        if (++*asked == 2)
             reply.holdAfterBytes = 0;
         return reply;
     });
@@ -306,10 +308,10 @@ TEST_F(FriendsBridge, ACacheListeningWhenTheConnectLandsTellsAgainAfterThatNetwo
     cache->initialize(Svc::ServiceFriendsCache::UpdatedHandler::FromCallable(
         this, [&] { told.push_back(cache->getSocialNetworkFriends(1)->get_Count()); }));
     // The initialize's request goes out before the connect's event reaches the cache.
-    ASSERT_TRUE(awaitOffFrame([&] { return asked == 1; }));
+    ASSERT_TRUE(awaitOffFrame([&] { return *asked == 1; }));
     ASSERT_TRUE(Frames([&] { return !told.empty(); }));
     EXPECT_EQ(told, std::vector<int32_t>{3});
-    ASSERT_TRUE(awaitOffFrame([&] { return asked == 2; }));
+    ASSERT_TRUE(awaitOffFrame([&] { return *asked == 2; }));
 
     fake.server().releaseHeldReplies();
     ASSERT_TRUE(awaitOffFrame([] { return svc::friends::FriendsImpl::runningWorkers() == 0; }));
