@@ -341,6 +341,7 @@ protected:
     }
     void ExpectCleanRun(const ProgramRun& played)
     {
+        m_LastOutput = played.output;
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -423,6 +424,8 @@ protected:
     }
 
     testsupport::TempDirectory m_Folder;
+    // The output of the last run played.
+    std::string m_LastOutput;
 };
 
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
@@ -734,6 +737,28 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("MainMenu_fanOption"), -1), 2) << "the third tile saved";
+}
+
+// The main menu's button row at the bottom right unfolds from its middle (a tenth of its size, half
+// a turn) into its full set of three; its games button asks to open the more-games page, which the
+// headless player records and tells at its exit.
+TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGamesPage)
+{
+    constexpr int kUnfoldedFrame = 80, kGamesTap = 90, kFramesPlayed = 100;
+    // A point of each face clear of its word: the faces are 3 x 1.6 at (6.3, -8.4), (9.5, -8.4) and
+    // (12.7, -8.4).
+    constexpr int kFaceXs[3] = {655, 758, 860}, kFaceY = 578;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--tap", std::to_string(kGamesTap), "886", "589"}));
+    const Pixel face = At(Image(kUnfoldedFrame), kFaceXs[0], kFaceY);
+    for (int x : kFaceXs)
+    {
+        EXPECT_EQ(At(Image(kUnfoldedFrame), x, kFaceY), face) << x;
+        EXPECT_NE(At(Image(kMainMenuFrame), x, kFaceY), face) << "folded on the first frame, " << x;
+    }
+    EXPECT_NE(face, kMenuGround);
+    EXPECT_NE(m_LastOutput.find("asked to open https://zelvo.example/more-games\n"), std::string::npos) << m_LastOutput;
+    EXPECT_EQ(m_LastOutput.find("asked to open https://zelvo.example/zh/"), std::string::npos) << "not the compact set's page";
 }
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
