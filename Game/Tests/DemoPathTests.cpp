@@ -107,6 +107,8 @@ std::vector<std::string> ScriptedInput()
 }
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+// Where the main menu's button row spins while it unfolds, in its first 16 frames.
+bool ButtonRowSweep(int x, int y) { return In(x, y, 620, 430, 960, 640); }
 
 // The splashes by hand: the first a light ground (40 x 24, over the whole view) with a 6 x 6 mark
 // in the middle and the maker's line 5 units below it, the second a dark ground with the game's
@@ -444,7 +446,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, SecondSplashWords), 0) << "then the second";
     EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, SecondSplashWords), 0) << "until the main menu has loaded";
     ExpectWords(kSecondSplashFrame, 180, 215, 780, 300, {0, 51, 102}, 30);
-    EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png"), 0) << "the main menu's first frame";
+    EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png", 0, ButtonRowSweep), 0) << "the main menu's first frame";
     EXPECT_EQ(At(Image(kMainMenuFrame), 395, 395), kPlayFill) << "Play's fill";
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
@@ -622,7 +624,7 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
     const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
-                               In(x, y, 30, 20, 165, 90); };
+                               In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
