@@ -763,6 +763,22 @@ TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGa
     EXPECT_EQ(m_LastOutput.find("asked to open https://zelvo.example/zh/"), std::string::npos) << "not the compact set's page";
 }
 
+#if GAME_TEST_TOOLS
+// The development player's --debug-panel: the panel's grid of buttons (six by six cells of the
+// window) lies over the main menu from the first frame, and a button's press reaches the save: the
+// cell in column 1, row 3 opens every level.
+TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtonsWriteTheSave)
+{
+    constexpr int kTap = 80, kFramesPlayed = 85;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--debug-panel", "--tap", std::to_string(kTap), "240", "373"}));
+    EXPECT_GT(OffGolden(kTap, "main-menu.png"), 100000) << "the panel's cells cover the menu";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("debug_all_levels_open"), false));
+}
+#endif
+
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
 // it leaves for the fixed menu scene, the carousel; on the main menu it asks the quit question,
 // answers it no when pressed again, and Return then quits the game.
