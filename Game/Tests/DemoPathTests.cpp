@@ -247,7 +247,7 @@ demoframes::InkBox SwitchLabelInk(const testsupport::DecodedPNG& image, bool on)
     return demoframes::InkWithin(image, x0, 175, x1, 205, kPanelFill);
 }
 
-// The credits' first frame: the column stands with its top at y 25 under a camera at (7, 20); its
+// The special scene's first frame: the credits' column stands with its top at y 25 under a camera at (7, 20); its
 // sections in name order, each a title (character size 0.8) over lines 1 unit apart (0.6), 2.5 units
 // below the section before. Every character of the box font is a box of 0.8 by 1 character sizes,
 // one character size apart, in white over its black shadow 0.1 right and down.
@@ -276,6 +276,9 @@ Pixel Credits(int x, int y)
         return {255, 255, 255};
     if (InCreditsText(wx, wy, 0.1, -0.1))
         return {0, 0, 0};
+    // The feeding game's character, 3 x 3 at (17, 14); its tray is empty on a fresh save.
+    if (wx >= 15.5 && wx < 18.5 && wy >= 12.5 && wy < 15.5)
+        return {0, 153, 0};
     return {0, 51, 51};
 }
 
@@ -761,6 +764,32 @@ TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGa
     EXPECT_NE(face, kMenuGround);
     EXPECT_NE(m_LastOutput.find("asked to open https://zelvo.example/more-games\n"), std::string::npos) << m_LastOutput;
     EXPECT_EQ(m_LastOutput.find("asked to open https://zelvo.example/zh/"), std::string::npos) << "not the compact set's page";
+}
+
+// The special scene, reached by the drawer's credits button, holds the feeding game beside the
+// credits: a treat of the tray (three saved) dragged above the character falls into its mouth; the
+// first feeding ever wins the first prize of the table, shown over the character after the size's
+// blend, and the save keeps one treat fewer, the feeding counted and the prize's counter paid.
+TEST_F(DemoPathTest, TheSpecialScenesFeedingGameTakesADraggedTreatAndPaysTheFirstPrize)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kDrag = 150, kFramesPlayed = 260;
+    // The tray's first slot at (0, 12) and the point above the character at (17, 22) of the scene's
+    // camera at (7, 20); the prize shows at (17, 25).
+    constexpr int kSlotX = 256, kSlotY = 576, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
+    constexpr Pixel kPrizeRed{204, 51, 51};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"item_treat", 3}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                  "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
+                                  std::to_string(kAboveY), "10"}));
+    EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeRed) << "no prize before the feeding";
+    EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeRed) << "the prize over the character";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 2) << "one treat eaten";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("items_used"), -1), 1) << "the feeding counted";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
 }
 
 #if GAME_TEST_TOOLS
