@@ -247,10 +247,10 @@ demoframes::InkBox SwitchLabelInk(const testsupport::DecodedPNG& image, bool on)
     return demoframes::InkWithin(image, x0, 175, x1, 205, kPanelFill);
 }
 
-// The special scene's first frame: the credits' column stands with its top at y 25 under a camera at (7, 20); its
-// sections in name order, each a title (character size 0.8) over lines 1 unit apart (0.6), 2.5 units
-// below the section before. Every character of the box font is a box of 0.8 by 1 character sizes,
-// one character size apart, in white over its black shadow 0.1 right and down.
+// The special scene's first frame: the credits' column stands with its top at y 25 under a camera
+// at (7, 20); its sections in name order, each a title (character size 0.8) over lines 1 unit apart
+// (0.6), 2.5 units below the section before. Every character of the box font is a box of 0.8 by 1
+// character sizes, one character size apart, in white over its black shadow 0.1 right and down.
 struct CreditsLineText
 {
     const char* text;
