@@ -289,7 +289,8 @@ int main(int argc, char** argv)
 #if !PLAYER_DEVELOPMENT_TOOLS
     if (options.debugPanel)
     {
-        std::fprintf(stderr, "player: --debug-panel: this player was built without the development tools (configure with -DENGINE_TEST_TOOLS=ON)\n");
+        std::fprintf(stderr, "player: --debug-panel: this player was built without the development tools "
+                             "(configure with -DENGINE_TEST_TOOLS=ON)\n");
         return 2;
     }
 #endif

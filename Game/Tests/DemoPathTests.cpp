@@ -276,11 +276,15 @@ Pixel Credits(int x, int y)
         return {255, 255, 255};
     if (InCreditsText(wx, wy, 0.1, -0.1))
         return {0, 0, 0};
-    // The feeding game's character, 3 x 3 at (17, 14); its tray is empty on a fresh save.
+    // The feeding game's character, 3 x 3 at (17, 14) (its words below it left out); its tray is
+    // empty on a fresh save.
     if (wx >= 15.5 && wx < 18.5 && wy >= 12.5 && wy < 15.5)
         return {0, 153, 0};
     return {0, 51, 51};
 }
+
+// The feeding game's words under its character, left out of the special scene's frame and looked for.
+bool FeedHintWords(int x, int y) { return In(x, y, 660, 590, 940, 630); }
 
 // The mix the player writes: 48,000 stereo frames of two 32-bit floats a second after a 44-byte
 // header, 960 a game frame.
@@ -653,7 +657,8 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_EQ(At(Image(kDrawerOpenFrame), 864, 224), kPlayFill) << "the knob at the on end";
     EXPECT_NE(At(Image(kCreditsTapFrame), 864, 224), kPlayFill) << "the knob left the on end";
     EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
-    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, [](int, int) { return false; }), 0) << "the credits' first frame";
+    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, FeedHintWords), 0) << "the credits' first frame";
+    ExpectWords(kCreditsFrame, 660, 590, 940, 630, {0, 51, 51}, 12);
 
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
