@@ -781,15 +781,16 @@ TEST_F(DemoPathTest, TheSpecialScenesFeedingGameTakesADraggedTreatAndPaysTheFirs
     // The tray's first slot at (0, 12) and the point above the character at (17, 22) of the scene's
     // camera at (7, 20); the prize shows at (17, 25).
     constexpr int kSlotX = 256, kSlotY = 576, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
-    constexpr Pixel kPrizeRed{204, 51, 51};
+    // The prize's star, golden in its middle.
+    constexpr Pixel kPrizeGold{255, 204, 0};
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"item_treat", 3}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  {"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
                                   "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
                                   std::to_string(kAboveY), "10"}));
-    EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeRed) << "no prize before the feeding";
-    EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeRed) << "the prize over the character";
+    EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeGold) << "no prize before the feeding";
+    EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeGold) << "the prize over the character";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 2) << "one treat eaten";
