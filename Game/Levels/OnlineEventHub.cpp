@@ -6,6 +6,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/AchievementPopup.h"
 #include "Game/Menus/BusyIndicator.h"
 #include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Services/OnlineContentConfig.h"
@@ -125,9 +126,9 @@ void WakeCloudClientWhenNamed()
     GameObject::Create(String::FromUtf8("OnlineServices"))->AddComponent<OnlineServices>();
 }
 
-// With the cloud client running, the service signs in through its identity and keeps the boards
-// that the content configuration maps on its leaderboard; without it there is no service to sign
-// in to.
+// With the cloud client running, the service signs in through its identity, keeps the boards that
+// the content configuration maps on its leaderboard and holds the achievements it maps; without it
+// there is no service to sign in to.
 Ref<PlaceholderServiceClient> NewServiceClient()
 {
     WakeCloudClientWhenNamed();
@@ -149,7 +150,27 @@ Ref<PlaceholderServiceClient> NewServiceClient()
                 board->name = mapping->name;
                 client->boards->Add(board);
             }
+    if (config && config->table && config->table->achievements)
+        for (const Ref<AchievementMapping>& mapping : *config->table->achievements)
+            if (mapping)
+            {
+                Ref<ServiceAchievement> achievement = managed::New<ServiceAchievement>();
+                achievement->id = mapping->serviceId;
+                achievement->title = mapping->key;
+                client->achievements->Add(achievement);
+            }
     return client;
+}
+
+// The run's banner announces a completion the service confirmed, as the platform service's reports
+// do; false when there is no banner to show it.
+bool ShowBanner(const Ref<String>& id)
+{
+    Ref<AchievementPopup> banner = ZelvoEngine::Object::FindObjectOfType<AchievementPopup>();
+    if (!banner)
+        return false;
+    banner->Show(id);
+    return true;
 }
 
 Ref<OnlineEventHub::AchievementsHandler> ResendHandlerOf(OnlineEventHub* hub)
@@ -391,8 +412,13 @@ void OnlineEventHub::ReportAchievementProgress(Ref<String> id, double percent)
         if (!confirmed)
             return;
         self->achievementsStale = true;
-        if (Ref<SecondaryXmlStore> confirmedStore = SecondaryXmlStore::get_Instance())
-            confirmedStore->SetEntry(id, AchievementProgress(progress, completed, confirmedStore->DictionaryLookupOrDefault(id).Announced));
+        Ref<SecondaryXmlStore> confirmedStore = SecondaryXmlStore::get_Instance();
+        if (!confirmedStore)
+            return;
+        // Announced once: the store remembers it, so neither path shows it again.
+        bool announced = confirmedStore->DictionaryLookupOrDefault(id).Announced;
+        announced = announced || (completed && ShowBanner(id));
+        confirmedStore->SetEntry(id, AchievementProgress(progress, completed, announced));
     }));
 }
 

@@ -9,14 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "Game/Framework/GameConfig.h"
-#include "Game/Services/AchievementProgressFile.h"
-#include "Game/Services/InstallationKey.h"
-#include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
-#include "Platform/Managed/IO/File.h"
-#include "Platform/UIKit/ApplicationFolders.h"
+#include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -121,23 +116,12 @@ protected:
             }
         return wrong;
     }
-    // The entry the achievement file holds for the level's achievement, read with the key the runs
-    // kept in their keychain; false when the file does not read whole or lacks the entry.
     bool StoredProgress(Game::AchievementProgress& progress)
     {
-        const std::string home = uikit::GetApplicationHome();
-        uikit::SetApplicationHome(m_Folder.File("home") + "/zelvo");
-        managed::Ref<Game::AchievementProgressFile> format = managed::New<Game::AchievementProgressFile>();
-        format->Cipher = managed::New<Game::SaveFileCipher>(Game::GameConfig::Current()->AchievementsPassword);
-        format->DigestKey = Game::InstallationKey::Get(Game::SecondaryXmlStore::kKeyAccount);
-        uikit::SetApplicationHome(home);
-        const std::string path = m_Folder.File("home") + "/zelvo/Documents" + Game::SecondaryXmlStore::kFileName;
         std::string error;
-        bool olderForm = false;
-        managed::Ref<Game::AchievementProgressFile::ProgressTable> entries =
-            format->ReadFileBytes(managed::File::ReadAllBytes(managed::String::FromUtf8(path)), error, olderForm);
-        EXPECT_TRUE(entries) << error;
-        return entries && entries->TryGetValue(managed::String::FromUtf8("pilot_unheld_level"), progress);
+        const bool stored = demosaves::StoredAchievement(m_Folder.File("home"), "pilot_unheld_level", progress, error);
+        EXPECT_TRUE(error.empty()) << error;
+        return stored;
     }
     testsupport::TempDirectory m_Folder;
 };

@@ -1,12 +1,15 @@
 // The demo with its cloud services (scripts/run.sh --cloud), played by the player program headless in
 // fixed-delta mode against the cloud server seeded with the demo's data, checked by frames and by
-// the server's own records. A first start signs the player in as a guest once, shows the daily
-// reward calendar over the main menu, whose collect area pays day 0 and whose close button then
-// leaves the main menu's service buttons, and the channel button opens the channel panel, which
-// loads the channel's page and feed. A restart at the same server time neither shows nor pays the
-// day again; it plays the timed third level to its goal, and the HUD's leaderboard lists the
-// seeded times fastest first with the player's new one in its place. The cloud server program
-// ends with the player it runs.
+// the server's own records. A first start signs the player in as a guest once and fetches the
+// seeded rewarded video, shows the daily reward calendar over the main menu, whose collect area
+// pays day 0 and whose close button then leaves the main menu's service buttons; the promotion
+// button beside them makes the cross-promotion panel, whose handle appears once its content came as
+// the fake's "cross_promo" creative and which a drag of the handle opens; and the channel button
+// opens the channel panel, which loads the channel's page and feed. A restart at the same server
+// time neither shows nor pays the day again; it plays the timed third level to its goal with the
+// pilot unheld, whose achievement the online hub's service confirms and the banner announces, and
+// the HUD's leaderboard lists the seeded times fastest first with the player's new one in its
+// place. The cloud server program ends with the player it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,11 +26,13 @@
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/CloudServer/CloudServer.h"
+#include "tools/PromoContent/PromoContent.h"
 
 namespace democloudpathtests
 {
@@ -42,13 +47,17 @@ const char* const kBoard = "level_time_Demo3";
 constexpr int64_t kServerTime = 1767220200;
 
 // The first start: the calendar is up over the menu long before the collect tap; the collected
-// day has scrolled away and the close button shows before its tap; then the channel button, and
-// time for the channel to fetch its page (its client works on threads of its own).
-constexpr int kCollectFrame = 150, kCloseFrame = 330, kMenuFrame = kCloseFrame + 5, kChannelFrame = kCloseFrame + 10;
+// day has scrolled away and the close button shows before its tap; then the promotion button and the
+// channel button, time for the promotion's content to load, the handle's drag, and time for the
+// channel to fetch its page (its client works on threads of its own).
+constexpr int kCollectFrame = 150, kCloseFrame = 330, kMenuFrame = kCloseFrame + 5, kPromoFrame = kCloseFrame + 8,
+              kChannelFrame = kCloseFrame + 10, kHandleDragFrame = kChannelFrame + 80;
 constexpr int kFirstFrames = kChannelFrame + 120;
 // The calendar at twice its own size over the menu: its collect area and close button in window
-// points; the channel button below the Play button.
-constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kChannelX = 480, kChannelY = 496, kServicesX = 416;
+// points; the channel button below the Play button, the promotion button right of it; the closed
+// promotion panel's handle at the right edge, the open panel's background left of its first tile.
+constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kChannelX = 480, kChannelY = 496, kServicesX = 416,
+              kPromoX = 544, kHandleX = 950, kHandleY = 250, kOpenPanelX = 710, kOpenPanelY = 320;
 constexpr Pixel kLitToken{204, 102, 255}, kServices{0, 204, 102}, kChannelButton{153, 0, 153}, kChannelWaiting{153, 0, 153};
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
@@ -58,6 +67,16 @@ constexpr int kReplayTapFrame = kLevelFrame + kResultsDelay + 10;
 constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
 constexpr int kSecondFrames = kBoardsTapFrame + 100;
 constexpr int kBoardsX = 838, kButtonsY = 32;
+// The achievement banner's colour and the middle of its place at rest.
+constexpr Pixel kBanner{51, 204, 102};
+constexpr int kBannerX = 480, kBannerY = 48;
+// A sprite of the seeded promotion set: one flat colour.
+Pixel SpriteColour(const char* name)
+{
+    const promocontent::FlatSprite* sprite = promocontent::FindSprite(name);
+    return sprite ? Pixel{sprite->r, sprite->g, sprite->b} : Pixel{-1, -1, -1};
+}
+
 // The score rows' texts: digits as bars of (d + 1) font pixels, the place left of x 384.
 constexpr Pixel kRowText{204, 255, 255};
 constexpr int kTimeLeft = 384, kTimeRight = 570, kPlaceLeft = 300;
@@ -208,7 +227,10 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     const ProgramRun first = Play(0, kFirstFrames,
                                   {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY), "--tap",
                                    std::to_string(kCloseFrame), std::to_string(kCloseX), std::to_string(kCloseY), "--tap",
-                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)});
+                                   std::to_string(kPromoFrame), std::to_string(kPromoX), std::to_string(kChannelY), "--tap",
+                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY), "--drag",
+                                   std::to_string(kHandleDragFrame), std::to_string(kHandleX), std::to_string(kHandleY), "600",
+                                   std::to_string(kHandleY), "10"});
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
     EXPECT_EQ(At(Image(0, kCollectFrame), 480, 320), kLitToken) << "day 0 is offered over the menu";
@@ -218,8 +240,13 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX, kChannelY), kServices) << "closed, the signed-in services button";
     EXPECT_EQ(At(Image(0, kMenuFrame), kChannelX, kChannelY), kChannelButton);
     EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelWaiting);
-    EXPECT_EQ(At(Image(0, kFirstFrames), 480, 320), kChannelWaiting) << "the channel panel is up";
+    EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelWaiting) << "the channel panel is up";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
+    EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
+    EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
+    EXPECT_NE(At(Image(0, kPromoFrame), kHandleX, kHandleY), SpriteColour("handle")) << "no panel before the button";
+    EXPECT_EQ(At(Image(0, kHandleDragFrame), kHandleX, kHandleY), SpriteColour("handle")) << "the loaded panel's handle";
+    EXPECT_EQ(At(Image(0, kFirstFrames), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
     EXPECT_GE(m_Server.Fake().requestCount("/channel/1.2/content/videos"), 1u) << "the channel loaded its feed";
 
     const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun());
@@ -227,6 +254,16 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(SessionLogins(), 2u) << "one sign-in a start";
     EXPECT_NE(At(Image(1, 100), 480, 320), kLitToken) << "no calendar on the restart";
     EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "the day is not paid again";
+
+    int bannerFrames = 0;
+    for (int frame = kLevelFrame; frame < kReplayTapFrame; frame += 2)
+        bannerFrames += At(Image(1, frame), kBannerX, kBannerY) == kBanner ? 1 : 0;
+    EXPECT_GT(bannerFrames, 0) << "the achievement's banner";
+    Game::AchievementProgress achievement;
+    std::string error;
+    ASSERT_TRUE(demosaves::StoredAchievement(Home(), "pilot_unheld_level", achievement, error)) << error;
+    EXPECT_TRUE(achievement.Completed) << "confirmed by the hub's service";
+    EXPECT_TRUE(achievement.Announced);
 
     ASSERT_EQ(m_Server.Leaderboards().submissions().size(), 1u) << "the run's time reached the board once";
     managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(

@@ -3,12 +3,18 @@
 // file of a player who has done the episode's first two levels (the story told), written by the
 // game's own store into the save folder under that home. With `calendarWaiting` the daily reward
 // calendar waits for a day years ahead, so a run with a cloud server does not open it over the menu.
+// And the entry of an achievement that the runs' achievement file holds.
 #include <filesystem>
 #include <string>
 
 #include "Game/Framework/GameConfig.h"
+#include "Game/Services/AchievementProgressFile.h"
 #include "Game/Services/DailyRewardManager.h"
+#include "Game/Services/InstallationKey.h"
+#include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Utility/SaveFileStore.h"
+#include "Platform/Managed/IO/File.h"
+#include "Platform/UIKit/ApplicationFolders.h"
 
 namespace demosaves
 {
@@ -34,5 +40,22 @@ inline bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaitin
             store->SetInt(managed::String::FromUtf8(key), value);
     }
     return store->Save();
+}
+
+// Read with the key the runs kept in their keychain under that home; false with the reason when the
+// file does not read whole, false alone when it lacks the entry.
+inline bool StoredAchievement(const std::string& home, const char* id, Game::AchievementProgress& progress, std::string& error)
+{
+    const std::string testHome = uikit::GetApplicationHome();
+    uikit::SetApplicationHome(home + "/zelvo");
+    managed::Ref<Game::AchievementProgressFile> format = managed::New<Game::AchievementProgressFile>();
+    format->Cipher = managed::New<Game::SaveFileCipher>(Game::GameConfig::Current()->AchievementsPassword);
+    format->DigestKey = Game::InstallationKey::Get(Game::SecondaryXmlStore::kKeyAccount);
+    uikit::SetApplicationHome(testHome);
+    const std::string path = home + "/zelvo/Documents" + Game::SecondaryXmlStore::kFileName;
+    bool olderForm = false;
+    managed::Ref<Game::AchievementProgressFile::ProgressTable> entries =
+        format->ReadFileBytes(managed::File::ReadAllBytes(managed::String::FromUtf8(path)), error, olderForm);
+    return entries && entries->TryGetValue(managed::String::FromUtf8(id), progress);
 }
 }  // namespace demosaves

@@ -1,8 +1,10 @@
 #pragma once
 // What playing a URL does here, where no video is decoded: tests script a
-// timeline per URL (or one for every URL they did not name). A URL without a
-// timeline cannot be played: its asset's tracks fail to load. Times are
-// seconds; playback times count only while the player plays. Main thread.
+// timeline per URL (or one for every URL they did not name); a local media
+// file without one plays the timeline of its container header
+// (ContainerTimeline.h). A URL with neither cannot be played: its asset's
+// tracks fail to load. Times are seconds; playback times count only while the
+// player plays. Main thread.
 
 #include <optional>
 #include <string>

@@ -1,11 +1,17 @@
 #include "Platform/Media/URLAsset.h"
 
+#include "Platform/Media/ContainerTimeline.h"
 #include "Platform/UIKit/Animation.h"
 #include "Platform/UIKit/RunLoop.h"
 
 namespace media
 {
-URLAsset::URLAsset(const std::string& url) : m_URL(url), m_Timeline(TimelineFor(url)) {}
+// A scripted timeline wins over the one a local file's header gives.
+URLAsset::URLAsset(const std::string& url) : m_URL(url), m_Timeline(TimelineFor(url))
+{
+    if (!m_Timeline)
+        m_Timeline = ReadContainerTimeline(LocalMediaPath(url));
+}
 
 URLAsset::~URLAsset() { *m_Alive = false; }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The media behind a URL. Its values ("tracks", "playable") load
-// asynchronously; the completion runs on the main run loop once the
-// timeline's load time has passed (at once without a run loop), unless the
-// asset has gone by then.
+// The media behind a URL: the timeline scripted for it, else, for a local
+// file, the timeline its container header gives. Its values ("tracks",
+// "playable") load asynchronously; the completion runs on the main run loop
+// once the timeline's load time has passed (at once without a run loop),
+// unless the asset has gone by then.
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "tools/CloudServer/CloudServer.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "TestSupport/CloudFake/FakePushService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/VideoFixtures/VideoFileWriter.h"
 #include "tools/PromoContent/PromoContent.h"
 
 namespace cloudserver
@@ -82,6 +84,17 @@ std::string SeedFault(const json& seed)
         for (const auto& [name, text] : seed["assets"].items())
             if (!text.is_string())
                 return "asset \"" + name + "\" is not a text";
+    if (seed.contains("videos"))
+    {
+        if (!seed["videos"].is_object())
+            return "\"videos\" is not an object";
+        for (const auto& [name, video] : seed["videos"].items())
+            if (!video.is_object() || !video.contains("seconds") || !video["seconds"].is_number() || video["seconds"].get<double>() <= 0 ||
+                video["seconds"].get<double>() > 3600 || !video.contains("width") || !video["width"].is_number_integer() ||
+                !video.contains("height") || !video["height"].is_number_integer() || video["width"].get<int64_t>() <= 0 ||
+                video["height"].get<int64_t>() <= 0 || video["width"].get<int64_t>() > 4096 || video["height"].get<int64_t>() > 4096)
+                return "video \"" + name + "\" needs \"seconds\" (above 0, at most 3600) and a \"width\" and \"height\" of 1 to 4096";
+    }
     if (seed.contains("crossPromotion") && (!seed["crossPromotion"].is_object() || !seed["crossPromotion"].contains("placement") ||
                                             !seed["crossPromotion"]["placement"].is_string()))
         return "\"crossPromotion\" needs the text \"placement\"";
@@ -149,6 +162,17 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
     if (seed.contains("assets"))
         for (const auto& [name, text] : seed["assets"].items())
             m_Assets->addAsset(name, AnswerText(text, Url()));
+    if (seed.contains("videos"))
+        for (const auto& [name, video] : seed["videos"].items())
+        {
+            testsupport::VideoFileDescription file;
+            file.timescale = 1000;
+            file.duration = uint64_t(std::llround(video["seconds"].get<double>() * 1000));
+            file.width = int(video["width"].get<int64_t>());
+            file.height = int(video["height"].get<int64_t>());
+            const std::vector<uint8_t> bytes = testsupport::WriteVideoFile(file);
+            m_Assets->addAsset(name, std::string(bytes.begin(), bytes.end()));
+        }
     if (seed.contains("crossPromotion"))
         return HostPromotion(seed["crossPromotion"]["placement"].get<std::string>(), error);
     return true;

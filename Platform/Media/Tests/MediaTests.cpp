@@ -1,10 +1,11 @@
 // Playback of scripted timelines on the run loop's clock: asset values,
 // item status, the player's rate and time, periodic observers, stalls, the
-// end and failures.
+// end and failures; and the timelines of local files' container headers.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "Platform/Media/URLAsset.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/View.h"
+#include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "TestSupport/VideoFixtures/VideoFileWriter.h"
 
 namespace
 {
@@ -207,5 +210,117 @@ TEST_F(MediaTest, SeeksMoveTheTimeWithinTheItemAndAnEndedPlayerPlaysAgain)
     EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 1.5);
     driver.Advance(5.0);
     EXPECT_EQ(std::count(events.begin(), events.end(), "end"), 1) << "the end of the replay";
+}
+
+struct HeaderCase
+{
+    const char* name;
+    testsupport::VideoFileDescription file;
+    double seconds;
+    bool video;
+    int audioTracks;
+};
+
+// A local file nobody scripted plays the timeline its container header gives: the movie header's
+// duration in its time units, the video track's frame size and the audio tracks, whether the
+// header uses 32- or 64-bit times and whether the movie box comes before or after the media data.
+TEST(MediaContainerTest, ALocalFilesHeaderGivesItsLengthFrameSizeAndTracks)
+{
+    testsupport::TempDirectory folder;
+    testsupport::VideoFileDescription longTimes;
+    longTimes.timescale = 1000;
+    longTimes.duration = 7250;
+    longTimes.longTimes = true;
+    longTimes.width = 1280;
+    longTimes.height = 720;
+    longTimes.audioTracks = 2;
+    testsupport::VideoFileDescription movieLast;
+    movieLast.movieLast = true;
+    testsupport::VideoFileDescription audioOnly;
+    audioOnly.width = 0;
+    audioOnly.duration = 300;
+    const std::vector<HeaderCase> cases = {{"plain", testsupport::VideoFileDescription{}, 2.0, true, 1},
+                                           {"long", longTimes, 7.25, true, 2},
+                                           {"last", movieLast, 2.0, true, 1},
+                                           {"audio", audioOnly, 0.5, false, 1}};
+    for (const HeaderCase& c : cases)
+    {
+        const std::string path = folder.File(std::string(c.name) + ".mp4");
+        ASSERT_TRUE(testsupport::WriteVideoFile(c.file, path));
+        media::URLAsset asset("file://" + path);
+        ASSERT_TRUE(asset.GetTimeline().has_value()) << c.name;
+        EXPECT_DOUBLE_EQ(asset.GetTimeline()->duration, c.seconds) << c.name;
+        EXPECT_TRUE(asset.IsPlayable()) << c.name;
+        const std::vector<media::AssetTrack> video = asset.GetTracks(media::kMediaTypeVideo);
+        ASSERT_EQ(video.size(), c.video ? 1u : 0u) << c.name;
+        if (c.video)
+        {
+            EXPECT_EQ(video[0].naturalWidth, c.file.width) << c.name;
+            EXPECT_EQ(video[0].naturalHeight, c.file.height) << c.name;
+        }
+        EXPECT_EQ(asset.GetTracks(media::kMediaTypeAudio).size(), size_t(c.audioTracks)) << c.name;
+        EXPECT_EQ(media::URLAsset(path).GetTimeline().has_value(), true) << "a plain path reads as well: " << c.name;
+    }
+}
+
+// Files that are missing, cut short, of another form, of no length or crowded with boxes cannot be
+// played; a URL that is not local is not read; a scripted timeline wins over the header.
+TEST(MediaContainerTest, FilesWithoutAReadableHeaderCannotPlayAndScriptedTimelinesWin)
+{
+    testsupport::TempDirectory folder;
+    const std::vector<uint8_t> whole = testsupport::WriteVideoFile(testsupport::VideoFileDescription{});
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        const std::string path = folder.File(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    };
+    testsupport::VideoFileDescription noLength;
+    noLength.duration = 0;
+    testsupport::VideoFileDescription noScale;
+    noScale.timescale = 0;
+    // Thousands of empty boxes before the movie: no real file's header, so not walked to the end.
+    std::vector<uint8_t> crowded;
+    for (int i = 0; i < 5000; ++i)
+        crowded.insert(crowded.end(), {0, 0, 0, 8, 'f', 'r', 'e', 'e'});
+    crowded.insert(crowded.end(), whole.begin(), whole.end());
+    const std::vector<std::string> unplayable = {
+        folder.File("missing.mp4"),
+        write("cut.mp4", std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2))),
+        write("text.mp4", std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd', 'e', 'o', '\n'}),
+        write("nolength.mp4", testsupport::WriteVideoFile(noLength)),
+        write("noscale.mp4", testsupport::WriteVideoFile(noScale)), write("crowded.mp4", crowded)};
+    std::string error;
+    for (const std::string& path : unplayable)
+    {
+        media::URLAsset asset("file://" + path);
+        EXPECT_FALSE(asset.IsPlayable()) << path;
+        asset.LoadValuesAsynchronously({"tracks"}, {});
+        EXPECT_EQ(asset.StatusOfValue("tracks", error), media::kKeyStatusFailed) << path;
+    }
+
+    const std::string real = write("real.mp4", whole);
+    EXPECT_FALSE(media::URLAsset("http://v.test" + real).GetTimeline().has_value()) << "only local files are read";
+    media::Timeline scripted;
+    scripted.duration = 9;
+    media::SetTimeline("file://" + real, scripted);
+    EXPECT_DOUBLE_EQ(media::URLAsset("file://" + real).GetTimeline()->duration, 9);
+    media::ClearTimelines();
+}
+
+// The header's timeline plays on the clock as a scripted one does: to its end at its length.
+TEST_F(MediaTest, ALocalFilePlaysToTheEndOfItsHeadersLength)
+{
+    testsupport::TempDirectory folder;
+    testsupport::VideoFileDescription file;
+    file.duration = 900;  // 1.5 s at 600 a second
+    const std::string path = folder.File("ad.mp4");
+    ASSERT_TRUE(testsupport::WriteVideoFile(file, path));
+    std::unique_ptr<media::Player> player = playerOf("file://" + path);
+    player->Play();
+    driver.Advance(1.0);
+    EXPECT_EQ(player->GetCurrentItem().GetDuration(), 1.5);
+    driver.Advance(1.0);
+    EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 1.5);
+    EXPECT_EQ(events, (std::vector<std::string>{"rate 1", "tick 1", "end", "rate 0"}));
 }
 }  // namespace

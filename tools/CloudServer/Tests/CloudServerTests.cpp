@@ -1,15 +1,19 @@
-// The cloud server: the demo seed's set served at the server's own address, seeds of the wrong
-// shape refused whole, and the program around a player: a taken port refused with the reason, the
-// program's end ending the server, and a stopped server stopping the program with it.
+// The cloud server: the demo seed's set (with the video it writes) served at the server's own
+// address, seeds of the wrong shape refused whole, and the program around a player: a taken port
+// refused with the reason, the program's end ending the server, and a stopped server stopping the
+// program with it.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
 #include <signal.h>
 
 #include <cerrno>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/Media/ContainerTimeline.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/WaitFor.h"
@@ -79,6 +83,22 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
     EXPECT_NE(document.body.find(files + "atlas.png"), std::string::npos) << document.body;
     const Fetched atlas = Fetch(files + "atlas.png");
     EXPECT_EQ(atlas.body.substr(0, 4), "\x89PNG");
+
+    // The rewarded video's answer names the video the server wrote, whose header the media layer
+    // reads as the seed's length and frame size.
+    const Fetched offer = Fetch(server.Url() + "/ads/1.0/ad", "ctx=time_offer_video");
+    EXPECT_NE(offer.body.find("\"content\":\"" + files + "offer.mp4\""), std::string::npos) << offer.body;
+    EXPECT_NE(offer.body.find("\"rewardable\":\"true\""), std::string::npos) << offer.body;
+    const Fetched video = Fetch(files + "offer.mp4");
+    ASSERT_EQ(video.status, 200);
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("offer.mp4");
+    std::ofstream(path, std::ios::binary) << video.body;
+    const std::optional<media::Timeline> timeline = media::ReadContainerTimeline(path);
+    ASSERT_TRUE(timeline.has_value());
+    EXPECT_DOUBLE_EQ(timeline->duration, 2.0);
+    EXPECT_EQ(timeline->naturalWidth, 320);
+    EXPECT_EQ(timeline->naturalHeight, 180);
 }
 
 TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothing)
@@ -96,6 +116,8 @@ TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothin
         {R"({"ads": {"p": []}})", "placement \"p\""},
         {R"({"assets": {"a": 3}})", "asset \"a\""},
         {R"({"crossPromotion": {}})", "\"placement\""},
+        {R"({"videos": {"v.mp4": {"seconds": 0, "width": 320, "height": 180}}})", "video \"v.mp4\""},
+        {R"({"videos": {"v.mp4": {"seconds": 2, "width": 320}}})", "video \"v.mp4\""},
     };
     CloudServer server(0);
     for (const auto& c : cases)
