@@ -17,6 +17,7 @@
 #include "Quillon/source/lang/Throwable.h"
 #include "Quillon/source/pf/TBWebViewController.h"
 #include "Quillon/source/pf/WebView.h"
+#include "Quillon/source/util/PercentEscapes.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ struct CheckingListener : pf::WebViewListener
     {
         std::string decoded;
         // What arrives is decoded text; decoding it again must not fail on the bytes themselves.
-        if (message.find('%') == std::string::npos && !pf::decodePercentEscapes(message, decoded))
+        if (message.find('%') == std::string::npos && !util::removePercentEscapes(message, decoded))
             std::abort();
     }
     int decision = 0;

@@ -103,16 +103,6 @@ private:
         raiseNullArgument(texts.element);
         return true;
     }
-
-    template <class R, class F>
-    static R guard(R neutral, F&& body) {
-        try {
-            return body();
-        } catch (...) {
-            reportCurrentException();
-        }
-        return neutral;
-    }
 };
 
 }  // namespace svc::bind

@@ -190,24 +190,6 @@ private:
         if (count < 0) throw std::out_of_range("count");
         if (index > size(self) || static_cast<int64_t>(index) + count > size(self)) throw std::invalid_argument("invalid range");
     }
-
-    template <class F>
-    static void guard(F&& body) {
-        try {
-            body();
-        } catch (...) {
-            reportCurrentException();
-        }
-    }
-    template <class R, class F>
-    static R guard(R neutral, F&& body) {
-        try {
-            return body();
-        } catch (...) {
-            reportCurrentException();
-        }
-        return neutral;
-    }
 };
 
 }  // namespace svc::bind

@@ -26,6 +26,26 @@ void raiseInvalidArgument(const char* message);
 // with the error's text; any other error as invalid-operation with its text.
 void reportCurrentException();
 
+// Runs body with every error it throws reported as above.
+template <class F>
+void guard(F&& body) {
+    try {
+        body();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+// The same for an operation with a result: neutral when body throws.
+template <class R, class F>
+R guard(R neutral, F&& body) {
+    try {
+        return body();
+    } catch (...) {
+        reportCurrentException();
+    }
+    return neutral;
+}
+
 // A text result: the string callback's copy, which the receiver frees.
 char* textResult(const std::string& text);
 

@@ -61,8 +61,5 @@ public:
 
 // ASCII letters in lower case.
 std::string lowercased(std::string text);
-// Percent escapes removed; false when an escape is malformed or the bytes are not UTF-8.
-bool removePercentEscapes(const std::string& text, std::string& out);
-bool isValidUtf8(const std::string& text);
 
 }

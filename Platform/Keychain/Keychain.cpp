@@ -13,6 +13,7 @@
 
 #include "Platform/Files/AtomicFile.h"
 #include "Platform/Files/FileLock.h"
+#include "Platform/Files/ReadWholeFile.h"
 #include "Platform/UIKit/ApplicationFolders.h"
 
 namespace keychain
@@ -82,28 +83,6 @@ enum class Loaded
     Damaged,
 };
 
-bool ReadWhole(const std::string& path, std::string& text)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    char chunk[4096];
-    size_t count = 0;
-    bool fits = true;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-    {
-        if (text.size() + count > kMaxFileSize)
-        {
-            fits = false;
-            break;
-        }
-        text.append(chunk, count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return fits && !failed;
-}
-
 Loaded Load(const std::string& path, Items& items)
 {
     items.clear();
@@ -111,7 +90,7 @@ Loaded Load(const std::string& path, Items& items)
     if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
         return Loaded::Missing;
     std::string text;
-    if (!ReadWhole(path, text))
+    if (files::ReadWholeFile(path, kMaxFileSize, text) != files::WholeRead::Read)
         return Loaded::Damaged;
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("items") ||

@@ -12,6 +12,7 @@
 
 #include "Platform/Files/AtomicFile.h"
 #include "Platform/Files/FileLock.h"
+#include "Platform/Files/ReadWholeFile.h"
 #include "Platform/PlayerServices/ServiceLog.h"
 
 namespace playerservices
@@ -89,28 +90,14 @@ bool ReadScores(const json& list, StoredPlayer& player, std::string& reason)
 
 bool ReadWhole(const std::string& path, std::string& text, std::string& reason)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return reason = "it cannot be opened", false;
-    char chunk[4096];
-    size_t count = 0;
-    bool fits = true;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+    switch (files::ReadWholeFile(path, kMaxStoreFileSize, text))
     {
-        if (text.size() + count > kMaxStoreFileSize)
-        {
-            fits = false;
-            break;
-        }
-        text.append(chunk, count);
+    case files::WholeRead::Read: return true;
+    case files::WholeRead::CannotOpen: return reason = "it cannot be opened", false;
+    case files::WholeRead::TooLarge: return reason = "it is larger than a store file can be", false;
+    case files::WholeRead::CannotRead: return reason = "it cannot be read", false;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (!fits)
-        return reason = "it is larger than a store file can be", false;
-    if (failed)
-        return reason = "it cannot be read", false;
-    return true;
+    return reason = "it cannot be read", false;
 }
 
 }  // namespace playerstore_detail

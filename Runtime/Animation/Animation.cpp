@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationClipRangeCopy.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Camera/CullingRenderers.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
@@ -545,44 +546,20 @@ void Animation::SetCullingType(int type)
         AddToManager();
 }
 
-void Animation::ClearCullingRenderers()
-{
-    for (Renderer* renderer : m_CullingRenderers)
-        renderer->RemoveEvent(RendererEvent, this);
-    m_CullingRenderers.clear();
-}
-
-void Animation::CollectCullingRenderers(Transform& transform)
-{
-    if (GameObject* gameObject = transform.GetGameObjectPtr())
-    {
-        if (auto* renderer = static_cast<Renderer*>(gameObject->QueryComponentDerivedFrom(kRendererClassID)))
-        {
-            m_CullingRenderers.push_back(renderer);
-            if (!renderer->HasEvent(RendererEvent, this))
-                renderer->AddEvent(RendererEvent, this);
-        }
-    }
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectCullingRenderers(*child);
-}
+void Animation::ClearCullingRenderers() { ReleaseCullingRenderers(RendererEvent, this, m_CullingRenderers); }
 
 void Animation::RecomputeCullingRenderers()
 {
     ClearCullingRenderers();
     if (GameObject* gameObject = GetGameObjectPtr())
         if (auto* transform = static_cast<Transform*>(gameObject->QueryTransform()))
-            CollectCullingRenderers(*transform);
+            CollectCullingRenderers(*transform, RendererEvent, this, m_CullingRenderers);
     RefreshVisibility();
 }
 
 void Animation::RefreshVisibility()
 {
-    bool visible = false;
-    for (const Renderer* renderer : m_CullingRenderers)
-        visible = visible || renderer->IsVisible();
-    SetVisible(visible);
+    SetVisible(AnyCullingRendererVisible(m_CullingRenderers));
 }
 
 void Animation::SetVisible(bool visible)
@@ -608,13 +585,7 @@ void Animation::RendererEvent(void* userData, Object* sender, int eventIndex)
             break;
         case kWillDestroyEvent:
         {
-            std::vector<Renderer*>& list = animation.m_CullingRenderers;
-            auto found = std::find(list.begin(), list.end(), static_cast<Renderer*>(static_cast<Component*>(sender)));
-            if (found != list.end())
-            {
-                *found = list.back();
-                list.pop_back();
-            }
+            ForgetCullingRenderer(sender, animation.m_CullingRenderers);
             animation.RefreshVisibility();
             break;
         }

@@ -119,7 +119,6 @@ private:
     void RemainingPlayTime(int layer, float& allLayers, float& onLayer) const;
     void SyncLayerTime(int layer);
     void ClearCullingRenderers();
-    void CollectCullingRenderers(Transform& transform);
     void RefreshVisibility();
     static void RendererEvent(void* userData, Object* sender, int eventIndex);
     void LogNotAttached(const std::string& name) const;

@@ -20,6 +20,7 @@
 #include "Runtime/Animator/Stridon/StateMachine.h"
 #include "Runtime/Animator/Stridon/ValueArray.h"
 #include "Runtime/Animator/Stridon/ValueArrayConstant.h"
+#include "Runtime/Camera/CullingRenderers.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
@@ -326,34 +327,7 @@ void Animator::ReportParameterError(int code, const std::string& name)
 
 // ---- culling ----
 
-void Animator::UnregisterCullingRenderers()
-{
-    for (Renderer* renderer : m_CullingRenderers)
-        renderer->RemoveEvent(RendererEvent, this);
-    m_CullingRenderers.clear();
-}
-
-void Animator::CollectCullingRenderers(Transform& transform)
-{
-    if (GameObject* gameObject = transform.GetGameObjectPtr())
-        if (auto* renderer = static_cast<Renderer*>(gameObject->QueryComponentDerivedFrom(kRendererClassID)))
-        {
-            m_CullingRenderers.push_back(renderer);
-            if (!renderer->HasEvent(RendererEvent, this))
-                renderer->AddEvent(RendererEvent, this);
-        }
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectCullingRenderers(*child);
-}
-
-bool Animator::AnyCullingRendererVisible() const
-{
-    for (const Renderer* renderer : m_CullingRenderers)
-        if (renderer->IsVisible())
-            return true;
-    return false;
-}
+void Animator::UnregisterCullingRenderers() { ReleaseCullingRenderers(RendererEvent, this, m_CullingRenderers); }
 
 void Animator::SetupCulling()
 {
@@ -367,7 +341,7 @@ void Animator::SetupCulling()
         return;
     }
     if (Transform* transform = TransformOf(*this))
-        CollectCullingRenderers(*transform);
+        CollectCullingRenderers(*transform, RendererEvent, this, m_CullingRenderers);
     if (m_CullingRenderers.empty())
         m_Visible = false;
 }
@@ -378,17 +352,11 @@ void Animator::RendererEvent(void* userData, Object* sender, int eventIndex)
     switch (eventIndex)
     {
         case kRendererBecameVisible: animator.SetVisible(true); break;
-        case kRendererBecameInvisible: animator.SetVisible(animator.AnyCullingRendererVisible()); break;
+        case kRendererBecameInvisible: animator.SetVisible(AnyCullingRendererVisible(animator.m_CullingRenderers)); break;
         case kWillDestroyEvent:
         {
-            std::vector<Renderer*>& list = animator.m_CullingRenderers;
-            auto found = std::find(list.begin(), list.end(), static_cast<Renderer*>(static_cast<Component*>(sender)));
-            if (found != list.end())
-            {
-                *found = list.back();
-                list.pop_back();
-            }
-            animator.SetVisible(animator.AnyCullingRendererVisible());
+            ForgetCullingRenderer(sender, animator.m_CullingRenderers);
+            animator.SetVisible(AnyCullingRendererVisible(animator.m_CullingRenderers));
             break;
         }
         default: break;

@@ -160,8 +160,6 @@ private:
     Transform& FindRoot();
     void CollectAnimatedRenderers();
     void UnregisterCullingRenderers();
-    void CollectCullingRenderers(Transform& transform);
-    bool AnyCullingRendererVisible() const;
     static void RendererEvent(void* userData, Object* sender, int eventIndex);
     void CopyTransformToAvatar(int flags);
     void SyncManagerMembership();

@@ -593,19 +593,19 @@ int AudioManager::GetOutputRate()
 
 void AudioManager::AddSource(AudioSource* source, bool paused)
 {
-    (paused ? m_PausedSources : m_Sources).Append(source->GetRegistryNode());
+    (paused ? m_PausedSources : m_Sources).PushBack(source->GetRegistryNode());
 }
 
 void AudioManager::RemoveSource(AudioSource* source)
 {
-    source->GetRegistryNode().Unlink();
-    source->GetStartTimeNode().Unlink();
+    source->GetRegistryNode().RemoveFromList();
+    source->GetStartTimeNode().RemoveFromList();
 }
 
 void AudioManager::ScheduleStart(AudioSource* source, double delay)
 {
     source->SetStartDelay(delay);
-    m_StartTimes.Append(source->GetStartTimeNode());
+    m_StartTimes.PushBack(source->GetStartTimeNode());
 }
 
 bool AudioManager::IsInSourceRegistry(AudioSource& source) const { return m_Sources.Contains(source.GetRegistryNode()); }

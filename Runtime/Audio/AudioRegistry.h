@@ -4,79 +4,40 @@
 // in. Appending a node unlinks it from wherever it was; unlinking an unlinked node does nothing.
 // Visits run from the oldest member to the newest and may move or unlink the node they are at.
 
-#include <cstddef>
+#include "Runtime/Core/IntrusiveList.h"
 
 template <class T>
-class AudioRegistry;
-
-template <class T>
-class AudioRegistryNode
+class AudioRegistryNode : public IntrusiveListLink<AudioRegistryNode<T>>
 {
 public:
-    explicit AudioRegistryNode(T* owner) : m_Owner(owner) {}
-    ~AudioRegistryNode() { Unlink(); }
-    AudioRegistryNode(const AudioRegistryNode&) = delete;
-    AudioRegistryNode& operator=(const AudioRegistryNode&) = delete;
+    explicit AudioRegistryNode(T* owner = nullptr) : m_Owner(owner) {}
 
-    bool IsLinked() const { return m_Next != nullptr; }
-    void Unlink()
-    {
-        if (m_Next == nullptr)
-            return;
-        m_Previous->m_Next = m_Next;
-        m_Next->m_Previous = m_Previous;
-        m_Previous = m_Next = nullptr;
-    }
+    T* GetOwner() const { return m_Owner; }
 
 private:
-    friend class AudioRegistry<T>;
-    AudioRegistryNode* m_Previous = nullptr;
-    AudioRegistryNode* m_Next = nullptr;
     T* m_Owner;
 };
 
 template <class T>
-class AudioRegistry
+class AudioRegistry : public IntrusiveList<AudioRegistryNode<T>>
 {
 public:
-    AudioRegistry() { m_Head.m_Previous = m_Head.m_Next = &m_Head; }
-    ~AudioRegistry() { Clear(); }
-    AudioRegistry(const AudioRegistry&) = delete;
-    AudioRegistry& operator=(const AudioRegistry&) = delete;
-
-    void Append(AudioRegistryNode<T>& node)
-    {
-        node.Unlink();
-        node.m_Previous = m_Head.m_Previous;
-        node.m_Next = &m_Head;
-        m_Head.m_Previous->m_Next = &node;
-        m_Head.m_Previous = &node;
-    }
-    bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
     bool Contains(const AudioRegistryNode<T>& node) const
     {
-        for (const AudioRegistryNode<T>* at = m_Head.m_Next; at != &m_Head; at = at->m_Next)
+        for (const AudioRegistryNode<T>* at = this->First(); at != this->End(); at = at->next)
             if (at == &node)
                 return true;
         return false;
-    }
-    void Clear()
-    {
-        while (!IsEmpty())
-            m_Head.m_Next->Unlink();
     }
     // `visit(T*)` for each member, oldest first.
     template <class Visit>
     void ForEach(Visit visit)
     {
-        for (AudioRegistryNode<T>* at = m_Head.m_Next; at != &m_Head;)
+        for (AudioRegistryNode<T>* at = this->First(); at != this->End();)
         {
-            AudioRegistryNode<T>* next = at->m_Next;
-            visit(at->m_Owner);
+            AudioRegistryNode<T>* next = at->next;
+            visit(at->GetOwner());
             at = next;
         }
     }
-
-private:
-    AudioRegistryNode<T> m_Head{nullptr};
 };

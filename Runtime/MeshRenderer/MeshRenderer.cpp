@@ -114,7 +114,7 @@ MeshRenderer::MeshRenderer(MemoryLabel label) : Renderer(kRendererTypeMesh, labe
 
 MeshRenderer::~MeshRenderer()
 {
-    m_MeshNode.Unlink();
+    m_MeshNode.RemoveFromList();
     FreeScaledMesh();
 }
 
@@ -158,7 +158,7 @@ void MeshRenderer::UpdateCachedMesh()
     m_MeshChanged = true;
     m_CachedMesh = mesh;
     SetBoundsDirtyForSkinning();
-    m_MeshNode.Unlink();
+    m_MeshNode.RemoveFromList();
     if (mesh != nullptr)
         mesh->GetObjectUsers().PushFront(m_MeshNode);
 }

@@ -185,7 +185,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label)
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     skinnedmeshrenderer_detail::Unlink(m_VisibleNode);
-    m_MeshNode.Unlink();
+    m_MeshNode.RemoveFromList();
     UnbindAnimator();
     GfxDevice* device = GetGfxDevice();
     if (device != nullptr)
@@ -246,7 +246,7 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         m_SourceDirty = true;
         m_CachedMesh = mesh;
         SetBoundsDirtyForSkinning();
-        m_MeshNode.Unlink();
+        m_MeshNode.RemoveFromList();
         if (mesh != nullptr)
             mesh->GetObjectUsers().PushFront(m_MeshNode);
     }

@@ -80,7 +80,7 @@ void ParticleSystemRenderer::RebuildMeshCache()
     for (int j = 0; j < kMeshSlots; ++j)
     {
         m_CachedMeshes[j] = nullptr;
-        m_MeshUserNodes[j].Unlink();
+        m_MeshUserNodes[j].RemoveFromList();
         m_MeshIndices[j].clear();
     }
     int k = 0;
@@ -93,7 +93,7 @@ void ParticleSystemRenderer::RebuildMeshCache()
         ReadFirstSubMeshTriangles(*mesh, m_MeshIndices[k]);
         bool listed = false;
         for (int earlier = 0; earlier < k; ++earlier)
-            listed = listed || (m_CachedMeshes[earlier] == mesh && m_MeshUserNodes[earlier].IsLinked());
+            listed = listed || (m_CachedMeshes[earlier] == mesh && m_MeshUserNodes[earlier].IsInList());
         if (!listed)
             mesh->GetObjectUsers().PushFront(m_MeshUserNodes[k]);
         ++k;
@@ -107,7 +107,7 @@ Mesh* ParticleSystemRenderer::GetCachedMesh(int slot) const
         return nullptr;
     // The renderer's node for the mesh sits at the first slot that holds it.
     for (int j = 0; j <= slot; ++j)
-        if (m_CachedMeshes[j] == mesh && m_MeshUserNodes[j].IsLinked())
+        if (m_CachedMeshes[j] == mesh && m_MeshUserNodes[j].IsInList())
             return mesh;
     return nullptr;
 }
@@ -119,7 +119,7 @@ void ParticleSystemRenderer::OnMeshDeleted(const Mesh* mesh)
         if (m_CachedMeshes[j] == mesh && mesh != nullptr)
         {
             m_CachedMeshes[j] = nullptr;
-            m_MeshUserNodes[j].Unlink();
+            m_MeshUserNodes[j].RemoveFromList();
         }
 }
 
@@ -151,7 +151,7 @@ void ParticleSystemRenderer::Reset()
     for (int j = 0; j < kMeshSlots; ++j)
     {
         m_CachedMeshes[j] = nullptr;
-        m_MeshUserNodes[j].Unlink();
+        m_MeshUserNodes[j].RemoveFromList();
         m_MeshIndices[j].clear();
     }
     m_ParticleBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));

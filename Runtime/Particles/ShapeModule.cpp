@@ -23,7 +23,7 @@ float Ranged(float a, float b, float u)
 
 void ShapeModule::AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly)
 {
-    m_MeshUser.Unlink();
+    m_MeshUser.RemoveFromList();
     m_Mesh = PPtr<Mesh>(meshInstanceID).Get();
     if (m_Mesh != nullptr)
         m_Mesh->GetObjectUsers().PushFront(m_MeshUser);
@@ -35,7 +35,7 @@ void ShapeModule::ForgetMesh()
 {
     m_Mesh = nullptr;
     m_MeshResolved = false;
-    m_MeshUser.Unlink();
+    m_MeshUser.RemoveFromList();
 }
 
 void ShapeModule::RebuildMeshCache()

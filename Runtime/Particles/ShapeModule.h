@@ -70,7 +70,7 @@ public:
     void ForgetMesh();
     // Null also for a mesh that went away without telling its users (its user list was emptied).
     // Main thread only: the mesh relinks its users while it tells them.
-    Mesh* GetMesh() const { return m_MeshUser.IsLinked() ? m_Mesh : nullptr; }
+    Mesh* GetMesh() const { return m_MeshUser.IsInList() ? m_Mesh : nullptr; }
     size_t GetMeshVertexCacheSize() const { return m_Vertices.size(); }
     size_t GetMeshTriangleCacheSize() const { return m_Triangles.size(); }
 

@@ -140,7 +140,7 @@ void MeshCollider::CreateShapeFromKitMesh(physics3d::CollisionMesh* kitMesh, boo
     // No shape took a private collision mesh: nothing else would release it.
     if (m_Shape == nullptr)
     {
-        m_UserNode.Unlink();
+        m_UserNode.RemoveFromList();
         ReleasePrivateKitMesh(kitMesh, convex);
     }
 }
@@ -158,7 +158,7 @@ void MeshCollider::ReleasePrivateKitMesh(physics3d::CollisionMesh* kitMesh, bool
 
 void MeshCollider::Cleanup()
 {
-    m_UserNode.Unlink();
+    m_UserNode.RemoveFromList();
     if (m_Shape == nullptr)
         return;
     const bool convex = m_Shape->getType() == physics3d::kShapeConvex;

@@ -23,19 +23,7 @@ float ClampForTruncation(float value, int size)
 
 using namespace heightmap_detail;
 
-void HeightmapUserNode::Unlink()
-{
-    if (next == nullptr)
-        return;
-    previous->next = next;
-    next->previous = previous;
-    previous = next = nullptr;
-}
-
-Heightmap::Heightmap(TerrainData* owner) : m_Owner(owner)
-{
-    m_Users.previous = m_Users.next = &m_Users;
-}
+Heightmap::Heightmap(TerrainData* owner) : m_Owner(owner) {}
 
 float Heightmap::GetHeight(int x, int y) const
 {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/IntrusiveList.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
@@ -27,19 +28,11 @@ class VBO;
 struct PatchDrawRecord;
 
 // Links a collider into the user list of the heightmap it collides with.
-struct HeightmapUserNode
+struct HeightmapUserNode : IntrusiveListLink<HeightmapUserNode>
 {
-    explicit HeightmapUserNode(TerrainCollider* owner) : collider(owner) {}
-    ~HeightmapUserNode() { Unlink(); }
-    HeightmapUserNode(const HeightmapUserNode&) = delete;
-    HeightmapUserNode& operator=(const HeightmapUserNode&) = delete;
+    TerrainCollider* collider = nullptr;
 
-    bool IsLinked() const { return next != nullptr; }
-    void Unlink();
-
-    HeightmapUserNode* previous = nullptr;
-    HeightmapUserNode* next = nullptr;
-    TerrainCollider* collider;
+    explicit HeightmapUserNode(TerrainCollider* owner = nullptr) : collider(owner) {}
 };
 
 class Heightmap
@@ -97,7 +90,7 @@ public:
     void BuildHeightFieldDesc(physics3d::HeightFieldDesc& desc, std::vector<uint32_t>& samples) const;
     // Colliders that collide with this height field, front first.
     void LinkUser(HeightmapUserNode& node);
-    HeightmapUserNode* GetFirstUser() const { return m_Users.next != &m_Users ? m_Users.next : nullptr; }
+    HeightmapUserNode* GetFirstUser() const { return m_Users.IsEmpty() ? nullptr : m_Users.First(); }
 
     // ---- stored fields ----
     TerrainData* GetOwner() const { return m_Owner; }
@@ -144,7 +137,7 @@ private:
     std::vector<int16_t> m_Heights;
     std::vector<float> m_PrecomputedError;
     std::vector<float> m_MinMaxPatchHeights;
-    HeightmapUserNode m_Users{nullptr};
+    IntrusiveList<HeightmapUserNode> m_Users;
     int m_Width = 0;
     int m_Height = 0;
     int m_Levels = 0;

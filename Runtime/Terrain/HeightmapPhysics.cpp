@@ -24,10 +24,9 @@ Heightmap::~Heightmap()
     while (HeightmapUserNode* user = GetFirstUser())
     {
         user->collider->Cleanup();
-        user->Unlink();
+        user->RemoveFromList();
     }
     ReleaseHeightField();
-    m_Users.previous = m_Users.next = nullptr;
 }
 
 void Heightmap::ReleaseHeightField()
@@ -90,7 +89,7 @@ void Heightmap::UpdatePhysics()
     SyncPhysicsHeightField();
     // Rebuilding a shape relinks its collider at the front: walk a copy.
     std::vector<TerrainCollider*> users;
-    for (HeightmapUserNode* node = GetFirstUser(); node != nullptr && node != &m_Users; node = node->next)
+    for (HeightmapUserNode* node = m_Users.First(); node != m_Users.End(); node = node->next)
         users.push_back(node->collider);
     for (TerrainCollider* collider : users)
         collider->Create(nullptr);
@@ -98,11 +97,6 @@ void Heightmap::UpdatePhysics()
 
 void Heightmap::LinkUser(HeightmapUserNode& node)
 {
-    if (m_Users.next == &node)
-        return;
-    node.Unlink();
-    node.next = m_Users.next;
-    node.previous = &m_Users;
-    m_Users.next->previous = &node;
-    m_Users.next = &node;
+    if (m_Users.First() != &node)
+        m_Users.PushFront(node);
 }

@@ -49,7 +49,7 @@ using namespace terraincollider_detail;
 TerrainCollider::~TerrainCollider()
 {
     ReleaseTreeShapes();
-    m_UserNode.Unlink();
+    m_UserNode.RemoveFromList();
 }
 
 void TerrainCollider::InitializeClass()
@@ -158,7 +158,7 @@ void TerrainCollider::Cleanup()
 {
     Collider::Cleanup();
     ReleaseTreeShapes();
-    m_UserNode.Unlink();
+    m_UserNode.RemoveFromList();
 }
 
 void TerrainCollider::TransformChanged(int changeMask)

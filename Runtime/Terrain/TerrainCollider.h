@@ -49,7 +49,7 @@ public:
     bool GetCreateTreeColliders() const { return m_CreateTreeColliders; }
     void SetCreateTreeColliders(bool create) { m_CreateTreeColliders = create; }
     const std::vector<physics3d::Shape*>& GetTreeShapes() const { return m_TreeShapes; }
-    bool IsInHeightmapUserList() const { return m_UserNode.IsLinked(); }
+    bool IsInHeightmapUserList() const { return m_UserNode.IsInList(); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/MeshDataIndices.h"
 #include "Platform/Physics3D/UserOutputStream.h"
 
 namespace physics3d
@@ -26,29 +27,6 @@ btVector3 LoadVec3(const void* begin, uint32_t stride, int i)
     return btVector3(value[0], value[1], value[2]);
 }
 
-void StoreIndex(const MeshData& data, uint32_t slot, uint32_t index)
-{
-    uint8_t* bytes = static_cast<uint8_t*>(data.indicesBegin) + size_t(slot) * data.indicesByteStride;
-    if (data.flags & kMeshData16BitIndices)
-    {
-        const uint16_t value = static_cast<uint16_t>(index);
-        std::memcpy(bytes, &value, sizeof value);
-    }
-    else
-        std::memcpy(bytes, &index, sizeof index);
-}
-
-void StoreParent(const MeshData& data, uint32_t slot, uint32_t parent)
-{
-    uint8_t* bytes = static_cast<uint8_t*>(data.parentIndicesBegin) + size_t(slot) * data.parentIndicesByteStride;
-    if (data.flags & kMeshData16BitIndices)
-    {
-        const uint16_t value = static_cast<uint16_t>(parent);
-        std::memcpy(bytes, &value, sizeof value);
-    }
-    else
-        std::memcpy(bytes, &parent, sizeof parent);
-}
 
 bool Inside(const Bounds3& bounds, const btVector3& p, float margin)
 {
@@ -246,12 +224,12 @@ void BulletCloth::WriteTopology()
     const MeshData& data = m_Desc.meshData;
     const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(m_Faces.size() * 3), data.maxIndices / 3 * 3);
     for (uint32_t i = 0; data.indicesBegin != nullptr && i < indices; ++i)
-        StoreIndex(data, i, static_cast<uint32_t>(m_Faces[i / 3][i % 3]));
+        StoreMeshIndex(data, i, static_cast<uint32_t>(m_Faces[i / 3][i % 3]));
     if (data.numIndicesPtr != nullptr)
         *data.numIndicesPtr = data.indicesBegin != nullptr ? indices : 0;
     const uint32_t parents = std::min(static_cast<uint32_t>(m_Parents.size()), data.maxParentIndices);
     for (uint32_t i = 0; data.parentIndicesBegin != nullptr && i < parents; ++i)
-        StoreParent(data, i, m_Parents[i]);
+        StoreMeshParentIndex(data, i, m_Parents[i]);
     if (data.numParentIndicesPtr != nullptr)
         *data.numParentIndicesPtr = data.parentIndicesBegin != nullptr ? parents : 0;
 }

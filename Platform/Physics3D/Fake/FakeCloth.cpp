@@ -2,35 +2,12 @@
 #include <cstring>
 
 #include "Platform/Physics3D/Fake/FakePhysics.h"
+#include "Platform/Physics3D/MeshDataIndices.h"
 
 namespace physics3d
 {
 namespace
 {
-void StoreIndex(const MeshData& data, uint32_t slot, uint32_t index)
-{
-    uint8_t* bytes = static_cast<uint8_t*>(data.indicesBegin) + size_t(slot) * data.indicesByteStride;
-    if (data.flags & kMeshData16BitIndices)
-    {
-        const uint16_t value = static_cast<uint16_t>(index);
-        std::memcpy(bytes, &value, sizeof value);
-    }
-    else
-        std::memcpy(bytes, &index, sizeof index);
-}
-
-void StoreParent(const MeshData& data, uint32_t slot, uint32_t parent)
-{
-    uint8_t* bytes = static_cast<uint8_t*>(data.parentIndicesBegin) + size_t(slot) * data.parentIndicesByteStride;
-    if (data.flags & kMeshData16BitIndices)
-    {
-        const uint16_t value = static_cast<uint16_t>(parent);
-        std::memcpy(bytes, &value, sizeof value);
-    }
-    else
-        std::memcpy(bytes, &parent, sizeof parent);
-}
-
 float* PositionAt(const MeshData& data, uint32_t i)
 {
     return reinterpret_cast<float*>(static_cast<uint8_t*>(data.verticesPosBegin) + size_t(i) * data.verticesPosByteStride);
@@ -56,12 +33,12 @@ FakeCloth::FakeCloth(FakeScene& scene, const ClothDesc& desc)
     *data.numVerticesPtr = vertices;
     const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(cooked.indices.size()), data.maxIndices);
     for (uint32_t i = 0; data.indicesBegin != nullptr && i < indices; ++i)
-        StoreIndex(data, i, cooked.indices[i]);
+        StoreMeshIndex(data, i, cooked.indices[i]);
     if (data.numIndicesPtr != nullptr)
         *data.numIndicesPtr = data.indicesBegin != nullptr ? indices : 0;
     const uint32_t parents = std::min(vertices, data.maxParentIndices);
     for (uint32_t i = 0; data.parentIndicesBegin != nullptr && i < parents; ++i)
-        StoreParent(data, i, i);
+        StoreMeshParentIndex(data, i, i);
     if (data.numParentIndicesPtr != nullptr)
         *data.numParentIndicesPtr = data.parentIndicesBegin != nullptr ? parents : 0;
 }
@@ -211,15 +188,15 @@ bool FakeCloth::TearForTest(uint32_t parent, uint32_t neighbour1, uint32_t neigh
     *data.numVerticesPtr = vertex + 1;
     if (data.parentIndicesBegin != nullptr && vertex < data.maxParentIndices)
     {
-        StoreParent(data, vertex, parent);
+        StoreMeshParentIndex(data, vertex, parent);
         *data.numParentIndicesPtr = vertex + 1;
     }
     if (data.indicesBegin != nullptr && *data.numIndicesPtr + 3 <= data.maxIndices)
     {
         const uint32_t slot = *data.numIndicesPtr;
-        StoreIndex(data, slot, vertex);
-        StoreIndex(data, slot + 1, neighbour1);
-        StoreIndex(data, slot + 2, neighbour2);
+        StoreMeshIndex(data, slot, vertex);
+        StoreMeshIndex(data, slot + 1, neighbour1);
+        StoreMeshIndex(data, slot + 2, neighbour2);
         *data.numIndicesPtr = slot + 3;
     }
     return true;

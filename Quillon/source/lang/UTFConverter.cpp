@@ -159,6 +159,44 @@ bool decodeUTF8(const uint8_t* begin, const uint8_t* end, int32_t& consumed, int
     return true;
 }
 
+bool isValidUTF8(const std::string& text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end)
+    {
+        const unsigned char lead = *p;
+        int length = 0;
+        uint32_t minimum = 0;
+        uint32_t value = 0;
+        if (lead < 0x80)
+        {
+            ++p;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0)
+            length = 2, minimum = 0x80, value = lead & 0x1F;
+        else if ((lead & 0xF0) == 0xE0)
+            length = 3, minimum = 0x800, value = lead & 0x0F;
+        else if ((lead & 0xF8) == 0xF0)
+            length = 4, minimum = 0x10000, value = lead & 0x07;
+        else
+            return false;
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i)
+        {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (p[i] & 0x3F);
+        }
+        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
 UTFConverter::UTFConverter(int32_t kind)
     : m_kind(kind == UTF16 ? int32_t(UTF16LE) : kind == UTF32 ? int32_t(UTF32LE) : kind)
 {

@@ -3,6 +3,7 @@
 // lenient: continuation bytes, overlong forms and surrogates are not checked.
 
 #include <cstdint>
+#include <string>
 
 #include "Quillon/source/lang/Object.h"
 
@@ -46,5 +47,9 @@ private:
 
 // The UTF-8 decoding step on its own, for callers that walk text byte by byte.
 bool decodeUTF8(const uint8_t* begin, const uint8_t* end, int32_t& consumed, int32_t& codePoint);
+
+// Whether text is well-formed UTF-8, strictly: every continuation byte in place and
+// no overlong form, surrogate or value past U+10FFFF.
+bool isValidUTF8(const std::string& text);
 
 }

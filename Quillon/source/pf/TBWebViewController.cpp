@@ -6,8 +6,10 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/WebPage/URLText.h"
 #include "Quillon/source/lang/Log.h"
+#include "Quillon/source/lang/UTFConverter.h"
 #include "Quillon/source/pf/Launcher.h"
 #include "Quillon/source/pf/WebView.h"
+#include "Quillon/source/util/PercentEscapes.h"
 
 namespace pf {
 
@@ -17,56 +19,6 @@ const char* const kWebViewTag = "WebView";
 const char* const kJsCall = "js-call:";
 const char* const kWvCall = "wv-call:";
 const size_t kCallPrefixLength = 8;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-bool isValidUTF8(const std::string& text)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* end = p + text.size();
-    while (p < end)
-    {
-        const unsigned char lead = *p;
-        int length = 0;
-        uint32_t minimum = 0;
-        uint32_t value = 0;
-        if (lead < 0x80)
-        {
-            ++p;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0)
-            length = 2, minimum = 0x80, value = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3, minimum = 0x800, value = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0)
-            length = 4, minimum = 0x10000, value = lead & 0x07;
-        else
-            return false;
-        if (end - p < length)
-            return false;
-        for (int i = 1; i < length; ++i)
-        {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (p[i] & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        p += length;
-    }
-    return true;
-}
 
 bool startsWith(const std::string& text, const char* prefix)
 {
@@ -97,29 +49,6 @@ const char* const TBWebViewController::ViewCommandScript =
     "function callWebViewFunction(functionName) {  var iframe = document.createElement('IFRAME');  "
     "iframe.setAttribute('src', 'wv-call:' + functionName);  document.documentElement.appendChild(iframe);  "
     "iframe.parentNode.removeChild(iframe);  iframe = null;};";
-
-bool decodePercentEscapes(const std::string& text, std::string& decoded)
-{
-    decoded.clear();
-    decoded.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '%')
-        {
-            decoded += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return false;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return false;
-        decoded += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return isValidUTF8(decoded);
-}
 
 TBWebViewController::TBWebViewController(uikit::Rect viewRect, bool transparentBackground, WebView* owner)
     : m_viewRect(viewRect), m_transparent(transparentBackground), m_owner(owner)
@@ -160,7 +89,7 @@ void TBWebViewController::loadLocalUrl(const std::string& name, const std::strin
         path += "/" + directory;
     path += "/" + name + (extension.empty() ? "" : "." + extension);
     std::string html;
-    if (!readTextFile(path, html) || !isValidUTF8(html))
+    if (!readTextFile(path, html) || !lang::isValidUTF8(html))
         return;
     const std::string base = "file://" + path;
     m_trustedOrigin = webpage::OriginOf(base);
@@ -286,7 +215,7 @@ bool TBWebViewController::ShouldStartLoad(webpage::PageView&, const webpage::Nav
         if (m_observer == nullptr)
             return false;
         std::string decoded;
-        if (!decodePercentEscapes(text, decoded))
+        if (!util::removePercentEscapes(text, decoded))
         {
             lang::log::print(kWebViewTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
                              "Dropped a page message whose escapes are not UTF-8");

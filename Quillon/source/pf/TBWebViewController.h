@@ -74,8 +74,4 @@ private:
     ViewAnimation m_resizeAnimation;
 };
 
-// Percent escapes of the text replaced as UTF-8; false for an escape that is
-// not two hexadecimal digits or a result that is not UTF-8.
-bool decodePercentEscapes(const std::string& text, std::string& decoded);
-
 }

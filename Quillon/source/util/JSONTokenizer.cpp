@@ -7,6 +7,8 @@
 #include <locale.h>
 #include <new>
 
+#include "Quillon/source/util/PercentEscapes.h"
+
 namespace util {
 
 namespace {
@@ -21,17 +23,6 @@ bool isBlank(char c)
 bool endsNumber(char c)
 {
     return isBlank(c) || c == ',' || c == ']' || c == '}' || c == '\0';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // strtod in the C locale, whatever the process locale is.
@@ -235,7 +226,7 @@ bool JSONTokenizer::readString(char*& p, const char*& decoded)
             uint32_t codePoint = 0;
             for (int i = 2; i < 6; ++i)
             {
-                const int digit = hexValue(read[i]);
+                const int digit = util::hexDigitValue(read[i]);
                 if (digit < 0)
                     return fail("Bad unicode codepoint", read);
                 codePoint = codePoint * 16 + static_cast<uint32_t>(digit);

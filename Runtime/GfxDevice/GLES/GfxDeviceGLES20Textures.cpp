@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
+#include "Runtime/Shaders/CombinerStageValues.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
@@ -292,25 +293,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const Tin
         colors = heapColors.data();
     }
     for (int i = 0; i < count; ++i)
-    {
-        const ParserTextureStage& stage = combiners->stages[size_t(i)];
-        int source = 0;
-        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
-        FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
-        const ParserColor& color = stage.constantColor;
-        float values[4] = {};  // both branches fill it; g++ cannot see that through std::copy
-        if (color.vectorProperty.IsValid())
-        {
-            const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);
-            std::copy(vector.GetPtr(), vector.GetPtr() + 4, values);
-        }
-        else
-            for (int c = 0; c < 4; ++c)
-                values[c] = color.components[c].property.IsValid()
-                    ? PropertySheet::FindFloat(properties, color.components[c].property, source)
-                    : color.components[c].value;
-        colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
-    }
+        ResolveCombinerStage(combiners->stages[size_t(i)], properties, bindings[i], colors[i]);
     SetTextureCombinersThreadable(combiners, bindings, colors);
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserTextureStage.h"
+#include "Runtime/Shaders/CombinerStageValues.h"
 #include "Runtime/Shaders/PropertySheet.h"
 
 namespace
@@ -270,26 +271,7 @@ void GfxDeviceMetal::SetTextureCombiners(TextureCombiners* combiners, const Tint
     TexturePropertyRecord bindings[kMaxTextureUnits];
     ColorRGBA colors[kMaxTextureUnits];
     for (int i = 0; i < count; ++i)
-    {
-        const ParserTextureStage& stage = combiners->stages[size_t(i)];
-        int source = 0;
-        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
-        FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
-        // The constant colour: a vector property for the whole colour, else each component's property or literal.
-        const ParserColor& color = stage.constantColor;
-        float values[4] = {};
-        if (color.vectorProperty.IsValid())
-        {
-            const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);
-            std::copy(vector.GetPtr(), vector.GetPtr() + 4, values);
-        }
-        else
-            for (int c = 0; c < 4; ++c)
-                values[c] = color.components[c].property.IsValid()
-                                ? PropertySheet::FindFloat(properties, color.components[c].property, source)
-                                : color.components[c].value;
-        colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
-    }
+        ResolveCombinerStage(combiners->stages[size_t(i)], properties, bindings[i], colors[i]);
     SetTextureCombinersThreadable(combiners, bindings, colors);
 }
 

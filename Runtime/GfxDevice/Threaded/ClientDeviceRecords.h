@@ -38,6 +38,11 @@ struct ClientRenderSurface : RenderSurfaceBase
     RenderSurfaceHandle real = nullptr;
 };
 
+inline RenderSurfaceHandle RealSurface(const void* clientSurface)
+{
+    return clientSurface != nullptr ? static_cast<const ClientRenderSurface*>(clientSurface)->real : nullptr;
+}
+
 // Stages are kept on the handle: the worker creates the real combiners from them.
 class ClientTextureCombiners : public TextureCombiners
 {
@@ -54,6 +59,11 @@ struct ThreadedVBOCell
     std::vector<uint8_t> vertexBytes;
     std::vector<uint16_t> indices;
 };
+
+inline VBO* RealVBO(const ThreadedVBOCell* cell)
+{
+    return cell != nullptr ? cell->real : nullptr;
+}
 
 // An extension handle of the client: the real device's handle, filled by the worker, and the size
 // it was asked for. The client hands out its address.

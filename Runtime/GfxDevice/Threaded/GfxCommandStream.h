@@ -32,9 +32,15 @@ inline void WriteCommand(CommandRingBuffer& stream, GfxCommand command)
     Write(stream, int32_t(command));
 }
 
+// A pointer as a record's 64-bit field.
+inline uint64_t Address(const void* pointer)
+{
+    return uint64_t(reinterpret_cast<uintptr_t>(pointer));
+}
+
 inline void WritePointer(CommandRingBuffer& stream, const void* pointer)
 {
-    Write(stream, uint64_t(reinterpret_cast<uintptr_t>(pointer)));
+    Write(stream, Address(pointer));
 }
 
 // A record whose padding must be zero: built on zeroed storage by the caller.

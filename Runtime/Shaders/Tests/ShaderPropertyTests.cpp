@@ -5,9 +5,11 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "TestSupport/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Shaders/CombinerStageValues.h"
 #include "Runtime/Shaders/CurrentShaderName.h"
 #include "Runtime/Shaders/DefaultTextures.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ParserTextureStage.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Shaders/SortedIntSet.h"
@@ -168,6 +170,39 @@ TEST_F(PropertySheetTest, TexturesByDimensionAndBindingSlots)
     int bufferSource = -1;
     EXPECT_EQ(Tintforge::PropertySheet::FindBuffer(&sheet, id, bufferSource), 0u);
     EXPECT_EQ(bufferSource, Tintforge::kSourceDefault);
+}
+
+// A combiner stage draws with its texture and matrix and a constant colour taken whole from a
+// vector property, else per component from a property or a literal.
+TEST_F(PropertySheetTest, CombinerStageResolvesItsTextureAndConstantColour)
+{
+    Tintforge::PropertySheet sheet;
+    const FastPropertyName textureID = GetPropertyID("_StageTex");
+    const FastPropertyName matrixID = GetPropertyID("_StageTexMatrix");
+    sheet.GetOrCreateTexEnv(textureID).SetTexture(17, Tintforge::kTexEnvDimension2D, nullptr, nullptr);
+    Matrix4x4f scale;
+    scale.SetScale(Vector3f(3, 3, 1));
+    sheet.SetFloatArray(matrixID, scale.GetPtr(), 16);
+    sheet.SetVector(GetPropertyID("_StageTint"), Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
+    sheet.SetFloat(GetPropertyID("_StageGreen"), 0.75f);
+
+    Tintforge::ParserTextureStage stage;
+    stage.textureProperty = textureID;
+    stage.matrixProperty = matrixID;
+    stage.constantColor.vectorProperty = GetPropertyID("_StageTint");
+    stage.constantColor.components[1].property = GetPropertyID("_StageGreen");  // the vector wins
+    TexturePropertyRecord binding;
+    ColorRGBA color;
+    Tintforge::ResolveCombinerStage(stage, &sheet, binding, color);
+    EXPECT_EQ(binding.textureID, 17u);
+    EXPECT_EQ(binding.matrix[0], 3.0f);
+    EXPECT_EQ(color, ColorRGBA(0.1f, 0.2f, 0.3f, 0.4f));
+
+    stage.constantColor.vectorProperty = FastPropertyName();
+    for (int c = 0; c < 4; ++c)
+        stage.constantColor.components[c].value = 0.5f;
+    Tintforge::ResolveCombinerStage(stage, &sheet, binding, color);
+    EXPECT_EQ(color, ColorRGBA(0.5f, 0.75f, 0.5f, 0.5f));
 }
 
 // An empty texture property binds its default texture with that texture's dimension: with none the

@@ -104,7 +104,7 @@ TEST_F(SpriteTest, DestructionWaitsItsFenceAndLetsGoOfItsUsers)
     DestroySingleObject(sprite);
     ASSERT_EQ(Count("WaitOnCPUFence"), 1u);
     EXPECT_EQ(device.CallsNamed("WaitOnCPUFence")[0].ints[0], 42);
-    EXPECT_FALSE(user.IsLinked());
+    EXPECT_FALSE(user.IsInList());
 }
 
 TEST_F(SpriteTest, StoredSpritesRoundTripAndBadIndicesKeepNoMesh)
