@@ -299,6 +299,6 @@ void ZlibAndAesPeer(benchmark::State& state)
 
 }
 
-BENCHMARK(DispatcherPass)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(ZlibAndAesPeer)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(DispatcherPass)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(ZlibAndAesPeer)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 BENCHMARK_MAIN();

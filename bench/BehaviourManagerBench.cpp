@@ -17,7 +17,7 @@ public:
     void Update() override { benchmark::ClobberMemory(); }
     void AddToManager() override {}
     void RemoveFromManager() override {}
-    BehaviourListNode node;
+    BehaviourManagerNode node;
 };
 
 void BM_BehaviourManagerPass(benchmark::State& state)

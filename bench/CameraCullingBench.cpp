@@ -1,7 +1,10 @@
 // Culling 1,000, 10,000 and 100,000 renderers in 5 layers (about half in view,
 // the bounds of a tenth of them dirty each frame) through Camera::Cull, against
 // a bare loop in the same run, size by size, that tests the same world boxes
-// against the camera's six planes and the layer mask with the geometry helper. Counter "heapAllocations": heap
+// against the camera's six planes and the layer mask with the geometry helper,
+// and against the floor of the culling's own output: the same bare loop also
+// copying each visible renderer's entry (as the culling hands it on) into a
+// reused array. Counter "heapAllocations": heap
 // blocks the memory manager handed out per culled frame once warm. Also
 // SharedNameString copies against std::string copies of the same 24-character
 // names.
@@ -66,6 +69,7 @@ struct World
     // The bare loop's copy of the scene: the same world boxes and layers.
     std::vector<AABB> boxes;
     std::vector<int> layers;
+    std::vector<CulledRendererEntry> entries;
     Plane planes[6];
     uint32_t layerMask = 0;
 };
@@ -127,10 +131,12 @@ void ShowOnly(World& shown, std::map<int, World>& worlds)
     scene.UpdateDirtyBounds();
     shown.boxes.clear();
     shown.layers.clear();
+    shown.entries.clear();
     for (int i = 0; i < scene.GetNodeCount(); ++i)
     {
         shown.boxes.push_back(scene.GetBounds(i));
         shown.layers.push_back(scene.GetNode(i).layer);
+        shown.entries.push_back(scene.GetEntries()[i]);
     }
 }
 
@@ -257,14 +263,37 @@ void BM_BarePlaneAndLayerLoop(benchmark::State& state)
     state.counters["ns_per_renderer"] = benchmark::Counter(
         static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_BareLoopCopyingEntries(benchmark::State& state)
+{
+    World* sized = SizedWorld(state);
+    if (sized == nullptr)
+        return;
+    World& world = *sized;
+    std::vector<CulledRendererEntry> visible;
+    visible.reserve(world.entries.size());
+    for (auto _ : state)
+    {
+        visible.clear();
+        for (size_t i = 0; i < world.boxes.size(); ++i)
+            if ((world.layerMask & (1u << world.layers[i])) != 0 && IntersectAABBPlaneBounds(world.boxes[i], world.planes, 6))
+                visible.push_back(world.entries[i]);
+        benchmark::DoNotOptimize(visible.data());
+    }
+    state.counters["visible"] = static_cast<double>(visible.size());
+    state.counters["ns_per_renderer"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 BENCHMARK(BM_CameraCull)->Arg(1000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(1000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoopCopyingEntries)->Arg(1000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CameraCull)->Arg(10000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(10000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoopCopyingEntries)->Arg(10000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CameraCull)->Arg(100000)->UseManualTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePlaneAndLayerLoop)->Arg(100000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoopCopyingEntries)->Arg(100000)->UseRealTime()->ComputeStatistics("min", Minimum)->Unit(benchmark::kMicrosecond);
 
 // 64 different names of 24 characters.
 std::vector<std::string> Names()

@@ -368,7 +368,7 @@ double Minimum(const std::vector<double>& values)
 BENCHMARK(EngineAgainstRawBullet)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum);
 
 BENCHMARK_MAIN();

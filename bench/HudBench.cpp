@@ -157,14 +157,14 @@ BENCHMARK(BM_RunFrameWithoutHud)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(150)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RunFrameWithHud)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(150)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 }  // namespace

@@ -109,14 +109,14 @@ BENCHMARK(BM_InactiveScreenFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(kPresentationFrames)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PresentationFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(kPresentationFrames)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 

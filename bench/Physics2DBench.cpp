@@ -20,7 +20,8 @@
 // solver's work per body grow with the count. The ...WidePile benchmarks keep
 // the pile 8 rows high and widen the pit with the count instead (1,000,
 // 10,000 and 100,000 bodies), so the contacts per body stay about the same
-// and the cost per body of either side should stay flat. Both of their worlds
+// and the cost per body of either side should stay flat. UnloadWidePile times
+// the engine's pile destroyed body by body, per body. Both of their worlds
 // step without continuous collision: Box2D's time-of-impact pass scans every
 // contact once per impact it resolves, so a pile of 100,000 bodies landing at
 // once spent minutes per step there, on both sides alike.
@@ -30,6 +31,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -231,8 +233,6 @@ public:
     ~EnginePile()
     {
         // The pile goes whole and no message follows: its contact records go first, at once.
-        // Destroyed one by one, each collider scans every record of the world for its own, so
-        // tearing down 100,000 bodies took many minutes.
         GetPhysics2DState().listener.Clear();
         for (GameObject* body : m_Bodies)
             DestroyGameObjectHierarchy(*body);
@@ -243,6 +243,13 @@ public:
         ResetPhysics2DWorldAfterUnload();
     }
     void Step() { GetPhysics2DManager()->Step(kStep); }
+    // The bodies go one by one, as a level's unload takes them, their contact records with them.
+    void DestroyBodiesOneByOne()
+    {
+        for (GameObject* body : m_Bodies)
+            DestroyGameObjectHierarchy(*body);
+        m_Bodies.clear();
+    }
     // The world alone, with the iterations the manager passes.
     void StepWorldOnly()
     {
@@ -323,6 +330,23 @@ void EngineWorldAgainstRawBox2DWidePile(benchmark::State& state)
                    engine, raw);
 }
 
+// A settled wide pile destroyed body by body (only the destruction is timed): the cost per body
+// should not grow with the count.
+void UnloadWidePile(benchmark::State& state)
+{
+    StartEngine();
+    const int bodies = int(state.range(0));
+    for (auto _ : state)
+    {
+        EnginePile pile(bodies, WidePile(bodies));
+        const auto start = std::chrono::steady_clock::now();
+        pile.DestroyBodiesOneByOne();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["ns_per_body"] = benchmark::Counter(double(bodies), benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+
 double Minimum(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
@@ -359,6 +383,14 @@ BENCHMARK(EngineWorldAgainstRawBox2DWidePile)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(UnloadWidePile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK_TEMPLATE(SteppedAlone, EnginePile)

@@ -1,6 +1,7 @@
 // Reading a protected content file of 1 MB (the digest checked, the ciphertext deciphered and
 // decoded as UTF-8) against the save store's cipher deciphering the same bytes alone, in the same
-// run. Aim: at most 1.2 times.
+// run. Aim: at most 1.2 times. The digest of the same bytes alone is the floor that the
+// check adds: a second pass over the file that the cipher alone does not make.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "Game/Utility/SaveFileCipher.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/Text/Encoding.h"
+#include "bench/SteadyHeap.h"
 
 namespace
 {
@@ -80,6 +82,24 @@ void BM_CipherDecryptAlone(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kTextBytes);
 }
 BENCHMARK(BM_CipherDecryptAlone)->Unit(benchmark::kMillisecond);
+
+void BM_DigestAlone(benchmark::State& state)
+{
+    Ref<ByteArray> bytes = Fixture().bytes;
+    for (auto _ : state)
+    {
+        Ref<ByteArray> digest =
+            SaveFileCipher::ComputeDigest(bytes, SaveFileCipher::kDigestSize, bytes->GetLength() - SaveFileCipher::kDigestSize);
+        benchmark::DoNotOptimize(digest.Get());
+    }
+    state.SetBytesProcessed(state.iterations() * kTextBytes);
+}
+BENCHMARK(BM_DigestAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+// Each read frees a few megabytes: the heap is kept, so that neither side pays for giving them
+// back to the kernel and faulting them in again.
+int main(int argc, char** argv)
+{
+    return RunBenchmarksOnSteadyHeap(argc, argv);
+}

@@ -1,5 +1,5 @@
-// One Update pass over 10,000 script behaviours whose Update is empty, each on its own game object,
-// against the same pass over 10,000 engine behaviours whose Update is an empty C++ virtual, made
+// One Update pass over 1,000, 10,000 or 100,000 script behaviours whose Update is empty, each on its
+// own game object, against the same pass over as many engine behaviours whose Update is an empty C++ virtual, made
 // between game objects in the same way (so that both walk objects spread alike in memory): the
 // cost of calling script code.
 
@@ -37,8 +37,6 @@ MANAGED_REGISTER(benchscripts::EmptyScript, "BenchScripts.dll", "", "EmptyScript
 
 namespace
 {
-constexpr int kBehaviourCount = 10000;
-
 class EmptyBehaviour : public Behaviour
 {
 public:
@@ -46,7 +44,7 @@ public:
     void Update() override { benchmark::ClobberMemory(); }
     void AddToManager() override {}
     void RemoveFromManager() override {}
-    BehaviourListNode node;
+    BehaviourManagerNode node;
 };
 
 int QuietConsole(int, const char*, va_list)
@@ -75,8 +73,9 @@ void StartEngineOnce()
 void BM_ScriptBehaviourUpdatePass(benchmark::State& state)
 {
     StartEngineOnce();
+    const int behaviourCount = static_cast<int>(state.range(0));
     std::vector<int> gameObjects;
-    for (int i = 0; i < kBehaviourCount; ++i)
+    for (int i = 0; i < behaviourCount; ++i)
     {
         GameObject& gameObject = CreateGameObjectWithComponents("Script", {"Transform"});
         AddComponentByScriptClass(gameObject, kMonoBehaviourClassID, ToScriptingClass(benchscripts::EmptyScript::StaticClass()),
@@ -87,7 +86,7 @@ void BM_ScriptBehaviourUpdatePass(benchmark::State& state)
     manager.Update();  // each behaviour's Start runs before its first update
     for (auto _ : state)
         manager.Update();
-    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+    state.SetItemsProcessed(state.iterations() * behaviourCount);
     for (int id : gameObjects)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }
@@ -95,10 +94,11 @@ void BM_ScriptBehaviourUpdatePass(benchmark::State& state)
 void BM_NativeBehaviourUpdatePass(benchmark::State& state)
 {
     StartEngineOnce();
+    const int behaviourCount = static_cast<int>(state.range(0));
     BehaviourManager manager;
     std::vector<EmptyBehaviour*> behaviours;
     std::vector<int> gameObjects;
-    for (int i = 0; i < kBehaviourCount; ++i)
+    for (int i = 0; i < behaviourCount; ++i)
     {
         gameObjects.push_back(CreateGameObjectWithComponents("Native", {"Transform"}).GetInstanceID());
         EmptyBehaviour* behaviour = NewObjectOfClass<EmptyBehaviour>(kMemBaseObject);
@@ -108,15 +108,15 @@ void BM_NativeBehaviourUpdatePass(benchmark::State& state)
     manager.Update();
     for (auto _ : state)
         manager.Update();
-    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+    state.SetItemsProcessed(state.iterations() * behaviourCount);
     for (EmptyBehaviour* behaviour : behaviours)
         DeleteObjectMemory(behaviour);
     for (int id : gameObjects)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }
 
-BENCHMARK(BM_NativeBehaviourUpdatePass)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptBehaviourUpdatePass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NativeBehaviourUpdatePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptBehaviourUpdatePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

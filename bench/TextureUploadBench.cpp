@@ -55,7 +55,7 @@ void TimedLoads(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)
         ->Iterations(3)
-        ->Repetitions(3)
+        ->Repetitions(5)
         ->ComputeStatistics("min", Minimum)
         ->UseRealTime()
         ->ReportAggregatesOnly(true);

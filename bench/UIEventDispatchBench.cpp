@@ -131,7 +131,7 @@ void BM_HandWrittenWalk(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_HandWrittenWalk)->Repetitions(3);
-BENCHMARK(BM_ExecuteUpwards)->Repetitions(3);
+BENCHMARK(BM_HandWrittenWalk)->Repetitions(5);
+BENCHMARK(BM_ExecuteUpwards)->Repetitions(5);
 
 BENCHMARK_MAIN();

@@ -133,7 +133,7 @@ void BM_GatherAndStableSort(benchmark::State& state)
 }
 }  // namespace
 
-BENCHMARK(BM_GatherAndStableSort)->Repetitions(3);
-BENCHMARK(BM_RaycastAll)->Repetitions(3);
+BENCHMARK(BM_GatherAndStableSort)->Repetitions(5);
+BENCHMARK(BM_RaycastAll)->Repetitions(5);
 
 BENCHMARK_MAIN();

@@ -28,7 +28,6 @@
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/VirtualDisplay/VirtualDisplay.h"
 #include "TestSupport/WaitFor.h"
-#include "tools/SceneCompiler/SceneValue.h"
 
 namespace
 {
@@ -539,285 +538,32 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
     EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << run.output;
 }
 
-// Triangles in pixel coordinates (x right, y down) and the colour they are drawn in.
-struct Surface
+// The contraption level's first presented frame against its golden frame (a PNG of the tests' data):
+// the intro holds the game camera at the goal, the drawn sky and far hills behind the ground, the
+// hill, the bushes, the goal's star, marker, flag and banner and the creature beside it, the
+// interface's top row, sign-in and leaderboard buttons and the part tray, all under the level's
+// fade from black. Pixels off by more than the rasteriser's step in a channel; -1 when either image
+// does not read. With DEMO_WRITE_GOLDENS set, a golden frame that does not exist yet is copied from
+// the frame first.
+int OffGolden(const std::string& framePath)
 {
-    std::vector<double> corners;  // x, y of three corners per triangle
-    uint8_t r = 0, g = 0, b = 0;
-};
-
-const SceneValue* ItemWith(const SceneValue* list, const std::string& key, const std::string& value)
-{
-    for (size_t i = 0; list != nullptr && i < list->items.size(); ++i)
-        if (const SceneValue* member = list->items[i].Find(key); member != nullptr && member->text == value)
-            return &list->items[i];
-    return nullptr;
-}
-
-const SceneValue* PathOf(const SceneValue* value, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys)
-        value = value != nullptr ? value->Find(key) : nullptr;
-    return value;
-}
-
-// The intro's view: a world unit is 64 pixels and (x, y) lands on pixel (64 x - 2080, 384 - 64 y).
-void AddWorldPoint(Surface& surface, double x, double y)
-{
-    surface.corners.push_back(64 * x - 2080);
-    surface.corners.push_back(384 - 64 * y);
-}
-
-// The level's generated scenery as its description holds it: the ground's fill triangles from the
-// level scene, then the bushes' rims and fills (rims behind), each mesh at its object's position.
-std::vector<Surface> DemoScenery()
-{
-    std::ifstream file(LEVEL_DESCRIPTION);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    SceneValue description;
-    std::string error;
-    EXPECT_TRUE(ParseSceneValue(text, "contraption-level.json", description, error)) << error;
-    const SceneValue* assets = PathOf(&description, {"sharedAssets"});
-    const SceneValue* objects = assets != nullptr && !assets->items.empty() ? assets->items[0].Find("objects") : nullptr;
-    std::vector<Surface> surfaces;
-
-    const SceneValue* roots = PathOf(ItemWith(objects, "id", "levelScene"), {"fields", "m_Script", "levelScene", "roots"});
-    const SceneValue* fill =
-        roots != nullptr && !roots->items.empty() ? PathOf(ItemWith(roots->items[0].Find("children"), "name", "Ground"), {"terrain", "fill"}) : nullptr;
-    EXPECT_NE(fill, nullptr) << "the ground's fill";
-    if (fill == nullptr)
-        return surfaces;
-    Surface ground;
-    ground.r = 51, ground.g = 153, ground.b = 51;
-    for (const SceneValue& index : fill->Find("indices")->items)
-    {
-        const SceneValue& point = fill->Find("vertices")->items[size_t(index.integer)];
-        AddWorldPoint(ground, point.items[0].AsDouble(), point.items[1].AsDouble());
-    }
-
-    const SceneValue* bushes = ItemWith(PathOf(&description, {"mainData", "gameObjects"}), "name", "Bushes");
-    EXPECT_NE(bushes, nullptr);
-    std::vector<Surface> fills, rims;
-    for (size_t k = 0; bushes != nullptr && k < bushes->Find("children")->items.size(); ++k)
-    {
-        const SceneValue& piece = bushes->Find("children")->items[k];
-        const SceneValue* at = PathOf(ItemWith(piece.Find("components"), "class", "Transform"), {"fields", "m_LocalPosition"});
-        const SceneValue* meshId = PathOf(ItemWith(piece.Find("components"), "class", "MeshFilter"), {"fields", "m_Mesh", "ref"});
-        const SceneValue* materials = PathOf(ItemWith(piece.Find("components"), "class", "MeshRenderer"), {"fields", "m_Materials"});
-        const SceneValue* mesh = meshId != nullptr ? ItemWith(objects, "id", meshId->text) : nullptr;
-        const SceneValue* material = materials != nullptr ? ItemWith(objects, "id", materials->items[0].Find("ref")->text) : nullptr;
-        const SceneValue* colour = PathOf(material, {"fields", "m_SavedProperties", "m_Colors"});
-        EXPECT_TRUE(at != nullptr && mesh != nullptr && colour != nullptr) << "bush piece " << k;
-        if (at == nullptr || mesh == nullptr || colour == nullptr)
-            continue;
-        Surface surface;
-        const SceneValue& rgb = *colour->items[0].Find("second");
-        surface.r = uint8_t(std::lround(rgb.items[0].AsDouble() * 255));
-        surface.g = uint8_t(std::lround(rgb.items[1].AsDouble() * 255));
-        surface.b = uint8_t(std::lround(rgb.items[2].AsDouble() * 255));
-        const std::vector<SceneValue>& floats = PathOf(mesh, {"fields", "m_VertexData", "m_DataSize", "float32"})->items;
-        for (const SceneValue& index : PathOf(mesh, {"fields", "m_IndexBuffer", "uint16"})->items)
-            AddWorldPoint(surface, at->items[0].AsDouble() + floats[size_t(index.integer) * 3].AsDouble(),
-                          at->items[1].AsDouble() + floats[size_t(index.integer) * 3 + 1].AsDouble());
-        (at->items[2].AsDouble() > 1.0 ? rims : fills).push_back(surface);
-    }
-    surfaces.insert(surfaces.end(), rims.begin(), rims.end());
-    surfaces.insert(surfaces.end(), fills.begin(), fills.end());
-    surfaces.push_back(ground);
-    return surfaces;
-}
-
-// For every pixel centre, how far inside the surface it is, in pixels: the largest over the surface's
-// triangles of the least distance to a triangle's edges (-1 or less outside them all).
-std::vector<double> Insideness(const Surface& surface, int width, int height)
-{
-    std::vector<double> inside(size_t(width) * height, -1.0);
-    for (size_t t = 0; t + 6 <= surface.corners.size(); t += 6)
-    {
-        const double* c = surface.corners.data() + t;
-        const double area = (c[2] - c[0]) * (c[5] - c[1]) - (c[3] - c[1]) * (c[4] - c[0]);
-        if (area == 0)
-            continue;
-        const int left = std::max(0, int(std::floor(std::min({c[0], c[2], c[4]}))) - 1);
-        const int right = std::min(width - 1, int(std::ceil(std::max({c[0], c[2], c[4]}))) + 1);
-        const int top = std::max(0, int(std::floor(std::min({c[1], c[3], c[5]}))) - 1);
-        const int bottom = std::min(height - 1, int(std::ceil(std::max({c[1], c[3], c[5]}))) + 1);
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-            {
-                double least = 1e9;
-                for (int e = 0; e < 3; ++e)
-                {
-                    const double ax = c[2 * e], ay = c[2 * e + 1], bx = c[(2 * e + 2) % 6], by = c[(2 * e + 3) % 6];
-                    const double cross = ((bx - ax) * (y + 0.5 - ay) - (by - ay) * (x + 0.5 - ax)) * (area > 0 ? 1 : -1);
-                    least = std::min(least, cross / std::hypot(bx - ax, by - ay));
-                }
-                double& best = inside[size_t(y) * width + x];
-                best = std::max(best, least);
-            }
-    }
-    return inside;
-}
-
-// Whether a pixel centre lies inside the 32-segment disc inscribed in a box (a corner on the +x axis):
-// the side of the edge of the centre's segment.
-bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
-{
-    const double radius = (right - left) / 2.0, segment = 2 * M_PI / 32;
-    const double dx = x + 0.5 - (left + right) / 2.0, dy = y + 0.5 - (top + bottom) / 2.0;
-    double angle = std::atan2(dy, dx);
-    if (angle < 0)
-        angle += 2 * M_PI;
-    const int k = static_cast<int>(angle / segment);
-    const double x0 = radius * std::cos(k * segment), y0 = radius * std::sin(k * segment);
-    const double x1 = radius * std::cos((k + 1) * segment), y1 = radius * std::sin((k + 1) * segment);
-    return (x1 - x0) * (dy - y0) - (y1 - y0) * (dx - x0) > 0;
-}
-
-// The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
-// the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
-// unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
-// sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
-// side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// row of three push buttons along the top, the sign-in and leaderboard buttons right of them, and the part tray over it (the wheel's icon a 32-segment
-// disc; the state overlays show none of theirs during the intro); and the level's fade from black covers all of it. The boxes'
-// edges fall on pixel borders; the marker turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
-// theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
-// may show (RGB, 8 bits each, red highest).
-std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
-{
-    const double kEdgeMargin = 0.02;
-    struct Box
-    {
-        int left, top, right, bottom;
-        uint8_t r, g, b;
-        // Only the 32-segment disc inscribed in the box (the wheel's icon).
-        bool round = false;
-    };
-    const Box behind[] = {
-        {0, 0, 960, 640, 153, 204, 255},   // sky
-        {216, 192, 232, 576, 204, 204, 204},  // post: x 36 +- 0.125, y -3 to 3
-    };
-    const Box boxes[] = {
-        {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
-        // The watching creature beside it at (43, 1.6): its body of 1.2 units, its eye of 0.6 and in the
-        // eye's middle its pupil of 0.25 (it looks at nothing before a run).
-        {634, 243, 710, 320, 102, 51, 153},
-        {653, 262, 691, 301, 255, 255, 204},
-        {664, 274, 680, 290, 51, 0, 51},
-        // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
-        // first frame, the red atlas cell.
-        {280, 168, 360, 248, 255, 0, 0},
-        // The goal's banner, a cloth of 1.8 by 1 units hanging from (40.6, 4), and the bar holding its
-        // top edge, 2 by 0.1 units around (41.5, 4), in front of it.
-        {518, 131, 634, 192, 204, 0, 102},
-        {512, 125, 640, 131, 153, 51, 0},
-        // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
-        // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
-        {197, 64, 261, 128, 255, 0, 255},
-        // The top row: three push buttons of 36 layout pixels (60 pixels) laid out 1.9375 units apart
-        // around (1000, 4.5), each with its icon of 18 layout pixels: restart, pause, sound.
-        {326, 2, 386, 62, 64, 64, 64},
-        {450, 2, 510, 62, 64, 64, 64},
-        {574, 2, 634, 62, 64, 64, 64},
-        {341, 17, 371, 47, 0, 255, 255},
-        {465, 17, 495, 47, 128, 0, 255},
-        {589, 17, 619, 47, 0, 255, 0},
-        // Right of them the sign-in button (signed out: no cloud service here) and the leaderboard
-        // button.
-        {877, 6, 928, 58, 153, 153, 153},
-        {813, 6, 864, 58, 51, 153, 255},
-        // The building screen's part tray along the bottom: five items 120 pixels apart around
-        // (480, 568) (frames, engine, wheels, rocket, hook), each a back of 96 pixels, its part's icon
-        // of 84 (the wheel's a disc) and its count, one box glyph of 24 by 30 pixels right of and below
-        // the centre.
-        {192, 520, 288, 616, 102, 102, 153},
-        {312, 520, 408, 616, 102, 102, 153},
-        {432, 520, 528, 616, 102, 102, 153},
-        {552, 520, 648, 616, 102, 102, 153},
-        {672, 520, 768, 616, 102, 102, 153},
-        {198, 526, 282, 610, 153, 102, 51},
-        {318, 526, 402, 610, 102, 102, 102},
-        {438, 526, 522, 610, 51, 51, 51, true},
-        {558, 526, 642, 610, 230, 230, 230},
-        {678, 526, 762, 610, 51, 102, 204},
-        {264, 580, 288, 610, 255, 255, 255},
-        {384, 580, 408, 610, 255, 255, 255},
-        {504, 580, 528, 610, 255, 255, 255},
-        {624, 580, 648, 610, 255, 255, 255},
-        {744, 580, 768, 610, 255, 255, 255},
-    };
-    std::vector<std::vector<uint32_t>> colours(size_t(960) * 640);
-    auto rgb = [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; };
-    auto paintBoxes = [&](const Box* first, const Box* last) {
-        for (const Box* box = first; box != last; ++box)
-            for (int y = box->top; y < box->bottom; ++y)
-                for (int x = box->left; x < box->right; ++x)
-                    if (!box->round || InDiscOfBox(x, y, box->left, box->top, box->right, box->bottom))
-                        colours[size_t(y) * 960 + x] = {rgb(box->r, box->g, box->b)};
-    };
-    paintBoxes(std::begin(behind), std::end(behind));
-    for (const Surface& surface : DemoScenery())
-    {
-        const std::vector<double> inside = Insideness(surface, 960, 640);
-        const uint32_t colour = rgb(surface.r, surface.g, surface.b);
-        for (size_t i = 0; i < inside.size(); ++i)
-            if (inside[i] > kEdgeMargin)
-                colours[i] = {colour};
-            else if (inside[i] > -kEdgeMargin)
-                colours[i].push_back(colour);
-    }
-    paintBoxes(std::begin(boxes), std::end(boxes));
-    // The banner sags and sways under gravity and its random push: a pixel beside its sides and
-    // bottom may show it too.
-    for (int y = 131; y < 194; ++y)
-        for (int x = 517; x < 636; ++x)
-            if (x == 517 || x >= 634 || y >= 192)
-                colours[size_t(y) * 960 + x].push_back(rgb(204, 0, 102));
-    // The goal's marker, 0.5 by 0.5 (32 pixels) around (40, 3.5), drawn after the goal: it has bobbed
-    // up for the frame's step of 0.02 s by sin(3 x 0.02) / 4 units (0.96 pixels), to a centre at row
-    // 159.04, and its spinner has turned it clockwise by 90 degrees a second for 0.02 s of real time.
-    // A pixel is the marker's when its centre lies inside the turned square.
-    const double turn = 1.8 * M_PI / 180, centreX = 480, centreY = 159.04;
-    for (int y = 130; y < 190; ++y)
-        for (int x = 450; x < 510; ++x)
-        {
-            const double dx = x + 0.5 - centreX, dy = y + 0.5 - centreY;
-            const double alongX = dx * std::cos(turn) + dy * std::sin(turn), alongY = dy * std::cos(turn) - dx * std::sin(turn);
-            if (std::fabs(alongX) < 16 && std::fabs(alongY) < 16)
-                colours[size_t(y) * 960 + x] = {rgb(255, 102, 0)};
-        }
-    // The fade from black has come 0.4 of its way: its black cover, 0.6 opaque, lets 0.4 of each
-    // colour through, rounded to the nearest.
-    for (std::vector<uint32_t>& choices : colours)
-        for (uint32_t& colour : choices)
-        {
-            const auto faded = [](uint32_t channel) { return (channel * 4 + 5) / 10; };
-            colour = faded(colour >> 16) << 16 | faded(colour >> 8 & 255) << 8 | faded(colour & 255);
-        }
-    return colours;
-}
-
-// Pixels of the frame in none of the colours the image by hand allows them; the first five are
-// reported.
-int UnlikeByHand(const Image& frame)
-{
-    static const std::vector<std::vector<uint32_t>> byHand = ContraptionLevelIntroByHand();
-    EXPECT_EQ(frame.width, 960);
-    EXPECT_EQ(frame.height, 640);
-    if (frame.rgba.size() != byHand.size() * 4)
+    const std::string golden =
+        (std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / "../../Game/Tests/Data/Golden/contraption-first-frame.png").lexically_normal().string();
+    if (std::getenv("DEMO_WRITE_GOLDENS") != nullptr && !std::filesystem::exists(golden))
+        std::filesystem::copy_file(framePath, golden);
+    Image frame, expected;
+    if (!ReadPng(framePath, frame) || !ReadPng(golden, expected) || frame.rgba.size() != expected.rgba.size())
         return -1;
-    int wrong = 0;
-    for (size_t i = 0; i < byHand.size(); ++i)
+    int off = 0;
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
     {
-        const uint8_t* pixel = frame.rgba.data() + i * 4;
-        const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
-        const bool allowed = std::find(byHand[i].begin(), byHand[i].end(), colour) != byHand[i].end();
-        if ((!allowed || pixel[3] != 255) && ++wrong <= 5)
-            ADD_FAILURE() << "pixel (" << i % 960 << ", " << i / 960 << ") is " << int(pixel[0]) << ", " << int(pixel[1])
-                          << ", " << int(pixel[2]) << ", " << int(pixel[3]);
+        bool differs = false;
+        for (size_t c = 0; c < 4; ++c)
+            differs = differs || std::abs(int(frame.rgba[i + c]) - int(expected.rgba[i + c])) > 2;
+        if (differs && ++off <= 5)
+            ADD_FAILURE() << "pixel (" << i / 4 % size_t(frame.width) << ", " << i / 4 / size_t(frame.width) << ") off the golden frame";
     }
-    return wrong;
+    return off;
 }
 
 TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
@@ -834,7 +580,7 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
 
     Image first;
     ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", first));
-    EXPECT_EQ(UnlikeByHand(first), 0) << "pixels unlike the hand-worked image";
+    EXPECT_EQ(OffGolden(frames + "/frame-000001.png"), 0) << "pixels off the golden frame";
     // The hill and the bushes are there (under the fade's 0.4): the hill's slope at x 34 (pixel 96)
     // is above the flat ground's line, and the bush past the goal at x 44.5 (pixel 768) stands above it.
     const auto colour = [&first](int x, int y) {
@@ -846,8 +592,8 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
 }
 
 // The contraption level through Metal and through OpenGL ES 3.0 with the same fixed steps and taps (the
-// pause button, twice): every presented frame the same but for edge pixels, the first one the image by
-// hand, and the screenshot of the first frame the same bytes on both devices.
+// pause button, twice): every presented frame the same but for edge pixels, the first one its golden
+// frame, and the screenshot of the first frame the same on both devices within a step.
 TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnOpenGLES30)
 {
     const ProgramRun compiled =
@@ -871,8 +617,11 @@ TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnO
         EXPECT_EQ(played.output.find("Metal: "), std::string::npos) << "nothing refused: " << played.output;
         ASSERT_TRUE(ReadPng(shot, shots[r])) << played.output;
     }
-    EXPECT_TRUE(shots[1].rgba == shots[0].rgba) << "the screenshots' bytes";
-    EXPECT_EQ(UnlikeByHand(shots[1]), 0) << "the screenshot is the first frame";
+    // The drawn art's filtered texels may round one step apart on the two devices.
+    const FrameDifference screenshots = CompareFrames(shots[1], shots[0]);
+    EXPECT_EQ(screenshots.unlike, 0) << "the screenshots";
+    EXPECT_LT(screenshots.edges, 20) << "the screenshots";
+    EXPECT_EQ(OffGolden(m_Folder.File("metal.png")), 0) << "the screenshot is the first frame";
 
     int edges = 0;
     for (int frame = 1; frame <= frameCount; ++frame)
@@ -882,7 +631,7 @@ TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnO
         ASSERT_TRUE(ReadPng(folders[1] + FrameName(frame), metal)) << frame;
         if (frame == 1)
         {
-            EXPECT_EQ(UnlikeByHand(metal), 0) << "the first frame is the image by hand";
+            EXPECT_EQ(OffGolden(folders[1] + FrameName(frame)), 0) << "the first frame is the golden frame";
         }
         const FrameDifference difference = CompareFrames(metal, gles);
         EXPECT_EQ(difference.unlike, 0) << "frame " << frame;

@@ -233,6 +233,7 @@
 #include "Game/Utility/LocalizedSprite.h"
 #include "Game/Utility/SpriteFont.h"
 #include "Game/Utility/SpriteText.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/TextLabel.h"
 #include "Game/Utility/SpriteDef.h"
 #include "Game/Utility/StartupSpawner.h"
@@ -424,6 +425,7 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteGlyph::StaticClass(),
         SpriteFont::StaticClass(),
         SpriteText::StaticClass(),
+        LabelText::StaticClass(),
         LanguageSpriteEntry::StaticClass(),
         LocalizedSprite::StaticClass(),
         TextLabel::StaticClass(),

@@ -9,6 +9,7 @@
 #include "Game/MenusTwo/ContentBundles.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
 #include "Game/MenusTwo/SandboxLevels.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
 #include "Platform/Managed/Boxing.h"
@@ -17,7 +18,6 @@
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Material.h"
-#include "ScriptApi/Rendering/TextMesh.h"
 
 MANAGED_REGISTER(Game::EpisodeButton, Game::kGameImage, "", "EpisodeButton")
 {
@@ -210,8 +210,8 @@ void EpisodeButton::ShowFace(int32_t collected, int32_t total)
             if (Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(renderer->get_material()))
                 material->set_color(tint);
     if (Ref<Transform> stars = get_transform()->Find(ButtonText(kStarsChild)))
-        if (Ref<ZelvoEngine::TextMesh> mesh = stars->GetComponent<ZelvoEngine::TextMesh>())
-            mesh->set_text(managed::Int32::ToString(collected) + ButtonText(kStarsSeparator) + managed::Int32::ToString(total));
+        LabelText::Show(stars->get_gameObject(),
+                        managed::Int32::ToString(collected) + ButtonText(kStarsSeparator) + managed::Int32::ToString(total));
 }
 
 void EpisodeButton::OnPressed(Ref<String> sceneName)

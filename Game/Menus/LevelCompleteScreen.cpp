@@ -24,6 +24,7 @@
 #include "Game/MenusTwo/RewardPieces.h"
 #include "Game/Services/TimedRewardManager.h"
 #include "Game/Services/VideoOfferAvailable.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Text/Numbers.h"
@@ -177,11 +178,7 @@ Ref<String> CollectibleItemKey()
     return item ? item->itemKey : nullptr;
 }
 
-void SetResultText(const Ref<GameObject>& target, const Ref<String>& text)
-{
-    if (Ref<ZelvoEngine::TextMesh> mesh = target ? target->GetComponent<ZelvoEngine::TextMesh>() : nullptr)
-        mesh->set_text(text);
-}
+void SetResultText(const Ref<GameObject>& target, const Ref<String>& text) { LabelText::Show(target, text); }
 
 void SetResultLocalX(const Ref<GameObject>& target, float x)
 {

@@ -21,6 +21,7 @@
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/InputRouter.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/PlatformUtil.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/SoundPlayer.h"
@@ -423,9 +424,7 @@ void LevelGridScreen::UpdateCutsceneButtons(int32_t lastOpen)
 
 void LevelGridScreen::SetUpOpenButton(const Ref<GameObject>& button, int32_t index, bool bonus)
 {
-    if (Ref<GameObject> label = GridChild(button, kLabelChild))
-        if (Ref<ZelvoEngine::TextMesh> text = label->GetComponent<ZelvoEngine::TextMesh>())
-            text->set_text(GetLevelLabel(index));
+    LabelText::Show(GridChild(button, kLabelChild), GetLevelLabel(index));
     SetGridChildActive(button, kLockChild, false);
     if (Ref<UiWidget> widget = button->GetComponent<UiWidget>())
     {

@@ -20,6 +20,7 @@
 #include "Game/MenusTwo/PartRequirementComparer.h"
 #include "Game/MenusTwo/PartUnlockOffer.h"
 #include "Game/Utility/ItemGrid.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/TrayItem.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -30,7 +31,6 @@
 #include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/TextAsset.h"
-#include "ScriptApi/Rendering/TextMesh.h"
 
 MANAGED_REGISTER(Game::PartTray, Game::kGameImage, "", "PartTray")
 {
@@ -111,10 +111,8 @@ void SetLayerTree(const Ref<Transform>& node, int32_t layer)
 Ref<GameObject> ShowNumber(const Ref<GameObject>& item, const char* child, int32_t number)
 {
     Ref<Transform> found = item->get_transform()->Find(String::FromUtf8(child));
-    Ref<ZelvoEngine::TextMesh> label = found ? found->get_gameObject()->GetComponent<ZelvoEngine::TextMesh>() : nullptr;
-    if (!label)
+    if (!found || !LabelText::Show(found->get_gameObject(), managed::Int32::ToString(number)))
         return nullptr;
-    label->set_text(managed::Int32::ToString(number));
     return found->get_gameObject();
 }
 

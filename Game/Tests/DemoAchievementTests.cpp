@@ -54,11 +54,11 @@ std::vector<std::string> InputThroughLevelOne(bool freshSave)
     if (freshSave)
         input.insert(input.end(), {"--tap", "150", "480", "320", "--tap", "160", "832", "544"});
     const int o = (freshSave ? kFreshLevelFrame : kSecondStartLevelFrame) - 1;
-    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 576}, {310, 64, 576}, {315, 192, 576}})
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
         input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
-    input.insert(input.end(), {"--tap", std::to_string(o + 340), "896", "576", "--tap", std::to_string(o + 380), "320", "320"});
+    input.insert(input.end(), {"--tap", std::to_string(o + 340), "896", "461", "--tap", std::to_string(o + 380), "320", "320"});
     return input;
 }
 

@@ -55,6 +55,20 @@ inline int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsuppo
     return off;
 }
 
+// The frame in `frameFile` against the golden frame `goldenFile`, as PixelsOffGolden; -1 when either
+// does not read. With DEMO_WRITE_GOLDENS set in the environment, a golden frame that does not exist
+// yet is first copied from the frame (for new art: the next run without it checks against it).
+inline int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, int tolerance,
+                         const std::function<bool(int, int)>& leftOut = nullptr)
+{
+    if (std::getenv("DEMO_WRITE_GOLDENS") != nullptr && !std::filesystem::exists(goldenFile))
+        std::filesystem::copy_file(frameFile, goldenFile);
+    testsupport::DecodedPNG image, golden;
+    if (!testsupport::DecodePNGFile(frameFile, image) || !testsupport::DecodePNGFile(goldenFile, golden))
+        return -1;
+    return PixelsOffGolden(image, golden, tolerance, leftOut);
+}
+
 // The rows and columns within the rectangle (x0, y0)-(x1, y1) holding a pixel unlike the background,
 // as the ink's box; all -1 when there is none.
 struct InkBox

@@ -43,10 +43,16 @@ constexpr int kReplayTapFrame = kLevelFrame + kResultsDelay + 10;
 constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
 constexpr int kFrames = kBoardsTapFrame + 100;
 
-// The HUD's buttons (0.8 units square at (5.6, 4.5) and (6.6, 4.5) of the interface camera, 64
-// pixels a unit around the window's centre) and their colours.
+// The HUD's drawn buttons (0.8 units square at (5.6, 4.5) and (6.6, 4.5) of the interface camera, 64
+// pixels a unit around the window's centre) and their flat colours there: the leaderboard's gold
+// podium step, the sign-in button's light grey disc in its green tint when signed in (within the
+// tint's rounding of a step) and its grey one when signed out.
 constexpr int kBoardsX = 838, kSignInX = 902, kButtonsY = 32;
-constexpr Pixel kSignedIn{0, 204, 102}, kSignedOut{153, 153, 153}, kBoardsColour{51, 153, 255};
+constexpr Pixel kSignedIn{22, 173, 86}, kSignedOut{130, 130, 130}, kBoardsColour{255, 210, 60};
+bool Near(const Pixel& seen, const Pixel& want)
+{
+    return std::abs(seen.r - want.r) <= 1 && std::abs(seen.g - want.g) <= 1 && std::abs(seen.b - want.b) <= 1;
+}
 // The score row's texts, in a font whose every digit d is a flat bar of d + 1 font pixels (2 pixels
 // each) on a line 20 pixels high: its time text from x 384, its line's top at y 214.
 constexpr Pixel kRowText{204, 255, 255};
@@ -62,7 +68,7 @@ std::vector<std::string> ToLevelThree()
 void AddLevelRun(std::vector<std::string>& input, int levelFrame)
 {
     const int o = levelFrame - 1;
-    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 576}, {310, 64, 576}, {315, 192, 576}})
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
         input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
@@ -163,7 +169,7 @@ TEST_F(DemoLeaderboardTest, AfterACompletedRunTheLeaderboardButtonListsTheBestTi
     ASSERT_EQ(m_Board.submissions().size(), 1u) << "the time reached the board once";
     EXPECT_NE(m_Board.submissions()[0][0].find("\"points\":" + std::to_string(hundredths)), std::string::npos) << m_Board.submissions()[0][0];
 
-    EXPECT_EQ(At(Image(kBoardsTapFrame - 1), kSignInX, kButtonsY), kSignedIn);
+    EXPECT_TRUE(Near(At(Image(kBoardsTapFrame - 1), kSignInX, kButtonsY), kSignedIn)) << "signed in";
     EXPECT_EQ(At(Image(kBoardsTapFrame - 1), kBoardsX, kButtonsY), kBoardsColour);
     EXPECT_EQ(PixelsOf(kBoardsTapFrame - 1, kRowText), 0) << "no row before the tap";
     // "m:ss.cc", the colon not in the font.

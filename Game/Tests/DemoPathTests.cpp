@@ -4,9 +4,9 @@
 // fresh save, the story strip before it; then each of the episode's three levels built and driven
 // to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
 // on the results screen of the first two and, on the third (the episode's last regular level), the
-// button back to the grid. Each screen shows at its frame; the splashes, the carousel at rest and
-// the grid after the levels are the images worked out by hand (the splashes' words left out and
-// looked for), the drawn main menu its golden frame; the save file holds the
+// button back to the grid. Each screen shows at its frame; the splashes are the images worked out by
+// hand (their words left out and looked for), the drawn main menu, carousel, grid and story their
+// golden frames, with the drawn art's flat pixels checked at their places; the save file holds the
 // three completions, with one star each but two for the third, the timed level finished within its
 // limit, the two runs present the same frames, and a third start on the first run's save opens the
 // star-gated set with the stars, shows the same grid and skips the story. Beside it: the default run
@@ -93,13 +93,13 @@ std::vector<std::string> ScriptedInput()
     for (int level = 0; level < 3; ++level)
     {
         const int o = kLevelFrames[level] - 1;
-        for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 576}, {310, 64, 576}, {315, 192, 576}})
+        for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
             input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
         for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
             input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
         if (level == 0)
-            input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
-        // The results screen's right button (1, -3.2) of the interface camera, 64 pixels a unit: Next
+            input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
+        // The results screen's right button (1.25, -3.2) of the interface camera, 64 pixels a unit: Next
         // after levels 1 and 2, back to the grid after level 3.
         input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
     }
@@ -136,108 +136,12 @@ Pixel SecondSplash(int x, int y)
 // the frame's centre are flat by design.
 const Pixel kMenuGround{51, 102, 102}, kPlayFill{0, 153, 0}, kPanelFill{204, 204, 204};
 
-// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera at
-// (camX, 0).
-bool InWorldFrom(int x, int y, double camX, double x0, double y0, double x1, double y1)
-{
-    const double wx = (x + 0.5 - 480) / 32 + camX, wy = (320 - y - 0.5) / 32;
-    return wx >= x0 && wx < x1 && wy > y0 && wy <= y1;
-}
-
-// The carousel at rest on its first episode: the episode's face (5 x 5, its tint) in the middle with
-// the new-content badge (a unit square at (2, 2)) until it is first pressed; 6 units right the
-// star-gated set. Locked, it is grey with its price's coin (a unit square at (5, -1.5)) and, over
-// it, the speech bubble (a 6 x 1.4 body at (6, 3.6) and a 0.6 square tail 0.9 below); open, its
-// plate shows and, while it is highlighted, a 6 x 6 glow behind it; the camera then stands over
-// the set (camX 6). Their texts are left out (see CarouselText).
-struct CarouselLook
-{
-    bool badge, open, glow;
-    double camX;
-};
-Pixel Carousel(int x, int y, const CarouselLook& look)
-{
-    const auto in = [&](double x0, double y0, double x1, double y1) { return InWorldFrom(x, y, look.camX, x0, y0, x1, y1); };
-    if (!look.open && (in(3, 2.9, 9, 4.3) || in(5.7, 2.4, 6.3, 3.0)))
-        return {51, 51, 51};
-    if (look.badge && in(1.5, 1.5, 2.5, 2.5))
-        return {204, 51, 51};
-    if (in(-2.5, -2.5, 2.5, 2.5))
-        return {51, 153, 204};
-    if (!look.open && in(4.5, -2, 5.5, -1))
-        return {255, 204, 0};
-    if (in(3.5, -2.5, 8.5, 2.5))
-        return look.open ? Pixel{153, 102, 204} : Pixel{102, 102, 102};
-    if (look.glow && in(3, -3, 9, 3))
-        return {255, 204, 0};
-    return {102, 51, 102};
-}
-// The texts: the first episode's star count, the set's requirement, price, open count and the
-// bubble's line.
-bool CarouselText(int x, int y, double camX)
-{
-    const auto in = [&](double x0, double y0, double x1, double y1) { return InWorldFrom(x, y, camX, x0, y0, x1, y1); };
-    return in(-1.1, -2.8, 2.9, -1.4) || in(3.7, 1.6, 8.3, 2.3) || in(5.7, -1.8, 7.5, -1.2) || in(4.9, -2.1, 7, -1.4) ||
-           in(3.1, 3.5, 8.5, 4.0);
-}
-const CarouselLook kFreshCarousel{true, false, false, 0};
-
-// A pixel whose centre lies in the rectangle of world units (x0, y0)-(x1, y1) of a menu camera.
-bool InWorld(int x, int y, double x0, double y0, double x1, double y1) { return InWorldFrom(x, y, 0, x0, y0, x1, y1); }
-
-// The grid after the episode's three levels: four cells 25/6 units apart from -25/3, 5 units up,
-// each an open level's 3 x 3 green face; the first three with one star (0.6 x 0.6, 0.8 left of and
-// 1 below the cell's middle), the third a second one 0.8 units right of it (its time challenge
-// met). The labels are text, left out.
-double GridCellX(int cell) { return -25.0 / 3 + cell * 25.0 / 6; }
-Pixel GridAfterLevels(int x, int y)
-{
-    for (int cell = 0; cell < 4; ++cell)
-    {
-        const double cx = GridCellX(cell);
-        if (cell < 3 && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
-            return {255, 204, 0};
-        if (cell == 2 && InWorld(x, y, cx - 0.3, 3.7, cx + 0.3, 4.3))
-            return {255, 204, 0};
-        if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
-            return {0, 153, 0};
-    }
-    return {51, 51, 102};
-}
-bool GridLabel(int x, int y)
-{
-    for (int cell = 0; cell < 4; ++cell)
-        if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
-            return true;
-    return false;
-}
-
-// The grid once the first `done` levels earned their star: those open with it, the next one open
-// under its reveal marker (a 3 x 3 yellow cover over the face, until it has shrunk away), the others
-// locked (the 2 x 2 lock over the face). The open levels' labels are text, left out.
-Pixel GridAfterCompleted(int x, int y, int done, bool cover)
-{
-    for (int cell = 0; cell < 4; ++cell)
-    {
-        const double cx = GridCellX(cell);
-        if (cell == done && cover && InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
-            return {255, 204, 0};
-        if (cell < done && InWorld(x, y, cx - 1.1, 3.7, cx - 0.5, 4.3))
-            return {255, 204, 0};
-        if (cell > done && InWorld(x, y, cx - 1, 4, cx + 1, 6))
-            return {51, 51, 51};
-        if (InWorld(x, y, cx - 1.5, 3.5, cx + 1.5, 6.5))
-            return {0, 153, 0};
-    }
-    return {51, 51, 102};
-}
-bool GridLabelOfOpenLevels(int x, int y, int done, bool cover)
-{
-    for (int cell = 0; cell < (cover ? done : done + 1); ++cell)
-        if (InWorld(x, y, GridCellX(cell) - 0.6, 4.2, GridCellX(cell) + 1.1, 6.3))
-            return true;
-    return false;
-}
+// The carousel, the grid, the story and the credits are golden frames (drawn cards, tiles, locks,
+// stars, sprite digits and words); the grid's cells are 133.3 pixels apart from 213.3, 160 rows from
+// the top, each a green tile (flat at 30 pixels left of and 10 above its middle) with its number or a
+// lock (flat grey 12 left of and 18 below its middle).
+const Pixel kTileFace{63, 174, 36}, kLockBody{85, 85, 85};
+int GridCellPixel(int cell) { return 213 + cell * 400 / 3; }
 
 // The ink boxes of the sound switch's labels above its track on the open drawer: "Off" from world
 // x 9.5, "On" from x 11.9, both between the frame's top and the track's knob.
@@ -246,45 +150,6 @@ demoframes::InkBox SwitchLabelInk(const testsupport::DecodedPNG& image, bool on)
     const int x0 = on ? 855 : 780, x1 = on ? 915 : 852;
     return demoframes::InkWithin(image, x0, 175, x1, 205, kPanelFill);
 }
-
-// The special scene's first frame: the credits' column stands with its top at y 25 under a camera
-// at (7, 20); its sections in name order, each a title (character size 0.8) over lines 1 unit apart
-// (0.6), 2.5 units below the section before. Every character of the box font is a box of 0.8 by 1
-// character sizes, one character size apart, in white over its black shadow 0.1 right and down.
-struct CreditsLineText
-{
-    const char* text;
-    double top, size;
-};
-constexpr CreditsLineText kCreditsLines[] = {{"Credits", 25, 0.8}, {"Game and engine", 24, 0.6}, {"The Zelvo makers", 23, 0.6},
-                                             {"Thanks", 20.5, 0.8}, {"Everyone who played", 19.5, 0.6}};
-bool InCreditsText(double wx, double wy, double dx, double dy)
-{
-    for (const CreditsLineText& line : kCreditsLines)
-        for (int i = 0; line.text[i] != 0; ++i)
-        {
-            const double x0 = dx + i * line.size, top = line.top + dy;
-            if (line.text[i] != ' ' && wx >= x0 && wx < x0 + 0.8 * line.size && wy <= top && wy > top - line.size)
-                return true;
-        }
-    return false;
-}
-Pixel Credits(int x, int y)
-{
-    const double wx = (x + 0.5 - 480) / 32 + 7, wy = (320 - y - 0.5) / 32 + 20;
-    if (InCreditsText(wx, wy, 0, 0))
-        return {255, 255, 255};
-    if (InCreditsText(wx, wy, 0.1, -0.1))
-        return {0, 0, 0};
-    // The feeding game's character, 3 x 3 at (17, 14) (its words below it left out); its tray is
-    // empty on a fresh save.
-    if (wx >= 15.5 && wx < 18.5 && wy >= 12.5 && wy < 15.5)
-        return {0, 153, 0};
-    return {0, 51, 51};
-}
-
-// The feeding game's words under its character, left out of the special scene's frame and looked for.
-bool FeedHintWords(int x, int y) { return In(x, y, 660, 590, 940, 630); }
 
 // The mix the player writes: 48,000 stereo frames of two 32-bit floats a second after a 44-byte
 // header, 960 a game frame.
@@ -380,10 +245,8 @@ protected:
     // Pixels of the frame off the golden frame of that name, outside the areas left out.
     int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
     {
-        testsupport::DecodedPNG expected;
-        std::string error;
-        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), expected, &error)) << error;
-        return demoframes::PixelsOffGolden(Image(frame, run), expected, 2, leftOut);
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
+                                         2, leftOut);
     }
     // Words in their box: ink unlike the ground, at least `height` rows high, clear of the box's sides.
     void ExpectWords(int frame, int x0, int y0, int x1, int y1, Pixel ground, int height, int run = 0)
@@ -446,7 +309,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
 
-    const Pixel gridGround{51, 51, 102}, sky{153, 204, 255}, button{0, 153, 0};
+    // The level's drawn sky, below its clouds, under the fade and faded in.
+    const Pixel gridGround{51, 51, 102}, levelSky{156, 203, 245}, levelSkyFading{30, 40, 49}, button{0, 153, 0};
     EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashWords), 0) << "the first splash from the first frame";
     EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, FirstSplashWords), 0) << "for 0.6 s";
     ExpectWords(1, 300, 450, 660, 510, {204, 204, 153}, 20);
@@ -457,61 +321,64 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(At(Image(kMainMenuFrame), 395, 395), kPlayFill) << "Play's fill";
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
-    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
-                          [](int x, int y) { return CarouselText(x, y, 0); }),
-              0)
-        << "the carousel at rest";
+    EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel.png"), 0) << "the carousel at rest";
     EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
 
-    // The grid: four cells 133.3 pixels apart from 213.3, 160 rows from the top; level 1 open (the
-    // Play green face around its label), the others locked (the lock's dark grey in the middle).
+    // The grid: level 1 open (its number's white stroke in the middle), the others locked.
     const testsupport::DecodedPNG grid = Image(kGridFrame);
+    EXPECT_EQ(OffGolden(kGridFrame, "grid.png"), 0) << "the grid";
     EXPECT_EQ(At(grid, 5, 5), gridGround);
-    EXPECT_EQ(At(grid, 213, 160), (Pixel{255, 255, 255})) << "level 1's label";
-    EXPECT_EQ(At(grid, 175, 125), button);
-    for (int cell = 1; cell < 4; ++cell)
+    EXPECT_EQ(At(grid, 213, 160), (Pixel{255, 255, 255})) << "level 1's number";
+    EXPECT_NE(At(grid, 201, 178), kLockBody) << "level 1 has no lock";
+    for (int cell = 0; cell < 4; ++cell)
     {
-        const int x = 213 + cell * 400 / 3;
-        EXPECT_EQ(At(grid, x, 160), (Pixel{51, 51, 51})) << "level " << cell + 1 << " is locked";
-        EXPECT_EQ(At(grid, x - 42, 118), button) << "level " << cell + 1;
+        const int x = GridCellPixel(cell);
+        EXPECT_EQ(At(grid, x - 30, 150), kTileFace) << "level " << cell + 1 << "'s tile";
+        if (cell > 0)
+        {
+            EXPECT_EQ(At(grid, x - 12, 178), kLockBody) << "level " << cell + 1 << " is locked";
+        }
     }
 
-    const Pixel storyGround{0, 0, 0}, firstPanel{204, 102, 51}, continueButton = button;
+    const Pixel storyGround{0, 0, 0}, continueButton = button;
     EXPECT_EQ(Corner(kStoryFrame - 1), gridGround);
     EXPECT_EQ(Corner(kStoryFrame), storyGround) << "the story before level 1";
-    EXPECT_NE(At(Image(kStoryFrame), 480, 320), firstPanel) << "its first panel fading in";
-    EXPECT_EQ(At(Image(kStoryFrame + 24), 480, 320), firstPanel) << "in after 0.5 s";
+    EXPECT_EQ(OffGolden(kStoryFrame + 24, "story.png"), 0) << "its first panel in after 0.5 s";
+    EXPECT_GT(OffGolden(kStoryFrame, "story.png"), 10000) << "fading in before";
     EXPECT_NE(At(Image(kStoryLiftFrame + 1), 832, 544), continueButton);
     EXPECT_EQ(At(Image(kStoryLiftFrame + 2), 832, 544), continueButton) << "continue, once the finger lifted";
 
-    const Pixel pauseButton{255, 153, 0};
-    EXPECT_EQ(At(Image(kPausedFrame - 1), 896, 576), pauseButton) << "level 1 runs";
-    EXPECT_NE(At(Image(kPausedFrame), 896, 576), pauseButton) << "and pauses under the pause overlay";
-    EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 576), pauseButton) << "and runs again once resumed";
+    // The pause button's drawn face, flat below its bars.
+    const Pixel pauseButton{240, 140, 16};
+    EXPECT_EQ(At(Image(kPausedFrame - 1), 896, 491), pauseButton) << "level 1 runs";
+    EXPECT_NE(At(Image(kPausedFrame), 896, 491), pauseButton) << "and pauses under the pause overlay";
+    EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 491), pauseButton) << "and runs again once resumed";
     for (int level = 0; level < 3; ++level)
     {
-        EXPECT_EQ(Sky(kLevelFrames[level]), (Pixel{31, 41, 51})) << "level " << level + 1 << " fades in from its frame";
-        EXPECT_EQ(Sky(kLevelFrames[level] + 10), sky) << "level " << level + 1 << " faded in";
-        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 544, 525), button) << "level " << level + 1;
-        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 544, 525), button) << "level " << level + 1 << "'s results";
+        EXPECT_EQ(Sky(kLevelFrames[level]), levelSkyFading) << "level " << level + 1 << " fades in from its frame";
+        EXPECT_EQ(Sky(kLevelFrames[level] + 10), levelSky) << "level " << level + 1 << " faded in";
+        // The results' right button's face, left of its word: Next (green), after the last regular
+        // level the way back to the grid (blue).
+        const Pixel rightButton = level < 2 ? button : Pixel{51, 102, 204};
+        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), rightButton) << "level " << level + 1;
+        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), rightButton) << "level " << level + 1 << "'s results";
     }
     // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
-    // marker (levels 2 and 3, completed, show none), which shrinks away in 0.4 s; then each shows its
-    // label where level 1's lock was, on its green face (the faces' quad mesh was unloaded while the
-    // levels played and is read again).
-    const Pixel revealCover{255, 204, 0};
-    EXPECT_EQ(At(Image(kGridAgainFrame), 613, 118), revealCover) << "the closing level's reveal";
+    // marker (a star over the middle; levels 2 and 3, completed, show none), which shrinks away in
+    // 0.4 s; then each shows its number where level 1's lock was, on its green tile.
+    const Pixel revealStar{255, 204, 0};
+    EXPECT_EQ(At(Image(kGridAgainFrame), GridCellPixel(3), 160), revealStar) << "the closing level's reveal";
     for (int cell = 1; cell < 3; ++cell)
-        EXPECT_EQ(At(Image(kGridAgainFrame), 171 + cell * 400 / 3, 118), button) << "no reveal of completed level " << cell + 1;
+        EXPECT_NE(At(Image(kGridAgainFrame), GridCellPixel(cell), 160), revealStar) << "no reveal of completed level " << cell + 1;
     constexpr int kRevealedFrame = kGridAgainFrame + 25;
-    EXPECT_EQ(WrongPixels(kRevealedFrame, GridAfterLevels, GridLabel), 0) << "the grid after the levels";
+    EXPECT_EQ(OffGolden(kRevealedFrame, "grid-after-levels.png"), 0) << "the grid after the levels";
     const testsupport::DecodedPNG again = Image(kRevealedFrame);
     EXPECT_EQ(At(again, 5, 5), gridGround) << "the grid again";
     for (int cell = 0; cell < 4; ++cell)
     {
-        const int x = 213 + cell * 400 / 3;
-        EXPECT_EQ(At(again, x, 160), (Pixel{255, 255, 255})) << "level " << cell + 1 << " is open";
-        EXPECT_EQ(At(again, x - 42, 118), button) << "level " << cell + 1 << "'s face";
+        const int x = GridCellPixel(cell);
+        EXPECT_NE(At(again, x - 12, 178), kLockBody) << "level " << cell + 1 << " is open";
+        EXPECT_EQ(At(again, x - 30, 150), kTileFace) << "level " << cell + 1 << "'s tile";
     }
 
     // The music: silent splashes, the menu music (a 250 Hz tone) from the main menu on through the
@@ -553,20 +420,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     constexpr int kDelay = 40;
     constexpr int kSecondStartFrames = kStoryFrame + kDelay + 12;
     ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(288, kDelay), {}, 0));
-    const auto leftOutFocused = [](int x, int y) { return CarouselText(x, y, 6); };
-    const auto focused = [](int x, int y) { return Carousel(x, y, {false, true, false, 6}); };
-    const auto highlighted = [](int x, int y) { return Carousel(x, y, {false, true, true, 6}); };
-    EXPECT_EQ(WrongPixels(kCarouselFrame, focused, leftOutFocused, 2), 0) << "the set open, the camera over it";
-    EXPECT_EQ(WrongPixels(kCarouselFrame + kGlowDelay - 5, focused, leftOutFocused, 2), 0);
-    EXPECT_EQ(WrongPixels(kCarouselFrame + kGlowDelay + 5, highlighted, leftOutFocused, 2), 0) << "and its highlight";
-    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + kDelay, highlighted, leftOutFocused, 2), 0);
-    EXPECT_EQ(WrongPixels(kGridFrame + kDelay, GridAfterLevels, GridLabel, 2), 0) << "the grid on the second start";
-    EXPECT_EQ(Sky(kStoryFrame + kDelay, 2), (Pixel{31, 41, 51})) << "level 1 fades in without the story";
+    EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-set-open.png", 2), 0) << "the set open, the camera over it";
+    EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0);
+    EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-glowing.png", 2), 0) << "and its highlight";
+    EXPECT_GT(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-open.png", 2), 1000) << "which shows";
+    EXPECT_EQ(OffGolden(kCarouselAtRestFrame + kDelay, "carousel-set-glowing.png", 2), 0);
+    EXPECT_EQ(OffGolden(kGridFrame + kDelay, "grid-after-levels.png", 2), 0) << "the grid on the second start";
+    EXPECT_EQ(Sky(kStoryFrame + kDelay, 2), (Pixel{30, 40, 49})) << "level 1 fades in without the story";
     ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
-    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame + 30, [](int x, int y) { return Carousel(x, y, {false, true, false, 0}); },
-                          [](int x, int y) { return CarouselText(x, y, 0); }, 3),
-              0)
-        << "the set open on the third start, without a highlight";
+    EXPECT_EQ(OffGolden(kCarouselAtRestFrame + 30, "carousel-open.png", 3), 0) << "the set open on the third start, without a highlight";
+    EXPECT_GT(OffGolden(kCarouselAtRestFrame + 30, "carousel.png", 3), 1000) << "not the locked set";
 }
 
 // The default run without input: the splashes, then the main menu until its 300th frame; in a network
@@ -636,10 +499,10 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
 }
-// The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is the
-// image by hand; the sound switch, pressed on its left half, turns the sound off (the setting is
+// The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is its
+// golden frame; the sound switch, pressed on its left half, turns the sound off (the setting is
 // written and the mix is silent from then on); the drawer's credits button opens the credits, their
-// first frame by hand.
+// first frame its golden frame with the words' ink in it.
 TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
 {
     constexpr int kDrawerTapFrame = 80, kDrawerOpenFrame = 103, kSwitchTapFrame = 110, kCreditsTapFrame = 130, kCreditsFrame = 134;
@@ -657,8 +520,8 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_EQ(At(Image(kDrawerOpenFrame), 864, 224), kPlayFill) << "the knob at the on end";
     EXPECT_NE(At(Image(kCreditsTapFrame), 864, 224), kPlayFill) << "the knob left the on end";
     EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
-    EXPECT_EQ(WrongPixels(kCreditsFrame, Credits, FeedHintWords), 0) << "the credits' first frame";
-    ExpectWords(kCreditsFrame, 660, 590, 940, 630, {0, 51, 51}, 12);
+    EXPECT_EQ(OffGolden(kCreditsFrame, "credits.png"), 0) << "the credits' first frame";
+    ExpectWords(kCreditsFrame, 0, 0, 960, 640, {0, 51, 51}, 200);
 
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
@@ -827,20 +690,18 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     const Pixel creditsGround{0, 51, 51};
     EXPECT_EQ(Corner(kCreditsFrame), creditsGround);
     EXPECT_EQ(Corner(kCreditsBackFrame), creditsGround) << "the credits stay until the back key";
-    EXPECT_EQ(WrongPixels(kCarouselAfterBackFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
-                          [](int x, int y) { return CarouselText(x, y, 0); }),
-              0)
-        << "the carousel at rest after the back key";
+    EXPECT_EQ(OffGolden(kCarouselAfterBackFrame, "carousel.png"), 0) << "the carousel at rest after the back key";
 
-    // The quit question: a 14 x 6 panel over the middle of the main menu.
+    // The quit question: a 14 x 6 framed panel over the middle of the main menu with its words, flat
+    // inside its frame below them.
     constexpr int kAskFrame = 80, kNoFrame = 100, kAskAgainFrame = 120, kReturnFrame = 140, kFramesAsked = 200;
     ASSERT_NO_FATAL_FAILURE(Play(1, kFramesAsked,
                                  {"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
                                   "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"}));
-    const auto inPanel = [](int x, int y) { return In(x, y, 256, 224, 704, 416); };
+    const auto belowWords = [](int x, int y) { return In(x, y, 288, 352, 672, 384); };
     const auto asked = [&](int frame) {
-        return OffGolden(frame, "main-menu.png", 1, inPanel) == 0 &&
-               WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !inPanel(x, y); }, 1) == 0;
+        return OffGolden(frame, "main-menu-quit.png", 1) == 0 &&
+               WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !belowWords(x, y); }, 1) == 0;
     };
     EXPECT_EQ(OffGolden(kAskFrame, "main-menu.png", 1), 0) << "the main menu before the key";
     EXPECT_TRUE(asked(kAskFrame + 2)) << "the quit question";
@@ -851,8 +712,8 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     EXPECT_FALSE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 2))) << "the game quit";
 }
 
-// The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (the
-// image by hand), a tap on it opens the unlock offer and its confirm button spends the price (50
+// The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (its
+// golden frame), a tap on it opens the unlock offer and its confirm button spends the price (50
 // coins for the missing star) and reloads the scene, now with the set open and shown as new.
 TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpen)
 {
@@ -863,25 +724,16 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
                                  {"--tap", "72", "480", "384",                                   // Play
                                   "--tap", std::to_string(kSetTapFrame), "672", "320",          // the set
                                   "--tap", std::to_string(kConfirmTapFrame), "480", "400"}));  // the offer's confirm
-    EXPECT_EQ(WrongPixels(kCarouselAtRestFrame, [](int x, int y) { return Carousel(x, y, kFreshCarousel); },
-                          [](int x, int y) { return CarouselText(x, y, 0); }),
-              0)
-        << "locked with its bubble at 2 stars";
+    EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-two-stars.png"), 0) << "locked with its bubble at 2 stars";
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
     EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
     EXPECT_EQ(At(Image(kOfferFrame), 300, 200), offerPanel) << "the unlock offer";
-    EXPECT_EQ(At(Image(kOfferFrame), 480, 400), confirm) << "its confirm button at (0, -2.5)";
+    EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
     EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 200), offerPanel) << "until the scene reloads";
-    const auto leftOutFocused = [](int x, int y) { return CarouselText(x, y, 6); };
-    EXPECT_EQ(WrongPixels(kReloadedFrame, [](int x, int y) { return Carousel(x, y, {true, true, false, 6}); }, leftOutFocused), 0)
-        << "reloaded with the set open, the camera over it";
-    EXPECT_EQ(WrongPixels(kReloadedFrame + kGlowDelay - 5, [](int x, int y) { return Carousel(x, y, {true, true, false, 6}); },
-                          leftOutFocused),
-              0);
-    EXPECT_EQ(WrongPixels(kReloadedFrame + kGlowDelay + 5, [](int x, int y) { return Carousel(x, y, {true, true, true, 6}); },
-                          leftOutFocused),
-              0)
-        << "and highlighted";
+    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
+    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0);
+    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought-glowing.png"), 0) << "and highlighted";
+    EXPECT_GT(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought.png"), 1000) << "which shows";
 
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
@@ -900,22 +752,18 @@ TEST_F(DemoPathTest, TheGridRevealsALevelOpenedByTheOneBeforeOnce)
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, toGrid));
-    const auto covered = [](int x, int y) { return GridAfterCompleted(x, y, 1, true); };
-    const auto uncovered = [](int x, int y) { return GridAfterCompleted(x, y, 1, false); };
-    const auto labelsUncovered = [](int x, int y) { return GridLabelOfOpenLevels(x, y, 1, false); };
-    EXPECT_EQ(WrongPixels(kGridFrame, covered, [](int x, int y) { return GridLabelOfOpenLevels(x, y, 1, true); }), 0)
-        << "level 2 under its reveal marker";
-    EXPECT_EQ(At(Image(kGridFrame + 10), 302, 116), (Pixel{0, 153, 0})) << "shrinking from its corners";
-    EXPECT_EQ(At(Image(kGridFrame + 10), 347, 160), (Pixel{255, 204, 0})) << "still over the middle";
-    EXPECT_EQ(WrongPixels(kGridFrame + 30, uncovered, labelsUncovered), 0)
-        << "level 2 revealed";
+    EXPECT_EQ(OffGolden(kGridFrame, "grid-reveal.png"), 0) << "level 2 under its reveal marker";
+    EXPECT_EQ(At(Image(kGridFrame), GridCellPixel(1) - 30, 150), (Pixel{255, 204, 0})) << "a star over the tile";
+    EXPECT_EQ(At(Image(kGridFrame + 10), GridCellPixel(1) - 30, 150), kTileFace) << "shrinking to its middle";
+    EXPECT_EQ(At(Image(kGridFrame + 10), GridCellPixel(1), 160), (Pixel{255, 204, 0})) << "still over the middle";
+    EXPECT_EQ(OffGolden(kGridFrame + 30, "grid-revealed.png"), 0) << "level 2 revealed";
+    EXPECT_NE(At(Image(kGridFrame + 30), GridCellPixel(1) - 12, 178), kLockBody) << "open";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("notice_levelmarker_Demo2"), -1), 1) << "recorded as shown";
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, toGrid, {}, 0));
-    EXPECT_EQ(WrongPixels(kGridFrame, uncovered, labelsUncovered, 1), 0)
-        << "no reveal on the next start";
+    EXPECT_EQ(OffGolden(kGridFrame, "grid-revealed.png", 1), 0) << "no reveal on the next start";
 }
 
 // The drawer's sound switch: each side's label grows while the switch is on that side, and turning
@@ -958,7 +806,7 @@ TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
 // The grid after level 2: on a save where level 1 earned its star, level 2 is chosen on the grid and
 // played as on the main path (its events shifted to its frames here), Next starts level 3, whose
 // pause overlay's back button (2.5, 0) returns to the grid: levels 1 and 2 with their star, level
-// 3 revealed once, the closing level locked (hand images).
+// 3 revealed once, the closing level locked (golden frames).
 TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
 {
     constexpr int kLevelTwoFrame = 136, kShift2 = kLevelTwoFrame - kLevelFrames[1];
@@ -982,22 +830,20 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
         }
         at += count;
     }
-    input.insert(input.end(), {"--tap", std::to_string(kPauseFrame), "896", "576", "--tap", std::to_string(kBackTapFrame), "640", "320"});
+    input.insert(input.end(), {"--tap", std::to_string(kPauseFrame), "896", "461", "--tap", std::to_string(kBackTapFrame), "640", "320"});
     ASSERT_NO_FATAL_FAILURE(Compile());
     // The story before the first level was told with level 1.
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
-    EXPECT_EQ(Sky(kLevelTwoFrame), (Pixel{31, 41, 51})) << "level 2 fades in";
-    EXPECT_EQ(Sky(kLevelThreeFrame), (Pixel{31, 41, 51})) << "then level 3";
-    EXPECT_EQ(Sky(kGridBackFrame - 1), (Pixel{153, 204, 255})) << "until the pause overlay's back";
-    EXPECT_EQ(WrongPixels(kGridBackFrame, [](int x, int y) { return GridAfterCompleted(x, y, 2, true); },
-                          [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, true); }),
-              0)
-        << "the grid after level 2, level 3 under its reveal marker";
-    EXPECT_EQ(WrongPixels(kGridBackFrame + 25, [](int x, int y) { return GridAfterCompleted(x, y, 2, false); },
-                          [](int x, int y) { return GridLabelOfOpenLevels(x, y, 2, false); }),
-              0)
-        << "level 3 revealed";
+    // The level's drawn sky under the fade; then, beside the pause overlay, the level's sky (not the
+    // grid) until the overlay's back.
+    EXPECT_EQ(Sky(kLevelTwoFrame), (Pixel{30, 40, 49})) << "level 2 fades in";
+    EXPECT_EQ(Sky(kLevelThreeFrame), (Pixel{30, 40, 49})) << "then level 3";
+    EXPECT_EQ(Sky(kGridBackFrame - 1), (Pixel{150, 199, 244})) << "until the pause overlay's back";
+    EXPECT_EQ(OffGolden(kGridBackFrame, "grid-after-two.png"), 0) << "the grid after level 2, level 3 under its reveal marker";
+    EXPECT_EQ(At(Image(kGridBackFrame), GridCellPixel(2), 160), (Pixel{255, 204, 0})) << "level 3's reveal";
+    EXPECT_EQ(OffGolden(kGridBackFrame + 25, "grid-after-two-revealed.png"), 0) << "level 3 revealed";
+    EXPECT_EQ(At(Image(kGridBackFrame + 25), GridCellPixel(3) - 12, 178), kLockBody) << "the closing level locked";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo2_rating"), -1), 1);

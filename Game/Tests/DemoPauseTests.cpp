@@ -1,7 +1,7 @@
 // The demo's pause menu, played by the player program headless in fixed-delta mode with scripted
 // input: the machine built as in the replay test, Play, the wheels' button, then the running
-// overlay's pause button. The paused frame is the frozen scene under the pause overlay, worked out
-// by hand, and stays so byte for byte; resume drives on into the goal. From the start scene, the
+// overlay's pause button. The paused frame is the frozen scene under the pause overlay, its golden
+// frame, and stays so byte for byte; resume drives on into the goal. From the start scene, the
 // building screen's pause and the overlay's back button lead back to the start scene.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
@@ -29,23 +30,24 @@ struct Pixel
     bool operator==(const Pixel&) const = default;
 };
 
-bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-
 Pixel At(const DecodedPNG& image, int x, int y)
 {
     const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kGround{51, 153, 51};
-constexpr Pixel kPauseButton{255, 153, 0};
-constexpr Pixel kBackButton{204, 51, 51};
-constexpr Pixel kPlayButton{0, 153, 0};
+// Flat by design: the drawn Play and pause buttons' faces below their icons, the wheels' switch's
+// face, the pause panel's centre and its buttons' faces clear of their words.
+constexpr Pixel kPauseButton{240, 140, 16};
+constexpr Pixel kPlayButton{63, 174, 36};
+constexpr Pixel kWheelSwitch{47, 120, 200};
+constexpr Pixel kPanelFill{204, 204, 204};
+constexpr Pixel kResumeButton{0, 153, 0}, kRetryButton{204, 102, 0}, kBackButton{204, 51, 51};
 
 // Window points are pixels; the interface camera shows 64 pixels a unit with its centre at (480,
 // 320). The replay test's build: a frame, the engine and two wheels dragged from the tray.
-const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}};
+const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"290", "896", "461"}, {"310", "64", "461"}};
 const char* const kDrags[][6] = {
     {"220", "240", "568", "544", "448", "10"},
     {"235", "360", "568", "416", "448", "10"},
@@ -63,60 +65,12 @@ std::vector<std::string> BuildAndRunInput()
     return input;
 }
 
-// The pause button (where Play was) is tapped in frame 340: its release reaches the game in 342,
+// The pause button (where Play was, 1.5 units square at (6.5, -2.2)) is tapped in frame 340: its release reaches the game in 342,
 // which is drawn paused. Resume, the pause overlay's first button at (-2.5, 0), in frame 380.
 constexpr int kPauseTapFrame = 340;
 constexpr int kPausedFrame = 342;
 constexpr int kResumeTapFrame = 380;
 constexpr int kFrames = 760;
-
-// The paused screen by hand, above and below the ground's edge at `groundRow`: the pause overlay's
-// panel (7 by 2.5 units) and its resume, retry and back buttons (1.5 units, 2.5 apart, in front of it);
-// the top row of push buttons and the part tray; the running overlay's buttons are gone.
-Pixel PausedScreen(int x, int y, int groundRow)
-{
-    struct Box
-    {
-        int left, top, right, bottom;
-        Pixel colour;
-    };
-    static const Box boxes[] = {
-        {272, 272, 368, 368, {0, 204, 102}},
-        {432, 272, 528, 368, {255, 204, 0}},
-        {592, 272, 688, 368, kBackButton},
-        {256, 240, 704, 400, {51, 51, 102}},
-        // The top row's icons and buttons.
-        {341, 17, 371, 47, {0, 255, 255}},
-        {465, 17, 495, 47, {128, 0, 255}},
-        {589, 17, 619, 47, {0, 255, 0}},
-        {326, 2, 386, 62, {64, 64, 64}},
-        {450, 2, 510, 62, {64, 64, 64}},
-        {574, 2, 634, 62, {64, 64, 64}},
-        // The sign-in button (signed out: no cloud service here) and the leaderboard button.
-        {877, 6, 928, 58, {153, 153, 153}},
-        {813, 6, 864, 58, {51, 153, 255}},
-        // The tray of five items (frames, engine, wheels, rocket, hook): counts, icons (the wheel's
-        // round: left to its own check below), backs.
-        {264, 580, 288, 610, {255, 255, 255}},
-        {384, 580, 408, 610, {255, 255, 255}},
-        {504, 580, 528, 610, {255, 255, 255}},
-        {624, 580, 648, 610, {255, 255, 255}},
-        {744, 580, 768, 610, {255, 255, 255}},
-        {198, 526, 282, 610, {153, 102, 51}},
-        {318, 526, 402, 610, {102, 102, 102}},
-        {558, 526, 642, 610, {230, 230, 230}},
-        {678, 526, 762, 610, {51, 102, 204}},
-        {192, 520, 288, 616, {102, 102, 153}},
-        {312, 520, 408, 616, {102, 102, 153}},
-        {432, 520, 528, 616, {102, 102, 153}},
-        {552, 520, 648, 616, {102, 102, 153}},
-        {672, 520, 768, 616, {102, 102, 153}},
-    };
-    for (const Box& box : boxes)
-        if (In(x, y, box.left, box.top, box.right, box.bottom))
-            return box.colour;
-    return y < groundRow ? kSky : kGround;
-}
 
 // The first row of column 0 showing the ground.
 int GroundRow(const DecodedPNG& image)
@@ -163,7 +117,7 @@ protected:
         RunFrames run;
         for (int frame = first; frame <= last && run.endedFrom == 0; ++frame)
         {
-            const bool shown = At(Image(frame), 896, 576) == kPauseButton;
+            const bool shown = At(Image(frame), 896, 491) == kPauseButton;
             if (shown && run.from == 0)
                 run.from = frame;
             else if (!shown && run.from != 0)
@@ -196,35 +150,30 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
     const std::string bundle = demobundles::Folder("contraption-level");
     ASSERT_NO_FATAL_FAILURE(Compile("contraption-level"));
     std::vector<std::string> input = BuildAndRunInput();
-    input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576"});
+    input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461"});
     input.insert(input.end(), {"--tap", std::to_string(kResumeTapFrame), "320", "320"});
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kFrames, input));
 
     const DecodedPNG running = Image(kPausedFrame - 1), paused = Image(kPausedFrame);
     ASSERT_EQ(paused.width, 960);
     ASSERT_EQ(paused.height, 640);
-    EXPECT_EQ(At(running, 896, 576), kPauseButton) << "the run shows its pause button";
+    EXPECT_EQ(At(running, 896, 491), kPauseButton) << "the run shows its pause button";
+    EXPECT_EQ(At(running, 64, 491), kWheelSwitch) << "and its wheels' switch";
     // The camera stopped where the run's last frame had it.
     const int groundRow = GroundRow(paused);
     EXPECT_LE(std::abs(groundRow - GroundRow(running)), 2);
     EXPECT_GT(groundRow, 160);
     EXPECT_LT(groundRow, 520);
-    int wrong = 0;
-    for (int y = 0; y < paused.height; ++y)
-        for (int x = 0; x < paused.width; ++x)
-        {
-            const Pixel seen = At(paused, x, y);
-            // Left out: the shuttle on its own clock in the sky below the top row, the cloud at the
-            // top edge, and the round icon of the wheels' tray item.
-            if ((seen == Pixel{255, 0, 255} && In(x, y, 0, 64, 960, 128)) ||
-                (seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 24)) || In(x, y, 438, 526, 522, 610))
-                continue;
-            const Pixel want = PausedScreen(x, y, groundRow);
-            if (seen != want && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", " << seen.b
-                              << " instead of " << want.r << ", " << want.g << ", " << want.b;
-        }
-    EXPECT_EQ(wrong, 0) << "pixels unlike the paused screen by hand";
+    // The paused screen: the pause panel (a nine-piece frame of 8.5 by 3.2 units) with its title and
+    // the labelled resume, retry and back buttons (2.2 by 1.1, 2.5 apart) over the frozen run, the
+    // top row and the part tray; the running overlay's buttons are gone.
+    EXPECT_EQ(demoframes::FileOffGolden(Frame(kPausedFrame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "paused-run.png"), 2), 0);
+    EXPECT_EQ(At(paused, 480, 390), kPanelFill);
+    EXPECT_EQ(At(paused, 265, 335), kResumeButton);
+    EXPECT_EQ(At(paused, 425, 335), kRetryButton);
+    EXPECT_EQ(At(paused, 585, 335), kBackButton);
+    EXPECT_NE(At(paused, 896, 491), kPauseButton);
+    EXPECT_NE(At(paused, 64, 491), kWheelSwitch);
 
     std::string first;
     ASSERT_TRUE(testsupport::ReadFileBytes(Frame(kPausedFrame), first));
@@ -252,15 +201,15 @@ TEST_F(DemoPauseTest, RetryFromThePausedRunReturnsToTheBuildScreenFromWhichTheLe
     const std::string bundle = demobundles::Folder("contraption-level");
     ASSERT_NO_FATAL_FAILURE(Compile("contraption-level"));
     std::vector<std::string> input = BuildAndRunInput();
-    input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "576", "--tap",
+    input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap",
                                std::to_string(kRetryTapFrame), "480", "320", "--tap", std::to_string(kPlayTapFrame),
-                               "896", "576", "--tap", std::to_string(kWheelsTapFrame), "64", "576"});
+                               "896", "461", "--tap", std::to_string(kWheelsTapFrame), "64", "461"});
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame, input));
 
-    EXPECT_EQ(At(Image(kRetryTapFrame), 480, 320), (Pixel{255, 204, 0})) << "the pause overlay's retry button";
+    EXPECT_EQ(At(Image(kRetryTapFrame), 425, 335), kRetryButton) << "the pause overlay's retry button";
     // The release reaches the game two frames on; from then on the building screen shows.
     for (int frame = kRetryTapFrame + 3; frame <= kPlayTapFrame; ++frame)
-        ASSERT_EQ(At(Image(frame), 896, 576), kPlayButton) << "frame " << frame << " shows no Play button";
+        ASSERT_EQ(At(Image(frame), 896, 491), kPlayButton) << "frame " << frame << " shows no Play button";
     const RunFrames run = RunShown(kPlayTapFrame, kLastFrame);
     EXPECT_GT(run.from, kPlayTapFrame);
     EXPECT_LT(run.from, kPlayTapFrame + 4);
@@ -279,7 +228,7 @@ TEST_F(DemoPauseTest, BackFromThePauseOverlayReachesTheStartScene)
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame,
                                  {"--tap", "5", "480", "272", "--tap", "120", "480", "100", "--tap", "250", "480", "32",
                                   "--tap", std::to_string(kBackTapFrame), "640", "320"}));
-    EXPECT_EQ(At(Image(kBackTapFrame), 640, 320), kBackButton) << "the pause overlay shows";
+    EXPECT_EQ(At(Image(kBackTapFrame), 585, 335), kBackButton) << "the pause overlay shows";
     std::string start, last;
     ASSERT_TRUE(testsupport::ReadFileBytes(Frame(3), start));
     ASSERT_TRUE(testsupport::ReadFileBytes(Frame(kLastFrame), last));

@@ -2,7 +2,7 @@
 // headless in fixed-delta mode with the same scripted input: the intro sped up; a frame, the engine
 // and the two wheels dragged from the part tray into the cells around the level's core (the layout of
 // the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
-// placement is the image worked out by hand; both runs drive into the goal, complete the level (the
+// placement is its golden frame; both runs drive into the goal, complete the level (the
 // running overlay with its pause button hides, the best score is in the save file once the player
 // has exited) and present the same frames, byte for byte. The level fades in from black, and its two
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
@@ -52,7 +52,7 @@ constexpr int kExpectedBestScore = 9 * 500;
 // (wheels), 600 (rocket) and 720 (hook). A part from the tray floats three units (192 pixels) above
 // the finger, so a drop into a cell lets go 192 pixels below it.
 const char* const kTaps[][3] = {
-    {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
+    {"110", "480", "100"}, {"290", "896", "461"}, {"310", "64", "461"}, {"315", "192", "461"}};
 const char* const kDrags[][6] = {
     {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
     {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
@@ -66,144 +66,14 @@ using demoframes::Pixel;
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
-// Whether a point (pixels from the centre) lies inside a wheel's disc: the 32-gon of that radius
-// with a corner on the +x axis, tested against the edge of the point's segment.
-bool InWheelDisc(double dx, double dy, double radius)
-{
-    const double segment = 2 * M_PI / 32;
-    double angle = std::atan2(dy, dx);
-    if (angle < 0)
-        angle += 2 * M_PI;
-    const int k = static_cast<int>(angle / segment);
-    const double x0 = radius * std::cos(k * segment), y0 = radius * std::sin(k * segment);
-    const double x1 = radius * std::cos((k + 1) * segment), y1 = radius * std::sin((k + 1) * segment);
-    return (x1 - x0) * (dy - y0) - (y1 - y0) * (dx - x0) > 0;
-}
-
-// The build screen after the last placement, by hand. The world camera draws the sky, the ground up
-// to y = 0 (row 416), the markers of the five empty cells of the grid of five columns and two rows
-// (each a 0.3 unit square, 19.2 pixels: for cell (0, 0) the pixels whose centres are inside, 470 to
-// 489 and 310 to 329) and the five parts; then the interface camera (64 pixels a unit, centred on
-// the window) draws the HUD buttons, the top row of push buttons and the tray: each item a 96-pixel
-// back, its part's icon of 84 pixels, and the remaining count in the box font, one glyph of 8 by 10
-// font pixels of 3 pixels each, 24 pixels right of and 12 below the item's centre.
-Pixel BuiltScreen(int x, int y)
-{
-    struct Box
-    {
-        int left, top, right, bottom;
-        Pixel colour;
-        // The wheel's disc inscribed in the box.
-        bool round = false;
-    };
-    static const Box boxes[] = {
-        // The tray, front to back: counts (3 frames, no engine, no wheel left, a rocket, a hook), icons,
-        // backs.
-        {264, 580, 288, 610, {255, 255, 255}},
-        {384, 580, 408, 610, {255, 255, 255}},
-        {504, 580, 528, 610, {255, 255, 255}},
-        {624, 580, 648, 610, {255, 255, 255}},
-        {744, 580, 768, 610, {255, 255, 255}},
-        {198, 526, 282, 610, {153, 102, 51}},
-        {318, 526, 402, 610, {102, 102, 102}},
-        {438, 526, 522, 610, {51, 51, 51}, true},
-        {558, 526, 642, 610, {230, 230, 230}},
-        {678, 526, 762, 610, {51, 102, 204}},
-        {192, 520, 288, 616, {102, 102, 153}},
-        {312, 520, 408, 616, {102, 102, 153}},
-        {432, 520, 528, 616, {102, 102, 153}},
-        {552, 520, 648, 616, {102, 102, 153}},
-        {672, 520, 768, 616, {102, 102, 153}},
-        // The HUD: the building overlay's Play (the part kind buttons are the running overlay's);
-        // the top row's icons and buttons.
-        {848, 528, 944, 624, {0, 153, 0}},
-        {341, 17, 371, 47, {0, 255, 255}},
-        {465, 17, 495, 47, {128, 0, 255}},
-        {589, 17, 619, 47, {0, 255, 0}},
-        {326, 2, 386, 62, {64, 64, 64}},
-        {450, 2, 510, 62, {64, 64, 64}},
-        {574, 2, 634, 62, {64, 64, 64}},
-        // The sign-in button (signed out: no cloud service here) and the leaderboard button.
-        {877, 6, 928, 58, {153, 153, 153}},
-        {813, 6, 864, 58, {51, 153, 255}},
-        // The parts: the engine, the core and the frame above; the wheels below, discs of 32 segments
-        // with their unturned spokes in front (0.9 by 0.16 units: 57.6 by 10.24 pixels).
-        {387, 315, 445, 325, {230, 230, 230}},
-        {515, 315, 573, 325, {230, 230, 230}},
-        {384, 288, 448, 352, {51, 51, 51}, true},
-        {512, 288, 576, 352, {51, 51, 51}, true},
-        {384, 224, 448, 288, {102, 102, 102}},
-        // The core's idle face, half a unit square in front of it.
-        {464, 240, 496, 272, {255, 255, 153}},
-        {448, 224, 512, 288, {255, 153, 0}},
-        {512, 224, 576, 288, {153, 102, 51}},
-        {470, 310, 490, 330, {204, 204, 255}},
-        {342, 246, 362, 266, {204, 204, 255}},
-        {342, 310, 362, 330, {204, 204, 255}},
-        {598, 246, 618, 266, {204, 204, 255}},
-        {598, 310, 618, 330, {204, 204, 255}},
-        {0, 416, 960, 640, {51, 153, 51}},
-    };
-    for (const Box& box : boxes)
-    {
-        const bool inside = box.round ? InWheelDisc(x + 0.5 - (box.left + box.right) / 2.0,
-                                                    y + 0.5 - (box.top + box.bottom) / 2.0, (box.right - box.left) / 2.0)
-                                      : In(x, y, box.left, box.top, box.right, box.bottom);
-        if (inside)
-            return box.colour;
-    }
-    return {153, 204, 255};
-}
-
-constexpr Pixel kSky{153, 204, 255};
-constexpr Pixel kPlay{0, 153, 0};
-constexpr Pixel kPauseButton{255, 153, 0};
-constexpr Pixel kPartBoxCrate{204, 153, 102}, kPartBoxMark{51, 204, 51};
+// Flat by design in the drawn art: the building overlay's Play and the running overlay's pause
+// button, each face below its icon (1.5 units square at (6.5, -2.2) of the interface); the crate's
+// boards (a colour off the wooden frames' gradient) and the empty star of a part box not found yet.
+constexpr Pixel kPlay{63, 174, 36};
+constexpr Pixel kPauseButton{240, 140, 16};
+constexpr Pixel kPartBoxCrate{200, 146, 78}, kPartBoxMark{42, 42, 58};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
-
-// The level's scenery where the built screen shows it: the zones' colours right of x = 640 above the
-// ground, and a white cloud along the top edge.
-bool Scenery(const Pixel& seen, int x, int y)
-{
-    if ((seen == kZoneFill || seen == kZoneOutline) && In(x, y, 640, 0, 960, 416))
-        return true;
-    return seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 16);
-}
-
-// The goal's banner in the intro's view, by hand: 64 pixels a unit, world x = 40 on column 480 and
-// y = 0 on row 384. The banner, a 1.8 by 1 unit cloth, hangs from (40.6, 4) to (42.4, 3), and the bar
-// holding its top edge, 2 by 0.1 units around (41.5, 4), is drawn in front of it; sky around both.
-// The colours are those of the materials, darkened as the whole frame is while the level fades in.
-constexpr Pixel kBannerColour{204, 0, 102};
-constexpr Pixel kBannerBar{153, 51, 0};
-struct WorldBox
-{
-    double left, top, right, bottom;
-};
-constexpr WorldBox kBannerCloth{40.6, 4.0, 42.4, 3.0};
-constexpr WorldBox kBannerPole{40.5, 4.05, 42.5, 3.95};
-bool InWorldBox(const WorldBox& box, int x, int y)
-{
-    const double worldX = 40 + (x + 0.5 - 480) / 64.0, worldY = (384 - (y + 0.5)) / 64.0;
-    return worldX >= box.left && worldX <= box.right && worldY <= box.top && worldY >= box.bottom;
-}
-// Whether a pixel lies within `pixels` of the box's outline, where the swaying cloth may show either.
-bool NearWorldBoxEdge(const WorldBox& box, int x, int y, double pixels)
-{
-    const double margin = pixels / 64.0;
-    const WorldBox outer{box.left - margin, box.top + margin, box.right + margin, box.bottom - margin};
-    const WorldBox inner{box.left + margin, box.top - margin, box.right - margin, box.bottom + margin};
-    return InWorldBox(outer, x, y) && !InWorldBox(inner, x, y);
-}
-Pixel Scaled(const Pixel& colour, double factor)
-{
-    return {int(std::lround(colour.r * factor)), int(std::lround(colour.g * factor)), int(std::lround(colour.b * factor))};
-}
-bool Near(const Pixel& seen, const Pixel& want)
-{
-    return std::abs(seen.r - want.r) <= 2 && std::abs(seen.g - want.g) <= 2 && std::abs(seen.b - want.b) <= 2;
-}
 
 // The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
 constexpr int kRunStartFrame = 292;
@@ -219,7 +89,7 @@ struct ScreenPoint
 ScreenPoint ToScreen(float x, float y) { return {480 + x * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
 
 // Rings of a zone visual around a centre (world units): the fill out to fillRadius, the outline to
-// outlineRadius, the sky beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
+// outlineRadius, the drawn sky (neither) beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
 // on screen), two pixels clear of each edge.
 struct ZoneRing
 {
@@ -234,7 +104,7 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
     {
         float radius;
         Pixel colour;
-    } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, kSky}};
+    } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, {-1, -1, -1}}};
     int checked = 0;
     for (float degrees = ring.fromDegrees; degrees <= ring.toDegrees; degrees += 30)
         for (const auto& sample : samples)
@@ -247,7 +117,8 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
                 continue;
             ++checked;
             const Pixel seen = At(image, x, y);
-            EXPECT_TRUE(seen == sample.colour) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
+            const bool beyond = sample.colour.r < 0;
+            EXPECT_TRUE(beyond ? !(seen == kZoneFill) && !(seen == kZoneOutline) : seen == sample.colour) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
                                                << seen.r << ", " << seen.g << ", " << seen.b << ")";
         }
     EXPECT_GT(checked, 0) << name << " is not on the screen";
@@ -300,7 +171,7 @@ protected:
             testsupport::DecodedPNG image;
             if (!testsupport::DecodePNGFile(Frame(run, frame), image))
                 return 0;
-            if ((At(image, 896, 576) == colour) == shown)
+            if ((At(image, 896, 491) == colour) == shown)
                 return frame;
         }
         return 0;
@@ -310,7 +181,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachTheGoalAndTheSameFrames)
+TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalAndTheSameFrames)
 {
     const std::string bundle = demobundles::Folder("contraption-level");
     const ProgramRun compiled = demobundles::Compiled("contraption-level");
@@ -335,26 +206,16 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
     }
 
-    // The built screen; the shuttle, on a clock of its own in the sky between the top row and the
-    // grid, is left out where it is seen, and so are the level's scenery: its zones at the right (checked
-    // below) and the cloud drifting along the top edge.
-    testsupport::DecodedPNG built;
-    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuiltFrame), built));
-    ASSERT_EQ(built.width, 960);
-    ASSERT_EQ(built.height, 640);
-    int wrong = 0;
-    for (int y = 0; y < built.height; ++y)
-        for (int x = 0; x < built.width; ++x)
-        {
-            const Pixel seen = At(built, x, y);
-            const Pixel want = BuiltScreen(x, y);
-            if (seen == want || (seen == Pixel{255, 0, 255} && In(x, y, 0, 64, 960, 128)) || Scenery(seen, x, y))
-                continue;
-            if (++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", " << seen.b
-                              << " instead of " << want.r << ", " << want.g << ", " << want.b;
-        }
-    EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked screen";
+    // The built screen (the parts, the cell markers, the HUD, the tray with its counts over the drawn
+    // sky and hills) against its golden frame; the runs are the same byte for byte (below).
+    EXPECT_EQ(demoframes::FileOffGolden(Frame(0, kBuiltFrame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, "built-screen.png"), 2), 0);
+    {
+        testsupport::DecodedPNG built;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuiltFrame), built));
+        EXPECT_EQ(At(built, 896, 491), kPlay) << "Play";
+        // The frames' count, 3, in sprite digits: the white of its top stroke.
+        EXPECT_EQ(At(built, 272, 581), (Pixel{255, 255, 255})) << "the frames' count";
+    }
 
     // The level fades in from black within its first frames: the top row's first button darkened,
     // then its own colour.
@@ -366,32 +227,16 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_TRUE(At(later, 328, 4) == (Pixel{64, 64, 64}));
     }
 
-    // The first frame of the run shows the goal's banner where it was hung, darkened by the fade by
-    // the factor a clear spot of sky gives; the swaying cloth may move its outline by a pixel.
+    // The first frame of the run shows the goal's banner where it was hung (its golden frame, faded
+    // in part): its magenta cloth over the drawn sky.
     {
+        EXPECT_EQ(demoframes::FileOffGolden(Frame(0, 1), demoframes::GoldenFrame(LEVEL_DESCRIPTION, "intro-first-frame.png"), 2), 0);
         testsupport::DecodedPNG first;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
-        const double fade = At(first, 576, 240).b / double(kSky.b);
-        ASSERT_GT(fade, 0.1) << "the first frame is black";
-        int wrong = 0, banner = 0;
+        int banner = 0;
         for (int y = 110; y < 210; ++y)
             for (int x = 505; x < 650; ++x)
-            {
-                const Pixel seen = At(first, x, y);
-                const Pixel want = InWorldBox(kBannerPole, x, y)    ? kBannerBar
-                                   : InWorldBox(kBannerCloth, x, y) ? kBannerColour
-                                                                    : kSky;
-                if (Near(seen, Scaled(kBannerColour, fade)))
-                    ++banner;
-                if (Near(seen, Scaled(want, fade)) ||
-                    (NearWorldBoxEdge(kBannerCloth, x, y, 1.5) && Near(seen, Scaled(kBannerColour, fade))) ||
-                    (NearWorldBoxEdge(kBannerCloth, x, y, 1.5) && Near(seen, Scaled(kSky, fade))))
-                    continue;
-                if (++wrong <= 5)
-                    ADD_FAILURE() << "banner frame: pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g
-                                  << ", " << seen.b;
-            }
-        EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked banner";
+                banner += At(first, x, y).r > 3 * At(first, x, y).g + 20;
         EXPECT_GT(banner, 6000) << "the banner is not drawn";
     }
 
@@ -410,8 +255,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         EXPECT_EQ(CountZonePixels(later), 0);
     }
 
-    // Where Play (0, 153, 0) shows while building, the running overlay's pause button (255, 153, 0)
-    // shows from the run's start until the level completes, when its overlay hides.
+    // Where Play shows while building, the running overlay's pause button shows from the run's start until the level completes, when its overlay hides.
     EXPECT_EQ(SpotColourFrom(0, kBuiltFrame, kPlay), kBuiltFrame);
     const int runFrom = SpotColourFrom(0, kBuiltFrame, kPauseButton);
     EXPECT_GT(runFrom, kRunStartFrame - 1) << "not before the run";
@@ -420,11 +264,12 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     EXPECT_GT(completeFrom, runFrom + 30);
     EXPECT_NE(completeFrom, 0) << "the level completed within the frames";
 
-    // The core's face, a flat-colour quad per expression: idle and blinking while the player builds,
-    // one of the faces of motion (moving, fast, fear, falling) while the run goes on.
+    // The core's face, a drawn sprite per expression, each with a mouth of its own colour: idle and
+    // blinking while the player builds, one of the faces of motion (moving, fast, fear, falling) while
+    // the run goes on.
     {
-        constexpr Pixel kIdleFace{255, 255, 153}, kBlinkFace{26, 26, 128};
-        constexpr Pixel kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
+        constexpr Pixel kIdleFace{74, 42, 0}, kBlinkFace{92, 51, 0};
+        constexpr Pixel kMotionFaces[] = {{107, 61, 10}, {138, 42, 24}, {74, 16, 0}, {90, 20, 0}};
         const auto shows = [](const testsupport::DecodedPNG& image, Pixel colour) {
             for (int y = 64; y < 416; ++y)
                 for (int x = 0; x < image.width; ++x)
@@ -482,23 +327,23 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     }
 
     // The level-complete screen once its presentation is over (the button bar is up 5.35 s after the
-    // screen starts): the completion row (0.2, 0.2, 0.4) at (0, 1.4) of the interface with its star
-    // lit (the goal's yellow) at its left, the badge (one star on its base) at (5.5, 3.4), and the
-    // replay and menu buttons (the Play button's green) at (-1, -3.2) and (1, -3.2); 64 pixels a
-    // unit around the window's centre (480, 320). The rows are 5 by 0.7 units; the goal's icon sits
-    // at the completion row's middle.
+    // screen starts): the completion row (0.2, 0.2, 0.4) at (0, 1.4) of the interface with its drawn
+    // star lit at its left, the first challenge's star empty, the badge (one star on its drawn medal)
+    // at (5.5, 3.4), and the retry (orange) and next (green) buttons at (-1.25, -3.2) and (1.25, -3.2),
+    // their faces left of their words; 64 pixels a unit around the window's centre (480, 320). The
+    // rows are 5 by 0.7 units; the goal's icon sits at the completion row's middle.
     ASSERT_LE(completeFrom + kPresentationFrames, kFrames) << "completed at frame " << completeFrom;
     {
         testsupport::DecodedPNG shown;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), shown));
-        const Pixel row{51, 51, 102}, star{255, 204, 0}, button{0, 153, 0};
+        const Pixel row{51, 51, 102}, star{255, 204, 0}, emptyStar{42, 42, 58}, medal{58, 74, 138};
         EXPECT_EQ(At(shown, 480 + 140, 230), row) << "the completion row, right of its goal's icon";
         EXPECT_EQ(At(shown, 480 - 134, 230), star) << "its star";
-        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), row) << "the first challenge row, no star";
+        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), emptyStar) << "the first challenge row, no star";
         EXPECT_EQ(At(shown, 832, 102), star) << "the badge's one star";
-        EXPECT_EQ(At(shown, 832 + 38, 102), row) << "the badge's base";
-        EXPECT_EQ(At(shown, 416, 525), button) << "replay";
-        EXPECT_EQ(At(shown, 544, 525), button) << "menu";
+        EXPECT_EQ(At(shown, 832 + 28, 120), medal) << "the badge's medal";
+        EXPECT_EQ(At(shown, 345, 525), (Pixel{204, 102, 0})) << "retry";
+        EXPECT_EQ(At(shown, 505, 525), (Pixel{0, 153, 0})) << "next";
     }
 
     // The best score the level-complete sequence stored, read back from each run's save file.
@@ -555,7 +400,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
 // its row, 1.5 units (96 pixels) square around (0, 2.5) of the interface, and on it the goal's
-// yellow icon, 0.75 of the row (72 pixels).
+// drawn star, 0.75 of the row (72 pixels).
 TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
 {
     const std::string bundle = demobundles::Folder("contraption-level");
@@ -571,8 +416,9 @@ TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
     testsupport::DecodedPNG before, after;
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 220), before));
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 250), after));
-    EXPECT_EQ(At(before, 480, 160), (Pixel{153, 204, 255})) << "no goals panel while building";
-    for (const auto& [x, y] : {std::pair{445, 125}, {480, 160}, {515, 195}})
+    EXPECT_NE(At(before, 435, 115), (Pixel{51, 51, 102})) << "no goals panel while building";
+    // The goal's drawn star, its yellow around its middle.
+    for (const auto& [x, y] : {std::pair{480, 160}, {470, 165}, {490, 165}})
         EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the goal's icon at " << x << ", " << y;
     for (const auto& [x, y] : {std::pair{435, 115}, {525, 205}, {440, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;

@@ -1,10 +1,9 @@
 // Level 1 of the demo played to its goal through the menus, headless in fixed-delta mode, with the
-// same scripted input as the demo's main path, and its results screen at rest compared with the
-// image worked out by hand from the screen's layout. The screen is drawn by the interface camera
-// (64 pixels a unit around the window's centre (480, 320)) over the level, whose scenery moves (a
-// shuttle crosses the sky): the comparison covers the screen's own quads, and the level is left
-// out around them. No text is left out: level 1 is not timed, so the screen hides its time label and
-// no goal row has a text; the test checks that no white text is drawn where the label stands.
+// same scripted input as the demo's main path, and its results screen at rest compared with its
+// golden frame, drawn by the interface camera (64 pixels a unit around the window's centre (480,
+// 320)) over the level, which is left out around the screen's pieces. The goal rows' backs and the buttons' faces are flat by design and checked
+// pixel for pixel at their places, the stars at theirs. Level 1 is not timed, so the screen hides
+// its time label: the test checks that no digit is drawn where the label stands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,11 +42,11 @@ std::vector<std::string> InputToLevelOneResults()
     std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "213", "160",
                                       "--tap", "150", "480", "320", "--tap", "160", "832", "544"};
     const int o = kResultsLevelFrame - 1;
-    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 576}, {310, 64, 576}, {315, 192, 576}})
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
         input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
-    input.insert(input.end(), {"--tap", "503", "896", "576", "--tap", "543", "320", "320"});
+    input.insert(input.end(), {"--tap", "503", "896", "461", "--tap", "543", "320", "320"});
     return input;
 }
 
@@ -58,35 +57,10 @@ bool InResultsQuad(int x, int y, double cx, double cy, double width, double heig
     return wx >= cx - width / 2 && wx < cx + width / 2 && wy > cy - height / 2 && wy <= cy + height / 2;
 }
 
-const Pixel kResultsYellow{255, 204, 0}, kResultsRowBack{51, 51, 102}, kResultsButton{0, 153, 0};
-
-// The screen at rest by hand (its panel 0.6 units up): three goal rows (5 x 0.7, 0.8 apart from
-// 1.4), the completion row with its lit star (0.5 square, 2.1 left of the middle) and the level's
-// goal icon (0.75 square) in the middle, the two challenge rows with their star slots unlit (the
-// row's colour); the star badge (1.4 square at (5.5, 3.4)) with its one-star mark (0.5 square); the
-// button bar 3.2 down with Replay and Next (1.2 squares 1 left and right of the middle). The title
-// banner has left. Elsewhere the level shows (nothing expected).
-bool ResultsExpected(int x, int y, Pixel& expected)
-{
-    if (InResultsQuad(x, y, -2.1, 1.4, 0.5, 0.5) || InResultsQuad(x, y, 0, 1.4, 0.75, 0.75) || InResultsQuad(x, y, 5.5, 3.4, 0.5, 0.5))
-        expected = kResultsYellow;
-    else if (InResultsQuad(x, y, 0, 1.4, 5, 0.7) || InResultsQuad(x, y, 0, 0.6, 5, 0.7) || InResultsQuad(x, y, 0, -0.2, 5, 0.7) ||
-             InResultsQuad(x, y, 5.5, 3.4, 1.4, 1.4))
-        expected = kResultsRowBack;
-    else if (InResultsQuad(x, y, -1, -3.2, 1.2, 1.2) || InResultsQuad(x, y, 1, -3.2, 1.2, 1.2))
-        expected = kResultsButton;
-    else
-        return false;
-    return true;
-}
-
-// The bar's slide ends within a pixel and a half of its home: its top and bottom edge rows are left
-// out (the rows from 2.55 to 2.65 and from 3.75 to 3.85 units down).
-bool ResultsBarEdge(int, int y)
-{
-    const double wy = (320 - y - 0.5) / 64;
-    return (wy > -2.65 && wy < -2.55) || (wy > -3.85 && wy < -3.75);
-}
+// The drawn stars' yellow and the empty stars' grey in their middles, the rows' back, the buttons'
+// faces (Retry orange, Next green) clear of their words.
+const Pixel kResultsYellow{255, 204, 0}, kResultsEmptyStar{42, 42, 58}, kResultsRowBack{51, 51, 102}, kResultsRetry{204, 102, 0},
+    kResultsNext{0, 153, 0};
 
 class DemoResultsFrameTest : public ::testing::Test
 {
@@ -111,30 +85,25 @@ protected:
         EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, 0, frame), image, &error)) << error;
         return image;
     }
-    // The screen's pixels of the frame that differ from the image by hand (at most `report` named).
-    int WrongResultsPixels(int frame, int report)
+    // The screen's own pieces against the golden frame; the level behind them moves on (its clouds
+    // drift, the shuttle crosses the sky) and is left out.
+    int OffGolden(int frame)
     {
-        const testsupport::DecodedPNG image = Frame(frame);
-        EXPECT_EQ(image.width, 960);
-        EXPECT_EQ(image.height, 640);
-        int wrong = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                Pixel expected{};
-                if (ResultsExpected(x, y, expected) && !ResultsBarEdge(x, y) && !(At(image, x, y) == expected) && ++wrong <= report)
-                    ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
-            }
-        return wrong;
+        const auto level = [](int x, int y) {
+            return !InResultsQuad(x, y, 0, 0.6, 6.6, 3.6) && !InResultsQuad(x, y, 5.5, 3.4, 0.9, 0.9) &&
+                   !InResultsQuad(x, y, 0, -3.2, 4.7, 1.1);
+        };
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame),
+                                         demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one.png"), 2, level);
     }
-    // White pixels where the time label stands (its text from (-1, 2.6), four characters of 0.625).
+    // White digit pixels where the time label stands (centred at (0, 2.6)).
     int WhiteInTimeLabel(int frame)
     {
         const testsupport::DecodedPNG image = Frame(frame);
         int white = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                if (InResultsQuad(x, y, 0.25, 2.2, 2.7, 1.0) && At(image, x, y) == (Pixel{255, 255, 255}))
+                if (InResultsQuad(x, y, 0, 2.6, 3.0, 1.0) && At(image, x, y) == (Pixel{255, 255, 255}))
                     ++white;
         return white;
     }
@@ -142,17 +111,21 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoResultsFrameTest, LevelOnesResultsScreenAtRestIsTheImageByHand)
+TEST_F(DemoResultsFrameTest, LevelOnesResultsScreenAtRestIsItsGoldenFrame)
 {
     ASSERT_NO_FATAL_FAILURE(PlayToResults());
-    EXPECT_GT(WrongResultsPixels(kBarSlidingFrame, 0), 1000) << "the bar still sliding in";
-    EXPECT_EQ(WrongResultsPixels(kRestFrame, 5), 0) << "the screen at rest";
-    EXPECT_EQ(WrongResultsPixels(kResultsFrames, 5), 0) << "and still, waiting for a tap";
+    EXPECT_EQ(OffGolden(kRestFrame), 0) << "the screen at rest";
+    EXPECT_GT(OffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
+    EXPECT_EQ(OffGolden(kResultsFrames), 0) << "and still, waiting for a tap";
     EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
-    // The completion star is lit and the challenges' are not.
+    // The completion star is lit and the challenges' are not; the rows' backs and the buttons.
     const testsupport::DecodedPNG rest = Frame(kRestFrame);
     EXPECT_EQ(At(rest, 345, 230), kResultsYellow);
-    EXPECT_EQ(At(rest, 345, 282), kResultsRowBack);
-    EXPECT_EQ(At(rest, 345, 333), kResultsRowBack);
+    EXPECT_EQ(At(rest, 345, 282), kResultsEmptyStar);
+    EXPECT_EQ(At(rest, 345, 333), kResultsEmptyStar);
+    for (const int y : {222, 274, 325})
+        EXPECT_EQ(At(rest, 600, y), kResultsRowBack) << "the goal row at " << y;
+    EXPECT_EQ(At(rest, 345, 525), kResultsRetry);
+    EXPECT_EQ(At(rest, 505, 525), kResultsNext);
 }
 }  // namespace demoresultsframetests

@@ -38,7 +38,7 @@ std::vector<std::string> TimedLevelInput()
     std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
     const int o = kTimedLevelFrame - 1;
     // Past the intro, a frame, Play and the engine (the wheels stay off).
-    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 576}, {315, 192, 576}})
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {315, 192, 461}})
         input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
@@ -136,7 +136,7 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
     EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
 
-    EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{31, 41, 51})) << "level 3 fades in";
+    EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{26, 37, 48})) << "level 3 fades in, its drawn sky under the fade";
     const Pixel white{255, 255, 255}, red{255, 102, 102}, backdrop{51, 51, 51};
     EXPECT_NE(At(Image(kTimedLevelFrame + 200), 100, 20), backdrop) << "building: no timer";
     EXPECT_EQ(WrongTimerPixels(kRunStartFrame - 1, "+10.00", white), 0) << "the full limit until the run moves";

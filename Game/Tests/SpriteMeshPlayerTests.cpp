@@ -112,6 +112,38 @@ TEST_F(SpriteMeshPlayerTest, AnAtlasQuadIsSizedFromItsSpriteAndRebuiltOnlyWhenIt
     EXPECT_MANAGED_THROW(quad->SetSprite(nullptr, false), managed::NullReferenceException);
 }
 
+// A copy of a built quad (as the run's copy of a contraption or a tray icon is made) holds its
+// original's mesh only until it is given its sprite (at the latest when it wakes in a scene with the
+// atlas, which the demo's engine test plays): then it builds a mesh of its own, and destroying the
+// original leaves that mesh alone.
+TEST_F(SpriteMeshPlayerTest, ACopiedAtlasQuadBuildsItsOwnMeshAndOutlivesItsOriginal)
+{
+    Ref<Game::AtlasSprite> quad = Find<Game::AtlasSprite>("Quad");
+    ASSERT_TRUE(quad);
+    const Ref<Game::SpriteDef> sprite = Sprite(128, 64, Rect(0, 0, 0.5f, 0.25f));
+    quad->SetSprite(sprite, false);
+    const Ref<ZelvoEngine::Mesh> original = MeshOf(quad);
+    Ref<ZelvoEngine::GameObject> copy =
+        managed::Cast<ZelvoEngine::GameObject>(ZelvoEngine::Object::Instantiate(quad->get_gameObject().Get()));
+    Ref<Game::AtlasSprite> copied = copy->GetComponent<Game::AtlasSprite>();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(MeshOf(copied) == original) << "without an atlas the copy keeps its original's mesh";
+    copied->SetSprite(sprite, false);
+    const Ref<ZelvoEngine::Mesh> own = MeshOf(copied);
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own == original) << "the same sprite builds the copy a mesh of its own";
+    EXPECT_EQ(own->get_vertices()->GetLength(), 4);
+    copied->SetSprite(sprite, false);
+    EXPECT_TRUE(MeshOf(copied) == own) << "which it keeps for the same sprite";
+    ZelvoEngine::Object::Destroy(quad->get_gameObject().Get());
+    RunFrames(1);
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(original.Get())) << "the original's mesh went with it";
+    EXPECT_TRUE(ZelvoEngine::Object::op_Implicit(own.Get())) << "the copy's stays";
+    ZelvoEngine::Object::Destroy(copy.Get());
+    RunFrames(1);
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(own.Get()));
+}
+
 TEST_F(SpriteMeshPlayerTest, ASlicedSpriteRepeatsTheCentreThird)
 {
     Ref<Game::SlicedAtlasSprite> sliced = Find<Game::SlicedAtlasSprite>("Sliced");

@@ -1,9 +1,12 @@
 // Sprite fonts and sprite text in the player: glyph quads laid out from their sprites, anchors, an
-// unchanged text that uploads nothing, and fonts that name a character twice.
+// unchanged text that uploads nothing, fonts that name a character twice, and the label helper that
+// puts a screen's number into a sprite text or a text mesh.
 #include <gtest/gtest.h>
 
 #include "Game/Tests/GamePlayer.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/SpriteText.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 #include "TestSupport/ManagedExceptions.h"
 
 namespace spritetextplayertests
@@ -37,7 +40,9 @@ protected:
     {
         const std::string mesh = R"({"class": "MeshFilter"}, {"class": "MeshRenderer"})";
         const std::string level = gametest::ScriptObject("Font", "SpriteFont", R"("m_Enabled": 0)", mesh) + ", " +
-                                  gametest::ScriptObject("Label", "SpriteText", R"("m_Enabled": 0)", mesh);
+                                  gametest::ScriptObject("Label", "SpriteText", R"("m_Enabled": 0)", mesh) + ", " +
+                                  R"({"name": "Words", "components": [{"class": "Transform"}, {"class": "MeshRenderer"},
+                                      {"class": "TextMesh", "fields": {"m_Text": ""}}]})";
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"SpriteFont", "SpriteText"}, level)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -122,4 +127,29 @@ TEST_F(SpriteTextPlayerTest, AFontWithTwoGlyphsForOneCharacterFailsToBuild)
     font->glyphList->Add(Glyph("a", "glyph_a"));
     font->glyphList->Add(Glyph("a", "glyph_b"));
     EXPECT_MANAGED_THROW(font->Build(atlas), managed::ArgumentException);
+}
+
+TEST_F(SpriteTextPlayerTest, ALabelShowsItsNumberInItsSpriteTextOrItsTextMesh)
+{
+    for (const char* spec : {"a:glyph_a", "b:glyph_b"})
+        font->glyphList->Add(Glyph(std::string(spec).substr(0, 1).c_str(), spec + 2));
+    // Before the sprite text has started its font is not built: the text is kept, not looked up.
+    EXPECT_TRUE(Game::LabelText::Show(label->get_gameObject(), S("ab")));
+    EXPECT_EQ(label->get_Text()->ToUtf8(), "ab");
+    EXPECT_FALSE(Mesh()) << "nothing built before the start";
+    font->Build(atlas);
+    label->Rebuild();
+    ASSERT_TRUE(Mesh());
+    EXPECT_EQ(Mesh()->get_vertices()->GetLength(), 8) << "the kept text drawn once the font is built";
+    // Started, a new number is drawn at once; a character without a glyph is the sprite text's error.
+    EXPECT_TRUE(Game::LabelText::Show(label->get_gameObject(), S("b")));
+    EXPECT_EQ(Mesh()->get_vertices()->GetLength(), 4);
+    EXPECT_MANAGED_THROW(Game::LabelText::Show(label->get_gameObject(), S("?")), managed::KeyNotFoundException);
+
+    Ref<ZelvoEngine::GameObject> words = ZelvoEngine::GameObject::Find(S("Words"));
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(Game::LabelText::Show(words, S("12")));
+    EXPECT_EQ(words->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(), "12") << "a text mesh takes the text";
+    EXPECT_FALSE(Game::LabelText::Show(font->get_gameObject(), S("1"))) << "neither on the object";
+    EXPECT_FALSE(Game::LabelText::Show(nullptr, S("1")));
 }

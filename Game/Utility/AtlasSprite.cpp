@@ -24,12 +24,14 @@ MANAGED_REGISTER(Game::AtlasSprite, Game::kGameImage, "", "AtlasSprite")
     MANAGED_FIELD(builtY).Private();
     MANAGED_FIELD(cachedUv).Private();
     MANAGED_FIELD(atlasCache).Private();
+    MANAGED_FIELD(builtMesh).Private().NotSerialized();
     MANAGED_METHOD(get_SpriteId);
     MANAGED_METHOD(SetSprite);
     MANAGED_METHOD(Reload);
     MANAGED_METHOD(WorldSize);
     MANAGED_METHOD(GetMesh);
     MANAGED_METHOD(CanBuildMesh);
+    MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(RefreshInEditor);
@@ -65,14 +67,17 @@ void AtlasSprite::SetSprite(Ref<SpriteDef> sprite, bool force)
         int64_t{sprite->x} + sprite->rectWidth / 2 + sprite->offsetX + offsetX - sprite->pivotX - sprite->width / 2)));
     const int32_t py = SpriteQuad::Truncate(scaleY * static_cast<float>(SpriteQuad::Wrap(
         int64_t{sprite->y} + sprite->rectHeight / 2 + sprite->offsetY + offsetY - sprite->pivotY - sprite->height / 2)));
-    if (!filter->get_sharedMesh() || force || w != builtWidth || h != builtHeight || px != builtX || py != builtY)
+    // A sprite that has built nothing yet and finds a mesh was copied with it from the sprite it is a
+    // clone of: that mesh is the other's.
+    const bool copiedMesh = CanBuildMesh() && !builtMesh && filter->get_sharedMesh();
+    if (copiedMesh || !filter->get_sharedMesh() || force || w != builtWidth || h != builtHeight || px != builtX || py != builtY)
     {
         builtWidth = w;
         builtHeight = h;
         builtX = px;
         builtY = py;
         if (CanBuildMesh())
-            SpriteQuad::BuildQuad(filter, w, h, px, py);
+            builtMesh = SpriteQuad::BuildQuad(filter, w, h, px, py);
         ApplyUv(sprite);
         if (fitCollider)
             SpriteQuad::FitCollider(get_gameObject(), filter->get_sharedMesh());
@@ -100,8 +105,9 @@ void AtlasSprite::ApplyUv(const Ref<SpriteDef>& sprite)
 void AtlasSprite::Reload()
 {
     Ref<MeshFilter> filter = GetComponent<MeshFilter>();
-    if (Ref<ZelvoEngine::Mesh> mesh = filter->get_sharedMesh())
-        ZelvoEngine::Object::DestroyImmediate(mesh.Get());
+    if (builtMesh)
+        ZelvoEngine::Object::DestroyImmediate(builtMesh.Get());
+    builtMesh = nullptr;
     filter->set_sharedMesh(nullptr);
     SetSprite(LoadAtlasPrefab()->GetSprite(spriteId), false);
 }
@@ -135,13 +141,26 @@ void AtlasSprite::GetAspectAndUv(float& aspect, Rect& uv)
     uv = sprite->uvRect;
 }
 
+void AtlasSprite::Awake()
+{
+    // A copy of a built sprite builds its own mesh at once: its original may be destroyed, and its
+    // mesh with it, before this copy starts.
+    Ref<MeshFilter> filter = GetComponent<MeshFilter>();
+    if (!ZelvoEngine::Application::get_isPlaying() || builtMesh || !filter || !filter->get_sharedMesh() || !CanBuildMesh())
+        return;
+    Ref<SpriteAtlas> atlas = SpriteAtlas::get_Instance();
+    if (Ref<SpriteDef> sprite = atlas ? atlas->GetSprite(spriteId) : nullptr)
+        SetSprite(sprite, false);
+}
+
 void AtlasSprite::Start()
 {
     if (ZelvoEngine::Application::get_isPlaying())
         SetSprite(SpriteAtlas::get_Instance()->GetSprite(spriteId), false);
 }
 
-void AtlasSprite::OnDestroy() { SpriteQuad::DestroySharedMesh(GetComponent<MeshFilter>()); }
+// Only its own mesh: a clone's filter may still hold the mesh this sprite was copied with.
+void AtlasSprite::OnDestroy() { SpriteQuad::DestroyMesh(builtMesh); }
 
 void AtlasSprite::RefreshInEditor()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // AtlasSprite: one quad showing one sprite of the sprite atlas, sized and placed from the sprite's
 // pixel fields. A sprite whose size and place do not change keeps its mesh; a changed UV rectangle
-// only rewrites the UVs.
+// only rewrites the UVs. The sprite owns the mesh it built: a copy of a built sprite (an instantiated
+// clone) builds its own as it wakes, and each destroys only its own.
 #include "Game/Utility/SpriteAtlas.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -24,6 +25,7 @@ public:
     // A derived sprite that answers false never builds or re-UVs a mesh of its own.
     virtual bool CanBuildMesh() { return true; }
 
+    void Awake();
     void Start();
     void OnDestroy();
     void RefreshInEditor();
@@ -43,6 +45,7 @@ public:
     int32_t builtY = 0;
     ZelvoEngine::Rect cachedUv;
     managed::Ref<SpriteAtlas> atlasCache;
+    managed::Ref<ZelvoEngine::Mesh> builtMesh;
 
 private:
     void ApplyUv(const managed::Ref<SpriteDef>& sprite);

@@ -92,9 +92,12 @@ void SpriteQuad::FitCollider(const Ref<ZelvoEngine::GameObject>& gameObject, con
 
 void SpriteQuad::DestroySharedMesh(const Ref<ZelvoEngine::MeshFilter>& filter)
 {
-    if (!filter)
-        return;
-    Ref<ZelvoEngine::Mesh> mesh = filter->get_sharedMesh();
+    if (filter)
+        DestroyMesh(filter->get_sharedMesh());
+}
+
+void SpriteQuad::DestroyMesh(const Ref<ZelvoEngine::Mesh>& mesh)
+{
     if (!mesh)
         return;
     if (ZelvoEngine::Application::get_isPlaying())

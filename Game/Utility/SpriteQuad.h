@@ -37,7 +37,8 @@ struct SpriteQuad
     static void MarkEditorMesh(const managed::Ref<ZelvoEngine::Mesh>& mesh);
     // The name of a mesh: prefix + width + separator + height.
     static managed::Ref<managed::String> MeshName(const char* prefix, int32_t width, int32_t height);
-    // Destroys the filter's shared mesh, deferred while the game runs.
+    // Destroy the filter's shared mesh or the mesh, deferred while the game runs.
     static void DestroySharedMesh(const managed::Ref<ZelvoEngine::MeshFilter>& filter);
+    static void DestroyMesh(const managed::Ref<ZelvoEngine::Mesh>& mesh);
 };
 }  // namespace Game

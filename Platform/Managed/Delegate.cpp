@@ -56,3 +56,12 @@ void CheckDelegateSignature(const Method* method, const Object* target, const Cl
 }
 
 }  // namespace managed::detail
+
+namespace managed {
+
+template class Delegate<void()>;
+template class Delegate<void(int32_t)>;
+template class Delegate<void(bool)>;
+template class Delegate<void(Ref<String>)>;
+
+}  // namespace managed

@@ -11,6 +11,7 @@
 
 #include "Platform/Managed/Invocation.h"
 #include "Platform/Managed/Registration.h"
+#include "Platform/Managed/String.h"
 
 namespace managed {
 
@@ -212,5 +213,11 @@ private:
 
     std::vector<Call> m_Calls;  // one per entry of m_Targets, in the same order
 };
+
+// The handler types nearly every unit names are compiled once, in Delegate.cpp.
+extern template class Delegate<void()>;
+extern template class Delegate<void(int32_t)>;
+extern template class Delegate<void(bool)>;
+extern template class Delegate<void(Ref<String>)>;
 
 }  // namespace managed

@@ -17,3 +17,12 @@ IEnumerator WalkList(Ref<Object> list, const int32_t* size, const int32_t* versi
 }
 
 }  // namespace managed::detail
+
+namespace managed {
+
+template class List<int32_t>;
+template class List<float>;
+template class List<Ref<Object>>;
+template class List<Ref<String>>;
+
+}  // namespace managed

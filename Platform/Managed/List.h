@@ -21,6 +21,7 @@
 #include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Sort.h"
+#include "Platform/Managed/String.h"
 
 // List::Add is forced inline only in optimised builds (see Add).
 #if defined(__OPTIMIZE__)
@@ -343,5 +344,13 @@ MANAGED_REGISTER_GENERIC(List<T>)
     MANAGED_METHOD_OVERLOAD(Sort, void (Self::*)(const Ref<IComparer<T>>&));
     MANAGED_METHOD(GetEnumerator);
 }
+
+// The lists nearly every unit names are compiled once, in List.cpp: an unoptimised unit elsewhere
+// calls their members and their registration (with the order and test delegates it brings)
+// instead of compiling a copy of each.
+extern template class List<int32_t>;
+extern template class List<float>;
+extern template class List<Ref<Object>>;
+extern template class List<Ref<String>>;
 
 }  // namespace managed

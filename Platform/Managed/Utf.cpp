@@ -102,9 +102,15 @@ std::u16string DecodeUtf8(std::string_view text, bool acceptSurrogates) {
 }  // namespace
 
 std::size_t AsciiPrefixLength(std::string_view text) {
-    // Eight bytes a step: a long text's check would otherwise cost as much as its widening.
+    // Thirty-two bytes a step, then eight: a long text's check would otherwise cost as much as
+    // its widening. A block with a high byte is searched again by the narrower steps.
     constexpr uint64_t kHighBits = 0x8080808080808080ull;
     std::size_t length = 0;
+    for (; length + 32 <= text.size(); length += 32) {
+        uint64_t words[4];
+        std::memcpy(words, text.data() + length, sizeof(words));
+        if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+    }
     for (; length + 8 <= text.size(); length += 8) {
         uint64_t word;
         std::memcpy(&word, text.data() + length, sizeof(word));

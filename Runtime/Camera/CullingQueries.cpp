@@ -8,6 +8,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Math/Simd4f.h"
 
 namespace cullingqueries_detail
 {
@@ -41,43 +42,61 @@ private:
     int32_t* m_Heap = nullptr;
 };
 
-// The culling planes with their normals' absolute values worked out once per pass: the test of a
-// box against them gives the geometry helper's answer (the same sums in the same order).
+// The culling planes with their normals' absolute values worked out once per pass, four planes to
+// a group, one a lane: a box is tested against four planes at once. Each lane works the geometry
+// helper's sums in its order, so the answer is the same; unused lanes (all zero) reject nothing.
 class CullingPlanes
 {
 public:
-    explicit CullingPlanes(const SceneCullingParameters& parameters) : m_Count(parameters.cullingPlaneCount)
+    explicit CullingPlanes(const SceneCullingParameters& parameters)
     {
-        for (int i = 0; i < m_Count; ++i)
+        const int count = std::clamp(parameters.cullingPlaneCount, 0, SceneCullingParameters::kMaxCullingPlanes);
+        m_GroupCount = (count + 3) / 4;
+        float lanes[kLaneCount][kMaxGroups * 4] = {};
+        for (int i = 0; i < count; ++i)
         {
             const Plane& plane = parameters.cullingPlanes[i];
-            m_Planes[i] = plane;
-            m_AbsoluteNormals[i] = Vector3f(std::fabs(plane.normal.x), std::fabs(plane.normal.y), std::fabs(plane.normal.z));
+            const float values[kLaneCount] = {plane.normal.x, plane.normal.y, plane.normal.z, plane.distance,
+                                              std::fabs(plane.normal.x), std::fabs(plane.normal.y),
+                                              std::fabs(plane.normal.z)};
+            for (int lane = 0; lane < kLaneCount; ++lane)
+                lanes[lane][i] = values[lane];
+        }
+        for (int group = 0; group < m_GroupCount; ++group)
+        {
+            PlaneGroup& planes = m_Groups[group];
+            Simd4f* fields[kLaneCount] = {&planes.normalX,   &planes.normalY,   &planes.normalZ, &planes.distance,
+                                          &planes.absoluteX, &planes.absoluteY, &planes.absoluteZ};
+            for (int lane = 0; lane < kLaneCount; ++lane)
+                *fields[lane] = Load4(&lanes[lane][group * 4]);
         }
     }
 
-    int Count() const { return m_Count; }
-
-    // False when the box lies wholly outside one of the first `count` planes.
-    bool Intersect(const AABB& box, int count) const
+    // False when the box lies wholly outside one of the planes.
+    bool Intersect(const AABB& box) const
     {
-        for (int i = 0; i < count; ++i)
-            if (IsOutside(box, i))
+        const Simd4f centerX = Splat(box.center.x), centerY = Splat(box.center.y), centerZ = Splat(box.center.z);
+        const Simd4f extentX = Splat(box.extents.x), extentY = Splat(box.extents.y), extentZ = Splat(box.extents.z);
+        for (int group = 0; group < m_GroupCount; ++group)
+        {
+            const PlaneGroup& planes = m_Groups[group];
+            const Simd4f reach = planes.absoluteX * extentX + planes.absoluteY * extentY + planes.absoluteZ * extentZ;
+            const Simd4f dot = planes.normalX * centerX + planes.normalY * centerY + planes.normalZ * centerZ;
+            if (AnyLaneBelowZero(dot + planes.distance + reach))
                 return false;
+        }
         return true;
     }
 
 private:
-    bool IsOutside(const AABB& box, int i) const
+    static constexpr int kLaneCount = 7;
+    static constexpr int kMaxGroups = (SceneCullingParameters::kMaxCullingPlanes + 3) / 4;
+    struct PlaneGroup
     {
-        const Vector3f& a = m_AbsoluteNormals[i];
-        const float reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
-        return Dot(m_Planes[i].normal, box.center) + m_Planes[i].distance + reach < 0.0f;
-    }
-
-    Plane m_Planes[SceneCullingParameters::kMaxCullingPlanes];
-    Vector3f m_AbsoluteNormals[SceneCullingParameters::kMaxCullingPlanes];
-    int m_Count;
+        Simd4f normalX, normalY, normalZ, distance, absoluteX, absoluteY, absoluteZ;
+    };
+    PlaneGroup m_Groups[kMaxGroups];
+    int m_GroupCount = 0;
 };
 
 // The planes, then the node filter, in one pass over the group.
@@ -85,17 +104,8 @@ void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& p
 {
     const bool passedFarPlane = parameters.cullingPlaneCount > 5;
     const CullingPlanes planes(parameters);
-    // The frustum's six planes alone are the usual case: a fixed count unrolls the test.
-    if (planes.Count() == 6)
-    {
-        for (int k = 0; k < group.count; ++k)
-            if (planes.Intersect(group.bounds[k], 6) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, true))
-                list.indices[list.count++] = k;
-        return;
-    }
     for (int k = 0; k < group.count; ++k)
-        if (planes.Intersect(group.bounds[k], planes.Count()) &&
-            IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
+        if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
             list.indices[list.count++] = k;
 }
 }  // namespace cullingqueries_detail

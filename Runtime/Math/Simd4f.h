@@ -20,6 +20,7 @@ inline Simd4f Zero4() { return Simd4f{_mm_setzero_ps()}; }
 inline Simd4f operator+(Simd4f a, Simd4f b) { return Simd4f{_mm_add_ps(a.v, b.v)}; }
 inline Simd4f operator*(Simd4f a, Simd4f b) { return Simd4f{_mm_mul_ps(a.v, b.v)}; }
 inline void Store4(float* p, Simd4f a) { _mm_storeu_ps(p, a.v); }
+inline bool AnyLaneBelowZero(Simd4f a) { return _mm_movemask_ps(_mm_cmplt_ps(a.v, _mm_setzero_ps())) != 0; }
 #else
 struct Simd4f
 {
@@ -31,6 +32,7 @@ inline Simd4f Zero4() { return Simd4f{{0, 0, 0, 0}}; }
 inline Simd4f operator+(Simd4f a, Simd4f b) { return Simd4f{{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
 inline Simd4f operator*(Simd4f a, Simd4f b) { return Simd4f{{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
 inline void Store4(float* p, Simd4f a) { std::memcpy(p, a.v, sizeof a.v); }
+inline bool AnyLaneBelowZero(Simd4f a) { return a.v[0] < 0.0f || a.v[1] < 0.0f || a.v[2] < 0.0f || a.v[3] < 0.0f; }
 #endif
 
 // The first three lanes only: nothing is written past a 12-byte element.

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourListNode.h"
+#include "Runtime/Objects/BehaviourManagerNode.h"
 #include "Runtime/Objects/PPtr.h"
 
 class MonoScript;
@@ -156,9 +157,9 @@ private:
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
-    BehaviourListNode m_LateUpdateNode;
+    BehaviourManagerNode m_UpdateNode;
+    BehaviourManagerNode m_FixedUpdateNode;
+    BehaviourManagerNode m_LateUpdateNode;
     PPtr<MonoScript> m_Script;
     MonoScriptCache* m_ScriptCache = nullptr;
     CoroutineList m_Coroutines;

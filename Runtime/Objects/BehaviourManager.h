@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "Runtime/Objects/BehaviourListNode.h"
+#include "Runtime/Objects/BehaviourBucket.h"
 
 class BaseBehaviourManager
 {
@@ -20,10 +20,10 @@ public:
 
     virtual void Update() = 0;
 
-    // Links the node at the end of its bucket's pending list (moving it when linked elsewhere).
-    void AddBehaviour(BehaviourListNode& node, int executionOrder);
-    void RemoveBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
-    // Moves each bucket's pending behaviours to the end of its active list.
+    // Puts the node at the end of its bucket's pending behaviours (moving it when held elsewhere).
+    void AddBehaviour(BehaviourManagerNode& node, int executionOrder);
+    void RemoveBehaviour(BehaviourManagerNode& node) { node.RemoveFromList(); }
+    // Moves each bucket's pending behaviours to the end of its active ones.
     void IntegrateLists();
 
 protected:
@@ -31,12 +31,7 @@ protected:
     void CommonUpdate(BehaviourOperation operation);
 
 private:
-    struct Bucket
-    {
-        BehaviourList active;
-        BehaviourList pending;
-    };
-    std::map<int, Bucket*> m_Buckets;
+    std::map<int, BehaviourBucket*> m_Buckets;
 };
 
 // The Update pass.

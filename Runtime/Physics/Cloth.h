@@ -14,7 +14,7 @@
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Math/Vector4f.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/BehaviourListNode.h"
+#include "Runtime/Objects/BehaviourManagerNode.h"
 #include "Runtime/Objects/PPtr.h"
 
 namespace physics3d
@@ -171,7 +171,7 @@ protected:
 private:
     void ApplyRandomAcceleration();
 
-    BehaviourListNode m_FixedNode;
+    BehaviourManagerNode m_FixedNode;
 };
 }
 

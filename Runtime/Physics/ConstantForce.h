@@ -5,7 +5,7 @@
 
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/BehaviourListNode.h"
+#include "Runtime/Objects/BehaviourManagerNode.h"
 
 class ConstantForce : public Behaviour
 {
@@ -44,7 +44,7 @@ private:
     Vector3f m_RelativeForce;
     Vector3f m_Torque;
     Vector3f m_RelativeTorque;
-    BehaviourListNode m_FixedNode;
+    BehaviourManagerNode m_FixedNode;
 };
 
 void RegisterConstantForceClass();

@@ -113,7 +113,7 @@ private:
     float* m_OutTangents = nullptr;
     uint32_t m_OutStride = 0;
     Matrix3x3f m_RootRotationInverse;
-    BehaviourListNode m_LateNode;
+    BehaviourManagerNode m_LateNode;
 };
 
 void RegisterSkinnedClothClass();

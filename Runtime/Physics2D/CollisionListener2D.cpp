@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 #include <google/dense_hash_map>
 
+#include <array>
 #include <iterator>
+#include <unordered_map>
 
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -129,10 +131,17 @@ struct PairParts
     Collider2D* colliderB = nullptr;
 };
 
+// The parts of a record, as the index of records by part knows them.
+std::array<const void*, 4> PartList(const PairParts& parts)
+{
+    return {parts.rigidbodyA, parts.rigidbodyB, parts.colliderA, parts.colliderB};
+}
+
 struct PairRecord
 {
     PairState& state;
     PairParts& parts;
+    uint32_t slot;
 };
 
 // How many records ahead the report starts fetching what it will read.
@@ -190,6 +199,13 @@ struct CollisionListener2D::ContactMap
     SlotTable slots;
     std::vector<PairState> states;
     std::vector<PairParts> parts;
+    // The key of each slot's record, so that a record found by its part is found in the table
+    // without reading its colliders.
+    std::vector<PairKey> keys;
+    // The slots of the records of each collider and body, so that a part that goes away or
+    // rebuilds reaches its own records instead of scanning every record of the world (which made
+    // unloading many bodies quadratic). A part has a few records: its entries are walked.
+    std::unordered_multimap<const void*, uint32_t> slotsByPart;
     std::vector<uint32_t> freeSlots;
     // While a report delivers, the slots of erased records stay taken: the
     // report list still names them.
@@ -202,7 +218,7 @@ struct CollisionListener2D::ContactMap
         table.set_empty_key(kEmptyPairKey);
         table.set_deleted_key(kDeletedPairKey);
     }
-    PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second]}; }
+    PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second], it->second}; }
     Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
     void PrefetchAt(SlotTable::iterator it) const
     {
@@ -220,6 +236,7 @@ struct CollisionListener2D::ContactMap
                 entry.first->second = static_cast<uint32_t>(states.size());
                 states.emplace_back();
                 parts.emplace_back();
+                keys.push_back(key);
             }
             else
             {
@@ -227,15 +244,52 @@ struct CollisionListener2D::ContactMap
                 freeSlots.pop_back();
                 states[entry.first->second] = PairState();
                 parts[entry.first->second] = PairParts();
+                keys[entry.first->second] = key;
             }
         }
         return RecordAt(entry.first);
     }
+    // Sets the parts of the slot's record, keeping the index of records by part.
+    void SetParts(uint32_t slot, const PairParts& newParts)
+    {
+        Unindex(slot);
+        parts[slot] = newParts;
+        for (const void* part : PartList(newParts))
+            if (part != nullptr)
+                slotsByPart.emplace(part, slot);
+    }
+    // The slots of the part's records, in no particular order.
+    std::vector<uint32_t> SlotsOf(const void* part) const
+    {
+        std::vector<uint32_t> found;
+        const auto range = slotsByPart.equal_range(part);
+        for (auto it = range.first; it != range.second; ++it)
+            found.push_back(it->second);
+        return found;
+    }
+    SlotTable::iterator Find(uint32_t slot) { return slots.find(keys[slot]); }
     // Erasing leaves every other iterator valid.
     void Erase(SlotTable::iterator it)
     {
+        Unindex(it->second);
         (holdErasedSlots ? heldSlots : freeSlots).push_back(it->second);
         slots.erase(it);
+    }
+    // Takes the slot's record out of the index (its parts stay readable: the report list may name it).
+    void Unindex(uint32_t slot)
+    {
+        for (const void* part : PartList(parts[slot]))
+        {
+            if (part == nullptr)
+                continue;
+            const auto range = slotsByPart.equal_range(part);
+            for (auto it = range.first; it != range.second; ++it)
+                if (it->second == slot)
+                {
+                    slotsByPart.erase(it);
+                    break;
+                }
+        }
     }
     void ReleaseHeldSlots()
     {
@@ -252,6 +306,8 @@ struct CollisionListener2D::ContactMap
         slots.swap(fresh);
         states.clear();
         parts.clear();
+        keys.clear();
+        slotsByPart.clear();
         freeSlots.clear();
         heldSlots.clear();
     }
@@ -288,10 +344,12 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     if (!suspended)
         record.reported = false;
     record.touchCount = 1;
-    found.parts.colliderA = pair.a;
-    found.parts.colliderB = pair.b;
-    found.parts.rigidbodyA = pair.a->GetAttachedRigidbody();
-    found.parts.rigidbodyB = pair.b->GetAttachedRigidbody();
+    PairParts parts;
+    parts.colliderA = pair.a;
+    parts.colliderB = pair.b;
+    parts.rigidbodyA = pair.a->GetAttachedRigidbody();
+    parts.rigidbodyB = pair.b->GetAttachedRigidbody();
+    m_Contacts->SetParts(found.slot, parts);
     record.state = suspended ? kContact2DStay : kContact2DEnter;
     record.isTrigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     record.pointCount = 0;
@@ -361,31 +419,31 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 
 void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, Collision2DState state)
 {
-    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
-    {
-        const PairRecord record = m_Contacts->RecordAt(it);
-        if (HasCollider(record.parts, collider) && record.state.state != kContact2DNone)
-            record.state.state = state;
-    }
+    for (uint32_t slot : m_Contacts->SlotsOf(&collider))
+        if (m_Contacts->states[slot].state != kContact2DNone)
+            m_Contacts->states[slot].state = state;
     DropFromReportList([&collider](const auto& record) { return HasCollider(record, collider); });
 }
 
 void CollisionListener2D::RemoveColliderContacts(const Collider2D& collider)
 {
-    EraseRecords([&collider](const auto& record) { return HasCollider(record, collider); });
+    EraseRecords(&collider, [&collider](const auto& record) { return HasCollider(record, collider); });
 }
 
 void CollisionListener2D::RemoveRigidbodyContacts(const Rigidbody2D& body)
 {
-    EraseRecords([&body](const auto& record) { return HasRigidbody(record, body); });
+    EraseRecords(&body, [&body](const auto& record) { return HasRigidbody(record, body); });
 }
 
 template <class Predicate>
-void CollisionListener2D::EraseRecords(Predicate involves)
+void CollisionListener2D::EraseRecords(const void* part, Predicate involves)
 {
-    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
-        if (involves(m_Contacts->RecordAt(it).parts))
+    for (uint32_t slot : m_Contacts->SlotsOf(part))
+    {
+        const auto it = m_Contacts->Find(slot);
+        if (it != m_Contacts->slots.end())
             m_Contacts->Erase(it);
+    }
     DropFromReportList(involves);
 }
 

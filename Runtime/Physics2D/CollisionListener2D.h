@@ -55,9 +55,10 @@ private:
     struct PendingReport;
 
     void DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks);
-    // Erases the map records the predicate picks; such report-list records become None.
+    // Erases the map records of the part (a collider or a body); report-list records the
+    // predicate picks become None.
     template <class Predicate>
-    void EraseRecords(Predicate involves);
+    void EraseRecords(const void* part, Predicate involves);
     template <class Predicate>
     void DropFromReportList(Predicate involves);
 

@@ -285,3 +285,5 @@ managed::Ref<Component> GameObject::Internal_AddComponentWithType(managed::Objec
     return managed::Cast<Component>(s_GameObjectAddComponentWithType(this, type));
 }
 }  // namespace ZelvoEngine
+
+template class managed::List<managed::Ref<ZelvoEngine::GameObject>>;

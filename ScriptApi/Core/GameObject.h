@@ -129,3 +129,6 @@ void Component::GetComponentsInChildren(bool includeInactive, managed::Ref<manag
     get_gameObject()->template GetComponentsInChildren<T>(includeInactive, results);
 }
 }  // namespace ZelvoEngine
+
+// Compiled once, in GameObject.cpp: nearly every script names it.
+extern template class managed::List<managed::Ref<ZelvoEngine::GameObject>>;

@@ -162,3 +162,5 @@ managed::Ref<managed::Array<managed::Ref<Object>>> ToObjectArray(const managed::
     return objects;
 }
 }  // namespace ZelvoEngine
+
+template class managed::List<managed::Ref<ZelvoEngine::Object>>;

@@ -99,3 +99,6 @@ managed::Ref<managed::Array<managed::Ref<T>>> CastArray(const managed::Ref<manag
     return Object::CastObjectArray<T>(ToObjectArray(array));
 }
 }  // namespace ZelvoEngine
+
+// Compiled once, in Object.cpp: nearly every script names it.
+extern template class managed::List<managed::Ref<ZelvoEngine::Object>>;

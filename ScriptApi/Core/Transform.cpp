@@ -250,3 +250,5 @@ managed::IEnumerator Transform::GetEnumerator()
     return managed::New<TransformChildEnumerator>(managed::Ref<Transform>(this));
 }
 }  // namespace ZelvoEngine
+
+template class managed::List<managed::Ref<ZelvoEngine::Transform>>;

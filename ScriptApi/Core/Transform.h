@@ -76,3 +76,6 @@ public:
     managed::IEnumerator GetEnumerator() override;
 };
 }  // namespace ZelvoEngine
+
+// Compiled once, in Transform.cpp: nearly every script names it.
+extern template class managed::List<managed::Ref<ZelvoEngine::Transform>>;

@@ -148,3 +148,6 @@ bool operator==(Vector3 a, Vector3 b) { return Vector3::SqrMagnitude(a - b) < de
 bool operator!=(Vector3 a, Vector3 b) { return Vector3::SqrMagnitude(a - b) >= detail::kEqualityBound; }
 
 }  // namespace ZelvoEngine
+
+template class managed::List<ZelvoEngine::Vector2>;
+template class managed::List<ZelvoEngine::Vector3>;

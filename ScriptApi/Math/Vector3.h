@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Platform/Managed/List.h"
 #include "Platform/Managed/Registration.h"
 #include "ScriptApi/Math/Vector2.h"
 
@@ -90,3 +91,7 @@ bool operator==(Vector3 a, Vector3 b);
 bool operator!=(Vector3 a, Vector3 b);
 
 }  // namespace ZelvoEngine
+
+// The vertex and point lists most units name are compiled once, in Vector3.cpp.
+extern template class managed::List<ZelvoEngine::Vector2>;
+extern template class managed::List<ZelvoEngine::Vector3>;

@@ -126,4 +126,7 @@ MANAGED_REGISTER_GENERIC(Dictionary<K, V>)
     MANAGED_METHOD(GetEnumerator);
 }
 
+// The dictionary nearly every unit names is compiled once, in Dictionary.cpp.
+extern template class Dictionary<Ref<String>, Ref<String>>;
+
 }  // namespace managed

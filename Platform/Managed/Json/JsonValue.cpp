@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "Platform/Managed/Utf.h"
 
@@ -57,6 +58,54 @@ void AppendUtf16(std::u16string& out, char32_t codePoint) {
     out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
 }
 
+// The names of an object's members so far, for the check that none is given twice: searched one by
+// one while the object is small, through a hash table of member indices once it is not, so that an
+// object of many members does not cost the square of their count.
+class MemberNames {
+public:
+    explicit MemberNames(const std::vector<JsonMember>& members) : m_Members(members) {}
+
+    // Whether the last member's name is also an earlier member's; when not, it joins the names.
+    bool LastIsTaken() {
+        const size_t last = m_Members.size() - 1;
+        if (last < kIndexFrom) {
+            for (size_t i = 0; i < last; ++i)
+                if (m_Members[i].name == m_Members[last].name) return true;
+            return false;
+        }
+        if (m_Slots.size() < 2 * m_Members.size()) Rebuild(4 * m_Members.size());
+        return !Insert(last);
+    }
+
+private:
+    static constexpr size_t kIndexFrom = 16;
+
+    size_t Hash(size_t index) const { return std::hash<std::u16string_view>()(m_Members[index].name); }
+
+    // Open addressing over a power-of-two table; a slot holds a member's index plus one, 0 when free.
+    bool Insert(size_t index) {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t slot = Hash(index) & mask;; slot = (slot + 1) & mask) {
+            if (m_Slots[slot] == 0) {
+                m_Slots[slot] = index + 1;
+                return true;
+            }
+            if (m_Members[m_Slots[slot] - 1].name == m_Members[index].name) return false;
+        }
+    }
+
+    // Every member but the last, into a table of at least `size` slots.
+    void Rebuild(size_t size) {
+        size_t slots = 64;
+        while (slots < size) slots *= 2;
+        m_Slots.assign(slots, 0);
+        for (size_t i = 0; i + 1 < m_Members.size(); ++i) Insert(i);
+    }
+
+    const std::vector<JsonMember>& m_Members;
+    std::vector<size_t> m_Slots;
+};
+
 class Parser {
 public:
     Parser(std::string_view text, JsonError& error) : m_Text(text), m_Error(error) {}
@@ -94,13 +143,14 @@ private:
         ++m_At;
         SkipSpace();
         if (Peek('}')) return ++m_At, true;
+        MemberNames names(value.members);
         for (;;) {
             SkipSpace();
             if (!Peek('"')) return Unexpected("where a member name was expected");
             const size_t nameStart = m_At;
-            JsonMember member;
+            JsonMember& member = value.members.emplace_back();
             if (!ParseString(member.name)) return false;
-            if (value.Find(member.name) != nullptr) {
+            if (names.LastIsTaken()) {
                 m_At = nameStart;
                 return Fail("the member \"" + Utf16ToUtf8(member.name) + "\" is given twice");
             }
@@ -109,7 +159,6 @@ private:
             ++m_At;
             SkipSpace();
             if (!ParseValue(member.value, depth + 1)) return false;
-            value.members.push_back(std::move(member));
             SkipSpace();
             if (Peek('}')) return ++m_At, true;
             if (!Peek(',')) return Unexpected("where ',' or '}' was expected");

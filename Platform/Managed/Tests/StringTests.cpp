@@ -30,6 +30,19 @@ TEST(StringTest, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(Utf8ToUtf16("\xf4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD") << "beyond U+10FFFF";
 }
 
+TEST(StringTest, AsciiPrefixEndsAtTheFirstHighByteWherever) {
+    // Offsets inside and across the wide and narrow steps and the byte-wise tail.
+    const std::string ascii(77, 'a');
+    EXPECT_EQ(AsciiPrefixLength(ascii), ascii.size());
+    for (std::size_t at = 0; at < ascii.size(); ++at) {
+        std::string text = ascii;
+        text[at] = '\x80';
+        EXPECT_EQ(AsciiPrefixLength(text), at) << "high byte at " << at;
+        text[ascii.size() - 1] = '\xff';
+        EXPECT_EQ(AsciiPrefixLength(text), at) << "a later high byte too, first at " << at;
+    }
+}
+
 TEST(StringTest, StringObjects) {
     Ref<String> text = String::FromUtf8("h\xc3\xa9llo");
     EXPECT_EQ(text->get_Length(), 5);

@@ -132,6 +132,65 @@ TEST_F(CullingTest, CullingAgreesWithThePlaneTestOfTheGeometryHelper)
     EXPECT_EQ(CulledNames(camera), expected);
 }
 
+// Any number of planes, up to the ten a culling takes (the frustum's six and user clip planes):
+// the boxes kept are exactly those the geometry helper finds inside every plane, whether the
+// count fills whole groups of four planes or leaves lanes over.
+TEST_F(CullingTest, PlaneCullingOfAnyPlaneCountAgreesWithTheGeometryHelper)
+{
+    uint32_t random = 11u;
+    const auto next = [&random] {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<float>(random >> 8) / 16777216.0f * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 200; ++i)
+    {
+        const float extent = 0.5f + 3.0f * std::fabs(next());
+        AddRenderer(Make(("r" + std::to_string(i)).c_str(), Vector3f(20.0f * next(), 20.0f * next(), 20.0f * next())),
+                    Vector3f(extent, extent, extent));
+    }
+    Renderer::ProcessPendingRegistrations();
+    RendererScene& scene = *GetRendererScene();
+    scene.UpdateDirtyBounds();
+    const int count = scene.GetNodeCount();
+    std::vector<int32_t> indices(static_cast<size_t>(count));
+    for (int planeCount : {0, 1, 3, 4, 5, 6, 7, 9, 10})
+    {
+        SceneCullingParameters parameters;
+        parameters.cullingMask = ~0u;
+        parameters.layerCullMode = kLayerCullNone;
+        parameters.cullingPlaneCount = planeCount;
+        for (int p = 0; p < planeCount; ++p)
+        {
+            const Vector3f normal = Normalize(Vector3f(next(), next(), next()));
+            parameters.cullingPlanes[p] = Plane(normal, 4.0f + 10.0f * next());
+        }
+        parameters.nodeGroups[kDynamicNodeGroup].bounds = scene.GetBoundsArray();
+        parameters.nodeGroups[kDynamicNodeGroup].nodes = scene.GetNodes();
+        parameters.nodeGroups[kDynamicNodeGroup].count = count;
+        VisibleNodeList lists[kCullingNodeGroupCount];
+        lists[kDynamicNodeGroup].indices = indices.data();
+        lists[kDynamicNodeGroup].capacity = count;
+        CullingResults results;
+        results.lists = lists;
+        CullNodeListsWithPlanes(parameters, results);
+
+        std::vector<int32_t> expected;
+        for (int k = 0; k < count; ++k)
+            if (IntersectAABBPlaneBounds(scene.GetBounds(k), parameters.cullingPlanes, planeCount))
+                expected.push_back(k);
+        if (planeCount == 0)
+        {
+            EXPECT_EQ(expected.size(), static_cast<size_t>(count));
+        }
+        else if (planeCount >= 3)
+        {
+            EXPECT_LT(expected.size(), static_cast<size_t>(count)) << planeCount << " planes";
+        }
+        EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.begin() + lists[kDynamicNodeGroup].count), expected)
+            << planeCount << " planes";
+    }
+}
+
 // The scene keeps each node's transform information between cullings: it must follow a renderer
 // that moves, and stay with its renderer when a removal moves the last node into the gap.
 TEST_F(CullingTest, EntriesFollowRenderersThatMoveAndNodesMovedByARemoval)

@@ -46,7 +46,7 @@ public:
             if (!m_Filter.passes(polygons[i]->flags))
                 continue;
             float closest[3];
-            m_Query.clampToGroundPolygon(tile, polygons[i], refs[i], m_Centre, closest);
+            m_Query.clampToGroundPolygon(tile, polygons[i], m_Centre, closest);
             const float distanceSq = navVdistSq(closest, m_Centre);
             if (distanceSq < m_NearestDistanceSq)
             {
@@ -150,19 +150,25 @@ dtQueryStatus dtNavMeshQuery::clampToPolygon(dtPolyRef ref, const float* point, 
     const dtTilePolygon* polygon = nullptr;
     if (dtStatusFailed(m_Mesh->resolvePolyRef(ref, &tile, &polygon)))
         return kStatusFailed | kDetailBadArgument;
+    clampToResolvedPolygon(tile, polygon, point, closest);
+    return kStatusSucceeded;
+}
+
+void dtNavMeshQuery::clampToResolvedPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, const float* point,
+                                            float* closest) const
+{
     if (polygon->type() == kPolygonGround)
     {
-        clampToGroundPolygon(tile, polygon, ref, point, closest);
-        return kStatusSucceeded;
+        clampToGroundPolygon(tile, polygon, point, closest);
+        return;
     }
     const float* a = &tile->vertices[polygon->vertices[0] * 3];
     const float* b = &tile->vertices[polygon->vertices[1] * 3];
     navVcopy(closest, navVdistSq(point, a) < navVdistSq(point, b) ? a : b);
-    return kStatusSucceeded;
 }
 
-void dtNavMeshQuery::clampToGroundPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, dtPolyRef ref,
-                                          const float* point, float* closest) const
+void dtNavMeshQuery::clampToGroundPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, const float* point,
+                                          float* closest) const
 {
     float vertices[kMaxPolygonVertices * 3] = {};
     float distancesSq[kMaxPolygonVertices], fractions[kMaxPolygonVertices];
@@ -178,7 +184,7 @@ void dtNavMeshQuery::clampToGroundPolygon(const dtMeshTile* tile, const dtTilePo
         navVlerp(closest, &vertices[nearest * 3], &vertices[((nearest + 1) % count) * 3], fractions[nearest]);
     }
     float height = 0.0f;
-    if (polygonHeight(ref, closest, &height) == kStatusSucceeded)
+    if (surfaceHeight(tile, polygon, closest, &height) == kStatusSucceeded)
         closest[1] = height;
     else if ((tile->header->flags & kTileUsesHeightMesh) != 0 &&
              fanHeight(tile, polygon, closest, &height) == kStatusSucceeded)

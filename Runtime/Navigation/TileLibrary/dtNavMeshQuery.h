@@ -55,7 +55,7 @@ public:
     dtQueryStatus findNearestPoly(const float* centre, const float* halfExtents, const dtQueryFilter& filter,
                                   dtPolyRef* nearestRef, float* nearestPoint) const;
     dtQueryStatus clampToPolygon(dtPolyRef ref, const float* point, float* closest) const;
-    void clampToGroundPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, dtPolyRef ref, const float* point,
+    void clampToGroundPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, const float* point,
                               float* closest) const;
     dtQueryStatus nearestBoundaryPoint(dtPolyRef ref, const float* point, float* closest) const;
     dtQueryStatus polygonHeight(dtPolyRef ref, const float* point, float* height) const;
@@ -73,7 +73,6 @@ public:
     dtQueryStatus finishPathSearch(dtPolyRef* path, int* pathCount, int capacity);
     dtQueryStatus finishPartialPathSearch(const dtPolyRef* existing, int existingCount, dtPolyRef* path,
                                           int* pathCount, int capacity);
-    void relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentRef, dtPolyRef currentRef, dtSearchNode* current);
     bool passesFilter(dtPolyRef ref, const dtQueryFilter& filter) const;
     float traversalCostOf(dtPolyRef ref, const dtQueryFilter& filter) const;
     dtQueryStatus portalBetween(dtPolyRef from, dtPolyRef to, float* left, float* right, uint8_t* fromType,
@@ -117,8 +116,23 @@ private:
         const dtQueryFilter* filter = nullptr;
     };
 
+    // The node being expanded, resolved once for all its neighbours: tile and polygon are null for a
+    // run-time connection.
+    struct ExpandedNode
+    {
+        dtSearchNode* node;
+        dtPolyRef ref;
+        const dtMeshTile* tile;
+        const dtTilePolygon* polygon;
+        float traversalCost;
+    };
+
     void release();
+    void relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentRef, const ExpandedNode& current);
     float heuristicTo(dtPolyRef ref) const;
+    // clampToPolygon of a reference already resolved to its tile and polygon.
+    void clampToResolvedPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, const float* point,
+                                float* closest) const;
     int copyPathFrom(dtSearchNode* last, dtPolyRef* path, int capacity, bool& full) const;
 
     const dtNavMesh* m_Mesh = nullptr;

@@ -255,12 +255,13 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
                 return m_Search.status;
             }
         }
+        const ExpandedNode current = {node, currentRef, tile, polygon, traversalCostOf(currentRef, *m_Search.filter)};
         for (const dtPolygonLink* link = m_Mesh->firstDynamicLink(tile, currentRef); link != nullptr;
              link = m_Mesh->nextDynamicLink(tile, link))
-            relaxNeighbour(*link, parentRef, currentRef, node);
+            relaxNeighbour(*link, parentRef, current);
         if (polygon != nullptr)
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                relaxNeighbour(tile->links[i], parentRef, currentRef, node);
+                relaxNeighbour(tile->links[i], parentRef, current);
     }
     if (m_OpenList->empty())
         m_Search.status = kStatusSucceeded | dtStatusDetail(m_Search.status);
@@ -269,13 +270,21 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
     return m_Search.status;
 }
 
-void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
-                                    dtSearchNode* current)
+// The neighbour is resolved once here; a run-time connection (which does not resolve to a polygon)
+// takes the general calls on either side of the step.
+void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentRef, const ExpandedNode& expanded)
 {
     const dtPolyRef neighbourRef = link.ref;
     const dtQueryFilter& filter = *m_Search.filter;
-    if (neighbourRef == 0 || neighbourRef == parentRef || !passesFilter(neighbourRef, filter))
+    if (neighbourRef == 0 || neighbourRef == parentRef)
         return;
+    const dtMeshTile* neighbourTile = nullptr;
+    const dtTilePolygon* neighbourPolygon = nullptr;
+    const bool isPolygon = m_Mesh->resolvePolyRef(neighbourRef, &neighbourTile, &neighbourPolygon) == kStatusSucceeded;
+    if (isPolygon ? !filter.passes(neighbourPolygon->flags) : !passesFilter(neighbourRef, filter))
+        return;
+    const dtPolyRef currentRef = expanded.ref;
+    dtSearchNode* current = expanded.node;
     dtSearchNode* node = m_MainPool->acquire(neighbourRef);
     if (node == nullptr)
     {
@@ -286,7 +295,12 @@ void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentR
     if (!visited)
     {
         float left[3], right[3];
-        if (dtStatusFailed(portalBetween(currentRef, neighbourRef, left, right, nullptr, nullptr)))
+        const dtQueryStatus portal =
+            isPolygon && expanded.polygon != nullptr
+                ? portalBetweenPolys(currentRef, expanded.polygon, expanded.tile, neighbourRef, neighbourPolygon,
+                                     neighbourTile, left, right)
+                : portalBetween(currentRef, neighbourRef, left, right, nullptr, nullptr);
+        if (dtStatusFailed(portal))
             return;
         float d[3];
         navVsub(d, right, left);
@@ -301,13 +315,19 @@ void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentR
         else
             navVcopy(node->position, left);
     }
-    float cost = current->cost + navVdist(node->position, current->position) * traversalCostOf(currentRef, filter);
+    float cost = current->cost + navVdist(node->position, current->position) * expanded.traversalCost;
     float heuristic = 0.0f;
     float& knownHeuristic = m_NodeHeuristics[m_MainPool->indexPlusOneOf(node) - 1];
     if (neighbourRef == m_Search.endRef)
         cost += navVdist(m_Search.endPos, node->position) * traversalCostOf(m_Search.endRef, filter);
     else if (visited)
         heuristic = knownHeuristic;
+    else if (isPolygon)
+    {
+        float closest[3];
+        clampToResolvedPolygon(neighbourTile, neighbourPolygon, m_Search.endPos, closest);
+        heuristic = knownHeuristic = navVdist(m_Search.endPos, closest) * kHeuristicScale;
+    }
     else
         heuristic = knownHeuristic = heuristicTo(neighbourRef);
     if (heuristic < m_Search.bestHeuristic)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Tests/ObjectModelTestEnvironment.h"
@@ -154,27 +156,95 @@ TEST_F(BehaviourManagerTest, DestroyingTheNextBehaviourOfTheBucketSkipsIt)
     EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"killer.Update", "survivor.Update"}));
 }
 
-TEST(BehaviourListTest, UnwindingPassLeavesNoNodeOnTheLocalList)
+namespace
+{
+struct CountingBehaviour : StandInBehaviour
+{
+    explicit CountingBehaviour(MemoryLabel label) : StandInBehaviour(label, kTestBehaviourClassID), node(this) {}
+    void Update() override
+    {
+        calls->push_back(id);
+        if (throwNext)
+        {
+            throwNext = false;
+            throw 1;
+        }
+    }
+    BehaviourManagerNode node;
+    std::vector<int>* calls = nullptr;
+    int id = 0;
+    bool throwNext = false;
+};
+
+struct PlainManager : BaseBehaviourManager
+{
+    void Update() override { CommonUpdate(&Behaviour::Update); }
+};
+
+std::vector<CountingBehaviour*> MakeCounting(int count, std::vector<int>& calls)
+{
+    std::vector<CountingBehaviour*> behaviours;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* behaviour = NewObjectOfClass<CountingBehaviour>(kMemBaseObject);
+        behaviour->calls = &calls;
+        behaviour->id = i;
+        behaviours.push_back(behaviour);
+    }
+    return behaviours;
+}
+}  // namespace
+
+TEST(BehaviourManagerNodeTest, AnUpdateThatThrowsLeavesEveryBehaviourRegistered)
 {
     StartObjectModelForTests();
-    struct Throwing : StandInBehaviour
+    std::vector<int> calls;
+    std::vector<CountingBehaviour*> behaviours = MakeCounting(2, calls);
     {
-        explicit Throwing(MemoryLabel label) : StandInBehaviour(label, kTestBehaviourClassID), node(this) {}
-        void Update() override { throw 1; }
-        BehaviourListNode node;
-    };
-    struct Manager : BaseBehaviourManager
-    {
-        void Update() override { CommonUpdate(&Behaviour::Update); }
-    } manager;
-    auto* a = NewObjectOfClass<Throwing>(kMemBaseObject);
-    auto* b = NewObjectOfClass<Throwing>(kMemBaseObject);
-    manager.AddBehaviour(a->node, 0);
-    manager.AddBehaviour(b->node, 0);
-    EXPECT_THROW(manager.Update(), int);
-    // The first one was moved back before its call; the second is no longer registered.
-    EXPECT_TRUE(a->node.IsInList());
-    EXPECT_FALSE(b->node.IsInList());
-    DeleteObjectMemory(a);
-    DeleteObjectMemory(b);
+        PlainManager manager;
+        for (CountingBehaviour* behaviour : behaviours)
+            manager.AddBehaviour(behaviour->node, 0);
+        behaviours[0]->throwNext = true;
+        EXPECT_THROW(manager.Update(), int);
+        EXPECT_TRUE(behaviours[0]->node.IsInList());
+        EXPECT_TRUE(behaviours[1]->node.IsInList());
+        calls.clear();
+        manager.Update();
+        EXPECT_EQ(calls, (std::vector<int>{0, 1}));
+    }
+    // The manager went first: its behaviours are in no bucket, and can go safely afterwards.
+    EXPECT_FALSE(behaviours[0]->node.IsInList());
+    for (CountingBehaviour* behaviour : behaviours)
+        DeleteObjectMemory(behaviour);
+}
+
+// Removals between passes and during them leave holes that later passes close up: each node must
+// still find its own entry, so that later removals take the right behaviour out.
+TEST(BehaviourManagerNodeTest, RemovalsAroundPassesKeepRegistrationOrder)
+{
+    StartObjectModelForTests();
+    std::vector<int> calls;
+    std::vector<CountingBehaviour*> behaviours = MakeCounting(12, calls);
+    PlainManager manager;
+    for (CountingBehaviour* behaviour : behaviours)
+        manager.AddBehaviour(behaviour->node, 0);
+    manager.Update();
+    for (int id : {1, 4, 5, 9})
+        manager.RemoveBehaviour(behaviours[static_cast<size_t>(id)]->node);
+    manager.AddBehaviour(behaviours[4]->node, 0); // back in, now last
+    calls.clear();
+    manager.Update();
+    EXPECT_EQ(calls, (std::vector<int>{0, 2, 3, 6, 7, 8, 10, 11, 4}));
+    for (int id : {0, 7, 4, 11})
+        manager.RemoveBehaviour(behaviours[static_cast<size_t>(id)]->node);
+    // Moving a registered behaviour to another bucket takes it out of the first one.
+    manager.AddBehaviour(behaviours[3]->node, -1);
+    calls.clear();
+    manager.Update();
+    EXPECT_EQ(calls, (std::vector<int>{3, 2, 6, 8, 10}));
+    for (CountingBehaviour* behaviour : behaviours)
+        DeleteObjectMemory(behaviour);
+    calls.clear();
+    manager.Update();
+    EXPECT_TRUE(calls.empty());
 }

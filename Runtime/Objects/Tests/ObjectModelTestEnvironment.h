@@ -119,9 +119,9 @@ public:
     TestBehaviour* other = nullptr;
 
 private:
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedNode;
-    BehaviourListNode m_LateNode;
+    BehaviourManagerNode m_UpdateNode;
+    BehaviourManagerNode m_FixedNode;
+    BehaviourManagerNode m_LateNode;
 };
 
 class GameObject;

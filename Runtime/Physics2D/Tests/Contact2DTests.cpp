@@ -6,6 +6,11 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -182,6 +187,68 @@ TEST_F(Contact2DTest, DisabledOrDestroyedColliderDropsItsPairsWithoutExit)
         DestroyObjectHighLevel(&ground, false);
         DestroyObjectHighLevel(&box, false);
     }
+}
+
+// A part that goes reaches its own records without scanning the world's: exactly its records go
+// and its neighbours' stay, also once the slots of erased records have been taken again.
+TEST_F(Contact2DTest, RemovingAColliderOrABodyDropsExactlyItsRecords)
+{
+    using Pair = std::pair<const Collider2D*, const Collider2D*>;
+    const auto pairs = [] {
+        std::vector<Pair> found;
+        for (const Collision2DRecord& record : GetPhysics2DState().listener.GetRecords())
+            found.emplace_back(record.colliderA, record.colliderB);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto without = [](std::vector<Pair> all, const Collider2D* gone) {
+        all.erase(std::remove_if(all.begin(), all.end(),
+                                 [gone](const Pair& pair) { return pair.first == gone || pair.second == gone; }),
+                  all.end());
+        return all;
+    };
+    GameObject& ground = Ground();
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 8; ++i)
+        row.push_back(&FallingBox(("box" + std::to_string(i)).c_str(), -3.5f + float(i), 1.0f));
+    Step(20);
+    const std::vector<Pair> settled = pairs();
+    ASSERT_GT(settled.size(), 10u); // on the ground and against the neighbours
+
+    const Collider2D* collider = &Get<BoxCollider2D>(*row[2]);
+    std::vector<Pair> expected = without(settled, collider);
+    ASSERT_LT(expected.size(), settled.size());
+    DestroyObjectHighLevel(&Get<BoxCollider2D>(*row[2]), false);
+    EXPECT_EQ(pairs(), expected);
+
+    // New contacts take the freed slots; then a whole body goes with its collider.
+    Step(20);
+    const std::vector<Pair> again = pairs();
+    const Collider2D* second = &Get<BoxCollider2D>(*row[5]);
+    expected = without(again, second);
+    ASSERT_LT(expected.size(), again.size());
+    DestroyObjectHighLevel(row[5], false);
+    EXPECT_EQ(pairs(), expected);
+    Step(2);
+    for (const Pair& pair : pairs())
+        EXPECT_TRUE(pair.first != second && pair.second != second);
+
+    // A disabled collider's records go; a new pair takes one of their slots; the collider going
+    // afterwards must leave that pair alone.
+    Get<BoxCollider2D>(*row[0]).SetEnabled(false);
+    Step(1);
+    GameObject& dropped = FallingBox("dropped", 8.0f, 1.0f);
+    Step(20);
+    const std::vector<Pair> beforeGoing = pairs();
+    DestroyObjectHighLevel(row[0], false);
+    EXPECT_EQ(pairs(), beforeGoing);
+
+    DestroyObjectHighLevel(&dropped, false);
+    for (size_t i = 1; i < row.size(); ++i)
+        if (i != 5)
+            DestroyObjectHighLevel(row[i], false);
+    DestroyObjectHighLevel(&ground, false);
+    EXPECT_TRUE(GetPhysics2DState().listener.GetRecords().empty());
 }
 
 TEST_F(Contact2DTest, ChangeStopsCallbacksStopsTheRestOfADeliveryAfterAReceiverChangesThePair)

@@ -16,7 +16,7 @@
 
 #include "Runtime/Modules/IAudio.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/BehaviourListNode.h"
+#include "Runtime/Objects/BehaviourManagerNode.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -77,9 +77,9 @@ public:
     static bool s_RecordUpdates;
 
 private:
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedNode;
-    BehaviourListNode m_LateNode;
+    BehaviourManagerNode m_UpdateNode;
+    BehaviourManagerNode m_FixedNode;
+    BehaviourManagerNode m_LateNode;
 };
 
 // A renderer's lightmap index, as the rendering stand-in reads and writes it.

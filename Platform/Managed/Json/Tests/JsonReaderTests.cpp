@@ -163,6 +163,35 @@ TEST(JsonReader, NestingUpToTheBoundIsRead)
     EXPECT_TRUE(ParseJson(text, value, error)) << error.ToString();
 }
 
+TEST(JsonReader, ARepeatedNameIsFoundInObjectsOfAnySize)
+{
+    // Members one to a line, "m0" to "m39", with `repeat` added as the member at line `at`.
+    const auto object = [](const char* repeat, int at) {
+        std::string text = "{";
+        for (int i = 0; i < 40; ++i) {
+            if (i == at) text += std::string("\"") + repeat + "\": 0,\n";
+            text += "\"m" + std::to_string(i) + "\": {\"m0\": " + std::to_string(i) + "}" + (i < 39 ? ",\n" : "}");
+        }
+        return text;
+    };
+    JsonValue value;
+    JsonError error;
+    ASSERT_TRUE(ParseJson(object("", -1), value, error)) << "a nested object's names are its own";
+    ASSERT_EQ(value.members.size(), 40u);
+    EXPECT_EQ(value.members[39].name, u"m39");
+    EXPECT_EQ(value.members[39].value.members[0].value.number, 39);
+    struct Case {
+        const char* repeat;
+        int at;
+    };
+    const Case cases[] = {{"m3", 9}, {"m0", 15}, {"m0", 16}, {"m3", 30}, {"m20", 39}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ParseJson(object(c.repeat, c.at), value, error)) << c.repeat << " at " << c.at;
+        EXPECT_EQ(error.ToString(), "line " + std::to_string(c.at + 1) + ", column 1: the member \"" + c.repeat +
+                                        "\" is given twice");
+    }
+}
+
 TEST(JsonReader, ValuesBecomeUntypedObjects)
 {
     JsonValue value;
