@@ -18,6 +18,10 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
+#if PLAYER_DEVELOPMENT_TOOLS
+#include "Game/TestTools/DebugPanel.h"
+#include "ScriptApi/Core/GameObject.h"
+#endif
 #include "Game/Services/SvcGlobals.h"
 #include "Bindings/native/BindingShutdown.h"
 #include "Game/Utility/SnapshotSaver.h"
@@ -68,7 +72,7 @@ public:
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
         if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
-            m_Options.drags.empty() && m_Options.keys.empty() && !networked)
+            m_Options.drags.empty() && m_Options.keys.empty() && !networked && !m_Options.debugPanel)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -87,7 +91,10 @@ private:
         InjectScriptedTouches(frame);
         InjectScriptedKeys(frame);
         if (frame == 1)
+        {
             StartNetworking();
+            AddDebugPanel();
+        }
         // Taken while the next frame is presented.
         if (m_Options.screenshotFrame > 1 && static_cast<long>(frame) + 1 == m_Options.screenshotFrame)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
@@ -98,6 +105,18 @@ private:
             if (application != nullptr)
                 application->GetRunLoop().Post([application] { application->Terminate(); });
         }
+    }
+
+    // A persistent object of its own, so the panel stays through every scene change.
+    void AddDebugPanel()
+    {
+#if PLAYER_DEVELOPMENT_TOOLS
+        if (!m_Options.debugPanel)
+            return;
+        managed::Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("DebugPanel"));
+        ZelvoEngine::Object::DontDestroyOnLoad(holder.Get());
+        holder->AddComponent<Game::DebugPanel>();
+#endif
     }
 
     // The networked game the switches ask for, once the level is loaded.
@@ -267,6 +286,14 @@ int main(int argc, char** argv)
         std::fputs(PlayerUsage(), stdout);
         return 0;
     }
+#if !PLAYER_DEVELOPMENT_TOOLS
+    if (options.debugPanel)
+    {
+        std::fprintf(stderr, "player: --debug-panel: this player was built without the development tools "
+                             "(configure with -DENGINE_TEST_TOOLS=ON)\n");
+        return 2;
+    }
+#endif
     std::unique_ptr<PngFrameWriter> writer;
     if (!options.pngFolder.empty())
     {

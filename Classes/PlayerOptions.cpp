@@ -225,6 +225,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
                 return false;
             options.keys.push_back(key);
         }
+        else if (argument == "--debug-panel")
+            options.debugPanel = true;
         else if (argument == "--net-server")
         {
             std::string value;

@@ -78,6 +78,8 @@ struct PlayerOptions
     // Test runs: the cloud client talks to the player's own stand-in on 127.0.0.1 at this port,
     // which serves the cross-promotion content of promoFolder (0: none).
     long promoServerPort = 0;
+    // Development players: the debug panel over every scene, from the first frame on.
+    bool debugPanel = false;
     std::string promoFolder;
 };
 

@@ -31,8 +31,10 @@
 #include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
+// Both records are authored in the scene's prize tables and sound lists.
 MANAGED_REGISTER(Game::FeedingPrizeEntry, Game::kGameImage, "", "FeedingGame/PrizeEntry")
 {
+    builder.Serializable().Sealed();
     MANAGED_FIELD(label);
     MANAGED_FIELD(kind);
     MANAGED_FIELD(weight);
@@ -42,6 +44,7 @@ MANAGED_REGISTER(Game::FeedingPrizeEntry, Game::kGameImage, "", "FeedingGame/Pri
 
 MANAGED_REGISTER(Game::FeedingSoundEntry, Game::kGameImage, "", "FeedingGame/SoundEntry")
 {
+    builder.Serializable().Sealed();
     MANAGED_FIELD(kind);
     MANAGED_FIELD(sounds);
 }

@@ -1,6 +1,8 @@
 #include "Game/MenusTwo/MenuController.h"
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/WebLink.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -8,7 +10,15 @@ MANAGED_REGISTER(Game::MenuController, Game::kGameImage, "", "MenuController")
 {
     MANAGED_FIELD(presentation);
     MANAGED_FIELD(presentationCounter);
+    MANAGED_FIELD(moreGamesAddress);
+    MANAGED_FIELD(compactMoreGamesAddress);
+    MANAGED_FIELD(shareAddress);
     MANAGED_METHOD(ResetPresentation);
+    MANAGED_METHOD(OnScoresButton);
+    MANAGED_METHOD(OnAwardsButton);
+    MANAGED_METHOD(OnMoreButton);
+    MANAGED_METHOD(OnMoreButtonCompact);
+    MANAGED_METHOD(OnShareButton);
 }
 
 namespace Game
@@ -42,4 +52,23 @@ void MenuController::ResetPresentation()
     if (first)
         RewindAndStop(first->get_gameObject());
 }
+
+// The reporter forwards to the active platform service, which shows nothing while signed out.
+void MenuController::OnScoresButton()
+{
+    if (AchievementReporter::get_IsInstantiated())
+        AchievementReporter::get_Instance()->ShowLeaderboards();
+}
+
+void MenuController::OnAwardsButton()
+{
+    if (AchievementReporter::get_IsInstantiated())
+        AchievementReporter::get_Instance()->ShowAchievements();
+}
+
+void MenuController::OnMoreButton() { WebLink::Open(moreGamesAddress); }
+
+void MenuController::OnMoreButtonCompact() { WebLink::Open(compactMoreGamesAddress); }
+
+void MenuController::OnShareButton() { WebLink::Open(shareAddress); }
 }  // namespace Game

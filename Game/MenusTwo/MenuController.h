@@ -1,7 +1,9 @@
 #pragma once
 // MenuController: the menu's controller of its presentation object (a figure of two turning parts
-// and its animations). Only the restart of that presentation lives here: the two named parts turn
-// back, the counter clears and the animations rewind and stop.
+// and its animations) and the receiver of the button row's messages. The restart of the
+// presentation turns the two named parts back, clears the counter and rewinds and stops the
+// animations. The scores and awards buttons show the platform's leaderboard and achievement screens;
+// the more and share buttons open their authored web pages (http or https only).
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
@@ -19,6 +21,16 @@ public:
     managed::Ref<ZelvoEngine::GameObject> presentation;
     int32_t presentationCounter = 0;
 
+    // The pages of the full and the compact set's more button and of the share button.
+    managed::Ref<managed::String> moreGamesAddress;
+    managed::Ref<managed::String> compactMoreGamesAddress;
+    managed::Ref<managed::String> shareAddress;
+
     void ResetPresentation();
+    void OnScoresButton();
+    void OnAwardsButton();
+    void OnMoreButton();
+    void OnMoreButtonCompact();
+    void OnShareButton();
 };
 }  // namespace Game

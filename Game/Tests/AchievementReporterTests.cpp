@@ -60,6 +60,8 @@ MANAGED_REGISTER(gametest::RecordingPlatform, Game::kGameImage, "", "RecordingPl
     builder.Implements<Game::IPlatformService>();
     MANAGED_NATIVE_FIELD(reports);
     MANAGED_NATIVE_FIELD(scores);
+    MANAGED_NATIVE_FIELD(achievementScreens);
+    MANAGED_NATIVE_FIELD(leaderboardScreens);
 }
 
 TEST_F(AchievementReporterTest, WithoutAServiceEveryCallDoesNothingAndAnswersFalse)

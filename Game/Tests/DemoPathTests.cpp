@@ -107,6 +107,8 @@ std::vector<std::string> ScriptedInput()
 }
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+// Where the main menu's button row spins while it unfolds, in its first 16 frames.
+bool ButtonRowSweep(int x, int y) { return In(x, y, 620, 430, 960, 640); }
 
 // The splashes by hand: the first a light ground (40 x 24, over the whole view) with a 6 x 6 mark
 // in the middle and the maker's line 5 units below it, the second a dark ground with the game's
@@ -213,6 +215,7 @@ protected:
     }
     void ExpectCleanRun(const ProgramRun& played)
     {
+        m_LastOutput = played.output;
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -293,6 +296,8 @@ protected:
     }
 
     testsupport::TempDirectory m_Folder;
+    // The output of the last run played.
+    std::string m_LastOutput;
 };
 
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
@@ -312,7 +317,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, SecondSplashWords), 0) << "then the second";
     EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, SecondSplashWords), 0) << "until the main menu has loaded";
     ExpectWords(kSecondSplashFrame, 180, 215, 780, 300, {0, 51, 102}, 30);
-    EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png"), 0) << "the main menu's first frame";
+    EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png", 0, ButtonRowSweep), 0) << "the main menu's first frame";
     EXPECT_EQ(At(Image(kMainMenuFrame), 395, 395), kPlayFill) << "Play's fill";
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
@@ -489,7 +494,7 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
     const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
-                               In(x, y, 30, 20, 165, 90); };
+                               In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
@@ -606,6 +611,71 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("MainMenu_fanOption"), -1), 2) << "the third tile saved";
 }
+
+// The main menu's button row at the bottom right unfolds from its middle (a tenth of its size, half
+// a turn) into its full set of three; its games button asks to open the more-games page, which the
+// headless player records and tells at its exit.
+TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGamesPage)
+{
+    constexpr int kUnfoldedFrame = 80, kGamesTap = 90, kFramesPlayed = 100;
+    // A point of each face clear of its word: the faces are 3 x 1.6 at (6.3, -8.4), (9.5, -8.4) and
+    // (12.7, -8.4).
+    constexpr int kFaceXs[3] = {655, 758, 860}, kFaceY = 578;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--tap", std::to_string(kGamesTap), "886", "589"}));
+    const Pixel face = At(Image(kUnfoldedFrame), kFaceXs[0], kFaceY);
+    for (int x : kFaceXs)
+    {
+        EXPECT_EQ(At(Image(kUnfoldedFrame), x, kFaceY), face) << x;
+        EXPECT_NE(At(Image(kMainMenuFrame), x, kFaceY), face) << "folded on the first frame, " << x;
+    }
+    EXPECT_NE(face, kMenuGround);
+    EXPECT_NE(m_LastOutput.find("asked to open https://zelvo.example/more-games\n"), std::string::npos) << m_LastOutput;
+    EXPECT_EQ(m_LastOutput.find("asked to open https://zelvo.example/zh/"), std::string::npos) << "not the compact set's page";
+}
+
+// The special scene, reached by the drawer's credits button, holds the feeding game beside the
+// credits: a treat of the tray (three saved) dragged above the character falls into its mouth; the
+// first feeding ever wins the first prize of the table, shown over the character after the size's
+// blend, and the save keeps one treat fewer, the feeding counted and the prize's counter paid.
+TEST_F(DemoPathTest, TheSpecialScenesFeedingGameTakesADraggedTreatAndPaysTheFirstPrize)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kDrag = 150, kFramesPlayed = 260;
+    // The tray's first slot at (0, 12) and the point above the character at (17, 22) of the scene's
+    // camera at (7, 20); the prize shows at (17, 25).
+    constexpr int kSlotX = 256, kSlotY = 576, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
+    // The prize's star, golden in its middle.
+    constexpr Pixel kPrizeGold{255, 204, 0};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"item_treat", 3}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 {"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                  "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
+                                  std::to_string(kAboveY), "10"}));
+    EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeGold) << "no prize before the feeding";
+    EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeGold) << "the prize over the character";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 2) << "one treat eaten";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("items_used"), -1), 1) << "the feeding counted";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
+}
+
+#if GAME_TEST_TOOLS
+// The development player's --debug-panel: the panel's grid of buttons (six by six cells of the
+// window) lies over the main menu from the first frame, and a button's press reaches the save: the
+// cell in column 1, row 3 opens every level.
+TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtonsWriteTheSave)
+{
+    constexpr int kTap = 80, kFramesPlayed = 85;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--debug-panel", "--tap", std::to_string(kTap), "240", "373"}));
+    EXPECT_GT(OffGolden(kTap, "main-menu.png"), 100000) << "the panel's cells cover the menu";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("debug_all_levels_open"), false));
+}
+#endif
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
 // it leaves for the fixed menu scene, the carousel; on the main menu it asks the quit question,

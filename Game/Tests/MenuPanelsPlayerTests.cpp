@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -18,6 +19,7 @@
 #include "Game/MenusTwo/OptionFanPanel.h"
 #include "Game/Tests/MenuPanelTestSupport.h"
 #include "Game/Tests/MenuTestSupport.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Animation/AnimationState.h"
@@ -237,9 +239,9 @@ protected:
             resources.push_back({std::string(Game::ButtonRowMenu::kResourceFolder) + name, name});
         }
         const std::string objects = Child("MenuController", R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "MenuController.script"}}})") +
-                                    "," + Child("Row", Script("ButtonRowMenu"));
+                                    "," + Child("Row", Script("ButtonRowMenu")) + "," + Child("Reporter", Script("AchievementReporter"));
         std::vector<std::string> all = gametest::TouchServiceScripts();
-        all.insert(all.end(), {"ButtonRowMenu", "MenuController", "UiWidget"});
+        all.insert(all.end(), {"ButtonRowMenu", "MenuController", "UiWidget", "AchievementReporter"});
         ASSERT_NO_FATAL_FAILURE(Compile(menutest::WithResources(
             gametest::GameDescription(all, gametest::TouchServices() + "," + objects, {}, gametest::TouchAssets(),
                                       gametest::TouchPrefabs() + "," + prefabs),
@@ -253,6 +255,7 @@ protected:
     void TearDown() override
     {
         Game::GameConfig::Current()->FlagC = false;
+        Game::AchievementReporter::instance = nullptr;
         Game::TypedEventHub<Game::LanguageChanged>::handlers = nullptr;
         localization = nullptr;
         Game::LocalizationManager::instance = nullptr;
@@ -300,5 +303,22 @@ TEST_F(ButtonRowTest, WithFlagCEveryLanguageShowsTheCompactSetAndAChangeAwayStil
     Language("de");
     EXPECT_EQ(Buttons(), "RowButtonShare RowButtonMore");
     EXPECT_TRUE(menu->CompactSet);
+}
+
+// The full set's scores and awards buttons reach the controller, which shows the platform's
+// leaderboard and achievement screens once each.
+TEST_F(ButtonRowTest, TheScoresAndAwardsButtonsShowThePlatformsScreens)
+{
+    ASSERT_NO_FATAL_FAILURE(Make());
+    menu = Begin<Game::ButtonRowMenu>("Row");
+    ASSERT_TRUE(menu);
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    Game::AchievementReporter::SetService(platform);
+    menu->get_transform()->GetChild(0)->get_gameObject()->GetComponent<Game::UiWidget>()->binding->Invoke();
+    EXPECT_EQ(platform->leaderboardScreens, 1);
+    EXPECT_EQ(platform->achievementScreens, 0);
+    menu->get_transform()->GetChild(1)->get_gameObject()->GetComponent<Game::UiWidget>()->binding->Invoke();
+    EXPECT_EQ(platform->achievementScreens, 1);
+    EXPECT_EQ(platform->leaderboardScreens, 1);
 }
 }  // namespace menupanelsplayertests

@@ -1,5 +1,5 @@
 #pragma once
-// A platform service for tests: it records every progress report and score; and the achievement
+// A platform service for tests: it records every progress report and score and counts the screens shown; and the achievement
 // store of a test, made on first use in the scene with the definitions the test adds.
 #include <string>
 #include <utility>
@@ -18,10 +18,12 @@ class RecordingPlatform final : public managed::Object, public Game::IPlatformSe
 public:
     std::vector<std::pair<std::string, double>> reports;
     std::vector<std::pair<std::string, int64_t>> scores;
+    int achievementScreens = 0;
+    int leaderboardScreens = 0;
     bool IsLoggedIn() override { return true; }
     void Login() override {}
-    void ShowAchievements() override {}
-    void ShowLeaderboards() override {}
+    void ShowAchievements() override { ++achievementScreens; }
+    void ShowLeaderboards() override { ++leaderboardScreens; }
     void LoadAchievements() override {}
     void LoadLeaderboards() override {}
     void ShowLeaderboard(managed::Ref<managed::String>) override {}
