@@ -108,7 +108,7 @@ public:
     }
     void AddToManager() override {}
     void RemoveFromManager() override {}
-    BehaviourListNode node;
+    BehaviourManagerNode node;
 };
 
 int QuietConsole(int, const char*, va_list)

@@ -3,7 +3,12 @@
 // scripted social network.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Bindings/generated/native/ServiceFriends.h"
@@ -246,6 +251,9 @@ TEST_F(FriendsBridge, TheCacheIsToldAfterARefreshAndReadsItsFriends) {
     links.link("pal", "facebook", "f2", "Pal");
     OnFacebook({"f3", "f2", "f1"});
     Connect();
+    // The connect's own refresh event goes by before the cache listens: else it starts a second pass that can
+    // empty the network's list again just after the first update (see the test below).
+    MoreFrames(1);
     void* friendsService = Svc::ServiceFriends::getNativePtr(friends);
     EXPECT_EQ(SvcNative::ServiceManager_getFriendsCache(NativeManager(), nullptr), nullptr);
     EXPECT_TRUE(containertest::IsNullArgument(Svc::PendingExceptionStore::PendingExceptionRetrieve(), "svc::Friends & type is null"));
@@ -272,6 +280,47 @@ TEST_F(FriendsBridge, TheCacheIsToldAfterARefreshAndReadsItsFriends) {
     EXPECT_FALSE(Svc::PendingExceptionStore::PendingExceptionCheck());
     EXPECT_TRUE(containertest::IsNullArgument(containertest::Thrown([&] { cache->getFriend(Ref<String>()); }), "null string"));
     EXPECT_EQ(Svc::Friends::getNativePtr(cache->getFriendsService()), friendsService);
+}
+
+TEST_F(FriendsBridge, ACacheListeningWhenTheConnectLandsTellsAgainAfterThatNetworksPass) {
+    StartFriends();
+    OnFacebook({"f3", "f2", "f1"});
+    Connect();
+    // The second account-friends answer, the connect pass's, is held until the first pass has told.
+    // Shared with the route, which outlives this body when an assertion ends it early.
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    fake.route("GET", testsupport::FakeFriendsService::FriendsPath, [asked](const testsupport::RecordedRequest&) {
+        testsupport::LoopbackReply reply = testsupport::LoopbackReply::json(200, R"({"socialFriends": []})");
+        if (++*asked == 2)
+            reply.holdAfterBytes = 0;
+        return reply;
+    });
+    cache = New<Svc::ServiceFriendsCache>(
+        SvcNative::ServiceManager_getFriendsCache(NativeManager(), Svc::ServiceFriends::getNativePtr(friends)), false);
+    // Waits without running frames, so that nothing queued for the main thread is handled meanwhile.
+    auto awaitOffFrame = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return condition();
+    };
+    std::vector<int32_t> told;
+    cache->initialize(Svc::ServiceFriendsCache::UpdatedHandler::FromCallable(
+        this, [&] { told.push_back(cache->getSocialNetworkFriends(1)->get_Count()); }));
+    // The initialize's request goes out before the connect's event reaches the cache.
+    ASSERT_TRUE(awaitOffFrame([&] { return *asked == 1; }));
+    ASSERT_TRUE(Frames([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<int32_t>{3});
+    ASSERT_TRUE(awaitOffFrame([&] { return *asked == 2; }));
+
+    fake.server().releaseHeldReplies();
+    ASSERT_TRUE(awaitOffFrame([] { return svc::friends::FriendsImpl::runningWorkers() == 0; }));
+    // The connect's pass has re-read the account friends and waits for the network's: its list is empty
+    // in between, which is what a read after the first update met under load.
+    MoreFrames(1);
+    EXPECT_EQ(cache->getSocialNetworkFriends(1)->get_Count(), 0);
+    ASSERT_TRUE(Frames([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, (std::vector<int32_t>{3, 3}));
 }
 
 TEST_F(FriendsBridge, HookWrappersRefuseNullRecordsAndTheBaseFormsDoNothing) {
