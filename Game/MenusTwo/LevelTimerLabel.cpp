@@ -9,10 +9,13 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Services/CountdownTimer.h"
 #include "Game/Utility/DebugUtil.h"
+#include "Game/Utility/LabelText.h"
+#include "Game/Utility/SpriteText.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 
 MANAGED_REGISTER(Game::LevelTimerLabel, Game::kGameImage, "", "LevelTimerLabel")
 {
@@ -44,19 +47,21 @@ namespace
 using CommandHub = TypedEventHub<UiEvent>;
 using LevelStateHub = TypedEventHub<GameStateChange>;
 
-Ref<ZelvoEngine::TextMesh> TimerLabelText(const char* name)
+// The label object by name: drawn in sprite digits when it has a sprite text, else in its text mesh.
+Ref<ZelvoEngine::GameObject> TimerLabelText(const char* name)
 {
     Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Find(String::FromUtf8(name));
-    Ref<ZelvoEngine::TextMesh> text = holder ? holder->GetComponent<ZelvoEngine::TextMesh>() : nullptr;
-    DebugUtil::AssertNotNull(text, String::FromUtf8(std::string("The level timer has no text ") + name));
-    return text;
+    if (holder && !holder->GetComponent<SpriteText>() && !holder->GetComponent<ZelvoEngine::TextMesh>())
+        holder = nullptr;
+    DebugUtil::AssertNotNull(holder, String::FromUtf8(std::string("The level timer has no text ") + name));
+    return holder;
 }
 
-void SetTimerLabelColour(const Ref<ZelvoEngine::TextMesh>& text, ZelvoEngine::Color colour)
+void SetTimerLabelColour(const Ref<ZelvoEngine::GameObject>& text, ZelvoEngine::Color colour)
 {
     if (!text)
         return;
-    if (Ref<ZelvoEngine::Renderer> renderer = text->get_gameObject()->get_renderer())
+    if (Ref<ZelvoEngine::Renderer> renderer = text->get_renderer())
         if (Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(renderer->get_material()))
             material->set_color(colour);
 }
@@ -150,9 +155,7 @@ void LevelTimerLabel::ShowTime(float seconds)
     int32_t hundredths = 0;
     CountdownTimer::SplitSeconds(shown, whole, hundredths);
     Ref<String> text = CountdownTimer::FormatSeconds(prefix, whole, hundredths);
-    if (MainText)
-        MainText->set_text(text);
-    if (ShadowText)
-        ShadowText->set_text(text);
+    LabelText::Show(MainText, text);
+    LabelText::Show(ShadowText, text);
 }
 }  // namespace Game

@@ -1,14 +1,13 @@
 #pragma once
 // LevelTimerLabel: the head-up display's time left in a timed level, as signed whole seconds and
-// hundredths (clamped to 99.99 either way) on a text and its shadow, red while negative. It
-// refreshes at most every 0.03 s of game time, only while the last interface command was 6 or
-// from the frame after the level entered its running state (the run's own commands, Play among
-// them, arrive after that state change) until it leaves it; while the extra-time countdown runs,
-// it drives the countdown instead of writing its own text.
+// hundredths (clamped to 99.99 either way) on a text and its shadow (each a sprite text or a text
+// mesh), red while negative. It refreshes at most every 0.03 s of game time, only while the last
+// interface command was 6 or from the frame after the level entered its running state (the run's
+// own commands, Play among them, arrive after that state change) until it leaves it; while the
+// extra-time countdown runs, it drives the countdown instead of writing its own text.
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/GameEvents.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "ScriptApi/Rendering/TextMesh.h"
 
 namespace Game
 {
@@ -30,8 +29,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> CountdownObject;
     managed::Ref<CountdownTimer> Countdown;
     managed::Ref<ZelvoEngine::GameObject> LabelRoot;
-    managed::Ref<ZelvoEngine::TextMesh> ShadowText;
-    managed::Ref<ZelvoEngine::TextMesh> MainText;
+    managed::Ref<ZelvoEngine::GameObject> ShadowText;
+    managed::Ref<ZelvoEngine::GameObject> MainText;
     bool Running = false;
     float LastUpdate = 0;
     bool IsNegative = false;

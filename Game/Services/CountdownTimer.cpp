@@ -9,6 +9,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Services/RewardedTimeOfferState.h"
+#include "Game/Utility/LabelText.h"
 #include "Platform/Managed/Text/Format.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Time.h"
@@ -21,8 +22,6 @@ MANAGED_REGISTER(Game::CountdownTimer, Game::kGameImage, "", "CountdownTimer")
     MANAGED_FIELD(TextObject);
     MANAGED_FIELD(ShadowObject);
     MANAGED_FIELD(Backdrop);
-    MANAGED_FIELD(Label);
-    MANAGED_FIELD(ShadowLabel);
     MANAGED_FIELD(Duration);
     MANAGED_FIELD(Remaining);
     MANAGED_FIELD(NeedsRestart);
@@ -85,8 +84,6 @@ void CountdownTimer::Start() { HideIfIdle(); }
 void CountdownTimer::OnEnable()
 {
     StateHub::AddListener(StateHub::Handler::FromMethod(Ref<CountdownTimer>(this), &CountdownTimer::OnGameStateChanged));
-    Label = TextObject ? TextObject->GetComponent<ZelvoEngine::TextMesh>() : nullptr;
-    ShadowLabel = ShadowObject ? ShadowObject->GetComponent<ZelvoEngine::TextMesh>() : nullptr;
 }
 
 void CountdownTimer::OnDisable()
@@ -230,14 +227,14 @@ void CountdownTimer::Update()
 
 void CountdownTimer::Display(float seconds)
 {
-    if (!CountdownAlive(Label.Get()))
+    if (!CountdownAlive(TextObject.Get()))
         return;
     int32_t whole = 0;
     int32_t hundredths = 0;
     SplitSeconds(seconds, whole, hundredths);
     Ref<String> text = FormatSeconds(kPrefix, whole, hundredths);
-    Label->set_text(text);
-    if (CountdownAlive(ShadowLabel.Get()))
-        ShadowLabel->set_text(text);
+    LabelText::Show(TextObject, text);
+    if (CountdownAlive(ShadowObject.Get()))
+        LabelText::Show(ShadowObject, text);
 }
 }  // namespace Game

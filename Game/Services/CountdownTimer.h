@@ -1,7 +1,7 @@
 #pragma once
 // CountdownTimer: the head-up display's count of the extra seconds won by the rewarded time offer,
 // down to zero before the level's own clock goes on. It shows whole seconds and hundredths on a
-// text and its shadow, plays a short intro when first begun, turns reddish at zero and starts over
+// text and its shadow (each a sprite text or a text mesh), plays a short intro when first begun, turns reddish at zero and starts over
 // from the full amount after the level returns to building. The level timer label drives it with
 // Tick while it runs.
 #include "Game/Framework/BaseBehaviour.h"
@@ -9,7 +9,6 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Vector3.h"
-#include "ScriptApi/Rendering/TextMesh.h"
 
 namespace Game
 {
@@ -25,8 +24,6 @@ public:
     managed::Ref<ZelvoEngine::GameObject> TextObject;
     managed::Ref<ZelvoEngine::GameObject> ShadowObject;
     managed::Ref<ZelvoEngine::GameObject> Backdrop;
-    managed::Ref<ZelvoEngine::TextMesh> Label;
-    managed::Ref<ZelvoEngine::TextMesh> ShadowLabel;
     float Duration = 0;
     float Remaining = 0;
     bool NeedsRestart = true;

@@ -1,9 +1,9 @@
 // The demo's timed level (the episode's third) played by the player program, headless in fixed-delta
 // mode, from a save on which the first two levels are done: the grid's third cell, the contraption
 // built as the path test builds it, Play and only the engine switched on, so the run never reaches
-// the goal. The running overlay's timer counts the level's ten seconds down from the run's start, its text
-// in a font whose every glyph is a flat box (a digit d a bar of d + 1 font pixels), and the frames
-// at two run times are the images worked out by hand; past the limit it shows the time over in red.
+// the goal. The running overlay's timer counts the level's ten seconds down from the run's start in
+// the atlas's sprite digits over their black shadow; its backdrop at three run times is its golden
+// frame, white digits while time is left and red past the limit.
 // Offline no extra time is won, so the extra-time countdown never shows.
 #include <gtest/gtest.h>
 
@@ -45,46 +45,8 @@ std::vector<std::string> TimedLevelInput()
     return input;
 }
 
-// A glyph of the timer's font in font pixels: left, top (down from the line's top), width, height.
-struct Glyph
-{
-    int left, top, width, height;
-};
-Glyph GlyphOf(char c)
-{
-    if (c == '+')
-        return {2, 3, 6, 6};
-    if (c == '-')
-        return {2, 5, 6, 2};
-    if (c == '.')
-        return {4, 8, 2, 2};
-    const int d = c - '0';
-    return {1, 9 - d, 8, d + 1};
-}
-
-// The timer by hand: its backdrop (3.5 x 0.75 units from (-7, 4.75) of the interface camera, 64
-// pixels a unit) and the text 0.125 units in, 2 pixels a font pixel, 10 font pixels a character,
-// over its black shadow 2 pixels right and down.
+// The timer's backdrop: 3.5 x 0.75 units from (-7, 4.75) of the interface camera, 64 pixels a unit.
 bool InTimerBackdrop(int x, int y) { return x >= 32 && x < 256 && y >= 16 && y < 64; }
-bool InTimerText(const std::string& text, int x, int y, int dx)
-{
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const Glyph g = GlyphOf(text[i]);
-        const int x0 = 40 + dx + int(i) * 20 + 2 * g.left, y0 = 24 + dx + 2 * g.top;
-        if (x >= x0 && x < x0 + 2 * g.width && y >= y0 && y < y0 + 2 * g.height)
-            return true;
-    }
-    return false;
-}
-Pixel Timer(const std::string& text, Pixel colour, int x, int y)
-{
-    if (InTimerText(text, x, y, 0))
-        return colour;
-    if (InTimerText(text, x, y, 2))
-        return {0, 0, 0};
-    return {51, 51, 51};
-}
 
 class DemoTimedLevelTest : public ::testing::Test
 {
@@ -102,15 +64,21 @@ protected:
         EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, 0, frame), image, &error)) << error;
         return image;
     }
-    int WrongTimerPixels(int frame, const std::string& text, Pixel colour)
+    // Pixels of the timer's backdrop off its golden frame, with the tolerance of the other goldens.
+    int TimerOffGolden(int frame, const std::string& golden)
+    {
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2,
+                                         [](int x, int y) { return !InTimerBackdrop(x, y); });
+    }
+    // Pixels of that colour within the timer's backdrop.
+    int TimerPixelsOf(int frame, Pixel colour)
     {
         const testsupport::DecodedPNG image = Image(frame);
-        int wrong = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                if (InTimerBackdrop(x, y) && !(At(image, x, y) == Timer(text, colour, x, y)) && ++wrong <= 5)
-                    ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
-        return wrong;
+        int count = 0;
+        for (int y = 16; y < 64; ++y)
+            for (int x = 32; x < 256; ++x)
+                count += At(image, x, y) == colour;
+        return count;
     }
     int PixelsOf(int frame, Pixel colour)
     {
@@ -139,12 +107,28 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{26, 37, 48})) << "level 3 fades in, its drawn sky under the fade";
     const Pixel white{255, 255, 255}, red{255, 102, 102}, backdrop{51, 51, 51};
     EXPECT_NE(At(Image(kTimedLevelFrame + 200), 100, 20), backdrop) << "building: no timer";
-    EXPECT_EQ(WrongTimerPixels(kRunStartFrame - 1, "+10.00", white), 0) << "the full limit until the run moves";
+    // The digits' white cores, tinted red past the limit; the text starts a quarter unit into the
+    // backdrop and its six glyphs span 160 pixels.
+    const int beforeTheRun = kRunStartFrame - 1;
+    EXPECT_EQ(TimerOffGolden(beforeTheRun, "timer-full.png"), 0) << "the full limit, +10.00, until the run moves";
+    const demoframes::InkBox ink = demoframes::InkWithin(Image(beforeTheRun), 32, 16, 256, 64, backdrop);
+    EXPECT_GE(ink.left, 48);
+    EXPECT_LE(ink.right, 48 + 160 + 2);
+    EXPECT_GT(ink.right, 48 + 140) << "six glyphs drawn";
     // The timer refreshes on frames 0.04 s apart from the run's start: 49 frames (0.98 s) in it
     // shows 10 - 0.98, 549 frames in 0.98 s over.
     const int oneSecondIn = kRunStartFrame + 49, pastTheLimit = kRunStartFrame + 549;
-    EXPECT_EQ(WrongTimerPixels(oneSecondIn, "+09.02", white), 0) << "0.98 s into the run";
-    EXPECT_EQ(WrongTimerPixels(pastTheLimit, "-00.98", red), 0) << "0.98 s over the limit, in red";
+    EXPECT_EQ(TimerOffGolden(oneSecondIn, "timer-one-second-in.png"), 0) << "0.98 s into the run, +09.02";
+    EXPECT_EQ(TimerOffGolden(pastTheLimit, "timer-past-the-limit.png"), 0) << "0.98 s over the limit, -00.98";
+    for (const int frame : {beforeTheRun, oneSecondIn})
+    {
+        EXPECT_GT(TimerPixelsOf(frame, white), 100) << "frame " << frame;
+        EXPECT_EQ(TimerPixelsOf(frame, red), 0) << "frame " << frame;
+    }
+    EXPECT_GT(TimerPixelsOf(pastTheLimit, red), 100) << "in red";
+    EXPECT_EQ(TimerPixelsOf(pastTheLimit, white), 0);
+    EXPECT_GT(demoframes::PixelsOffGolden(Image(oneSecondIn), Image(beforeTheRun), 2, [](int x, int y) { return !InTimerBackdrop(x, y); }), 50)
+        << "the digits change as the time runs";
 
     // The countdown's backdrop colour never shows: without a connection no extra time is offered.
     const Pixel countdownBack{102, 51, 0};

@@ -23,6 +23,7 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 
 namespace timedlevelplayertests
 {
@@ -103,7 +104,11 @@ protected:
         Game::TimeScaleControl::SetPaused(false);
         Game::ProgressStore::Store = nullptr;
     }
-    static std::string TextOf(const Ref<ZelvoEngine::TextMesh>& mesh) { return mesh ? mesh->get_text()->ToUtf8() : "<none>"; }
+    static std::string TextOf(const Ref<ZelvoEngine::GameObject>& label)
+    {
+        Ref<ZelvoEngine::TextMesh> mesh = label ? label->GetComponent<ZelvoEngine::TextMesh>() : nullptr;
+        return mesh ? mesh->get_text()->ToUtf8() : "<none>";
+    }
     void SendCommand(int32_t code) { Game::TypedEventHub<Game::UiEvent>::Send(Game::UiEvent(code)); }
 
     Ref<GameplayDirector> director;
@@ -148,10 +153,10 @@ TEST_F(TimedLevelPlayerTest, TheCountdownHidesUntilBegunAndBeginFalseStartsWitho
     EXPECT_TRUE(countdown->IsRunning());
     EXPECT_EQ(countdown->Duration, 2.0f) << "a second Begin changes nothing";
     countdown->Display(0.999f);
-    EXPECT_EQ(TextOf(countdown->Label), "+00.99");
+    EXPECT_EQ(TextOf(countdown->TextObject), "+00.99");
     countdown->Display(12.3456f);
-    EXPECT_EQ(TextOf(countdown->Label), "+12.34");
-    EXPECT_EQ(TextOf(countdown->ShadowLabel), "+12.34");
+    EXPECT_EQ(TextOf(countdown->TextObject), "+12.34");
+    EXPECT_EQ(TextOf(countdown->ShadowObject), "+12.34");
 }
 
 TEST_F(TimedLevelPlayerTest, TheCountdownShowsTheFullAmountFirstAndEndsRedAboutThatMuchLater)
@@ -159,8 +164,8 @@ TEST_F(TimedLevelPlayerTest, TheCountdownShowsTheFullAmountFirstAndEndsRedAboutT
     countdown->Begin(true);
     RunFrames(1);
     countdown->Tick();
-    EXPECT_EQ(TextOf(countdown->Label), "+02.00") << "the first tick drops the frame's time";
-    EXPECT_EQ(TextOf(countdown->ShadowLabel), "+02.00");
+    EXPECT_EQ(TextOf(countdown->TextObject), "+02.00") << "the first tick drops the frame's time";
+    EXPECT_EQ(TextOf(countdown->ShadowObject), "+02.00");
     int frames = 0;
     while (countdown->IsRunning() && frames < 1000)
     {
@@ -169,7 +174,7 @@ TEST_F(TimedLevelPlayerTest, TheCountdownShowsTheFullAmountFirstAndEndsRedAboutT
         ++frames;
     }
     EXPECT_NEAR(frames, 120, 2) << "two seconds of frames";
-    EXPECT_EQ(TextOf(countdown->Label), "+00.00");
+    EXPECT_EQ(TextOf(countdown->TextObject), "+00.00");
     EXPECT_TRUE(countdown->NeedsRestart);
 
     // Back to building resets it; the next run starts from the full amount again.
@@ -190,7 +195,7 @@ TEST_F(TimedLevelPlayerTest, ATickLeavingExactlyZeroFinishes)
     countdown->Remaining = ZelvoEngine::Time::get_deltaTime();
     countdown->Tick();
     EXPECT_FALSE(countdown->Running);
-    EXPECT_EQ(TextOf(countdown->Label), "+00.00");
+    EXPECT_EQ(TextOf(countdown->TextObject), "+00.00");
     EXPECT_TRUE(countdown->NeedsRestart);
 }
 
@@ -239,7 +244,7 @@ TEST_F(TimedLevelPlayerTest, TheLabelRefreshesEvery003SecondsOnlyAfterCommand6An
     countdown->Begin(true);
     RunFrames(6);
     EXPECT_EQ(TextOf(timerLabel->MainText), "+13.00") << "the countdown runs: the label writes nothing";
-    EXPECT_EQ(TextOf(countdown->Label).substr(0, 3), "+01") << "the label drives the countdown";
+    EXPECT_EQ(TextOf(countdown->TextObject).substr(0, 3), "+01") << "the label drives the countdown";
 }
 
 // The run starts with Play: the director enters the running state while handling that command, so
@@ -314,7 +319,7 @@ TEST_F(TimedLevelPlayerTest, TheLabelHidesInALevelWithoutTime)
 TEST_F(TimedLevelPlayerTest, TheOfferIgnoresOtherPlacementsAndShowsForItsOwnWhenAVideoIsReady)
 {
     ASSERT_TRUE(offerObject);
-    Ref<ZelvoEngine::TextMesh> text = ZelvoEngine::GameObject::Find(String::FromUtf8("OfferText"))->GetComponent<ZelvoEngine::TextMesh>();
+    Ref<ZelvoEngine::GameObject> text = ZelvoEngine::GameObject::Find(String::FromUtf8("OfferText"));
     const std::string untouched = TextOf(text);
     AdPlacements::States->set_Item(AdPlacements::get_TimeOfferPlacement(), AdPlacements::kReadyState);
     Game::OnlineServices::RaiseAdEvent(String::FromUtf8("other"), 0, String::Empty());
