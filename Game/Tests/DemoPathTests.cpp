@@ -201,7 +201,7 @@ protected:
     std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
     {
         std::vector<std::string> arguments = before;
-        const std::vector<std::string> player = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
+        const std::vector<std::string> player = demoframes::HeadlessRun(m_Program, m_Folder, demobundles::Folder("game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
         return arguments;
@@ -298,6 +298,8 @@ protected:
     testsupport::TempDirectory m_Folder;
     // The output of the last run played.
     std::string m_LastOutput;
+    // The program Play runs: the player, or the development player for its own switches.
+    std::string m_Program = PLAYER_PROGRAM;
 };
 
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
@@ -669,6 +671,7 @@ TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtons
 {
     constexpr int kTap = 80, kFramesPlayed = 85;
     ASSERT_NO_FATAL_FAILURE(Compile());
+    m_Program = DEVELOPMENT_PLAYER_PROGRAM;
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--debug-panel", "--tap", std::to_string(kTap), "240", "373"}));
     EXPECT_GT(OffGolden(kTap, "main-menu.png"), 100000) << "the panel's cells cover the menu";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
