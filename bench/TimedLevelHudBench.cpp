@@ -22,6 +22,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 #include "bench/DemoLevelShell.h"
 
 namespace
