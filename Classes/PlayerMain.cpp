@@ -93,7 +93,7 @@ private:
         if (frame == 1)
         {
             StartNetworking();
-            AddDebugPanel();
+            ShowDevelopmentPanel();
         }
         // Taken while the next frame is presented.
         if (m_Options.screenshotFrame > 1 && static_cast<long>(frame) + 1 == m_Options.screenshotFrame)
@@ -108,7 +108,7 @@ private:
     }
 
     // A persistent object of its own, so the panel stays through every scene change.
-    void AddDebugPanel()
+    void ShowDevelopmentPanel()
     {
 #if PLAYER_DEVELOPMENT_TOOLS
         if (!m_Options.debugPanel)
