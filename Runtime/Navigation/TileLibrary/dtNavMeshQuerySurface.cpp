@@ -160,6 +160,44 @@ private:
     int m_NextIndex = -1;
 };
 
+// The outlines of the polygons gathered so far, each copied out of its tile once: every new
+// neighbour is tested against all of them.
+class ResultOutlines
+{
+public:
+    explicit ResultOutlines(const dtNavMesh& mesh) : m_Mesh(mesh)
+    {
+        for (int& count : m_Counts)
+            count = 0;
+    }
+
+    // The vertices of result r (whose reference is ref), held or copied into scratch.
+    const float* of(int r, dtPolyRef ref, float* scratch, int& count)
+    {
+        if (r < kHeld && m_Counts[r] > 0)
+        {
+            count = m_Counts[r];
+            return m_Vertices[r];
+        }
+        float* vertices = r < kHeld ? m_Vertices[r] : scratch;
+        const dtMeshTile* tile = nullptr;
+        const dtTilePolygon* polygon = nullptr;
+        m_Mesh.resolvePolyRefUnchecked(ref, &tile, &polygon);
+        count = dtPolygonVertices(tile, polygon, vertices);
+        if (r < kHeld)
+            m_Counts[r] = count;
+        return vertices;
+    }
+
+private:
+    static constexpr int kHeld = 32;
+
+    const dtNavMesh& m_Mesh;
+    float m_Vertices[kHeld][kMaxPolygonVertices * 3];
+    // 0 until the result's outline is held (a polygon has at least three vertices).
+    int m_Counts[kHeld];
+};
+
 bool polygonPasses(const dtNavMesh& mesh, dtPolyRef ref, const dtQueryFilter& filter, bool groundOnly)
 {
     const dtMeshTile* tile = nullptr;
@@ -655,6 +693,7 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
         status |= kDetailOutputFull;
 
     const float radiusSq = radius * radius;
+    ResultOutlines outlines(*m_Mesh);
     NodeQueue queue;
     queue.push(start);
     while (!queue.empty())
@@ -696,11 +735,9 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
                     linked = tile->links[m].ref == refs[r];
                 if (linked)
                     continue;
-                const dtMeshTile* resultTile = nullptr;
-                const dtTilePolygon* resultPolygon = nullptr;
-                m_Mesh->resolvePolyRefUnchecked(refs[r], &resultTile, &resultPolygon);
-                float existing[kMaxPolygonVertices * 3];
-                const int existingCount = dtPolygonVertices(resultTile, resultPolygon, existing);
+                float scratch[kMaxPolygonVertices * 3];
+                int existingCount = 0;
+                const float* existing = outlines.of(r, refs[r], scratch, existingCount);
                 overlaps = convexPolygonsOverlap2D(candidate, candidateCount, existing, existingCount);
             }
             if (overlaps)
