@@ -14,8 +14,9 @@ namespace Game
 {
 namespace
 {
-// A score, as the social values number it.
-constexpr int32_t kScorePost = 2;
+// An ordinary post (not a score, which the network takes as a number, nor a video), as the social
+// values number it: the result's sentence becomes the player's status.
+constexpr int32_t kOrdinaryPost = 0;
 
 // The view's frame in the coordinates of the dialog's root (the whole screen).
 SharingPlace PlaceOf(const uikit::View& view, const uikit::View& root, bool shown)
@@ -36,7 +37,7 @@ ResultSharing::ResultSharing(const std::string& title, const std::string& text)
     if (svc::Social* social = svc::bind::socialDirector())
         social->configure({svc::Social::FACEBOOK});
     svc::Social::SharingRequest request;
-    request.sharingType = kScorePost;
+    request.sharingType = kOrdinaryPost;
     request.title = title;
     request.text = text;
     const uikit::Screen& screen = uikit::Screen::Main();
