@@ -69,12 +69,12 @@ constexpr Pixel kLitToken{204, 102, 255}, kServices{0, 204, 102}, kChannelButton
 constexpr int kLevelFrame = 136, kResultsDelay = 987;
 // The results' share button; its dialog, whose network toggle signs in before the send button;
 // time for the dialog to slide away and the network to answer (the platform's clock runs in real
-// time), then a second dialog and its close button.
+// time), then a second dialog and its close button, and time for it to slide away before Replay.
 constexpr int kShareTapFrame = kLevelFrame + kResultsDelay + 10, kDialogFrame = kShareTapFrame + 4,
               kNetworkTapFrame = kShareTapFrame + 8, kSendTapFrame = kNetworkTapFrame + 20,
               kSecondShareTapFrame = kSendTapFrame + 200, kSecondDialogFrame = kSecondShareTapFrame + 4,
               kCloseTapFrame = kSecondShareTapFrame + 8;
-constexpr int kReplayTapFrame = kCloseTapFrame + 60;
+constexpr int kReplayTapFrame = kCloseTapFrame + 120;
 // The share button left of Replay in the results' row; the dialog's 420 by 260 board in the middle
 // of the 960 by 640 window: its network toggle, its send button at its lower right corner and its
 // close button at its lower left one; the banner's strip along the top of the window.
