@@ -121,8 +121,11 @@ dtQueryStatus dtNavMeshQuery::portalBetweenPolys(dtPolyRef from, const dtTilePol
             return kStatusFailed | kDetailBadArgument;
         }
         const int edge = link->edge;
+        const int count = fromPolygon->vertexCount;
+        // The division only for a link whose edge is past the polygon's last.
+        const int next = edge + 1 < count ? edge + 1 : (edge + 1) % count;
         const float* a = &fromTile->vertices[fromPolygon->vertices[edge] * 3];
-        const float* b = &fromTile->vertices[fromPolygon->vertices[(edge + 1) % fromPolygon->vertexCount] * 3];
+        const float* b = &fromTile->vertices[fromPolygon->vertices[next] * 3];
         navVcopy(left, a);
         navVcopy(right, b);
         if (link->side != kSameTile && !(link->portalStart == 0 && link->portalEnd == 255))
