@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PartKind.h"
@@ -305,17 +304,14 @@ void PartTray::Rebuild(bool previewMode)
     }
     const int32_t total = PlayerTotal();
     Ref<ItemGrid::ItemList> added = managed::New<ItemGrid::ItemList>();
-    std::vector<PendingIcon> icons(static_cast<size_t>(entries->get_Count()));
     for (int32_t i = 0; i < entries->get_Count(); ++i)
-        if (Ref<TrayItem> item = MakeItem(entries->get_Item(i), previewMode, level, record, total, icons[size_t(i)]))
+        if (Ref<TrayItem> item = MakeItem(entries->get_Item(i), previewMode, level, record, total))
             added->Add(item);
     grid->AddItems(added);
-    for (const PendingIcon& pending : icons)
-        AttachIcon(pending);
 }
 
 Ref<TrayItem> PartTray::MakeItem(const Ref<PartCountEntry>& entry, bool previewMode, const Ref<String>& level,
-                                const Ref<LevelRecord>& record, int32_t total, PendingIcon& pending)
+                                const Ref<LevelRecord>& record, int32_t total)
 {
     const int32_t kind = entry->get_PartKind();
     bool locked = false;
@@ -375,21 +371,17 @@ Ref<TrayItem> PartTray::MakeItem(const Ref<PartCountEntry>& entry, bool previewM
                         managed::Delegate<bool()>::FromMethod(check, &AffordCheck::CanAfford));
         }
     }
-    pending = PendingIcon{item, entry, trayItem, locked, isNew};
+    if (entry->definition)
+    {
+        Ref<GameObject> icon =
+            CloneUnder(entry->definition->GetVisualObject(), item, Vector3(0, 0, -0.1f), Vector3(kIconScale, kIconScale, 1));
+        UseTrayQueue(icon);
+        if (!locked && trayItem)
+            trayItem->set_Icon(icon);
+        if (isNew && newBadgePrefab)
+            CloneUnder(newBadgePrefab, item, Vector3(0, 0.6f, -1), newBadgePrefab->get_transform()->get_localScale());
+    }
     return trayItem;
-}
-
-void PartTray::AttachIcon(const PendingIcon& pending)
-{
-    if (!pending.item || !pending.entry->definition)
-        return;
-    Ref<GameObject> icon = CloneUnder(pending.entry->definition->GetVisualObject(), pending.item, Vector3(0, 0, -0.1f),
-                                      Vector3(kIconScale, kIconScale, 1));
-    UseTrayQueue(icon);
-    if (!pending.locked && pending.trayItem)
-        pending.trayItem->set_Icon(icon);
-    if (pending.isNew && newBadgePrefab)
-        CloneUnder(newBadgePrefab, pending.item, Vector3(0, 0.6f, -1), newBadgePrefab->get_transform()->get_localScale());
 }
 
 void PartTray::UseTrayQueue(const Ref<GameObject>& object)

@@ -95,21 +95,10 @@ private:
     // Puts the object's renderer on the tray's copy of its material.
     void UseTrayQueue(const managed::Ref<ZelvoEngine::GameObject>& object);
     void CreateUnlockDialog();
-    // An item made but not yet showing its part: its icon (and new badge) come once the grid has
-    // placed and scaled it, so that the icon's colliders are made at their final size and place.
-    struct PendingIcon
-    {
-        managed::Ref<ZelvoEngine::GameObject> item;
-        managed::Ref<PartCountEntry> entry;
-        managed::Ref<TrayItem> trayItem;
-        bool locked = false;
-        bool isNew = false;
-    };
-    // The entry's item under the grid, not yet in the grid's list; its icon is left to AttachIcon.
+    // The entry's item under the grid, not yet in the grid's list.
     managed::Ref<TrayItem> MakeItem(const managed::Ref<PartCountEntry>& entry, bool previewMode,
                                     const managed::Ref<managed::String>& level, const managed::Ref<LevelRecord>& record,
-                                    int32_t total, PendingIcon& pending);
-    void AttachIcon(const PendingIcon& pending);
+                                    int32_t total);
 
     bool m_Ready = false;
     bool m_CountListenerAdded = false;
