@@ -334,8 +334,11 @@ void MainMenuScreen::UpdateServicesButton(bool signedIn)
         servicesButton->SetActive(true);
     Ref<AchievementReporter> reporter = Reporter();
     const bool enabled = signedIn || (reporter && reporter->IsLoggedIn());
-    if (Ref<ZelvoEngine::Renderer> renderer = servicesButton->GetComponent<ZelvoEngine::Renderer>())
-        renderer->set_enabled(enabled);
+    // The face and its label: the button shows as a whole or not at all.
+    if (const auto renderers = servicesButton->GetComponentsInChildren<ZelvoEngine::Renderer>(true))
+        for (const Ref<ZelvoEngine::Renderer>& renderer : *renderers)
+            if (renderer)
+                renderer->set_enabled(enabled);
     if (collider)
         collider->set_enabled(enabled);
     if (collider && wasEnabled != enabled && animateServicesButton)

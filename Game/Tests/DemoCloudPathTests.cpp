@@ -61,7 +61,17 @@ constexpr int kFirstFrames = kChannelFrame + 120;
 // promotion panel's handle at the right edge, the open panel's background left of its first tile.
 constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kChannelX = 480, kChannelY = 496, kServicesX = 416,
               kPromoX = 544, kHandleX = 950, kHandleY = 250, kOpenPanelX = 710, kOpenPanelY = 320;
-constexpr Pixel kLitToken{204, 102, 255}, kServices{0, 204, 102}, kChannelButton{153, 0, 153}, kChannelWaiting{153, 0, 153};
+// Flat fills of the drawn art: the lit solution token's ring and the unlit power-up's (the atlas's
+// colour times the calendar's grey tint of 0.6) beside the centre of the middle slot, the face of
+// each cloud button, the centre of the tinted waiting board.
+constexpr int kTokenRingX = 455, kTokenRingY = 320;
+constexpr Pixel kLitToken{153, 51, 204}, kDimPowerUp{31, 92, 153}, kServices{0, 204, 102}, kChannelButton{153, 0, 153},
+                kPromoButton{51, 153, 255}, kChannelWaiting{153, 0, 153};
+// The remaining time under the strip counts down with the server's clock: left out of its golden.
+bool InRemainingTime(int x, int y) { return x >= 300 && x < 660 && y >= 450 && y < 480; }
+// The cloud buttons with their labels, and the channel's waiting board.
+bool OutsideCloudButtons(int x, int y) { return x < 380 || x >= 580 || y < 460 || y >= 550; }
+bool OutsideChannelBoard(int x, int y) { return x < 250 || x >= 712 || y < 190 || y >= 452; }
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
 // cell; the level from kLevelFrame, its results kResultsDelay frames later, the sharing, Replay, the
@@ -260,14 +270,24 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
                                    std::to_string(kHandleY), "10"});
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
-    EXPECT_EQ(At(Image(0, kCollectFrame), 480, 320), kLitToken) << "day 0 is offered over the menu";
-    EXPECT_NE(At(Image(0, kCloseFrame), 480, 320), kLitToken) << "collected, the strip moved on";
+    EXPECT_EQ(At(Image(0, kCollectFrame), kTokenRingX, kTokenRingY), kLitToken) << "day 0 is offered over the menu";
+    EXPECT_EQ(At(Image(0, kCloseFrame), kTokenRingX, kTokenRingY), kDimPowerUp) << "collected, the strip moved on to day 1";
+    const auto golden = [](const char* name) { return demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, name); };
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kCollectFrame), golden("calendar-ready.png"), 2), 0)
+        << "the framed calendar: the lit day, its name, the next day, the collect button";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kCloseFrame), golden("calendar-collected.png"), 2, InRemainingTime), 0)
+        << "the collected mark, the day labels, the waiting button and the close button";
     EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "day 0's token paid";
     EXPECT_EQ(Stored(Game::DailyRewardManager::kDayKey), 1);
     EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX, kChannelY), kServices) << "closed, the signed-in services button";
     EXPECT_EQ(At(Image(0, kMenuFrame), kChannelX, kChannelY), kChannelButton);
+    EXPECT_EQ(At(Image(0, kMenuFrame), kPromoX, kChannelY), kPromoButton);
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kMenuFrame), golden("menu-cloud-buttons.png"), 2, OutsideCloudButtons), 0)
+        << "the three drawn faces with their labels";
     EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelWaiting);
     EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelWaiting) << "the channel panel is up";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kHandleDragFrame), golden("channel-waiting.png"), 2, OutsideChannelBoard), 0)
+        << "the waiting board's frame and words";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
     EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
     EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
@@ -279,7 +299,7 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun());
     ExpectQuiet(second);
     EXPECT_EQ(SessionLogins(), 2u) << "one sign-in a start";
-    EXPECT_NE(At(Image(1, 100), 480, 320), kLitToken) << "no calendar on the restart";
+    EXPECT_NE(At(Image(1, 100), kTokenRingX, kTokenRingY), kLitToken) << "no calendar on the restart";
     EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "the day is not paid again";
 
     int bannerFrames = 0;

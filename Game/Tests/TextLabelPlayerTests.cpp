@@ -181,3 +181,25 @@ TEST_F(TextLabelPlayerTest, ALanguageFontBringsItsMaterialAndTheLabelKeepsItsCol
     EXPECT_MANAGED_THROW(label->Apply(nullptr), managed::NullReferenceException) << "no localisation manager";
     EXPECT_EQ(LabelUtf8(mesh->get_text()), "Spielen");
 }
+
+// A screen's OnEnable may localise a label below it before the label woke: the label takes its mesh
+// then, and its own waking later neither retakes the key nor listens twice.
+TEST_F(TextLabelPlayerTest, ALabelLocalisedBeforeItWakesShowsTheTextAndListensOnce)
+{
+    Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(Str("Late"));
+    host->SetActive(false);
+    Ref<ZelvoEngine::TextMesh> late = host->AddComponent<ZelvoEngine::TextMesh>();
+    Ref<Game::TextLabel> lateLabel = host->AddComponent<Game::TextLabel>();
+    late->set_text(Str("menu"));
+    lateLabel->LocalizeCurrentText(nullptr);
+    EXPECT_EQ(LabelUtf8(late->get_text()), "Menu");
+    lateLabel->SetSuffix(Str(" 2"));
+    EXPECT_EQ(LabelUtf8(late->get_text()), "Menu 2");
+
+    host->SetActive(true);
+    SwitchTo("fr", nullptr);
+    EXPECT_EQ(LabelUtf8(late->get_text()), "Carte 2") << "the key stays the one localised, not the shown text";
+    lateLabel->OnDestroy();
+    SwitchTo("en", nullptr);
+    EXPECT_EQ(LabelUtf8(late->get_text()), "Carte 2") << "one listener, removed once";
+}

@@ -205,7 +205,8 @@ Ref<LocalizedText> LocalizationManager::GetEntry(Ref<String> key, Ref<String> co
     Ref<LocalizedText> entry;
     if (!table.IsNull() && !key.IsNull() && table->TryGetValue(key, entry) && !managed::IsNullOrEmpty(entry->text))
         return entry;
-    if (key.IsNull())
+    // An empty key is a label with nothing to say, not a text someone forgot.
+    if (managed::IsNullOrEmpty(key))
         return managed::New<LocalizedText>(key);
     if (missingTexts.IsNull())
         missingTexts = managed::New<TextTable>();

@@ -54,8 +54,14 @@ void TextLabel::Construct()
     suffix = String::New(u"");
 }
 
-void TextLabel::Awake()
+void TextLabel::Awake() { TakeMesh(); }
+
+// Once only: a screen may localise its labels from its own OnEnable, which the engine calls before
+// the labels below it wake.
+void TextLabel::TakeMesh()
 {
+    if (textMesh && textMesh->get_gameObject().Get() == get_gameObject().Get())
+        return;
     textMesh = GetComponent<TextMesh>();
     if (!textMesh)
     {
@@ -76,6 +82,7 @@ void TextLabel::OnLanguageChanged(LanguageChanged) { Apply(nullptr); }
 
 void TextLabel::Apply(Ref<String> code)
 {
+    TakeMesh();
     Ref<LocalizationManager> manager = LocalizationManager::get_Instance();
     if (!manager)
         ThrowNullReference();
@@ -104,6 +111,7 @@ void TextLabel::UseFont(const Ref<Font>& font)
 
 void TextLabel::LocalizeCurrentText(Ref<String> code)
 {
+    TakeMesh();
     key = textMesh->get_text();
     Apply(std::move(code));
 }

@@ -37,6 +37,8 @@ public:
     managed::Ref<LocalizedText> entry;
 
 private:
+    // The mesh, its authored sizes and text as the key, and the language listener.
+    void TakeMesh();
     void UseFont(const managed::Ref<ZelvoEngine::Font>& font);
 };
 }  // namespace Game

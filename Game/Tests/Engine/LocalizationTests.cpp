@@ -152,7 +152,8 @@ TEST_F(LocalizationTest, AKeyWithoutATextShowsTheKeyWithOneWarningUntilAReload)
     EXPECT_EQ(TextOf(manager, "play"), "Jouer");
     EXPECT_EQ(log.CountContaining("No text for the key \"menu.missing\" in the language \"fr\""), 1u);
     EXPECT_EQ(log.CountContaining("No text for the key \"blank\""), 1u);
-    EXPECT_EQ(log.CountContaining("No text for the key"), 2u) << "none for a key with a text";
+    EXPECT_EQ(TextOf(manager, ""), "") << "an empty key: a label with nothing to say";
+    EXPECT_EQ(log.CountContaining("No text for the key"), 2u) << "none for a key with a text or an empty key";
 
     manager->Reload();
     EXPECT_EQ(TextOf(manager, "menu.missing"), "menu.missing");
