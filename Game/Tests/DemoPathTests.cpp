@@ -718,15 +718,22 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
 // The story strip's Read button (4 x 2 at (-11, -7)) opens the story told as a rolled page over the
 // strip: the page (its golden frame) rises by itself 2 units (64 pixels) a second, follows a finger
 // that drags it 200 pixels up and glides on after the finger lets go, slowing down; Back (where Read
-// was) closes it over the strip, which shows its continue button once the finger has lifted.
+// was) closes it over the strip, which shows its continue button once the finger has lifted. In a
+// second run beside it the page's own Continue (at (11, -7.5)), on this first reading, starts level 1
+// at the frame the strip's continue would.
 TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBackReturnsToTheStrip)
 {
     constexpr int kReadTap = 145, kOpenFrame = 150, kDragFrame = 190, kBackTap = 230, kFramesPlayed = 240;
-    std::vector<std::string> input = InputToLevelOne();
+    std::vector<std::string> input = InputToLevelOne(), continued = InputToLevelOne();
     input.insert(input.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--drag", std::to_string(kDragFrame), "480", "400", "480", "200", "10",
                                "--tap", std::to_string(kBackTap), "128", "544"});
+    continued.insert(continued.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--tap", std::to_string(kContinueTapFrame), "832", "560"});
     ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kLevelFrames[0] + 2, continued);
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    ASSERT_NO_FATAL_FAILURE(Finish(*second));
+    EXPECT_EQ(At(Image(kContinueTapFrame, 1), 300, 100), (Pixel{51, 102, 204})) << "the page open at the tap";
+    EXPECT_EQ(Sky(kLevelFrames[0], 1), (Pixel{30, 40, 49})) << "level 1 fades in";
     const Pixel readButton{51, 102, 204}, backButton{204, 51, 51}, page{51, 102, 204};
     EXPECT_EQ(At(Image(kReadTap - 1), 128, 544), readButton) << "Read on the strip";
     EXPECT_NE(At(Image(kReadTap - 1), 300, 100), page);
