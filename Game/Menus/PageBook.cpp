@@ -1,6 +1,7 @@
 #include "Game/Menus/PageBook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
@@ -83,6 +84,13 @@ int32_t IndexOfPage(const Ref<managed::List<Ref<GameObject>>>& pages, const Ref<
 }
 
 float PivotYaw(const Ref<GameObject>& pivot) { return pivot ? pivot->get_transform()->get_eulerAngles().y : 0.0f; }
+
+// Whether the yaw lies at the rest angle, either side of it, the wrap at 360 included.
+bool AtRest(float yaw, float rest)
+{
+    const float off = std::fabs(std::fmod(yaw - rest + 540.0f, 360.0f) - 180.0f);
+    return off <= PageBook::kRestDegrees;
+}
 }  // namespace
 
 Ref<GameObject> PageBook::GetPage(int32_t n)
@@ -271,7 +279,7 @@ void PageBook::Update()
             AddBookSorting(coverBack, -kSheetSortingBoost);
             phase = 1;
         }
-        else if (phase == 1 && yaw == 0)
+        else if (phase == 1 && AtRest(yaw, 0))
         {
             DropFlipPage();
             ShowLeftPage();
@@ -291,7 +299,7 @@ void PageBook::Update()
             flipPage = SheetOf(page, true);
             phase = 1;
         }
-        else if (phase == 1 && yaw >= 180)
+        else if (phase == 1 && (yaw >= 180 || AtRest(yaw, 180)))
         {
             ShowLeftPage();
             DropFlipPage();
@@ -310,7 +318,7 @@ void PageBook::Update()
             flipPage = SheetOf(page + 1, false);
             phase = 1;
         }
-        else if (phase == 1 && yaw <= 0)
+        else if (phase == 1 && (yaw <= 0 || AtRest(yaw, 0)))
         {
             ShowRightPage();
             DropFlipPage();

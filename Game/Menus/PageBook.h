@@ -33,6 +33,9 @@ public:
     static constexpr int32_t kBookEndOpen = 110;
     static constexpr float kLeftPageOffset = 4.4f;
     static constexpr int32_t kSheetSortingBoost = 100;
+    // How near a pivot's yaw must come to the rest of its turn (0 or 180 degrees) to count as there:
+    // a sampled clip ends a few millionths of a degree off.
+    static constexpr float kRestDegrees = 0.01f;
 
     managed::Ref<managed::List<managed::Ref<ZelvoEngine::GameObject>>> pages = managed::New<managed::List<managed::Ref<ZelvoEngine::GameObject>>>();
     int32_t page = 0;

@@ -715,6 +715,55 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     EXPECT_FALSE(std::filesystem::exists(demoframes::FrameFile(m_Folder, 1, kReturnFrame + 2))) << "the game quit";
 }
 
+// The story strip's Read button (4 x 2 at (-11, -7)) opens the story told as a rolled page over the
+// strip: the page (its golden frame) rises by itself 2 units (64 pixels) a second, follows a finger
+// that drags it 200 pixels up and glides on after the finger lets go, slowing down; Back (where Read
+// was) closes it over the strip, which shows its continue button once the finger has lifted. In a
+// second run beside it the page's own Continue (at (11, -7.5)), on this first reading, starts level 1
+// at the frame the strip's continue would.
+TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBackReturnsToTheStrip)
+{
+    constexpr int kReadTap = 145, kOpenFrame = 150, kDragFrame = 190, kBackTap = 230, kFramesPlayed = 240;
+    std::vector<std::string> input = InputToLevelOne(), continued = InputToLevelOne();
+    input.insert(input.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--drag", std::to_string(kDragFrame), "480", "400", "480", "200", "10",
+                               "--tap", std::to_string(kBackTap), "128", "544"});
+    continued.insert(continued.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--tap", std::to_string(kContinueTapFrame), "832", "560"});
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kLevelFrames[0] + 2, continued);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    ASSERT_NO_FATAL_FAILURE(Finish(*second));
+    EXPECT_EQ(At(Image(kContinueTapFrame, 1), 300, 100), (Pixel{51, 102, 204})) << "the page open at the tap";
+    EXPECT_EQ(Sky(kLevelFrames[0], 1), (Pixel{30, 40, 49})) << "level 1 fades in";
+    const Pixel readButton{51, 102, 204}, backButton{204, 51, 51}, page{51, 102, 204};
+    EXPECT_EQ(At(Image(kReadTap - 1), 128, 544), readButton) << "Read on the strip";
+    EXPECT_NE(At(Image(kReadTap - 1), 300, 100), page);
+    EXPECT_EQ(OffGolden(kOpenFrame, "story-page.png"), 0) << "the page open, its title rising from below";
+    EXPECT_EQ(At(Image(kOpenFrame), 128, 544), backButton) << "Back where Read was";
+
+    // The page's title: the top row of its white ink in the middle band.
+    const auto titleTop = [this](int frame) {
+        const testsupport::DecodedPNG image = Image(frame);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 330; x < 630; ++x)
+                if (const Pixel p = At(image, x, y); p.r > 240 && p.g > 240 && p.b > 240)
+                    return y;
+        return -1;
+    };
+    EXPECT_EQ(titleTop(kOpenFrame) - titleTop(kOpenFrame + 25), 32) << "2 units a second by itself";
+    EXPECT_EQ(titleTop(kDragFrame) - titleTop(kDragFrame + 11), 200) << "with the finger";
+    const int glideFirst = titleTop(kDragFrame + 11) - titleTop(kDragFrame + 20);
+    const int glideSecond = titleTop(kDragFrame + 20) - titleTop(kDragFrame + 25);
+    EXPECT_GT(glideFirst, 100) << "gliding on after the finger let go";
+    EXPECT_GT(glideSecond * 9 / 5, 0);
+    EXPECT_LT(glideSecond * 9 / 5, glideFirst) << "slowing down";
+
+    // Back: the strip again, Read on it and its continue button up.
+    EXPECT_EQ(At(Image(kBackTap), 300, 100), page);
+    EXPECT_NE(At(Image(kBackTap + 2), 300, 100), page) << "the page closed";
+    EXPECT_EQ(At(Image(kBackTap + 2), 128, 544), readButton);
+    EXPECT_EQ(At(Image(kBackTap + 2), 832, 544), (Pixel{0, 153, 0})) << "the strip's continue";
+}
+
 // The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (its
 // golden frame), a tap on it opens the unlock offer and its confirm button spends the price (50
 // coins for the missing star) and reloads the scene, now with the set open and shown as new.

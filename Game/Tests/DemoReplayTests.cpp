@@ -424,6 +424,98 @@ TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
         EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;
 }
 
+// The building screen's Guide button (2.2 x 1.2 at (-6.3, 4.4) of the interface) opens the parts
+// book over the level, whose cover turns open on the spread of wheels and engines; its arrows
+// (at (-2.2, -2.3) and (2.2, -2.3)) turn a sheet at a time within the spreads the book was ever
+// opened at, and Close (between them) goes back to building. Two runs side by side: a fresh save,
+// where the book has only ever been open at its first spread, so it shows no arrows and does not
+// turn; and a save where it was once open at the second spread, so it turns there and back.
+TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOpenAndClosesBackToBuilding)
+{
+    constexpr int kGuideTap = 160, kNextTap = 200, kPreviousTap = 235, kCloseTap = 270, kBookFrames = 280;
+    const std::string bundle = demobundles::Folder("contraption-level");
+    const ProgramRun compiled = demobundles::Compiled("contraption-level");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    {
+        const std::filesystem::path folder = m_Folder.File("home1") + "/zelvo/Documents";
+        std::filesystem::create_directories(folder);
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(SaveFile(1)), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->SetInt(managed::String::FromUtf8("book_highest_page"), 2);
+        ASSERT_TRUE(store->Save());
+    }
+    std::vector<testsupport::ProgramLaunch> launches;
+    for (int run = 0; run < 2; ++run)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kBookFrames);
+        for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{
+                 {110, 480, 100}, {kGuideTap, 77, 38}, {kNextTap, 621, 467}, {kPreviousTap, 339, 467}, {kCloseTap, 480, 467}})
+            arguments.insert(arguments.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
+        const std::string output = m_Folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        launches.push_back({arguments, output, Environment(run)});
+    }
+    for (const ProgramRun& played : testsupport::RunProgramsTogether(launches))
+    {
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+    }
+    const auto image = [this](int run, int frame) {
+        testsupport::DecodedPNG decoded;
+        EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), decoded)) << frame;
+        return decoded;
+    };
+    // The book's board (10 x 7 around (0, 0.5)) covers the level; around it the clouds drift.
+    const auto offBoard = [](int x, int y) { return !In(x, y, 168, 72, 792, 504); };
+    const auto offGolden = [&](int run, int frame, const char* golden) {
+        return demoframes::FileOffGolden(Frame(run, frame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, golden), 2, offBoard);
+    };
+    const Pixel board{204, 204, 204}, arrow{26, 51, 110}, guide{51, 102, 204};
+    const auto arrowShown = [&](int run, int frame, int x) { return At(image(run, frame), x - 20, 467) == arrow; };
+
+    // Opened on the seeded save: the cover turned, wheels and engines, the next arrow only.
+    EXPECT_EQ(At(image(1, kGuideTap), 40, 38), guide) << "the Guide button while building";
+    EXPECT_EQ(At(image(1, kGuideTap + 2), 780, 300), board) << "the book over the level";
+    EXPECT_FALSE(arrowShown(1, kGuideTap + 20, 621)) << "no arrows while the cover turns";
+    EXPECT_EQ(offGolden(1, kNextTap - 1, "book-open.png"), 0) << "the first spread";
+    EXPECT_TRUE(arrowShown(1, kNextTap - 1, 621));
+    EXPECT_FALSE(arrowShown(1, kNextTap - 1, 339));
+    // Next turns a sheet to rockets and hooks, the last spread: only the previous arrow.
+    EXPECT_EQ(offGolden(1, kPreviousTap - 5, "book-turned.png"), 0) << "the second spread";
+    EXPECT_FALSE(arrowShown(1, kPreviousTap - 5, 621));
+    EXPECT_TRUE(arrowShown(1, kPreviousTap - 5, 339));
+    EXPECT_GT(offGolden(1, kNextTap + 12, "book-open.png"), 1000) << "the sheet half way";
+    EXPECT_GT(offGolden(1, kNextTap + 12, "book-turned.png"), 1000);
+    // Previous turns it back to the first spread, drawn as it was.
+    EXPECT_EQ(offGolden(1, kCloseTap - 1, "book-open.png"), 0) << "back at the first spread";
+    // Close: building again, the book gone and the Guide button drawn as before it was pressed.
+    const auto offGuide = [](int x, int y) { return !In(x, y, 20, 12, 135, 64); };
+    for (int run = 0; run < 2; ++run)
+    {
+        const testsupport::DecodedPNG closed = image(run, kCloseTap + 5);
+        EXPECT_NE(At(closed, 780, 300), board) << "run " << run;
+        EXPECT_EQ(At(closed, 896, 491), kPlay) << "run " << run;
+        EXPECT_EQ(demoframes::PixelsOffGolden(closed, image(run, kGuideTap - 2), 0, offGuide), 0) << "run " << run;
+    }
+
+    // The fresh save: the book opens on the same spread, without arrows, and a tap where Next would
+    // be turns nothing.
+    EXPECT_EQ(At(image(0, kNextTap - 1), 780, 300), board);
+    EXPECT_FALSE(arrowShown(0, kNextTap - 1, 621));
+    EXPECT_FALSE(arrowShown(0, kNextTap - 1, 339));
+    EXPECT_EQ(demoframes::PixelsOffGolden(image(0, kPreviousTap - 5), image(0, kNextTap - 1), 0, offBoard), 0) << "not turned";
+
+    // The spreads the book was open at, in each save (read with the book's own defaults).
+    for (const auto& [run, highest] : {std::pair{0, 0}, {1, 2}})
+    {
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("book_highest_page"), 0), highest) << "run " << run;
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("book_lowest_page"), 1000000), 0) << "run " << run;
+    }
+}
+
 // What the engine assembly of this program lacks: the class, or the method of the class, named by
 // "[ZelvoEngine.dll]Namespace.Class".
 bool EngineLacks(const std::string& qualifiedClass, const char* method)

@@ -324,6 +324,43 @@ TEST_F(PageBookTest, TheBookEndOfALargeBookRecordsPage119AndOpensAt110)
     EXPECT_TRUE(book_->turningForward);
 }
 
+// A clip's last sample leaves a pivot a few millionths of a degree off its rest: the cover and
+// both turns still come to their end there, and not a degree earlier.
+TEST_F(PageBookTest, PivotsThatComeToRestAHairOffTheirAngleStillEndTheOpeningAndTheTurns)
+{
+    ASSERT_NO_FATAL_FAILURE(Make(6));
+    Game::ProgressStore::SetInt(String::FromUtf8(Game::PageBook::kHighestKey), 2, Game::ProgressStore::LocalStore);
+    book_->set_enabled(true);
+    RunFrames(1);
+    const auto turnTo = [this](const Ref<ZelvoEngine::GameObject>& pivot, float yaw) {
+        pivot->get_transform()->set_localRotation(ZelvoEngine::Quaternion::AngleAxis(yaw, Vector3(0, 1, 0)));
+        RunFrames(1);
+    };
+    const Ref<ZelvoEngine::GameObject> cover = book_->coverPivot, flip = book_->flipPivot;
+    turnTo(cover, 300);
+    turnTo(cover, -1);
+    EXPECT_TRUE(book_->opening) << "a degree short";
+    turnTo(cover, -0.00002f);
+    EXPECT_FALSE(book_->opening);
+
+    book_->OnNextPage();
+    ASSERT_TRUE(book_->turningForward);
+    turnTo(flip, 120);
+    turnTo(flip, 179);
+    EXPECT_TRUE(book_->turningForward) << "a degree short";
+    turnTo(flip, 179.99998f);
+    EXPECT_FALSE(book_->turningForward);
+
+    book_->OnPreviousPage();
+    ASSERT_TRUE(book_->turningBack);
+    turnTo(flip, 60);
+    turnTo(flip, 1);
+    EXPECT_TRUE(book_->turningBack) << "a degree short";
+    turnTo(flip, 0.00002f);
+    EXPECT_FALSE(book_->turningBack);
+    EXPECT_EQ(book_->page, 0);
+}
+
 TEST_F(PageBookTest, StoredPagesOutsideTheBookAreClampedAndNextNeverReadsPastIt)
 {
     ASSERT_NO_FATAL_FAILURE(Make(5));
