@@ -35,7 +35,10 @@ void VideoOfferButton::OnVideoWatched()
         dialog->Hide();
     }
     get_gameObject()->SetActive(false);
-    if (rewardPanel)
-        rewardPanel->OnRewarded();
+    if (!rewardPanel)
+        return;
+    // The panel's object holds the coin counter that the paid coins fly into.
+    rewardPanel->get_gameObject()->SetActive(true);
+    rewardPanel->OnRewarded();
 }
 }  // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
 // VideoOfferButton: the level-complete bar's extra button, shown while the bar's video offer is
 // available. A press opens the video offer dialog; a video watched to its end pays the timed reward
-// panel's reward for this run once, and the dialog and the button go away.
+// panel's reward for this run once: the dialog and the button go away and the panel's object (the
+// coin counter) shows.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game
