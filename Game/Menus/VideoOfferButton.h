@@ -1,8 +1,10 @@
 #pragma once
 // VideoOfferButton: the level-complete bar's extra button, shown while the bar's video offer is
 // available. A press opens the video offer dialog; a video watched to its end pays the timed reward
-// panel's reward for this run once: the dialog and the button go away and the panel's object (the
-// coin counter) shows.
+// panel's reward for this run once: the dialog and the button go away, the panel's object (the
+// coin counter) shows, a new ad is asked for and the timed reward's cooldown starts. The claim is
+// kept in the save at the server's time, so the button stays away while the cooldown runs, also
+// after a restart.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game
@@ -18,7 +20,12 @@ public:
     managed::Ref<TimedRewardPanel> rewardPanel;
     bool paid = false;
 
+    void OnEnable();
     void OnPressed();
     void OnVideoWatched();
+    void OnServerTime(bool success, int64_t serverTime);
+    void OnClaimTime(bool success, int64_t serverTime);
+    // The cooldown's length in seconds: the timed reward's configured one.
+    static int32_t CooldownSeconds();
 };
 }  // namespace Game
