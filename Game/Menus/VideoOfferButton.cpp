@@ -14,6 +14,7 @@ MANAGED_REGISTER(Game::VideoOfferButton, Game::kGameImage, "", "VideoOfferButton
     MANAGED_FIELD(dialog);
     MANAGED_FIELD(rewardPanel);
     MANAGED_FIELD(paid).Private();
+    MANAGED_FIELD(cooldownChecked).Private();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnPressed);
     MANAGED_METHOD(OnVideoWatched);
@@ -41,23 +42,31 @@ void VideoOfferButton::OnEnable()
         get_gameObject()->SetActive(false);
         return;
     }
-    // A claim of an earlier start: the server's time says whether its cooldown still runs.
-    if (GameTimer::ReadClaimTime() >= 0)
-        ServerTimeRequest::RequestOnce(TimeCallback::FromMethod(Ref<VideoOfferButton>(this), &VideoOfferButton::OnServerTime));
+    if (cooldownChecked)
+        return;
+    if (GameTimer::ReadClaimTime() < 0)
+    {
+        cooldownChecked = true;
+        return;
+    }
+    // A claim of an earlier start: the button waits, hidden, for the server's time to say whether
+    // its cooldown still runs.
+    get_gameObject()->SetActive(false);
+    ServerTimeRequest::RequestOnce(TimeCallback::FromMethod(Ref<VideoOfferButton>(this), &VideoOfferButton::OnServerTime));
 }
 
 void VideoOfferButton::OnServerTime(bool success, int64_t serverTime)
 {
-    const int64_t claim = GameTimer::ReadClaimTime();
-    if (!success || claim < 0)
+    cooldownChecked = true;
+    // Without the server's time the claim cannot be weighed: no offer rather than a second payment.
+    // The answer may also come after the results screen is gone.
+    if (!success || !IsAliveForScript())
         return;
-    const int64_t remaining = claim + CooldownSeconds() - serverTime;
-    if (remaining < 1)
-        return;
-    GameTimer::RunFor(static_cast<double>(remaining));
-    if (dialog && dialog->get_Shown())
-        dialog->Hide();
-    get_gameObject()->SetActive(false);
+    const int64_t remaining = GameTimer::ReadClaimTime() + CooldownSeconds() - serverTime;
+    if (remaining > 0)
+        GameTimer::RunFor(static_cast<double>(remaining));
+    else
+        get_gameObject()->SetActive(true);
 }
 
 void VideoOfferButton::OnPressed()

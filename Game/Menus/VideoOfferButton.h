@@ -4,7 +4,7 @@
 // panel's reward for this run once: the dialog and the button go away, the panel's object (the
 // coin counter) shows, a new ad is asked for and the timed reward's cooldown starts. The claim is
 // kept in the save at the server's time, so the button stays away while the cooldown runs, also
-// after a restart.
+// after a restart (until the server's time has answered, a button with a claim stays hidden).
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game
@@ -19,6 +19,8 @@ public:
     managed::Ref<VideoOfferDialog> dialog;
     managed::Ref<TimedRewardPanel> rewardPanel;
     bool paid = false;
+    // The cooldown of a claim kept in the save was weighed against the server's time.
+    bool cooldownChecked = false;
 
     void OnEnable();
     void OnPressed();
