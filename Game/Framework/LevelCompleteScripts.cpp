@@ -5,6 +5,7 @@
 #include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Menus/StarRevealEffect.h"
 #include "Game/Menus/TimedRewardPanel.h"
+#include "Game/Menus/VideoOfferButton.h"
 #include "Game/Services/AltMaterialSet.h"
 #include "Game/Services/TimedRewardManager.h"
 
@@ -17,6 +18,7 @@ std::vector<managed::Class*> LevelCompleteClasses()
         LevelCompleteScreen::StaticClass(),
         FloatAboveCheck::StaticClass(),
         TimedRewardPanel::StaticClass(),
+        VideoOfferButton::StaticClass(),
         RewardCountdownLabel::StaticClass(),
         StarRevealEffect::StaticClass(),
         AltMaterialSet::StaticClass(),

@@ -3,7 +3,7 @@
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/SceneRefs.h"
-#include "Game/Services/AdPlacements.h"
+#include "Game/Services/VideoOfferAvailable.h"
 #include "Game/Services/RewardedVideoSlot.h"
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiWidget.h"
@@ -59,7 +59,9 @@ void SetComponentObjectActive(const Ref<ZelvoEngine::Component>& component, bool
 void VideoOfferDialog::Awake()
 {
     Ref<VideoOfferDialog> self(this);
-    placement = RewardedVideoSlot::Create(AdPlacements::get_ButtonPlacement());
+    // The level-complete bar offers this dialog when its placement has an ad: the dialog plays that
+    // one (the first placement is loaded only in builds with the video button).
+    placement = RewardedVideoSlot::Create(VideoOfferAvailable::Placement());
     // The slot's numbering: 3 is the video watched to its end (result 2), 5 a show that ended
     // without it (result 0); its action names say it the other way round.
     placement->Loading = SlotAction::FromMethod(self, &VideoOfferDialog::ShowLoading);

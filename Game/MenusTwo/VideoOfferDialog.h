@@ -1,5 +1,5 @@
 #pragma once
-// VideoOfferDialog: the confirmation dialog that offers a rewarded video of the offer placement.
+// VideoOfferDialog: the confirmation dialog that offers the level-complete bar's rewarded video.
 // Its placement slot reports loading, ready and unavailable, which switch the dialog's panels (a
 // loading text animates while a video is asked for); a video watched to its end runs the dialog's
 // confirm action, where the reward lies. Without a video its button opens the no-video dialog.

@@ -57,20 +57,24 @@ float (*ServerPingMonitor::realtime)() = &ZelvoEngine::Time::get_realtimeSinceSt
 std::string (*ServerPingMonitor::lookUpHost)(const std::string&) = &ServerPingMonitor::ResolveHost;
 Ref<ZelvoEngine::Ping> (*ServerPingMonitor::newPing)(Ref<String>) = &ZelvoEngine::Ping::New;
 
-namespace
-{
-Ref<String> WithoutText(const Ref<String>& text, const char* part)
-{
-    return managed::Replace(text, String::FromUtf8(part), String::Empty());
-}
-}  // namespace
-
 ServerPingMonitor::~ServerPingMonitor() = default;
 
 void ServerPingMonitor::Awake()
 {
     SetPersistentInstance();
-    hostName = WithoutText(WithoutText(SvcGlobals::GetDefaultServerAddress(), kSchemeText), kSlashText);
+    hostName = HostOf(SvcGlobals::GetDefaultServerAddress());
+}
+
+Ref<String> ServerPingMonitor::HostOf(const Ref<String>& address)
+{
+    // An address of a local server (http, with a port) names its host the same way as the
+    // production one.
+    std::string host = address ? address->ToUtf8() : std::string();
+    const size_t scheme = host.find("://");
+    if (scheme != std::string::npos)
+        host.erase(0, scheme + 3);
+    host = host.substr(0, host.find_first_of("/:"));
+    return String::FromUtf8(host);
 }
 
 bool ServerPingMonitor::HasAddress()

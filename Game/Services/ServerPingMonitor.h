@@ -23,9 +23,6 @@ public:
 
     static constexpr float kPingTimeout = 5.0f;
     static constexpr float kResultLifetime = 10.0f;
-    // Taken out of the server address, one after the other, to leave its host name.
-    static constexpr const char* kSchemeText = "https://";
-    static constexpr const char* kSlashText = "/";
 
     managed::Ref<ReachabilityChangedHandler> statusListeners;
     managed::Ref<ReachabilityResultHandler> pendingCallbacks;
@@ -63,6 +60,8 @@ public:
     static void CheckOrUnreachable(managed::Ref<ReachabilityResultHandler> callback);
     // RemoveCallback on the monitor when there is one.
     static void RemovePending(managed::Ref<ReachabilityResultHandler> callback);
+    // The host name of a server address: without its scheme, port and path.
+    static managed::Ref<managed::String> HostOf(const managed::Ref<managed::String>& address);
     // The first IPv4 address of the name as text; empty when it does not resolve.
     static std::string ResolveHost(const std::string& hostName);
 

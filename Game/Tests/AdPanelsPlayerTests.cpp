@@ -175,8 +175,11 @@ using namespace adpanelsplayertests;
 TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithAVideoThereGoesStraightToReady)
 {
     Network(true);
-    ads->showResults["button_video"] = 1;
+    ads->showResults["time_offer_video"] = 1;
+    // The dialog plays the placement whose ad the level-complete bar offers, not the first one.
     PlacementReady(AdPlacements::get_ButtonPlacement());
+    EXPECT_FALSE(MakeDialog()->ready) << "the first placement's video is not the offer's";
+    PlacementReady(AdPlacements::get_TimeOfferPlacement());
     Ref<Game::VideoOfferDialog> dialog = MakeDialog();
     EXPECT_TRUE(dialog->ready);
     EXPECT_FALSE(dialog->loading);
@@ -185,7 +188,7 @@ TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithAVideoThereGoesStraightToReady)
     EXPECT_TRUE(Active(dialog->readyMark->get_gameObject()));
     EXPECT_FALSE(Active(dialog->loadingText->get_gameObject())) << "no loading text";
     dialog->OnOfferButton();
-    EXPECT_TRUE(ads->Called("show button_video")) << "the ready button shows the video";
+    EXPECT_TRUE(ads->Called("show time_offer_video")) << "the ready button shows the video";
     EXPECT_TRUE(Game::TimeScaleControl::IsPaused());
 }
 
@@ -200,7 +203,7 @@ TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithoutReachabilityIsUnavailableAtOnc
     EXPECT_FALSE(dialog->noVideoDialog->get_Shown());
     dialog->OnOfferButton();
     EXPECT_TRUE(dialog->noVideoDialog->get_Shown());
-    EXPECT_FALSE(ads->Called("show button_video"));
+    EXPECT_FALSE(ads->Called("show time_offer_video"));
 }
 
 TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithoutAVideoWithinTenSecondsEndsUnavailable)
@@ -210,7 +213,7 @@ TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithoutAVideoWithinTenSecondsEndsUnav
     RunFrames(2);
     EXPECT_TRUE(dialog->loading);
     EXPECT_TRUE(Active(dialog->readyPanel));
-    EXPECT_TRUE(ads->Called("refresh button_video"));
+    EXPECT_TRUE(ads->Called("refresh time_offer_video"));
     g_PanelNow += 9.5f;
     RunFrames(2);
     EXPECT_TRUE(dialog->loading) << "still waiting at 9.5 s";
@@ -238,15 +241,15 @@ TEST_F(AdPanelsPlayerTest, HidingTheDialogWhileLoadingStopsTheSlotAndTheLoadingT
 
 TEST_F(AdPanelsPlayerTest, OnlyAVideoWatchedToItsEndRunsTheConfirmAction)
 {
-    PlacementReady(AdPlacements::get_ButtonPlacement());
+    PlacementReady(AdPlacements::get_TimeOfferPlacement());
     Ref<Game::VideoOfferDialog> dialog = MakeDialog();
     int paid = 0;
     dialog->onConfirm = Game::ConfirmDialog::Action::FromCallable("pay", [&paid]() { ++paid; });
     dialog->loading = true;
-    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_ButtonPlacement(), 0, String::Empty());
+    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_TimeOfferPlacement(), 0, String::Empty());
     EXPECT_EQ(paid, 0) << "result 0 pays nothing";
     EXPECT_FALSE(dialog->loading);
-    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_ButtonPlacement(), 2, String::Empty());
+    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_TimeOfferPlacement(), 2, String::Empty());
     EXPECT_EQ(paid, 1);
     Game::OnlineServices::RaiseAdEvent(AdPlacements::get_OfferPlacement(), 2, String::Empty());
     EXPECT_EQ(paid, 1) << "another placement's video";

@@ -11,8 +11,11 @@
 // the HUD's leaderboard lists the seeded times fastest first with the player's new one in its
 // place. Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
 // results; its network toggle signs in, its send button posts the level's result and the green
-// banner tells so, and a second dialog, closed, gives the results screen its taps back. The cloud
-// server program ends with the player it runs.
+// banner tells so, and a second dialog, closed, gives the results screen its taps back. A player
+// who has done the first three levels finishes the closing level, whose results offer the seeded
+// rewarded video: watched to its end (the server verifying the view), it pays its coins once, and
+// neither a second tap nor a restart within the cooldown pays more. The cloud server program ends
+// with the player it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,14 +113,20 @@ Pixel SpriteColour(const char* name)
 constexpr Pixel kRowText{204, 255, 255};
 constexpr int kTimeLeft = 384, kTimeRight = 570, kPlaceLeft = 300;
 
-std::vector<std::string> ToLevelThreeAndItsRun()
+// The contraption built and driven on a level whose first frame is `levelFrame`.
+void AddLevelRun(std::vector<std::string>& input, int levelFrame)
 {
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
-    const int o = kLevelFrame - 1;
+    const int o = levelFrame - 1;
     for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
         input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+}
+
+std::vector<std::string> ToLevelThreeAndItsRun()
+{
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
+    AddLevelRun(input, kLevelFrame);
     for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{kShareTapFrame, kShareX, 525}, {kNetworkTapFrame, kNetworkX, kNetworkY},
                                                                              {kSendTapFrame, kSendX, kSendY}, {kSecondShareTapFrame, kShareX, 525},
                                                                              {kCloseTapFrame, kDialogCloseX, kSendY}})
@@ -360,6 +369,63 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_NE(At(Image(1, kReplayTapFrame + 8), 416, 525), At(results, 416, 525)) << "Replay answered";
 }
 
+// The level-complete video offer on the closing level, done for the first time: the results'
+// Bonus button above the bar, its dialog, the watched video's coins once into the counter. A second
+// tap pays nothing more, and a restart within the cooldown that plays the level again is offered
+// nothing.
+constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30, kSecondTapFrame = kWatchTapFrame + 270,
+              kOfferFrames = kSecondTapFrame + 20, kRestartFrames = kOfferTapFrame + 40;
+// The Bonus button (0, -2) and the dialog's Watch button (-1.4, -0.3) of the interface camera,
+// 64 pixels a unit.
+constexpr int kBonusX = 480, kBonusY = 448, kWatchX = 390, kWatchY = 339;
+constexpr Pixel kBonusFace{79, 124, 220}, kWatchFace{0, 153, 0}, kCoin{255, 204, 0};
+
+std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<int, int, int>>& taps)
+{
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "613", "160"};
+    AddLevelRun(input, kLevelFrame);
+    for (const auto& [frame, x, y] : taps)
+        input.insert(input.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
+    return input;
+}
+
+TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainOnASecondTapOrAfterARestart)
+{
+    ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
+    {
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        store->SetInt(managed::String::FromUtf8("Demo3_completed"), 1);
+        store->SetInt(managed::String::FromUtf8("Demo3_rating"), 1);
+        ASSERT_TRUE(store->Save());
+    }
+    const ProgramRun first = Play(0, kOfferFrames,
+                                  ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
+                                                             {kSecondTapFrame, kBonusX, kBonusY}}));
+    ExpectQuiet(first);
+    EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 40, kBonusY - 18), kBonusFace) << "the offer over the bar";
+    EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kWatchX, kWatchY), kWatchFace);
+    EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "its dialog, a video ready";
+    EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin);
+    EXPECT_EQ(At(Image(0, kSecondTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin) << "paid, the coin counter in the offer's place";
+    EXPECT_NE(At(Image(0, kSecondTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog closed";
+    EXPECT_NE(At(Image(0, kOfferFrames), kWatchX, kWatchY), kWatchFace) << "the second tap opens nothing";
+    // The fake saw the video played to its end; the save holds its coins.
+    std::vector<testsupport::FormFields> views = m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath);
+    ASSERT_EQ(views.size(), 1u) << "the video played to its end";
+    EXPECT_EQ(testsupport::formValue(views[0], "adId"), "offer-1");
+    EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "the first completion's video coins";
+    EXPECT_EQ(Stored("Demo4_completed"), 1);
+
+    const ProgramRun restart = Play(1, kRestartFrames, ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}}));
+    ExpectQuiet(restart);
+    EXPECT_NE(At(Image(1, kOfferTapFrame - 5), kBonusX - 40, kBonusY - 18), kBonusFace) << "no offer while the cooldown runs";
+    EXPECT_NE(At(Image(1, kRestartFrames), kWatchX, kWatchY), kWatchFace);
+    EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "no second video";
+    EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";
+}
+
 TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)
 {
     const ProgramRun run = RunProgram({CLOUD_SERVER_PROGRAM, "--seed", DEMO_CLOUD_SEED, "--", PLAYER_PROGRAM, "--headless", "--frames", "3",
@@ -369,3 +435,4 @@ TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)
     EXPECT_NE(run.output.find("cloudserver: serving the cloud services at http://127.0.0.1:"), std::string::npos) << run.output;
 }
 }  // namespace democloudpathtests
+

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,19 @@ protected:
 }  // namespace serverpingmonitortests
 
 using namespace serverpingmonitortests;
+
+TEST(ServerPingMonitorHostTest, TheHostIsTheAddressWithoutItsSchemePortAndPath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://api.example.test/", "api.example.test"},
+        {"http://127.0.0.1:40123", "127.0.0.1"},
+        {"http://127.0.0.1:40123/session/1", "127.0.0.1"},
+        {"api.example.test", "api.example.test"},
+        {"", ""},
+    };
+    for (const auto& [address, host] : cases)
+        EXPECT_EQ(ServerPingMonitor::HostOf(String::FromUtf8(address))->ToUtf8(), host) << address;
+}
 
 TEST_F(ServerPingMonitorTest, ChecksWaitForTheLookupAndShareOnePingThatCountsARoundTripOfZero)
 {

@@ -25,8 +25,9 @@ const char* const FakeAdsService::DownloadPath = "/ads/1.0/track/download";
 FakeAdsService::FakeAdsService(CloudFake& fake) : m_fake(fake)
 {
     fake.route("POST", AdPath, [this](const RecordedRequest& request) { return ad(request); });
-    for (const char* path : {TrackImagePath, TrackLinkPath, TrackVideoPath})
-        fake.route("POST", path, [](const RecordedRequest&) { return LoopbackReply::text(200, "OK"); });
+    for (const char* path : {TrackImagePath, TrackVideoPath})
+        fake.route("POST", path, [this](const RecordedRequest&) { return tracked(); });
+    fake.route("POST", TrackLinkPath, [](const RecordedRequest&) { return LoopbackReply::text(200, "OK"); });
     fake.route("POST", GameListPath, [this](const RecordedRequest&) {
         std::lock_guard<std::mutex> lock(m_mutex);
         return LoopbackReply::json(200, m_gameList);
@@ -45,6 +46,20 @@ void FakeAdsService::setGameList(const std::string& body)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_gameList = body;
+}
+
+void FakeAdsService::setRewardVoucher(const std::string& voucher)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_voucher = voucher;
+}
+
+LoopbackReply FakeAdsService::tracked() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_voucher.empty())
+        return LoopbackReply::text(200, "OK");
+    return LoopbackReply::json(200, "{\"voucher\":{\"id\":\"" + m_voucher + "\"}}");
 }
 
 std::vector<FormFields> FakeAdsService::formsTo(const std::string& path) const

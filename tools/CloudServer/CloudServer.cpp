@@ -95,6 +95,11 @@ std::string SeedFault(const json& seed)
                 video["height"].get<int64_t>() <= 0 || video["width"].get<int64_t>() > 4096 || video["height"].get<int64_t>() > 4096)
                 return "video \"" + name + "\" needs \"seconds\" (above 0, at most 3600) and a \"width\" and \"height\" of 1 to 4096";
     }
+    if (seed.contains("rewardVoucher") &&
+        (!seed["rewardVoucher"].is_string() || seed["rewardVoucher"].get<std::string>().empty() ||
+         seed["rewardVoucher"].get<std::string>().find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+             std::string::npos))
+        return "\"rewardVoucher\" needs a text of letters, digits, '-' and '_'";
     if (seed.contains("crossPromotion") && (!seed["crossPromotion"].is_object() || !seed["crossPromotion"].contains("placement") ||
                                             !seed["crossPromotion"]["placement"].is_string()))
         return "\"crossPromotion\" needs the text \"placement\"";
@@ -154,6 +159,8 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
                 scripted.push_back(testsupport::FakeAnswer::withStatus(200, AnswerText(answer, Url())));
             m_Ads->setAds(placement, scripted);
         }
+    if (seed.contains("rewardVoucher"))
+        m_Ads->setRewardVoucher(seed["rewardVoucher"].get<std::string>());
     if (seed.contains("gameList"))
         m_Ads->setGameList(AnswerText(seed["gameList"], Url()));
     if (seed.contains("channel"))

@@ -9,6 +9,8 @@
 //    "leaderboards": {"board": [{"account": "Ada", "points": 5230}, ...]},
 //    "ads": {"placement": [answer, ...]},           ad answers in turn, the last repeating
 //    "gameList": {...},                             the cross-promotion set
+//    "rewardVoucher": "demo-reward",                the voucher the ad tracking answers carry, which
+//                                                   verifies a rewarded video watched to its end
 //    "channel": {"content/videos": {...}, ...},     channel documents by path
 //    "assets": {"name": "text", ...},               asset files, also served at /files/<name>
 //    "videos": {"name": {"seconds": 2, "width": 320, "height": 180}, ...}

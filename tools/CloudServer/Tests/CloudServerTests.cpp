@@ -99,6 +99,10 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
     EXPECT_DOUBLE_EQ(timeline->duration, 2.0);
     EXPECT_EQ(timeline->naturalWidth, 320);
     EXPECT_EQ(timeline->naturalHeight, 180);
+
+    // A rewarded view's tracking answers with the seed's voucher, which verifies the reward.
+    EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/track/video", "adId=offer-1&percent=100").body, "{\"voucher\":{\"id\":\"demo-reward\"}}");
+    EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/track/link", "linkId=l").body, "OK");
 }
 
 TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothing)
@@ -116,6 +120,8 @@ TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothin
         {R"({"ads": {"p": []}})", "placement \"p\""},
         {R"({"assets": {"a": 3}})", "asset \"a\""},
         {R"({"crossPromotion": {}})", "\"placement\""},
+        {R"({"rewardVoucher": "a\"b"})", "\"rewardVoucher\""},
+        {R"({"rewardVoucher": 3})", "\"rewardVoucher\""},
         {R"({"videos": {"v.mp4": {"seconds": 0, "width": 320, "height": 180}}})", "video \"v.mp4\""},
         {R"({"videos": {"v.mp4": {"seconds": 2, "width": 320}}})", "video \"v.mp4\""},
     };
