@@ -324,7 +324,7 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     EXPECT_EQ(component->layers->get_Item(3)->shaderValue, 13.0f) << "layers past the records stay";
     EXPECT_EQ(component->layers->get_Item(4)->shaderValue, 14.0f);
 
-    ASSERT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 1);
+    ASSERT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 2) << "the loaded one and one made for layer 4";
     Ref<ZelvoEngine::Texture2D> control = managed::Cast<ZelvoEngine::Texture2D>(component->surfaceBuilder->controlTextures->get_Item(0));
     EXPECT_EQ(control->get_width(), 3) << "the decoded image";
 
@@ -402,7 +402,7 @@ TEST_F(LevelScenePlayerTest, MoreLayerRecordsAppendLayersAndNoImageOrColliderLea
     ASSERT_EQ(component->layers->get_Count(), 7);
     EXPECT_EQ(component->layers->get_Item(6)->texture.Get(), texture.Get());
     EXPECT_EQ(component->layers->get_Item(6)->shaderValue, 0.5f);
-    EXPECT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 0) << "no image leaves the textures";
+    EXPECT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 2) << "no image leaves the start-up's textures, one per four of the prefab's five layers";
     EXPECT_FALSE(Named("Ground")->get_transform()->Find(S("TerrainCollider"))) << "the collider child is removed";
 }
 
