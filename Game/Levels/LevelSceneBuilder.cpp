@@ -132,12 +132,13 @@ Ref<Mesh> StripMesh(const TerrainBlock::MeshData& data)
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(vertexCount);
     for (int32_t i = 0; i < vertexCount; ++i)
         (*vertices)[i] = Vector3((*data.points)[i].x, (*data.points)[i].y, kStripDepth);
-    Ref<managed::Array<Vector2>> uvs;
+    Ref<managed::Array<Vector2>> uvs, across;
     Ref<managed::Array<ZelvoEngine::Color>> colours;
-    TerrainSurfaceBuilder::StripAttributes(vertices, uvs, colours);
+    TerrainSurfaceBuilder::StripAttributes(vertices, uvs, across, colours);
     mesh->set_vertices(vertices);
     mesh->set_colors(colours);
     mesh->set_uv(uvs);
+    mesh->set_uv2(across);
     mesh->set_triangles(TrianglesOf(data));
     return mesh;
 }

@@ -57,6 +57,8 @@ using MaterialArray = managed::Array<Ref<ZelvoEngine::Object>>;
 
 // The strip's node side lies this much nearer the camera than the fill (all but the first vertex).
 constexpr float kNodeDepth = -0.01f;
+// The part of a layer texture's height left out at its top and at its bottom.
+constexpr float kAcrossMargin = 0.02f;
 
 Vector2 Flat(Vector3 point) { return Vector2(point.x, point.y); }
 Vector2 RightNormal(Vector2 direction) { return Vector2(direction.y, -direction.x).get_normalized(); }
@@ -100,13 +102,14 @@ void TerrainSurfaceBuilder::Build()
         for (int32_t i = 0; i < 6; ++i)
             (*triangles)[t + i] = order[folded ? 1 : 0][i];
     }
-    Ref<managed::Array<Vector2>> uvs;
+    Ref<managed::Array<Vector2>> uvs, across;
     Ref<managed::Array<Color>> colours;
-    StripAttributes(vertices, uvs, colours);
+    StripAttributes(vertices, uvs, across, colours);
     Ref<ZelvoEngine::Mesh> mesh = GetGameObject()->GetComponent<ZelvoEngine::MeshFilter>()->get_sharedMesh();
     mesh->Clear();
     mesh->set_vertices(vertices);
     mesh->set_uv(uvs);
+    mesh->set_uv2(across);
     mesh->set_colors(colours);
     mesh->set_triangles(triangles);
     if (HasNoMaterial())
@@ -114,10 +117,11 @@ void TerrainSurfaceBuilder::Build()
 }
 
 void TerrainSurfaceBuilder::StripAttributes(const Ref<managed::Array<Vector3>>& vertices, Ref<managed::Array<Vector2>>& uvs,
-                                            Ref<managed::Array<Color>>& colours)
+                                            Ref<managed::Array<Vector2>>& across, Ref<managed::Array<Color>>& colours)
 {
     const int32_t vertexCount = vertices ? vertices->GetLength() : 0;
     uvs = managed::Array<Vector2>::New(vertexCount);
+    across = managed::Array<Vector2>::New(vertexCount);
     colours = managed::Array<Color>::New(vertexCount);
     float length = 0;
     for (int32_t i = 0; i < vertexCount; ++i)
@@ -125,8 +129,10 @@ void TerrainSurfaceBuilder::StripAttributes(const Ref<managed::Array<Vector3>>& 
         const int32_t j = i / 2;
         if (i % 2 == 0 && j > 0)
             length += Vector2::Distance(Flat((*vertices)[i]), Flat((*vertices)[i - 2]));
+        const float onLine = i % 2 == 0 ? 1.0f : 0.0f;
         (*uvs)[i] = Vector2(length, static_cast<float>(j));
-        (*colours)[i] = Color(i % 2 == 0 ? 1.0f : 0.0f, 0, 0, 0);
+        (*across)[i] = Vector2(length, onLine);
+        (*colours)[i] = Color(onLine, 0, 0, 0);
     }
 }
 
@@ -226,8 +232,12 @@ void TerrainSurfaceBuilder::SetupMaterials()
             if (index >= layers->get_Count())
                 break;
             Ref<TerrainTextureLayer> layer = layers->get_Item(index);
-            material->SetTexture(LayerProperty(TerrainConstants::layerTexturePrefix, slot),
-                                 managed::As<ZelvoEngine::Texture>(layer->texture));
+            const Ref<String> texture = LayerProperty(TerrainConstants::layerTexturePrefix, slot);
+            material->SetTexture(texture, managed::As<ZelvoEngine::Texture>(layer->texture));
+            // For passes without programs: the layer's length along the strip, and across it the
+            // texture short of its top and bottom rows, which a repeating texture blends together.
+            material->SetTextureScale(texture, Vector2(1 / layer->size.x, 1 - 2 * kAcrossMargin));
+            material->SetTextureOffset(texture, Vector2(0, kAcrossMargin));
             material->SetVector(LayerProperty(TerrainConstants::layerParamsPrefix, slot),
                                 Vector4(1 / layer->size.x, layer->size.y, layer->shaderFlag ? 1.0f : 0.0f, layer->shaderValue));
         }

@@ -27,9 +27,11 @@ public:
     // the node's index; red 1 on the line, 0 on the outer edge. Cleared for fewer than two nodes.
     void Build();
     void Clear();
-    // A strip's texture coordinates and colours from its vertex pairs (node, outer point).
+    // A strip's texture coordinates and colours from its vertex pairs (node, outer point). The
+    // second coordinates are (length, 1 on the line and 0 outside), the red of the colours as a
+    // coordinate across the strip for shaders that cannot read colours as coordinates.
     static void StripAttributes(const managed::Ref<managed::Array<Vector3>>& vertices,
-                                managed::Ref<managed::Array<Vector2>>& uvs,
+                                managed::Ref<managed::Array<Vector2>>& uvs, managed::Ref<managed::Array<Vector2>>& across,
                                 managed::Ref<managed::Array<ZelvoEngine::Color>>& colours);
     // One new material per control texture, each with its up to four layers.
     void SetupMaterials();
