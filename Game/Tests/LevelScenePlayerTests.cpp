@@ -311,7 +311,10 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     const std::vector<Vector2> stripUv = {{0, 0}, {0, 0}, {1, 1}, {1, 1}, {2, 2}, {2, 2}};
     ASSERT_EQ(edge->get_vertexCount(), 6);
     for (int32_t i = 0; i < 6; ++i)
+    {
         EXPECT_EQ((*edge->get_uv())[i], stripUv[static_cast<size_t>(i)]) << "strip vertex " << i;
+        EXPECT_EQ((*edge->get_uv2())[i], Vector2(stripUv[static_cast<size_t>(i)].x, i % 2 == 0 ? 1.0f : 0.0f)) << "strip vertex " << i;
+    }
     EXPECT_FLOAT_EQ((*edge->get_vertices())[0].z, -0.01f);
 
     ASSERT_EQ(component->layers->get_Count(), 5);
