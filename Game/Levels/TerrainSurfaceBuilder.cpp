@@ -1,5 +1,8 @@
 #include "Game/Levels/TerrainSurfaceBuilder.h"
 
+#include <cmath>
+#include <vector>
+
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/RendererMaterials.h"
 #include "Game/Levels/Terrain2D.h"
@@ -57,6 +60,8 @@ using MaterialArray = managed::Array<Ref<ZelvoEngine::Object>>;
 
 // The strip's node side lies this much nearer the camera than the fill (all but the first vertex).
 constexpr float kNodeDepth = -0.01f;
+// At least the widening of an axis-aligned segment's box in the segment intersection.
+constexpr float kCrossingTolerance = 0.02f;
 // The part of a layer texture's height left out at its top and at its bottom.
 constexpr float kAcrossMargin = 0.02f;
 
@@ -144,16 +149,29 @@ Ref<managed::List<Vector3>> TerrainSurfaceBuilder::ComputeOuterEdge()
     for (int32_t i = 1; i < count - 1; ++i)
         edge->Add(InnerOuterPoint(i));
     edge->Add(EndOuterPoint());
-    const int32_t points = edge->get_Count();
+    // Untangled on a plain copy: a long line tests every pair of its segments.
+    std::vector<Vector2> line;
+    for (const Vector3& point : *edge)
+        line.push_back(Flat(point));
+    const int32_t points = static_cast<int32_t>(line.size());
     for (int32_t j = 0; j < points - 1; ++j)
         for (int32_t c = j + 2; c < points - 1; ++c)
         {
+            const Vector2 a = line[j], b = line[j + 1], p = line[c], q = line[c + 1];
+            // Boxes apart by more than the intersection's tolerance cannot cross.
+            if (std::fmax(p.x, q.x) < std::fmin(a.x, b.x) - kCrossingTolerance ||
+                std::fmin(p.x, q.x) > std::fmax(a.x, b.x) + kCrossingTolerance ||
+                std::fmax(p.y, q.y) < std::fmin(a.y, b.y) - kCrossingTolerance ||
+                std::fmin(p.y, q.y) > std::fmax(a.y, b.y) + kCrossingTolerance)
+                continue;
             Vector2 crossing;
-            if (!TerrainGeometry::SegmentsIntersect(Flat(edge->get_Item(j)), Flat(edge->get_Item(j + 1)),
-                                                    Flat(edge->get_Item(c)), Flat(edge->get_Item(c + 1)), crossing))
+            if (!TerrainGeometry::SegmentsIntersect(a, b, p, q, crossing))
                 continue;
             for (int32_t m = j + 1; m <= c; ++m)
+            {
+                line[m] = crossing;
                 edge->set_Item(m, Vector3(crossing.x, crossing.y, 0));
+            }
             break;
         }
     return edge;
