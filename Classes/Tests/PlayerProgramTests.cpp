@@ -582,12 +582,13 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
     ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", first));
     EXPECT_EQ(OffGolden(frames + "/frame-000001.png"), 0) << "pixels off the golden frame";
     // The hill and the bushes are there (under the fade's 0.4): the hill's slope at x 34 (pixel 96)
-    // is above the flat ground's line, and the bush past the goal at x 44.5 (pixel 768) stands above it.
+    // is above the flat ground's line, its grass there in the strip's dark band below the turf, flat
+    // by design, and the bush past the goal at x 44.5 (pixel 768) stands above it.
     const auto colour = [&first](int x, int y) {
         const uint8_t* pixel = first.rgba.data() + (size_t(y) * first.width + x) * 4;
         return pixel[0] * 65536 + pixel[1] * 256 + pixel[2];
     };
-    EXPECT_EQ(colour(96, 370), 0x143d14) << "the hill";
+    EXPECT_EQ(colour(96, 370), 0x193913) << "the hill's grass";
     EXPECT_EQ(colour(768, 370), 0x002914) << "the bush";
 }
 

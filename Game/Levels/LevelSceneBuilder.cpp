@@ -124,32 +124,21 @@ Ref<Mesh> PlanarMesh(const TerrainBlock::MeshData& data, Terrain2D& terrain)
     return mesh;
 }
 
-// A band of vertex pairs: even vertices red 1, odd red 0; u runs along the band by the distance
-// between pairs and v counts the pairs.
+// A band of vertex pairs (node, outer point), textured as the surface builder's strip.
 Ref<Mesh> StripMesh(const TerrainBlock::MeshData& data)
 {
     Ref<Mesh> mesh = managed::New<Mesh>();
     const int32_t vertexCount = PointCount(data);
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(vertexCount);
-    Ref<managed::Array<ZelvoEngine::Color>> colours = managed::Array<ZelvoEngine::Color>::New(vertexCount);
-    Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(vertexCount);
     for (int32_t i = 0; i < vertexCount; ++i)
-    {
-        const Vector2 point = (*data.points)[i];
-        (*vertices)[i] = Vector3(point.x, point.y, kStripDepth);
-        (*colours)[i] = ZelvoEngine::Color(static_cast<float>((i + 1) % 2), 0, 0, 0);
-        (*uvs)[i] = Vector2(0, 0);
-    }
-    float length = 0;
-    for (int32_t j = 1; j < vertexCount / 2; ++j)
-    {
-        const int32_t k = 2 * (j - 1);
-        length += Vector3::Distance((*vertices)[k + 2], (*vertices)[k]);
-        (*uvs)[2 * j] = (*uvs)[2 * j + 1] = Vector2(length, static_cast<float>(j));
-    }
+        (*vertices)[i] = Vector3((*data.points)[i].x, (*data.points)[i].y, kStripDepth);
+    Ref<managed::Array<Vector2>> uvs, across;
+    Ref<managed::Array<ZelvoEngine::Color>> colours;
+    TerrainSurfaceBuilder::StripAttributes(vertices, uvs, across, colours);
     mesh->set_vertices(vertices);
     mesh->set_colors(colours);
     mesh->set_uv(uvs);
+    mesh->set_uv2(across);
     mesh->set_triangles(TrianglesOf(data));
     return mesh;
 }
@@ -331,9 +320,7 @@ void LevelSceneBuilder::ApplyTerrain(const Ref<GameObject>& shape, const Terrain
             ZelvoEngine::Object::Destroy(control.Get());
             managed::Throw<managed::InvalidOperationException>(imageErrorMessage);
         }
-        terrain->surfaceBuilder->controlTextures->Clear();
-        terrain->surfaceBuilder->controlTextures->Add(control);
-        terrain->surfaceBuilder->UpdateControlTextures(true);
+        terrain->surfaceBuilder->UseLoadedControlTexture(control);
     }
 
     if (block.hasCollider)

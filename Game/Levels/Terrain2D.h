@@ -55,7 +55,7 @@ public:
     // Whether s-t crosses a node segment (i, i + 1) for first <= i < end.
     bool IntersectsPath(int32_t first, int32_t end, Vector2 s, Vector2 t);
 
-    // Point editing (Terrain2DEditing.cpp). Each edit but the coordinate copy refreshes the surface.
+    // Point editing (Terrain2DEditing.cpp). Each edit but the coordinate copy refreshes the control textures.
     // No nodes, bounds (0, 0, 0, 0), and the builders' meshes cleared.
     void ClearTerrain();
     // A node at (x, y) inserted at index, with the layer of the node before it (or, at 0, of the

@@ -10,7 +10,7 @@ void Terrain2D::ClearTerrain()
     nodes->Clear();
     bounds = ZelvoEngine::Rect(0, 0, 0, 0);
     fillBuilder->Clear();
-    surfaceBuilder->Build();
+    surfaceBuilder->Clear();
     colliderBuilder->Clear();
 }
 
@@ -25,7 +25,7 @@ void Terrain2D::AddNode(int32_t index, float x, float y)
     else if (count > 0)
         node->layer = nodes->get_Item(0)->layer;
     nodes->Insert(index, node);
-    surfaceBuilder->Build();
+    surfaceBuilder->RefreshControlTextures();
 }
 
 void Terrain2D::RemoveNode(int32_t index, bool closeGap)
@@ -43,7 +43,7 @@ void Terrain2D::RemoveNode(int32_t index, bool closeGap)
             node->x -= offset.x;
             node->y -= offset.y;
         }
-    surfaceBuilder->Build();
+    surfaceBuilder->RefreshControlTextures();
 }
 
 void Terrain2D::CopyCoordinate(int32_t target, int32_t source, bool vertical)
@@ -76,7 +76,7 @@ bool Terrain2D::ReplaceNodes(const Ref<managed::Array<Vector2>>& positions, int3
         const Vector2 position = (*positions)[i];
         nodes->Insert(first + i, managed::New<TerrainNode>(position.x, position.y));
     }
-    surfaceBuilder->Build();
+    surfaceBuilder->RefreshControlTextures();
     return true;
 }
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/ComponentUtil.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/RendererMaterials.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainMarker.h"
 #include "ScriptApi/Physics/MeshCollider.h"
@@ -20,6 +21,7 @@ MANAGED_REGISTER(Game::TerrainBuilderBase, Game::kGameImage, "", "TerrainBuilder
     MANAGED_METHOD(EnsureComponents);
     MANAGED_METHOD(ResetChildTransforms);
     MANAGED_METHOD(DestroyChildren);
+    MANAGED_METHOD(DestroyMeshAndMaterials);
 }
 
 namespace Game
@@ -106,5 +108,14 @@ void TerrainBuilderBase::DestroyChildren()
     EnsureChildren();
     for (const char* name : kChildNames)
         ZelvoEngine::Object::DestroyImmediate(FindChild(name).Get());
+}
+
+void TerrainBuilderBase::DestroyMeshAndMaterials(const Ref<GameObject>& child)
+{
+    if (Ref<ZelvoEngine::MeshFilter> filter = child->GetComponent<ZelvoEngine::MeshFilter>())
+        if (Ref<ZelvoEngine::Mesh> mesh = filter->get_sharedMesh())
+            ZelvoEngine::Object::DestroyImmediate(mesh.Get());
+    if (Ref<ZelvoEngine::MeshRenderer> renderer = child->GetComponent<ZelvoEngine::MeshRenderer>())
+        RendererMaterials::Get().DestroySharedMaterials(renderer);
 }
 }  // namespace Game

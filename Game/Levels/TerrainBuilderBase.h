@@ -34,6 +34,8 @@ public:
     void ResetChildTransforms();
     void DestroyChildren();
 
+    // Destroys the child's shared mesh and its renderer's shared materials at once.
+    void DestroyMeshAndMaterials(const managed::Ref<ZelvoEngine::GameObject>& child);
     // The child of that name, or null.
     managed::Ref<ZelvoEngine::GameObject> FindChild(const char* name);
 

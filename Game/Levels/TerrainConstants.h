@@ -35,5 +35,15 @@ struct TerrainConstants
     // Shader of the fill material and the default fill texture in the resources.
     static constexpr const char* fillShaderName = "Terrain/Fill";
     static constexpr const char* defaultFillTexturePath = "Terrain/DefaultFill";
+    // Shader of the surface strip's materials, its properties and the default layer's texture.
+    static constexpr const char* surfaceShaderName = "Terrain/Surface";
+    static constexpr const char* controlTextureProperty = "_Control";
+    static constexpr const char* controlWidthProperty = "_ControlWidth";
+    static constexpr const char* controlInverseWidthProperty = "_ControlInvWidth";
+    static constexpr const char* controlHalfTexelProperty = "_ControlHalfTexel";
+    // Followed by the layer's slot in its material, 0 to 3.
+    static constexpr const char* layerTexturePrefix = "_Layer";
+    static constexpr const char* layerParamsPrefix = "_LayerParams";
+    static constexpr const char* defaultSurfaceTexturePath = "Terrain/DefaultSurface";
 };
 }  // namespace Game

@@ -117,12 +117,7 @@ void TerrainFillBuilder::Build()
 void TerrainFillBuilder::Clear()
 {
     EnsureChildren();
-    Ref<GameObject> child = GetGameObject();
-    if (Ref<ZelvoEngine::MeshFilter> filter = child->GetComponent<ZelvoEngine::MeshFilter>())
-        if (Ref<ZelvoEngine::Mesh> mesh = filter->get_sharedMesh())
-            ZelvoEngine::Object::DestroyImmediate(mesh.Get());
-    if (Ref<ZelvoEngine::MeshRenderer> renderer = child->GetComponent<ZelvoEngine::MeshRenderer>())
-        RendererMaterials::Get().DestroySharedMaterials(renderer);
+    DestroyMeshAndMaterials(GetGameObject());
 }
 
 void TerrainFillBuilder::SetupMaterial()

@@ -36,7 +36,8 @@ Pixel At(const DecodedPNG& image, int x, int y)
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-constexpr Pixel kGround{51, 153, 51};
+// The top band of the ground's grass strip, flat by design along the strip.
+constexpr Pixel kGrassTop{127, 211, 90};
 // Flat by design: the drawn Play and pause buttons' faces below their icons, the wheels' switch's
 // face, the pause panel's centre and its buttons' faces clear of their words.
 constexpr Pixel kPauseButton{240, 140, 16};
@@ -72,11 +73,11 @@ constexpr int kPausedFrame = 342;
 constexpr int kResumeTapFrame = 380;
 constexpr int kFrames = 760;
 
-// The first row of column 0 showing the ground.
+// The first row of column 0 showing the ground's grass.
 int GroundRow(const DecodedPNG& image)
 {
     for (int y = 0; y < image.height; ++y)
-        if (At(image, 0, y) == kGround)
+        if (At(image, 0, y) == kGrassTop)
             return y;
     return image.height;
 }

@@ -86,12 +86,14 @@ protected:
         return image;
     }
     // The screen's own pieces against the golden frame; the level behind them moves on (its clouds
-    // drift, the shuttle crosses the sky) and is left out.
-    int OffGolden(int frame)
+    // drift, the shuttle crosses the sky) and is left out. An inset (in pixels) leaves out the
+    // pieces' soft edges too, through which the level's drawn ground shows as the camera settles.
+    int OffGolden(int frame, int inset = 0)
     {
-        const auto level = [](int x, int y) {
-            return !InResultsQuad(x, y, 0, 0.6, 6.6, 3.6) && !InResultsQuad(x, y, 5.5, 3.4, 0.9, 0.9) &&
-                   !InResultsQuad(x, y, 0, -3.2, 4.7, 1.1);
+        const double d = 2.0 * inset / 64;
+        const auto level = [d](int x, int y) {
+            return !InResultsQuad(x, y, 0, 0.6, 6.6 - d, 3.6 - d) && !InResultsQuad(x, y, 5.5, 3.4, 0.9 - d, 0.9 - d) &&
+                   !InResultsQuad(x, y, 0, -3.2, 4.7 - d, 1.1 - d);
         };
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame),
                                          demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one.png"), 2, level);
@@ -116,7 +118,7 @@ TEST_F(DemoResultsFrameTest, LevelOnesResultsScreenAtRestIsItsGoldenFrame)
     ASSERT_NO_FATAL_FAILURE(PlayToResults());
     EXPECT_EQ(OffGolden(kRestFrame), 0) << "the screen at rest";
     EXPECT_GT(OffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
-    EXPECT_EQ(OffGolden(kResultsFrames), 0) << "and still, waiting for a tap";
+    EXPECT_EQ(OffGolden(kResultsFrames, 2), 0) << "and still, waiting for a tap";
     EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
     // The completion star is lit and the challenges' are not; the rows' backs and the buttons.
     const testsupport::DecodedPNG rest = Frame(kRestFrame);

@@ -1,13 +1,16 @@
 // The demo level's generated scenery: the committed description holds exactly what the scenery
-// writer makes (the stamped ground and the bushes' meshes), and the hill is the low one the level
-// wants. DEMO_SCENERY_OUT=<file> writes the writer's JSON to that file.
+// writer makes (the stamped ground with its grass strip and the bushes' meshes), the game's slopes
+// and ramps carry the grass strips of their nodes, and the hill is the low one the level wants.
+// DEMO_SCENERY_OUT=<file> writes the writer's JSON to that file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Game/Framework/GameTags.h"
 #include "Game/Tests/GamePlayer.h"
@@ -83,6 +86,65 @@ SceneValue Parsed(const std::string& text, const std::string& name)
     return value;
 }
 
+SceneValue ParsedFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return Parsed(text.str(), path);
+}
+
+std::vector<ZelvoEngine::Vector2> PointsOf(const SceneValue* mesh)
+{
+    std::vector<ZelvoEngine::Vector2> points;
+    if (const SceneValue* vertices = Path(mesh, {"vertices"}))
+        for (const SceneValue& point : vertices->items)
+            if (point.items.size() == 2)
+                points.emplace_back(static_cast<float>(point.items[0].AsDouble()), static_cast<float>(point.items[1].AsDouble()));
+    return points;
+}
+
+// A small terrain piece of the game's levels: its name, its nodes (the node side of its stored
+// strip), the bounding box of its fill and its stored strip.
+struct TerrainPiece
+{
+    std::string name;
+    std::vector<ZelvoEngine::Vector2> nodes;
+    ZelvoEngine::Rect bounds;
+    const SceneValue* edge = nullptr;
+};
+
+std::vector<TerrainPiece> PiecesOf(const SceneValue& game)
+{
+    std::vector<TerrainPiece> pieces;
+    const SceneValue* shared = game.Find("sharedAssets");
+    if (shared == nullptr || shared->items.empty())
+        return pieces;
+    for (const char* id : {"demoScenery2", "demoScenery3", "demoScenery4"})
+    {
+        const SceneValue* roots = Path(ItemWith(shared->items[0].Find("objects"), "id", id), {"fields", "m_Script", "levelScene", "roots"});
+        for (size_t i = 0; roots != nullptr && i < roots->items.size(); ++i)
+        {
+            const SceneValue* terrain = roots->items[i].Find("terrain");
+            if (terrain == nullptr)
+                continue;
+            TerrainPiece piece;
+            piece.name = std::string(id) + "/" + std::to_string(i);
+            piece.edge = terrain->Find("edge");
+            const std::vector<ZelvoEngine::Vector2> strip = PointsOf(piece.edge);
+            for (size_t k = 0; k < strip.size(); k += 2)
+                piece.nodes.push_back(strip[k]);
+            const std::vector<ZelvoEngine::Vector2> fill = PointsOf(terrain->Find("fill"));
+            ZelvoEngine::Vector2 lo = fill.empty() ? ZelvoEngine::Vector2() : fill[0], hi = lo;
+            for (ZelvoEngine::Vector2 point : fill)
+                lo = {std::fmin(lo.x, point.x), std::fmin(lo.y, point.y)}, hi = {std::fmax(hi.x, point.x), std::fmax(hi.y, point.y)};
+            piece.bounds = ZelvoEngine::Rect::FromMinMax(lo.x, lo.y, hi.x, hi.y);
+            pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
 class DemoSceneryPlayerTest : public gametest::GamePlayerTest
 {
 protected:
@@ -121,10 +183,28 @@ TEST_F(DemoSceneryPlayerTest, TheDescriptionHoldsTheStampedGroundAndTheBushesThe
         demoscenery::MeshAssetJson(meshIds[0], bushes[0].fill), demoscenery::MeshAssetJson(meshIds[1], bushes[0].rim),
         demoscenery::MeshAssetJson(meshIds[2], bushes[1].fill), demoscenery::MeshAssetJson(meshIds[3], bushes[1].rim)};
     const std::string positionsJson[2] = {demoscenery::BushPositionsJson(bushes[0]), demoscenery::BushPositionsJson(bushes[1])};
+    const SceneValue game = ParsedFile((std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / "game.json").string());
+    const std::vector<TerrainPiece> pieces = PiecesOf(game);
+    ASSERT_EQ(pieces.size(), 4u) << "the game's slopes and ramps";
+    std::vector<std::string> pieceJson;
+    for (const TerrainPiece& piece : pieces)
+        pieceJson.push_back(demoscenery::PlanarMeshJson(demoscenery::GrassStrip(terrain, piece.nodes, piece.bounds)));
     if (const char* out = std::getenv("DEMO_SCENERY_OUT"))
-        std::ofstream(out) << R"({"ground": )" << groundJson << R"(, "meshes": [)" << meshJson[0] << ", " << meshJson[1]
-                           << ", " << meshJson[2] << ", " << meshJson[3] << R"(], "bushPositions": [)" << positionsJson[0]
-                           << ", " << positionsJson[1] << "]}\n";
+    {
+        std::ofstream file(out);
+        file << R"({"ground": )" << groundJson << R"(, "meshes": [)" << meshJson[0] << ", " << meshJson[1] << ", "
+             << meshJson[2] << ", " << meshJson[3] << R"(], "bushPositions": [)" << positionsJson[0] << ", "
+             << positionsJson[1] << R"(], "pieceEdges": [)";
+        for (size_t i = 0; i < pieceJson.size(); ++i)
+            file << (i ? ", " : "") << pieceJson[i];
+        file << "]}\n";
+    }
+    // Each piece's strip is the surface builder's for its nodes, kept inside its fill's box.
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        ASSERT_NE(pieces[i].edge, nullptr) << pieces[i].name;
+        ExpectSame(Parsed(pieceJson[i], "writer"), *pieces[i].edge, pieces[i].name);
+    }
 
     // A low hill: between its rectangle's edges, joined to the flat ground on both sides, and a
     // drivable slope between neighbouring nodes.

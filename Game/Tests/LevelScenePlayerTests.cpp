@@ -311,7 +311,10 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     const std::vector<Vector2> stripUv = {{0, 0}, {0, 0}, {1, 1}, {1, 1}, {2, 2}, {2, 2}};
     ASSERT_EQ(edge->get_vertexCount(), 6);
     for (int32_t i = 0; i < 6; ++i)
+    {
         EXPECT_EQ((*edge->get_uv())[i], stripUv[static_cast<size_t>(i)]) << "strip vertex " << i;
+        EXPECT_EQ((*edge->get_uv2())[i], Vector2(stripUv[static_cast<size_t>(i)].x, i % 2 == 0 ? 1.0f : 0.0f)) << "strip vertex " << i;
+    }
     EXPECT_FLOAT_EQ((*edge->get_vertices())[0].z, -0.01f);
 
     ASSERT_EQ(component->layers->get_Count(), 5);
@@ -324,7 +327,7 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     EXPECT_EQ(component->layers->get_Item(3)->shaderValue, 13.0f) << "layers past the records stay";
     EXPECT_EQ(component->layers->get_Item(4)->shaderValue, 14.0f);
 
-    ASSERT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 1);
+    ASSERT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 2) << "the loaded one and one made for layer 4";
     Ref<ZelvoEngine::Texture2D> control = managed::Cast<ZelvoEngine::Texture2D>(component->surfaceBuilder->controlTextures->get_Item(0));
     EXPECT_EQ(control->get_width(), 3) << "the decoded image";
 
@@ -402,7 +405,7 @@ TEST_F(LevelScenePlayerTest, MoreLayerRecordsAppendLayersAndNoImageOrColliderLea
     ASSERT_EQ(component->layers->get_Count(), 7);
     EXPECT_EQ(component->layers->get_Item(6)->texture.Get(), texture.Get());
     EXPECT_EQ(component->layers->get_Item(6)->shaderValue, 0.5f);
-    EXPECT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 0) << "no image leaves the textures";
+    EXPECT_EQ(component->surfaceBuilder->controlTextures->get_Count(), 2) << "no image leaves the start-up's textures, one per four of the prefab's five layers";
     EXPECT_FALSE(Named("Ground")->get_transform()->Find(S("TerrainCollider"))) << "the collider child is removed";
 }
 

@@ -223,23 +223,25 @@ TEST_F(TerrainToolsPlayerTest, SmoothingAndPaintingWorkInTheRectanglesOwnFrame)
 
     terrain->layers->Add(managed::New<Game::TerrainTextureLayer>());
     terrain->layers->Add(managed::New<Game::TerrainTextureLayer>());
+    ASSERT_EQ(terrain->layers->get_Count(), 3) << "the start-up's default layer and two more";
     SetNodes({{0, 0}, {1, 2.5f}, {2, 0.5f}, {3, 2.5f}, {4, 9}});
     for (int32_t i = 0; i < 5; ++i)
-        terrain->nodes->get_Item(i)->layer = 7;
+        terrain->nodes->get_Item(i)->layer = 2;
     stamp->surfaceWeights = managed::New<managed::List<float>>();
     stamp->surfaceWeights->Add(1.0f);
     stamp->surfaceWeights->Add(0.5f);
+    stamp->surfaceWeights->Add(0.0f);
     stamp->steepAngle = 85;
     stamp->PaintSurfaces();
     EXPECT_EQ(terrain->nodes->get_Item(0)->layer, 1) << "lower half";
     EXPECT_EQ(terrain->nodes->get_Item(1)->layer, 0) << "upper half";
     EXPECT_EQ(terrain->nodes->get_Item(2)->layer, 1);
-    EXPECT_EQ(terrain->nodes->get_Item(4)->layer, 7) << "a node above the rectangle keeps its layer";
+    EXPECT_EQ(terrain->nodes->get_Item(4)->layer, 2) << "a node above the rectangle keeps its layer";
 
     stamp->surfaceWeights->Add(2.0f);
-    terrain->nodes->get_Item(0)->layer = 7;
+    terrain->nodes->get_Item(0)->layer = 2;
     stamp->PaintSurfaces();
-    EXPECT_EQ(terrain->nodes->get_Item(0)->layer, 7) << "a weight list that does not match the layers";
+    EXPECT_EQ(terrain->nodes->get_Item(0)->layer, 2) << "a weight list that does not match the layers";
 }
 
 TEST_F(TerrainToolsPlayerTest, ARotatedRectangleTakesItsLocalYAsUp)

@@ -115,6 +115,22 @@ void Mesh_set_uv(ManagedObject* self, ArrayBase* values)
         mesh.SetUV(0, Elements<Vector2f>(values), size_t(ScriptingArrayLength(values)));
 }
 
+ArrayRef Mesh_get_uv2(ManagedObject* self)
+{
+    Mesh& mesh = Self<Mesh>(self);
+    std::vector<Vector2f> uvs;
+    if (Readable(mesh, "Not allowed to access uv2 on mesh '%s'"))
+        mesh.GetUV(1, uvs);
+    return NewArray(GetCommonScriptingClasses().vector2, uvs);
+}
+
+void Mesh_set_uv2(ManagedObject* self, ArrayBase* values)
+{
+    Mesh& mesh = Self<Mesh>(self);
+    if (Readable(mesh, "Not allowed to access uv2 on mesh '%s'"))
+        mesh.SetUV(1, Elements<Vector2f>(values), size_t(ScriptingArrayLength(values)));
+}
+
 void Mesh_INTERNAL_get_bounds(ManagedObject* self, AABB* bounds)
 {
     *bounds = Self<Mesh>(self).GetBounds();
@@ -294,6 +310,8 @@ void RegisterMeshInternalCalls()
     RegisterInternalCall("ZelvoEngine.Mesh::set_normals", &Mesh_set_normals);
     RegisterInternalCall("ZelvoEngine.Mesh::get_uv", &Mesh_get_uv);
     RegisterInternalCall("ZelvoEngine.Mesh::set_uv", &Mesh_set_uv);
+    RegisterInternalCall("ZelvoEngine.Mesh::get_uv2", &Mesh_get_uv2);
+    RegisterInternalCall("ZelvoEngine.Mesh::set_uv2", &Mesh_set_uv2);
     RegisterInternalCall("ZelvoEngine.Mesh::INTERNAL_get_bounds", &Mesh_INTERNAL_get_bounds);
     RegisterInternalCall("ZelvoEngine.Mesh::set_colors", &Mesh_set_colors);
     RegisterInternalCall("ZelvoEngine.Mesh::RecalculateBounds", &Mesh_RecalculateBounds);

@@ -18,6 +18,8 @@ const InternalCall<void(managed::Object*, managed::ArrayBase*)> s_SetNormals(
     "ZelvoEngine.Mesh::set_normals(ZelvoEngine.Vector3[])");
 const InternalCall<ArrayRef(managed::Object*)> s_GetUv("ZelvoEngine.Mesh::get_uv()");
 const InternalCall<void(managed::Object*, managed::ArrayBase*)> s_SetUv("ZelvoEngine.Mesh::set_uv(ZelvoEngine.Vector2[])");
+const InternalCall<ArrayRef(managed::Object*)> s_GetUv2("ZelvoEngine.Mesh::get_uv2()");
+const InternalCall<void(managed::Object*, managed::ArrayBase*)> s_SetUv2("ZelvoEngine.Mesh::set_uv2(ZelvoEngine.Vector2[])");
 const InternalCall<ArrayRef(managed::Object*)> s_GetTriangles("ZelvoEngine.Mesh::get_triangles()");
 const InternalCall<void(managed::Object*, managed::ArrayBase*)> s_SetTriangles(
     "ZelvoEngine.Mesh::set_triangles(System.Int32[])");
@@ -59,6 +61,8 @@ MANAGED_REGISTER(ZelvoEngine::Mesh, ZelvoEngine::kEngineImage, "ZelvoEngine", "M
     MANAGED_METHOD(set_normals);
     MANAGED_METHOD(get_uv);
     MANAGED_METHOD(set_uv);
+    MANAGED_METHOD(get_uv2);
+    MANAGED_METHOD(set_uv2);
     MANAGED_METHOD(set_colors);
     MANAGED_METHOD(get_bounds);
     MANAGED_METHOD(INTERNAL_get_bounds);
@@ -88,6 +92,8 @@ void Mesh::set_vertices(managed::Ref<managed::Array<Vector3>> value) { s_SetVert
 void Mesh::set_normals(managed::Ref<managed::Array<Vector3>> value) { s_SetNormals(this, value.Get()); }
 managed::Ref<managed::Array<Vector2>> Mesh::get_uv() { return Typed<Vector2>(s_GetUv(this)); }
 void Mesh::set_uv(managed::Ref<managed::Array<Vector2>> value) { s_SetUv(this, value.Get()); }
+managed::Ref<managed::Array<Vector2>> Mesh::get_uv2() { return Typed<Vector2>(s_GetUv2(this)); }
+void Mesh::set_uv2(managed::Ref<managed::Array<Vector2>> value) { s_SetUv2(this, value.Get()); }
 void Mesh::set_colors(managed::Ref<managed::Array<Color>> value) { s_SetColors(this, value.Get()); }
 
 Bounds Mesh::get_bounds()

@@ -29,6 +29,9 @@ public:
     void set_normals(managed::Ref<managed::Array<Vector3>> value);
     managed::Ref<managed::Array<Vector2>> get_uv();
     void set_uv(managed::Ref<managed::Array<Vector2>> value);
+    // The second texture coordinates.
+    managed::Ref<managed::Array<Vector2>> get_uv2();
+    void set_uv2(managed::Ref<managed::Array<Vector2>> value);
     void set_colors(managed::Ref<managed::Array<Color>> value);
     Bounds get_bounds();
     void INTERNAL_get_bounds(Bounds* value);

@@ -3,7 +3,8 @@
 // ground's terrain block with a low hill stamped between the build area and the goal (a terrain
 // stamp with the noise weight only, the preset table's first noise preset and a fixed seed), and
 // the fill and rim meshes of two bushes built by shape meshes. The shipped description holds the
-// plain meshes this writes; the demo's scenery test keeps the two equal and, with
+// plain meshes this writes, and the game's small terrain pieces (Data/Demo/game.json) the grass
+// strips it makes for their nodes; the demo's scenery test keeps them equal and, with
 // DEMO_SCENERY_OUT=<file>, writes the JSON here to that file for pasting into the description.
 //
 // Runs in a started game engine, on scene objects its caller made: a ground with a terrain and a
@@ -17,11 +18,13 @@
 #include "Game/Levels/TerrainFillBuilder.h"
 #include "Game/Levels/TerrainPresetTable.h"
 #include "Game/Levels/TerrainStamp.h"
+#include "Game/Levels/TerrainSurfaceBuilder.h"
 #include "Game/Utility/ShapeMesh.h"
 #include "Game/Utility/ShapePath.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Random.h"
+#include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 
@@ -39,6 +42,11 @@ inline constexpr Vector2 kHillCentre{30, 0.45f};
 inline constexpr Vector2 kHillSize{12, 0.9f};
 inline constexpr float kHillSpacing = 0.5f;
 inline constexpr int32_t kHillSeed = 1003;
+// The grass strip along the line: its texture repeats every 2 units and reaches 0.5 below the
+// line. The bounds reach further left, right and up than down, so that both ends snap to the bottom
+// and the strip keeps its width up to them.
+inline constexpr Vector2 kGrassSize{2, 0.5f};
+inline const ZelvoEngine::Rect kGroundBounds{-25, -10, 90, 22};
 
 // Each bush a closed outline of four smooth points about its centre (on the ground line, behind it).
 struct BushShape
@@ -63,7 +71,7 @@ struct Ground
 {
     std::vector<Vector2> nodes;
     Mesh2D fill;  // the outline down to the ground's bottom, clockwise as the collider band reads it
-    Mesh2D edge;  // a strip of zero height along the nodes, as the level's flat ground had
+    Mesh2D edge;  // the surface builder's grass strip along the nodes
 };
 
 struct Bush
@@ -85,6 +93,23 @@ inline Mesh2D MeshOf(const managed::Ref<ZelvoEngine::GameObject>& object)
     for (int32_t i = 0; i < triangles->GetLength(); ++i)
         mesh.indices.push_back((*triangles)[i]);
     return mesh;
+}
+
+// The grass strip the terrain's surface builder makes along the nodes within the bounds (grown to
+// hold the nodes).
+inline Mesh2D GrassStrip(const managed::Ref<Game::Terrain2D>& terrain, const std::vector<Vector2>& nodes, ZelvoEngine::Rect bounds)
+{
+    terrain->nodes->Clear();
+    for (Vector2 node : nodes)
+        terrain->nodes->Add(managed::New<Game::TerrainNode>(node.x, node.y));
+    terrain->layers->Clear();
+    managed::Ref<Game::TerrainTextureLayer> grass = managed::New<Game::TerrainTextureLayer>();
+    grass->size = kGrassSize;
+    terrain->layers->Add(grass);
+    terrain->bounds = bounds;
+    terrain->FitBounds();
+    terrain->surfaceBuilder->Build();
+    return MeshOf(terrain->surfaceBuilder->GetGameObject());
 }
 
 inline Ground StampGround(const managed::Ref<Game::Terrain2D>& terrain, const managed::Ref<Game::TerrainStamp>& stamp)
@@ -116,15 +141,7 @@ inline Ground StampGround(const managed::Ref<Game::Terrain2D>& terrain, const ma
     managed::Ref<managed::Array<int32_t>> triangles = Game::TerrainFillBuilder::FillTriangles(outline);
     for (int32_t i = 0; i < triangles->GetLength(); ++i)
         ground.fill.indices.push_back((*triangles)[i]);
-    for (size_t i = 0; i < ground.nodes.size(); ++i)
-    {
-        const Vector3 point(ground.nodes[i].x, ground.nodes[i].y, 0);
-        ground.edge.vertices.insert(ground.edge.vertices.end(), {point, point});
-        if (i == 0)
-            continue;
-        const int32_t k = static_cast<int32_t>(2 * (i - 1));
-        ground.edge.indices.insert(ground.edge.indices.end(), {k, k + 1, k + 2, k + 2, k + 1, k + 3});
-    }
+    ground.edge = GrassStrip(terrain, ground.nodes, kGroundBounds);
     return ground;
 }
 
@@ -178,12 +195,16 @@ inline std::string IndicesJson(const std::vector<int32_t>& indices)
     return json + "]";
 }
 
+// A terrain block's mesh member: points in x and y, and the indices.
+inline std::string PlanarMeshJson(const Mesh2D& mesh)
+{
+    return R"({"vertices": )" + PointsJson(mesh.vertices, false) + R"(, "indices": )" + IndicesJson(mesh.indices) + "}";
+}
+
 // The "fill" and "edge" members of the ground's terrain block.
 inline std::string GroundMeshesJson(const Ground& ground)
 {
-    return R"({"fill": {"vertices": )" + PointsJson(ground.fill.vertices, false) + R"(, "indices": )" +
-           IndicesJson(ground.fill.indices) + R"(}, "edge": {"vertices": )" + PointsJson(ground.edge.vertices, false) +
-           R"(, "indices": )" + IndicesJson(ground.edge.indices) + "}}";
+    return R"({"fill": )" + PlanarMeshJson(ground.fill) + R"(, "edge": )" + PlanarMeshJson(ground.edge) + "}";
 }
 
 // A Mesh asset of the description: positions only, one submesh.
