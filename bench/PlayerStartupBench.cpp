@@ -3,9 +3,10 @@
 // children each), against the floor: loading the same level's objects from
 // their file alone (read on the loading thread, entered into the object table
 // and awoken). Both run without graphics; the files are in the page cache. Beside them, the player
-// program's start-up to its first presented frame on the compiled demo (headless, `--frames 1
-// --screenshot 1`: a process from its start to its exit, the screenshot written), and a bare EGL
-// program's start-up to its first cleared and read-back frame of the same size (bare-egl-loop).
+// program's start-up to its first presented frame on the compiled demo (headless, `--frames 1`: a
+// process from its start to its exit after that frame), and a bare EGL program's start-up to its
+// first cleared and read-back frame of the same size (bare-egl-loop). Neither writes an image:
+// encoding one is work the bare program does not do.
 
 #include <benchmark/benchmark.h>
 
@@ -177,10 +178,16 @@ const std::string& DemoFolder()
     return folder;
 }
 
-void TimeProgram(benchmark::State& state, const std::string& command)
+// `prepare` runs before each timed run, untimed.
+void TimeProgram(benchmark::State& state, const std::string& prepare, const std::string& command)
 {
     for (auto _ : state)
     {
+        if (!prepare.empty() && std::system(prepare.c_str()) != 0)
+        {
+            state.SkipWithError("the preparation failed");
+            return;
+        }
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -201,15 +208,17 @@ void BM_PlayerProgramToFirstFrame(benchmark::State& state)
         state.SkipWithError("the demo did not compile");
         return;
     }
-    // A fresh home each run, as a first start has.
-    TimeProgram(state, "cd " + folder + " && rm -rf home && XDG_DATA_HOME=" + folder + "/home HOME=" + folder +
-                           "/home " + PLAYER_PROGRAM + " --headless --frames 1 --screenshot 1 " + folder +
-                           "/first.png --bundle Demo > " + folder + "/player.log 2>&1");
+    // A fresh home each run, as a first start has. The last run's home is removed before the clock
+    // starts and the removal written out, so that the first file the player syncs does not also
+    // wait for it.
+    TimeProgram(state, "rm -rf " + folder + "/home && sync -f " + folder,
+                "cd " + folder + " && XDG_DATA_HOME=" + folder + "/home HOME=" + folder + "/home " + PLAYER_PROGRAM +
+                    " --headless --frames 1 --bundle Demo > " + folder + "/player.log 2>&1");
 }
 
 void BM_BareEglProgramToFirstFrame(benchmark::State& state)
 {
-    TimeProgram(state, std::string(BARE_EGL_LOOP_PROGRAM) + " 1 960 640 > /dev/null");
+    TimeProgram(state, "", std::string(BARE_EGL_LOOP_PROGRAM) + " 1 960 640 > /dev/null");
 }
 }  // namespace
 

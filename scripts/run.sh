@@ -42,7 +42,7 @@ done
 
 bash scripts/install-deps.sh
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler social_images
 
 DEMO="$BUILD_DIR/Demo"
 # The cross-promotion demo may be named by its file name alone.
@@ -51,6 +51,8 @@ if [ "${DEMO_DESCRIPTION:-}" = cross-promo.json ]; then DEMO_DESCRIPTION=Data/De
 "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
 # The bundle's settings and the launch image shown while the first level loads.
 cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
+# The sharing dialog's images, which lay it out (the game draws it in its own look).
+cp -r "$BUILD_DIR/bundle/vantordata" "$DEMO/"
 
 args=()
 bundle_given=no

@@ -35,8 +35,10 @@ namespace
 {
 void ReportKeyedDocument(const std::string& reason)
 {
-    ZelvoEngine::Debug::LogError(String::FromUtf8(std::string("The keyed value document '") + KeyedValueTable::kDocumentName +
-                                                  "' is not used: " + reason));
+    // Appended piece by piece: GCC 12 warns falsely on a chain of + from a literal.
+    std::string message = "The keyed value document '";
+    message.append(KeyedValueTable::kDocumentName).append("' is not used: ").append(reason);
+    ZelvoEngine::Debug::LogError(String::FromUtf8(message));
 }
 
 // Rows mostly share their column names, and texts never change: each of the first names seen is

@@ -5,6 +5,7 @@
 #include "Game/MenusTwo/ChannelPanel.h"
 #include "Game/MenusTwo/LevelEndAdPanel.h"
 #include "Game/MenusTwo/PromoImageView.h"
+#include "Game/MenusTwo/SharingDialogPanel.h"
 #include "Game/MenusTwo/VideoOfferDialog.h"
 #include "Game/Services/AdAreaSetup.h"
 #include "Game/Services/AdImage.h"
@@ -39,6 +40,7 @@ std::vector<managed::Class*> AdsClasses()
         LevelTimerLabel::StaticClass(),
         VideoOfferDialog::StaticClass(),
         PromoImageView::StaticClass(),
+        SharingDialogPanel::StaticClass(),
         LevelEndAdPanel::StaticClass(),
         SponsoredBoostGift::StaticClass(),
         ChannelLauncher::StaticClass(),

@@ -9,7 +9,10 @@
 // time neither shows nor pays the day again; it plays the timed third level to its goal with the
 // pilot unheld, whose achievement the online hub's service confirms and the banner announces, and
 // the HUD's leaderboard lists the seeded times fastest first with the player's new one in its
-// place. The cloud server program ends with the player it runs.
+// place. Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
+// results; its network toggle signs in, its send button posts the level's result and the green
+// banner tells so, and a second dialog, closed, gives the results screen its taps back. The cloud
+// server program ends with the player it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,9 +64,25 @@ constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kC
 constexpr Pixel kLitToken{204, 102, 255}, kServices{0, 204, 102}, kChannelButton{153, 0, 153}, kChannelWaiting{153, 0, 153};
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
-// cell; the level from kLevelFrame, its results kResultsDelay frames later, Replay, the boards).
+// cell; the level from kLevelFrame, its results kResultsDelay frames later, the sharing, Replay, the
+// boards).
 constexpr int kLevelFrame = 136, kResultsDelay = 987;
-constexpr int kReplayTapFrame = kLevelFrame + kResultsDelay + 10;
+// The results' share button; its dialog, whose network toggle signs in before the send button;
+// time for the dialog to slide away and the network to answer (the platform's clock runs in real
+// time), then a second dialog and its close button, and time for it to slide away before Replay.
+constexpr int kShareTapFrame = kLevelFrame + kResultsDelay + 10, kDialogFrame = kShareTapFrame + 4,
+              kNetworkTapFrame = kShareTapFrame + 8, kSendTapFrame = kNetworkTapFrame + 20,
+              kSecondShareTapFrame = kSendTapFrame + 200, kSecondDialogFrame = kSecondShareTapFrame + 4,
+              kCloseTapFrame = kSecondShareTapFrame + 8;
+constexpr int kReplayTapFrame = kCloseTapFrame + 120;
+// The share button left of Replay in the results' row; the dialog's 420 by 260 board in the middle
+// of the 960 by 640 window: its network toggle, its send button at its lower right corner and its
+// close button at its lower left one; the banner's strip along the top of the window.
+constexpr int kShareX = 240, kBoardLeft = 270, kBoardTop = 190, kBoardRight = 690, kBoardBottom = 450;
+constexpr int kNetworkX = 448, kNetworkY = 332, kSendX = 666, kSendY = 439, kDialogCloseX = 294;
+constexpr int kSendFaceX = kSendX - 36;
+constexpr Pixel kBannerShared{54, 105, 29}, kNetworkOff{64, 64, 64}, kNetworkOn{51, 102, 204}, kSendFace{0, 153, 0};
+constexpr int kSharedBannerX = 20, kSharedBannerY = 6;
 constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
 constexpr int kSecondFrames = kBoardsTapFrame + 100;
 constexpr int kBoardsX = 838, kButtonsY = 32;
@@ -89,6 +108,10 @@ std::vector<std::string> ToLevelThreeAndItsRun()
         input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{kShareTapFrame, kShareX, 525}, {kNetworkTapFrame, kNetworkX, kNetworkY},
+                                                                             {kSendTapFrame, kSendX, kSendY}, {kSecondShareTapFrame, kShareX, 525},
+                                                                             {kCloseTapFrame, kDialogCloseX, kSendY}})
+        input.insert(input.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
     input.insert(input.end(), {"--tap", std::to_string(kReplayTapFrame), "416", "525", "--tap", std::to_string(kBoardsTapFrame),
                                std::to_string(kBoardsX), std::to_string(kButtonsY)});
     return input;
@@ -158,6 +181,10 @@ protected:
     {
         s_Bundle = std::make_unique<testsupport::TempDirectory>();
         s_Compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, s_Bundle->File("Game") + "/Data"}, s_Bundle->Path(), {});
+        // The bundle's settings (the social network's) and the sharing dialog's images, as run.sh copies them.
+        const std::filesystem::path game = s_Bundle->File("Game");
+        std::filesystem::copy_file(std::filesystem::path(kGameDescription).parent_path() / "Info.json", game / "Info.json");
+        std::filesystem::copy(SOCIAL_IMAGES_FOLDER, game / "vantordata", std::filesystem::copy_options::recursive);
     }
     static void TearDownTestSuite() { s_Bundle.reset(); }
 
@@ -256,7 +283,7 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "the day is not paid again";
 
     int bannerFrames = 0;
-    for (int frame = kLevelFrame; frame < kReplayTapFrame; frame += 2)
+    for (int frame = kLevelFrame; frame < kShareTapFrame; frame += 2)
         bannerFrames += At(Image(1, frame), kBannerX, kBannerY) == kBanner ? 1 : 0;
     EXPECT_GT(bannerFrames, 0) << "the achievement's banner";
     Game::AchievementProgress achievement;
@@ -279,6 +306,38 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     for (size_t i = 0; i < times.size(); ++i)
         expected.emplace_back(std::to_string(i + 1), TimeText(times[i]));
     EXPECT_EQ(Rows(Image(1, kSecondFrames)), expected);
+
+    // The sharing dialog over the results: the board as drawn, the rest of the window the results at
+    // 0.3 of their light under the backdrop; the toggle grey and no send button until the network
+    // signed in.
+    const testsupport::DecodedPNG results = Image(1, kShareTapFrame), dialog = Image(1, kDialogFrame), signedIn = Image(1, kSendTapFrame);
+    const auto outsideBoard = [](int x, int y) { return x < kBoardLeft || x >= kBoardRight || y < kBoardTop || y >= kBoardBottom; };
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kDialogFrame),
+                                        demoframes::GoldenFrame(kGameDescription, "share-dialog.png"), 2, outsideBoard),
+              0)
+        << "the dialog's board";
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {kShareX, 525}, {850, 600}})
+    {
+        const Pixel lit = At(results, x, y), dim = At(dialog, x, y);
+        EXPECT_NEAR(dim.r, lit.r * 0.3, 2) << x << "," << y;
+        EXPECT_NEAR(dim.g, lit.g * 0.3, 2) << x << "," << y;
+        EXPECT_NEAR(dim.b, lit.b * 0.3, 2) << x << "," << y;
+    }
+    EXPECT_EQ(At(dialog, kNetworkX, kNetworkY), kNetworkOff);
+    EXPECT_NE(At(dialog, kSendFaceX, kSendY), kSendFace);
+    EXPECT_EQ(At(signedIn, kNetworkX, kNetworkY), kNetworkOn) << "signed in";
+    EXPECT_EQ(At(signedIn, kSendFaceX, kSendY), kSendFace) << "the send button once a network is chosen";
+    // The send: the dialog goes, the green banner shows along the top for a while.
+    EXPECT_NE(At(dialog, kSharedBannerX, kSharedBannerY), kBannerShared);
+    int bannerShown = 0;
+    for (int frame = kSendTapFrame; frame < kSecondShareTapFrame; frame += 2)
+        bannerShown += At(Image(1, frame), kSharedBannerX, kSharedBannerY) == kBannerShared ? 1 : 0;
+    EXPECT_GT(bannerShown, 0) << "the sharing banner";
+    EXPECT_EQ(At(Image(1, kSecondShareTapFrame), 100, 100), At(results, 100, 100)) << "the dialog gone";
+    // The second dialog opens signed in; closed, it leaves the results lit and their Replay button works.
+    EXPECT_EQ(At(Image(1, kSecondDialogFrame), kSendFaceX, kSendY), kSendFace);
+    EXPECT_EQ(At(Image(1, kReplayTapFrame), 100, 100), At(results, 100, 100)) << "closed";
+    EXPECT_NE(At(Image(1, kReplayTapFrame + 8), 416, 525), At(results, 416, 525)) << "Replay answered";
 }
 
 TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)

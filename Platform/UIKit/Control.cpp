@@ -1,5 +1,7 @@
 #include "Platform/UIKit/Control.h"
 
+#include "Platform/UIKit/Touch.h"
+
 namespace uikit
 {
 void Control::AddTarget(int events, Action action)
@@ -25,6 +27,56 @@ void Control::SendActions(int event)
     for (const Target& target : targets)
         if ((target.events & event) != 0)
             target.action();
+}
+
+void Control::TouchesBegan(const TouchList& touches, const TouchEvent& event)
+{
+    if (!m_Enabled)
+    {
+        View::TouchesBegan(touches, event);
+        return;
+    }
+    m_Highlighted = true;
+}
+
+void Control::TouchesMoved(const TouchList& touches, const TouchEvent& event)
+{
+    if (!m_Enabled)
+    {
+        View::TouchesMoved(touches, event);
+        return;
+    }
+    m_Highlighted = IsOver(touches);
+}
+
+void Control::TouchesEnded(const TouchList& touches, const TouchEvent& event)
+{
+    if (!m_Enabled)
+    {
+        View::TouchesEnded(touches, event);
+        return;
+    }
+    m_Highlighted = false;
+    if (IsOver(touches))
+        SendActions(kControlEventTouchUpInside);
+}
+
+void Control::TouchesCancelled(const TouchList& touches, const TouchEvent& event)
+{
+    if (!m_Enabled)
+    {
+        View::TouchesCancelled(touches, event);
+        return;
+    }
+    m_Highlighted = false;
+}
+
+bool Control::IsOver(const TouchList& touches) const
+{
+    for (const Touch* touch : touches)
+        if (GetBounds().Contains(touch->LocationInView(this)))
+            return true;
+    return false;
 }
 
 int Control::GetState() const

@@ -1,6 +1,10 @@
 #pragma once
 // A view that turns touches into actions: targets registered per event run in
 // registration order when the event is sent. Disabled controls send nothing.
+// A touch that begins on an enabled control belongs to it: the control is
+// highlighted while the finger is over it, lifting the finger over it sends
+// touch-up-inside, and its touches go no further up the tree. A disabled
+// control passes its touches on.
 
 #include <functional>
 #include <vector>
@@ -45,7 +49,15 @@ public:
     // Disabled, else highlighted, else normal.
     int GetState() const;
 
+    void TouchesBegan(const TouchList& touches, const TouchEvent& event) override;
+    void TouchesMoved(const TouchList& touches, const TouchEvent& event) override;
+    void TouchesEnded(const TouchList& touches, const TouchEvent& event) override;
+    void TouchesCancelled(const TouchList& touches, const TouchEvent& event) override;
+
 private:
+    // Whether any of the touches lies over the control.
+    bool IsOver(const TouchList& touches) const;
+
     struct Target
     {
         int events;

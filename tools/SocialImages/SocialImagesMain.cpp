@@ -23,14 +23,14 @@ struct Placeholder
 };
 
 const Placeholder kImages[] = {
-    {"dialog_bg", 300, 220, 40, 44, 52, 240},
+    {"dialog_bg", 420, 260, 40, 44, 52, 240},
     {"pencil", 12, 12, 200, 200, 200, 255},
     {"share_other", 24, 24, 230, 230, 230, 255},
     {"share_other_onpress", 24, 24, 180, 180, 180, 255},
-    {"check_normal_state", 44, 44, 90, 180, 70, 255},
-    {"check_press_state", 44, 44, 60, 140, 50, 255},
-    {"close_normal_state", 32, 32, 200, 60, 60, 255},
-    {"close_press_state", 32, 32, 150, 40, 40, 255},
+    {"check_normal_state", 96, 44, 90, 180, 70, 255},
+    {"check_press_state", 96, 44, 60, 140, 50, 255},
+    {"close_normal_state", 96, 44, 200, 60, 60, 255},
+    {"close_press_state", 96, 44, 150, 40, 40, 255},
     {"facebook", 37, 37, 59, 89, 152, 255},
     {"facebook_disabled", 37, 37, 120, 120, 120, 255},
     {"twitter", 37, 37, 0, 172, 237, 255},

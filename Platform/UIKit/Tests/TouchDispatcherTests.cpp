@@ -1,6 +1,6 @@
 // Touch batches from the backend to the views: hit testing, the passing on of
-// unhandled batches, phase grouping, stationary touches, tap counting and the
-// injector of the headless backend.
+// unhandled batches, phase grouping, stationary touches, tap counting, controls
+// that keep their touches and the injector of the headless backend.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Control.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/TouchDispatcher.h"
 #include "Platform/UIKit/Window.h"
@@ -162,6 +163,37 @@ TEST_F(TouchDispatcherTest, ATouchWhoseViewLeftTheWindowIsNotDeliveredAnyMore)
     Dispatch({Input(1, 3, 12, 12)}, 1.2);
     EXPECT_EQ(m_Log.size(), 1u);
     EXPECT_EQ(m_Dispatcher.GetActiveTouchCount(), 0u);
+}
+
+// A control over the main view: a tap lifted over it acts once, one lifted off it (after a drag away)
+// does not, and neither reaches the view below; a disabled control passes its touches on.
+TEST_F(TouchDispatcherTest, AControlActsOnATapLiftedOverItAndKeepsItsTouches)
+{
+    uikit::Control control(Rect{100, 100, 80, 40});
+    m_Main.AddSubview(&control);
+    int taps = 0;
+    control.AddTarget(uikit::kControlEventTouchUpInside, [&taps]() { ++taps; });
+
+    Dispatch({Input(1, 0, 120, 110)}, 1.0);
+    EXPECT_TRUE(control.IsHighlighted());
+    Dispatch({Input(1, 3, 125, 112)}, 1.1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(control.IsHighlighted());
+
+    Dispatch({Input(2, 0, 120, 110)}, 2.0);
+    Dispatch({Input(2, 1, 300, 300)}, 2.1);
+    EXPECT_FALSE(control.IsHighlighted()) << "dragged off";
+    Dispatch({Input(2, 3, 300, 300)}, 2.2);
+    EXPECT_EQ(taps, 1) << "lifted off the control";
+    EXPECT_TRUE(m_Log.empty()) << "the control kept its touches";
+
+    control.SetEnabled(false);
+    Dispatch({Input(3, 0, 120, 110)}, 3.0);
+    Dispatch({Input(3, 3, 120, 110)}, 3.1);
+    EXPECT_EQ(taps, 1);
+    ASSERT_EQ(m_Log.size(), 2u);
+    EXPECT_EQ(m_Log[0].what, "main began");
+    EXPECT_EQ(m_Log[1].what, "main ended");
 }
 
 TEST(TapCounter, CountsQuickTapsCloseTogether)

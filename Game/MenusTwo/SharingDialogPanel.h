@@ -1,0 +1,60 @@
+#pragma once
+// SharingDialogPanel: the results screen's share button and the drawing of the sharing dialog it
+// opens. With the cloud services the button shows in the results' button row (offline it goes);
+// pressed, it opens the client's sharing dialog with the level's result as the post's text. The
+// dialog itself lives in the platform's view tree, which lays it out and takes the touches while it
+// is up; this panel draws it in the game's look where it lies: the dimmed backdrop, the framed
+// board with its words, the network toggle (lit once signed in), the send button (there once a
+// network is chosen) and the close button, and the result banner over the top of the screen while
+// it is up. The panel's origin is the centre of the screen; UnitsHigh is the screen's height in
+// its units.
+#include <memory>
+
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Rendering/TextMesh.h"
+
+namespace Game
+{
+class ResultSharing;
+struct SharingPlace;
+
+class SharingDialogPanel : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(SharingDialogPanel, ZelvoEngine::MonoBehaviour)
+public:
+    static constexpr const char* kPostKey = "share.post";
+    // The child of each banner face that is stretched to the banner's size (its words are not).
+    static constexpr const char* kStripName = "Strip";
+
+    managed::Ref<ZelvoEngine::GameObject> ShareButton;
+    managed::Ref<ZelvoEngine::GameObject> Backdrop;
+    managed::Ref<ZelvoEngine::GameObject> Board;
+    managed::Ref<ZelvoEngine::TextMesh> PostText;
+    managed::Ref<ZelvoEngine::GameObject> Network;
+    managed::Ref<ZelvoEngine::GameObject> NetworkOn;
+    managed::Ref<ZelvoEngine::GameObject> NetworkOff;
+    managed::Ref<ZelvoEngine::GameObject> Send;
+    managed::Ref<ZelvoEngine::GameObject> Close;
+    managed::Ref<ZelvoEngine::GameObject> Banner;
+    managed::Ref<ZelvoEngine::GameObject> BannerShared;
+    managed::Ref<ZelvoEngine::GameObject> BannerFailed;
+    float UnitsHigh = 10;
+
+    void Start();
+    void Update();
+    void OnDestroy();
+    // The share button's message: the dialog for this run's result; nothing while one is open.
+    void Open();
+    // The post: the localised sentence with the level's name and time in its {0} and {1}.
+    static managed::Ref<managed::String> PostFor(managed::Ref<managed::String> level, float seconds);
+
+private:
+    void Draw();
+    void DrawBanner();
+    // Shows the part at the place's centre (window points), or hides it.
+    void Place(const managed::Ref<ZelvoEngine::GameObject>& part, const SharingPlace& place);
+
+    std::unique_ptr<ResultSharing> m_Sharing;
+};
+}  // namespace Game
