@@ -5,7 +5,8 @@
 //   calling-thread time at most 2 times the direct calls), and the same into a
 //   device that only counts them (the client's bare cost);
 // - a 64 MB texture upload through a 1 MB ring against a direct upload into a
-//   device that reads the bytes (aim: at most 1.5 times).
+//   device that reads the bytes (aim: at most 1.5 times), and the floor of the two copies
+//   the stream's chunks ask for, made on one thread.
 // Each client iteration ends with FinishRendering, so the render thread's work
 // is inside the real time; the calling thread's CPU time is reported beside it.
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/MemoryManager.h"
@@ -177,6 +179,30 @@ void BM_DirectUpload64MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(kUploadBytes));
 }
 
+// The floor of what the stream's form asks of a threaded upload, on one thread: every 4096-byte
+// chunk copied into a 1 MB ring and out of it into one block, then the device reads the block.
+void BM_TwoCopiesUpload64MBFloor(benchmark::State& state)
+{
+    constexpr int kChunk = 4096;
+    std::vector<uint8_t> pixels(kUploadBytes, 7);
+    std::vector<uint8_t> ring(1 << 20);
+    std::vector<uint8_t> block(kUploadBytes);
+    CountingDevice device;
+    for (auto _ : state)
+    {
+        size_t at = 0;
+        for (int offset = 0; offset < kUploadBytes; offset += kChunk)
+        {
+            memcpy(ring.data() + at, pixels.data() + offset, kChunk);
+            memcpy(block.data() + offset, ring.data() + at, kChunk);
+            at = (at + kChunk) % ring.size();
+        }
+        device.UploadTexture2D(1, kTexDim2D, block.data(), kUploadBytes, 4096, 4096, 4, 1, 0, 0, 0, 0);
+    }
+    benchmark::DoNotOptimize(device.sum);
+    state.SetBytesProcessed(state.iterations() * int64_t(kUploadBytes));
+}
+
 void BM_ThreadedClientUpload64MBThrough1MBRing(benchmark::State& state)
 {
     std::vector<uint8_t> pixels(kUploadBytes, 7);
@@ -199,6 +225,7 @@ BENCHMARK(BM_ThreadedClientRecordingWorldMatrixAndDraw)->Unit(benchmark::kMillis
 BENCHMARK(BM_DirectWorldMatrixAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThreadedClientWorldMatrixAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectUpload64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwoCopiesUpload64MBFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ThreadedClientUpload64MBThrough1MBRing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/PlatformInfo.h"
+#include "Runtime/Core/SpinWait.h"
 
 namespace ringbufferdetail
 {
@@ -274,6 +275,8 @@ bool CommandRingBuffer::ClaimRingSpan(uint64_t& start, uint64_t& end, RingBuffer
     bool threaded = m_Mode == kModeThreaded;
     if (threaded)
         m_Mutex.Lock();
+    // One budget for the whole claim: a side that never moves costs at most this much spinning.
+    SpinWait spin(kSpinBeforeSleepMicroseconds, kYieldAfterMicroseconds);
     for (;;)
     {
         std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -294,6 +297,17 @@ bool CommandRingBuffer::ClaimRingSpan(uint64_t& start, uint64_t& end, RingBuffer
             ErrorString(fullMessage);
             return false;
         }
+
+        // The other side mostly moves within a microsecond or two (a streamed chunk copied):
+        // watching for that spares a sleep and a wake-up through the kernel for each chunk.
+        m_Mutex.Unlock();
+        bool moved = false;
+        while (!moved && spin.Spin(8))
+            moved = other.publishedPosition.load(std::memory_order_acquire) != otherPosition ||
+                    other.publishedLap.load(std::memory_order_acquire) != otherLap;
+        m_Mutex.Lock();
+        if (moved)
+            continue;
 
         selfWaiter.waiting.fetch_add(1);
         std::atomic_thread_fence(std::memory_order_seq_cst);

@@ -41,6 +41,10 @@ public:
     static constexpr uint32_t kRecordsSize = 40;
     static constexpr uint32_t kGrowStep = 8192;
     static constexpr uint32_t kStreamingMarker = 1234;
+    // How long a side that must wait for the other watches it before it sleeps, and after how
+    // long the watching also yields the processor (a busy machine may need it for the other side).
+    static constexpr uint32_t kSpinBeforeSleepMicroseconds = 20;
+    static constexpr uint32_t kYieldAfterMicroseconds = 5;
 
     CommandRingBuffer();
     ~CommandRingBuffer();

@@ -86,34 +86,62 @@ void SkeletonPoseComputeGlobalTo(const Skeleton& skeleton, const SkeletonPose& l
     }
 }
 
+namespace
+{
+// Deeper chains are rare; the part above the deepest 64 nodes is walked again from its own end.
+constexpr int kChainBuffer = 64;
+
+// The nodes of the chain from `node` up to `top` (or the root), node first; answers how many. When
+// the buffer fills first, `rest` is the node above the last collected one, else -1.
+int CollectChain(const Skeleton& skeleton, int32_t node, int32_t top, int32_t* chain, int32_t& rest)
+{
+    rest = -1;
+    int count = 0;
+    for (int32_t n = node;; n = skeleton.NodeAt(static_cast<uint32_t>(n)).m_ParentId)
+    {
+        if (count == kChainBuffer)
+        {
+            rest = n;
+            return count;
+        }
+        chain[count++] = n;
+        if (n == top || skeleton.NodeAt(static_cast<uint32_t>(n)).m_ParentId < 0)
+            return count;
+    }
+}
+}  // namespace
+
 void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                                     int32_t node, int32_t top)
 {
-    const int32_t parent = skeleton.NodeAt(static_cast<uint32_t>(node)).m_ParentId;
-    if (parent < 0)
+    int32_t chain[kChainBuffer];
+    int32_t rest = -1;
+    const int count = CollectChain(skeleton, node, top, chain, rest);
+    if (rest >= 0)
+        SkeletonPoseComputeGlobalChain(skeleton, local, global, rest, top);
+    for (int i = count - 1; i >= 0; --i)
     {
-        global.m_X[static_cast<uint32_t>(node)] = local.m_X[static_cast<uint32_t>(node)];
-        return;
+        const uint32_t n = static_cast<uint32_t>(chain[i]);
+        const int32_t parent = skeleton.NodeAt(n).m_ParentId;
+        global.m_X[n] = parent < 0 ? local.m_X[n] : XformMul(global.m_X[static_cast<uint32_t>(parent)], local.m_X[n]);
     }
-    if (node != top)
-        SkeletonPoseComputeGlobalChain(skeleton, local, global, parent, top);
-    global.m_X[static_cast<uint32_t>(node)] =
-        XformMul(global.m_X[static_cast<uint32_t>(parent)], local.m_X[static_cast<uint32_t>(node)]);
 }
 
 void SkeletonPoseComputeGlobalQChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                                      int32_t node, int32_t top)
 {
-    const int32_t parent = skeleton.NodeAt(static_cast<uint32_t>(node)).m_ParentId;
-    if (parent < 0)
+    int32_t chain[kChainBuffer];
+    int32_t rest = -1;
+    const int count = CollectChain(skeleton, node, top, chain, rest);
+    if (rest >= 0)
+        SkeletonPoseComputeGlobalQChain(skeleton, local, global, rest, top);
+    for (int i = count - 1; i >= 0; --i)
     {
-        global.m_X[static_cast<uint32_t>(node)].q = local.m_X[static_cast<uint32_t>(node)].q;
-        return;
+        const uint32_t n = static_cast<uint32_t>(chain[i]);
+        const int32_t parent = skeleton.NodeAt(n).m_ParentId;
+        global.m_X[n].q = parent < 0 ? local.m_X[n].q
+                                     : QuatNormalize(QuatMul(global.m_X[static_cast<uint32_t>(parent)].q, local.m_X[n].q));
     }
-    if (node != top)
-        SkeletonPoseComputeGlobalQChain(skeleton, local, global, parent, top);
-    global.m_X[static_cast<uint32_t>(node)].q =
-        QuatNormalize(QuatMul(global.m_X[static_cast<uint32_t>(parent)].q, local.m_X[static_cast<uint32_t>(node)].q));
 }
 
 void SkeletonPoseComputeLocalChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,

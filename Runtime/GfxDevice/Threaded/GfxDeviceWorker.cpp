@@ -103,16 +103,26 @@ const uint8_t* GfxDeviceWorker::ReadBulkData(uint32_t size)
     CommandRingBuffer& stream = CurrentStream();
     if (UsesStreamingForm(stream.GetBufferSize(), size, m_CallDepth > 0))
     {
-        if (m_BulkBuffer.size() < size)
-            m_BulkBuffer.resize(size);
-        ReadStreamed(stream, m_BulkBuffer.data(), size);
-        return m_BulkBuffer.data();
+        uint8_t* bulk = BulkBufferOf(size);
+        ReadStreamed(stream, bulk, size);
+        return bulk;
     }
     stream.ReadReleaseData();
     const uint32_t rounded = (size + 3u) & ~3u;
     if (rounded == 0)
         return nullptr;
     return static_cast<const uint8_t*>(stream.ReadValue(rounded, 4));
+}
+
+uint8_t* GfxDeviceWorker::BulkBufferOf(uint32_t size)
+{
+    if (m_BulkBufferSize < size)
+    {
+        m_BulkBuffer.reset();
+        m_BulkBuffer = std::make_unique_for_overwrite<uint8_t[]>(size);
+        m_BulkBufferSize = size;
+    }
+    return m_BulkBuffer.get();
 }
 
 void GfxDeviceWorker::SignalClient()

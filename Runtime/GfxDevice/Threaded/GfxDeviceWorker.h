@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/CountingSemaphore.h"
@@ -68,6 +69,8 @@ private:
     const uint8_t* ReadBulkData(uint32_t size);
     // Bulk data of a size the payload gave; null for 0.
     const uint8_t* ReadOptionalBulkData(uint32_t size) { return size != 0 ? ReadBulkData(size) : nullptr; }
+    // The bulk buffer, at least size bytes long (its old bytes are not kept).
+    uint8_t* BulkBufferOf(uint32_t size);
     void ExecuteCommand(int32_t command);
     void ExecuteStateCommand(int32_t command, bool& handled);
     void ExecuteSurfaceCommand(int32_t command, bool& handled);
@@ -96,7 +99,9 @@ private:
     CommandRingBuffer* m_MainStream;
     std::vector<CommandRingBuffer*> m_PlaybackStreams;
     std::vector<ThreadedDisplayList*> m_CallStack;
-    std::vector<uint8_t> m_BulkBuffer;
+    // Streamed data lands here; grown without zero-filling, since every read writes what it returns.
+    std::unique_ptr<uint8_t[]> m_BulkBuffer;
+    uint32_t m_BulkBufferSize = 0;
     // The skinning pass replayed here: the records stay in place while their jobs run.
     std::vector<SkinMeshInfo> m_SkinJobs;
     std::vector<VBO*> m_SkinBuffers;

@@ -321,11 +321,10 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
     {
         const GfxCmdVBODraw value = ReadCopy<GfxCmdVBODraw>(stream);
         const uint32_t size = uint32_t(value.a) * 2u;
-        if (m_BulkBuffer.size() < size)
-            m_BulkBuffer.resize(size);
-        ReadStreamed(stream, m_BulkBuffer.data(), size);
+        uint8_t* bulk = BulkBufferOf(size);
+        ReadStreamed(stream, bulk, size);
         if (VBO* real = RealVBO(reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell))))
-            real->DrawCustomIndexed(value.channels, reinterpret_cast<const uint16_t*>(m_BulkBuffer.data()),
+            real->DrawCustomIndexed(value.channels, reinterpret_cast<const uint16_t*>(bulk),
                                     uint32_t(value.a), value.b, uint32_t(value.c), uint32_t(value.d),
                                     uint32_t(value.e));
         break;

@@ -116,8 +116,54 @@ void dtAvoidanceSampler::prepare(const float* position, const float* desiredVelo
     m_InverseMaximumSpeed = 1.0f / maximumSpeed;
 }
 
-float dtAvoidanceSampler::circlesTimeAndSide(const float* candidate, const float* position, const float* velocity,
-                                             float radius, float& side) const
+struct dtAvoidanceSampler::AgentTerms
+{
+    // Per circle: the other body's assumed velocity, its offset from the agent, and the squared
+    // distance left between them before they touch.
+    float assumedX[kAvoidanceMaxCircles];
+    float assumedZ[kAvoidanceMaxCircles];
+    float offsetX[kAvoidanceMaxCircles];
+    float offsetZ[kAvoidanceMaxCircles];
+    float clearance[kAvoidanceMaxCircles];
+    // Per segment: its direction, the agent's offset from its start and their cross product.
+    float wallX[kAvoidanceMaxSegments];
+    float wallZ[kAvoidanceMaxSegments];
+    float fromStartX[kAvoidanceMaxSegments];
+    float fromStartZ[kAvoidanceMaxSegments];
+    float cross[kAvoidanceMaxSegments];
+};
+
+void dtAvoidanceSampler::computeTerms(const float* position, const float* velocity, float radius,
+                                      AgentTerms& terms) const
+{
+    for (int i = 0; i < m_CircleCount; ++i)
+    {
+        const dtAvoidanceCircle& circle = m_Circles[i];
+        terms.assumedX[i] = velocity[0] + circle.weight * (circle.velocity[0] - velocity[0]);
+        terms.assumedZ[i] = velocity[2] + circle.weight * (circle.velocity[2] - velocity[2]);
+        const float sx = circle.position[0] - position[0];
+        const float sz = circle.position[2] - position[2];
+        const float reach = circle.radius + radius;
+        terms.offsetX[i] = sx;
+        terms.offsetZ[i] = sz;
+        terms.clearance[i] = sx * sx + sz * sz - reach * reach;
+    }
+    for (int i = 0; i < m_SegmentCount; ++i)
+    {
+        const dtAvoidanceSegment& segment = m_Segments[i];
+        const float dx = segment.end[0] - segment.start[0];
+        const float dz = segment.end[2] - segment.start[2];
+        const float wx = position[0] - segment.start[0];
+        const float wz = position[2] - segment.start[2];
+        terms.wallX[i] = dx;
+        terms.wallZ[i] = dz;
+        terms.fromStartX[i] = wx;
+        terms.fromStartZ[i] = wz;
+        terms.cross[i] = dz * wx - dx * wz;
+    }
+}
+
+float dtAvoidanceSampler::circlesTimeAndSide(const float* candidate, const AgentTerms& terms, float& side) const
 {
     float earliest = m_Params.timeHorizon;
     float sideSum = 0.0f;
@@ -125,8 +171,8 @@ float dtAvoidanceSampler::circlesTimeAndSide(const float* candidate, const float
     {
         const dtAvoidanceCircle& circle = m_Circles[i];
         // The candidate relative to the other body's assumed velocity.
-        const float ax = candidate[0] - (velocity[0] + circle.weight * (circle.velocity[0] - velocity[0]));
-        const float az = candidate[2] - (velocity[2] + circle.weight * (circle.velocity[2] - velocity[2]));
+        const float ax = candidate[0] - terms.assumedX[i];
+        const float az = candidate[2] - terms.assumedZ[i];
         float circleSide = (ax * circle.direction[0] + az * circle.direction[2]) * 0.5f + 0.5f;
         circleSide = navMinf(circleSide, 2.0f * (ax * circle.sideNormal[0] + az * circle.sideNormal[2]));
         sideSum += navClampf(circleSide, 0.0f, 1.0f);
@@ -134,11 +180,8 @@ float dtAvoidanceSampler::circlesTimeAndSide(const float* candidate, const float
         const float aa = ax * ax + az * az;
         if (aa < 1e-4f)
             continue;
-        const float sx = circle.position[0] - position[0];
-        const float sz = circle.position[2] - position[2];
-        const float reach = circle.radius + radius;
-        const float b = ax * sx + az * sz;
-        const float discriminant = b * b - aa * (sx * sx + sz * sz - reach * reach);
+        const float b = ax * terms.offsetX[i] + az * terms.offsetZ[i];
+        const float discriminant = b * b - aa * terms.clearance[i];
         if (!(discriminant >= 0.0f))
             continue;
         const float root = std::sqrt(discriminant);
@@ -153,15 +196,14 @@ float dtAvoidanceSampler::circlesTimeAndSide(const float* candidate, const float
     return earliest;
 }
 
-float dtAvoidanceSampler::segmentsTime(const float* candidate, const float* position) const
+float dtAvoidanceSampler::segmentsTime(const float* candidate, const AgentTerms& terms) const
 {
     float earliest = m_Params.timeHorizon;
     for (int i = 0; i < m_SegmentCount; ++i)
     {
-        const dtAvoidanceSegment& segment = m_Segments[i];
-        const float dx = segment.end[0] - segment.start[0];
-        const float dz = segment.end[2] - segment.start[2];
-        if (segment.touched != 0)
+        const float dx = terms.wallX[i];
+        const float dz = terms.wallZ[i];
+        if (m_Segments[i].touched != 0)
         {
             // A wall being touched stops every candidate that does not point away from it.
             if (dz * candidate[0] - dx * candidate[2] <= 0.0f)
@@ -171,28 +213,34 @@ float dtAvoidanceSampler::segmentsTime(const float* candidate, const float* posi
         const float denominator = dx * candidate[2] - dz * candidate[0];
         if (std::fabs(denominator) < 1e-6f)
             continue;
-        const float wx = position[0] - segment.start[0];
-        const float wz = position[2] - segment.start[2];
-        const float t = (dz * wx - dx * wz) / denominator;
-        const float u = (wx * candidate[2] - wz * candidate[0]) / denominator;
+        const float t = terms.cross[i] / denominator;
+        const float u = (terms.fromStartX[i] * candidate[2] - terms.fromStartZ[i] * candidate[0]) / denominator;
         if (t >= 0.0f && u >= 0.0f && u <= 1.0f)
             earliest = navMinf(earliest, t);
     }
     return earliest;
 }
 
-float dtAvoidanceSampler::scoreSample(const float* candidate, const float* position, const float* velocity,
-                                      const float* desiredVelocity, float radius) const
+float dtAvoidanceSampler::score(const float* candidate, const AgentTerms& terms, const float* velocity,
+                                const float* desiredVelocity) const
 {
     float side = 0.0f;
-    const float circleTime = circlesTimeAndSide(candidate, position, velocity, radius, side);
+    const float circleTime = circlesTimeAndSide(candidate, terms, side);
     // Walls count at half their closeness.
-    const float timeOfImpact = navMinf(2.0f * segmentsTime(candidate, position), circleTime);
+    const float timeOfImpact = navMinf(2.0f * segmentsTime(candidate, terms), circleTime);
     const float fromDesired = length2D(candidate[0] - desiredVelocity[0], candidate[2] - desiredVelocity[2]);
     const float fromCurrent = length2D(candidate[0] - velocity[0], candidate[2] - velocity[2]);
     return m_Params.desiredVelocityWeight * fromDesired * m_InverseMaximumSpeed +
            m_Params.currentVelocityWeight * fromCurrent * m_InverseMaximumSpeed + m_Params.sideWeight * side +
            m_Params.timeOfImpactWeight / (timeOfImpact * m_InverseHorizon + 0.1f);
+}
+
+float dtAvoidanceSampler::scoreSample(const float* candidate, const float* position, const float* velocity,
+                                      const float* desiredVelocity, float radius) const
+{
+    AgentTerms terms;
+    computeTerms(position, velocity, radius, terms);
+    return score(candidate, terms, velocity, desiredVelocity);
 }
 
 int dtAvoidanceSampler::sampleVelocity(const float* position, const float* velocity, const float* desiredVelocity,
@@ -215,6 +263,8 @@ int dtAvoidanceSampler::sampleVelocity(const float* position, const float* veloc
     float centreZ = params.velocityBias * desiredVelocity[2];
     float spread = desiredSpeed * (1.0f - params.velocityBias);
     const float reachSq = (desiredSpeed + 0.001f) * (desiredSpeed + 0.001f);
+    AgentTerms terms;
+    computeTerms(position, velocity, radius, terms);
     int scored = 0;
     for (int level = 0; level < params.depth; ++level)
     {
@@ -226,7 +276,7 @@ int dtAvoidanceSampler::sampleVelocity(const float* position, const float* veloc
             if (candidate[0] * candidate[0] + candidate[2] * candidate[2] > reachSq)
                 continue;
             scored++;
-            const float penalty = scoreSample(candidate, position, velocity, desiredVelocity, radius);
+            const float penalty = score(candidate, terms, velocity, desiredVelocity);
             if (penalty < lowest)
             {
                 lowest = penalty;

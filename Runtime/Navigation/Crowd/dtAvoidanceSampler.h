@@ -68,9 +68,14 @@ public:
     const dtAvoidanceSegment& segment(int index) const { return m_Segments[index]; }
 
 private:
-    float circlesTimeAndSide(const float* candidate, const float* position, const float* velocity, float radius,
-                             float& side) const;
-    float segmentsTime(const float* candidate, const float* position) const;
+    // What scoring reads of the bodies and walls for one agent, worked out once for its candidates.
+    struct AgentTerms;
+
+    void computeTerms(const float* position, const float* velocity, float radius, AgentTerms& terms) const;
+    float score(const float* candidate, const AgentTerms& terms, const float* velocity,
+                const float* desiredVelocity) const;
+    float circlesTimeAndSide(const float* candidate, const AgentTerms& terms, float& side) const;
+    float segmentsTime(const float* candidate, const AgentTerms& terms) const;
 
     dtAvoidanceParams m_Params;
     float m_InverseHorizon = 0.0f;

@@ -28,6 +28,14 @@ inline constexpr int kSmallNodePoolBuckets = 32;
 inline constexpr int kMaxBreadthFirstQueue = 48;
 inline constexpr int kMaxEdgeIntervals = 16;
 
+// A polygon of a path resolved for portalBetweenPolys; polygon is null for a run-time connection.
+struct dtPortalEnd
+{
+    const dtMeshTile* tile;
+    const dtTilePolygon* polygon;
+    uint8_t type;
+};
+
 // An interval of an edge, in 1/255 steps, and the neighbour beyond it (0 for a wall).
 struct dtEdgeInterval
 {
@@ -77,6 +85,8 @@ public:
     float traversalCostOf(dtPolyRef ref, const dtQueryFilter& filter) const;
     dtQueryStatus portalBetween(dtPolyRef from, dtPolyRef to, float* left, float* right, uint8_t* fromType,
                                 uint8_t* toType) const;
+    // False when ref is neither a polygon nor a connection of a loaded tile.
+    bool resolvePortalEnd(dtPolyRef ref, dtPortalEnd& end) const;
     dtQueryStatus portalBetweenPolys(dtPolyRef from, const dtTilePolygon* fromPolygon, const dtMeshTile* fromTile,
                                      dtPolyRef to, const dtTilePolygon* toPolygon, const dtMeshTile* toTile,
                                      float* left, float* right) const;

@@ -52,31 +52,30 @@ float dtNavMeshQuery::traversalCostOf(dtPolyRef ref, const dtQueryFilter& filter
     return kNavFloatMax;
 }
 
+bool dtNavMeshQuery::resolvePortalEnd(dtPolyRef ref, dtPortalEnd& end) const
+{
+    if (m_Mesh->resolvePolyRef(ref, &end.tile, &end.polygon) == kStatusSucceeded)
+    {
+        end.type = end.polygon->type();
+        return true;
+    }
+    end.polygon = nullptr;
+    end.tile = m_Mesh->tileOfRef(ref);
+    end.type = kPolygonOffMeshConnection;
+    return end.tile != nullptr && end.tile->header != nullptr;
+}
+
 dtQueryStatus dtNavMeshQuery::portalBetween(dtPolyRef from, dtPolyRef to, float* left, float* right,
                                             uint8_t* fromType, uint8_t* toType) const
 {
-    const dtMeshTile* tiles[2] = {nullptr, nullptr};
-    const dtTilePolygon* polygons[2] = {nullptr, nullptr};
-    uint8_t types[2] = {0, 0};
-    const dtPolyRef refs[2] = {from, to};
-    for (int i = 0; i < 2; ++i)
-    {
-        if (m_Mesh->resolvePolyRef(refs[i], &tiles[i], &polygons[i]) == kStatusSucceeded)
-            types[i] = polygons[i]->type();
-        else
-        {
-            polygons[i] = nullptr;
-            tiles[i] = m_Mesh->tileOfRef(refs[i]);
-            if (tiles[i] == nullptr || tiles[i]->header == nullptr)
-                return kStatusFailed | kDetailBadArgument;
-            types[i] = kPolygonOffMeshConnection;
-        }
-    }
+    dtPortalEnd ends[2];
+    if (!resolvePortalEnd(from, ends[0]) || !resolvePortalEnd(to, ends[1]))
+        return kStatusFailed | kDetailBadArgument;
     if (fromType != nullptr)
-        *fromType = types[0];
+        *fromType = ends[0].type;
     if (toType != nullptr)
-        *toType = types[1];
-    return portalBetweenPolys(from, polygons[0], tiles[0], to, polygons[1], tiles[1], left, right);
+        *toType = ends[1].type;
+    return portalBetweenPolys(from, ends[0].polygon, ends[0].tile, to, ends[1].polygon, ends[1].tile, left, right);
 }
 
 dtQueryStatus dtNavMeshQuery::portalBetweenPolys(dtPolyRef from, const dtTilePolygon* fromPolygon,
@@ -122,8 +121,11 @@ dtQueryStatus dtNavMeshQuery::portalBetweenPolys(dtPolyRef from, const dtTilePol
             return kStatusFailed | kDetailBadArgument;
         }
         const int edge = link->edge;
+        const int count = fromPolygon->vertexCount;
+        // The division only for a link whose edge is past the polygon's last.
+        const int next = edge + 1 < count ? edge + 1 : (edge + 1) % count;
         const float* a = &fromTile->vertices[fromPolygon->vertices[edge] * 3];
-        const float* b = &fromTile->vertices[fromPolygon->vertices[(edge + 1) % fromPolygon->vertexCount] * 3];
+        const float* b = &fromTile->vertices[fromPolygon->vertices[next] * 3];
         navVcopy(left, a);
         navVcopy(right, b);
         if (link->side != kSameTile && !(link->portalStart == 0 && link->portalEnd == 255))

@@ -98,6 +98,106 @@ private:
     int m_Size = 0;
 };
 
+// The portals along a path, each found once: after every corner the funnel walks back to its apex
+// and reads the same portals again, and each polygon is both the far end of one portal and the
+// near end of the next.
+class PathPortals
+{
+public:
+    PathPortals(const dtNavMeshQuery& query, const dtPolyRef* path) : m_Query(query), m_Path(path)
+    {
+        for (int& index : m_Index)
+            index = -1;
+    }
+
+    // The portal from path[i] to path[i + 1], as portalBetween finds it.
+    dtQueryStatus portal(int i, float* left, float* right, uint8_t* toType)
+    {
+        Portal& held = m_Portals[i % kHeld];
+        if (m_Index[i % kHeld] != i)
+        {
+            dtPortalEnd from;
+            if (m_NextIndex == i)
+                from = m_Next;
+            else if (!m_Query.resolvePortalEnd(m_Path[i], from))
+                return kStatusFailed | kDetailBadArgument;
+            if (!m_Query.resolvePortalEnd(m_Path[i + 1], m_Next))
+            {
+                m_NextIndex = -1;
+                return kStatusFailed | kDetailBadArgument;
+            }
+            m_NextIndex = i + 1;
+            const dtQueryStatus status = m_Query.portalBetweenPolys(m_Path[i], from.polygon, from.tile, m_Path[i + 1],
+                                                                    m_Next.polygon, m_Next.tile, held.left, held.right);
+            if (dtStatusFailed(status))
+            {
+                m_Index[i % kHeld] = -1;
+                return status;
+            }
+            held.toType = m_Next.type;
+            m_Index[i % kHeld] = i;
+        }
+        navVcopy(left, held.left);
+        navVcopy(right, held.right);
+        *toType = held.toType;
+        return kStatusSucceeded;
+    }
+
+private:
+    struct Portal
+    {
+        float left[3];
+        float right[3];
+        uint8_t toType;
+    };
+    static constexpr int kHeld = 64;
+
+    const dtNavMeshQuery& m_Query;
+    const dtPolyRef* m_Path;
+    Portal m_Portals[kHeld];
+    int m_Index[kHeld];
+    dtPortalEnd m_Next = {nullptr, nullptr, 0};
+    int m_NextIndex = -1;
+};
+
+// The outlines of the polygons gathered so far, each copied out of its tile once: every new
+// neighbour is tested against all of them.
+class ResultOutlines
+{
+public:
+    explicit ResultOutlines(const dtNavMesh& mesh) : m_Mesh(mesh)
+    {
+        for (int& count : m_Counts)
+            count = 0;
+    }
+
+    // The vertices of result r (whose reference is ref), held or copied into scratch.
+    const float* of(int r, dtPolyRef ref, float* scratch, int& count)
+    {
+        if (r < kHeld && m_Counts[r] > 0)
+        {
+            count = m_Counts[r];
+            return m_Vertices[r];
+        }
+        float* vertices = r < kHeld ? m_Vertices[r] : scratch;
+        const dtMeshTile* tile = nullptr;
+        const dtTilePolygon* polygon = nullptr;
+        m_Mesh.resolvePolyRefUnchecked(ref, &tile, &polygon);
+        count = dtPolygonVertices(tile, polygon, vertices);
+        if (r < kHeld)
+            m_Counts[r] = count;
+        return vertices;
+    }
+
+private:
+    static constexpr int kHeld = 32;
+
+    const dtNavMesh& m_Mesh;
+    float m_Vertices[kHeld][kMaxPolygonVertices * 3];
+    // 0 until the result's outline is held (a polygon has at least three vertices).
+    int m_Counts[kHeld];
+};
+
 bool polygonPasses(const dtNavMesh& mesh, dtPolyRef ref, const dtQueryFilter& filter, bool groundOnly)
 {
     const dtMeshTile* tile = nullptr;
@@ -153,14 +253,14 @@ dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float*
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = path[0], rightRef = path[0];
         uint8_t leftType = 0, rightType = 0;
+        PathPortals portals(*this, path);
         for (int i = 0; i < pathCount; ++i)
         {
             float newLeft[3], newRight[3];
             uint8_t toType = 0;
             if (i + 1 < pathCount)
             {
-                uint8_t fromType = 0;
-                if (dtStatusFailed(portalBetween(path[i], path[i + 1], newLeft, newRight, &fromType, &toType)))
+                if (dtStatusFailed(portals.portal(i, newLeft, newRight, &toType)))
                 {
                     float boundary[3];
                     if (dtStatusFailed(nearestBoundaryPoint(path[i], endPos, boundary)))
@@ -593,6 +693,7 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
         status |= kDetailOutputFull;
 
     const float radiusSq = radius * radius;
+    ResultOutlines outlines(*m_Mesh);
     NodeQueue queue;
     queue.push(start);
     while (!queue.empty())
@@ -634,11 +735,9 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
                     linked = tile->links[m].ref == refs[r];
                 if (linked)
                     continue;
-                const dtMeshTile* resultTile = nullptr;
-                const dtTilePolygon* resultPolygon = nullptr;
-                m_Mesh->resolvePolyRefUnchecked(refs[r], &resultTile, &resultPolygon);
-                float existing[kMaxPolygonVertices * 3];
-                const int existingCount = dtPolygonVertices(resultTile, resultPolygon, existing);
+                float scratch[kMaxPolygonVertices * 3];
+                int existingCount = 0;
+                const float* existing = outlines.of(r, refs[r], scratch, existingCount);
                 overlaps = convexPolygonsOverlap2D(candidate, candidateCount, existing, existingCount);
             }
             if (overlaps)
