@@ -643,8 +643,8 @@ TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnO
 
 // Frames of the contraption level's intro, with a tap on the top row's pause button after frame 15 and
 // another after frame 40. The goal's flag shows its three atlas frames of 0.2 s (10 frames of 0.02 s)
-// until the first tap's release pauses the game; then it stays on its frame. The pause icon, 30
-// pixels wide, grows while pressed: by its widget (7 a second of real time) and by its push button's
+// until the first tap's release pauses the game; then it stays on its frame. The pause icon (30
+// pixels wide, its bars 16) grows while pressed: by its widget (7 a second of real time) and by its push button's
 // hover pulse (7 a second of game time) on the first press, by its widget alone on the second, while
 // the game is paused.
 TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedbackRuns)
@@ -660,38 +660,46 @@ TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedback
     ASSERT_EQ(played.exitCode, 0) << played.output;
     EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
 
+    // The flag's frames by their drawn cloth (flat by design inside it): its first frame's cloth
+    // hangs level and covers (344, 204); its second lifts its end, covering (344, 175) and leaving
+    // the lower point to the sky. The pause icon's two white bars span 16 pixels of row 32 at rest.
+    const uint8_t cloth[3] = {224, 58, 46};
     struct Seen
     {
-        int flagR, flagG, flagB;
-        int iconWidth;
+        bool clothHigh, clothLow;
+        int iconSpan;
     };
     auto seen = [&](int frame) {
         Image image;
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         EXPECT_TRUE(ReadPng(frames + name, image)) << frame;
-        const uint8_t* flag = image.rgba.data() + (size_t(208) * image.width + 320) * 4;
-        int width = 0;
+        const auto isCloth = [&](int x, int y) { return std::memcmp(image.rgba.data() + (size_t(y) * image.width + x) * 4, cloth, 3) == 0; };
+        int left = -1, right = -1;
         for (int x = 440; x < 520; ++x)
         {
             const uint8_t* pixel = image.rgba.data() + (size_t(32) * image.width + x) * 4;
-            width += pixel[0] == 128 && pixel[1] == 0 && pixel[2] == 255 ? 1 : 0;
+            if (pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255)
+            {
+                left = left < 0 ? x : left;
+                right = x;
+            }
         }
-        return Seen{flag[0], flag[1], flag[2], width};
+        return Seen{isCloth(344, 175), isCloth(344, 204), left < 0 ? 0 : right - left + 1};
     };
     // The flag's first frame, once the level has faded in from black (frame 4).
     const Seen first = seen(5), second = seen(12), pressed = seen(16), paused = seen(40), pressedPaused = seen(41),
                last = seen(60);
-    EXPECT_EQ(first.flagR * 65536 + first.flagG * 256 + first.flagB, 0xff0000) << "the flag's first frame";
-    EXPECT_EQ(second.flagR * 65536 + second.flagG * 256 + second.flagB, 0xffffff) << "its second, 0.2 s on";
-    EXPECT_EQ(first.iconWidth, 30);
-    EXPECT_GT(pressed.iconWidth, 36) << "widget and hover pulse together";
+    EXPECT_TRUE(first.clothLow && !first.clothHigh) << "the flag's first frame";
+    EXPECT_TRUE(second.clothHigh && !second.clothLow) << "its second, 0.2 s on";
+    EXPECT_EQ(first.iconSpan, 16);
+    EXPECT_GT(pressed.iconSpan, 19) << "widget and hover pulse together";
     for (const Seen& later : {paused, pressedPaused, last})
-        EXPECT_EQ(later.flagR * 65536 + later.flagG * 256 + later.flagB, 0xffffff) << "the flag stopped on its frame";
-    EXPECT_EQ(paused.iconWidth, 30) << "back to its size";
-    EXPECT_GT(pressedPaused.iconWidth, 30) << "the widget's feedback runs while the game is paused";
-    EXPECT_LT(pressedPaused.iconWidth, pressed.iconWidth) << "the hover pulse, in game time, does not";
-    EXPECT_EQ(last.iconWidth, 30);
+        EXPECT_TRUE(later.clothHigh && !later.clothLow) << "the flag stopped on its frame";
+    EXPECT_EQ(paused.iconSpan, 16) << "back to its size";
+    EXPECT_GT(pressedPaused.iconSpan, 16) << "the widget's feedback runs while the game is paused";
+    EXPECT_LT(pressedPaused.iconSpan, pressed.iconSpan) << "the hover pulse, in game time, does not";
+    EXPECT_EQ(last.iconSpan, 16);
 }
 
 // On each device the demo can draw with: OpenGL ES 3.0, OpenGL ES 2.0 and the Metal device.

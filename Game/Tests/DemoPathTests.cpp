@@ -355,6 +355,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(At(Image(kPausedFrame - 1), 896, 491), pauseButton) << "level 1 runs";
     EXPECT_NE(At(Image(kPausedFrame), 896, 491), pauseButton) << "and pauses under the pause overlay";
     EXPECT_EQ(At(Image(kResumeTapFrame + 2), 896, 491), pauseButton) << "and runs again once resumed";
+    // Level 1's results title banner: it slides in 1.5 s into the results screen and rests at the
+    // top, its dark rim flat along its edges, then leaves downward before the buttons come up.
+    const Pixel bannerRim{90, 54, 20};
+    EXPECT_NE(At(Image(kButtonBarFrames[0] - 200), 480, 63), bannerRim) << "no banner as the results begin";
+    for (const int frame : {kButtonBarFrames[0] - 110, kButtonBarFrames[0] - 80})
+    {
+        EXPECT_EQ(At(Image(frame), 480, 63), bannerRim) << "the banner's top edge, frame " << frame;
+        EXPECT_EQ(At(Image(frame), 291, 88), bannerRim) << "its left edge, frame " << frame;
+    }
+    EXPECT_NE(At(Image(kButtonBarFrames[0]), 480, 63), bannerRim) << "gone once the buttons are up";
     for (int level = 0; level < 3; ++level)
     {
         EXPECT_EQ(Sky(kLevelFrames[level]), levelSkyFading) << "level " << level + 1 << " fades in from its frame";

@@ -217,14 +217,15 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         EXPECT_EQ(At(built, 272, 581), (Pixel{255, 255, 255})) << "the frames' count";
     }
 
-    // The level fades in from black within its first frames: the top row's first button darkened,
-    // then its own colour.
+    // The level fades in from black within its first frames: the top row's first button's face
+    // (flat by design, below its highlight) darkened, then its own colour.
     {
+        constexpr Pixel kTopButtonFace{74, 111, 165};
         testsupport::DecodedPNG first, later;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 11), later));
-        EXPECT_LT(At(first, 328, 4).g, 64);
-        EXPECT_TRUE(At(later, 328, 4) == (Pixel{64, 64, 64}));
+        EXPECT_LT(At(first, 336, 48).g, kTopButtonFace.g);
+        EXPECT_TRUE(At(later, 336, 48) == kTopButtonFace);
     }
 
     // The first frame of the run shows the goal's banner where it was hung (its golden frame, faded

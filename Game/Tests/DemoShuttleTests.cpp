@@ -1,6 +1,7 @@
 // The demo's contraption level played by the player program, headless in fixed-delta mode: the
-// magenta shuttle in the interface camera's view moves as its hand-keyed clip says. One frame in
-// mid-motion is compared, around the shuttle, with the image worked out from the keys.
+// drawn shuttle in the interface camera's view moves as its hand-keyed clip says. One frame in
+// mid-motion shows its hull's flat band where the keys put it, and the band around the shuttle is
+// its golden frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -19,14 +21,17 @@ using testsupport::RunProgram;
 
 // The interface camera: orthographic, half height 5 units, centred on (1000, 0).
 constexpr double kCameraX = 1000, kCameraHalfHeight = 5;
-// The shuttle is the unit quad at height 3.5; its clip keys x = 996 at 0 s and 1004 at 2 s with
+// The shuttle is a unit square at height 3.5; its clip keys x = 996 at 0 s and 1004 at 2 s with
 // the slope of the line between them, so in between the Hermite curve is that line.
 constexpr double kShuttleY = 3.5, kStartX = 996, kSpeed = 4;
 constexpr double kFixedDelta = 0.02;
 // Presented frame n is n steps of 0.02 s into the level: 0.76 s here, on the way out.
 constexpr int kFrame = 38;
+// The hull's flat band, in fractions of the square from its top left: clear of its outline, its
+// cockpit and its two lamps.
+constexpr double kBandLeft = 26.0 / 96, kBandRight = 70.0 / 96, kBandTop = 44.0 / 96, kBandBottom = 58.0 / 96;
 
-bool IsMagenta(const testsupport::DecodedPNG& image, int x, int y)
+bool IsHull(const testsupport::DecodedPNG& image, int x, int y)
 {
     const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
     return image.rgba[at] == 255 && image.rgba[at + 1] == 0 && image.rgba[at + 2] == 255;
@@ -49,29 +54,38 @@ TEST(DemoShuttleTest, AFrameInMidMotionShowsTheShuttleWhereItsClipPutsIt)
     testsupport::DecodedPNG image;
     ASSERT_TRUE(testsupport::DecodePNGFile(folder.File("frames") + name, image));
 
-    // The quad's edges in pixels (origin top left) at this frame's game time.
+    // The square's edges in pixels (origin top left) at this frame's game time.
     const double time = kFrame * kFixedDelta;
     const double unit = image.height / (2 * kCameraHalfHeight);
     const double centreX = image.width / 2.0 + (kStartX + kSpeed * time - kCameraX) * unit;
     const double centreY = image.height / 2.0 - kShuttleY * unit;
     const double left = centreX - unit / 2, right = centreX + unit / 2;
     const double top = centreY - unit / 2, bottom = centreY + unit / 2;
+    const double bandLeft = left + kBandLeft * unit, bandRight = left + kBandRight * unit;
+    const double bandTop = top + kBandTop * unit, bandBottom = top + kBandBottom * unit;
 
-    // Every pixel of a band around it: magenta where the pixel's centre is inside, anything else
-    // outside. Pixels whose centre is within half a pixel of an edge may go either way.
-    int inside = 0;
-    for (int y = static_cast<int>(top - unit / 2); y < static_cast<int>(bottom + unit / 2); ++y)
-        for (int x = static_cast<int>(left - unit / 2); x < static_cast<int>(right + unit / 2); ++x)
+    // Every pixel of a box around it: the hull's colour where the pixel's centre is a pixel inside
+    // the band, never where it is outside the square. Pixels near the square's edges may go either way.
+    const int x0 = static_cast<int>(left - unit / 2), x1 = static_cast<int>(right + unit / 2);
+    const int y0 = static_cast<int>(top - unit / 2), y1 = static_cast<int>(bottom + unit / 2);
+    int inBand = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
         {
             const double cx = x + 0.5, cy = y + 0.5;
-            const double fromEdge =
-                std::fmin(std::fmin(std::fabs(cx - left), std::fabs(cx - right)), std::fmin(std::fabs(cy - top), std::fabs(cy - bottom)));
-            if (fromEdge < 0.5)
-                continue;
-            const bool expected = cx > left && cx < right && cy > top && cy < bottom;
-            inside += expected ? 1 : 0;
-            ASSERT_EQ(IsMagenta(image, x, y), expected) << "pixel " << x << ", " << y << " at " << time << " s";
+            const bool band = cx > bandLeft + 1 && cx < bandRight - 1 && cy > bandTop + 1 && cy < bandBottom - 1;
+            const bool outside = cx < left - 0.5 || cx > right + 0.5 || cy < top - 0.5 || cy > bottom + 0.5;
+            inBand += band ? 1 : 0;
+            if (band || outside)
+            {
+                ASSERT_EQ(IsHull(image, x, y), band) << "pixel " << x << ", " << y << " at " << time << " s";
+            }
         }
-    EXPECT_GT(inside, static_cast<int>((unit - 2) * (unit - 2)));
+    EXPECT_GT(inBand, static_cast<int>((kBandRight - kBandLeft) * unit - 3) * static_cast<int>((kBandBottom - kBandTop) * unit - 3));
+    // The drawn shuttle itself, in the same box.
+    const auto outsideTheBox = [&](int x, int y) { return x < x0 || x >= x1 || y < y0 || y >= y1; };
+    EXPECT_EQ(demoframes::FileOffGolden(folder.File("frames") + name, demoframes::GoldenFrame(LEVEL_DESCRIPTION, "shuttle-mid-motion.png"), 2,
+                                        outsideTheBox),
+              0);
 }
 }  // namespace demoshuttletests

@@ -39,10 +39,10 @@ constexpr Rgb kPanel{204, 204, 204};
 constexpr Rgb kClose{204, 51, 51};
 constexpr Rgb kBlack{0, 0, 0};
 // Two things of the level run on clocks that a start screen before it has moved on: the goal
-// marker bobs with the game time since start-up, and the shuttle's clip runs one frame apart from
-// the level's script time after a scene load than at start-up. Their pixels are left out.
+// marker bobs with the game time since start-up (its pixels, by their colour, are left out), and
+// the shuttle's clip runs one frame apart from the level's script time after a scene load than at
+// start-up (its square, where the clip may put it, is left out).
 constexpr Rgb kGoalMarker{255, 102, 0};
-constexpr Rgb kShuttle{255, 0, 255};
 // The goal's cloth banner starts stepping when its level loads, one fixed step apart on the two ways
 // in; its edge pixels may differ.
 constexpr Rgb kBanner{204, 0, 102};
@@ -50,6 +50,21 @@ constexpr Rgb kBanner{204, 0, 102};
 // Window points are pixels; the interface camera shows 20 units in 640 rows, 32 pixels a unit,
 // with world (0, 0) at pixel (480, 320) and rows counted from the top.
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// The shuttle's unit square at height 3.5 in the level's interface camera (64 pixels a unit, x 1000
+// at the middle column): its clip swings x from 996 to 1004 and back in 4 s, frame n being n steps
+// of 0.02 s in. A pixel within a pixel of the square at the frame before, at or after `frame`.
+bool ShuttleNear(int x, int y, int frame)
+{
+    for (int step = frame - 1; step <= frame + 1; ++step)
+    {
+        const double swing = std::fmod(step * 0.02, 4.0);
+        const double centreX = 480 + (996 + 4 * (swing <= 2 ? swing : 4 - swing) - 1000) * 64;
+        if (std::fabs(x + 0.5 - centreX) <= 33 && std::fabs(y + 0.5 - (320 - 3.5 * 64)) <= 33)
+            return true;
+    }
+    return false;
+}
 
 // The start screen by hand.
 Rgb StartScreen(int x, int y)
@@ -164,8 +179,8 @@ protected:
     }
 
     // Pixels in which the two frames differ, but for the goal marker's, the shuttle's and the banner's places (also
-    // while the level fades in).
-    int DifferenceBesideTheClocks(const std::string& first, const std::string& second)
+    // while the level fades in); `levelFrame` is the first one's frame of the level.
+    int DifferenceBesideTheClocks(const std::string& first, const std::string& second, int levelFrame)
     {
         testsupport::DecodedPNG a, b;
         if (!testsupport::DecodePNGFile(first, a) || !testsupport::DecodePNGFile(second, b) || a.width != b.width ||
@@ -180,8 +195,9 @@ protected:
             if (leftBytes[at] == rightBytes[at] && leftBytes[at + 1] == rightBytes[at + 1] && leftBytes[at + 2] == rightBytes[at + 2])
                 continue;
             const Rgb left{leftBytes[at], leftBytes[at + 1], leftBytes[at + 2]}, right{rightBytes[at], rightBytes[at + 1], rightBytes[at + 2]};
-            const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kShuttle) ||
-                                 ShadeOf(right, kShuttle) || ShadeOf(left, kBanner) || ShadeOf(right, kBanner);
+            const int pixel = static_cast<int>(at / 4);
+            const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kBanner) ||
+                                 ShadeOf(right, kBanner) || ShuttleNear(pixel % a.width, pixel / a.width, levelFrame);
             if (!clocked)
                 ++different;
         }
@@ -229,7 +245,7 @@ TEST_F(DemoStartScreenTest, PlayLoadsTheContraptionLevelWhoseFramesAreThoseOfThe
     {
         bool all = true;
         for (int frame = 1; frame <= kLevelFrames && all; ++frame)
-            all = DifferenceBesideTheClocks(Frame("level", frame), Frame("played", frame + offset)) == 0;
+            all = DifferenceBesideTheClocks(Frame("level", frame), Frame("played", frame + offset), frame) == 0;
         if (all)
             matchingOffset = offset;
     }

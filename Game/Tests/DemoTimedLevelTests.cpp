@@ -108,12 +108,12 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     const Pixel white{255, 255, 255}, red{255, 102, 102}, backdrop{51, 51, 51};
     EXPECT_NE(At(Image(kTimedLevelFrame + 200), 100, 20), backdrop) << "building: no timer";
     // The digits' white cores, tinted red past the limit; the text starts a quarter unit into the
-    // backdrop and its six glyphs span 160 pixels.
+    // backdrop and its six glyphs span 145 pixels (five digit cells and the narrow point's).
     const int beforeTheRun = kRunStartFrame - 1;
     EXPECT_EQ(TimerOffGolden(beforeTheRun, "timer-full.png"), 0) << "the full limit, +10.00, until the run moves";
     const demoframes::InkBox ink = demoframes::InkWithin(Image(beforeTheRun), 32, 16, 256, 64, backdrop);
     EXPECT_GE(ink.left, 48);
-    EXPECT_LE(ink.right, 48 + 160 + 2);
+    EXPECT_LE(ink.right, 48 + 145 + 2);
     EXPECT_GT(ink.right, 48 + 140) << "six glyphs drawn";
     // The timer refreshes on frames 0.04 s apart from the run's start: 49 frames (0.98 s) in it
     // shows 10 - 0.98, 549 frames in 0.98 s over.
