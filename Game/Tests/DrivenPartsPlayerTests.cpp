@@ -210,7 +210,8 @@ TEST_F(DrivenPartsTest, TheDemoLevelsPrefabsOfTheseKindsPlaceAndWorkInARun)
         return std::string(", {\"jsonFile\": \"") + level + "\", \"at\": \"/sharedAssets/0/" + list + "/[id=" + id + "]\"}";
     };
     std::string assets;
-    for (const char* id : {"flatShader", "whiteTexture", "quad", "disc", "Engine", "Spoke", "RocketBody", "Wheel", "EngineSmoke"})
+    for (const char* id : {"flatShader", "whiteTexture", "quad", "disc", "Engine", "Spoke", "RocketBody", "Wheel", "EngineSmoke",
+                           "atlasBlendedShader", "exhaustPuffTexture"})
         assets += taken("objects", id);
     const char* const ids[] = {"propellerPrefab", "smallWheelPrefab", "largeWheelPrefab", "brakingPropellerPrefab",
                                "springPusherPrefab", "wideWheelPrefab", "heavyWheelPrefab", "pusherPrefab",
