@@ -11,6 +11,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/InputRouter.h"
+#include "Game/Utility/LabelText.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Collider.h"
@@ -144,8 +145,7 @@ void CurrencyCounter::ShowValue(int32_t value)
     ShownValue = value;
     Ref<String> text = String::FromUtf8(std::to_string(value));
     for (int32_t i = 0; i < Labels->GetLength(); ++i)
-        if (const Ref<ZelvoEngine::TextMesh>& label = (*Labels)[i])
-            label->set_text(text);
+        LabelText::Show((*Labels)[i], text);
 }
 
 void CurrencyCounter::UpdateCountingSound()

@@ -10,7 +10,7 @@
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Vector3.h"
-#include "ScriptApi/Rendering/TextMesh.h"
+#include "ScriptApi/Core/GameObject.h"
 
 namespace Game
 {
@@ -30,7 +30,8 @@ public:
 
     float OffsetAbove = 1.0f;
     float OffsetBelow = 2.0f;
-    managed::Ref<managed::Array<managed::Ref<ZelvoEngine::TextMesh>>> Labels;
+    // Each a sprite text or a text mesh.
+    managed::Ref<managed::Array<managed::Ref<ZelvoEngine::GameObject>>> Labels;
     int32_t TargetValue = 0;
     int32_t ShownValue = 0;
     float StepInterval = 0.02f;

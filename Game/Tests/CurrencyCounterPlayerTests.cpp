@@ -9,6 +9,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/CurrencyCounter.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
 #include "Game/Utility/SaveFileStoreHost.h"
@@ -49,7 +50,7 @@ protected:
                 "Labels": [{"ref": "counterLabel"}]}},
             {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "CoinSpawner.script"}}}],
           "children": [
-            {"name": "Label", "components": [{"class": "MeshRenderer"}, {"class": "TextMesh", "id": "counterLabel", "fields": {"m_Font": {"ref": "digits"}}}]},
+            {"name": "Label", "id": "counterLabel", "components": [{"class": "MeshRenderer"}, {"class": "TextMesh", "fields": {"m_Font": {"ref": "digits"}}}]},
             {"name": "Sparkle"}, {"name": "ClickArea"}]})";
         const std::string scene = gametest::ScriptObject("Config", "GameConfig") + "," +
                                   gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," +
@@ -82,7 +83,7 @@ protected:
         Game::GameConfig::instance = nullptr;
         Game::SaveFileStoreHost::sharedStore = nullptr;
     }
-    std::string Label() { return (*counter->Labels)[0]->get_text()->ToUtf8(); }
+    std::string Label() { return (*counter->Labels)[0]->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(); }
     // Frames until the shown value changes (at most `limit`); the frames run.
     int FramesUntilAStep(int limit)
     {

@@ -1,6 +1,6 @@
 // The demo's start screen played by the player program, headless in fixed-delta mode: its first
 // frame is the image worked out by hand (the nine-piece frame, the column of two buttons, the
-// currency counter with the stored coins); the second button opens the message pop-up, whose text
+// currency counter with its coin, its amount in sprite digits); the second button opens the message pop-up, whose text
 // shows its inline coin, and its close button closes it again; Play loads the contraption level,
 // whose frames from the load on are those the level shows when it is the first scene (but for two
 // things driven by clocks the start screen has moved on).
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -66,16 +67,16 @@ bool ShuttleNear(int x, int y, int frame)
     return false;
 }
 
-// The start screen by hand.
+// The counter's label from its place (-13.25, 9.5) to the right and down: the amount in sprite
+// digits, a glyph 32 x 46 sprite pixels of 20/768 units each, whose drawn edges are read apart.
+bool InCounterLabel(int x, int y) { return In(x, y, 56, 16, 88, 56); }
+
+// The start screen by hand, but for the counter's label.
 Rgb StartScreen(int x, int y)
 {
-    // The counter at world (-14, 9): its coin a unit square about it; its label's one glyph "0",
-    // 8 x 10 font pixels of 1/8 unit each (character size 1.25 times the font's 0.1), from the
-    // label's place (-13.25, 9.5) to the right and down.
+    // The counter at world (-14, 9): its coin a unit square about it.
     if (In(x, y, 16, 16, 48, 48))
         return kCoin;
-    if (In(x, y, 56, 16, 88, 56))
-        return kWhite;
     // The buttons, 4 x 2 units, stacked down from the centre 3 units apart: y 1.5 and -1.5.
     if (In(x, y, 416, 240, 544, 304))
         return kPlay;
@@ -140,6 +141,25 @@ protected:
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         return m_Folder.File(frames) + name;
     }
+    // The counter's one digit "0" (no coins stored): ink within the label's place from its top left,
+    // a glyph's height and width, with the digit's white core.
+    static void ExpectCounterZero(const std::string& path)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(path, image)) << path;
+        const demoframes::InkBox ink =
+            demoframes::InkWithin(image, 56, 16, 88, 56, demoframes::Pixel{kBackground.r, kBackground.g, kBackground.b});
+        EXPECT_GE(ink.left, 56) << path;
+        EXPECT_LE(ink.right, 56 + 27) << path;
+        EXPECT_GT(ink.right - ink.left, 15) << path;
+        EXPECT_GE(ink.top, 16) << path;
+        EXPECT_GT(ink.Height(), 30) << path;
+        int white = 0;
+        for (int y = 16; y < 56; ++y)
+            for (int x = 56; x < 88; ++x)
+                white += demoframes::At(image, x, y) == demoframes::Pixel{kWhite.r, kWhite.g, kWhite.b};
+        EXPECT_GT(white, 20) << path << ": the digit's white core";
+    }
     // Pixels of the frame that differ from the image (at most a few reported).
     int WrongPixels(const std::string& path, const std::function<Rgb(int, int)>& expected)
     {
@@ -159,7 +179,7 @@ protected:
                 const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
                 const Rgb seen{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
                 const Rgb want = expected(x, y);
-                if (seen == want)
+                if (seen == want || InCounterLabel(x, y))
                     continue;
                 if (++wrong <= 5)
                     ADD_FAILURE() << path << " (" << x << ", " << y << "): " << seen.r << " " << seen.g << " " << seen.b
@@ -214,6 +234,8 @@ TEST_F(DemoStartScreenTest, TheFirstFrameIsTheStartScreenWorkedOutByHand)
     ASSERT_NO_FATAL_FAILURE(Play(bundle, "start", 3, {}));
     EXPECT_EQ(WrongPixels(Frame("start", 1), StartScreen), 0);
     EXPECT_EQ(WrongPixels(Frame("start", 3), StartScreen), 0);
+    ExpectCounterZero(Frame("start", 1));
+    ExpectCounterZero(Frame("start", 3));
 }
 
 TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButtonClosesIt)
