@@ -1,7 +1,6 @@
 #include "Game/Menus/VideoOfferButton.h"
 
 #include "Game/Framework/GameScripts.h"
-#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Menus/TimedRewardPanel.h"
 #include "Game/MenusTwo/VideoOfferDialog.h"
 #include "Game/Services/AdPlacements.h"
@@ -30,9 +29,7 @@ using TimeCallback = ServerTimeRequest::OnceCallback;
 
 int32_t VideoOfferButton::CooldownSeconds()
 {
-    Ref<KeyedValueTable> table = KeyedValueTable::get_Instance();
-    return table ? table->TryApply(managed::String::FromUtf8(GameTimer::kConfigSection), managed::String::FromUtf8(GameTimer::kCooldownKey))
-                 : 0;
+    return GameTimer::ConfiguredCooldownSeconds();
 }
 
 void VideoOfferButton::OnEnable()
@@ -62,7 +59,7 @@ void VideoOfferButton::OnServerTime(bool success, int64_t serverTime)
     // The answer may also come after the results screen is gone.
     if (!success || !IsAliveForScript())
         return;
-    const int64_t remaining = GameTimer::ReadClaimTime() + CooldownSeconds() - serverTime;
+    const int64_t remaining = GameTimer::CooldownLeftAt(serverTime, CooldownSeconds());
     if (remaining > 0)
         GameTimer::RunFor(static_cast<double>(remaining));
     else

@@ -97,8 +97,7 @@ void GameTimer::Awake()
 
 void GameTimer::OnRemoteConfigLoaded()
 {
-    Ref<KeyedValueTable> table = KeyedValueTable::get_Instance();
-    CooldownSeconds = table ? table->TryApply(String::FromUtf8(kConfigSection), String::FromUtf8(kCooldownKey)) : 0;
+    CooldownSeconds = ConfiguredCooldownSeconds();
     SetUp();
 }
 
@@ -167,9 +166,8 @@ void GameTimer::OnServerTime(int64_t serverTime)
     const float now = realtime();
     LastServerTime = serverTime;
     LastSyncRealtime = now;
-    const int64_t claim = ReadClaimTime();
-    const int64_t remaining = claim + CooldownSeconds - serverTime;
-    EndRealtime = claim < 1 || remaining < 1 ? kNotRunning : static_cast<double>(remaining) + now;
+    const int64_t remaining = CooldownLeftAt(serverTime, CooldownSeconds);
+    EndRealtime = remaining < 1 ? kNotRunning : static_cast<double>(remaining) + now;
     if (IsSynced == 0)
     {
         IsSynced = 1;
@@ -219,6 +217,18 @@ void GameTimer::ClaimNow()
 }
 
 double GameTimer::GetRemainingSeconds() { return EndRealtime - realtime(); }
+
+int32_t GameTimer::ConfiguredCooldownSeconds()
+{
+    Ref<KeyedValueTable> table = KeyedValueTable::get_Instance();
+    return table ? table->TryApply(String::FromUtf8(kConfigSection), String::FromUtf8(kCooldownKey)) : 0;
+}
+
+int64_t GameTimer::CooldownLeftAt(int64_t serverTime, int32_t cooldownSeconds)
+{
+    const int64_t claim = ReadClaimTime();
+    return claim < 1 ? 0 : claim + cooldownSeconds - serverTime;
+}
 
 bool GameTimer::IsRunning() { return GetRemainingSeconds() > 0; }
 

@@ -72,6 +72,10 @@ public:
 
     // The stored claim: -1 when none; the older int form reads as it is.
     static int64_t ReadClaimTime();
+    // The configured cooldown, and the seconds of it the stored claim leaves at that server time
+    // (0 or less: none left, or no claim).
+    static int32_t ConfiguredCooldownSeconds();
+    static int64_t CooldownLeftAt(int64_t serverTime, int32_t cooldownSeconds);
     static void WriteClaimTime(int64_t serverTime);
 };
 }  // namespace Game

@@ -106,6 +106,47 @@ TEST_F(SkeletonTest, LocalAndGlobalPosesConvertBothWays)
     DestroySkeletonPose(back, m_Allocator);
 }
 
+// Chains longer than the walk's buffer (collected in pieces) give exactly the globals of the whole
+// pass, for both the full and the rotation-only walk, and leave the nodes above the top alone.
+TEST_F(SkeletonTest, ChainsLongerThanTheWalksBufferGiveTheWholePassesGlobals)
+{
+    constexpr int kNodes = 150;
+    constexpr int kTop = 10;
+    std::vector<int32_t> parents(kNodes);
+    for (int i = 0; i < kNodes; ++i)
+        parents[static_cast<size_t>(i)] = i - 1;
+    ChainSkeleton chain(parents);
+    Pose(chain.skeleton);
+    for (int i = 0; i < kNodes; ++i)
+    {
+        Local(i).t = {0.01f * float(i % 7), 0.5f, -0.02f * float(i % 5), 0};
+        Local(i).q = QuatNormalize(float4{0.01f * float(i % 3), 0.02f, 0.005f * float(i % 4), 1});
+    }
+    SkeletonPoseComputeGlobal(chain.skeleton, *m_Local, *m_Global);
+    const std::vector<xform> whole(m_Global->m_X.begin(), m_Global->m_X.end());
+
+    for (int i = kTop; i < kNodes; ++i)
+        Global(i) = xform();
+    SkeletonPoseComputeGlobalChain(chain.skeleton, *m_Local, *m_Global, kNodes - 1, kTop);
+    for (int i = kTop; i < kNodes; ++i)
+    {
+        EXPECT_EQ(Global(i).t, whole[static_cast<size_t>(i)].t) << i;
+        EXPECT_EQ(Global(i).q, whole[static_cast<size_t>(i)].q) << i;
+    }
+
+    // The rotation-only walk, against the same products taken node by node.
+    for (int i = kTop; i < kNodes; ++i)
+        Global(i).q = float4{0, 0, 0, 1};
+    SkeletonPoseComputeGlobalQChain(chain.skeleton, *m_Local, *m_Global, kNodes - 1, kTop);
+    float4 expected = whole[kTop - 1].q;
+    for (int i = kTop; i < kNodes; ++i)
+    {
+        expected = QuatNormalize(QuatMul(expected, Local(i).q));
+        EXPECT_EQ(Global(i).q, expected) << i;
+    }
+    EXPECT_EQ(Global(kTop - 1).t, whole[kTop - 1].t) << "the node above the top is left alone";
+}
+
 TEST_F(SkeletonTest, IndexMapsMatchByIDAndLeaveUnmatchedNodesOut)
 {
     ChainSkeleton from({-1, 0, 1});
