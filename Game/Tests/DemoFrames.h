@@ -1,7 +1,7 @@
 #pragma once
 // For the tests that play a demo level in the player program and read its frames back: a frame's
-// file in a run's folder, the colour of one of its pixels, the drawn ground, and the golden frames of the drawn
-// screens (PNG files under Game/Tests/Data/Golden) to compare whole frames with.
+// file in a run's folder, the colour of one of its pixels, the drawn ground, and the golden frames
+// of the drawn screens (PNG files under Game/Tests/Data/Golden) to compare whole frames with.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
