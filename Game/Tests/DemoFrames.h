@@ -1,12 +1,13 @@
 #pragma once
 // For the tests that play a demo level in the player program and read its frames back: a frame's
-// file in a run's folder, the colour of one of its pixels, and the golden frames of the drawn
-// screens (PNG files under Game/Tests/Data/Golden) to compare whole frames with.
+// file in a run's folder, the colour of one of its pixels, the drawn ground, and the golden frames
+// of the drawn screens (PNG files under Game/Tests/Data/Golden) to compare whole frames with.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ inline Pixel At(const testsupport::DecodedPNG& image, int x, int y)
     // the vector a call, and the tests read every pixel of many frames.
     const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
     return {pixel[0], pixel[1], pixel[2]};
+}
+
+// The drawn ground at (x, y): one of the dirt drawing's flat colours there (it is drawn untinted)
+// under the grass strip's flat top band somewhere in the column above.
+inline bool ShowsDrawnGround(const testsupport::DecodedPNG& image, int x, int y)
+{
+    constexpr Pixel kDirt[] = {{139, 90, 51}, {122, 77, 42}, {160, 106, 62}, {184, 164, 140}, {94, 58, 31}};
+    constexpr Pixel kGrassTop{127, 211, 90};
+    if (std::find(std::begin(kDirt), std::end(kDirt), At(image, x, y)) == std::end(kDirt))
+        return false;
+    for (int row = y - 1; row >= 0; --row)
+        if (At(image, x, row) == kGrassTop)
+            return true;
+    return false;
 }
 
 // A golden frame of the tests' data, found from the demo's folder beside it.

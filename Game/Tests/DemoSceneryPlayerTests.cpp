@@ -1,6 +1,7 @@
 // The demo level's generated scenery: the committed description holds exactly what the scenery
 // writer makes (the stamped ground with its grass strip and the bushes' meshes), the game's slopes
-// and ramps carry the grass strips of their nodes, and the hill is the low one the level wants.
+// and ramps and the other demo levels' grounds carry the grass strips of their nodes, and the hill
+// is the low one the level wants.
 // DEMO_SCENERY_OUT=<file> writes the writer's JSON to that file.
 #include <gtest/gtest.h>
 
@@ -145,6 +146,34 @@ std::vector<TerrainPiece> PiecesOf(const SceneValue& game)
     return pieces;
 }
 
+// The ground pieces of the other demo levels (the Scenery root's children with a terrain block):
+// their nodes (the node side of the stored strip) and their stored strip, in the description.
+std::vector<TerrainPiece> LevelGroundsOf(const SceneValue& description, const std::string& level)
+{
+    std::vector<TerrainPiece> pieces;
+    const SceneValue* shared = description.Find("sharedAssets");
+    if (shared == nullptr || shared->items.empty())
+        return pieces;
+    const SceneValue* roots = Path(ItemWith(shared->items[0].Find("objects"), "id", "levelScene"),
+                                   {"fields", "m_Script", "levelScene", "roots"});
+    const SceneValue* scenery = Path(ItemWith(roots, "name", "Scenery"), {"children"});
+    for (size_t i = 0; scenery != nullptr && i < scenery->items.size(); ++i)
+    {
+        const SceneValue* terrain = scenery->items[i].Find("terrain");
+        if (terrain == nullptr)
+            continue;
+        TerrainPiece piece;
+        piece.name = level + "/" + scenery->items[i].Find("name")->text;
+        piece.edge = terrain->Find("edge");
+        const std::vector<ZelvoEngine::Vector2> strip = PointsOf(piece.edge);
+        for (size_t k = 0; k < strip.size(); k += 2)
+            piece.nodes.push_back(strip[k]);
+        piece.bounds = demoscenery::kGroundBounds;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
 class DemoSceneryPlayerTest : public gametest::GamePlayerTest
 {
 protected:
@@ -186,9 +215,23 @@ TEST_F(DemoSceneryPlayerTest, TheDescriptionHoldsTheStampedGroundAndTheBushesThe
     const SceneValue game = ParsedFile((std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / "game.json").string());
     const std::vector<TerrainPiece> pieces = PiecesOf(game);
     ASSERT_EQ(pieces.size(), 4u) << "the game's slopes and ramps";
-    std::vector<std::string> pieceJson;
+    // The other levels' grounds: the dark level's, the parts level's two either side of its gap, the
+    // props level's with its pit.
+    const char* const levels[3] = {"dark-level.json", "parts-level.json", "props-level.json"};
+    SceneValue levelDescriptions[3];
+    std::vector<TerrainPiece> grounds;
+    for (int k = 0; k < 3; ++k)
+    {
+        levelDescriptions[k] = ParsedFile((std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / levels[k]).string());
+        for (const TerrainPiece& piece : LevelGroundsOf(levelDescriptions[k], levels[k]))
+            grounds.push_back(piece);
+    }
+    ASSERT_EQ(grounds.size(), 4u) << "the other levels' grounds";
+    std::vector<std::string> pieceJson, groundEdgeJson;
     for (const TerrainPiece& piece : pieces)
         pieceJson.push_back(demoscenery::PlanarMeshJson(demoscenery::GrassStrip(terrain, piece.nodes, piece.bounds)));
+    for (const TerrainPiece& piece : grounds)
+        groundEdgeJson.push_back(demoscenery::PlanarMeshJson(demoscenery::GrassStrip(terrain, piece.nodes, piece.bounds)));
     if (const char* out = std::getenv("DEMO_SCENERY_OUT"))
     {
         std::ofstream file(out);
@@ -197,6 +240,9 @@ TEST_F(DemoSceneryPlayerTest, TheDescriptionHoldsTheStampedGroundAndTheBushesThe
              << positionsJson[1] << R"(], "pieceEdges": [)";
         for (size_t i = 0; i < pieceJson.size(); ++i)
             file << (i ? ", " : "") << pieceJson[i];
+        file << R"(], "levelGroundEdges": [)";
+        for (size_t i = 0; i < groundEdgeJson.size(); ++i)
+            file << (i ? ", " : "") << groundEdgeJson[i];
         file << "]}\n";
     }
     // Each piece's strip is the surface builder's for its nodes, kept inside its fill's box.
@@ -204,6 +250,13 @@ TEST_F(DemoSceneryPlayerTest, TheDescriptionHoldsTheStampedGroundAndTheBushesThe
     {
         ASSERT_NE(pieces[i].edge, nullptr) << pieces[i].name;
         ExpectSame(Parsed(pieceJson[i], "writer"), *pieces[i].edge, pieces[i].name);
+    }
+    // Each level ground's strip is the surface builder's for its nodes in the level ground's bounds,
+    // so the strip keeps its width down to the ends at the gap and the level's edges.
+    for (size_t i = 0; i < grounds.size(); ++i)
+    {
+        ASSERT_NE(grounds[i].edge, nullptr) << grounds[i].name;
+        ExpectSame(Parsed(groundEdgeJson[i], "writer"), *grounds[i].edge, grounds[i].name);
     }
 
     // A low hill: between its rectangle's edges, joined to the flat ground on both sides, and a

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -47,12 +48,7 @@ const char* const kDrags[][6] = {
     {"295", "270", "538", "608", "448", "10"},  // the hook into (2, 1)
 };
 
-// The HUD's Play button and the ground that shows in its place once the level is complete.
-bool IsGround(const testsupport::DecodedPNG& image, int x, int y)
-{
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return image.rgba[at] == 51 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 51;
-}
+// The HUD's Play button; the drawn ground shows in its place once the level is complete.
 bool IsPlayButton(const testsupport::DecodedPNG& image, int x, int y)
 {
     const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
@@ -228,7 +224,7 @@ protected:
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
-            if (IsGround(image, 896, 576))
+            if (demoframes::ShowsDrawnGround(image, 896, 576))
                 return frame;
             EXPECT_TRUE(IsPlayButton(image, 896, 576)) << "run " << run << ", frame " << frame;
         }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/PropsLevelInput.h"
@@ -47,8 +48,8 @@ struct Rgb
 {
     int r, g, b;
 };
-// The flat colours of the level's objects, of the HUD's Play button and of the ground that shows
-// where the button was once the level is complete.
+// The flat colours of the level's objects and of the HUD's Play button (the drawn ground shows where
+// the button was once the level is complete).
 constexpr Rgb kCrateRed{204, 26, 26};
 constexpr Rgb kCrateGrey{115, 115, 115};
 constexpr Rgb kPropWood{204, 140, 64};
@@ -57,7 +58,6 @@ constexpr Rgb kChainSteel{76, 76, 102};
 constexpr Rgb kBalloonPink{255, 128, 178};
 constexpr Rgb kSwitchYellow{255, 217, 0};
 constexpr Rgb kPlayButton{0, 153, 0};
-constexpr Rgb kGround{51, 153, 51};
 constexpr Rgb kCore{255, 153, 0};
 constexpr Rgb kRewardToken{51, 102, 204};
 
@@ -284,7 +284,7 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
         if (sinceStart % 10 == 0 && completedFrom == 0)
         {
             EXPECT_TRUE(decoded) << frame;
-            if (Is(image, 896, 576, kGround))
+            if (demoframes::ShowsDrawnGround(image, 896, 576))
                 completedFrom = frame;
             else
                 ASSERT_TRUE(Is(image, 896, 576, kPlayButton)) << "frame " << frame;

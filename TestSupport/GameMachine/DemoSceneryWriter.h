@@ -3,9 +3,10 @@
 // ground's terrain block with a low hill stamped between the build area and the goal (a terrain
 // stamp with the noise weight only, the preset table's first noise preset and a fixed seed), and
 // the fill and rim meshes of two bushes built by shape meshes. The shipped description holds the
-// plain meshes this writes, and the game's small terrain pieces (Data/Demo/game.json) the grass
-// strips it makes for their nodes; the demo's scenery test keeps them equal and, with
-// DEMO_SCENERY_OUT=<file>, writes the JSON here to that file for pasting into the description.
+// plain meshes this writes, and the game's small terrain pieces (Data/Demo/game.json) and the other
+// demo levels' grounds the grass strips it makes for their nodes; the demo's scenery test keeps them
+// equal and, with DEMO_SCENERY_OUT=<file>, writes the JSON here to that file for pasting into the
+// descriptions.
 //
 // Runs in a started game engine, on scene objects its caller made: a ground with a terrain and a
 // terrain stamp, and bushes with a shape path and a shape mesh with fill and rim materials.
