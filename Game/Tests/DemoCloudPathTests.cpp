@@ -9,7 +9,8 @@
 // time neither shows nor pays the day again; it plays the timed third level to its goal with the
 // pilot unheld, whose achievement the online hub's service confirms and the banner announces; its
 // time reaches the board once, and after Replay the HUD's sign-in button shows signed in and its
-// leaderboard button lists the seeded times fastest first with the player's new one in its place. Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
+// leaderboard button lists the seeded times fastest first with the player's new one in its place.
+// Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
 // results; its network toggle signs in, its send button posts the level's result and the green
 // banner tells so, and a second dialog, closed, gives the results screen its taps back. A player
 // who has done the first three levels finishes the closing level, whose results offer the seeded
