@@ -232,9 +232,16 @@ dtQueryStatus dtAgentCorridor::collectCorners(const dtNavMeshQuery& query, int m
                                               uint8_t* cornerFlags, dtPolyRef* refs, int* cornerCount,
                                               int fewerMaximum, dtPulledCorners* fewer) const
 {
+    if (fewerMaximum > kCorridorMaxPulledCorners)
+    {
+        // Not room for them: what fewer holds serves no later collection.
+        fewer->count = 0;
+        fewer->status = kStatusFailed | kDetailBadArgument;
+        return collectCorners(query, maximum, points, cornerFlags, refs, cornerCount);
+    }
     int n = 0;
     dtPullPrefix prefix{};
-    prefix.capacity = navMini(fewerMaximum, kCorridorMaxPulledCorners);
+    prefix.capacity = fewerMaximum;
     const dtQueryStatus pulled = count > 0 ? query.pullStringPath(position, target, path, count, points, cornerFlags,
                                                                   refs, &n, maximum, &prefix)
                                            : 0;

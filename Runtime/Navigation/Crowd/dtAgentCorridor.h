@@ -85,7 +85,8 @@ struct dtAgentCorridor
     dtQueryStatus collectCorners(const dtNavMeshQuery& query, int maximum, float* points, uint8_t* cornerFlags,
                                  dtPolyRef* refs, int* cornerCount) const;
     // The same from one pull, which also fills fewer with what a pull of at most fewerMaximum
-    // corners (2 .. maximum - 1) finds, for collectPulledCorners.
+    // corners finds, for collectPulledCorners. fewerMaximum is 2 .. maximum - 1 and at most
+    // kCorridorMaxPulledCorners; outside that fewer holds nothing to collect from.
     dtQueryStatus collectCorners(const dtNavMeshQuery& query, int maximum, float* points, uint8_t* cornerFlags,
                                  dtPolyRef* refs, int* cornerCount, int fewerMaximum, dtPulledCorners* fewer) const;
     // What collectCorners with fewerMaximum gives for the corridor and mesh that fewer was pulled for.
