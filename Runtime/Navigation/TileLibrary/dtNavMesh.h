@@ -56,21 +56,6 @@ public:
     int tileBits() const { return m_TileBits; }
     int polygonBits() const { return m_PolyBits; }
 
-    // Starts loading what a search reads of a neighbour polygon; nothing for a reference that
-    // names no polygon of a loaded tile.
-    void prefetchPolygon(dtPolyRef ref) const
-    {
-        const uint32_t tileIndex = decodeTile(ref);
-        if (tileIndex >= uint32_t(m_SlotCount))
-            return;
-        const dtMeshTile& tile = m_Slots[tileIndex];
-        const uint32_t polygonIndex = decodePolygon(ref);
-        if (tile.header == nullptr || polygonIndex >= uint32_t(tile.header->polygonCount))
-            return;
-        __builtin_prefetch(&tile.polygons[polygonIndex]);
-        if (polygonIndex < uint32_t(tile.header->detailSubMeshCount))
-            __builtin_prefetch(&tile.detailSubMeshes[polygonIndex]);
-    }
     dtPolyRef tileRefOf(const dtMeshTile* tile) const;
     // The slot the reference names when its salt matches (even an empty one), else null.
     const dtMeshTile* tileOfRef(dtPolyRef ref) const;

@@ -88,9 +88,6 @@ const dtPolygonLink* dtNavMesh::firstDynamicLink(const dtMeshTile* tile, dtPolyR
     if (m_DynamicLinks == nullptr || tile == nullptr || tile->header == nullptr)
         return nullptr;
     const dtTileDynamicLinks& record = m_DynamicLinks[slotIndexOf(tile)];
-    // A tile that never had a run-time link has no head to read.
-    if (record.links.capacity == 0)
-        return nullptr;
     const uint32_t polygonIndex = decodePolygon(ref);
     int32_t head = -1;
     if (polygonIndex < record.polygonCount)

@@ -257,10 +257,6 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
                 return m_Search.status;
             }
         }
-        // The neighbours' polygons load together rather than one after another.
-        if (polygon != nullptr)
-            for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                m_Mesh->prefetchPolygon(tile->links[i].ref);
         const ExpandedNode current = {node, currentRef, tile, polygon, traversalCostOf(currentRef, *m_Search.filter)};
         for (const dtPolygonLink* link = m_Mesh->firstDynamicLink(tile, currentRef); link != nullptr;
              link = m_Mesh->nextDynamicLink(tile, link))

@@ -72,13 +72,11 @@ dtSearchNode* dtSearchNodePool::acquire(dtPolyRef ref)
 dtSearchOpenList::dtSearchOpenList(int capacity) : m_Capacity(capacity)
 {
     m_Heap = static_cast<dtSearchNode**>(navAllocate(sizeof(dtSearchNode*) * size_t(capacity + 1)));
-    m_Totals = static_cast<float*>(navAllocate(sizeof(float) * size_t(capacity + 1)));
 }
 
 dtSearchOpenList::~dtSearchOpenList()
 {
     navFree(m_Heap);
-    navFree(m_Totals);
 }
 
 void dtSearchOpenList::push(dtSearchNode* node)
@@ -87,7 +85,7 @@ void dtSearchOpenList::push(dtSearchNode* node)
     if (m_Size >= m_Capacity)
         return;
     m_Size++;
-    siftUp(m_Size - 1, node, node->total);
+    siftUp(m_Size - 1, node);
 }
 
 dtSearchNode* dtSearchOpenList::pop()
@@ -95,7 +93,7 @@ dtSearchNode* dtSearchOpenList::pop()
     dtSearchNode* result = m_Heap[0];
     m_Size--;
     if (m_Size > 0)
-        siftDown(0, m_Heap[m_Size], m_Totals[m_Size]);
+        siftDown(0, m_Heap[m_Size]);
     return result;
 }
 
@@ -104,37 +102,34 @@ void dtSearchOpenList::modify(dtSearchNode* node)
     for (int i = 0; i < m_Size; ++i)
         if (m_Heap[i] == node)
         {
-            siftUp(i, node, node->total);
+            siftUp(i, node);
             return;
         }
 }
 
-void dtSearchOpenList::siftUp(int index, dtSearchNode* node, float total)
+void dtSearchOpenList::siftUp(int index, dtSearchNode* node)
 {
     while (index > 0)
     {
         const int parent = (index - 1) / 2;
-        if (!(total < m_Totals[parent]))
+        if (!(node->total < m_Heap[parent]->total))
             break;
         m_Heap[index] = m_Heap[parent];
-        m_Totals[index] = m_Totals[parent];
         index = parent;
     }
     m_Heap[index] = node;
-    m_Totals[index] = total;
 }
 
-void dtSearchOpenList::siftDown(int index, dtSearchNode* node, float total)
+void dtSearchOpenList::siftDown(int index, dtSearchNode* node)
 {
     int child = index * 2 + 1;
     while (child < m_Size)
     {
-        if (child + 1 < m_Size && m_Totals[child] > m_Totals[child + 1])
+        if (child + 1 < m_Size && m_Heap[child]->total > m_Heap[child + 1]->total)
             child++;
         m_Heap[index] = m_Heap[child];
-        m_Totals[index] = m_Totals[child];
         index = child;
         child = index * 2 + 1;
     }
-    siftUp(index, node, total);
+    siftUp(index, node);
 }

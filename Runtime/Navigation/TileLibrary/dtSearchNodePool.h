@@ -67,7 +67,7 @@ public:
     dtSearchOpenList(const dtSearchOpenList&) = delete;
     dtSearchOpenList& operator=(const dtSearchOpenList&) = delete;
 
-    bool failed() const { return m_Heap == nullptr || m_Totals == nullptr; }
+    bool failed() const { return m_Heap == nullptr; }
     void clear() { m_Size = 0; }
     bool empty() const { return m_Size == 0; }
     int size() const { return m_Size; }
@@ -79,12 +79,10 @@ public:
     dtSearchNode* at(int index) const { return m_Heap[index]; }
 
 private:
-    void siftUp(int index, dtSearchNode* node, float total);
-    void siftDown(int index, dtSearchNode* node, float total);
+    void siftUp(int index, dtSearchNode* node);
+    void siftDown(int index, dtSearchNode* node);
 
     dtSearchNode** m_Heap = nullptr;
-    // Each held node's total beside it, so that sifting compares without reading the nodes.
-    float* m_Totals = nullptr;
     int m_Capacity = 0;
     int m_Size = 0;
 };
