@@ -398,7 +398,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         ASSERT_EQ(played.exitCode, 0) << played.output;
     }
     EXPECT_TRUE(shown(2, 400, kPartBoxCrate)) << "the found box ahead of the machine";
-    EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows its mark";
+    EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows the crate, not its mark";
     EXPECT_FALSE(shown(2, kPastTheBoxFrames, kPartBoxCrate)) << "the machine ran through it";
     EXPECT_EQ(boxRecord(0), (std::tuple{1, 1, 2})) << "the box paid again";
 }
