@@ -19,4 +19,14 @@ void FallbackValueSelector::Construct()
     BundleName = managed::String::New(u"");
     AssetName = managed::String::New(u"");
 }
+
+const std::string& FallbackValueSelector::ConvertedAssetName()
+{
+    if (m_ConvertedFrom.Get() != AssetName.Get())
+    {
+        m_ConvertedPath = ZelvoEngine::Resources::ConvertPath(AssetName);
+        m_ConvertedFrom = AssetName;
+    }
+    return m_ConvertedPath;
+}
 }  // namespace Game

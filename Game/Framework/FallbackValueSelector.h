@@ -29,11 +29,19 @@ public:
         if (managed::IsNullOrEmpty(AssetName))
             return {};
         if (managed::IsNullOrEmpty(BundleName))
-            return managed::As<T>(ZelvoEngine::Resources::Load(AssetName, managed::TypeObjectOf<T>()));
+            return managed::As<T>(ZelvoEngine::Resources::LoadConverted(ConvertedAssetName(), managed::TypeObjectOf<T>()));
         return BundleStore::LoadAsset<T>(BundleName, AssetName);
     }
 
     managed::Ref<managed::String> BundleName;
     managed::Ref<managed::String> AssetName;
+
+private:
+    // AssetName converted for loading once, not on every load; remade when AssetName is another
+    // string (held, so that a new string cannot take the old one's address).
+    const std::string& ConvertedAssetName();
+
+    managed::Ref<managed::String> m_ConvertedFrom;
+    std::string m_ConvertedPath;
 };
 }  // namespace Game
