@@ -10,6 +10,8 @@ MANAGED_REGISTER(Game::FallbackValueSelector, Game::kGameImage, "", "FallbackVal
     MANAGED_METHOD(get_BundleName);
     MANAGED_METHOD(get_AssetName);
     MANAGED_METHOD(set_AssetName);
+    MANAGED_NATIVE_FIELD(m_ConvertedFrom);
+    MANAGED_NATIVE_FIELD(m_ConvertedPath);
 }
 
 namespace Game
@@ -22,10 +24,10 @@ void FallbackValueSelector::Construct()
 
 const std::string& FallbackValueSelector::ConvertedAssetName()
 {
-    if (m_ConvertedFrom.Get() != AssetName.Get())
+    if (AssetName->View() != m_ConvertedFrom)
     {
         m_ConvertedPath = ZelvoEngine::Resources::ConvertPath(AssetName);
-        m_ConvertedFrom = AssetName;
+        m_ConvertedFrom = AssetName->View();
     }
     return m_ConvertedPath;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // FallbackValueSelector: a reference to an asset either in a downloadable bundle (BundleName) or,
 // with an empty bundle name, among the game's built-in resources (AssetName is then its path).
+#include <string>
+
 #include "Game/Framework/BundleStore.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Rendering/Resources.h"
@@ -37,11 +39,11 @@ public:
     managed::Ref<managed::String> AssetName;
 
 private:
-    // AssetName converted for loading once, not on every load; remade when AssetName is another
-    // string (held, so that a new string cannot take the old one's address).
+    // AssetName converted for loading once, not on every load; made again when the name's text
+    // is another (script code may set the field at any time).
     const std::string& ConvertedAssetName();
 
-    managed::Ref<managed::String> m_ConvertedFrom;
+    std::u16string m_ConvertedFrom;
     std::string m_ConvertedPath;
 };
 }  // namespace Game
