@@ -16,6 +16,10 @@
 #include "Runtime/Shaders/Tintforge/Program.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
 #include "Runtime/Shaders/Tintforge/SubShader.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/VertexData/VertexData.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/TempDirectory.h"
 #include "TintforgeTestSupport.h"
 
 namespace
@@ -110,3 +114,103 @@ TEST_F(ShaderOnMesa, KeywordsChooseTheVariantAndFogModesGetTheirOwnParameters)
     EXPECT_NE(tinted->GetParams(1).FindValueParam(Tintforge::GetPropertyID("_Tint").index, nullptr), nullptr);
     sheet->Release();
 }
+
+// The demo's terrain surface shader on both OpenGL ES devices: four one-colour layers blended by a
+// control texture of four nodes, one layer each (red, green, blue and alpha weigh layers 0 to 3).
+// The strip's node coordinate runs from -1/16 to 3 15/16 across the 32 columns, so columns 0, 8, 16
+// and 24 sit on the nodes and column 4 and 20 halfway between two.
+class TerrainSurfaceOnMesa : public glestests::MesaDeviceTestByVersion
+{
+protected:
+    void TearDown() override
+    {
+        Tintforge::ResetShaderRuntimeState();
+        MesaDeviceTestByVersion::TearDown();
+    }
+
+    TextureID Texture(const std::vector<uint8_t>& rgba, int width)
+    {
+        const TextureID texture = m_Device->CreateTextureID();
+        m_Device->UploadTexture2D(texture, kTexDim2D, rgba.data(), int(rgba.size()), width, 1, kTexFormatRGBA32, 1,
+                                  0, 0, 0, 0);
+        m_Device->SetTextureParams(texture, kTexDim2D, 1, 1, 1, false);
+        return texture;
+    }
+};
+
+TEST_P(TerrainSurfaceOnMesa, TheControlTextureBlendsTheFourLayersNodeByNode)
+{
+    UseClipSpace();
+    std::string text;
+    ASSERT_TRUE(testsupport::ReadFileBytes(DEMO_DATA_DIR "/TerrainSurface.shader", text));
+    ShaderErrorList errors;
+    auto shader = TintforgeTest::Convert(text, errors, nullptr, m_Device->GetRenderer());
+    ASSERT_NE(shader, nullptr) << (errors.Size() > 0 ? errors.GetEntries().begin()->message : "");
+    EXPECT_FALSE(errors.HasErrors());
+    LogMessageCapture log;
+    shader->PostLoad();
+    Tintforge::Pass& pass = *shader->GetSubShader(0).GetPass(0);
+    ASSERT_TRUE(pass.IsSupported(nullptr)) << "the one subshader runs on this device";
+
+    Tintforge::PropertySheet* sheet = shader->MakeProperties();
+    auto texture = [&](const char* name, TextureID id) {
+        sheet->GetOrCreateTexEnv(Tintforge::GetPropertyID(name)).SetTexture(id, kTexDim2D, nullptr, nullptr);
+    };
+    texture("_Control", Texture({255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255}, 4));
+    texture("_Layer0", Texture({200, 0, 0, 255}, 1));
+    texture("_Layer1", Texture({0, 200, 0, 255}, 1));
+    texture("_Layer2", Texture({0, 0, 200, 255}, 1));
+    texture("_Layer3", Texture({100, 100, 100, 255}, 1));
+    sheet->SetFloat(Tintforge::GetPropertyID("_ControlInvWidth"), 0.25f);
+    sheet->SetFloat(Tintforge::GetPropertyID("_ControlHalfTexel"), 0.125f);
+
+    struct StripVertex
+    {
+        float x, y, z, u, node, length, across;
+    };
+    const float first = -1.0f / 16, last = 4 - 1.0f / 16;
+    const StripVertex strip[4] = {{-1, -1, 0, 0, first, 0, 0}, {-1, 1, 0, 0, first, 0, 1},
+                                  {1, 1, 0, 4, last, 4, 1}, {1, -1, 0, 4, last, 4, 0}};
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    channels[kVertexChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
+    channels[kVertexChannelTexCoord1] = {0, 20, kChannelFormatFloat, 2};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask =
+        (1u << kVertexChannelVertex) | (1u << kVertexChannelTexCoord0) | (1u << kVertexChannelTexCoord1);
+    streams[0].stride = sizeof(StripVertex);
+    VertexData data;
+    data.SetView(channels, streams, 4, reinterpret_cast<const uint8_t*>(strip));
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+
+    m_Device->Clear(kClearColor | kClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    const VertexChannelBinding* binding = pass.ApplyPass(0, sheet, 1);
+    ASSERT_NE(binding, nullptr);
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->UpdateVertexData(data);
+    vbo->UpdateIndexData({indices, 6});
+    vbo->DrawVBO(*binding, 0, 6, kPrimitiveTriangles, 0, 4);
+    m_Device->DeleteVBO(vbo);
+
+    struct Expected
+    {
+        int column;
+        int r, g, b;
+        const char* what;
+    };
+    const Expected table[] = {{0, 200, 0, 0, "node 0: layer 0"},       {8, 0, 200, 0, "node 1: layer 1"},
+                              {16, 0, 0, 200, "node 2: layer 2"},      {24, 100, 100, 100, "node 3: layer 3"},
+                              {4, 100, 100, 0, "halfway: layers 0 and 1"}, {20, 50, 50, 150, "halfway: layers 2 and 3"},
+                              {31, 100, 100, 100, "past the last node: clamped to it"}};
+    for (const Expected& expected : table)
+    {
+        const std::vector<uint8_t> pixel = Pixel(expected.column, 16);
+        EXPECT_NEAR(pixel[0], expected.r, 1) << expected.what;
+        EXPECT_NEAR(pixel[1], expected.g, 1) << expected.what;
+        EXPECT_NEAR(pixel[2], expected.b, 1) << expected.what;
+    }
+    EXPECT_EQ(log.Count(), 0u) << "the console stays quiet";
+    sheet->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TerrainSurfaceOnMesa, ::testing::Values(2, 3), glestests::VersionName);
