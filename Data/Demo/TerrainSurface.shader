@@ -124,6 +124,8 @@ void main()
                     Float 132 [_ControlHalfTexel]
                     BindCB "$Globals" 0
                     "metal_vs
+#include <metal_stdlib>
+using namespace metal;
 struct StripVertex {
     float4 position [[attribute(0)]];
     float2 node [[attribute(1)]];
@@ -166,6 +168,8 @@ vertex StripPoint xlatMtlMain(StripVertex v [[stage_in]], constant Globals& u [[
                     SetTexture 3 [_Layer2] 2D 3
                     SetTexture 4 [_Layer3] 2D 4
                     "metal_fs
+#include <metal_stdlib>
+using namespace metal;
 struct StripPoint {
     float4 position [[position]];
     float2 control;
