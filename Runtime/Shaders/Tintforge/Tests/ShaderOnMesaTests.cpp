@@ -1,7 +1,9 @@
 // A shader text with "!!GLES" variants converted for the OpenGL ES 2.0 device
 // on a headless Mesa context: the material's keywords choose the variant that
 // draws, fog modes get their own parameter sets from the device, and the
-// device destroys the variants with the shader.
+// device destroys the variants with the shader. And the demo's terrain surface
+// shader, one pass with programs for every device, drawn on the OpenGL ES 2.0 and
+// 3.0 devices and through our Metal layer.
 
 #include <gtest/gtest.h>
 
