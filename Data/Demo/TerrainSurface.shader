@@ -66,7 +66,7 @@ void main()
 }
 #endif
 " }
-                SubProgram "gles " { "!!GLES3
+                SubProgram "gles3 " { "!!GLES3
 #version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
@@ -110,7 +110,7 @@ void main()
 }
 #endif
 " }
-                SubProgram "gles " {
+                SubProgram "metal " {
                     Bind "vertex" Vertex
                     Bind "texcoord" Texcoord0
                     Bind "texcoord1" Texcoord1
@@ -160,8 +160,8 @@ vertex StripPoint xlatMtlMain(StripVertex v [[stage_in]], constant Globals& u [[
             }
             Program "fp" {
                 SubProgram "gles " { "!!GLES" }
-                SubProgram "gles " { "!!GLES3" }
-                SubProgram "gles " {
+                SubProgram "gles3 " { "!!GLES3" }
+                SubProgram "metal " {
                     SetTexture 0 [_Control] 2D 0
                     SetTexture 1 [_Layer0] 2D 1
                     SetTexture 2 [_Layer1] 2D 2
