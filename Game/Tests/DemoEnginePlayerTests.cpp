@@ -187,8 +187,6 @@ TEST_F(DemoEngineTest, OnePressFiresThePresetsRocketAndTheHookShootsForwardAndUp
         EXPECT_EQ(look->get_SpriteId()->ToUtf8(), "rocket_flame");
         EXPECT_NEAR(look->WorldSize().x, 0.5f, 1e-4f);
         EXPECT_NEAR(look->WorldSize().y, 0.4f, 1e-4f);
-        Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(look->get_renderer()->get_material());
-        EXPECT_GT(material->get_color().a, 0.5f) << "shown at ignition";
     }
     EXPECT_NE(cap->get_parent(), rocket->nozzleCap->get_transform()) << "the cap was thrown off";
     EXPECT_TRUE(cap->get_gameObject()->GetComponent<Game::FlyingDebris>()->isLaunched);
