@@ -264,17 +264,23 @@ protected:
         if (!testsupport::DecodePNGFile(first, a) || !testsupport::DecodePNGFile(second, b) || a.width != b.width ||
             a.height != b.height)
             return -1;
+        // The goal's looks are found at the first pixel that differs: most frames have none.
         Box banner, marker;
-        GoalLooks(a, banner, marker);
-        GoalLooks(b, banner, marker);
+        bool looked = false;
         int different = 0;
         const uint8_t* leftBytes = a.rgba.data();
         const uint8_t* rightBytes = b.rgba.data();
         for (size_t at = 0; at < a.rgba.size(); at += 4)
         {
-            // Most pixels are equal: the clocks' colours are looked at only where they are not.
+            // Most pixels are equal: the clocks' places are looked at only where they are not.
             if (leftBytes[at] == rightBytes[at] && leftBytes[at + 1] == rightBytes[at + 1] && leftBytes[at + 2] == rightBytes[at + 2])
                 continue;
+            if (!looked)
+            {
+                GoalLooks(a, banner, marker);
+                GoalLooks(b, banner, marker);
+                looked = true;
+            }
             const int pixel = static_cast<int>(at / 4);
             const int x = pixel % a.width, y = pixel / a.width;
             // The cloth's bands and fringe lie within a few pixels of its magenta; the marker's rim
