@@ -48,4 +48,6 @@ void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {
     }
 }
 
+template class Ref<ArrayBase>;
+
 }  // namespace managed

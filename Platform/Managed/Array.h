@@ -95,4 +95,7 @@ private:
     }
 };
 
+// References to it are in nearly every unit: their members are compiled once, in Array.cpp.
+extern template class Ref<ArrayBase>;
+
 }  // namespace managed

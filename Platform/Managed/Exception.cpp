@@ -106,4 +106,6 @@ void ThrowCollectionModified() {
 void ThrowNegativeArrayLength() { Throw<ArgumentOutOfRangeException>("Array length must be non-negative."); }
 }  // namespace detail
 
+template class Ref<Exception>;
+
 }  // namespace managed

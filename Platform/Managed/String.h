@@ -37,4 +37,7 @@ private:
     int32_t m_Length;
 };
 
+// References to it are in nearly every unit: their members are compiled once, in String.cpp.
+extern template class Ref<String>;
+
 }  // namespace managed
