@@ -48,6 +48,4 @@ void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {
     }
 }
 
-template class Ref<ArrayBase>;
-
 }  // namespace managed

@@ -95,7 +95,4 @@ private:
     }
 };
 
-// References to it are in nearly every unit: their members are compiled once, in Array.cpp.
-extern template class Ref<ArrayBase>;
-
 }  // namespace managed

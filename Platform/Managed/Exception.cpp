@@ -106,6 +106,4 @@ void ThrowCollectionModified() {
 void ThrowNegativeArrayLength() { Throw<ArgumentOutOfRangeException>("Array length must be non-negative."); }
 }  // namespace detail
 
-template class Ref<Exception>;
-
 }  // namespace managed

@@ -106,7 +106,4 @@ namespace detail {
 [[noreturn]] void ThrowCollectionModified();
 }  // namespace detail
 
-// References to it are in nearly every unit: their members are compiled once, in Exception.cpp.
-extern template class Ref<Exception>;
-
 }  // namespace managed

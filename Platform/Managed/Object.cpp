@@ -93,13 +93,6 @@ bool ScriptEquals(const Object* lhs, const Object* rhs) {
 }
 
 namespace detail {
-bool IsLiveObject(const Object* object) { return object != nullptr && object->IsAliveForScript(); }
-
-void CheckLiveObject(const Object* object) {
-    if (object == nullptr) [[unlikely]] ThrowNullDereference();
-    if (!object->IsAliveForScript()) [[unlikely]] ThrowMissingReference(object);
-}
-
 void InitializeObjectHeader(Object* object, Class* klass) {
     uint32_t flags = ObjectRegistry::Add(object) << kObjectRegistryShift;
     if (klass->IsAcyclic()) flags |= kObjectAcyclic;
@@ -110,7 +103,5 @@ void InitializeObjectHeader(Object* object, Class* klass) {
     header.store(header.load(std::memory_order_relaxed) | flags, std::memory_order_relaxed);
 }
 }  // namespace detail
-
-template class Ref<Object>;
 
 }  // namespace managed

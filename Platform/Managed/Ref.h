@@ -13,10 +13,6 @@ namespace detail {
 // Throws the script-level NullReferenceException (out of line: the check stays two instructions).
 [[noreturn, gnu::cold]] void ThrowNullDereference();
 [[noreturn, gnu::cold]] void ThrowMissingReference(const Object* object);
-// The script-level truth of a reference's object: there and alive (null is not).
-bool IsLiveObject(const Object* object);
-// What RequireAlive throws for a null or gone object; nothing for a live one.
-void CheckLiveObject(const Object* object);
 
 template <class T>
 constexpr bool kIsManagedObject = std::is_base_of_v<Object, T>;
@@ -50,8 +46,8 @@ public:
 
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* object) noexcept : m_Object(Store(object)) { detail::RetainReference(Root()); }
-    Ref(const Ref& other) noexcept : m_Object(other.m_Object) { detail::RetainReference(Root()); }
+    Ref(T* object) noexcept : m_Object(Store(object)) { detail::RetainReference(RootOf(m_Object)); }
+    Ref(const Ref& other) noexcept : m_Object(other.m_Object) { detail::RetainReference(RootOf(m_Object)); }
     Ref(Ref&& other) noexcept : m_Object(other.m_Object) { other.m_Object = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) noexcept : Ref(other.Get()) {}
@@ -62,7 +58,7 @@ public:
     template <class U>
         requires(std::is_same_v<T, Object> && detail::kIsManagedInterface<U>)
     Ref(const Ref<U>& other) noexcept : Ref(other.GetObject()) {}
-    ~Ref() { detail::ReleaseReference(Root()); }
+    ~Ref() { detail::ReleaseReference(RootOf(m_Object)); }
 
     Ref& operator=(Ref other) noexcept { Swap(other); return *this; }
 
@@ -83,7 +79,7 @@ public:
 
     T* Get() const noexcept { return Load(m_Object); }
     // The object itself (for an interface reference: the implementing object).
-    Object* GetObject() const noexcept { return Root(); }
+    Object* GetObject() const noexcept { return m_Object != nullptr ? Root() : nullptr; }
     // Dereferencing null throws NullReferenceException, which the invocation that runs the
     // script code catches: a script mistake is logged and the frame goes on.
     T* operator->() const {
@@ -95,7 +91,7 @@ public:
     // The two questions a reference answers: is the pointer null, and (the script-level truth
     // test, which the bare `if (ref)` asks) is the object there and alive.
     bool IsNull() const noexcept { return m_Object == nullptr; }
-    bool IsAlive() const { return detail::IsLiveObject(Root()); }
+    bool IsAlive() const { return m_Object != nullptr && Root()->IsAliveForScript(); }
     explicit operator bool() const { return IsAlive(); }
 
 private:
@@ -114,13 +110,13 @@ private:
         else
             return stored;
     }
-    // Null for null: a cast to the root base keeps a null pointer null.
-    [[gnu::always_inline]] Object* Root() const noexcept {
+    [[gnu::always_inline]] static Object* RootOf(T* stored) noexcept {
         if constexpr (detail::kIsManagedInterface<T>)
-            return reinterpret_cast<Object*>(m_Object);
+            return reinterpret_cast<Object*>(stored);
         else
-            return const_cast<Object*>(static_cast<const Object*>(m_Object));
+            return const_cast<Object*>(static_cast<const Object*>(stored));
     }
+    [[gnu::always_inline]] Object* Root() const noexcept { return RootOf(m_Object); }
 
     T* m_Object = nullptr;
 };
@@ -145,8 +141,10 @@ bool ReferenceEquals(const Ref<T>& lhs, const Ref<U>& rhs) {
 // class says (Object::CreateMissingReferenceException).
 template <class T>
 T* RequireAlive(const Ref<T>& object) {
-    detail::CheckLiveObject(object.GetObject());
-    return object.Get();
+    T* pointer = object.operator->();
+    const Object* root = object.GetObject();
+    if (!root->IsAliveForScript()) [[unlikely]] detail::ThrowMissingReference(root);
+    return pointer;
 }
 
 // Soft cast: null when the object is not a T.
@@ -162,13 +160,6 @@ Ref<T> As(Ref<U>&& object) {
 }
 template <class T>
 T* As(Object* object) { return detail::DynamicCast<T>(object); }
-
-}  // namespace managed
-
-namespace managed {
-
-// References to it are in nearly every unit: their members are compiled once, in Object.cpp.
-extern template class Ref<Object>;
 
 }  // namespace managed
 

@@ -61,6 +61,4 @@ int32_t String::GetHashCode() {
     return static_cast<int32_t>(std::hash<std::u16string_view>()(View()));
 }
 
-template class Ref<String>;
-
 }  // namespace managed

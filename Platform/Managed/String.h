@@ -37,7 +37,4 @@ private:
     int32_t m_Length;
 };
 
-// References to it are in nearly every unit: their members are compiled once, in String.cpp.
-extern template class Ref<String>;
-
 }  // namespace managed
