@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <vector>
 
@@ -115,8 +116,23 @@ void BM_NativeBehaviourUpdatePass(benchmark::State& state)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }
 
-BENCHMARK(BM_NativeBehaviourUpdatePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptBehaviourUpdatePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(BM_NativeBehaviourUpdatePass)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ComputeStatistics("min", Minimum)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptBehaviourUpdatePass)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ComputeStatistics("min", Minimum)
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

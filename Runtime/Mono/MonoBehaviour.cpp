@@ -556,12 +556,9 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     ScriptingMethodRef method = GetMethod(slot);
     if (method.IsNull() || !IsAddedToManager())
         return;
-    // The script's first engine calls read the instance's wrapper fields and the game object's
-    // component list (to find the transform): their loads start here, beside the dispatch,
-    // rather than one after the other behind it.
+    // The script's first engine calls read the instance's wrapper fields: their load starts here,
+    // beside the dispatch.
     __builtin_prefetch(reinterpret_cast<const char*>(instance) + kScriptingWrapperInstanceIDOffset);
-    if (const GameObject* gameObject = PeekGameObjectPtr())
-        __builtin_prefetch(&gameObject->GetComponentContainerInternal());
     InvokeScriptMethodLogged(method, instance, GetInstanceID());
 }
 

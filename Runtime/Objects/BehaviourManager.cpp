@@ -1,7 +1,6 @@
 #include "Runtime/Objects/BehaviourManager.h"
 
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/GameObject.h"
 
 namespace behaviourmanager_detail
 {
@@ -10,38 +9,30 @@ FixedBehaviourManager* gFixedBehaviourManager = nullptr;
 LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
 
-// What a behaviour's update reads first lies three loads deep (the behaviour, its game object, the
-// game object's component list): a pass starts each stage's loads some calls ahead, once the stage
-// before it has arrived, so that the loads of many behaviours run beside the calls.
+// A pass starts the load of each behaviour some calls ahead and, once that has arrived, the load of
+// its script instance, so that the loads of many behaviours run beside the calls. The pass is bound
+// by the loads in flight: it fetches nothing deeper (a game object, its component list) that a
+// callee may never read.
 constexpr size_t kPrefetchBehaviourAhead = 12;
-constexpr size_t kPrefetchGameObjectAhead = 8;
-constexpr size_t kPrefetchComponentsAhead = 4;
+constexpr size_t kPrefetchInstanceAhead = 6;
+
+// What an update reads of its behaviour lies in the first bytes: the object header, the game object,
+// the behaviour's flags and a derived behaviour's first members (a script behaviour's method table
+// and start flag). Objects are not aligned to cache lines, so those bytes usually span two.
+constexpr size_t kBehaviourHeadBytes = 72;
 
 void PrefetchBehaviour(const Behaviour& behaviour)
 {
-    __builtin_prefetch(&behaviour);
-    __builtin_prefetch(behaviour.GetGameObjectSlotAddress());
+    const char* bytes = reinterpret_cast<const char*>(&behaviour);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + kBehaviourHeadBytes - 1);
 }
 
-// The behaviour's wrapper and game object. Reads only the behaviour, alive while it is in a bucket.
-void PrefetchGameObject(const Behaviour& behaviour)
+// Reads only the behaviour, alive while it is in a bucket.
+void PrefetchInstance(const Behaviour& behaviour)
 {
     if (const void* wrapper = behaviour.GetManagedReference())
         __builtin_prefetch(wrapper);
-    if (const GameObject* gameObject = behaviour.PeekGameObjectPtr())
-        __builtin_prefetch(&gameObject->GetComponentContainerInternal());
-}
-
-// The game object's component list. Reads only the behaviour and its game object, both alive while
-// the behaviour is in a bucket.
-void PrefetchComponents(const Behaviour& behaviour)
-{
-    const GameObject* gameObject = behaviour.PeekGameObjectPtr();
-    if (gameObject == nullptr)
-        return;
-    const GameObject::ComponentContainer& components = gameObject->GetComponentContainerInternal();
-    if (!components.empty())
-        __builtin_prefetch(components.data());
 }
 
 // Marks a pass over the bucket, also when an update throws.
@@ -69,12 +60,9 @@ void RunPass(BehaviourBucket& bucket, Operation operation)
         if (i + kPrefetchBehaviourAhead < count)
             if (const Behaviour* ahead = bucket.GetActive(i + kPrefetchBehaviourAhead).owner)
                 PrefetchBehaviour(*ahead);
-        if (i + kPrefetchGameObjectAhead < count)
-            if (const Behaviour* ahead = bucket.GetActive(i + kPrefetchGameObjectAhead).owner)
-                PrefetchGameObject(*ahead);
-        if (i + kPrefetchComponentsAhead < count)
-            if (const Behaviour* ahead = bucket.GetActive(i + kPrefetchComponentsAhead).owner)
-                PrefetchComponents(*ahead);
+        if (i + kPrefetchInstanceAhead < count)
+            if (const Behaviour* ahead = bucket.GetActive(i + kPrefetchInstanceAhead).owner)
+                PrefetchInstance(*ahead);
         if (Behaviour* behaviour = bucket.GetActive(i).owner)
             operation(*behaviour);
     }

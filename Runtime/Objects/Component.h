@@ -56,8 +56,6 @@ public:
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     // The game object when its pointer is already resolved, else null (a look that loads nothing).
     GameObject* PeekGameObjectPtr() const { return m_GameObject.GetIfResolved(); }
-    // Where the game object pointer is kept, beside the wrapper pointer: what an update pass prefetches.
-    const void* GetGameObjectSlotAddress() const { return &m_GameObject; }
     int GetGameObjectInstanceID() const;
     // Attached to a game object that is active in the hierarchy.
     bool IsActive() const;

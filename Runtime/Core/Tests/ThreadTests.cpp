@@ -3,9 +3,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "Runtime/Core/Tests/LogCapture.h"
 #include "Runtime/Core/Thread.h"
+#include "Runtime/Core/ThreadID.h"
 
 namespace threadtests
 {
@@ -224,3 +226,23 @@ TEST(ThreadTest, RefusedThreadIsReportedAndNotRunning)
 }
 
 } // namespace threadtests
+
+// Each thread keeps its answer between calls: recording another main thread must change the
+// answers of threads that asked before.
+TEST(ThreadIDTest, TheMainThreadAnswerFollowsEachNewRecording)
+{
+    SetMainThreadID();
+    ASSERT_TRUE(CurrentThreadIsMainThread());
+    bool otherBefore = true, otherAfterTakingOver = false;
+    std::thread other([&] {
+        otherBefore = CurrentThreadIsMainThread();
+        SetMainThreadID();
+        otherAfterTakingOver = CurrentThreadIsMainThread();
+    });
+    other.join();
+    EXPECT_FALSE(otherBefore);
+    EXPECT_TRUE(otherAfterTakingOver);
+    EXPECT_FALSE(CurrentThreadIsMainThread());
+    SetMainThreadID();
+    EXPECT_TRUE(CurrentThreadIsMainThread());
+}
