@@ -5,7 +5,12 @@
 //   combined 16 ways with what comes before): the key is built, both programs
 //   found in their caches and their constants laid out for each material;
 // - the same frame with one shader-asset program pair of the same output
-//   (a flat colour), bound once per material with its colour.
+//   (a flat colour), bound once per material with its colour;
+// - the floor of the fixed-function frame's constants: the programs written
+//   for the 16 keys, compiled up front and bound as shader-asset programs
+//   with the fixed-function layouts (the 1,424-byte vertex block and its
+//   matrices, written and copied forward every draw, and the fragment block
+//   of 144 bytes), without the key or the cache look-ups.
 // Aim: the fixed-function frame at most 1.3 times the program frame.
 
 #include <benchmark/benchmark.h>
@@ -21,6 +26,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/Metal/MetalFixedFunctionSource.h"
 #include "Runtime/GfxDevice/Metal/MetalShellHooks.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
@@ -78,10 +84,28 @@ VBO* MakeCube(GfxDevice& device)
     return vbo;
 }
 
+enum class Binding
+{
+    kFixedFunction,
+    kProgram,
+    kGeneratedPrograms,
+};
+
+// The key the device builds for a material of this frame: one unit with its combiner, no
+// vertex colour, no lighting, fog or alpha test.
+MetalFixedFunctionKey KeyOf(int material)
+{
+    MetalFixedFunctionKey key;
+    key.unitCount = 1;
+    key.colorCombiners[0] = key.alphaCombiners[0] = Combiner(material);
+    key.flags = kMetalFFNoVertexColor;
+    return key;
+}
+
 class Scene
 {
 public:
-    explicit Scene(bool fixedFunction) : m_FixedFunction(fixedFunction), m_Device(mtl::CreateRecordingDevice())
+    explicit Scene(Binding binding) : m_Binding(binding), m_Device(mtl::CreateRecordingDevice())
     {
         s_Device = m_Device;
         s_Queue = m_Device.NewCommandQueue();
@@ -119,6 +143,8 @@ public:
         m_FragmentParams.GetConstantBuffers()[0].size = 16;
         m_FragmentParams.AddVectorParam(0, 0, 4, "_Color", 0, nullptr);
         m_FragmentParams.MakeReady();
+        if (binding == Binding::kGeneratedPrograms)
+            MakeGeneratedPrograms();
     }
 
     ~Scene()
@@ -126,6 +152,9 @@ public:
         m_Gfx->DeleteVBO(m_Cube);
         m_Vertex.reset();
         m_Fragment.reset();
+        for (auto& programs : m_Generated)
+            for (auto& program : programs)
+                program.reset();
         m_Gfx.reset();
         SetGfxDevice(nullptr);
         SetMetalShellHooks(MetalShellHooks());
@@ -167,10 +196,36 @@ public:
     }
 
 private:
+    void MakeGeneratedPrograms()
+    {
+        BuildMetalFixedFunctionParameters(m_GeneratedParams[0], m_GeneratedParams[1]);
+        m_GeneratedParams[1].GetConstantBuffers()[0].size = kMetalFixedFunctionFragmentBytes;
+        for (int m = 0; m < kMaterials; ++m)
+        {
+            const mtl::Library library = GpuProgramMetal::CompileLibrary(GenerateMetalFixedFunctionSource(KeyOf(m)));
+            m_Generated[m][0].reset(
+                GpuProgramMetal::CreateFromLibrary(GpuProgramMetal::kStageVertex, library, "ffpMtlVProgMain"));
+            m_Generated[m][1].reset(
+                GpuProgramMetal::CreateFromLibrary(GpuProgramMetal::kStageFragment, library, "ffpMtlFShaderMain"));
+        }
+        for (int stage = 0; stage < 2; ++stage)
+            m_GeneratedValues[stage].assign(m_GeneratedParams[stage].GetValueBufferSize(), 0);
+    }
+
     void BindMaterial(int material)
     {
         const float color[4] = {float(material) / kMaterials, 0.5f, 0.25f, 1.0f};
-        if (!m_FixedFunction)
+        if (m_Binding == Binding::kGeneratedPrograms)
+        {
+            GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Generated[material][0].get(),
+                                                      m_Generated[material][1].get()};
+            const ProgramParamSet* params[kShaderTypeCount] = {nullptr, &m_GeneratedParams[0], &m_GeneratedParams[1]};
+            const uint8_t* values[kShaderTypeCount] = {nullptr, m_GeneratedValues[0].data(),
+                                                       m_GeneratedValues[1].data()};
+            m_Gfx->SetShadersThreadable(programs, params, values);
+            return;
+        }
+        if (m_Binding == Binding::kProgram)
         {
             std::memcpy(m_Values, color, sizeof(color));
             GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Vertex.get(), m_Fragment.get()};
@@ -193,7 +248,7 @@ private:
 
     static inline mtl::Device s_Device;
     static inline mtl::CommandQueue s_Queue;
-    bool m_FixedFunction;
+    Binding m_Binding;
     mtl::Device m_Device;
     std::unique_ptr<GfxDeviceMetal> m_Gfx;
     RenderSurfaceMetal m_Color;
@@ -208,29 +263,29 @@ private:
     ProgramParamSet m_VertexParams;
     ProgramParamSet m_FragmentParams;
     alignas(16) uint8_t m_Values[16] = {};
+    std::unique_ptr<GpuProgramMetal> m_Generated[kMaterials][2];
+    ProgramParamSet m_GeneratedParams[2];
+    std::vector<uint8_t> m_GeneratedValues[2];
 };
 
-void BM_FixedFunctionFrame(benchmark::State& state)
+void RunFrames(benchmark::State& state, Binding binding)
 {
-    Scene scene(true);
+    Scene scene(binding);
     int32_t frame = 1;
     scene.DrawFrame(frame++);
     for (auto _ : state)
         scene.DrawFrame(frame++);
     state.SetItemsProcessed(state.iterations() * kCubes);
 }
+
+void BM_FixedFunctionFrame(benchmark::State& state) { RunFrames(state, Binding::kFixedFunction); }
 BENCHMARK(BM_FixedFunctionFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_ProgramFrame(benchmark::State& state)
-{
-    Scene scene(false);
-    int32_t frame = 1;
-    scene.DrawFrame(frame++);
-    for (auto _ : state)
-        scene.DrawFrame(frame++);
-    state.SetItemsProcessed(state.iterations() * kCubes);
-}
+void BM_ProgramFrame(benchmark::State& state) { RunFrames(state, Binding::kProgram); }
 BENCHMARK(BM_ProgramFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FixedFunctionConstantsFloor(benchmark::State& state) { RunFrames(state, Binding::kGeneratedPrograms); }
+BENCHMARK(BM_FixedFunctionConstantsFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,8 @@ MANAGED_REGISTER(Game::FallbackValueSelector, Game::kGameImage, "", "FallbackVal
     MANAGED_METHOD(get_BundleName);
     MANAGED_METHOD(get_AssetName);
     MANAGED_METHOD(set_AssetName);
+    MANAGED_NATIVE_FIELD(m_ConvertedFrom);
+    MANAGED_NATIVE_FIELD(m_ConvertedPath);
 }
 
 namespace Game
@@ -18,5 +20,15 @@ void FallbackValueSelector::Construct()
 {
     BundleName = managed::String::New(u"");
     AssetName = managed::String::New(u"");
+}
+
+const std::string& FallbackValueSelector::ConvertedAssetName()
+{
+    if (AssetName->View() != m_ConvertedFrom)
+    {
+        m_ConvertedPath = ZelvoEngine::Resources::ConvertPath(AssetName);
+        m_ConvertedFrom = AssetName->View();
+    }
+    return m_ConvertedPath;
 }
 }  // namespace Game

@@ -1,6 +1,8 @@
 #pragma once
 // FallbackValueSelector: a reference to an asset either in a downloadable bundle (BundleName) or,
 // with an empty bundle name, among the game's built-in resources (AssetName is then its path).
+#include <string>
+
 #include "Game/Framework/BundleStore.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Rendering/Resources.h"
@@ -29,11 +31,19 @@ public:
         if (managed::IsNullOrEmpty(AssetName))
             return {};
         if (managed::IsNullOrEmpty(BundleName))
-            return managed::As<T>(ZelvoEngine::Resources::Load(AssetName, managed::TypeObjectOf<T>()));
+            return managed::As<T>(ZelvoEngine::Resources::LoadConverted(ConvertedAssetName(), managed::TypeObjectOf<T>()));
         return BundleStore::LoadAsset<T>(BundleName, AssetName);
     }
 
     managed::Ref<managed::String> BundleName;
     managed::Ref<managed::String> AssetName;
+
+private:
+    // AssetName converted for loading once, not on every load; made again when the name's text
+    // is another (script code may set the field at any time).
+    const std::string& ConvertedAssetName();
+
+    std::u16string m_ConvertedFrom;
+    std::string m_ConvertedPath;
 };
 }  // namespace Game

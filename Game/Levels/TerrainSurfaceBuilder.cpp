@@ -62,8 +62,6 @@ using MaterialArray = managed::Array<Ref<ZelvoEngine::Object>>;
 constexpr float kNodeDepth = -0.01f;
 // At least the widening of an axis-aligned segment's box in the segment intersection.
 constexpr float kCrossingTolerance = 0.02f;
-// The part of a layer texture's height left out at its top and at its bottom.
-constexpr float kAcrossMargin = 0.02f;
 
 Vector2 Flat(Vector3 point) { return Vector2(point.x, point.y); }
 Vector2 RightNormal(Vector2 direction) { return Vector2(direction.y, -direction.x).get_normalized(); }
@@ -252,10 +250,6 @@ void TerrainSurfaceBuilder::SetupMaterials()
             Ref<TerrainTextureLayer> layer = layers->get_Item(index);
             const Ref<String> texture = LayerProperty(TerrainConstants::layerTexturePrefix, slot);
             material->SetTexture(texture, managed::As<ZelvoEngine::Texture>(layer->texture));
-            // For passes without programs: the layer's length along the strip, and across it the
-            // texture short of its top and bottom rows, which a repeating texture blends together.
-            material->SetTextureScale(texture, Vector2(1 / layer->size.x, 1 - 2 * kAcrossMargin));
-            material->SetTextureOffset(texture, Vector2(0, kAcrossMargin));
             material->SetVector(LayerProperty(TerrainConstants::layerParamsPrefix, slot),
                                 Vector4(1 / layer->size.x, layer->size.y, layer->shaderFlag ? 1.0f : 0.0f, layer->shaderValue));
         }

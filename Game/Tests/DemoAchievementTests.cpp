@@ -1,10 +1,17 @@
-// The demo's achievement banner, played by the player program: level 1 driven to its goal with its
-// pilot left unheld reports that achievement; the banner slides in over the level and, at rest, is
-// the rectangle worked out by hand; the achievement file then holds it complete and announced, so a
-// second start on the same save (no story strip) finishes the level again without the banner.
+// Level 1 of the demo played by the player program through the menus with the demo path's scripted
+// input, its pilot left unheld: the level reports that achievement; the banner slides in over the
+// level and, at rest, is the rectangle worked out by hand; the achievement file then holds it
+// complete and announced, so a second start on the same save (no story strip) finishes the level
+// again without the banner. The first run also holds the level's results screen at rest, compared
+// with its golden frame, drawn by the interface camera (64 pixels a unit around the window's centre
+// (480, 320)) over the level, which is left out around the screen's pieces. The goal rows' backs
+// and the buttons' faces are flat by design and checked pixel for pixel at their places, the stars
+// at theirs. Level 1 is not timed, so the screen hides its time label: no digit is drawn where the
+// label stands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,6 +44,12 @@ constexpr int kFirstRestFrame = 886;
 constexpr int kLastRestFrame = 986;
 constexpr int kBannerGoneFrame = 1000;
 constexpr int kFrames = 1020;
+// The results screen's button bar slides in from the frame before kBarSlidingFrame + 1, the slide
+// and with it the presentation are over by kRestFrame, and the screen waits for a tap until the end
+// of the first run.
+constexpr int kBarSlidingFrame = 1121;
+constexpr int kRestFrame = 1140;
+constexpr int kResultsFrames = 1219;
 
 // The level's first frame on a fresh save (after the story strip) and on a second start (no story).
 constexpr int kFreshLevelFrame = 164;
@@ -62,6 +75,18 @@ std::vector<std::string> InputThroughLevelOne(bool freshSave)
     return input;
 }
 
+// A pixel whose centre lies in the rectangle of interface units of that centre and size.
+bool InResultsQuad(int x, int y, double cx, double cy, double width, double height)
+{
+    const double wx = (x + 0.5 - 480) / 64, wy = (320 - y - 0.5) / 64;
+    return wx >= cx - width / 2 && wx < cx + width / 2 && wy > cy - height / 2 && wy <= cy + height / 2;
+}
+
+// The drawn stars' yellow and the empty stars' grey in their middles, the rows' back, the buttons'
+// faces (Retry orange, Next green) clear of their words.
+const Pixel kResultsYellow{255, 204, 0}, kResultsEmptyStar{42, 42, 58}, kResultsRowBack{51, 51, 102}, kResultsRetry{204, 102, 0},
+    kResultsNext{0, 153, 0};
+
 class DemoAchievementTest : public ::testing::Test
 {
 protected:
@@ -71,10 +96,10 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
     // Both runs keep their save in one home folder.
-    void Play(int run)
+    void Play(int run, int frames)
     {
         const std::string home = m_Folder.File("home");
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, kFrames);
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
         const std::vector<std::string> input = InputThroughLevelOne(run == 0);
         arguments.insert(arguments.end(), input.begin(), input.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
@@ -116,6 +141,30 @@ protected:
             }
         return wrong;
     }
+    // The results screen's own pieces against the golden frame; the level behind them moves on (its
+    // clouds drift, the shuttle crosses the sky) and is left out. An inset (in pixels) leaves out the
+    // pieces' soft edges too, through which the level's drawn ground shows as the camera settles.
+    int ResultsOffGolden(int frame, int inset = 0)
+    {
+        const double d = 2.0 * inset / 64;
+        const auto level = [d](int x, int y) {
+            return !InResultsQuad(x, y, 0, 0.6, 6.6 - d, 3.6 - d) && !InResultsQuad(x, y, 5.5, 3.4, 0.9 - d, 0.9 - d) &&
+                   !InResultsQuad(x, y, 0, -3.2, 4.7 - d, 1.1 - d);
+        };
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame),
+                                         demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one.png"), 2, level);
+    }
+    // White digit pixels where the time label stands (centred at (0, 2.6)).
+    int WhiteInTimeLabel(int frame)
+    {
+        const testsupport::DecodedPNG image = Image(0, frame);
+        int white = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (InResultsQuad(x, y, 0, 2.6, 3.0, 1.0) && At(image, x, y) == (Pixel{255, 255, 255}))
+                    ++white;
+        return white;
+    }
     bool StoredProgress(Game::AchievementProgress& progress)
     {
         std::string error;
@@ -126,9 +175,9 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndASecondStartOnTheSameSaveDoesNot)
+TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestAndASecondStartOnTheSameSaveShowsNoBanner)
 {
-    ASSERT_NO_FATAL_FAILURE(Play(0));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kResultsFrames));
     EXPECT_EQ(BannerPixels(0, kFirstBannerFrame - 1), 0);
     EXPECT_GT(BannerPixels(0, kFirstBannerFrame), 0);
     // Its bottom row reaches the rest position on the first frame at rest and leaves it after the last.
@@ -144,8 +193,23 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndASecondStartOnTheSameSa
     EXPECT_TRUE(stored.Completed);
     EXPECT_TRUE(stored.Announced);
 
+    // The results screen at rest.
+    EXPECT_EQ(ResultsOffGolden(kRestFrame), 0) << "the screen at rest";
+    EXPECT_GT(ResultsOffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
+    EXPECT_EQ(ResultsOffGolden(kResultsFrames, 2), 0) << "and still, waiting for a tap";
+    EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
+    // The completion star is lit and the challenges' are not; the rows' backs and the buttons.
+    const testsupport::DecodedPNG rest = Image(0, kRestFrame);
+    EXPECT_EQ(At(rest, 345, 230), kResultsYellow);
+    EXPECT_EQ(At(rest, 345, 282), kResultsEmptyStar);
+    EXPECT_EQ(At(rest, 345, 333), kResultsEmptyStar);
+    for (const int y : {222, 274, 325})
+        EXPECT_EQ(At(rest, 600, y), kResultsRowBack) << "the goal row at " << y;
+    EXPECT_EQ(At(rest, 345, 525), kResultsRetry);
+    EXPECT_EQ(At(rest, 505, 525), kResultsNext);
+
     // The same save: the achievement is announced already, so the level ends without the banner.
-    ASSERT_NO_FATAL_FAILURE(Play(1));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames));
     EXPECT_EQ(At(Image(1, kSecondStartLevelFrame + kResultsDelay), 400, 330), kResultsPanel);
     for (int frame = kSecondStartLevelFrame + kResultsDelay - 100; frame <= kFrames; frame += 2)
         EXPECT_EQ(BannerPixels(1, frame), 0) << "frame " << frame;

@@ -7,9 +7,10 @@
 // the fake's "cross_promo" creative and which a drag of the handle opens; and the channel button
 // opens the channel panel, which loads the channel's page and feed. A restart at the same server
 // time neither shows nor pays the day again; it plays the timed third level to its goal with the
-// pilot unheld, whose achievement the online hub's service confirms and the banner announces, and
-// the HUD's leaderboard lists the seeded times fastest first with the player's new one in its
-// place. Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
+// pilot unheld, whose achievement the online hub's service confirms and the banner announces; its
+// time reaches the board once, and after Replay the HUD's sign-in button shows signed in and its
+// leaderboard button lists the seeded times fastest first with the player's new one in its place.
+// Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
 // results; its network toggle signs in, its send button posts the level's result and the green
 // banner tells so, and a second dialog, closed, gives the results screen its taps back. A player
 // who has done the first three levels finishes the closing level, whose results offer the seeded
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Services/DailyRewardManager.h"
+#include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "Game/Utility/SaveFileStore.h"
@@ -98,7 +101,15 @@ constexpr Pixel kBannerShared{54, 105, 29}, kNetworkOff{64, 64, 64}, kNetworkOn{
 constexpr int kSharedBannerX = 20, kSharedBannerY = 6;
 constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
 constexpr int kSecondFrames = kBoardsTapFrame + 100;
-constexpr int kBoardsX = 838, kButtonsY = 32;
+// The HUD's leaderboard and sign-in buttons and their flat colours there: the leaderboard's gold
+// podium step, the sign-in button's light grey disc in its green tint (within the tint's rounding
+// of a step).
+constexpr int kBoardsX = 838, kSignInX = 902, kButtonsY = 32;
+constexpr Pixel kSignedIn{22, 173, 86}, kBoardsColour{255, 210, 60};
+bool Near(const Pixel& seen, const Pixel& want)
+{
+    return std::abs(seen.r - want.r) <= 1 && std::abs(seen.g - want.g) <= 1 && std::abs(seen.b - want.b) <= 1;
+}
 // The achievement banner's colour and the middle of its place at rest.
 constexpr Pixel kBanner{51, 204, 102};
 constexpr int kBannerX = 480, kBannerY = 48;
@@ -195,13 +206,15 @@ std::string TimeText(int64_t hundredths)
 class DemoCloudPathTest : public ::testing::Test
 {
 protected:
-    // One compiled demo for the tests of the suite.
+    // The build's compiled demo, its data linked into a bundle of the suite's own.
     static void SetUpTestSuite()
     {
         s_Bundle = std::make_unique<testsupport::TempDirectory>();
-        s_Compiled = RunProgram({SCENE_COMPILER_PROGRAM, kGameDescription, s_Bundle->File("Game") + "/Data"}, s_Bundle->Path(), {});
-        // The bundle's settings (the social network's) and the sharing dialog's images, as run.sh copies them.
+        s_Compiled = demobundles::Compiled("game");
         const std::filesystem::path game = s_Bundle->File("Game");
+        std::filesystem::create_directories(game);
+        std::filesystem::create_directory_symlink(demobundles::Folder("game") + "/Data", game / "Data");
+        // The bundle's settings (the social network's) and the sharing dialog's images, as run.sh copies them.
         std::filesystem::copy_file(std::filesystem::path(kGameDescription).parent_path() / "Info.json", game / "Info.json");
         std::filesystem::copy(SOCIAL_IMAGES_FOLDER, game / "vantordata", std::filesystem::copy_options::recursive);
     }
@@ -328,6 +341,16 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     const float best = store->GetFloat(managed::String::FromUtf8("Demo3_besttime"), -1);
     ASSERT_GT(best, 0);
     const int64_t own = static_cast<int64_t>(std::floor(static_cast<double>(best) * 100.0));
+    EXPECT_NE(m_Server.Leaderboards().submissions()[0][0].find("\"points\":" + std::to_string(own)), std::string::npos)
+        << m_Server.Leaderboards().submissions()[0][0];
+    const testsupport::DecodedPNG beforeBoards = Image(1, kBoardsTapFrame - 1);
+    EXPECT_TRUE(Near(At(beforeBoards, kSignInX, kButtonsY), kSignedIn)) << "signed in";
+    EXPECT_EQ(At(beforeBoards, kBoardsX, kButtonsY), kBoardsColour);
+    int rowTextBefore = 0;
+    for (int y = 0; y < beforeBoards.height; ++y)
+        for (int x = 0; x < beforeBoards.width; ++x)
+            rowTextBefore += At(beforeBoards, x, y) == kRowText ? 1 : 0;
+    EXPECT_EQ(rowTextBefore, 0) << "no row before the tap";
     // The seeded times and the player's, fastest first, placed 1 to 5.
     std::vector<int64_t> times = {412, 1275, 2890, 5230, own};
     std::sort(times.begin(), times.end());

@@ -385,8 +385,11 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
     };
     EXPECT_EQ(boxRecord(0), (std::tuple{1, 1, 2})) << "the box opened, one frame granted, the shipped reward of 2 paid";
     // A second play over the first one's save: the box shows without its mark and pays nothing again.
+    // It ends once the machine has run through the box (gone from frame 480 on the first run); the
+    // game writes its save in the frame that changed it.
+    constexpr int kPastTheBoxFrames = 500;
     {
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kFrames);
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kPastTheBoxFrames);
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
@@ -395,7 +398,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         ASSERT_EQ(played.exitCode, 0) << played.output;
     }
     EXPECT_TRUE(shown(2, 400, kPartBoxCrate)) << "the found box ahead of the machine";
-    EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows its mark";
+    EXPECT_FALSE(shown(2, 400, kPartBoxMark)) << "a found box shows the crate, not its mark";
+    EXPECT_FALSE(shown(2, kPastTheBoxFrames, kPartBoxCrate)) << "the machine ran through it";
     EXPECT_EQ(boxRecord(0), (std::tuple{1, 1, 2})) << "the box paid again";
 }
 

@@ -152,4 +152,13 @@ TEST_F(SoundLibraryPlayerTest, TheLazyReferencesResolveWhenAsked)
     EXPECT_EQ(library->GetSceneSound7().Get(), m_Silent.Get());
     EXPECT_FALSE(library->GetMusicTrack5()) << "a reference naming nothing";
     EXPECT_FALSE(library->GetSceneSound1());
+
+    // A resource reference loads what its asset name names now, in any ASCII case, however the
+    // name was changed since the last load.
+    library->sceneSound7->set_AssetName(LibraryStr("sounds/none"));
+    EXPECT_FALSE(library->GetSceneSound7());
+    library->sceneSound7->set_AssetName(LibraryStr("Sounds/SILENT"));
+    EXPECT_EQ(library->GetSceneSound7().Get(), m_Silent.Get());
+    library->sceneSound7->AssetName = LibraryStr("sounds/none");
+    EXPECT_FALSE(library->GetSceneSound7()) << "the field set directly";
 }

@@ -66,6 +66,15 @@ public:
     static Class* StaticClass() { return ClassOf<T>()->GetArrayClass(); }
 
     static Ref<Array> New(int32_t length) { return Create(StaticClass(), length); }
+    // Elements left as the allocator gave them, for a caller that writes every one before the
+    // array is seen: a large buffer is not filled twice.
+    static Ref<Array> NewUnfilled(int32_t length) {
+        static_assert(!IsRef<T>::value && std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                      "only plain values may start unset");
+        Array* array = new (ExtraBytes{detail::ArrayPayloadBytes(length, sizeof(T))}) Array(StaticClass(), length, false);
+        detail::InitializeObjectHeader(array, StaticClass());
+        return Ref<Array>::Adopt(array);
+    }
     static Ref<ArrayBase> CreateUntyped(Class* arrayClass, int32_t length) { return Create(arrayClass, length); }
 
     T& operator[](int32_t index) { CheckIndex(index); return Data()[index]; }
@@ -86,6 +95,7 @@ private:
     Array(Class* arrayClass, int32_t length) : ArrayBase(arrayClass, length, sizeof(T), detail::kZeroFilledElement<T>) {
         if constexpr (!detail::kZeroFilledElement<T>) std::uninitialized_value_construct_n(Data(), length);
     }
+    Array(Class* arrayClass, int32_t length, bool zeroElements) : ArrayBase(arrayClass, length, sizeof(T), zeroElements) {}
 
     static Ref<Array> Create(Class* arrayClass, int32_t length) {
         static_assert(alignof(T) <= kHeaderSize, "elements follow the 32-byte header");

@@ -28,16 +28,31 @@ Ref<String> String::New(std::u16string_view text) {
 
 Ref<String> String::FromUtf8(std::string_view text) { return New(Utf8ToUtf16(text)); }
 
-// Widened straight into the string: a long text needs no UTF-16 copy on the side.
-Ref<String> String::FromAscii(std::string_view ascii) {
-    if (ascii.size() > static_cast<std::size_t>(INT32_MAX / 2)) Throw<OutOfMemoryException>("string too long");
-    auto length = static_cast<int32_t>(ascii.size());
-    String* string = new (ExtraBytes{(ascii.size() + 1) * sizeof(char16_t)}) String(length);
-    char16_t* chars = string->MutableChars();
-    for (std::size_t i = 0; i < ascii.size(); ++i) chars[i] = static_cast<unsigned char>(ascii[i]);
-    chars[length] = u'\0';
+// Checked and widened in one pass straight into the string: a long text is read once and needs
+// no UTF-16 copy on the side.
+Ref<String> String::TryFromAscii(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX / 2)) Throw<OutOfMemoryException>("string too long");
+    auto length = static_cast<int32_t>(bytes.size());
+    String* string = new (ExtraBytes{(bytes.size() + 1) * sizeof(char16_t)}) String(length);
+    string->MutableChars()[length] = u'\0';
     detail::InitializeObjectHeader(string, StaticClass());
-    return Ref<String>::Adopt(string);
+    Ref<String> result = Ref<String>::Adopt(string);
+    char16_t* chars = string->MutableChars();
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    constexpr std::size_t kStep = 32;
+    std::size_t at = 0;
+    for (; at + kStep <= bytes.size(); at += kStep) {
+        uint64_t words[kStep / 8];
+        std::memcpy(words, bytes.data() + at, sizeof(words));
+        if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) return nullptr;
+        for (std::size_t i = 0; i < kStep; ++i) chars[at + i] = static_cast<unsigned char>(bytes[at + i]);
+    }
+    for (; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte >= 0x80) return nullptr;
+        chars[at] = byte;
+    }
+    return result;
 }
 
 String* String::Empty() {

@@ -14,8 +14,8 @@ public:
     static Ref<String> New(std::u16string_view text);
     // Converts leniently (see Utf.h); a const char* argument ends at its first NUL byte.
     static Ref<String> FromUtf8(std::string_view text);
-    // Every byte below 0x80 (see AsciiPrefixLength in Utf.h): each becomes one code unit.
-    static Ref<String> FromAscii(std::string_view ascii);
+    // Each byte becomes one code unit when every byte is below 0x80; null otherwise.
+    static Ref<String> TryFromAscii(std::string_view bytes);
     static String* Empty();
 
     int32_t get_Length() const { return m_Length; }

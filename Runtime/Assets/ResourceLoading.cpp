@@ -45,11 +45,18 @@ using namespace resourceloading_detail;
 
 managed::Object* ResourcesLoad(const std::string& path, managed::Object* systemType)
 {
+    return ResourcesLoadConverted(ResourcesConvertPath(path), systemType);
+}
+
+std::string ResourcesConvertPath(const std::string& path) { return ToLowerCopy(path); }
+
+managed::Object* ResourcesLoadConverted(const std::string& convertedPath, managed::Object* systemType)
+{
     managed::Class* klass = RequiredClassOfType(systemType);
     ResourceManager* resources = GetResourceManager();
     if (resources == nullptr)
         return nullptr;
-    ResourceManager::Range range = resources->GetPathRange(path);
+    ResourceManager::Range range = resources->GetLowerCasePathRange(convertedPath);
     for (auto entry = range.first; entry != range.second; ++entry)
     {
         if (Object* found = ResolveEntryOfClass(*resources, entry->second, klass))

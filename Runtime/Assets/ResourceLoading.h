@@ -23,6 +23,11 @@ class Object;
 // null-reference error "(null)".
 managed::Object* ResourcesLoad(const std::string& path, managed::Object* systemType);
 
+// A path as the table is keyed: ASCII letters in lower case. A caller that loads one path
+// many times converts it once and loads it by ResourcesLoadConverted, with the same result.
+std::string ResourcesConvertPath(const std::string& path);
+managed::Object* ResourcesLoadConverted(const std::string& convertedPath, managed::Object* systemType);
+
 // Every such object of the entries at or below the path (a whole path component
 // must match; an empty path takes every entry), in key order, as an array of
 // engine objects. A null type raises as above.

@@ -138,7 +138,12 @@ void ResourceManager::TransferTypeTree(TypeTreeTransfer& transfer)
 
 ResourceManager::Range ResourceManager::GetPathRange(const std::string& path) const
 {
-    return m_Container.equal_range(ToLowerCopy(path));
+    return GetLowerCasePathRange(ToLowerCopy(path));
+}
+
+ResourceManager::Range ResourceManager::GetLowerCasePathRange(const std::string& lowerCasePath) const
+{
+    return m_Container.equal_range(lowerCasePath);
 }
 
 ResourceManager::Range ResourceManager::GetAll() const

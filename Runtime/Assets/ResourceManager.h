@@ -45,6 +45,8 @@ public:
 
     // Entries whose key equals the path with ASCII letters lowered.
     Range GetPathRange(const std::string& path) const;
+    // The same range for a path whose ASCII letters are lower case already.
+    Range GetLowerCasePathRange(const std::string& lowerCasePath) const;
     Range GetAll() const;
 
     // Loads every object in the dependency closure of the object, each record

@@ -34,15 +34,18 @@ public:
         }
         return AllocateFullPath(size, alignment);
     }
+    size_t GetAllocatedBytes() const override { return RequestedBytes(); }
+    int GetLiveBlockCount() const override { return static_cast<int>(m_BufferCounts >> kLiveBlockShift); }
     // The header room of each live block in the buffer; not kept as a
     // separate count, since it is always the header size per block.
-    size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(m_LiveBlocks); }
+    size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(GetLiveBlockCount()); }
     size_t GetUsedBytesWithOverhead() const override { return GetAllocatedBytes() + GetOverheadBytes(); }
     // The peak is brought up to date only when requested bytes fall (see
     // RemoveRequestedBytes); until then the current figure is the peak.
     size_t GetPeakAllocatedBytes() const override
     {
-        return m_RequestedBytes > m_PeakRequestedBytes ? m_RequestedBytes : m_PeakRequestedBytes;
+        size_t requested = RequestedBytes();
+        return requested > m_PeakRequestedBytes ? requested : m_PeakRequestedBytes;
     }
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override
@@ -125,26 +128,28 @@ private:
             ReclaimDeferredBlocks();
     }
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
-    // Counts a block of the buffer in the statistics.
-    void CountBufferBlock(size_t size)
-    {
-        AddRequestedBytes(size);
-        AddToCounter(m_LiveBlocks, 1);
-    }
+    size_t RequestedBytes() const { return static_cast<size_t>(m_BufferCounts & kRequestedMask); }
+    // Counts a block of the buffer in the statistics: its size and one live
+    // block in a single add.
+    void CountBufferBlock(size_t size) { AddToCounter(m_BufferCounts, kOneLiveBlock + size); }
     void UncountBufferBlock(size_t size)
     {
-        RemoveRequestedBytes(size);
-        AddToCounter(m_LiveBlocks, -1);
+        TakePeak();
+        AddToCounter(m_BufferCounts, uint64_t(0) - (kOneLiveBlock + size));
     }
-    void AddRequestedBytes(size_t size) { AddToCounter(m_RequestedBytes, size); }
-    // The peak is taken just before requested bytes fall, so that allocating
-    // does not compare against it.
+    void AddRequestedBytes(size_t size) { AddToCounter(m_BufferCounts, uint64_t(size)); }
     void RemoveRequestedBytes(size_t size)
     {
-        size_t requested = m_RequestedBytes;
+        TakePeak();
+        AddToCounter(m_BufferCounts, uint64_t(0) - size);
+    }
+    // The peak is taken just before requested bytes fall, so that allocating
+    // does not compare against it.
+    void TakePeak()
+    {
+        size_t requested = RequestedBytes();
         if (requested > m_PeakRequestedBytes)
             m_PeakRequestedBytes = requested;
-        AddToCounter(m_RequestedBytes, size_t(0) - size);
     }
     // counter += amount as a separate load and store. A load takes the value
     // of the store before it without waiting on recent x86 cores, but one add
@@ -181,6 +186,15 @@ private:
         MarkIrregularUpTo(m_Top);
     }
 
+    // The requested bytes of the buffer's live blocks in the low bits, their
+    // count above: each block changes both, so they share one counter (one
+    // load and store a block instead of two). Requested bytes stay below the
+    // buffer size and the count below a sixteenth of it, so both fit while
+    // the buffer is under 4 GiB (the inline path's reach as well).
+    static constexpr int kLiveBlockShift = 36;
+    static constexpr uint64_t kOneLiveBlock = uint64_t(1) << kLiveBlockShift;
+    static constexpr uint64_t kRequestedMask = kOneLiveBlock - 1;
+    uint64_t m_BufferCounts = 0;
     char* m_Buffer;
     // Where a block of alignment 16 would put its header: the stack's end
     // rounded up to 16. Kept apart from m_Top: stored together with it as one

@@ -363,6 +363,10 @@ bool NavMeshAgent::SetDestination(const Vector3f& point)
         ErrorStringObject(kSetDestinationNotPlaced, GetInstanceID());
         return false;
     }
+    // A point that is not finite has no polygon, and remembered it would send the next re-path
+    // nowhere: it is refused before it replaces the destination.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return false;
     m_RequestedDestination = point;
     m_StateFlags |= kAgentFlagHasDestination;
     dtPolyRef found = 0;

@@ -440,9 +440,12 @@ void NetworkManager::RunStatePass()
     const peer::SystemAddress own = GetOwnAddress();
     // A view may leave the lists while its state is sent (a script destroys it).
     const std::vector<NetworkView*> views = m_SyncedViews;
+    const uint64_t removals = m_SyncedViewRemovals;
     for (NetworkView* view : views)
     {
-        if (std::find(m_SyncedViews.begin(), m_SyncedViews.end(), view) == m_SyncedViews.end())
+        // Only once a view has left the list are the rest looked up again.
+        if (m_SyncedViewRemovals != removals &&
+            std::find(m_SyncedViews.begin(), m_SyncedViews.end(), view) == m_SyncedViews.end())
             continue;
         if ((m_SendGroups & (1u << (view->GetGroup() & 31))) == 0)
             continue;

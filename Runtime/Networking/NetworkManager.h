@@ -321,6 +321,9 @@ private:
 
     std::list<BufferedRPC> m_RPCBuffer;
     std::vector<NetworkView*> m_SyncedViews;
+    // Counts views taken out of m_SyncedViews, so that a state pass knows
+    // whether the list it copied still holds every view.
+    uint64_t m_SyncedViewRemovals = 0;
     std::vector<NetworkView*> m_UnsyncedViews;
     std::vector<NetworkView*> m_AllViews;
     std::vector<PlayerRecord> m_Players;

@@ -32,6 +32,7 @@ void NetworkManager::RemoveView(NetworkView& view)
 {
     Erase(m_AllViews, view);
     Erase(m_SyncedViews, view);
+    ++m_SyncedViewRemovals;
     Erase(m_UnsyncedViews, view);
     view.m_InManager = false;
     view.m_Manager = nullptr;
@@ -40,6 +41,7 @@ void NetworkManager::RemoveView(NetworkView& view)
 void NetworkManager::UpdateViewSyncList(NetworkView& view)
 {
     Erase(m_SyncedViews, view);
+    ++m_SyncedViewRemovals;
     Erase(m_UnsyncedViews, view);
     (view.GetStateSynchronization() != NetworkView::kSyncOff ? m_SyncedViews : m_UnsyncedViews).push_back(&view);
 }

@@ -33,6 +33,15 @@ managed::Ref<managed::Object> Resources_Load(managed::String* path, managed::Obj
     return managed::Ref<managed::Object>(ResourcesLoad(ScriptingStringToCpp(path), systemType));
 }
 
+// Engine-side calls without a script method: a path converted once, then loaded many times.
+std::string Resources_ConvertPath(managed::String* path) { return ResourcesConvertPath(ScriptingStringToCpp(path)); }
+
+managed::Ref<managed::Object> Resources_LoadConverted(const std::string* convertedPath, managed::Object* systemType)
+{
+    RaiseNullReferenceIfNull(systemType);
+    return managed::Ref<managed::Object>(ResourcesLoadConverted(*convertedPath, systemType));
+}
+
 managed::Ref<managed::ArrayBase> Resources_LoadAll(managed::String* path, managed::Object* systemType)
 {
     RaiseNullReferenceIfNull(systemType);
@@ -99,6 +108,8 @@ void RegisterResourcesCalls()
 {
     RegisterInternalCall("ZelvoEngine.Resources::Load", &Resources_Load);
     RegisterInternalCall("ZelvoEngine.Resources::LoadAll", &Resources_LoadAll);
+    RegisterInternalCall("ZelvoEngine.Resources::ConvertPath", &Resources_ConvertPath);
+    RegisterInternalCall("ZelvoEngine.Resources::LoadConverted", &Resources_LoadConverted);
     RegisterInternalCall("ZelvoEngine.Resources::GetBuiltinResource", &Resources_GetBuiltinResource);
     RegisterInternalCall("ZelvoEngine.Resources::UnloadAsset", &Resources_UnloadAsset);
     RegisterInternalCall("ZelvoEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);

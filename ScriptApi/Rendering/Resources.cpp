@@ -14,6 +14,9 @@ using LoadAllAny = managed::Ref<managed::Array<managed::Ref<ZelvoEngine::Object>
 
 const InternalCall<ObjectResult(managed::String*, managed::Object*)> s_ResourcesLoad(
     "ZelvoEngine.Resources::Load(System.String,System.Type)");
+const InternalCall<std::string(managed::String*)> s_ResourcesConvertPath("ZelvoEngine.Resources::ConvertPath");
+const InternalCall<ObjectResult(const std::string*, managed::Object*)> s_ResourcesLoadConverted(
+    "ZelvoEngine.Resources::LoadConverted");
 const InternalCall<managed::Ref<managed::ArrayBase>(managed::String*, managed::Object*)> s_ResourcesLoadAll(
     "ZelvoEngine.Resources::LoadAll(System.String,System.Type)");
 const InternalCall<ObjectResult(managed::Object*, managed::String*)> s_ResourcesGetBuiltinResource(
@@ -44,6 +47,13 @@ managed::Ref<ZelvoEngine::Object> Resources::Load(managed::Ref<managed::String> 
 managed::Ref<ZelvoEngine::Object> Resources::Load(managed::Ref<managed::String> path)
 {
     return Load(std::move(path), managed::TypeObjectOf<ZelvoEngine::Object>());
+}
+
+std::string Resources::ConvertPath(const managed::Ref<managed::String>& path) { return s_ResourcesConvertPath(path.Get()); }
+
+managed::Ref<ZelvoEngine::Object> Resources::LoadConverted(const std::string& convertedPath, managed::Object* systemType)
+{
+    return managed::As<ZelvoEngine::Object>(s_ResourcesLoadConverted(&convertedPath, systemType));
 }
 
 managed::Ref<managed::Array<managed::Ref<ZelvoEngine::Object>>> Resources::LoadAll(managed::Ref<managed::String> path,

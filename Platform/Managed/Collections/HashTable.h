@@ -24,21 +24,15 @@ public:
     const std::vector<Entry>& Entries() const { return m_Entries; }
     std::vector<Entry>& Entries() { return m_Entries; }
 
-    int32_t Find(const K& key) const {
-        if (m_Buckets.empty()) return -1;
-        int32_t hash = Hash(key);
-        for (int32_t i = m_Buckets[Bucket(hash)]; i >= 0; i = m_Entries[i].next)
-            if (m_Entries[i].hash == hash && SameElement(m_Entries[i].key, key)) return i;
-        return -1;
-    }
+    int32_t Find(const K& key) const { return m_Buckets.empty() ? -1 : FindHashed(key, Hash(key)); }
 
     // The entry of `key`, made with `value` when missing; `added` says which happened.
     int32_t Insert(const K& key, const V& value, bool& added) {
-        int32_t found = Find(key);
+        const int32_t hash = Hash(key);  // once: a text key's hash reads the whole text
+        int32_t found = m_Buckets.empty() ? -1 : FindHashed(key, hash);
         added = found < 0;
         if (!added) return found;
         if (m_FreeCount == 0 && m_Entries.size() >= m_Buckets.size()) Grow();
-        int32_t hash = Hash(key);
         int32_t index;
         if (m_FreeCount > 0) {
             index = m_FreeList;
@@ -88,6 +82,11 @@ public:
 
 private:
     static int32_t Hash(const K& key) { return HashOf(key) & 0x7FFFFFFF; }
+    int32_t FindHashed(const K& key, int32_t hash) const {
+        for (int32_t i = m_Buckets[Bucket(hash)]; i >= 0; i = m_Entries[i].next)
+            if (m_Entries[i].hash == hash && SameElement(m_Entries[i].key, key)) return i;
+        return -1;
+    }
     std::size_t Bucket(int32_t hash) const { return static_cast<std::size_t>(hash) % m_Buckets.size(); }
 
     void Grow() {

@@ -3,8 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cstring>
 #include <memory>
-#include <string>
 
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Enum.h"
@@ -86,6 +86,25 @@ const EVP_CIPHER* CipherFor(int32_t keyBytes, CipherMode mode) {
 struct ContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
+
+CipherContext StartCipher(const EVP_CIPHER* cipher, const unsigned char* key, const unsigned char* iv, bool encrypt, bool padded) {
+    CipherContext context(EVP_CIPHER_CTX_new());
+    if (!context || EVP_CipherInit_ex(context.get(), cipher, nullptr, key, iv, encrypt ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context.get(), padded ? 1 : 0) != 1)
+        Throw<CryptographicException>("The cipher could not be set up.");
+    return context;
+}
+
+// The bytes written into output, which has room for all of them.
+int32_t RunCipher(EVP_CIPHER_CTX* context, unsigned char* output, const unsigned char* input, int32_t count, bool encrypt) {
+    int written = 0, last = 0;
+    if (EVP_CipherUpdate(context, output, &written, input, count) != 1)
+        Throw<CryptographicException>("The data could not be transformed.");
+    if (EVP_CipherFinal_ex(context, output + written, &last) != 1)
+        Throw<CryptographicException>(encrypt ? "The data could not be transformed." : "Padding is invalid and cannot be removed.");
+    return written + last;
+}
 }  // namespace
 
 void Aes::Construct() {
@@ -142,19 +161,31 @@ Ref<ByteArray> AesTransform::TransformFinalBlock(const Ref<ByteArray>& data, int
     const EVP_CIPHER* cipher = CipherFor(m_Key.IsNull() ? 0 : m_Key->GetLength(), m_Mode);
     if (cipher == nullptr || m_IV.IsNull()) Throw<CryptographicException>("The key or initialization vector is missing.");
 
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), cipher, nullptr, m_Key->Data(), m_IV->Data(), m_Encrypt ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(context.get(), padded ? 1 : 0) != 1)
-        Throw<CryptographicException>("The cipher could not be set up.");
-    std::string out(static_cast<std::size_t>(count) + kBlockSize, '\0');
-    auto* output = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0, last = 0;
-    if (EVP_CipherUpdate(context.get(), output, &written, data->Data() + offset, count) != 1)
-        Throw<CryptographicException>("The data could not be transformed.");
-    if (EVP_CipherFinal_ex(context.get(), output + written, &last) != 1)
-        Throw<CryptographicException>(m_Encrypt ? "The data could not be transformed." : "Padding is invalid and cannot be removed.");
-    out.resize(static_cast<std::size_t>(written + last));
-    return NewByteArray(out);
+    const unsigned char* input = data->Data() + offset;
+    if (m_Encrypt || !padded) {
+        // The result's length is known beforehand: the cipher writes straight into it.
+        const int32_t length = m_Encrypt && padded ? (count / kBlockSize + 1) * kBlockSize : count;
+        Ref<ByteArray> out = ByteArray::NewUnfilled(length);
+        CipherContext context = StartCipher(cipher, m_Key->Data(), m_IV->Data(), m_Encrypt, padded);
+        if (RunCipher(context.get(), out->Data(), input, count, m_Encrypt) != length)
+            Throw<CryptographicException>("The data could not be transformed.");
+        return out;
+    }
+    // A padded decryption learns its length from the last block, so that block is deciphered
+    // first on its own (chained to the block before it); the rest then goes straight into the result.
+    const int32_t head = count - kBlockSize;
+    const unsigned char* chain = m_Mode == CipherMode::CBC && head > 0 ? input + head - kBlockSize : m_IV->Data();
+    unsigned char tail[2 * kBlockSize];
+    CipherContext tailContext = StartCipher(cipher, m_Key->Data(), chain, false, true);
+    const int32_t tailLength = RunCipher(tailContext.get(), tail, input + head, kBlockSize, false);
+    Ref<ByteArray> out = ByteArray::NewUnfilled(head + tailLength);
+    if (head > 0) {
+        CipherContext context = StartCipher(cipher, m_Key->Data(), m_IV->Data(), false, false);
+        if (RunCipher(context.get(), out->Data(), input, head, false) != head)
+            Throw<CryptographicException>("The data could not be transformed.");
+    }
+    std::memcpy(out->Data() + head, tail, static_cast<std::size_t>(tailLength));
+    return out;
 }
 
 }  // namespace managed

@@ -151,7 +151,8 @@ Ref<ByteArray> ReadWholeIntoArray(const std::string& path) {
     if (::fstat(file.Get(), &info) != 0) ThrowIOError(path, errno);
     if (!S_ISREG(info.st_mode) || info.st_size > INT32_MAX) return NewByteArray(ReadWhole(path));
     const auto size = static_cast<std::size_t>(info.st_size);
-    Ref<ByteArray> bytes = ByteArray::New(static_cast<int32_t>(size));
+    // Unfilled: the read writes every byte, and a short read falls back below.
+    Ref<ByteArray> bytes = ByteArray::NewUnfilled(static_cast<int32_t>(size));
     std::size_t done = 0;
     while (done < size) {
         ssize_t count = ReadSome(file.Get(), bytes->Data() + done, size - done, path);

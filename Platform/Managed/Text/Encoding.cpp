@@ -62,7 +62,7 @@ std::string_view BytesOf(const Ref<ByteArray>& bytes) {
 
 Ref<ByteArray> NewByteArray(std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) Throw<OutOfMemoryException>("array too large");
-    Ref<ByteArray> array = ByteArray::New(static_cast<int32_t>(bytes.size()));
+    Ref<ByteArray> array = ByteArray::NewUnfilled(static_cast<int32_t>(bytes.size()));
     if (!bytes.empty()) std::memcpy(array->Data(), bytes.data(), bytes.size());
     return array;
 }
@@ -116,8 +116,8 @@ std::string UTF8Encoding::Encode(std::u16string_view text) const { return Utf16T
 std::u16string UTF8Encoding::Decode(std::string_view bytes) const { return Utf8ToUtf16Replacing(bytes); }
 
 Ref<String> UTF8Encoding::DecodeToString(std::string_view bytes) const {
-    if (AsciiPrefixLength(bytes) == bytes.size()) return String::FromAscii(bytes);
-    return Encoding::DecodeToString(bytes);
+    Ref<String> ascii = String::TryFromAscii(bytes);
+    return ascii.IsNull() ? Encoding::DecodeToString(bytes) : ascii;
 }
 std::string_view UTF8Encoding::Preamble() const { return m_EmitIdentifier ? kUtf8Mark : std::string_view(); }
 

@@ -82,6 +82,7 @@ int spliceShortcutAtStart(dtPolyRef* path, int m, int capacity, const dtPolyRef*
 
 void dtAgentCorridor::clear()
 {
+    revision++;
     navVset(position, 0, 0, 0);
     navVset(target, 0, 0, 0);
     mesh = nullptr;
@@ -94,6 +95,7 @@ void dtAgentCorridor::clear()
 
 bool dtAgentCorridor::init(const dtNavMesh* navMesh, int pathCapacity)
 {
+    revision++;
     release();
     if (pathCapacity <= 0)
         return false;
@@ -110,6 +112,7 @@ bool dtAgentCorridor::init(const dtNavMesh* navMesh, int pathCapacity)
 
 void dtAgentCorridor::release()
 {
+    revision++;
     navFree(path);
     path = nullptr;
     capacity = 0;
@@ -118,6 +121,7 @@ void dtAgentCorridor::release()
 
 void dtAgentCorridor::reset(dtPolyRef ref, const float* point)
 {
+    revision++;
     navVcopy(position, point);
     navVcopy(target, point);
     if (capacity > 0)
@@ -132,6 +136,7 @@ void dtAgentCorridor::reset(dtPolyRef ref, const float* point)
 void dtAgentCorridor::assignPath(const float* newTarget, const dtNavMeshQuery& query, const dtPolyRef* polygons,
                                  int n, bool partial)
 {
+    revision++;
     navVcopy(target, newTarget);
     count = navMaxi(navMini(n, capacity), 0);
     if (count > 0)
@@ -146,6 +151,7 @@ void dtAgentCorridor::advanceStart(const float* newPosition, const dtNavMeshQuer
 {
     if (navVdistSq2D(position, newPosition) == 0.0f)
         return;
+    revision++;
     float end[3];
     dtPolyRef visited[kCorridorMaxSlideVisits];
     int visitedCount = 0;
@@ -165,6 +171,7 @@ void dtAgentCorridor::advanceStart(const float* newPosition, const dtNavMeshQuer
 
 void dtAgentCorridor::advanceTarget(const float* newTarget, const dtNavMeshQuery& query, const dtQueryFilter& filter)
 {
+    revision++;
     float end[3];
     dtPolyRef visited[kCorridorMaxSlideVisits];
     int visitedCount = 0;
@@ -184,6 +191,7 @@ void dtAgentCorridor::advanceTarget(const float* newTarget, const dtNavMeshQuery
 
 void dtAgentCorridor::snapToEnd()
 {
+    revision++;
     navVcopy(position, target);
     if (count > 0)
     {
@@ -194,6 +202,7 @@ void dtAgentCorridor::snapToEnd()
 
 bool dtAgentCorridor::enterOffMeshLink(dtPolyRef connection, const dtNavMeshQuery& query, float* entry, float* exit)
 {
+    revision++;
     const int at = indexOf(path, count, connection);
     if (at < 0 || at == count - 1)
         return false;
@@ -213,10 +222,62 @@ bool dtAgentCorridor::enterOffMeshLink(dtPolyRef connection, const dtNavMeshQuer
 dtQueryStatus dtAgentCorridor::collectCorners(const dtNavMeshQuery& query, int maximum, float* points,
                                               uint8_t* cornerFlags, dtPolyRef* refs, int* cornerCount) const
 {
-    *cornerCount = 0;
     int n = 0;
     const dtQueryStatus pulled =
         count > 0 ? query.pullStringPath(position, target, path, count, points, cornerFlags, refs, &n, maximum) : 0;
+    return trimCorners(points, cornerFlags, refs, n, pulled, cornerCount);
+}
+
+dtQueryStatus dtAgentCorridor::collectCorners(const dtNavMeshQuery& query, int maximum, float* points,
+                                              uint8_t* cornerFlags, dtPolyRef* refs, int* cornerCount,
+                                              int fewerMaximum, dtPulledCorners* fewer) const
+{
+    if (fewerMaximum > kCorridorMaxPulledCorners)
+    {
+        // Not room for them: what fewer holds serves no later collection.
+        fewer->count = 0;
+        fewer->status = kStatusFailed | kDetailBadArgument;
+        return collectCorners(query, maximum, points, cornerFlags, refs, cornerCount);
+    }
+    int n = 0;
+    dtPullPrefix prefix{};
+    prefix.capacity = fewerMaximum;
+    const dtQueryStatus pulled = count > 0 ? query.pullStringPath(position, target, path, count, points, cornerFlags,
+                                                                  refs, &n, maximum, &prefix)
+                                           : 0;
+    // A pull that stopped at fewerMaximum corners shares all but its last with this one.
+    fewer->count = count > 0 ? prefix.count : 0;
+    fewer->status = count > 0 ? prefix.status : 0;
+    if (fewer->count > 0)
+    {
+        const int shared = fewer->count - 1;
+        std::memcpy(fewer->points, points, sizeof(float) * 3 * size_t(shared));
+        std::memcpy(fewer->flags, cornerFlags, size_t(shared));
+        std::memcpy(fewer->refs, refs, sizeof(dtPolyRef) * size_t(shared));
+        navVcopy(&fewer->points[shared * 3], prefix.last);
+        fewer->flags[shared] = prefix.lastFlags;
+        fewer->refs[shared] = prefix.lastRef;
+    }
+    return trimCorners(points, cornerFlags, refs, n, pulled, cornerCount);
+}
+
+dtQueryStatus dtAgentCorridor::collectPulledCorners(const dtPulledCorners& pulled, float* points,
+                                                    uint8_t* cornerFlags, dtPolyRef* refs, int* cornerCount) const
+{
+    const int n = pulled.count;
+    if (n > 0)
+    {
+        std::memcpy(points, pulled.points, sizeof(float) * 3 * size_t(n));
+        std::memcpy(cornerFlags, pulled.flags, size_t(n));
+        std::memcpy(refs, pulled.refs, sizeof(dtPolyRef) * size_t(n));
+    }
+    return trimCorners(points, cornerFlags, refs, n, pulled.status, cornerCount);
+}
+
+dtQueryStatus dtAgentCorridor::trimCorners(float* points, uint8_t* cornerFlags, dtPolyRef* refs, int n,
+                                           dtQueryStatus pulled, int* cornerCount) const
+{
+    *cornerCount = 0;
     if (dtStatusFailed(pulled) || n <= 0)
         return kStatusSucceeded;
 
@@ -241,8 +302,34 @@ dtQueryStatus dtAgentCorridor::collectCorners(const dtNavMeshQuery& query, int m
     return kStatusSucceeded | (pulled & kDetailPartialPath);
 }
 
+dtCorridorStamp dtAgentCorridor::stamp(const dtNavMesh* queryMesh) const
+{
+    dtCorridorStamp result{};
+    navVcopy(result.position, position);
+    navVcopy(result.target, target);
+    result.mesh = queryMesh;
+    result.path = path;
+    result.count = count;
+    result.revision = revision;
+    result.meshChanges = queryMesh != nullptr ? queryMesh->changeCounter() : 0;
+    result.meshTileChanges = queryMesh != nullptr ? queryMesh->tileChangeCounter() : 0;
+    result.valid = 1;
+    return result;
+}
+
+bool dtAgentCorridor::matches(const dtCorridorStamp& stamp, const dtNavMesh* queryMesh) const
+{
+    // Positions compared bit for bit: the pull of an equal but differently signed zero need not agree.
+    return stamp.valid != 0 && stamp.revision == revision && stamp.path == path && stamp.count == count &&
+           stamp.mesh == queryMesh && queryMesh != nullptr && stamp.meshChanges == queryMesh->changeCounter() &&
+           stamp.meshTileChanges == queryMesh->tileChangeCounter() &&
+           std::memcmp(stamp.position, position, sizeof(position)) == 0 &&
+           std::memcmp(stamp.target, target, sizeof(target)) == 0;
+}
+
 void dtAgentCorridor::shortcutVisible(const float* point, const dtNavMeshQuery& query, const dtQueryFilter& filter)
 {
+    revision++;
     float fraction = 0.0f;
     float hitPosition[3], hitNormal[3];
     dtPolyRef visited[kCorridorMaxRayVisits];
@@ -255,6 +342,7 @@ void dtAgentCorridor::shortcutVisible(const float* point, const dtNavMeshQuery& 
 
 bool dtAgentCorridor::shortcutBySearch(dtNavMeshQuery& query, const dtQueryFilter& filter)
 {
+    revision++;
     if (count < 3)
         return false;
     dtQueryStatus status = query.beginPathSearch(path[0], path[count - 1], position, target, &filter);

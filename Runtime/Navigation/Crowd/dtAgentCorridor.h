@@ -22,6 +22,33 @@ inline constexpr int kCorridorMaxSlideVisits = 16;
 inline constexpr int kCorridorMaxRayVisits = 32;
 inline constexpr int kCorridorShortcutIterations = 8;
 inline constexpr int kCorridorShortcutPolygons = 8;
+inline constexpr int kCorridorMaxPulledCorners = 4;
+
+// The corners one pull found before collectCorners trims them, for a later collection of the
+// same corridor.
+struct dtPulledCorners
+{
+    float points[kCorridorMaxPulledCorners * 3];
+    uint8_t flags[kCorridorMaxPulledCorners];
+    dtPolyRef refs[kCorridorMaxPulledCorners];
+    int32_t count;
+    dtQueryStatus status;
+};
+
+// What string pulling reads of a corridor and its mesh; a collection for an equal stamp finds the
+// same corners. valid is 0 for no collection.
+struct dtCorridorStamp
+{
+    float position[3];
+    float target[3];
+    const dtNavMesh* mesh;
+    const dtPolyRef* path;
+    int32_t count;
+    uint32_t revision;
+    uint32_t meshChanges;
+    uint32_t meshTileChanges;
+    uint8_t valid;
+};
 
 // Plain data, so that the crowd can move agent records with a reallocation.
 struct dtAgentCorridor
@@ -34,6 +61,8 @@ struct dtAgentCorridor
     int32_t capacity;
     uint8_t flags;
     uint32_t changeStamp;
+    // Advanced by every change of position, target or path.
+    uint32_t revision;
 
     // An empty corridor without a path buffer (what a free agent slot holds).
     void clear();
@@ -55,6 +84,16 @@ struct dtAgentCorridor
     // no longer meet.
     dtQueryStatus collectCorners(const dtNavMeshQuery& query, int maximum, float* points, uint8_t* cornerFlags,
                                  dtPolyRef* refs, int* cornerCount) const;
+    // The same from one pull, which also fills fewer with what a pull of at most fewerMaximum
+    // corners finds, for collectPulledCorners. fewerMaximum is 2 .. maximum - 1 and at most
+    // kCorridorMaxPulledCorners; outside that fewer holds nothing to collect from.
+    dtQueryStatus collectCorners(const dtNavMeshQuery& query, int maximum, float* points, uint8_t* cornerFlags,
+                                 dtPolyRef* refs, int* cornerCount, int fewerMaximum, dtPulledCorners* fewer) const;
+    // What collectCorners with fewerMaximum gives for the corridor and mesh that fewer was pulled for.
+    dtQueryStatus collectPulledCorners(const dtPulledCorners& pulled, float* points, uint8_t* cornerFlags,
+                                       dtPolyRef* refs, int* cornerCount) const;
+    dtCorridorStamp stamp(const dtNavMesh* queryMesh) const;
+    bool matches(const dtCorridorStamp& stamp, const dtNavMesh* queryMesh) const;
     void shortcutVisible(const float* point, const dtNavMeshQuery& query, const dtQueryFilter& filter);
     bool shortcutBySearch(dtNavMeshQuery& query, const dtQueryFilter& filter);
     // The check reaches to the first corner's polygon (0 when there are no corners).
@@ -69,6 +108,11 @@ struct dtAgentCorridor
 
     dtPolyRef firstPolygon() const { return count > 0 ? path[0] : 0; }
     dtPolyRef lastPolygon() const { return count > 0 ? path[count - 1] : 0; }
+
+private:
+    // The collection's rules applied to n pulled corners in place.
+    dtQueryStatus trimCorners(float* points, uint8_t* cornerFlags, dtPolyRef* refs, int n, dtQueryStatus pulled,
+                              int* cornerCount) const;
 };
 
 // The three splicing rules: each returns the new count of path (count m, room for capacity) after

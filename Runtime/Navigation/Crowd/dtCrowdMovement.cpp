@@ -416,7 +416,8 @@ void dtCrowdSimulation::followUpSlice(const JobSlice& slice)
         agent.corridor.advanceStart(agent.position, query, m_Filters[slot]);
         navVcopy(agent.position, agent.corridor.position);
         agent.corridor.collectCorners(query, kAgentMaxCorners, agent.cornerPoints, agent.cornerFlags, agent.cornerRefs,
-                                      &agent.cornerCount);
+                                      &agent.cornerCount, kAgentSteeringCorners, &agent.steeringCorners);
+        agent.steeringStamp = agent.corridor.stamp(query.mesh());
         agent.remainingDistance = estimateRemainingDistance(agent.position, agent.cornerPoints, agent.cornerFlags,
                                                             agent.cornerCount, agent.corridor);
     }

@@ -82,6 +82,9 @@ bool dtCrowdSimulation::init(int maxAgents, int maxSearchIterations)
 bool dtCrowdSimulation::attachNavMesh(const dtNavMesh* mesh, float snapSize)
 {
     m_NavMesh = mesh;
+    // Another mesh can sit where the last one was, with the same counters.
+    for (int i = 0; i < m_AgentCapacity; ++i)
+        m_Agents[i].steeringStamp.valid = 0;
     const bool queued = m_PathQueue.init(kCrowdPathResultCapacity, kCrowdQueueSearchNodes, mesh);
     dtDestroyNavMeshQuery(m_MainQuery);
     m_MainQuery = dtCreateNavMeshQuery(mesh, kCrowdMainQueryNodes);

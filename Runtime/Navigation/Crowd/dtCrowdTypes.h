@@ -24,6 +24,8 @@ enum dtAgentState : uint8_t
 
 inline constexpr int kAgentMaxNeighbours = 8;
 inline constexpr int kAgentMaxCorners = 4;
+// The corners the sensing of an update collects (the follow-up collects kAgentMaxCorners).
+inline constexpr int kAgentSteeringCorners = 3;
 inline constexpr int kAgentCorridorCapacity = 256;
 inline constexpr int kAvoidanceSlotCount = 5;
 
@@ -68,6 +70,10 @@ struct dtSimAgent
     float cornerPoints[kAgentMaxCorners * 3];
     uint8_t cornerFlags[kAgentMaxCorners];
     int32_t cornerCount;
+    // The steering corners the follow-up's pull also found, for the corridor of the stamp: the next
+    // sensing takes them while the corridor and mesh stay as they were.
+    dtPulledCorners steeringCorners;
+    dtCorridorStamp steeringStamp;
     float position[3];
     float collisionDisplacement[3];
     float desiredVelocity[3];

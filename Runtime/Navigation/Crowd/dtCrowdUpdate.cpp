@@ -18,7 +18,6 @@ constexpr int kMaxNeighbourCandidates = 64;
 constexpr float kTouchingGap = 1e-5f;
 constexpr float kNeighbourHorizon = 2.0f;
 constexpr float kCornerAtPositionSq = 1e-4f;
-constexpr int kCornersWhileSteering = 3;
 
 struct BodyView
 {
@@ -254,8 +253,12 @@ void dtCrowdSimulation::updateBoundary(dtSimAgent& agent, const dtQueryFilter& f
 void dtCrowdSimulation::updateCorners(dtSimAgent& agent, const dtQueryFilter& filter, const dtNavMeshQuery& query)
 {
     dtAgentCorridor& corridor = agent.corridor;
-    const dtQueryStatus status = corridor.collectCorners(query, kCornersWhileSteering, agent.cornerPoints,
-                                                         agent.cornerFlags, agent.cornerRefs, &agent.cornerCount);
+    const dtQueryStatus status =
+        corridor.matches(agent.steeringStamp, query.mesh())
+            ? corridor.collectPulledCorners(agent.steeringCorners, agent.cornerPoints, agent.cornerFlags,
+                                            agent.cornerRefs, &agent.cornerCount)
+            : corridor.collectCorners(query, kAgentSteeringCorners, agent.cornerPoints, agent.cornerFlags,
+                                      agent.cornerRefs, &agent.cornerCount);
     if (agent.cornerCount == 0)
         return;
     if (agent.cornerCount == 1)

@@ -260,6 +260,9 @@ TEST_F(NavigationComponentTest, NonFiniteDestinationsAreRefusedAndTheAgentKeepsW
     EXPECT_FALSE(agent.SetDestination({nan, 0, 5}));
     EXPECT_FALSE(agent.SetDestination({5, inf, 5}));
     EXPECT_FALSE(agent.SetDestination({-inf, 0, nan}));
+    // A carve away from the way changes the mesh: the agent asks again for the destination it
+    // remembers, which a refused point must not have replaced.
+    MakeCarvingObstacle({16, 0, 4}, 1.0f);
     Frame(100);
     const Vector3f position = TransformOf(agent.GetGameObject()).GetPosition();
     EXPECT_FLOAT_EQ(position.x, 17.0f);

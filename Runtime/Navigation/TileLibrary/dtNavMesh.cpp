@@ -68,6 +68,7 @@ void dtNavMesh::releaseAll()
     m_TileCount = 0;
     m_LookupSize = 0;
     m_LookupMask = 0;
+    m_TileChangeCounter++;
 }
 
 dtQueryStatus dtNavMesh::configure(const dtTileMeshParams& params, int slotCount)
@@ -335,6 +336,7 @@ dtQueryStatus dtNavMesh::insertTile(uint8_t* data, int size, int flags, dtPolyRe
     m_MinCellY = navMini(m_MinCellY, tile->header->y);
     m_MaxCellX = navMaxi(m_MaxCellX, tile->header->x);
     m_MaxCellY = navMaxi(m_MaxCellY, tile->header->y);
+    m_TileChangeCounter++;
     return kStatusSucceeded;
 }
 
@@ -438,5 +440,6 @@ dtQueryStatus dtNavMesh::eraseTile(dtPolyRef ref, uint8_t** outData, int* outSiz
     tile->next = m_FreeList;
     m_FreeList = tile;
     m_TileCount--;
+    m_TileChangeCounter++;
     return kStatusSucceeded;
 }

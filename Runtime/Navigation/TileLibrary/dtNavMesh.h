@@ -107,6 +107,8 @@ public:
     dtQueryStatus connectionUserId(dtPolyRef ref, uint32_t& userId) const;
     // Advanced by every change of connectivity through connections; never 0.
     uint32_t changeCounter() const { return m_ChangeCounter; }
+    // Advanced by every tile inserted or erased and by every configuration.
+    uint32_t tileChangeCounter() const { return m_TileChangeCounter; }
     const dtTileDynamicLinks* dynamicLinksOf(int slotIndex) const;
 
     // Linking (used by insertion; public for tests).
@@ -156,6 +158,7 @@ private:
     int m_TileBits = 0;
     int m_PolyBits = 0;
     uint32_t m_ChangeCounter = 1;
+    uint32_t m_TileChangeCounter = 0;
     int m_MinCellX = 0x7FFFFFFF;
     int m_MinCellY = 0x7FFFFFFF;
     int m_MaxCellX = -2147483647 - 1;

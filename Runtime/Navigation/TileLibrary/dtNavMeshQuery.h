@@ -28,6 +28,19 @@ inline constexpr int kSmallNodePoolBuckets = 32;
 inline constexpr int kMaxBreadthFirstQueue = 48;
 inline constexpr int kMaxEdgeIntervals = 16;
 
+// What pullStringPath with the smaller capacity (2 or more, below the pull's own) would have
+// returned, noted while the pull runs: that pull's corners are this pull's first count - 1
+// corners followed by last.
+struct dtPullPrefix
+{
+    int capacity;
+    int count;
+    float last[3];
+    uint8_t lastFlags;
+    dtPolyRef lastRef;
+    dtQueryStatus status;
+};
+
 // A polygon of a path resolved for portalBetweenPolys; polygon is null for a run-time connection.
 struct dtPortalEnd
 {
@@ -97,7 +110,7 @@ public:
     // Surface queries.
     dtQueryStatus pullStringPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathCount,
                                  float* corners, uint8_t* cornerFlags, dtPolyRef* cornerRefs, int* cornerCount,
-                                 int capacity) const;
+                                 int capacity, dtPullPrefix* prefix = nullptr) const;
     dtQueryStatus slideAlongSurface(dtPolyRef startRef, const float* startPos, const float* targetPos,
                                     const dtQueryFilter& filter, float* resultPos, dtPolyRef* visited,
                                     int* visitedCount, int capacity) const;

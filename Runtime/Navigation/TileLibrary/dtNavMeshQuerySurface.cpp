@@ -19,12 +19,12 @@ float triangleArea2D(const float* a, const float* b, const float* c)
     return (c[0] - a[0]) * (b[2] - a[2]) - (b[0] - a[0]) * (c[2] - a[2]);
 }
 
-// The corner list being built by pullStringPath.
+// The corner list being built by pullStringPath, noting the prefix a smaller capacity would end at.
 class CornerList
 {
 public:
-    CornerList(float* corners, uint8_t* flags, dtPolyRef* refs, int capacity)
-        : m_Corners(corners), m_Flags(flags), m_Refs(refs), m_Capacity(capacity)
+    CornerList(float* corners, uint8_t* flags, dtPolyRef* refs, int capacity, dtPullPrefix* prefix)
+        : m_Corners(corners), m_Flags(flags), m_Refs(refs), m_Capacity(capacity), m_Prefix(prefix)
     {
     }
 
@@ -32,7 +32,8 @@ public:
     const float* last() const { return &m_Corners[(m_Count - 1) * 3]; }
     void dropLast() { m_Count--; }
 
-    void store(const float* point, uint8_t flags, dtPolyRef ref)
+    // partial: the store of the boundary point where the path breaks.
+    void store(const float* point, uint8_t flags, dtPolyRef ref, bool partial = false)
     {
         navVcopy(&m_Corners[m_Count * 3], point);
         if (m_Flags != nullptr)
@@ -40,6 +41,16 @@ public:
         if (m_Refs != nullptr)
             m_Refs[m_Count] = ref;
         m_Count++;
+        if (m_Prefix != nullptr && !m_PrefixReached && m_Count == m_Prefix->capacity)
+        {
+            // A list of that capacity ends here, whatever this one does next.
+            m_PrefixReached = true;
+            m_Prefix->count = m_Count;
+            navVcopy(m_Prefix->last, point);
+            m_Prefix->lastFlags = flags;
+            m_Prefix->lastRef = ref;
+            m_Prefix->status = kStatusSucceeded | kDetailOutputFull | (partial ? kDetailPartialPath : 0);
+        }
     }
 
     // True when the operation ends here (the end corner, or no room left).
@@ -65,12 +76,30 @@ public:
         return kStatusSucceeded | (m_Count >= m_Capacity ? kDetailOutputFull : 0);
     }
 
+    // The pull ended with status before the prefix's capacity was reached: the prefix is the whole result.
+    dtQueryStatus finish(dtQueryStatus status) const
+    {
+        if (m_Prefix == nullptr || m_PrefixReached)
+            return status;
+        m_Prefix->count = dtStatusFailed(status) ? 0 : m_Count;
+        m_Prefix->status = status;
+        if (m_Prefix->count > 0)
+        {
+            navVcopy(m_Prefix->last, last());
+            m_Prefix->lastFlags = m_Flags != nullptr ? m_Flags[m_Count - 1] : 0;
+            m_Prefix->lastRef = m_Refs != nullptr ? m_Refs[m_Count - 1] : 0;
+        }
+        return status;
+    }
+
 private:
     float* m_Corners;
     uint8_t* m_Flags;
     dtPolyRef* m_Refs;
     int m_Capacity;
     int m_Count = 0;
+    dtPullPrefix* m_Prefix;
+    bool m_PrefixReached = false;
 };
 
 // A first-in first-out queue of at most 48 nodes.
@@ -235,12 +264,20 @@ void insertEdgeInterval(dtEdgeInterval* intervals, int& count, int start, int en
 
 dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float* endPos, const dtPolyRef* path,
                                              int pathCount, float* corners, uint8_t* cornerFlags,
-                                             dtPolyRef* cornerRefs, int* cornerCount, int capacity) const
+                                             dtPolyRef* cornerRefs, int* cornerCount, int capacity,
+                                             dtPullPrefix* prefix) const
 {
     *cornerCount = 0;
+    if (prefix != nullptr)
+    {
+        prefix->count = 0;
+        prefix->status = kStatusFailed | kDetailBadArgument;
+        if (prefix->capacity < 2 || prefix->capacity >= capacity)
+            return prefix->status;
+    }
     if (pathCount <= 0 || path[0] == 0 || capacity < 1)
         return kStatusFailed | kDetailBadArgument;
-    CornerList list(corners, cornerFlags, cornerRefs, capacity);
+    CornerList list(corners, cornerFlags, cornerRefs, capacity, prefix);
     list.store(startPos, kCornerStart, path[0]);
     float goal[3];
     navVcopy(goal, endPos);
@@ -264,12 +301,12 @@ dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float*
                 {
                     float boundary[3];
                     if (dtStatusFailed(nearestBoundaryPoint(path[i], endPos, boundary)))
-                        return kStatusFailed | kDetailBadArgument;
+                        return list.finish(kStatusFailed | kDetailBadArgument);
                     if (list.count() < capacity)
-                        list.store(boundary, 0, path[i]);
+                        list.store(boundary, 0, path[i], true);
                     *cornerCount = list.count();
-                    return kStatusSucceeded | kDetailPartialPath |
-                           (list.count() >= capacity ? kDetailOutputFull : 0);
+                    return list.finish(kStatusSucceeded | kDetailPartialPath |
+                                       (list.count() >= capacity ? kDetailOutputFull : 0));
                 }
                 if (i == 0)
                 {
@@ -298,7 +335,7 @@ dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float*
                     navVcopy(apex, left);
                     const uint8_t flags = leftRef == 0 ? kCornerEnd : (leftType == kPolygonOffMeshConnection ? kCornerOffMeshConnection : 0);
                     if (list.append(apex, flags, leftRef))
-                        return list.result(cornerCount);
+                        return list.finish(list.result(cornerCount));
                     navVcopy(left, apex);
                     navVcopy(right, apex);
                     apexIndex = leftIndex;
@@ -321,7 +358,7 @@ dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float*
                     navVcopy(apex, right);
                     const uint8_t flags = rightRef == 0 ? kCornerEnd : (rightType == kPolygonOffMeshConnection ? kCornerOffMeshConnection : 0);
                     if (list.append(apex, flags, rightRef))
-                        return list.result(cornerCount);
+                        return list.finish(list.result(cornerCount));
                     navVcopy(left, apex);
                     navVcopy(right, apex);
                     apexIndex = rightIndex;
@@ -337,7 +374,7 @@ dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float*
         list.dropLast();
     if (list.count() < capacity)
         list.store(goal, kCornerEnd, 0);
-    return list.result(cornerCount);
+    return list.finish(list.result(cornerCount));
 }
 
 dtQueryStatus dtNavMeshQuery::slideAlongSurface(dtPolyRef startRef, const float* startPos, const float* targetPos,

@@ -14,6 +14,7 @@
 #include "Runtime/Networking/NetworkValueStream.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/Tests/NetworkTestEnvironment.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Networking/BitStream.h"
@@ -37,6 +38,23 @@ public:
     std::vector<ZelvoEngine::NetworkMessageInfo> m_Instantiated;
 };
 
+// Destroys another view's game object while its own state is packed.
+GameObject* g_GameObjectToDestroy = nullptr;
+
+class ViewDestroyer : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(ViewDestroyer, ZelvoEngine::MonoBehaviour)
+public:
+    void OnSerializeNetworkView(ZelvoEngine::BitStream* stream, ZelvoEngine::NetworkMessageInfo)
+    {
+        stream->Serialize(m_Health);
+        if (g_GameObjectToDestroy != nullptr)
+            DestroyGameObjectHierarchy(*g_GameObjectToDestroy);
+        g_GameObjectToDestroy = nullptr;
+    }
+    int32_t m_Health = 0;
+};
+
 class WrongCrate : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(WrongCrate, ZelvoEngine::MonoBehaviour)
@@ -55,6 +73,12 @@ MANAGED_REGISTER(networkclasstests::Crate, ZelvoEngine::kEngineImage, "", "Netwo
     MANAGED_METHOD(OnNetworkInstantiate);
 }
 
+MANAGED_REGISTER(networkclasstests::ViewDestroyer, ZelvoEngine::kEngineImage, "", "NetworkTestViewDestroyer")
+{
+    MANAGED_FIELD(m_Health);
+    MANAGED_METHOD(OnSerializeNetworkView);
+}
+
 MANAGED_REGISTER(networkclasstests::WrongCrate, ZelvoEngine::kEngineImage, "", "NetworkTestWrongCrate")
 {
     MANAGED_METHOD(OnSerializeNetworkView);
@@ -64,6 +88,7 @@ MANAGED_REGISTER(networkclasstests::WrongCrate, ZelvoEngine::kEngineImage, "", "
 namespace
 {
 using networkclasstests::Crate;
+using networkclasstests::ViewDestroyer;
 using networkclasstests::WrongCrate;
 
 class NetworkScriptClassesTest : public NetworkTest
@@ -73,8 +98,10 @@ protected:
     {
         ZelvoEngine::RegisterNetworkingLibrary();
         NetworkTest::SetUp();
-        NewManager();
+        m_Manager = &NewManager();
     }
+
+    NetworkManager* m_Manager = nullptr;
 
     ::MonoBehaviour& AddScript(GameObject& gameObject, managed::Class* scriptClass, managed::Object* instance)
     {
@@ -150,6 +177,28 @@ TEST_F(NetworkScriptClassesTest, ObservedScriptPacksAndUnpacksItsOwnState)
     ASSERT_EQ(target->m_Passes.size(), 1u);
     EXPECT_EQ(target->m_Passes[0].get_timestamp(), 3.25);
     EXPECT_EQ(target->m_Passes[0].get_sender().index, 0);
+}
+
+// A script that destroys another view while the state pass runs: that view is not sent (nor
+// touched once freed), and the views after it still are.
+TEST_F(NetworkScriptClassesTest, AViewDestroyedDuringTheStatePassIsSkippedAndTheRestAreSent)
+{
+    StartServer(*m_Manager);
+    NetworkView& destroyer = NewTransformView("Destroyer", NetworkView::kSyncUnreliable);
+    NetworkView& destroyed = NewTransformView("Destroyed", NetworkView::kSyncUnreliable);
+    NetworkView& last = NewTransformView("Last", NetworkView::kSyncUnreliable);
+    for (NetworkView* view : {&destroyer, &destroyed, &last})
+        view->AssignViewID(m_Manager->AllocateViewID());
+    managed::Ref<ViewDestroyer> script = managed::New<ViewDestroyer>();
+    destroyer.SetObserved(&AddScript(destroyer.GetGameObject(), ViewDestroyer::StaticClass(), script.Get()));
+    networkclasstests::g_GameObjectToDestroy = &destroyed.GetGameObject();
+
+    peer::Peer& client = NewBarePeer();
+    ASSERT_TRUE(JoinAsBareClient(client, *m_Manager));
+    ASSERT_TRUE(Until([&] { return CountOf(client, kInitialStateMessage) == 2; }));
+    Settle(20);
+    EXPECT_EQ(CountOf(client, kInitialStateMessage), 2u) << "the destroyer's and the last view's";
+    EXPECT_EQ(networkclasstests::g_GameObjectToDestroy, nullptr);
 }
 
 TEST_F(NetworkScriptClassesTest, BitStreamWritesAndReadsThroughTheAttachedStream)

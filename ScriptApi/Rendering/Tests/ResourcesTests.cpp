@@ -84,6 +84,22 @@ TEST_F(ResourcesTest, LoadFindsByLowerCaseKeyAnyAssetAndAPrefabsComponent)
     EXPECT_TRUE(Resources::Load(managed::String::FromUtf8(std::string(100000, 'a'))).IsNull());
 }
 
+TEST_F(ResourcesTest, AConvertedPathLoadsWhatItsPathLoads)
+{
+    Store("props/crate", "Crate");
+    Store("props/\xc3\x9c" "ber", "Accented");
+    managed::Object* const types[] = {managed::TypeObjectOf<ZelvoEngine::Object>(),
+                                      managed::TypeObjectOf<ZelvoEngine::Transform>(), managed::TypeObjectOf<AssetBundle>()};
+    for (const char* path : {"Props/CRATE", "props/crate", "props/crate/", "", "props/\xc3\x9c" "ber", "props/\xc3\xbc" "ber"})
+        for (managed::Object* type : types)
+            EXPECT_EQ(IdOf(Resources::LoadConverted(Resources::ConvertPath(Text(path)), type)),
+                      IdOf(Resources::Load(Text(path), type)))
+                << path;
+    EXPECT_NE(IdOf(Resources::LoadConverted(Resources::ConvertPath(Text("PROPS/Crate")), types[0])), 0);
+    EXPECT_EQ(testsupport::ThrownMessage([] { Resources::LoadConverted(Resources::ConvertPath(Text("x")), nullptr); }),
+              "(null)");
+}
+
 TEST_F(ResourcesTest, LoadAllTakesWholeNamesAndAlwaysGivesObjects)
 {
     ::GameObject& exact = Store("a/b", "Exact");

@@ -79,6 +79,42 @@ TEST(CryptoTest, Pbkdf2HmacSha1) {
     EXPECT_MANAGED_THROW(stream->GetBytes(0), ArgumentOutOfRangeException);
 }
 
+TEST(CryptoTest, Aes256ManyBlocksInEitherModeAtAnOffset) {
+    // Four-block published vectors; then padded texts of many blocks deciphered from inside a
+    // larger buffer, so that the last block's chaining and the offset both matter.
+    struct Case {
+        CipherMode mode;
+        const char* cipher;
+    };
+    const Case cases[] = {
+        {CipherMode::CBC, "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+                          "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"},
+        {CipherMode::ECB, "f3eed1bdb5d2a03c064b5a7e3db181f8591ccb10d410ed26dc5ba74a31362870"
+                          "b6ed21b99ca6f4f9f153e7b1beafed1d23304b7a39f9f3ff067d8d8f9e24ecc7"},
+    };
+    const Ref<ByteArray> plain = FromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                                         "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    for (const Case& c : cases) {
+        Ref<Aes> aes = Aes::Create();
+        aes->set_Key(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"));
+        aes->set_IV(FromHex("000102030405060708090a0b0c0d0e0f"));
+        aes->set_Mode(c.mode);
+        aes->set_Padding(PaddingMode::None);
+        EXPECT_EQ(Hex(Transform(aes->CreateEncryptor(), plain)), c.cipher);
+        EXPECT_EQ(Hex(Transform(aes->CreateDecryptor(), FromHex(c.cipher))), Hex(plain));
+        aes->set_Padding(PaddingMode::PKCS7);
+        for (std::size_t length : {31u, 32u, 33u, 64u, 1000u}) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+            const std::string sealed(BytesOf(Transform(aes->CreateEncryptor(), Bytes(text))));
+            const Ref<ByteArray> framed = Bytes("head" + sealed + "tail");
+            const Ref<ByteArray> opened =
+                aes->CreateDecryptor()->TransformFinalBlock(framed, 4, static_cast<int32_t>(sealed.size()));
+            EXPECT_EQ(BytesOf(opened), text) << static_cast<int>(c.mode) << " " << length;
+        }
+    }
+}
+
 TEST(CryptoTest, Aes256CbcVectorsRoundTripAndFailures) {
     Ref<Aes> aes = Aes::Create();
     aes->set_Key(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"));

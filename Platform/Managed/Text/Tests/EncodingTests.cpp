@@ -154,20 +154,22 @@ TEST(EncodingTest, SingleByteEncodingsAndLookupByWebName) {
 
 TEST(EncodingTest, Utf8TextsDecodeAlikeWhereverTheirFirstNonAsciiByteFalls) {
     // Texts that are ASCII up to their end take a short way; one non-ASCII byte anywhere must not.
-    for (std::size_t position = 0; position <= 18; ++position) {
-        std::string bytes(18, 'a');
+    // 70 bytes: inside and across the short way's 32-byte steps and its byte-wise tail.
+    constexpr std::size_t kLength = 70;
+    for (std::size_t position = 0; position <= kLength; ++position) {
+        std::string bytes(kLength, 'a');
         EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes))->ToUtf8(), bytes);
         bytes.insert(position, "\xc3\xa9");
         std::string malformed = bytes;
         malformed[position] = '\xff';
         EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes))->ToUtf8(), bytes) << position;
         const Ref<String> replaced = Encoding::get_UTF8()->GetString(NewByteArray(malformed));
-        ASSERT_EQ(replaced->get_Length(), 20) << position;
+        ASSERT_EQ(replaced->get_Length(), static_cast<int32_t>(kLength + 2)) << position;
         EXPECT_EQ(replaced->GetChars()[position], u'\xFFFD') << position;
         EXPECT_EQ(replaced->GetChars()[position + 1], u'\xFFFD') << position;
         // A range may cut the sequence: the general decoder's answer holds there too.
-        EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes), 1, 18)->View(),
-                  Utf8ToUtf16Replacing(std::string_view(bytes).substr(1, 18)))
+        EXPECT_EQ(Encoding::get_UTF8()->GetString(NewByteArray(bytes), 1, kLength)->View(),
+                  Utf8ToUtf16Replacing(std::string_view(bytes).substr(1, kLength)))
             << position;
     }
 }

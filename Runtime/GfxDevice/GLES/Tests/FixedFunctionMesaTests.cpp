@@ -207,6 +207,44 @@ TEST_P(FixedFunctionDraws, TextureStageCombinerFogAndAlphaTest)
     m_Device->DeleteTextureCombiners(none);
 }
 
+// One texture stage drawn with three texture matrices in turn: two that share a program (only their
+// values differ) and then none. Each draw samples through its own matrix, not the last one's.
+TEST_P(FixedFunctionDraws, EachDrawSamplesThroughItsOwnTextureMatrix)
+{
+    // A 2 x 2 texture: red, green / blue, white (bottom row first), sampled with point filtering.
+    const uint8_t texels[16] = { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 };
+    const TextureID texture = m_Device->CreateTextureID();
+    m_Device->UploadTexture2D(texture, kTexDim2D, texels, 16, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
+    Tintforge::ParserTextureStage stage;
+    stage.textureProperty = Tintforge::GetPropertyID("_MainTex");
+    stage.colorCombiner = stage.alphaCombiner = 0x01010103u; // texture x vertex colour
+
+    struct Case
+    {
+        float scale, offset;
+        RGBA bottomLeft, topRight;
+        const char* what;
+    };
+    const Case table[] = { { 0.5f, 0.0f, { 255, 0, 0 }, { 255, 0, 0 }, "the bottom left quarter: red" },
+                           { 0.5f, 0.5f, { 255, 255, 255 }, { 255, 255, 255 }, "the top right quarter: white" },
+                           { 1.0f, 0.0f, { 255, 0, 0 }, { 255, 255, 255 }, "no matrix: all four texels" } };
+    for (const Case& c : table)
+    {
+        Tintforge::PropertySheet sheet;
+        sheet.GetOrCreateTexEnv(stage.textureProperty).SetTexture(texture, kTexDim2D, nullptr, nullptr);
+        sheet.SetTextureScale(stage.textureProperty, c.scale, c.scale);
+        sheet.SetTextureOffset(stage.textureProperty, c.offset, c.offset);
+        TextureCombiners* combiners = m_Device->CreateTextureCombiners(1, &stage, &sheet, true, false);
+        ASSERT_NE(combiners, nullptr);
+        m_Device->SetTextureCombiners(combiners, &sheet);
+        Quad(-1, -1, 1, 1, 0, ColorRGBA(1, 1, 1, 1));
+        ExpectNear(At(4, 4), c.bottomLeft, 1, c.what);
+        ExpectNear(At(28, 28), c.topRight, 1, c.what);
+        m_Device->DeleteTextureCombiners(combiners);
+    }
+}
+
 TEST_P(FixedFunctionDraws, ImmediateBatchesSplitPast2043VerticesWithoutLosingPrimitives)
 {
     struct Case

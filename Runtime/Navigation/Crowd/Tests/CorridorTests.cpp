@@ -151,6 +151,77 @@ TEST(CorridorTest, CornersEndAtTheFirstOffMeshConnectionAndAClosedOneInvalidates
     EXPECT_FALSE(c.corridor.isValid());
 }
 
+TEST(CorridorTest, CornersKeptFromAPullServeOnlyWhileTheCorridorAndItsMeshStayAsTheyWere)
+{
+    TestMesh mesh(OneTileSet(GridTile(0, 0, 4, 3, 2.0f)));
+    ASSERT_EQ(mesh.status(), kStatusSucceeded);
+    auto at = [&](int x, int z) { return mesh.ref(0, z * 4 + x); };
+    const float start[3] = {1, 0, 1}, end[3] = {1, 0, 5};
+    const std::vector<dtPolyRef> snake = {at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(3, 1),
+                                          at(3, 2), at(2, 2), at(1, 2), at(0, 2)};
+    struct Change
+    {
+        const char* name;
+        void (*apply)(dtAgentCorridor& corridor, TestMesh& mesh);
+    };
+    const Change changes[] = {
+        {"none", [](dtAgentCorridor&, TestMesh&) {}},
+        {"a step", [](dtAgentCorridor& c, TestMesh& m) {
+             const float to[3] = {2.5f, 0, 1};
+             c.advanceStart(to, m.query(), m.filter());
+         }},
+        {"a moved target", [](dtAgentCorridor& c, TestMesh& m) {
+             const float to[3] = {1.5f, 0, 5};
+             c.advanceTarget(to, m.query(), m.filter());
+         }},
+        {"a new path of the same length", [](dtAgentCorridor& c, TestMesh& m) {
+             std::vector<dtPolyRef> same(c.path, c.path + c.count);
+             c.assignPath(c.target, m.query(), same.data(), int(same.size()), false);
+         }},
+        {"a position written in place", [](dtAgentCorridor& c, TestMesh&) { c.position[0] += 0.25f; }},
+        {"the tile reloaded", [](dtAgentCorridor&, TestMesh& m) {
+             m.mesh().reloadTileFromSet(m.setBytes().data(), int(m.setBytes().size()), 0);
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        Corridor c(&mesh.mesh());
+        c.corridor.reset(snake[0], start);
+        c.corridor.assignPath(end, mesh.query(), snake.data(), int(snake.size()), false);
+        float points[12];
+        uint8_t flags[4];
+        dtPolyRef refs[4];
+        int count = 0;
+        dtPulledCorners fewer{};
+        c.corridor.collectCorners(mesh.query(), 4, points, flags, refs, &count, 3, &fewer);
+        const dtCorridorStamp stamp = c.corridor.stamp(&mesh.mesh());
+        change.apply(c.corridor, mesh);
+        const bool unchanged = change.apply == changes[0].apply;
+        EXPECT_EQ(c.corridor.matches(stamp, &mesh.mesh()), unchanged);
+        if (!unchanged)
+            continue;
+        float kept[12], fresh[12];
+        uint8_t keptFlags[4], freshFlags[4];
+        dtPolyRef keptRefs[4], freshRefs[4];
+        int keptCount = 0, freshCount = 0;
+        EXPECT_EQ(c.corridor.collectPulledCorners(fewer, kept, keptFlags, keptRefs, &keptCount),
+                  c.corridor.collectCorners(mesh.query(), 3, fresh, freshFlags, freshRefs, &freshCount));
+        ASSERT_EQ(keptCount, freshCount);
+        ASSERT_GT(keptCount, 1);
+        for (int i = 0; i < keptCount; ++i)
+        {
+            EXPECT_EQ(keptFlags[i], freshFlags[i]);
+            EXPECT_EQ(keptRefs[i], freshRefs[i]);
+            EXPECT_EQ(kept[i * 3], fresh[i * 3]);
+            EXPECT_EQ(kept[i * 3 + 2], fresh[i * 3 + 2]);
+        }
+        // Another mesh at the same counters is not the one the corners were pulled on.
+        TestMesh other(OneTileSet(GridTile(0, 0, 4, 3, 2.0f)));
+        EXPECT_FALSE(c.corridor.matches(stamp, &other.mesh()));
+    }
+}
+
 TEST(CorridorTest, TheSearchShortcutGivesUpAfterEightIterationsAndCutsAShorterWayOtherwise)
 {
     // A strip of twenty squares: a search from its first to its last square needs twenty iterations.

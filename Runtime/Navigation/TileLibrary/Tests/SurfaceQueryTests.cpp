@@ -102,6 +102,72 @@ TEST(SurfaceQueryTest, AnOffMeshConnectionGivesACornerAtItsEntry)
     EXPECT_EQ(c.flags[size_t(c.count) - 1], kCornerEnd);
 }
 
+TEST(SurfaceQueryTest, APullNotesWhatEverySmallerCapacityWouldHaveReturned)
+{
+    // A snake of 2 m squares: four along x, up two, four back along x, with one wall gap skipped
+    // by the broken path.
+    navtiles::Tile tile = GridTile(0, 0, 4, 3, 2.0f);
+    TestMesh mesh(OneTileSet(tile));
+    ASSERT_EQ(mesh.status(), kStatusSucceeded);
+    auto at = [&](int x, int z) { return mesh.ref(0, z * 4 + x); };
+    const std::vector<dtPolyRef> snake = {at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(3, 1),
+                                          at(3, 2), at(2, 2), at(1, 2), at(0, 2)};
+    struct Case
+    {
+        const char* name;
+        std::vector<dtPolyRef> path;
+        float end[3];
+    };
+    const Case cases[] = {
+        {"the whole snake", snake, {1, 0, 5}},
+        // The goal on an inner corner: the corner found there is later replaced by the end.
+        {"a goal on a turn", {at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(3, 1)}, {6, 0, 2}},
+        {"a goal on the start", {at(0, 0)}, {1, 0, 1}},
+        {"a broken path", {at(0, 0), at(1, 0), at(3, 1), at(3, 2)}, {7, 0, 5}},
+        {"two polygons", {at(0, 0), at(1, 0)}, {3, 0, 1.5f}},
+    };
+    const float start[3] = {1, 0, 1};
+    constexpr int kCapacity = 6;
+    for (const Case& c : cases)
+        for (int smaller = 2; smaller < kCapacity; ++smaller)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", capacity " << smaller);
+            Corners big;
+            big.points.resize(kCapacity * 3);
+            big.flags.resize(kCapacity);
+            big.refs.resize(kCapacity);
+            dtPullPrefix prefix{};
+            prefix.capacity = smaller;
+            big.status = mesh.query().pullStringPath(start, c.end, c.path.data(), int(c.path.size()),
+                                                     big.points.data(), big.flags.data(), big.refs.data(), &big.count,
+                                                     kCapacity, &prefix);
+            const Corners alone = Pull(mesh, start, c.end, c.path, smaller);
+            ASSERT_EQ(prefix.count, alone.count);
+            EXPECT_EQ(prefix.status, alone.status);
+            for (int i = 0; i + 1 < alone.count; ++i)
+            {
+                EXPECT_EQ(big.flags[size_t(i)], alone.flags[size_t(i)]);
+                EXPECT_EQ(big.refs[size_t(i)], alone.refs[size_t(i)]);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(big.points[size_t(i * 3 + k)], alone.points[size_t(i * 3 + k)]);
+            }
+            if (alone.count == 0)
+                continue;
+            const size_t last = size_t(alone.count - 1);
+            EXPECT_EQ(prefix.lastFlags, alone.flags[last]);
+            EXPECT_EQ(prefix.lastRef, alone.refs[last]);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(prefix.last[k], alone.points[last * 3 + size_t(k)]);
+        }
+    // A smaller capacity that is not smaller is refused.
+    Corners any = Pull(mesh, start, start, snake, 4);
+    dtPullPrefix same{};
+    same.capacity = 4;
+    EXPECT_EQ(mesh.query().pullStringPath(start, start, snake.data(), int(snake.size()), any.points.data(), nullptr,
+                                          nullptr, &any.count, 4, &same),
+              kStatusFailed | kDetailBadArgument);
+}
+
 TEST(SurfaceQueryTest, SlidingIntoANeighbourReachesTheTargetAndAgainstAWallStopsAtTheNearestEdgePoint)
 {
     TestMesh mesh(OneTileSet(GridTile(0, 0, 2, 1, 2.0f)));
