@@ -248,7 +248,9 @@ TEST_F(NetworkDemoTest, TheClientShowsTheServersBoxesAtRestByteForByteAndAQueryL
     ASSERT_TRUE(WaitFor([&] { return server->Output().find("player: network server on port") != std::string::npos; },
                         120))
         << server->Output();
-    EXPECT_NE(server->Output().find("player: listing the game with the master server at " + master), std::string::npos);
+    // The listing is printed after the port line, by the same start but not in the same write.
+    const std::string listing = "player: listing the game with the master server at " + master;
+    EXPECT_TRUE(WaitFor([&] { return server->Output().find(listing) != std::string::npos; }, 30)) << server->Output();
     auto client = StartPlayer("client", {"--net-connect", "127.0.0.1:" + std::to_string(port)});
     ASSERT_TRUE(client->Started());
 

@@ -3,7 +3,7 @@
 // its loop and emits its exhaust; one press of the rocket's control (kind 33) fires the rocket, and the
 // hook's (kind 34) shoots the hook forward and up. The fired rocket throws sparks and keeps its nozzle
 // cap until ignition, then throws the cap off, burns with its flame's particles and fades its cold
-// look; once the burn is over its sparks and flame are gone.
+// look, its drawn flame shown; once the burn is over its sparks and flame are gone.
 #include <gtest/gtest.h>
 
 #include "Game/Contraption/Contraption.h"
@@ -13,6 +13,7 @@
 #include "Game/Contraption/RocketPart.h"
 #include "Game/Framework/GameState.h"
 #include "Game/Levels/DocumentStore.h"
+#include "Game/Utility/AtlasSprite.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -178,6 +179,15 @@ TEST_F(DemoEngineTest, OnePressFiresThePresetsRocketAndTheHookShootsForwardAndUp
     EXPECT_FALSE(rocket->sparks->get_isPlaying()) << "sparks after ignition";
     EXPECT_TRUE(rocket->flame->get_isPlaying()) << "the flame burns";
     EXPECT_GT(LiveParticles(rocket->flame), 0u);
+    {
+        // The hot look is the flame's drawing from the atlas, as large as the flame it replaced.
+        ASSERT_TRUE(rocket->hotLook);
+        Ref<Game::AtlasSprite> look = rocket->hotLook->GetComponent<Game::AtlasSprite>();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->get_SpriteId()->ToUtf8(), "rocket_flame");
+        EXPECT_NEAR(look->WorldSize().x, 0.5f, 1e-4f);
+        EXPECT_NEAR(look->WorldSize().y, 0.4f, 1e-4f);
+    }
     EXPECT_NE(cap->get_parent(), rocket->nozzleCap->get_transform()) << "the cap was thrown off";
     EXPECT_TRUE(cap->get_gameObject()->GetComponent<Game::FlyingDebris>()->isLaunched);
     for (int frame = 0; frame < 2000 && ZelvoEngine::Time::get_time() - rocket->fireTime < rocket->TotalTime() + 0.1f; ++frame)

@@ -72,8 +72,23 @@ bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1
 constexpr Pixel kPlay{63, 174, 36};
 constexpr Pixel kPauseButton{240, 140, 16};
 constexpr Pixel kPartBoxCrate{200, 146, 78}, kPartBoxMark{42, 42, 58};
+// The zones' fill and outline colours tint their striped drawing, whose texels run from its bands'
+// grey (224) to white.
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
+
+// The tint times one texel of the stripes (each channel the same share of the tint, to the nearest).
+bool ZoneShade(const Pixel& seen, const Pixel& tint)
+{
+    const int brightest = std::max({tint.r, tint.g, tint.b});
+    const int seenBrightest = brightest == tint.r ? seen.r : brightest == tint.g ? seen.g : seen.b;
+    const double share = double(seenBrightest) / brightest;
+    if (share < 224.0 / 255 - 0.01 || share > 1.0)
+        return false;
+    return std::fabs(seen.r - tint.r * share) <= 1.5 && std::fabs(seen.g - tint.g * share) <= 1.5 &&
+           std::fabs(seen.b - tint.b * share) <= 1.5;
+}
+bool ZoneColoured(const Pixel& seen) { return ZoneShade(seen, kZoneFill) || ZoneShade(seen, kZoneOutline); }
 
 // The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
 constexpr int kRunStartFrame = 292;
@@ -118,7 +133,7 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
             ++checked;
             const Pixel seen = At(image, x, y);
             const bool beyond = sample.colour.r < 0;
-            EXPECT_TRUE(beyond ? !(seen == kZoneFill) && !(seen == kZoneOutline) : seen == sample.colour) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
+            EXPECT_TRUE(beyond ? !ZoneColoured(seen) : ZoneShade(seen, sample.colour)) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
                                                << seen.r << ", " << seen.g << ", " << seen.b << ")";
         }
     EXPECT_GT(checked, 0) << name << " is not on the screen";
@@ -148,7 +163,7 @@ int CountZonePixels(const testsupport::DecodedPNG& image)
     int count = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (At(image, x, y) == kZoneFill || At(image, x, y) == kZoneOutline)
+            if (ZoneColoured(At(image, x, y)))
                 ++count;
     return count;
 }

@@ -6,6 +6,7 @@
 // things driven by clocks the start screen has moved on).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -40,13 +41,13 @@ constexpr Rgb kPanel{204, 204, 204};
 constexpr Rgb kClose{204, 51, 51};
 constexpr Rgb kBlack{0, 0, 0};
 // Two things of the level run on clocks that a start screen before it has moved on: the goal
-// marker bobs with the game time since start-up (its pixels, by their colour, are left out), and
-// the shuttle's clip runs one frame apart from the level's script time after a scene load than at
-// start-up (its square, where the clip may put it, is left out).
-constexpr Rgb kGoalMarker{255, 102, 0};
+// marker spins with the real time since start-up, and the shuttle's clip runs one frame apart from
+// the level's script time after a scene load than at start-up (its square, where the clip may put
+// it, is left out).
 // The goal's cloth banner starts stepping when its level loads, one fixed step apart on the two ways
-// in; its edge pixels may differ.
-constexpr Rgb kBanner{204, 0, 102};
+// in. The banner and the marker are found in each frame by the flat colours of their drawings (the
+// cloth's magenta folds, the marker's orange face) and their boxes, a little grown, are left out.
+constexpr Rgb kGoalMarker{255, 102, 0};
 
 // Window points are pixels; the interface camera shows 20 units in 640 rows, 32 pixels a unit,
 // with world (0, 0) at pixel (480, 320) and rows counted from the top.
@@ -198,6 +199,63 @@ protected:
         return std::fabs(seen.g - colour.g * share) <= 1 && std::fabs(seen.b - colour.b * share) <= 1;
     }
 
+    // The cloth's magenta, from its darkest fold (184, 0, 90) to its lightest (214, 16, 110), or
+    // that darkened by the fade.
+    static bool ClothMagenta(const Rgb& seen)
+    {
+        if (seen.r < 24)
+            return false;
+        const double share = seen.r / 199.0;
+        return seen.g <= 16 * share + 1 && std::fabs(seen.b - 100 * share) <= 12 * share + 1 && seen.r <= 214;
+    }
+
+    struct Box
+    {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        bool Empty() const { return right < left; }
+        void Add(int x, int y)
+        {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        void Add(const Box& other)
+        {
+            if (!other.Empty())
+                Add(other.left, other.top), Add(other.right, other.bottom);
+        }
+        bool Holds(int x, int y, int margin) const
+        {
+            return !Empty() && x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+        }
+    };
+
+    // The box of the pixels the test takes within [x0, x1) x [y0, y1).
+    static Box BoxOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& takes)
+    {
+        Box box;
+        for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x)
+            {
+                const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+                if (takes(Rgb{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]}))
+                    box.Add(x, y);
+            }
+        return box;
+    }
+
+    // The banner's box in a frame, and the marker's, which hangs beside it: looked for from the
+    // banner's left by twice its width, over and under it by its height.
+    static void GoalLooks(const testsupport::DecodedPNG& image, Box& banner, Box& marker)
+    {
+        const Box cloth = BoxOf(image, 0, 0, image.width, image.height, ClothMagenta);
+        banner.Add(cloth);
+        if (cloth.Empty())
+            return;
+        const int w = cloth.right - cloth.left + 1, h = cloth.bottom - cloth.top + 1;
+        marker.Add(BoxOf(image, cloth.left - 2 * w, cloth.top - h, cloth.right, cloth.bottom + h,
+                         [](const Rgb& seen) { return ShadeOf(seen, kGoalMarker); }));
+    }
+
     // Pixels in which the two frames differ, but for the goal marker's, the shuttle's and the banner's places (also
     // while the level fades in); `levelFrame` is the first one's frame of the level.
     int DifferenceBesideTheClocks(const std::string& first, const std::string& second, int levelFrame)
@@ -206,18 +264,28 @@ protected:
         if (!testsupport::DecodePNGFile(first, a) || !testsupport::DecodePNGFile(second, b) || a.width != b.width ||
             a.height != b.height)
             return -1;
+        // The goal's looks are found at the first pixel that differs: most frames have none.
+        Box banner, marker;
+        bool looked = false;
         int different = 0;
         const uint8_t* leftBytes = a.rgba.data();
         const uint8_t* rightBytes = b.rgba.data();
         for (size_t at = 0; at < a.rgba.size(); at += 4)
         {
-            // Most pixels are equal: the clocks' colours are looked at only where they are not.
+            // Most pixels are equal: the clocks' places are looked at only where they are not.
             if (leftBytes[at] == rightBytes[at] && leftBytes[at + 1] == rightBytes[at + 1] && leftBytes[at + 2] == rightBytes[at + 2])
                 continue;
-            const Rgb left{leftBytes[at], leftBytes[at + 1], leftBytes[at + 2]}, right{rightBytes[at], rightBytes[at + 1], rightBytes[at + 2]};
+            if (!looked)
+            {
+                GoalLooks(a, banner, marker);
+                GoalLooks(b, banner, marker);
+                looked = true;
+            }
             const int pixel = static_cast<int>(at / 4);
-            const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kBanner) ||
-                                 ShadeOf(right, kBanner) || ShuttleNear(pixel % a.width, pixel / a.width, levelFrame);
+            const int x = pixel % a.width, y = pixel / a.width;
+            // The cloth's bands and fringe lie within a few pixels of its magenta; the marker's rim
+            // within a few of its face.
+            const bool clocked = banner.Holds(x, y, 6) || marker.Holds(x, y, 4) || ShuttleNear(x, y, levelFrame);
             if (!clocked)
                 ++different;
         }

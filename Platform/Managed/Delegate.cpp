@@ -5,38 +5,52 @@
 MANAGED_REGISTER(managed::MulticastDelegate, ::managed::kCorlibImageName, "System", "MulticastDelegate")
 {
     builder.Abstract().HiddenReferences();
-    MANAGED_NATIVE_FIELD(m_Targets);
+    MANAGED_NATIVE_FIELD(m_Entries);
 }
 
 namespace managed {
 
 bool MulticastDelegate::HasCallableTarget() const {
-    return !m_Targets.back().boundToInstance || !m_Targets.back().object.IsNull();
+    return !m_Entries.back().boundToInstance || !m_Entries.back().object.IsNull();
 }
 
 Ref<Object> MulticastDelegate::get_Target() const {
-    return m_Targets.empty() ? Ref<Object>() : m_Targets.back().object;
+    return m_Entries.empty() ? Ref<Object>() : m_Entries.back().object;
 }
 
 void MulticastDelegate::VisitReferences(ReferenceVisitor visit, void* context) const {
-    for (const Target& target : m_Targets)
-        if (target.object.Get() != nullptr) visit(reinterpret_cast<Object**>(const_cast<Ref<Object>*>(&target.object)), context);
+    for (const Entry& entry : m_Entries)
+        if (entry.object.Get() != nullptr) visit(reinterpret_cast<Object**>(const_cast<Ref<Object>*>(&entry.object)), context);
 }
 
 bool MulticastDelegate::SameTargets(const MulticastDelegate& other) const {
-    return std::equal(m_Targets.begin(), m_Targets.end(), other.m_Targets.begin(), other.m_Targets.end(),
-                      [](const Target& a, const Target& b) { return a.identity == b.identity; });
+    return std::equal(m_Entries.begin(), m_Entries.end(), other.m_Entries.begin(), other.m_Entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.identity == b.identity; });
 }
 
 std::ptrdiff_t MulticastDelegate::FindLastRun(const MulticastDelegate& part) const {
-    const std::vector<Target>& run = part.m_Targets;
-    if (run.size() > m_Targets.size()) return -1;
-    for (std::size_t start = m_Targets.size() - run.size() + 1; start-- > 0;) {
-        auto first = m_Targets.begin() + static_cast<std::ptrdiff_t>(start);
-        if (std::equal(run.begin(), run.end(), first, [](const Target& a, const Target& b) { return a.identity == b.identity; }))
+    const std::vector<Entry>& run = part.m_Entries;
+    if (run.size() > m_Entries.size()) return -1;
+    for (std::size_t start = m_Entries.size() - run.size() + 1; start-- > 0;) {
+        auto first = m_Entries.begin() + static_cast<std::ptrdiff_t>(start);
+        if (std::equal(run.begin(), run.end(), first,
+                       [](const Entry& a, const Entry& b) { return a.identity == b.identity; }))
             return static_cast<std::ptrdiff_t>(start);
     }
     return -1;
+}
+
+void MulticastDelegate::CombineEntries(const MulticastDelegate& first, const MulticastDelegate& second) {
+    m_Entries.reserve(first.m_Entries.size() + second.m_Entries.size());
+    m_Entries.insert(m_Entries.end(), first.m_Entries.begin(), first.m_Entries.end());
+    m_Entries.insert(m_Entries.end(), second.m_Entries.begin(), second.m_Entries.end());
+}
+
+void MulticastDelegate::CopyEntriesWithout(const MulticastDelegate& source, std::ptrdiff_t start, std::size_t count) {
+    m_Entries.reserve(source.m_Entries.size() - count);
+    m_Entries.insert(m_Entries.end(), source.m_Entries.begin(), source.m_Entries.begin() + start);
+    m_Entries.insert(m_Entries.end(), source.m_Entries.begin() + start + static_cast<std::ptrdiff_t>(count),
+                     source.m_Entries.end());
 }
 
 }  // namespace managed

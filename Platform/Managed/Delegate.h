@@ -5,10 +5,10 @@
 // identity key they were made with).
 #include <array>
 #include <cstring>
-#include <functional>
 #include <type_traits>
 #include <vector>
 
+#include "Platform/Managed/DelegateCall.h"
 #include "Platform/Managed/Invocation.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/String.h"
@@ -32,8 +32,9 @@ void* ArgumentSlot(A& argument) {
 }
 }  // namespace detail
 
-// What every delegate holds besides its calls: each entry's target and identity, in invocation
-// order. The work on them is the same for every signature and lives here, once.
+// What every delegate holds: each entry's target, identity and call, in invocation order. The
+// work on them is the same for every signature and lives here, once; a delegate type only
+// makes entries and calls them.
 class MulticastDelegate : public Object {
     MANAGED_CLASS(MulticastDelegate, Object)
 public:
@@ -52,10 +53,10 @@ public:
         return identity;
     }
 
-    int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Targets.size()); }
+    int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Entries.size()); }
     // The target and method of the last entry (Delegate.Target and Delegate.Method): what
     // two delegates share when they call the same method of the same object.
-    const Identity& GetMethodIdentity() const { return m_Targets.back().identity; }
+    const Identity& GetMethodIdentity() const { return m_Entries.back().identity; }
     // Whether the last entry can be called: a function, a function object, a static method, or an
     // instance method whose target reference is not null.
     bool HasCallableTarget() const;
@@ -65,18 +66,24 @@ public:
     void VisitReferences(ReferenceVisitor visit, void* context) const override;
 
 protected:
-    struct Target {
+    struct Entry {
         Ref<Object> object;
         Identity identity;
-        bool boundToInstance;  // an instance method: calling it needs the target
+        bool boundToInstance = false;  // an instance method: calling it needs the target
+        bool plainFunction = false;    // made from a function: native code can call it
+        detail::DelegateCall call;
     };
 
     // Whether the entries have the identities of `other`'s, in the same order.
     bool SameTargets(const MulticastDelegate& other) const;
     // Where the last run of `part`'s entries starts among these, or -1 if there is none.
     std::ptrdiff_t FindLastRun(const MulticastDelegate& part) const;
+    // These entries become `first`'s followed by `second`'s.
+    void CombineEntries(const MulticastDelegate& first, const MulticastDelegate& second);
+    // These entries become `source`'s without the `count` from `start`.
+    void CopyEntriesWithout(const MulticastDelegate& source, std::ptrdiff_t start, std::size_t count);
 
-    std::vector<Target> m_Targets;
+    std::vector<Entry> m_Entries;
 };
 
 // A delegate type of its own (a script event's handler type) names itself with a `Name`:
@@ -100,7 +107,6 @@ public:
     Class* GetClass() const override { return StaticClass(); }
     static void RegisterMembers(ClassBuilder<Delegate>& builder) {
         builder.HiddenReferences();
-        MANAGED_NATIVE_FIELD(m_Calls);
         builder.template Method<&Delegate::Invoke>("Invoke");
     }
 
@@ -108,23 +114,22 @@ public:
     template <class C, class M>
     static Ref<Delegate> FromMethod(const Ref<C>& target, M method) {
         C* object = target.Get();
-        return Single(Target{Ref<Object>(object), MakeIdentity(object, method), true},
-                      [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
+        return Single(Entry{Ref<Object>(object), MakeIdentity(object, method), true, false,
+                            MakeCall([object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); })});
     }
     static Ref<Delegate> FromFunction(R (*function)(A...)) {
-        return Single(Target{{}, MakeIdentity(nullptr, function), false}, function);
+        return Single(Entry{{}, MakeIdentity(nullptr, function), false, function != nullptr, MakeCall(function)});
     }
     // The native-callable entry of a delegate over one plain function (FromFunction): that
     // function. Null for every other delegate: native code can call only a function.
     R (*GetFunctionPointer() const)(A...) {
-        if (m_Calls.size() != 1) return nullptr;
-        R (*const* function)(A...) = m_Calls.front().template target<R (*)(A...)>();
-        return function != nullptr ? *function : nullptr;
+        if (m_Entries.size() != 1 || !m_Entries.front().plainFunction) return nullptr;
+        return *static_cast<R (**)(A...)>(m_Entries.front().call.Callable());
     }
     // A function object; delegates made with the same key compare equal.
     template <class F>
     static Ref<Delegate> FromCallable(const void* identityKey, F callable) {
-        return Single(Target{{}, MakeIdentity(identityKey, 0), false}, Call(std::move(callable)));
+        return Single(Entry{{}, MakeIdentity(identityKey, 0), false, false, MakeCall(std::move(callable))});
     }
     // A registered method (Delegate.CreateDelegate with a MethodInfo): ArgumentException unless it
     // takes exactly A... (or, when given, the classes `parameterClasses`, one per argument) and
@@ -137,23 +142,20 @@ public:
         detail::CheckDelegateSignature(method, target.Get(), VoidClass(), parameterClasses != nullptr ? parameterClasses : own,
                                        sizeof...(A));
         Object* object = method->IsStatic() ? nullptr : target.Get();
-        return Single(Target{Ref<Object>(object), MakeIdentity(object, method), !method->IsStatic()},
-                      [object, method](A... args) {
-                          void* slots[sizeof...(A) + 1] = {detail::ArgumentSlot(args)..., nullptr};
-                          Ref<Exception> thrown;
-                          managed::Invoke(method, object, slots, &thrown);
-                          if (!thrown.IsNull()) Throw(std::move(thrown));
-                      });
+        return Single(Entry{Ref<Object>(object), MakeIdentity(object, method), !method->IsStatic(), false,
+                            MakeCall([object, method](A... args) {
+                                void* slots[sizeof...(A) + 1] = {detail::ArgumentSlot(args)..., nullptr};
+                                Ref<Exception> thrown;
+                                managed::Invoke(method, object, slots, &thrown);
+                                if (!thrown.IsNull()) Throw(std::move(thrown));
+                            })});
     }
 
     static Ref<Delegate> Combine(const Ref<Delegate>& first, const Ref<Delegate>& second) {
         if (first.IsNull()) return second;
         if (second.IsNull()) return first;
         Ref<Delegate> combined = New<Delegate>();
-        combined->m_Targets = first->m_Targets;
-        combined->m_Targets.insert(combined->m_Targets.end(), second->m_Targets.begin(), second->m_Targets.end());
-        combined->m_Calls = first->m_Calls;
-        combined->m_Calls.insert(combined->m_Calls.end(), second->m_Calls.begin(), second->m_Calls.end());
+        combined->CombineEntries(*first, *second);
         return combined;
     }
 
@@ -161,13 +163,10 @@ public:
         if (source.IsNull() || value.IsNull()) return source;
         std::ptrdiff_t start = source->FindLastRun(*value);
         if (start < 0) return source;
-        std::size_t count = value->m_Calls.size();
-        if (count == source->m_Calls.size()) return {};
+        std::size_t count = value->m_Entries.size();
+        if (count == source->m_Entries.size()) return {};
         Ref<Delegate> rest = New<Delegate>();
-        rest->m_Targets = source->m_Targets;
-        rest->m_Targets.erase(rest->m_Targets.begin() + start, rest->m_Targets.begin() + start + count);
-        rest->m_Calls = source->m_Calls;
-        rest->m_Calls.erase(rest->m_Calls.begin() + start, rest->m_Calls.begin() + start + count);
+        rest->CopyEntriesWithout(*source, start, count);
         return rest;
     }
 
@@ -181,10 +180,10 @@ public:
     // Invoke without the reference: for callers that hold one for the whole call.
     R InvokeHeld(A... args) {
         if constexpr (std::is_void_v<R>) {
-            for (const Call& call : m_Calls) call(args...);
+            for (const Entry& entry : m_Entries) entry.call.GetInvoker<Invoker>()(entry.call.Callable(), args...);
         } else {
             R result{};
-            for (const Call& call : m_Calls) result = call(args...);
+            for (const Entry& entry : m_Entries) result = entry.call.GetInvoker<Invoker>()(entry.call.Callable(), args...);
             return result;
         }
     }
@@ -192,7 +191,7 @@ public:
     // One single-entry delegate per entry, in invocation order.
     Ref<Array<Ref<Delegate>>> GetInvocationList() const {
         Ref<Array<Ref<Delegate>>> list = Array<Ref<Delegate>>::New(GetInvocationCount());
-        for (std::size_t i = 0; i < m_Calls.size(); ++i) list->Data()[i] = Single(m_Targets[i], m_Calls[i]);
+        for (std::size_t i = 0; i < m_Entries.size(); ++i) list->Data()[i] = Single(m_Entries[i]);
         return list;
     }
 
@@ -202,16 +201,29 @@ public:
     }
 
 private:
-    using Call = std::function<R(A...)>;
+    using Invoker = R (*)(void* callable, A... args);
 
-    static Ref<Delegate> Single(Target target, Call call) {
-        Ref<Delegate> delegate = New<Delegate>();
-        delegate->m_Targets.push_back(std::move(target));
-        delegate->m_Calls.push_back(std::move(call));
-        return delegate;
+    template <class F>
+    static R CallCallable(void* callable, A... args) {
+        return (*static_cast<F*>(callable))(std::forward<A>(args)...);
+    }
+    static R CallNothing(void*, A...) { detail::ThrowEmptyDelegateCall(); }
+
+    template <class F>
+    static detail::DelegateCall MakeCall(F callable) {
+        if constexpr (std::is_pointer_v<F>)
+            if (callable == nullptr) return detail::DelegateCall::Make(callable, Erase(&CallNothing));
+        return detail::DelegateCall::Make(std::move(callable), Erase(&CallCallable<F>));
+    }
+    static detail::DelegateCall::ErasedInvoker Erase(Invoker invoker) {
+        return reinterpret_cast<detail::DelegateCall::ErasedInvoker>(invoker);
     }
 
-    std::vector<Call> m_Calls;  // one per entry of m_Targets, in the same order
+    static Ref<Delegate> Single(Entry entry) {
+        Ref<Delegate> delegate = New<Delegate>();
+        delegate->m_Entries.push_back(std::move(entry));
+        return delegate;
+    }
 };
 
 // The handler types nearly every unit names are compiled once, in Delegate.cpp.

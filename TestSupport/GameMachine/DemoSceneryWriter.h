@@ -2,7 +2,8 @@
 // The generated scenery of the demo's contraption level (Data/Demo/contraption-level.json): the
 // ground's terrain block with a low hill stamped between the build area and the goal (a terrain
 // stamp with the noise weight only, the preset table's first noise preset and a fixed seed), and
-// the fill and rim meshes of two bushes built by shape meshes. The shipped description holds the
+// the fill and rim meshes of two bushes built by shape meshes, with texture coordinates that tile
+// the leaves' drawing over them. The shipped description holds the
 // plain meshes this writes, and the game's small terrain pieces (Data/Demo/game.json) and the other
 // demo levels' grounds the grass strips it makes for their nodes; the demo's scenery test keeps them
 // equal and, with DEMO_SCENERY_OUT=<file>, writes the JSON here to that file for pasting into the
@@ -61,11 +62,14 @@ inline const BushShape kBushes[2] = {{{34, 0.2f, 1}, 1.1f, 1.3f}, {{44.5f, 0, 1}
 // draw of its own until the static mesh batcher combines them.
 inline constexpr int32_t kBushSamples = 301;
 inline constexpr float kBushRimWidth = 0.08f;
+// The leaves' repeating drawing covers this many units each way.
+inline constexpr float kBushLeafTile = 2;
 
 struct Mesh2D
 {
     std::vector<Vector3> vertices;
     std::vector<int32_t> indices;
+    std::vector<Vector2> uvs;  // none, or one a vertex
 };
 
 struct Ground
@@ -169,6 +173,10 @@ inline Bush BuildBush(const managed::Ref<Game::ShapePath>& path, const managed::
     built.fill = MeshOf(shape->fillObject);
     built.rimPosition = shape->outlineObject->get_transform()->get_position();
     built.rim = MeshOf(shape->outlineObject);
+    // Both pieces' points are about the same origin: the leaves run on from the fill into the rim.
+    for (Mesh2D* mesh : {&built.fill, &built.rim})
+        for (const Vector3& v : mesh->vertices)
+            mesh->uvs.push_back(Vector2(v.x / kBushLeafTile, v.y / kBushLeafTile));
     return built;
 }
 
@@ -208,14 +216,19 @@ inline std::string GroundMeshesJson(const Ground& ground)
     return R"({"fill": )" + PlanarMeshJson(ground.fill) + R"(, "edge": )" + PlanarMeshJson(ground.edge) + "}";
 }
 
-// A Mesh asset of the description: positions only, one submesh.
+// A Mesh asset of the description, one submesh: positions, each followed by its texture coordinates
+// when the mesh has them (one stream).
 inline std::string MeshAssetJson(const std::string& id, const Mesh2D& mesh)
 {
     std::vector<float> flat;
+    const bool withUvs = !mesh.uvs.empty();
     Vector3 lo = mesh.vertices.empty() ? Vector3() : mesh.vertices[0], hi = lo;
-    for (const Vector3& v : mesh.vertices)
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
     {
+        const Vector3& v = mesh.vertices[i];
         flat.insert(flat.end(), {v.x, v.y, v.z});
+        if (withUvs)
+            flat.insert(flat.end(), {mesh.uvs[i].x, mesh.uvs[i].y});
         lo = Vector3::Min(lo, v);
         hi = Vector3::Max(hi, v);
     }
@@ -229,7 +242,7 @@ inline std::string MeshAssetJson(const std::string& id, const Mesh2D& mesh)
     return R"({"class": "Mesh", "id": ")" + id + R"(", "fields": {"m_Name": ")" + id + R"(", "m_SubMeshes": [{"firstByte": 0, "indexCount": )" +
            std::to_string(mesh.indices.size()) + R"(, "topology": 0, "firstVertex": 0, "vertexCount": )" +
            std::to_string(mesh.vertices.size()) + R"(, "localAABB": )" + aabb + R"(}], "m_IndexBuffer": {"uint16": )" +
-           IndicesJson(mesh.indices) + R"(}, "m_VertexData": {"m_CurrentChannels": 1, "m_VertexCount": )" +
+           IndicesJson(mesh.indices) + R"(}, "m_VertexData": {"m_CurrentChannels": )" + (withUvs ? "9" : "1") + R"(, "m_VertexCount": )" +
            std::to_string(mesh.vertices.size()) + R"(, "m_DataSize": {"float32": )" + floats + R"(}}, "m_LocalAABB": )" + aabb + "}}";
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/Managed/Tests/TestClasses.h"
 #include "TestSupport/ManagedExceptions.h"
 
@@ -137,6 +139,35 @@ TEST(DelegateTest, TheInvocationListGivesEachEntryWithItsTarget) {
     EXPECT_EQ(second->m_Total, 5);
     EXPECT_EQ(first->m_Total, 0) << "one entry alone runs";
     EXPECT_TRUE(list->Data()[1]->Equals(callable.Get()));
+}
+
+TEST(DelegateTest, AFunctionObjectThatOwnsWhatItHoldsIsCopiedWithEachEntryAndFreedWithTheLast) {
+    using Handler = Delegate<void(int32_t)>;
+    Ref<Counter> counter = New<Counter>();
+    std::string tag = "-a long enough text to live on the heap-";
+    Ref<Handler> owning = Handler::FromCallable(&tag, [counter, tag](int32_t amount) {
+        counter->Bump(amount);
+        counter->m_Log += tag;
+    });
+    EXPECT_EQ(counter->GetRefCount(), 2u) << "one reference in the function object";
+    {
+        Ref<Handler> twice = Handler::Combine(owning, owning);
+        Ref<Handler> third = Handler::Remove(Handler::Combine(twice, owning), owning);
+        EXPECT_EQ(counter->GetRefCount(), 6u) << "each entry its own copy";
+        third->GetInvocationList()->Data()[1]->Invoke(2);
+        twice->Invoke(3);
+        EXPECT_EQ(counter->m_Total, 8);
+        EXPECT_EQ(counter->m_Log, "c" + tag + "c" + tag + "c" + tag);
+    }
+    owning.Reset();
+    EXPECT_EQ(counter->GetRefCount(), 1u) << "every copy released";
+}
+
+TEST(DelegateTest, CallingADelegateMadeFromANullFunctionThrowsAndNativeCodeGetsNothing) {
+    using Handler = Delegate<void(int32_t)>;
+    Ref<Handler> empty = Handler::FromFunction(nullptr);
+    EXPECT_THROW(empty->Invoke(1), std::bad_function_call);
+    EXPECT_EQ(empty->GetFunctionPointer(), nullptr);
 }
 
 namespace {
