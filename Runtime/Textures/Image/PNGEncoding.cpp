@@ -49,8 +49,13 @@ bool ConvertImageToPNG(const ImageBuffer& image, std::vector<uint8_t>& out)
     if (!image.HasPixels() || GetBytesFromTextureFormat(image.GetFormat()) == 0)
         return false;
     const bool rgb = IsRGBFormat(image.GetFormat());
-    OwnedImageBuffer converted(image.GetWidth(), image.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
-    converted.BlitFrom(image, kBlitNone);
+    const int pngFormat = rgb ? kTexFormatRGB24 : kTexFormatRGBA32;
+    // Only other formats are converted: an image already in the file's layout is written as it is.
+    const bool convert = image.GetFormat() != pngFormat;
+    OwnedImageBuffer converted(convert ? image.GetWidth() : 0, convert ? image.GetHeight() : 0, pngFormat);
+    if (convert)
+        converted.BlitFrom(image, kBlitNone);
+    const ImageBuffer& rows = convert ? static_cast<const ImageBuffer&>(converted) : image;
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -64,7 +69,7 @@ bool ConvertImageToPNG(const ImageBuffer& image, std::vector<uint8_t>& out)
     const size_t start = out.size();
     out.reserve(start + kInitialReserve);
     png_set_write_fn(png, &out, AppendToVector, FlushNothing);
-    const bool written = WriteRows(png, info, converted, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
+    const bool written = WriteRows(png, info, rows, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
     png_destroy_write_struct(&png, &info);
     if (!written)
         out.resize(start);

@@ -60,6 +60,27 @@ TEST(PNGEncodingTest, RGBImagesStayWithoutAlphaAndOtherFormatsGainIt)
     EXPECT_EQ(png.Pixel(0, 0), (std::vector<uint8_t>{1, 2, 3, 40}));
 }
 
+// An image already in the file's layout is written from its own rows: a part of a wider image keeps
+// only its columns.
+TEST(PNGEncodingTest, APartOfAWiderImageWritesOnlyItsOwnPixels)
+{
+    OwnedImageBuffer whole(4, 2, kTexFormatRGB24);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            SetPixel(whole, x, y, {uint8_t(10 * x), uint8_t(100 + y), 7});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ConvertImageToPNG(whole.GetSubImage(1, 0, 2, 2), bytes));
+    testsupport::DecodedPNG png;
+    ASSERT_TRUE(testsupport::DecodePNG(bytes, png));
+    ASSERT_EQ(png.width, 2);
+    ASSERT_EQ(png.height, 2);
+    EXPECT_FALSE(png.hasAlpha);
+    EXPECT_EQ(png.Pixel(0, 0), (std::vector<uint8_t>{10, 101, 7, 255}));
+    EXPECT_EQ(png.Pixel(1, 0), (std::vector<uint8_t>{20, 101, 7, 255}));
+    EXPECT_EQ(png.Pixel(0, 1), (std::vector<uint8_t>{10, 100, 7, 255}));
+    EXPECT_EQ(png.Pixel(1, 1), (std::vector<uint8_t>{20, 100, 7, 255}));
+}
+
 TEST(PNGEncodingTest, ImagesWithoutPixelsGiveNothing)
 {
     std::vector<uint8_t> bytes = {1, 2, 3};
