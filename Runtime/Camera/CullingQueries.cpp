@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/OcclusionRuntime.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -108,6 +109,21 @@ void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& p
         if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
             list.indices[list.count++] = k;
 }
+
+// The same pass over a group with kept entries, each visible node's entry taken at once: one walk
+// over the scene's arrays instead of a second one over the visible list.
+void CullGroupWithPlanesTakingEntries(const NodeGroup& group, const SceneCullingParameters& parameters,
+                                      VisibleNodeList& list, const SceneEntryOutput& output)
+{
+    const bool passedFarPlane = parameters.cullingPlaneCount > 5;
+    const CullingPlanes planes(parameters);
+    for (int k = 0; k < group.count; ++k)
+        if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
+        {
+            list.indices[list.count++] = k;
+            TakeSceneEntry(group, k, output);
+        }
+}
 }  // namespace cullingqueries_detail
 
 using namespace cullingqueries_detail;
@@ -153,10 +169,26 @@ void FilterVisibleNodes(VisibleNodeList& list, const SceneNode* nodes, const AAB
     list.count = kept;
 }
 
+void TakeSceneEntry(const NodeGroup& group, int32_t index, const SceneEntryOutput& output)
+{
+    const SceneNode& node = group.nodes[index];
+    if (node.wantsWillRenderObject)
+        output.wantsWillRenderObject->push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
+    output.entries->push_back(group.entries[index]);
+}
+
 void CullNodeListsWithPlanes(const SceneCullingParameters& parameters, CullingResults& results)
 {
+    const bool takeEntries = results.sceneEntries.entries != nullptr;
     for (int group = 0; group < kCullingNodeGroupCount; ++group)
-        CullGroupWithPlanes(parameters.nodeGroups[group], parameters, results.lists[group]);
+    {
+        const NodeGroup& nodes = parameters.nodeGroups[group];
+        if (takeEntries && nodes.entries != nullptr)
+            CullGroupWithPlanesTakingEntries(nodes, parameters, results.lists[group], results.sceneEntries);
+        else
+            CullGroupWithPlanes(nodes, parameters, results.lists[group]);
+    }
+    results.sceneEntriesTaken = takeEntries;
 }
 
 void SetupOcclusionCamera(const SceneCullingParameters& parameters, OcclusionCamera& camera)
