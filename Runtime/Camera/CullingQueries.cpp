@@ -100,20 +100,11 @@ private:
     int m_GroupCount = 0;
 };
 
-// The planes, then the node filter, in one pass over the group.
-void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list)
-{
-    const bool passedFarPlane = parameters.cullingPlaneCount > 5;
-    const CullingPlanes planes(parameters);
-    for (int k = 0; k < group.count; ++k)
-        if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
-            list.indices[list.count++] = k;
-}
-
-// The same pass over a group with kept entries, each visible node's entry taken at once: one walk
-// over the scene's arrays instead of a second one over the visible list.
-void CullGroupWithPlanesTakingEntries(const NodeGroup& group, const SceneCullingParameters& parameters,
-                                      VisibleNodeList& list, const SceneEntryOutput& output)
+// The planes, then the node filter, in one pass over the group. With an entry output (a group
+// with kept entries) each visible node's entry is taken at once, while its node is at hand: one
+// walk over the scene's arrays instead of a second one over the visible list.
+void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list,
+                         const SceneEntryOutput* entries)
 {
     const bool passedFarPlane = parameters.cullingPlaneCount > 5;
     const CullingPlanes planes(parameters);
@@ -121,7 +112,8 @@ void CullGroupWithPlanesTakingEntries(const NodeGroup& group, const SceneCulling
         if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
         {
             list.indices[list.count++] = k;
-            TakeSceneEntry(group, k, output);
+            if (entries != nullptr)
+                TakeSceneEntry(group, k, *entries);
         }
 }
 }  // namespace cullingqueries_detail
@@ -183,10 +175,8 @@ void CullNodeListsWithPlanes(const SceneCullingParameters& parameters, CullingRe
     for (int group = 0; group < kCullingNodeGroupCount; ++group)
     {
         const NodeGroup& nodes = parameters.nodeGroups[group];
-        if (takeEntries && nodes.entries != nullptr)
-            CullGroupWithPlanesTakingEntries(nodes, parameters, results.lists[group], results.sceneEntries);
-        else
-            CullGroupWithPlanes(nodes, parameters, results.lists[group]);
+        CullGroupWithPlanes(nodes, parameters, results.lists[group],
+                            takeEntries && nodes.entries != nullptr ? &results.sceneEntries : nullptr);
     }
     results.sceneEntriesTaken = takeEntries;
 }
