@@ -109,6 +109,16 @@ T ReadInSlices(CommandRingBuffer& stream)
 // Bulk data in the inline or the streaming form (see UsesStreamingForm).
 void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, bool inDisplayList);
 
+// Texture data too large to go inline, on a ring read in this process, travels as the caller's
+// own address instead of being streamed through the ring: the reader hands it to the device and
+// answers, and the writer waits for that answer, so the caller may reuse its memory on return
+// as before, without the bytes being copied twice. A ring in caller memory still streams.
+inline bool PassesTextureDataByAddress(const CommandRingBuffer& stream, uint32_t size, bool inDisplayList)
+{
+    return stream.GetMode() == CommandRingBuffer::kModeThreaded &&
+           UsesStreamingForm(stream.GetBufferSize(), size, inDisplayList);
+}
+
 template <class T>
 const T& Read(CommandRingBuffer& stream)
 {
