@@ -479,8 +479,8 @@ TEST_F(GfxDeviceClientTest, TextureDataArrivesWholeThoughTheCallerReusesItsMemor
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = uint8_t(i * 7 + 3);
     const std::vector<uint8_t> original = pixels;
-    // Rings too small to take the data inline (played by the render thread, or by the caller's
-    // thread as it waits), and one large enough.
+    // The data by address (a ring smaller than the data, played by the render thread or by the
+    // caller's thread as it waits), streamed (larger than half the ring) and inline.
     struct Case
     {
         uint32_t flags;
