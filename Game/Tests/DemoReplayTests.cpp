@@ -419,8 +419,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 }
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
-// its row, 1.5 units (96 pixels) square around (0, 2.5) of the interface, and on it the goal's
-// drawn star, 0.75 of the row (72 pixels).
+// its row, a frame 1.5 units (96 pixels) square around (0, 2.5) of the interface with a flat centre,
+// and on it the goal's drawn star, 0.75 of the row (72 pixels).
 TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
 {
     const std::string bundle = demobundles::Folder("contraption-level");
@@ -440,8 +440,13 @@ TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
     // The goal's drawn star, its yellow around its middle.
     for (const auto& [x, y] : {std::pair{480, 160}, {470, 165}, {490, 165}})
         EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the goal's icon at " << x << ", " << y;
-    for (const auto& [x, y] : {std::pair{435, 115}, {525, 205}, {440, 160}})
+    for (const auto& [x, y] : {std::pair{444, 124}, {516, 196}, {440, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;
+    // The row's rim on its four sides, and the level just outside them.
+    for (const auto& [x, y] : {std::pair{480, 112}, {480, 207}, {432, 160}, {527, 160}})
+        EXPECT_EQ(At(after, x, y), (Pixel{22, 25, 60})) << "its rim at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{480, 110}, {480, 209}, {430, 160}, {529, 160}})
+        EXPECT_NE(At(after, x, y), (Pixel{22, 25, 60})) << "past its rim at " << x << ", " << y;
 }
 
 // The building screen's Guide button (2.2 x 1.2 at (-6.3, 4.4) of the interface) opens the parts
