@@ -7,8 +7,8 @@
 // with its golden frame, drawn by the interface camera (64 pixels a unit around the window's centre
 // (480, 320)) over the level, which is left out around the screen's pieces. The goal rows' framed
 // backs (5 x 0.7 units: their rims on their ends, their flat centres) and the buttons' faces are
-// checked pixel for pixel at their places, the stars at theirs. Level 1 is not timed, so the screen hides its time label: no digit is drawn where the
-// label stands.
+// checked pixel for pixel at their places, the stars at theirs. Level 1 is not timed, so the screen
+// hides its time label: no digit is drawn where the label stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
