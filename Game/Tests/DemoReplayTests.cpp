@@ -6,7 +6,8 @@
 // running overlay with its pause button hides, the best score is in the save file once the player
 // has exited) and present the same frames, byte for byte. The level fades in from black, and its two
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
-// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The core's
+// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The goal
+// pointer's drawing shows at the window's edge while the goal is out of view. The core's
 // face idles and blinks while building and shows a face of motion in the run. The watching creature
 // beside the goal turns its eyes to the core once a run brings it near. The run goes through the part
 // box on the route, which stays found in the save file: a later play over it shows the box without
@@ -269,6 +270,34 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         ExpectZoneDrawn(building, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame + 50), later));
         EXPECT_EQ(CountZonePixels(later), 0);
+    }
+
+    // While the goal is out of view ahead, the goal pointer's drawing (a dash with a dark rim round a
+    // light core) shows just inside the window's right edge at the height of the level's middle; once
+    // the goal has come into view it is gone from there.
+    {
+        constexpr Pixel kPointerRim{30, 42, 68};
+        const auto pointer = [&](int frame, int& rim, int& core) {
+            testsupport::DecodedPNG image;
+            ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+            rim = core = 0;
+            for (int y = 150; y < 420; ++y)
+                for (int x = 700; x < image.width; ++x)
+                {
+                    const Pixel p = At(image, x, y);
+                    rim += p == kPointerRim;
+                    core += p.r >= 245 && p.g >= 245 && p.b >= 245;
+                }
+        };
+        int rim = 0, core = 0;
+        for (const int frame : {kRunStartFrame + 150, kRunStartFrame + 250})
+        {
+            ASSERT_NO_FATAL_FAILURE(pointer(frame, rim, core));
+            EXPECT_GT(rim, 20) << "frame " << frame;
+            EXPECT_GT(core, 5) << "frame " << frame;
+        }
+        ASSERT_NO_FATAL_FAILURE(pointer(kRunStartFrame + 330, rim, core));
+        EXPECT_EQ(rim, 0) << "the goal in view";
     }
 
     // Where Play shows while building, the running overlay's pause button shows from the run's start until the level completes, when its overlay hides.
