@@ -159,7 +159,7 @@ void PrefetchParts(const PairParts& parts)
     __builtin_prefetch(parts.colliderB);
 }
 
-// The game objects of the pair's two sides: a side's body, or its collider without one.
+// The component that stands for each side of the pair: its body, or its collider without one.
 const Component* SideA(const PairParts& parts)
 {
     return parts.rigidbodyA != nullptr ? static_cast<const Component*>(parts.rigidbodyA) : parts.colliderA;
