@@ -100,11 +100,14 @@ struct WheelLook
 
 constexpr Rgb kWheelDark{51, 51, 51};
 constexpr Rgb kSpokes{106, 115, 126};
+// The running overlay's part legend, drawn from the same parts, lies above this row; the machine's
+// wheels and rocket are looked for below it.
+constexpr int kBelowLegend = 176;
 
 WheelLook FrontWheel(const testsupport::DecodedPNG& image)
 {
     std::vector<int> columns(image.width, 0);
-    for (int y = 64; y < 400; ++y)
+    for (int y = kBelowLegend; y < 400; ++y)
         for (int x = 0; x < image.width; ++x)
             columns[x] += IsColour(image, x, y, kWheelDark);
     // The last column with the dark colour, then back over the front wheel to the gap before it.
@@ -117,7 +120,7 @@ WheelLook FrontWheel(const testsupport::DecodedPNG& image)
         --x;
     look.left = x + 1;
     look.top = 400;
-    for (int y = 64; y < 400; ++y)
+    for (int y = kBelowLegend; y < 400; ++y)
         for (int c = look.left; c <= look.right; ++c)
             if (IsColour(image, c, y, kWheelDark))
             {
@@ -151,10 +154,10 @@ struct ColourBox
     int Height() const { return bottom - top + 1; }
 };
 
-ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour)
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = 0)
 {
     ColourBox box;
-    for (int y = 0; y < 400; ++y)
+    for (int y = top; y < 400; ++y)
         for (int x = 0; x < image.width; ++x)
             if (IsColour(image, x, y, colour))
             {
@@ -299,7 +302,8 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
     {
         testsupport::DecodedPNG image;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 425), image));
-        const ColourBox flame = BoxOf(image, kFlame), nozzle = BoxOf(image, kNozzle), body = BoxOf(image, kRocketBody);
+        const ColourBox flame = BoxOf(image, kFlame), nozzle = BoxOf(image, kNozzle, kBelowLegend),
+                        body = BoxOf(image, kRocketBody, kBelowLegend);
         EXPECT_GE(flame.Width(), 19);
         EXPECT_LE(flame.Width(), 22);
         EXPECT_NEAR(flame.Height(), 13.7, 1.5);
