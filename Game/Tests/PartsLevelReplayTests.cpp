@@ -171,7 +171,8 @@ ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = 0)
 }
 
 // The flat colours of the drawings: the flame's outer tongue, the rocket's light body and its red
-// nozzle, the frost, the cap's plug and its highlight.
+// nozzle, the beam's rim (round its edge), the hook head, the frost, the cap's plug and its highlight.
+// The sparks by their drawing's fill; the flame's particles are flat.
 constexpr Rgb kFlame{255, 77, 0};
 constexpr Rgb kRocketBody{238, 238, 238};
 constexpr Rgb kNozzle{176, 34, 24};

@@ -48,10 +48,11 @@ struct Rgb
 {
     int r, g, b;
 };
-// Flat colours of the level's objects and of the HUD's Play button's arrow (the drawn ground shows
-// where the button was once the level is complete). The crates and the stacked props are the crate
-// drawing tinted apart, found by its rim, which runs round the drawing's edge; the core by its
-// drawing's rim; the reward token by its drawing's face.
+// Flat colours of the level's drawn objects and of the HUD's Play button's arrow (the drawn ground
+// shows where the button was once the level is complete). The crates and the stacked props are the
+// crate drawing tinted apart, found by its rim, which runs round the drawing's edge; the core, the
+// gate's plank, the chain's links and the switch's bar by their drawings' rims too; the balloon by
+// its drawing's round; the reward token by its drawing's face.
 constexpr Rgb kCrateRed{92, 25, 9};
 constexpr Rgb kCrateGrey{55, 33, 12};
 constexpr Rgb kPropWood{92, 44, 12};
