@@ -113,7 +113,7 @@ private:
     // paths save no registers.
     __attribute__((noinline)) void* AllocateSlow(size_t size, size_t alignment);
     __attribute__((noinline)) void DeallocateSlow(void* block);
-    __attribute__((noinline)) bool TryDeallocateSlow(void* block);
+    bool TryDeallocateSlow(void* block);
     // The free of a live block of the calling thread's own pools into its
     // cache; false (nothing done) for any other block or a full cache.
     bool TryFreeToOwnCache(void* block);

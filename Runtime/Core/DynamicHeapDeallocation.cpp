@@ -89,6 +89,26 @@ __attribute__((always_inline)) inline bool DynamicHeapAllocator::TryFreeToOwnCac
     return true;
 }
 
+// Inline in both callers: the free's slow path stays one call deep.
+__attribute__((always_inline)) inline bool DynamicHeapAllocator::TryDeallocateSlow(void* block)
+{
+    ThreadHeap* heap = GetThreadHeap();
+    AllocatorStatistics::Counts* counts = heap != nullptr ? &heap->statistics : nullptr;
+    HeapPool* pool = FindPoolFrom(heap, block);
+    if (pool != nullptr && ClearLive(pool, block))
+    {
+        size_t size = HeapBlockHeader::GetSize(block);
+        m_Statistics.Count(counts, -static_cast<int64_t>(size), -1);
+        void* raw = HeapBlockHeader::GetRawStart(block);
+        if (heap != nullptr && pool->owner == heap)
+            ReturnToPool(*heap, pool, raw, size, true);
+        else
+            HandToOwner(pool, raw, size);
+        return true;
+    }
+    return DeallocateLarge(block, counts);
+}
+
 void DynamicHeapAllocator::Deallocate(void* block)
 {
     if (block == nullptr || TryFreeToOwnCache(block))
@@ -107,25 +127,6 @@ void DynamicHeapAllocator::DeallocateSlow(void* block)
 {
     if (!TryDeallocateSlow(block))
         LogAtLine(kLogModeError, "Could not find reallocpointer in LargeAllocationlist", 307);
-}
-
-bool DynamicHeapAllocator::TryDeallocateSlow(void* block)
-{
-    ThreadHeap* heap = GetThreadHeap();
-    AllocatorStatistics::Counts* counts = heap != nullptr ? &heap->statistics : nullptr;
-    HeapPool* pool = FindPoolFrom(heap, block);
-    if (pool != nullptr && ClearLive(pool, block))
-    {
-        size_t size = HeapBlockHeader::GetSize(block);
-        m_Statistics.Count(counts, -static_cast<int64_t>(size), -1);
-        void* raw = HeapBlockHeader::GetRawStart(block);
-        if (heap != nullptr && pool->owner == heap)
-            ReturnToPool(*heap, pool, raw, size, true);
-        else
-            HandToOwner(pool, raw, size);
-        return true;
-    }
-    return DeallocateLarge(block, counts);
 }
 
 void DynamicHeapAllocator::ReturnToPool(ThreadHeap& heap, HeapPool* pool, void* raw, size_t size, bool mayCache)
