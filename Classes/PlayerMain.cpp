@@ -85,7 +85,7 @@ private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
         std::string error;
-        if (m_Writer != nullptr &&
+        if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
             !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
             std::fprintf(stderr, "%s\n", error.c_str());
         InjectScriptedTouches(frame);
