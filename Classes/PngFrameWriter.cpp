@@ -129,3 +129,87 @@ bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width,
 {
     return WritePngFile(PathOf(frameNumber), rgba, width, height, bottomRowFirst, error);
 }
+
+namespace
+{
+// Frames waiting for the writer's thread beside the one it writes: enough to keep it busy, few
+// enough that the copies stay small (a 960 x 640 frame is 2.4 MB).
+constexpr size_t kMostQueuedFrames = 2;
+}  // namespace
+
+PngFrameWriter::~PngFrameWriter()
+{
+    std::string ignored;
+    Finish(ignored);
+}
+
+void PngFrameWriter::Queue(uint64_t frameNumber, const uint8_t* rgba, int width, int height, bool bottomRowFirst)
+{
+    QueuedFrame frame;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Spare.empty())
+        {
+            frame.rgba = std::move(m_Spare.back());
+            m_Spare.pop_back();
+        }
+    }
+    frame.number = frameNumber;
+    if (rgba != nullptr && width > 0 && height > 0)
+        frame.rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    else
+        frame.rgba.clear();
+    frame.width = width;
+    frame.height = height;
+    frame.bottomRowFirst = bottomRowFirst;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (!m_Thread.joinable())
+    {
+        m_Stopping = false;
+        m_Thread = std::thread([this] { WriteQueued(); });
+    }
+    m_Changed.wait(lock, [this] { return m_Queued.size() < kMostQueuedFrames; });
+    m_Queued.push_back(std::move(frame));
+    m_Changed.notify_all();
+}
+
+bool PngFrameWriter::Finish(std::string& errors)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (!m_Thread.joinable())
+        {
+            errors = m_Errors;
+            return errors.empty();
+        }
+        m_Stopping = true;
+        m_Changed.notify_all();
+    }
+    m_Thread.join();
+    m_Thread = std::thread();
+    errors = m_Errors;
+    return errors.empty();
+}
+
+void PngFrameWriter::WriteQueued()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;)
+    {
+        m_Changed.wait(lock, [this] { return m_Stopping || !m_Queued.empty(); });
+        if (m_Queued.empty())
+            return;
+        QueuedFrame frame = std::move(m_Queued.front());
+        m_Queued.pop_front();
+        m_Changed.notify_all();
+        lock.unlock();
+        std::string error;
+        const bool written = Write(frame.number, frame.rgba.empty() ? nullptr : frame.rgba.data(), frame.width, frame.height,
+                                   frame.bottomRowFirst, error);
+        lock.lock();
+        if (!written)
+            m_Errors += error + "\n";
+        if (m_Spare.size() <= kMostQueuedFrames)
+            m_Spare.push_back(std::move(frame.rgba));
+    }
+}
