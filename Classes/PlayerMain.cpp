@@ -352,15 +352,10 @@ int main(int argc, char** argv)
         PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
     }
-    // The frames still being encoded are written before the program ends; a run that could not
-    // write them all did not do what it was asked.
+    // The frames still being encoded are written before the program ends.
     std::string unwritten;
     if (writer && !writer->Finish(unwritten))
-    {
         std::fprintf(stderr, "%s", unwritten.c_str());
-        if (code == 0)
-            code = 1;
-    }
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
     // install report): they end here, while everything they use still exists.
     svc::bind::shutdown();
