@@ -51,7 +51,6 @@ TEST(PngFrameWriter, RowsGivenBottomFirstAreWrittenTopFirst)
         EXPECT_EQ(image.rgba, topFirst) << "frame " << frame;
     }
 }
-
 // Frames handed to the writer's thread: more than it holds at once, each written as Write writes
 // it once Finish returns; one that cannot be written is named by Finish, and the writer goes on.
 TEST(PngFrameWriter, QueuedFramesAreWrittenByFinishAndAFailedOneIsReported)
