@@ -84,8 +84,10 @@ public:
 private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
-        if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)))
-            m_Writer->Queue(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst);
+        std::string error;
+        if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
+            !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
         InjectScriptedTouches(frame);
         InjectScriptedKeys(frame);
         if (frame == 1)
@@ -352,10 +354,6 @@ int main(int argc, char** argv)
         PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
     }
-    // The frames still being encoded are written before the program ends.
-    std::string unwritten;
-    if (writer && !writer->Finish(unwritten))
-        std::fprintf(stderr, "%s", unwritten.c_str());
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
     // install report): they end here, while everything they use still exists.
     svc::bind::shutdown();

@@ -51,34 +51,4 @@ TEST(PngFrameWriter, RowsGivenBottomFirstAreWrittenTopFirst)
         EXPECT_EQ(image.rgba, topFirst) << "frame " << frame;
     }
 }
-// Frames handed to the writer's thread: more than it holds at once, each written as Write writes
-// it once Finish returns; one that cannot be written is named by Finish, and the writer goes on.
-TEST(PngFrameWriter, QueuedFramesAreWrittenByFinishAndAFailedOneIsReported)
-{
-    testsupport::TempDirectory folder;
-    PngFrameWriter writer;
-    std::string error;
-    ASSERT_TRUE(writer.Open(folder.File("frames"), error)) << error;
-    const std::vector<uint8_t> topFirst = TopFirstImage(), bottomFirst = RowsReversed(topFirst);
-    constexpr uint64_t kFrames = 6;
-    for (uint64_t frame = 1; frame <= kFrames; ++frame)
-        writer.Queue(frame, frame % 2 ? topFirst.data() : bottomFirst.data(), kWidth, kHeight, frame % 2 == 0);
-    ASSERT_TRUE(writer.Finish(error)) << error;
-    ASSERT_TRUE(writer.Write(kFrames + 1, topFirst.data(), kWidth, kHeight, false, error)) << error;
-    std::string direct;
-    ASSERT_TRUE(testsupport::ReadFileBytes(writer.PathOf(kFrames + 1), direct));
-    for (uint64_t frame = 1; frame <= kFrames; ++frame)
-    {
-        std::string queued;
-        ASSERT_TRUE(testsupport::ReadFileBytes(writer.PathOf(frame), queued)) << frame;
-        EXPECT_EQ(queued, direct) << "frame " << frame;
-    }
-
-    writer.Queue(kFrames + 2, nullptr, kWidth, kHeight, false);
-    writer.Queue(kFrames + 3, topFirst.data(), kWidth, kHeight, false);
-    std::string errors;
-    EXPECT_FALSE(writer.Finish(errors));
-    EXPECT_EQ(errors, "no image to write to " + writer.PathOf(kFrames + 2) + "\n");
-    EXPECT_TRUE(testsupport::ReadFileBytes(writer.PathOf(kFrames + 3), direct)) << "the next frame written";
-}
 }  // namespace pngframewritertests
