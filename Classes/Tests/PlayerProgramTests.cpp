@@ -378,6 +378,24 @@ TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrameAndOnlyTheNamed
     EXPECT_NEAR(screenshot.rgba[2], 204, 1);
 }
 
+// A frame that cannot be written (a folder stands where its file would go) is named and ends the
+// run with 1; the frames beside it are written.
+TEST_F(PlayerProgramTest, AFrameThatCannotBeWrittenEndsTheRunWithOne)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames");
+    std::filesystem::create_directories(frames + "/frame-000002.png/taken");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "3", "--png", frames, "--bundle", Bundle(),
+                                          "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    EXPECT_EQ(played.exitCode, 1) << played.output;
+    EXPECT_NE(played.output.find("cannot write " + frames + "/frame-000002.png"), std::string::npos) << played.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(frames + "/frame-000001.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(frames + "/frame-000003.png"));
+}
+
 TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteForByte)
 {
     const ProgramRun compiled =
