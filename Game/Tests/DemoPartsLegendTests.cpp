@@ -83,6 +83,8 @@ TEST(DemoPartsLegendTest, TheRunningOverlaysLegendShowsTheMachinesPartKindsInPla
     const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, bundle, 0, kFrames);
+    const std::vector<std::string> written = demoframes::OnlyFrames({kBuildingFrame, kRunningFrame});
+    arguments.insert(arguments.end(), written.begin(), written.end());
     for (const auto& tap : kTaps)
         arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
     for (const auto& drag : kDrags)

@@ -196,12 +196,18 @@ protected:
         return m_Folder.File("frames" + std::to_string(run)) + name;
     }
     // A run of the compiled level with the build's input and, when asked, the rocket's and the
-    // hook's taps; its output in a folder of its own, since the runs play side by side.
-    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook)
+    // hook's taps; its output in a folder of its own, since the runs play side by side. It writes
+    // only the frames `read`, or every frame when none are named.
+    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook, const std::vector<int>& read = {})
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
                                               m_Folder.File("frames" + std::to_string(run)), "--bundle", demobundles::Folder("parts-level"),
                                               "-fixedDeltaTime", "0.02"};
+        if (!read.empty())
+        {
+            const std::vector<std::string> written = demoframes::OnlyFrames(read);
+            arguments.insert(arguments.end(), written.begin(), written.end());
+        }
         for (const auto& tap : kBuildTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& tap : kRocketAndHookTaps)
@@ -221,10 +227,12 @@ protected:
         // A script's error or warning is printed with the place it came from.
         EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
     }
+    // Every fifth frame of the run, which CompletedFrom reads.
+    static std::vector<int> CompletionFrames() { return demoframes::Every(kRunStartFrame, kFrames + 1, 5); }
     // The first checked frame at which the level is complete; 0 when it never is.
     int CompletedFrom(int run)
     {
-        for (int frame = kRunStartFrame; frame <= kFrames; frame += 5)
+        for (const int frame : CompletionFrames())
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
@@ -242,7 +250,7 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
 {
     const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true), Launch(1, true), Launch(2, false)});
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true), Launch(1, true), Launch(2, false, CompletionFrames())});
     for (const ProgramRun& played : runs)
         ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
 

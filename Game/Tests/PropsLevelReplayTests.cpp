@@ -189,10 +189,13 @@ protected:
         for (const ProgramRun& played : runs)
             ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
     }
-    // One run of the compiled level with the scripted input, its save in the folder of run `homeRun`.
-    void Play(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    // One run of the compiled level with the scripted input, its save in the folder of run `homeRun`,
+    // writing only the frames `read`.
+    void Play(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps, const std::vector<int>& read)
     {
-        const testsupport::ProgramLaunch launch = Launch(run, homeRun, frames, extraTaps);
+        testsupport::ProgramLaunch launch = Launch(run, homeRun, frames, extraTaps);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        launch.arguments.insert(launch.arguments.end(), written.begin(), written.end());
         ExpectCleanRun(RunProgram(launch.arguments, launch.folder, launch.extraEnvironment));
     }
     testsupport::ProgramLaunch Launch(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
@@ -229,11 +232,13 @@ protected:
         store->Load();
         return store->GetInt(managed::String::FromUtf8(key), -1);
     }
+    // Every fifth frame from the run's start, which FramesWithTokens reads.
+    static std::vector<int> TokenFrames(int frames) { return demoframes::Every(kRunStartFrame, frames + 1, 5); }
     // The frames of a run, every fifth from the run's start, in which the box's reward tokens show.
     int FramesWithTokens(int run, int frames)
     {
         int seenIn = 0;
-        for (int frame = kRunStartFrame; frame <= frames; frame += 5)
+        for (const int frame : TokenFrames(frames))
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
@@ -343,7 +348,7 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
     EXPECT_GT(FramesWithTokens(0, kFrames), 0) << "the box's reward tokens rose";
 
     // A third play over that save.
-    ASSERT_NO_FATAL_FAILURE(Play(2, 0, kFrames, {}));
+    ASSERT_NO_FATAL_FAILURE(Play(2, 0, kFrames, {}, TokenFrames(kFrames)));
     EXPECT_EQ(Saved(0, "coins"), 3) << "the coins paid again";
     EXPECT_EQ(Saved(0, "configcounter_PartBoxRewards"), 2) << "the box paid again";
     EXPECT_EQ(Saved(0, "Demo_collectible_WheelBox"), 2);
