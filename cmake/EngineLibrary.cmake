@@ -107,6 +107,23 @@ function(engine_library)
   set(ENGINE_LAST_TARGET ${target} PARENT_SCOPE)
 endfunction()
 
+# engine_test_runs(<test executable> [PROGRAMS <executables>...] [STEPS <custom targets>...]):
+# what a test executable runs or reads at run time (player programs, compiled bundles), built
+# before it links. Not a target dependency: that would hold up compiling every unit of the test
+# executable until those programs had linked, putting its units at the end of the build. A step
+# names its outputs in its ENGINE_OUTPUTS property.
+function(engine_test_runs test_target)
+  cmake_parse_arguments(ARG "" "" "PROGRAMS;STEPS" ${ARGN})
+  set(files "")
+  foreach(program IN LISTS ARG_PROGRAMS)
+    list(APPEND files "$<TARGET_FILE:${program}>")
+  endforeach()
+  foreach(step IN LISTS ARG_STEPS)
+    list(APPEND files "$<TARGET_PROPERTY:${step},ENGINE_OUTPUTS>")
+  endforeach()
+  set_property(TARGET ${test_target} APPEND PROPERTY LINK_DEPENDS ${files})
+endfunction()
+
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
 # The test build compiles each benchmark without linking or running it, so that none stops
 # compiling unseen; unoptimised, without sanitizers or debug information, its objects are only
