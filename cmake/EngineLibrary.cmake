@@ -36,8 +36,10 @@ if(ENGINE_SANITIZE)
     list(APPEND ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-fsanitize-address-outline-instrumentation>)
   endif()
 endif()
-# Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
-set(ENGINE_TEST_BATCH_SIZE 8)
+# Test sources batch as many files per unit as libraries: the files of one test program
+# instantiate the same templates and fixtures, which a batch compiles once (a fifth less compiling
+# than batches of eight), and no unit of sixteen holds up the build.
+set(ENGINE_TEST_BATCH_SIZE 16)
 # The script-level libraries build like test code: their units are mostly registration and the
 # invokers it generates, which cost a quarter more CPU time at -Og than at -O0 and about a tenth
 # more with the address checks inline; their work at run time is calls between script classes,

@@ -16,6 +16,9 @@
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
+// The whole file in a namespace of its own: in a unity batch its helpers stay out of the next file's way.
+namespace animatordemoframetests {
+
 namespace
 {
 using testsupport::ProgramRun;
@@ -195,3 +198,5 @@ TEST_F(AnimatorDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
     }
 }
 }  // namespace
+
+}  // namespace animatordemoframetests

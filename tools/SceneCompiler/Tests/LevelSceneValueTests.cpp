@@ -4,6 +4,9 @@
 #include "TestSupport/LevelScenes/LevelSceneWriter.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 
+// The whole file in a namespace of its own: in a unity batch its helpers stay out of the next file's way.
+namespace levelscenevaluetestfile {
+
 namespace levelscenevaluetests
 {
 bool Resolve(const std::string& text, SceneValue& root, std::string& error)
@@ -84,3 +87,5 @@ TEST(LevelSceneValueTest, MalformedScenesNameTheirLine)
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
     }
 }
+
+}  // namespace levelscenevaluetestfile
