@@ -76,8 +76,8 @@ protected:
 };
 }  // namespace savefilestoretests
 
-// The tests sit in the helpers' namespace: in a unity batch a using-directive would let another
-// test file's helpers of the same name meet these.
+// The tests sit in the helpers' namespace: compiled in one unit with other test files, a
+// using-directive would let their helpers of the same name meet these.
 namespace savefilestoretests {
 
 TEST_F(SaveFileStoreTest, TheFourValueTypesRoundTripPlainAndEncrypted)

@@ -34,7 +34,8 @@
 #include "TestSupport/CloudFake/FakeChannelService.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
-// The whole file in a namespace of its own: in a unity batch its helpers stay out of the next file's way.
+// The whole file in a namespace of its own: compiled in one unit with the next test file, its
+// helpers stay out of that file's way.
 namespace channelcoretestfile {
 
 using channel::ChannelCore;

@@ -4,7 +4,8 @@
 #include "TestSupport/LevelScenes/LevelSceneWriter.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 
-// The whole file in a namespace of its own: in a unity batch its helpers stay out of the next file's way.
+// The whole file in a namespace of its own: compiled in one unit with the next test file, its
+// helpers stay out of that file's way.
 namespace levelscenevaluetestfile {
 
 namespace levelscenevaluetests
