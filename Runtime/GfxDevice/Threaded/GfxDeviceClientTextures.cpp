@@ -264,7 +264,8 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
     value.usageMode = usageMode;
     WriteCommand(kGfxCmdUploadTexture2D);
     Write(Stream(), value);
-    SubmitTextureData(data, uint32_t(value.dataSize));
+    WriteBulkData(data, uint32_t(value.dataSize));
+    Submit();
 }
 
 void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
@@ -290,7 +291,8 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
     value.colorSpace = colorSpace;
     WriteCommand(kGfxCmdUploadTextureSubData2D);
     Write(Stream(), value);
-    SubmitTextureData(data, uint32_t(value.dataSize));
+    WriteBulkData(data, uint32_t(value.dataSize));
+    Submit();
 }
 
 void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size,
@@ -315,7 +317,8 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
     value.colorSpace = colorSpace;
     WriteCommand(kGfxCmdUploadTextureCube);
     Write(Stream(), value);
-    SubmitTextureData(data, uint32_t(value.dataSize));
+    WriteBulkData(data, uint32_t(value.dataSize));
+    Submit();
 }
 
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
@@ -344,7 +347,8 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, in
     value.uploadFlags = uploadFlags;
     WriteCommand(kGfxCmdUploadTexture3D);
     Write(Stream(), value);
-    SubmitTextureData(data, uint32_t(value.dataSize));
+    WriteBulkData(data, uint32_t(value.dataSize));
+    Submit();
 }
 
 void GfxDeviceClient::DeleteTexture(TextureID texture)
