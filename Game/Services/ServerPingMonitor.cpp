@@ -107,7 +107,10 @@ void ServerPingMonitor::Check(Ref<ReachabilityResultHandler> callback)
         pendingCallbacks = ReachabilityResultHandler::Combine(pendingCallbacks, callback);
         return;
     }
-    if (!pinging)
+    // Checks that wait for the ping the update starts once the lookup ends are joined by later
+    // ones: answering those from the last result would make two checks in a row disagree, one way
+    // or the other depending on whether the lookup's thread had ended between them.
+    if (!pinging && !pendingRequest)
     {
         const float now = realtime();
         if (now - lastPingStart <= kResultLifetime)

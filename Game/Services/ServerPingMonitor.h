@@ -2,8 +2,8 @@
 // ServerPingMonitor: whether the cloud service's server can be reached. The server's host name is
 // resolved once, on a thread of its own that the main thread polls; a check then pings that
 // address, and a ping that completes within 5 s means reachable. A result answers further checks
-// for 10 s of real time. Checks asked while a ping runs (or before the address is known) wait for
-// its result; status listeners hear only changes.
+// for 10 s of real time. Checks asked while a ping runs or is due (or before the address is known)
+// wait for its result; status listeners hear only changes.
 #include <memory>
 #include <string>
 

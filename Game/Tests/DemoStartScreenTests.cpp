@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
+#include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -123,14 +125,17 @@ protected:
         const ProgramRun compiled = demobundles::Compiled(name);
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
-    // Frames of a run of the bundle, as PNG files in the named folder, with the given taps (frame, x, y).
-    void Play(const std::string& bundle, const std::string& frames, int count, const std::vector<std::vector<int>>& taps)
+    // Frames of a run of the bundle, as PNG files in the named folder, with the given taps (frame, x, y)
+    // and further switches (which frames to write).
+    void Play(const std::string& bundle, const std::string& frames, int count, const std::vector<std::vector<int>>& taps,
+              const std::vector<std::string>& switches = {})
     {
         const std::string home = m_Folder.File(frames + "-home");
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(count), "--png",
                                               m_Folder.File(frames), "--bundle", bundle, "-fixedDeltaTime", "0.02"};
         for (const std::vector<int>& tap : taps)
             arguments.insert(arguments.end(), {"--tap", std::to_string(tap[0]), std::to_string(tap[1]), std::to_string(tap[2])});
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
@@ -142,12 +147,17 @@ protected:
         std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
         return m_Folder.File(frames) + name;
     }
+    static void Decode(const std::string& path, testsupport::DecodedPNG& image)
+    {
+        std::string error;
+        ASSERT_TRUE(testsupport::DecodePNGFile(path, image, &error)) << path << ": " << error;
+        EXPECT_EQ(image.width, 960) << path;
+        EXPECT_EQ(image.height, 640) << path;
+    }
     // The counter's one digit "0" (no coins stored): ink within the label's place from its top left,
     // a glyph's height and width, with the digit's white core.
-    static void ExpectCounterZero(const std::string& path)
+    static void ExpectCounterZero(const testsupport::DecodedPNG& image, const std::string& path)
     {
-        testsupport::DecodedPNG image;
-        ASSERT_TRUE(testsupport::DecodePNGFile(path, image)) << path;
         const demoframes::InkBox ink =
             demoframes::InkWithin(image, 56, 16, 88, 56, demoframes::Pixel{kBackground.r, kBackground.g, kBackground.b});
         EXPECT_GE(ink.left, 56) << path;
@@ -162,17 +172,8 @@ protected:
         EXPECT_GT(white, 20) << path << ": the digit's white core";
     }
     // Pixels of the frame that differ from the image (at most a few reported).
-    int WrongPixels(const std::string& path, const std::function<Rgb(int, int)>& expected)
+    static int WrongPixels(const testsupport::DecodedPNG& image, const std::string& path, Rgb (*expected)(int, int))
     {
-        testsupport::DecodedPNG image;
-        std::string error;
-        if (!testsupport::DecodePNGFile(path, image, &error))
-        {
-            ADD_FAILURE() << path << ": " << error;
-            return -1;
-        }
-        EXPECT_EQ(image.width, 960);
-        EXPECT_EQ(image.height, 640);
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
@@ -191,7 +192,7 @@ protected:
 
     // The colour, or the colour darkened by the level's fade from black (each channel the same share
     // of it, to the nearest).
-    static bool ShadeOf(const Rgb& seen, const Rgb& colour)
+    static bool ShadeOf(Rgb seen, Rgb colour)
     {
         if (seen.r == 0 || colour.r == 0)
             return false;
@@ -201,9 +202,10 @@ protected:
 
     // The cloth's magenta, from its darkest fold (184, 0, 90) to its lightest (214, 16, 110), or
     // that darkened by the fade.
-    static bool ClothMagenta(const Rgb& seen)
+    static bool ClothMagenta(Rgb seen)
     {
-        if (seen.r < 24)
+        // Its green is 18 at most (16 at the lightest fold, plus one): most pixels fail at once.
+        if (seen.r < 24 || seen.g > 18)
             return false;
         const double share = seen.r / 199.0;
         return seen.g <= 16 * share + 1 && std::fabs(seen.b - 100 * share) <= 12 * share + 1 && seen.r <= 214;
@@ -230,16 +232,18 @@ protected:
     };
 
     // The box of the pixels the test takes within [x0, x1) x [y0, y1).
-    static Box BoxOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& takes)
+    // (Colours go by value and the bounds are worked out once: the tests scan whole frames with it.)
+    static Box BoxOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, bool (*takes)(Rgb))
     {
         Box box;
-        for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x)
-            {
-                const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-                if (takes(Rgb{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]}))
+        const int left = std::max(x0, 0), right = std::min(x1, image.width), bottom = std::min(y1, image.height);
+        for (int y = std::max(y0, 0); y < bottom; ++y)
+        {
+            const uint8_t* row = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
+            for (int x = left; x < right; ++x)
+                if (takes(Rgb{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]}))
                     box.Add(x, y);
-            }
+        }
         return box;
     }
 
@@ -253,43 +257,75 @@ protected:
             return;
         const int w = cloth.right - cloth.left + 1, h = cloth.bottom - cloth.top + 1;
         marker.Add(BoxOf(image, cloth.left - 2 * w, cloth.top - h, cloth.right, cloth.bottom + h,
-                         [](const Rgb& seen) { return ShadeOf(seen, kGoalMarker); }));
+                         [](Rgb seen) { return ShadeOf(seen, kGoalMarker); }));
     }
 
-    // Pixels in which the two frames differ, but for the goal marker's, the shuttle's and the banner's places (also
-    // while the level fades in); `levelFrame` is the first one's frame of the level.
-    int DifferenceBesideTheClocks(const std::string& first, const std::string& second, int levelFrame)
+    // A frame of a run, decoded once, with the goal's looks in it found the first time they are needed.
+    struct ClockedFrame
     {
-        testsupport::DecodedPNG a, b;
-        if (!testsupport::DecodePNGFile(first, a) || !testsupport::DecodePNGFile(second, b) || a.width != b.width ||
-            a.height != b.height)
-            return -1;
-        // The goal's looks are found at the first pixel that differs: most frames have none.
+        testsupport::DecodedPNG image;
+        bool read = false, looked = false;
+        Box banner, marker;
+
+        void LookForTheGoal()
+        {
+            if (!looked)
+                GoalLooks(image, banner, marker);
+            looked = true;
+        }
+    };
+    static ClockedFrame ReadClockedFrame(const std::string& path)
+    {
+        ClockedFrame frame;
+        std::string error;
+        frame.read = testsupport::DecodePNGFile(path, frame.image, &error);
+        if (!frame.read)
+            ADD_FAILURE() << path << ": " << error;
+        return frame;
+    }
+
+    // Whether the two frames differ in a pixel outside the goal marker's, the shuttle's and the banner's
+    // places (also while the level fades in); `levelFrame` is the first one's frame of the level.
+    static bool DiffersBesideTheClocks(ClockedFrame& a, ClockedFrame& b, int levelFrame)
+    {
+        const testsupport::DecodedPNG &left = a.image, &right = b.image;
+        if (!a.read || !b.read || left.width != right.width || left.height != right.height)
+            return true;
+        // Most frames and rows are equal byte for byte; only the others are read pixel by pixel.
+        if (std::memcmp(left.rgba.data(), right.rgba.data(), left.rgba.size()) == 0)
+            return false;
+        // The goal's looks in both frames, found at the first pixel that differs.
         Box banner, marker;
         bool looked = false;
-        int different = 0;
-        const uint8_t* leftBytes = a.rgba.data();
-        const uint8_t* rightBytes = b.rgba.data();
-        for (size_t at = 0; at < a.rgba.size(); at += 4)
+        const size_t rowBytes = static_cast<size_t>(left.width) * 4;
+        for (int y = 0; y < left.height; ++y)
         {
-            // Most pixels are equal: the clocks' places are looked at only where they are not.
-            if (leftBytes[at] == rightBytes[at] && leftBytes[at + 1] == rightBytes[at + 1] && leftBytes[at + 2] == rightBytes[at + 2])
+            const uint8_t* leftRow = left.rgba.data() + y * rowBytes;
+            const uint8_t* rightRow = right.rgba.data() + y * rowBytes;
+            if (std::memcmp(leftRow, rightRow, rowBytes) == 0)
                 continue;
-            if (!looked)
+            for (int x = 0; x < left.width; ++x)
             {
-                GoalLooks(a, banner, marker);
-                GoalLooks(b, banner, marker);
-                looked = true;
+                const uint8_t* l = leftRow + x * 4;
+                const uint8_t* r = rightRow + x * 4;
+                if (l[0] == r[0] && l[1] == r[1] && l[2] == r[2])
+                    continue;
+                if (!looked)
+                {
+                    a.LookForTheGoal();
+                    b.LookForTheGoal();
+                    banner.Add(a.banner), banner.Add(b.banner);
+                    marker.Add(a.marker), marker.Add(b.marker);
+                    looked = true;
+                }
+                // The cloth's bands and fringe lie within a few pixels of its magenta; the marker's rim
+                // within a few of its face.
+                const bool clocked = banner.Holds(x, y, 6) || marker.Holds(x, y, 4) || ShuttleNear(x, y, levelFrame);
+                if (!clocked)
+                    return true;
             }
-            const int pixel = static_cast<int>(at / 4);
-            const int x = pixel % a.width, y = pixel / a.width;
-            // The cloth's bands and fringe lie within a few pixels of its magenta; the marker's rim
-            // within a few of its face.
-            const bool clocked = banner.Holds(x, y, 6) || marker.Holds(x, y, 4) || ShuttleNear(x, y, levelFrame);
-            if (!clocked)
-                ++different;
         }
-        return different;
+        return false;
     }
 
     testsupport::TempDirectory m_Folder;
@@ -299,11 +335,14 @@ TEST_F(DemoStartScreenTest, TheFirstFrameIsTheStartScreenWorkedOutByHand)
 {
     const std::string bundle = demobundles::Folder("start-screen");
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
-    ASSERT_NO_FATAL_FAILURE(Play(bundle, "start", 3, {}));
-    EXPECT_EQ(WrongPixels(Frame("start", 1), StartScreen), 0);
-    EXPECT_EQ(WrongPixels(Frame("start", 3), StartScreen), 0);
-    ExpectCounterZero(Frame("start", 1));
-    ExpectCounterZero(Frame("start", 3));
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, "start", 3, {}, demoframes::OnlyFrames({1, 3})));
+    for (const int frame : {1, 3})
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_NO_FATAL_FAILURE(Decode(Frame("start", frame), image));
+        EXPECT_EQ(WrongPixels(image, Frame("start", frame), StartScreen), 0);
+        ExpectCounterZero(image, Frame("start", frame));
+    }
 }
 
 TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButtonClosesIt)
@@ -311,34 +350,46 @@ TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButton
     const std::string bundle = demobundles::Folder("start-screen");
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     // The second button at world (0, -1.5), then the pop-up's close button at (6, 2.5).
-    ASSERT_NO_FATAL_FAILURE(Play(bundle, "popup", 60, {{5, 480, 368}, {30, 672, 240}}));
-    EXPECT_EQ(WrongPixels(Frame("popup", 20), MessagePopup), 0);
-    EXPECT_EQ(WrongPixels(Frame("popup", 29), MessagePopup), 0) << "paused while shown";
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, "popup", 60, {{5, 480, 368}, {30, 672, 240}}, demoframes::OnlyFrames({20, 29, 60})));
+    testsupport::DecodedPNG shown, paused, closed;
+    ASSERT_NO_FATAL_FAILURE(Decode(Frame("popup", 20), shown));
+    ASSERT_NO_FATAL_FAILURE(Decode(Frame("popup", 29), paused));
+    ASSERT_NO_FATAL_FAILURE(Decode(Frame("popup", 60), closed));
+    EXPECT_EQ(WrongPixels(shown, Frame("popup", 20), MessagePopup), 0);
+    EXPECT_EQ(WrongPixels(paused, Frame("popup", 29), MessagePopup), 0) << "paused while shown";
     // Closed: the game runs again, the pressed button's animation ends, and the start screen is back.
-    EXPECT_EQ(WrongPixels(Frame("popup", 60), StartScreen), 0);
+    EXPECT_EQ(WrongPixels(closed, Frame("popup", 60), StartScreen), 0);
 }
 
 TEST_F(DemoStartScreenTest, PlayLoadsTheContraptionLevelWhoseFramesAreThoseOfTheLevelAlone)
 {
-    constexpr int kLevelFrames = 150;
+    constexpr int kLevelFrames = 150, kLatestOffset = 20;
     const std::string level = demobundles::Folder("contraption-level"), start = demobundles::Folder("start-screen");
     ASSERT_NO_FATAL_FAILURE(Compile("contraption-level"));
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     ASSERT_NO_FATAL_FAILURE(Play(level, "level", kLevelFrames, {}));
-    // Play at world (0, 1.5).
-    ASSERT_NO_FATAL_FAILURE(Play(start, "played", kLevelFrames + 21, {{5, 480, 272}}));
+    // Play at world (0, 1.5). Its first frame is before any offset.
+    ASSERT_NO_FATAL_FAILURE(Play(start, "played", kLevelFrames + 21, {{5, 480, 272}},
+                                 demoframes::OnlyFrames(demoframes::Every(2, kLevelFrames + kLatestOffset + 1, 1))));
 
     // The level loads a few frames after the tap; from then on its intro is frame for frame the one
-    // it shows as the first scene.
-    int matchingOffset = 0;
-    for (int offset = 1; offset <= 20 && matchingOffset == 0; ++offset)
+    // it shows as the first scene. Every offset is tried at once, frame by frame, so that each frame
+    // is decoded once; an offset is dropped at its first frame that differs.
+    std::vector<int> offsets(kLatestOffset);
+    std::iota(offsets.begin(), offsets.end(), 1);
+    std::map<int, ClockedFrame> played;  // the frames the offsets left reach from this level frame
+    for (int frame = 1; frame <= kLevelFrames && !offsets.empty(); ++frame)
     {
-        bool all = true;
-        for (int frame = 1; frame <= kLevelFrames && all; ++frame)
-            all = DifferenceBesideTheClocks(Frame("level", frame), Frame("played", frame + offset), frame) == 0;
-        if (all)
-            matchingOffset = offset;
+        ClockedFrame levelFrame = ReadClockedFrame(Frame("level", frame));
+        played.erase(played.begin(), played.upper_bound(frame));
+        std::erase_if(offsets, [&](int offset) {
+            auto [at, added] = played.try_emplace(frame + offset);
+            if (added)
+                at->second = ReadClockedFrame(Frame("played", frame + offset));
+            return DiffersBesideTheClocks(levelFrame, at->second, frame);
+        });
     }
+    const int matchingOffset = offsets.empty() ? 0 : offsets.front();
     EXPECT_GT(matchingOffset, 5) << "the start screen shows until Play";
     EXPECT_NE(matchingOffset, 0) << "no offset after Play shows the level's frames";
 }

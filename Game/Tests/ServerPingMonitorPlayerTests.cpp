@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <utility>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "Game/Services/ServerPingMonitor.h"
@@ -26,8 +30,29 @@ float g_PingNow = 0.0f;
 float PingTestNow() { return g_PingNow; }
 std::atomic<int> g_Lookups{0};
 std::atomic<bool> g_Resolves{true};
+// Lookups wait while the gate is shut, so that a test can ask checks before the lookup ends.
+std::mutex g_GateLock;
+std::condition_variable g_GateOpened;
+bool g_GateShut = false;
+void ShutLookups()
+{
+    std::lock_guard<std::mutex> hold(g_GateLock);
+    g_GateShut = true;
+}
+void OpenLookups()
+{
+    {
+        std::lock_guard<std::mutex> hold(g_GateLock);
+        g_GateShut = false;
+    }
+    g_GateOpened.notify_all();
+}
 std::string TestLookUp(const std::string& name)
 {
+    {
+        std::unique_lock<std::mutex> hold(g_GateLock);
+        g_GateOpened.wait(hold, [] { return !g_GateShut; });
+    }
     ++g_Lookups;
     return g_Resolves ? name : std::string();
 }
@@ -66,6 +91,7 @@ protected:
     }
     void TearDown() override
     {
+        OpenLookups();
         ServerPingMonitor::realtime = &ZelvoEngine::Time::get_realtimeSinceStartup;
         ServerPingMonitor::lookUpHost = &ServerPingMonitor::ResolveHost;
         ServerPingMonitor::newPing = &ZelvoEngine::Ping::New;
@@ -80,13 +106,32 @@ protected:
     {
         return ServerPingMonitor::ReachabilityResultHandler::FromCallable(&heard, [&heard](bool reachable) { heard.push_back(reachable); });
     }
-    // Frames until the condition holds (the lookup ends on a thread of its own).
+    // Frames until the condition holds. A lookup that runs is waited for before the next frame, so
+    // that how many frames pass does not depend on how soon its thread gets to run.
     template <class Condition>
     bool FramesUntil(Condition condition)
     {
-        for (int frame = 0; frame < 600 && !condition(); ++frame)
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            if (!WaitForTheLookup())
+                return false;
+            if (condition())
+                return true;
             RunFrames(1);
-        return condition();
+        }
+        return WaitForTheLookup() && condition();
+    }
+    // Until a running lookup has ended and its address is taken (as the next frame would); false
+    // only when it hangs.
+    bool WaitForTheLookup()
+    {
+        for (int wait = 0; wait < 60000 && m_Monitor->resolving; ++wait)
+        {
+            m_Monitor->HasAddress();
+            if (m_Monitor->resolving)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !m_Monitor->resolving;
     }
     static void Finish(int32_t milliseconds)
     {
@@ -118,9 +163,12 @@ TEST_F(ServerPingMonitorTest, ChecksWaitForTheLookupAndShareOnePingThatCountsARo
 {
     EXPECT_EQ(m_Monitor->hostName->ToUtf8(), "127.0.0.1") << "the server address without its scheme and slash";
     std::vector<bool> first, second;
+    ShutLookups();
     m_Monitor->Check(Recording(first));
     m_Monitor->Check(Recording(second));
     EXPECT_TRUE(m_Monitor->pendingRequest);
+    EXPECT_TRUE(first.empty() && second.empty()) << "waiting for the lookup";
+    OpenLookups();
     ASSERT_TRUE(FramesUntil([] { return !g_Requests.empty(); }));
     EXPECT_EQ(g_Lookups, 1) << "one lookup for both checks";
     EXPECT_EQ(g_PingedAddresses, std::vector<std::string>{"127.0.0.1"});
@@ -136,6 +184,24 @@ TEST_F(ServerPingMonitorTest, ChecksWaitForTheLookupAndShareOnePingThatCountsARo
     EXPECT_FALSE(m_Monitor->pinging);
     EXPECT_FALSE(m_Monitor->pendingRequest);
     EXPECT_FALSE(m_Monitor->pendingCallbacks);
+}
+
+TEST_F(ServerPingMonitorTest, ACheckAskedWhenTheLookupHasJustEndedWaitsForTheSamePingAsTheFirst)
+{
+    // The address is known but the ping the first check waits for starts only with the next frame:
+    // the second check is not answered from the result before any ping.
+    std::vector<bool> first, second;
+    m_Monitor->Check(Recording(first));
+    ASSERT_TRUE(WaitForTheLookup());
+    ASSERT_TRUE(m_Monitor->HasAddress());
+    m_Monitor->Check(Recording(second));
+    EXPECT_TRUE(first.empty() && second.empty()) << "both wait for the first ping";
+    ASSERT_TRUE(FramesUntil([] { return !g_Requests.empty(); }));
+    Finish(4);
+    RunFrames(1);
+    EXPECT_EQ(first, std::vector<bool>{true});
+    EXPECT_EQ(second, std::vector<bool>{true});
+    EXPECT_EQ(g_Requests.size(), 1u) << "one ping for both";
 }
 
 TEST_F(ServerPingMonitorTest, AResultAnswersForTenSecondsAndListenersHearOnlyChanges)
@@ -210,7 +276,7 @@ TEST_F(ServerPingMonitorTest, AHostThatDoesNotResolveKeepsChecksWaitingUntilTheN
 
     m_Monitor->autoRecheck = true;
     g_PingNow = 10.5f;
-    ASSERT_TRUE(FramesUntil([] { return g_Lookups == 2; }));
+    ASSERT_TRUE(FramesUntil([this] { return g_Lookups == 2 && !m_Monitor->resolving; }));
     g_Resolves = true;
     m_Monitor->Check(Recording(heard));
     ASSERT_TRUE(FramesUntil([] { return !g_Requests.empty(); }));
