@@ -2,6 +2,8 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/SlotPool.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
@@ -38,11 +40,28 @@ constexpr float kDelayedStartTime = -10.0f;
 
 thread_local int t_ScriptConstructorDepth = 0;
 
+// Never destroyed: behaviours may still be freed by static destructors at exit.
+SlotPool& GetBehaviourSlots()
+{
+    alignas(SlotPool) static unsigned char storage[sizeof(SlotPool)];
+    static SlotPool* const pool = [] {
+        SlotPool* slots = new (storage) SlotPool(sizeof(MonoBehaviour), kMemBaseObject);
+        GetMemoryManager().AddSlotPool(slots);
+        return slots;
+    }();
+    return *pool;
+}
+
+Object* ProduceMonoBehaviour(MemoryLabel label, ObjectCreationMode)
+{
+    return NewMonoBehaviour(label);
+}
+
 void RegisterMonoBehaviourClassRecord()
 {
     RegisterBaseClassIfMissing(kBehaviourClassID);
     Object::RegisterClass(kMonoBehaviourClassID, kBehaviourClassID, "MonoBehaviour", sizeof(MonoBehaviour),
-                          ProduceObject<MonoBehaviour>, false);
+                          ProduceMonoBehaviour, false);
 }
 
 void RunScriptConstructor(managed::Object* instance, int instanceID)
@@ -66,6 +85,23 @@ void RunScriptConstructor(managed::Object* instance, int instanceID)
 }  // namespace monobehaviour_detail
 
 using namespace monobehaviour_detail;
+
+MonoBehaviour* NewMonoBehaviour(MemoryLabel label)
+{
+    SlotPool& slots = GetBehaviourSlots();
+    void* slot = slots.Allocate();
+    if (slot == nullptr)
+        return nullptr;
+    try
+    {
+        return new (slot) MonoBehaviour(label);
+    }
+    catch (...)
+    {
+        slots.TryDeallocate(slot);
+        throw;
+    }
+}
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
     : Behaviour(label), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
@@ -281,8 +317,12 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
                                 GetInstanceID());
         return;
     }
-    m_Methods = m_ScriptCache->GetMethodTable().data();
-    m_MethodCount = static_cast<int>(m_ScriptCache->GetMethodTable().size());
+    const std::vector<ScriptingMethodRef>& table = m_ScriptCache->GetMethodTable();
+    if (table.size() >= kFixedScriptMethodCount)
+    {
+        m_Methods = table.data();
+        m_MethodCount = static_cast<int>(table.size());
+    }
 
     if (existingInstance != nullptr)
     {
@@ -553,7 +593,7 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     // A behaviour is in the update managers exactly while it is enabled and its game object is
     // active in the hierarchy, so the flag answers the activity test without touching the game
     // object (a Start that deactivates it has taken the behaviour out already).
-    ScriptingMethodRef method = GetMethod(slot);
+    ScriptingMethodRef method = GetFixedMethod(slot);
     if (method.IsNull() || !IsAddedToManager())
         return;
     // The script's first engine calls read the instance's wrapper fields: their load starts here,
