@@ -15,6 +15,10 @@
 
 namespace managed {
 
+namespace detail {
+[[gnu::tls_model("initial-exec")]] constinit thread_local ObjectMemorySource t_NextObjectMemory = nullptr;
+}  // namespace detail
+
 Object::~Object() {
     ObjectRegistry::Remove(this, m_Flags.load(std::memory_order_relaxed) >> kObjectRegistryShift);
 }

@@ -168,7 +168,7 @@ private:
     // blocks they handed out still go back to them when freed.
     BaseAllocator* m_RetiredAllocators[kMaxAllocators] = {};
     int32_t m_RetiredCount = 0;
-    static constexpr int kMaxSlotPools = 4;
+    static constexpr int kMaxSlotPools = 16;
     std::atomic<SlotPool*> m_SlotPools[kMaxSlotPools] = {};
     std::atomic<int32_t> m_SlotPoolCount{0};
 };

@@ -104,6 +104,9 @@ bool SlotPool::TryDeallocate(void* slot)
 {
     if (slot == nullptr)
         return true;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(slot);
+    if (address < m_SpanStart.load(std::memory_order_acquire) || address >= m_SpanEnd.load(std::memory_order_acquire))
+        return false;
     Mutex::AutoLock lock(m_Mutex);
     Chunk* chunk = FindChunkOfSlot(slot);
     if (chunk == nullptr)
@@ -133,6 +136,11 @@ SlotPool::Chunk* SlotPool::NewChunk()
     Chunk* chunk = new (memory) Chunk();
     PoisonAddressRange(chunk->Slot(0, m_SlotSize), kChunkSize - kSlotAlignment);
     m_Chunks.insert(std::upper_bound(m_Chunks.begin(), m_Chunks.end(), chunk), chunk);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(chunk);
+    if (start < m_SpanStart.load(std::memory_order_relaxed))
+        m_SpanStart.store(start, std::memory_order_release);
+    if (start + kChunkSize > m_SpanEnd.load(std::memory_order_relaxed))
+        m_SpanEnd.store(start + kChunkSize, std::memory_order_release);
     LinkAvailable(chunk);
     return chunk;
 }

@@ -6,7 +6,9 @@
 // A pool added to the memory manager also takes back its slots freed through the manager (with any
 // label). Under AddressSanitizer free slots are poisoned.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Core/MemoryLabels.h"
@@ -55,4 +57,7 @@ private:
     Chunk* m_Available = nullptr;
     Chunk* m_SpareChunk = nullptr;
     int m_LiveSlots = 0;
+    // The span every chunk made so far lies in, read without the lock to turn foreign blocks away.
+    std::atomic<uintptr_t> m_SpanStart{UINTPTR_MAX};
+    std::atomic<uintptr_t> m_SpanEnd{0};
 };

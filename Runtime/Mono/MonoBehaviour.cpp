@@ -2,10 +2,10 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/SlotPool.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/BehaviourHooks.h"
+#include "Runtime/Mono/BehaviourSlots.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -39,18 +39,6 @@ constexpr int kDelayedStartModes = kRunFixedStep | kRunAfterUpdate | kRunFrameSt
 constexpr float kDelayedStartTime = -10.0f;
 
 thread_local int t_ScriptConstructorDepth = 0;
-
-// Never destroyed: behaviours may still be freed by static destructors at exit.
-SlotPool& GetBehaviourSlots()
-{
-    alignas(SlotPool) static unsigned char storage[sizeof(SlotPool)];
-    static SlotPool* const pool = [] {
-        SlotPool* slots = new (storage) SlotPool(sizeof(MonoBehaviour), kMemBaseObject);
-        GetMemoryManager().AddSlotPool(slots);
-        return slots;
-    }();
-    return *pool;
-}
 
 Object* ProduceMonoBehaviour(MemoryLabel label, ObjectCreationMode)
 {
@@ -330,7 +318,11 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
         AdvanceComponentListVersion();
         return;
     }
-    managed::Ref<managed::Object> instance = ScriptingObjectNew(m_ScriptCache->GetScriptClass());
+    managed::Ref<managed::Object> instance;
+    {
+        const managed::ObjectMemoryScope packed(&AllocateScriptInstanceMemory);
+        instance = ScriptingObjectNew(m_ScriptCache->GetScriptClass());
+    }
     if (instance.IsNull())
     {
         if (IsPlayMode())

@@ -18,6 +18,7 @@ public:
     {
         BehaviourManagerNode* node;
         Behaviour* owner;
+        const void* hint;
     };
 
     BehaviourBucket() = default;
