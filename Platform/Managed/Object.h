@@ -35,6 +35,8 @@ using ObjectMemorySource = void* (*)(std::size_t size);
 namespace detail {
 // The source the next object made on this thread takes its memory from (see ObjectMemoryScope).
 [[gnu::tls_model("initial-exec")]] extern constinit thread_local ObjectMemorySource t_NextObjectMemory;
+// Takes the source (clearing it) and its memory, or the global heap's when it gives none.
+void* NewFromNextSource(std::size_t size);
 }  // namespace detail
 
 // Called once for every non-null counted reference an object holds, with the address of the
@@ -87,11 +89,8 @@ public:
     // Objects are created through New<T>() or a class's own factory, never on the stack.
     // Variable-size objects (strings, arrays) allocate their payload right after the object.
     struct ExtraBytes { std::size_t count; };
-    static void* operator new(std::size_t size) {
-        if (ObjectMemorySource source = detail::t_NextObjectMemory) [[unlikely]] {
-            detail::t_NextObjectMemory = nullptr;
-            if (void* memory = source(size)) return memory;
-        }
+    [[gnu::always_inline]] static void* operator new(std::size_t size) {
+        if (detail::t_NextObjectMemory != nullptr) [[unlikely]] return detail::NewFromNextSource(size);
         return ::operator new(size);
     }
     static void* operator new(std::size_t size, ExtraBytes extra) { return ::operator new(size + extra.count); }

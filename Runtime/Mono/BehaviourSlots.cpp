@@ -42,11 +42,17 @@ SlotPool& GetBehaviourSlots()
     return *pool;
 }
 
-void* AllocateScriptInstanceMemory(size_t size)
+SlotPool* GetScriptInstanceSlots(size_t size)
 {
     if (size == 0 || size > kMaxPackedInstanceSize)
         return nullptr;
     alignas(InstancePools) static unsigned char storage[sizeof(InstancePools)];
     static InstancePools* const instancePools = new (storage) InstancePools();
-    return instancePools->pools[(size - 1) / SlotPool::kSlotAlignment]->Allocate();
+    return instancePools->pools[(size - 1) / SlotPool::kSlotAlignment];
+}
+
+void* AllocateScriptInstanceMemory(size_t size)
+{
+    SlotPool* slots = GetScriptInstanceSlots(size);
+    return slots != nullptr ? slots->Allocate() : nullptr;
 }

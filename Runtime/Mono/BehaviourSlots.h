@@ -11,7 +11,11 @@ class SlotPool;
 // The slots MonoBehaviour objects are made in.
 SlotPool& GetBehaviourSlots();
 
-// An ObjectMemorySource for a behaviour's script instance: a slot of its size, rounded up to a
-// cache line, for instances up to kMaxPackedInstanceSize bytes; null (the global heap) for larger.
+// The slots of script instances of that size (rounded up to a cache line), for instances up to
+// kMaxPackedInstanceSize bytes; null for larger ones (and size 0), which the global heap holds.
 constexpr size_t kMaxPackedInstanceSize = 512;
+SlotPool* GetScriptInstanceSlots(size_t size);
+
+// An ObjectMemorySource for a behaviour's script instance: a slot of GetScriptInstanceSlots, or
+// null (the global heap).
 void* AllocateScriptInstanceMemory(size_t size);

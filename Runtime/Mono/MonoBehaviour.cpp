@@ -570,27 +570,26 @@ void MonoBehaviour::DelayedStartCall(Object* object, void* userData)
     static_cast<MonoBehaviour*>(object)->Start();
 }
 
+bool MonoBehaviour::StartBeforeFirstUpdate(managed::Object* instance)
+{
+    managed::Ref<managed::Object> keep(instance);
+    Start();
+    return IsWrapperAlive(keep);
+}
+
 void MonoBehaviour::CallUpdateMethod(int slot)
 {
     managed::Object* instance = GetInstance();
     if (instance == nullptr)
         return;
-    if (m_DidStart == 0)
-    {
-        managed::Ref<managed::Object> keep(instance);
-        Start();
-        if (!IsWrapperAlive(keep))
-            return;
-    }
+    if (m_DidStart == 0 && !StartBeforeFirstUpdate(instance)) [[unlikely]]
+        return;
     // A behaviour is in the update managers exactly while it is enabled and its game object is
     // active in the hierarchy, so the flag answers the activity test without touching the game
     // object (a Start that deactivates it has taken the behaviour out already).
     ScriptingMethodRef method = GetFixedMethod(slot);
     if (method.IsNull() || !IsAddedToManager())
         return;
-    // The script's first engine calls read the instance's wrapper fields: their load starts here,
-    // beside the dispatch.
-    __builtin_prefetch(reinterpret_cast<const char*>(instance) + kScriptingWrapperInstanceIDOffset);
     InvokeScriptMethodLogged(method, instance, GetInstanceID());
 }
 

@@ -151,6 +151,8 @@ private:
     bool HasMessageMethod(const char* messageName) const;
     MonoScript* ResolveScript() const;
     int GetExecutionOrder() const;
+    // Out of line, so that an update saves no registers for it: whether the instance outlived Start.
+    [[gnu::noinline]] bool StartBeforeFirstUpdate(managed::Object* instance);
     void CancelDelayedStart();
 
     // What an update reads of the behaviour lies in its first 64 bytes, one cache line of an

@@ -29,7 +29,9 @@ void PrefetchBehaviour(const Behaviour& behaviour)
     __builtin_prefetch(bytes + kBehaviourHeadBytes - 1);
 }
 
-// Reads only the behaviour, alive while it is in a bucket.
+// Reads only the behaviour, alive while it is in a bucket. A script behaviour's instance usually
+// sits in a line-aligned slot, so its header and wrapper fields (what the first engine calls of the
+// script read) are one line.
 void PrefetchInstance(const Behaviour& behaviour)
 {
     if (const void* wrapper = behaviour.GetManagedReference())
