@@ -229,6 +229,33 @@ void BM_GenericFrame(benchmark::State& state) { Frame(state, false); }
 BENCHMARK(BM_HumanoidFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_GenericFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A floor of the humanoid frame: only the passes a generic animator has no counterpart of (the
+// human pose turned into the skeleton with the feet goals, then IK, twist and the human skeleton
+// written into the output pose), on the humanoid frame's state, with no job workers.
+void BM_HumanoidOnlyPassesFloor(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    AnimatorManager& manager = *GetAnimatorManager();
+    for (Animator* animator : scene.generics)
+        manager.RemoveAnimator(*animator);
+    for (Animator* animator : scene.humanoids)
+        manager.AddAnimator(*animator);
+    manager.FrameStatePass(kFrame, 1.0f, kFrame);
+    for (auto _ : state)
+    {
+        SetGoals(scene.humanoids);
+        for (Animator* animator : scene.humanoids)
+        {
+            animator->BeginPosePass();
+            animator->SetPassFlags(true, false);
+            Animator::PrepareHumanIKJob(animator);
+            Animator::EvaluateIKJob(animator);
+        }
+    }
+    state.counters["animators"] = static_cast<double>(scene.humanoids.size());
+}
+BENCHMARK(BM_HumanoidOnlyPassesFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // One animator without transforms over a chain of 60 bones, evaluated once.
 struct SkinScene
 {

@@ -1,15 +1,17 @@
 // Level 1 of the demo played by the player program through the menus with the demo path's scripted
 // input, its pilot left unheld: the level reports that achievement; the banner slides in over the
-// level and, at rest, is the rectangle worked out by hand; the achievement file then holds it
+// level and, at rest, fills the rectangle worked out by hand: its framed art's rim along the edges,
+// its flat centre within, and none of it outside; the achievement file then holds it
 // complete and announced, so a second start on the same save (no story strip) finishes the level
 // again without the banner. The first run also holds the level's results screen at rest, compared
 // with its golden frame, drawn by the interface camera (64 pixels a unit around the window's centre
-// (480, 320)) over the level, which is left out around the screen's pieces. The goal rows' backs
-// and the buttons' faces are flat by design and checked pixel for pixel at their places, the stars
-// at theirs. Level 1 is not timed, so the screen hides its time label: no digit is drawn where the
-// label stands.
+// (480, 320)) over the level, which is left out around the screen's pieces. The goal rows' framed
+// backs (5 x 0.7 units: their rims on their ends, their flat centres) and the buttons' faces are
+// checked pixel for pixel at their places, the stars at theirs. Level 1 is not timed, so the screen
+// hides its time label: no digit is drawn where the label stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,9 +32,11 @@ using demoframes::Pixel;
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-// The banner's colour and where it rests: 8 x 2 units, its centre 8.5 units above the middle of its
-// camera's view (20 units in 640 rows, 32 pixels a unit, centre (480, 320)).
-const Pixel kBanner{51, 204, 102};
+// The banner's colours (its frame's flat centre and its rim) and where it rests: 8 x 2 units, its
+// centre 8.5 units above the middle of its camera's view (20 units in 640 rows, 32 pixels a unit,
+// centre (480, 320)). The rim is the frame's outer 2 pixels; its corners round off within 8 pixels.
+const Pixel kBanner{51, 204, 102}, kBannerRim{22, 100, 60};
+constexpr int kRim = 2, kCornerRound = 8;
 constexpr int kBannerLeft = 480 - 4 * 32, kBannerRight = 480 + 4 * 32;
 constexpr int kBannerTop = 320 - 19 * 16, kBannerBottom = 320 - 15 * 16;
 // Level 1 reaches its goal; the report goes out on the service's next 3 s beat and, once confirmed,
@@ -82,10 +86,10 @@ bool InResultsQuad(int x, int y, double cx, double cy, double width, double heig
     return wx >= cx - width / 2 && wx < cx + width / 2 && wy > cy - height / 2 && wy <= cy + height / 2;
 }
 
-// The drawn stars' yellow and the empty stars' grey in their middles, the rows' back, the buttons'
-// faces (Retry orange, Next green) clear of their words.
-const Pixel kResultsYellow{255, 204, 0}, kResultsEmptyStar{42, 42, 58}, kResultsRowBack{51, 51, 102}, kResultsRetry{204, 102, 0},
-    kResultsNext{0, 153, 0};
+// The drawn stars' yellow and the empty stars' grey in their middles, the rows' frame centre and
+// rim, the buttons' faces (Retry orange, Next green) clear of their words.
+const Pixel kResultsYellow{255, 204, 0}, kResultsEmptyStar{42, 42, 58}, kResultsRowBack{51, 51, 102}, kResultsRowRim{22, 25, 60},
+    kResultsRetry{204, 102, 0}, kResultsNext{0, 153, 0};
 
 class DemoAchievementTest : public ::testing::Test
 {
@@ -116,27 +120,41 @@ protected:
         EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
         return image;
     }
-    // Pixels of the banner's colour in the frame.
+    // Pixels of the banner's colours in the frame.
     int BannerPixels(int run, int frame)
     {
         const testsupport::DecodedPNG image = Image(run, frame);
         int count = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                count += At(image, x, y) == kBanner ? 1 : 0;
+                count += At(image, x, y) == kBanner || At(image, x, y) == kBannerRim ? 1 : 0;
         return count;
     }
-    // The banner at rest by hand: its rectangle all of its colour, no pixel of that colour in a band
-    // of 8 pixels around it.
+    // The banner at rest by hand: within its rectangle, the rim along each edge clear of the rounded
+    // corners and the centre's colour inside the rim's one-pixel blend (the corners' curves left
+    // out); no pixel of either colour in a band of 8 pixels around it.
     int WrongBannerPixels(int run, int frame)
     {
         const testsupport::DecodedPNG image = Image(run, frame);
+        const auto awayFromCorners = [](int x, int y) {
+            return (x >= kBannerLeft + kCornerRound && x < kBannerRight - kCornerRound) ||
+                   (y >= kBannerTop + kCornerRound && y < kBannerBottom - kCornerRound);
+        };
         int wrong = 0;
         for (int y = 0; y < kBannerBottom + 8; ++y)
             for (int x = kBannerLeft - 8; x < kBannerRight + 8; ++x)
             {
+                const Pixel p = At(image, x, y);
                 const bool inside = x >= kBannerLeft && x < kBannerRight && y >= kBannerTop && y < kBannerBottom;
-                if ((At(image, x, y) == kBanner) != inside && ++wrong <= 5)
+                const int fromEdge = std::min({x - kBannerLeft, kBannerRight - 1 - x, y - kBannerTop, kBannerBottom - 1 - y});
+                bool right = true;
+                if (!inside)
+                    right = !(p == kBanner) && !(p == kBannerRim);
+                else if (fromEdge < kRim && awayFromCorners(x, y))
+                    right = p == kBannerRim;
+                else if (fromEdge > kRim && (awayFromCorners(x, y) || fromEdge >= kCornerRound))
+                    right = p == kBanner;
+                if (!right && ++wrong <= 5)
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
             }
         return wrong;
@@ -180,11 +198,11 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     ASSERT_NO_FATAL_FAILURE(Play(0, kResultsFrames));
     EXPECT_EQ(BannerPixels(0, kFirstBannerFrame - 1), 0);
     EXPECT_GT(BannerPixels(0, kFirstBannerFrame), 0);
-    // Its bottom row reaches the rest position on the first frame at rest and leaves it after the last.
-    EXPECT_NE(At(Image(0, kFirstRestFrame - 1), 480, kBannerBottom - 1), kBanner) << "still sliding in";
+    // Its bottom rim reaches the rest position on the first frame at rest and leaves it after the last.
+    EXPECT_NE(At(Image(0, kFirstRestFrame - 1), 480, kBannerBottom - 1), kBannerRim) << "still sliding in";
     EXPECT_EQ(WrongBannerPixels(0, kFirstRestFrame), 0);
     EXPECT_EQ(WrongBannerPixels(0, kLastRestFrame), 0);
-    EXPECT_NE(At(Image(0, kLastRestFrame + 1), 480, kBannerBottom - 1), kBanner) << "sliding out";
+    EXPECT_NE(At(Image(0, kLastRestFrame + 1), 480, kBannerBottom - 1), kBannerRim) << "sliding out";
     EXPECT_EQ(BannerPixels(0, kBannerGoneFrame), 0);
     EXPECT_EQ(At(Image(0, kFreshLevelFrame + kResultsDelay), 400, 330), kResultsPanel);
     Game::AchievementProgress stored;
@@ -204,7 +222,14 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_EQ(At(rest, 345, 282), kResultsEmptyStar);
     EXPECT_EQ(At(rest, 345, 333), kResultsEmptyStar);
     for (const int y : {222, 274, 325})
+    {
         EXPECT_EQ(At(rest, 600, y), kResultsRowBack) << "the goal row at " << y;
+        // The row's ends, 320 pixels apart, and the board's light centre just outside them.
+        EXPECT_EQ(At(rest, 320, y + 8), kResultsRowRim) << "the goal row's left end at " << y;
+        EXPECT_EQ(At(rest, 639, y + 8), kResultsRowRim) << "the goal row's right end at " << y;
+        EXPECT_EQ(At(rest, 319, y + 8), (Pixel{204, 204, 204})) << "left of the goal row at " << y;
+        EXPECT_EQ(At(rest, 640, y + 8), (Pixel{204, 204, 204})) << "right of the goal row at " << y;
+    }
     EXPECT_EQ(At(rest, 345, 525), kResultsRetry);
     EXPECT_EQ(At(rest, 505, 525), kResultsNext);
 

@@ -6,7 +6,8 @@
 // running overlay with its pause button hides, the best score is in the save file once the player
 // has exited) and present the same frames, byte for byte. The level fades in from black, and its two
 // zones are drawn at their active size in the frame the run starts and are gone (shrunk and moved
-// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The core's
+// away) a second later. The goal's cloth banner shows in the first frame where it was hung. The goal
+// pointer's drawing shows at the window's edge while the goal is out of view. The core's
 // face idles and blinks while building and shows a face of motion in the run. The watching creature
 // beside the goal turns its eyes to the core once a run brings it near. The run goes through the part
 // box on the route, which stays found in the save file: a later play over it shows the box without
@@ -271,6 +272,34 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         EXPECT_EQ(CountZonePixels(later), 0);
     }
 
+    // While the goal is out of view ahead, the goal pointer's drawing (a dash with a dark rim round a
+    // light core) shows just inside the window's right edge at the height of the level's middle; once
+    // the goal has come into view it is gone from there.
+    {
+        constexpr Pixel kPointerRim{30, 42, 68};
+        const auto pointer = [&](int frame, int& rim, int& core) {
+            testsupport::DecodedPNG image;
+            ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+            rim = core = 0;
+            for (int y = 150; y < 420; ++y)
+                for (int x = 700; x < image.width; ++x)
+                {
+                    const Pixel p = At(image, x, y);
+                    rim += p == kPointerRim;
+                    core += p.r >= 245 && p.g >= 245 && p.b >= 245;
+                }
+        };
+        int rim = 0, core = 0;
+        for (const int frame : {kRunStartFrame + 150, kRunStartFrame + 250})
+        {
+            ASSERT_NO_FATAL_FAILURE(pointer(frame, rim, core));
+            EXPECT_GT(rim, 20) << "frame " << frame;
+            EXPECT_GT(core, 5) << "frame " << frame;
+        }
+        ASSERT_NO_FATAL_FAILURE(pointer(kRunStartFrame + 330, rim, core));
+        EXPECT_EQ(rim, 0) << "the goal in view";
+    }
+
     // Where Play shows while building, the running overlay's pause button shows from the run's start until the level completes, when its overlay hides.
     EXPECT_EQ(SpotColourFrom(0, kBuiltFrame, kPlay), kBuiltFrame);
     const int runFrom = SpotColourFrom(0, kBuiltFrame, kPauseButton);
@@ -419,8 +448,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 }
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
-// its row, 1.5 units (96 pixels) square around (0, 2.5) of the interface, and on it the goal's
-// drawn star, 0.75 of the row (72 pixels).
+// its row, a frame 1.5 units (96 pixels) square around (0, 2.5) of the interface with a flat centre,
+// and on it the goal's drawn star, 0.75 of the row (72 pixels).
 TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
 {
     const std::string bundle = demobundles::Folder("contraption-level");
@@ -440,8 +469,13 @@ TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
     // The goal's drawn star, its yellow around its middle.
     for (const auto& [x, y] : {std::pair{480, 160}, {470, 165}, {490, 165}})
         EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the goal's icon at " << x << ", " << y;
-    for (const auto& [x, y] : {std::pair{435, 115}, {525, 205}, {440, 160}})
+    for (const auto& [x, y] : {std::pair{444, 124}, {516, 196}, {440, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;
+    // The row's rim on its four sides, and the level just outside them.
+    for (const auto& [x, y] : {std::pair{480, 112}, {480, 207}, {432, 160}, {527, 160}})
+        EXPECT_EQ(At(after, x, y), (Pixel{22, 25, 60})) << "its rim at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{480, 110}, {480, 209}, {430, 160}, {529, 160}})
+        EXPECT_NE(At(after, x, y), (Pixel{22, 25, 60})) << "past its rim at " << x << ", " << y;
 }
 
 // The building screen's Guide button (2.2 x 1.2 at (-6.3, 4.4) of the interface) opens the parts

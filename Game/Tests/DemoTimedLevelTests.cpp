@@ -45,8 +45,11 @@ std::vector<std::string> TimedLevelInput()
     return input;
 }
 
-// The timer's backdrop: 3.5 x 0.75 units from (-7, 4.75) of the interface camera, 64 pixels a unit.
+// The timer's backdrop: 3.5 x 0.75 units from (-7, 4.75) of the interface camera, 64 pixels a unit;
+// a frame whose rim takes its outer pixels and whose corners round off within 8, its centre the
+// backdrop's flat colour.
 bool InTimerBackdrop(int x, int y) { return x >= 32 && x < 256 && y >= 16 && y < 64; }
+constexpr int kTimerCorner = 8;
 
 class DemoTimedLevelTest : public ::testing::Test
 {
@@ -107,11 +110,17 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{26, 37, 48})) << "level 3 fades in, its drawn sky under the fade";
     const Pixel white{255, 255, 255}, red{255, 102, 102}, backdrop{51, 51, 51};
     EXPECT_NE(At(Image(kTimedLevelFrame + 200), 100, 20), backdrop) << "building: no timer";
+    // The backdrop's frame: its dark rim on its four sides, its centre flat beside the digits.
+    const Pixel rim{22, 25, 30};
+    for (const auto& [x, y] : {std::pair{144, 16}, {144, 63}, {32, 40}, {255, 40}})
+        EXPECT_EQ(At(Image(kRunStartFrame - 1), x, y), rim) << "the timer's rim at " << x << ", " << y;
+    EXPECT_EQ(At(Image(kRunStartFrame - 1), 240, 40), backdrop);
     // The digits' white cores, tinted red past the limit; the text starts a quarter unit into the
     // backdrop and its six glyphs span 145 pixels (five digit cells and the narrow point's).
     const int beforeTheRun = kRunStartFrame - 1;
     EXPECT_EQ(TimerOffGolden(beforeTheRun, "timer-full.png"), 0) << "the full limit, +10.00, until the run moves";
-    const demoframes::InkBox ink = demoframes::InkWithin(Image(beforeTheRun), 32, 16, 256, 64, backdrop);
+    const demoframes::InkBox ink =
+        demoframes::InkWithin(Image(beforeTheRun), 32 + kTimerCorner, 16 + kTimerCorner, 256 - kTimerCorner, 64 - kTimerCorner, backdrop);
     EXPECT_GE(ink.left, 48);
     EXPECT_LE(ink.right, 48 + 145 + 2);
     EXPECT_GT(ink.right, 48 + 140) << "six glyphs drawn";

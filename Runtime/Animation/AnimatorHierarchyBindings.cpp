@@ -666,9 +666,18 @@ void WriteRootTransform(ControllerHierarchyBindings& bindings, const ValueArray&
 
 void WriteSkeletonPose(SkeletonTransformBindings& bindings, const SkeletonPose& pose)
 {
+    // The transforms lie apart in memory and are mostly out of the cache by the pose pass: ask for a
+    // few ahead, whose addresses are known, instead of missing on each in turn.
+    constexpr uint32_t kAhead = 4;
+    for (uint32_t i = 1; i < bindings.m_NodeCount && i <= kAhead; ++i)
+        if (const Transform* transform = bindings.m_NodeTransforms[i])
+            transform->PrefetchForDeferredWrite();
     for (uint32_t i = 1; i < bindings.m_NodeCount && i < pose.m_X.size(); ++i)
         if (Transform* transform = bindings.m_NodeTransforms[i])
         {
+            if (i + kAhead < bindings.m_NodeCount)
+                if (const Transform* ahead = bindings.m_NodeTransforms[i + kAhead])
+                    ahead->PrefetchForDeferredWrite();
             const xform& x = pose.m_X[i];
             const float4 q = Normalized(x.q);
             transform->SetLocalPositionDeferred(Vector3f(x.t.x, x.t.y, x.t.z));
@@ -713,10 +722,23 @@ void WriteObjectReferenceValues(ControllerHierarchyBindings& bindings, const Val
     }
 }
 
+void PrefetchBoundTransformsForNotification(const SkeletonTransformBindings& bindings)
+{
+    for (uint32_t i = 1; i < bindings.m_NodeCount; ++i)
+        if (const Transform* transform = bindings.m_NodeTransforms[i])
+            transform->PrefetchForNotification();
+    for (uint32_t i = 1; i < bindings.m_NodeCount; ++i)
+        if (const Transform* transform = bindings.m_NodeTransforms[i])
+            transform->PrefetchChildEntries();
+}
+
 void DispatchTransformChanges(Transform& animatorTransform, const ControllerHierarchyBindings* bindings,
                               const SkeletonTransformBindings* skeleton)
 {
     const bool changed = (bindings != nullptr && bindings->m_TransformFlags != 0) || (skeleton != nullptr && skeleton->m_Flags != 0);
-    if (changed)
-        animatorTransform.SendPendingChanges();
+    if (!changed)
+        return;
+    if (skeleton != nullptr)
+        PrefetchBoundTransformsForNotification(*skeleton);
+    animatorTransform.SendPendingChanges();
 }

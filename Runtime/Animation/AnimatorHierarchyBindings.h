@@ -91,5 +91,8 @@ void WriteSkeletonPose(SkeletonTransformBindings& bindings, const stridon::Skele
 void WriteExposedTransforms(SkeletonTransformBindings& bindings, const stridon::SkeletonPose& globalPose);
 void WriteFloatValues(ControllerHierarchyBindings& bindings, const stridon::ValueArray& values);
 void WriteObjectReferenceValues(ControllerHierarchyBindings& bindings, const stridon::ValueArray& values);
+// Asks the cache for what notifying the bound transforms reads, all at once, before a change
+// walks their hierarchy one transform after the other.
+void PrefetchBoundTransformsForNotification(const SkeletonTransformBindings& bindings);
 void DispatchTransformChanges(Transform& animatorTransform, const ControllerHierarchyBindings* bindings,
                               const SkeletonTransformBindings* skeleton);

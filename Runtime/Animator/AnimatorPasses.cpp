@@ -129,6 +129,9 @@ void Animator::ApplyRootMotion()
         SendMessage(kOnAnimatorMoveBuiltin, message);
         if (!data.handled && m_AvatarMemory != nullptr)
         {
+            // Moving the root notifies every bone under it.
+            if (m_HasTransformHierarchy && m_AvatarBindings != nullptr)
+                PrefetchBoundTransformsForNotification(*m_AvatarBindings);
             const float4& t = m_AvatarMemory->m_AvatarX.t;
             transform->SetPositionAndRotation(Vector3f(t.x, t.y, t.z), data.rotation);
         }

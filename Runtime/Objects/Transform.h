@@ -68,6 +68,26 @@ public:
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
     void SendPendingChanges();
+    // Asks the cache for what the deferred setters read and write, for a caller that knows which
+    // transforms it writes next.
+    void PrefetchForDeferredWrite() const
+    {
+        __builtin_prefetch(&m_LocalRotation, 1);
+        __builtin_prefetch(&m_LocalPosition, 1);
+        __builtin_prefetch(&m_PendingChanges, 1);
+    }
+    // Asks the cache for what a change notification reads here: the flags and the child list, and
+    // in a second step (once the first has arrived) the list's entries.
+    void PrefetchForNotification() const
+    {
+        __builtin_prefetch(&m_PendingChanges, 1);
+        __builtin_prefetch(&m_Children, 0);
+    }
+    void PrefetchChildEntries() const
+    {
+        if (!m_Children.empty())
+            __builtin_prefetch(m_Children.data(), 0);
+    }
     // Store the value exactly (no threshold) and add its pending change bit; the caller sends
     // the change. The rect transform and the canvas drive their transforms this way.
     void SetLocalPositionPending(const Vector3f& position);

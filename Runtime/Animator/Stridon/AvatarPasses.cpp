@@ -166,7 +166,7 @@ void PrepareHumanIK(const AvatarConstant& avatar, const AvatarInput& input, Avat
         limbs = workspace.m_HumanPoseWs;
     }
     HumanPoseToSkeleton(human, body, limbs, avatarX, full, *workspace.m_BodySkeletonPoseWs,
-                        *workspace.m_BodySkeletonPoseWsA);
+                        *workspace.m_BodySkeletonPoseWsA, workspace.m_ZeroDoFPoseWs);
     if (workspace.m_IKOnFeet)
     {
         ComputeFootGoal(human, input, memory, workspace, full, true);

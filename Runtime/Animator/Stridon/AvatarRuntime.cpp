@@ -60,6 +60,9 @@ AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& avatar, memory::All
         workspace->m_BodySkeletonPoseWsA = CreateSkeletonPose(human, allocator);
         workspace->m_BodySkeletonPoseWsB = CreateSkeletonPose(human, allocator);
         workspace->m_HumanPoseWs = CreateHumanPose(allocator);
+        workspace->m_ZeroDoFPoseWs = CreateSkeletonPose(human, allocator);
+        if (workspace->m_ZeroDoFPoseWs != nullptr)
+            MakeZeroDoFPose(human, *workspace->m_ZeroDoFPoseWs);
     }
     else if (avatar.HasRootMotion() && !avatar.m_RootMotionSkeleton.IsNull())
     {
@@ -76,6 +79,7 @@ void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& alloc
     DestroySkeletonPose(workspace->m_BodySkeletonPoseWs, allocator);
     DestroySkeletonPose(workspace->m_BodySkeletonPoseWsA, allocator);
     DestroySkeletonPose(workspace->m_BodySkeletonPoseWsB, allocator);
+    DestroySkeletonPose(workspace->m_ZeroDoFPoseWs, allocator);
     DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseWsA, allocator);
     DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseWsB, allocator);
     FreeBlock(workspace->m_HumanPoseWs, allocator);

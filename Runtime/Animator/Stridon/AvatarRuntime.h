@@ -42,6 +42,7 @@ struct AvatarWorkspace
     SkeletonPose* m_RootMotionSkeletonPoseWsA = nullptr;  // root-motion bone: two of its skeleton
     SkeletonPose* m_RootMotionSkeletonPoseWsB = nullptr;
     HumanPose* m_HumanPoseWs = nullptr;
+    SkeletonPose* m_ZeroDoFPoseWs = nullptr;  // humanoid: the human skeleton at zero DoF (MakeZeroDoFPose)
     ControllerWorkspace* m_ControllerWorkspace = nullptr;
     xform m_AvatarX;  // the next avatar transform
     float m_LeftFootSpeedT = 0;

@@ -1,5 +1,8 @@
 #include "Runtime/Animator/Stridon/HandPoseOperations.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "Runtime/Animator/Stridon/Human.h"
 #include "Runtime/Animator/Stridon/HumanPose.h"
 #include "Runtime/Animator/Stridon/Skeleton.h"
@@ -15,6 +18,9 @@ struct PhalanxDoF
     int z;
 };
 constexpr PhalanxDoF kPhalanxDoF[kPhalanxCount] = {{1, 0}, {-1, 2}, {-1, 3}};
+
+// +0 exactly: the value the zero-DoF rotations were made from (-0 may round otherwise).
+bool IsPositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
 }  // namespace
 
 void InitHandPose(HandPose& pose)
@@ -28,7 +34,7 @@ void CopyHandPoseFingers(const HandPose& source, HandPose& destination)
 }
 
 void HandPoseToSkeleton(const int32_t* handBoneIndices, const Skeleton& skeleton, const HandPose& pose,
-                        SkeletonPose& localPose)
+                        SkeletonPose& localPose, const SkeletonPose* zeroDoF)
 {
     for (int finger = 0; finger < kFingerCount; ++finger)
         for (int phalanx = 0; phalanx < kPhalanxCount; ++phalanx)
@@ -39,7 +45,10 @@ void HandPoseToSkeleton(const int32_t* handBoneIndices, const Skeleton& skeleton
             const PhalanxDoF& lanes = kPhalanxDoF[phalanx];
             const float* values = &pose.m_DoFArray[static_cast<size_t>(finger * kFingerDoFCount)];
             const float4 dof{0, lanes.y >= 0 ? values[lanes.y] : 0.0f, values[lanes.z], 0};
-            SetNodeRotationFromDoF(skeleton, localPose, dof, node);
+            if (zeroDoF != nullptr && IsPositiveZero(dof.y) && IsPositiveZero(dof.z))
+                localPose.m_X[static_cast<uint32_t>(node)].q = zeroDoF->m_X[static_cast<uint32_t>(node)].q;
+            else
+                SetNodeRotationFromDoF(skeleton, localPose, dof, node);
         }
 }
 

@@ -28,8 +28,10 @@ void InitHandPose(HandPose& pose);
 void CopyHandPoseFingers(const HandPose& source, HandPose& destination);
 // Each present finger bone's local rotation from its finger values (Proximal: spread and the
 // first stretch; Intermediate and Distal: their stretch), through the node's axes.
+// With `zeroDoF` (each node's rotation at zero DoF, see MakeZeroDoFPose), a phalanx whose values
+// are all +0 takes that rotation without computing it again.
 void HandPoseToSkeleton(const int32_t* handBoneIndices, const Skeleton& skeleton, const HandPose& pose,
-                        SkeletonPose& localPose);
+                        SkeletonPose& localPose, const SkeletonPose* zeroDoF = nullptr);
 // All 15 bones absent.
 void InitHand(Hand& hand);
 // Every field of a new human description: no links, bones and colliders absent, the default

@@ -113,14 +113,14 @@ void BodyMusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPo
 }
 }  // namespace
 
-void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local)
+void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local, const SkeletonPose* zeroDoF)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     BodyMusclesToSkeleton(human, pose, local);
     if (human.m_HasLeftHand && !human.m_LeftHand.IsNull())
-        HandPoseToSkeleton(human.m_LeftHand->m_HandBoneIndex.data(), skeleton, pose.m_LeftHandPose, local);
+        HandPoseToSkeleton(human.m_LeftHand->m_HandBoneIndex.data(), skeleton, pose.m_LeftHandPose, local, zeroDoF);
     if (human.m_HasRightHand && !human.m_RightHand.IsNull())
-        HandPoseToSkeleton(human.m_RightHand->m_HandBoneIndex.data(), skeleton, pose.m_RightHandPose, local);
+        HandPoseToSkeleton(human.m_RightHand->m_HandBoneIndex.data(), skeleton, pose.m_RightHandPose, local, zeroDoF);
 }
 
 float4 HumanMassPoint(const Human& human, const SkeletonPose& global, int32_t bone)
@@ -180,7 +180,7 @@ float4 HumanBodyOrientation(const Human& human, const SkeletonPose& global)
 }
 
 void HumanPoseToSkeleton(const Human& human, const HumanPose& pose, const HumanPose* other, const xform& avatarX,
-                         HumanPose& work, SkeletonPose& local, SkeletonPose& global)
+                         HumanPose& work, SkeletonPose& local, SkeletonPose& global, const SkeletonPose* zeroDoF)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     HumanPoseCopy(work, pose);
@@ -209,7 +209,7 @@ void HumanPoseToSkeleton(const Human& human, const HumanPose& pose, const HumanP
     if (other != nullptr)
         BodyMusclesToSkeleton(human, work, local);
     else
-        MusclesToSkeleton(human, work, local);
+        MusclesToSkeleton(human, work, local, zeroDoF);
     SkeletonPoseComputeGlobalTo(skeleton, local, global, HumanBodyLastNode(human));
 
     const int32_t hips = HumanNode(human, kHips);
@@ -225,7 +225,7 @@ void HumanPoseToSkeleton(const Human& human, const HumanPose& pose, const HumanP
     {
         HumanPoseCopy(work, *other, true);
         FoldMissingBones(human, work);
-        MusclesToSkeleton(human, work, local);
+        MusclesToSkeleton(human, work, local, zeroDoF);
     }
     local.m_X[0] = work.m_RootX;
 }

@@ -21,7 +21,9 @@ struct SkeletonPose;
 // On the work pose: Neck into Head, Chest into Spine, each shoulder into its upper arm.
 void FoldMissingBones(const Human& human, HumanPose& pose);
 // Each present bone's local rotation from its muscles, then the present hands' fingers.
-void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local);
+// `zeroDoF` (or null) as HandPoseToSkeleton takes it.
+void MusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& local,
+                       const SkeletonPose* zeroDoF = nullptr);
 
 // The weighted mean of the present bones' mass points, and the body's orientation (from the hips
 // up to the shoulders, the right side to the left) against the human's rest root.
@@ -32,7 +34,9 @@ float4 HumanBodyOrientation(const Human& human, const SkeletonPose& global);
 // `other` (or null) gives the limbs: muscles, hands and goals, keeping the hips' placement from
 // `pose`. `avatarX` is the avatar's transform. `work` receives the pose with its root and goals
 // in the avatar's space; it may be `other`, never `pose`. `global` is the work space of the hips'
-// placement: the globals of `pose`'s body, nodes 0 to HumanBodyLastNode only.
+// placement: the globals of `pose`'s body, nodes 0 to HumanBodyLastNode only. `zeroDoF` (or null)
+// as HandPoseToSkeleton takes it.
 void HumanPoseToSkeleton(const Human& human, const HumanPose& pose, const HumanPose* other, const xform& avatarX,
-                         HumanPose& work, SkeletonPose& local, SkeletonPose& global);
+                         HumanPose& work, SkeletonPose& local, SkeletonPose& global,
+                         const SkeletonPose* zeroDoF = nullptr);
 }  // namespace stridon

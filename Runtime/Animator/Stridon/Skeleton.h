@@ -99,6 +99,9 @@ void SkeletonPoseComputeLocalQChain(const Skeleton& skeleton, const SkeletonPose
 // its axes and limits, and back.
 void SetNodeRotationFromDoF(const Skeleton& skeleton, SkeletonPose& local, const float4& dof, int32_t node);
 float4 GetNodeDoF(const Skeleton& skeleton, const SkeletonPose& local, int32_t node);
+// Every node's rotation at zero degree-of-freedom values (all +0), made once where a pose is
+// posed from values often left at zero (the fingers of a clip that does not animate them).
+void MakeZeroDoFPose(const Skeleton& skeleton, SkeletonPose& pose);
 // Turns q so that the node's X axis under it points along the reference rotation's.
 void AlignNodeAxis(const Skeleton& skeleton, const float4& reference, float4& q, int32_t node);
 

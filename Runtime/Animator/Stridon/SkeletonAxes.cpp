@@ -97,6 +97,12 @@ void SetNodeRotationFromDoF(const Skeleton& skeleton, SkeletonPose& local, const
     q = QuatNormalize(QuatMul(QuatMul(axes->m_PreQ, r), QuatConj(axes->m_PostQ)));
 }
 
+void MakeZeroDoFPose(const Skeleton& skeleton, SkeletonPose& pose)
+{
+    for (uint32_t node = 0; node < skeleton.m_NodeCount && node < pose.m_X.size(); ++node)
+        SetNodeRotationFromDoF(skeleton, pose, float4{}, static_cast<int32_t>(node));
+}
+
 float4 GetNodeDoF(const Skeleton& skeleton, const SkeletonPose& local, int32_t node)
 {
     const float4& q = local.m_X[static_cast<uint32_t>(node)].q;

@@ -2,12 +2,16 @@
 // the body orientation, a second pose for the limbs, and the folding of bones the avatar lacks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
 #include "Runtime/Animator/Stridon/HumanBones.h"
 #include "Runtime/Animator/Stridon/HumanPose.h"
 #include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Animator/Stridon/HumanRetargeting.h"
+#include "Runtime/Animator/Stridon/Skeleton.h"
 #include "Runtime/Animator/Stridon/StridonAllocator.h"
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -50,13 +54,15 @@ public:
 
     const stridon::Human& Human() const { return *m_Avatar->GetAsset()->m_Human; }
     const xform& Local(int bone) const { return m_Local->m_X[static_cast<uint32_t>(HumanNode(Human(), bone))]; }
+    const xform& LocalNode(uint32_t node) const { return m_Local->m_X[node]; }
 
     // The pose on the skeleton; the globals afterwards.
-    const SkeletonPose& Apply(const HumanPose& pose, const HumanPose* other = nullptr, const xform& avatar = xform())
+    const SkeletonPose& Apply(const HumanPose& pose, const HumanPose* other = nullptr, const xform& avatar = xform(),
+                              const SkeletonPose* zeroDoF = nullptr)
     {
         HumanPose work;
         InitHumanPose(work);
-        HumanPoseToSkeleton(Human(), pose, other, avatar, work, *m_Local, *m_Global);
+        HumanPoseToSkeleton(Human(), pose, other, avatar, work, *m_Local, *m_Global, zeroDoF);
         SkeletonPoseComputeGlobal(*Human().m_Skeleton, *m_Local, *m_After);
         return *m_After;
     }
@@ -180,4 +186,42 @@ TEST(HumanRetargetingTest, EveryMuscleAtZeroIsTheRestPose)
         ExpectNear4(posed[node].t, rest.m_X[node].t, "node position");
         ExpectNear4(QuatAlign(rest.m_X[node].q, posed[node].q), rest.m_X[node].q, "node rotation");
     }
+}
+
+TEST(HumanRetargetingTest, FingersTakeTheRotationsMadeOnceForZeroValuesBitForBit)
+{
+    Retarget figure;
+    const Skeleton& skeleton = *figure.Human().m_Skeleton;
+    memory::StridonAllocator allocator{kMemAnimation};
+    SkeletonPose* zeroDoF = CreateSkeletonPose(skeleton, allocator);
+    MakeZeroDoFPose(skeleton, *zeroDoF);
+    // All fingers at +0 (the made rotations), a -0 (computed, as -0 may turn out otherwise), and
+    // fingers bent on one hand only.
+    struct Case
+    {
+        const char* name;
+        float left;
+        float right;
+    };
+    for (const Case& c : {Case{"+0", 0.0f, 0.0f}, Case{"-0", -0.0f, 0.0f}, Case{"bent", 0.6f, -0.35f}})
+    {
+        SCOPED_TRACE(c.name);
+        HumanPose pose = Posed();
+        for (size_t i = 0; i < pose.m_LeftHandPose.m_DoFArray.size(); ++i)
+        {
+            pose.m_LeftHandPose.m_DoFArray[i] = i % 3 == 0 ? c.left : 0.0f;
+            pose.m_RightHandPose.m_DoFArray[i] = i % 2 == 0 ? c.right : 0.0f;
+        }
+        for (const HumanPose* other : {static_cast<const HumanPose*>(nullptr), static_cast<const HumanPose*>(&pose)})
+        {
+            figure.Apply(pose, other);
+            std::vector<float4> expected;
+            for (uint32_t node = 0; node < skeleton.m_NodeCount; ++node)
+                expected.push_back(figure.LocalNode(node).q);
+            figure.Apply(pose, other, xform(), zeroDoF);
+            for (uint32_t node = 0; node < skeleton.m_NodeCount; ++node)
+                EXPECT_EQ(memcmp(&expected[node], &figure.LocalNode(node).q, sizeof(float4)), 0) << "node " << node;
+        }
+    }
+    DestroySkeletonPose(zeroDoF, allocator);
 }

@@ -3,7 +3,8 @@
 // draws, fog modes get their own parameter sets from the device, and the
 // device destroys the variants with the shader. And the demo's terrain surface
 // shader, one pass with programs for every device, drawn on the OpenGL ES 2.0 and
-// 3.0 devices and through our Metal layer.
+// 3.0 devices and through our Metal layer; the demo's line sprite shader, whose
+// lines fade with their vertex colour's alpha, on both OpenGL ES devices.
 
 #include <gtest/gtest.h>
 
@@ -295,3 +296,100 @@ TEST_F(TerrainSurfaceOnMetal, TheControlTextureBlendsTheFourLayersNodeByNode)
     ASSERT_NO_FATAL_FAILURE(terrainsurface::DrawStrip(*m_Gfx));
     terrainsurface::ExpectBlend(*m_Gfx);
 }
+
+// The demo's line sprite shader: a quad over the whole target, its four vertices of one colour,
+// samples a one-texel drawing and blends the texel times that colour over a cleared blue by the
+// product's alpha.
+namespace linesprite
+{
+struct Case
+{
+    uint8_t texel[4];
+    uint8_t colour[4];
+    int r, g, b;
+    const char* what;
+};
+
+void ExpectDrawn(GfxDevice& device, const Case& c)
+{
+    std::string text;
+    ASSERT_TRUE(testsupport::ReadFileBytes(DEMO_DATA_DIR "/LineSprite.shader", text));
+    ShaderErrorList errors;
+    auto shader = TintforgeTest::Convert(text, errors, nullptr, device.GetRenderer());
+    ASSERT_NE(shader, nullptr) << (errors.Size() > 0 ? errors.GetEntries().begin()->message : "");
+    EXPECT_FALSE(errors.HasErrors());
+    LogMessageCapture log;
+    shader->PostLoad();
+    Tintforge::Pass& pass = *shader->GetSubShader(0).GetPass(0);
+    Tintforge::PropertySheet* sheet = shader->MakeProperties();
+    const TextureID drawing = terrainsurface::Texture(device, {c.texel[0], c.texel[1], c.texel[2], c.texel[3]}, 1);
+    sheet->GetOrCreateTexEnv(Tintforge::GetPropertyID("_MainTex")).SetTexture(drawing, kTexDim2D, nullptr, nullptr);
+
+    struct LineVertex
+    {
+        float x, y, z;
+        uint8_t colour[4];
+        float u, v;
+    };
+    const auto vertex = [&](float x, float y, float u, float v) {
+        return LineVertex{x, y, 0, {c.colour[0], c.colour[1], c.colour[2], c.colour[3]}, u, v};
+    };
+    const LineVertex quad[4] = {vertex(-1, -1, 0, 0), vertex(-1, 1, 0, 1), vertex(1, 1, 1, 1), vertex(1, -1, 1, 0)};
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    channels[kVertexChannelColor] = {0, 12, kChannelFormatColor, 4};
+    channels[kVertexChannelTexCoord0] = {0, 16, kChannelFormatFloat, 2};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask = (1u << kVertexChannelVertex) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
+    streams[0].stride = sizeof(LineVertex);
+    VertexData data;
+    data.SetView(channels, streams, 4, reinterpret_cast<const uint8_t*>(quad));
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+
+    const Matrix4x4f identity;
+    device.SetViewMatrix(identity);
+    device.SetProjectionMatrix(identity);
+    device.SetWorldMatrix(identity);
+    device.Clear(kClearColor | kClearDepth, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
+    const VertexChannelBinding* binding = pass.ApplyPass(0, sheet, 1);
+    ASSERT_NE(binding, nullptr);
+    VBO* vbo = device.CreateVBO();
+    vbo->UpdateVertexData(data);
+    vbo->UpdateIndexData({indices, 6});
+    vbo->DrawVBO(*binding, 0, 6, kPrimitiveTriangles, 0, 4);
+    device.DeleteVBO(vbo);
+    EXPECT_EQ(log.Count(), 0u) << "the console stays quiet";
+    sheet->Release();
+
+    uint8_t pixel[4] = {};
+    ASSERT_TRUE(device.ReadbackImage(16, 16, 1, 1, pixel));
+    EXPECT_NEAR(pixel[0], c.r, 1) << c.what;
+    EXPECT_NEAR(pixel[1], c.g, 1) << c.what;
+    EXPECT_NEAR(pixel[2], c.b, 1) << c.what;
+}
+}  // namespace linesprite
+
+class LineSpriteOnMesa : public glestests::MesaDeviceTestByVersion
+{
+protected:
+    void TearDown() override
+    {
+        Tintforge::ResetShaderRuntimeState();
+        MesaDeviceTestByVersion::TearDown();
+    }
+};
+
+TEST_P(LineSpriteOnMesa, TheTexelTimesTheLinesColourBlendsByItsAlpha)
+{
+    const linesprite::Case cases[] = {
+        {{200, 100, 50, 255}, {255, 255, 255, 255}, 200, 100, 50, "white at full alpha: the drawing as it is"},
+        {{200, 100, 50, 255}, {255, 0, 255, 255}, 200, 0, 50, "times the line's colour"},
+        {{200, 100, 50, 255}, {255, 255, 255, 128}, 100, 50, 152, "half faded: half over the blue behind"},
+        {{200, 100, 50, 255}, {255, 255, 255, 0}, 0, 0, 255, "faded out: only the blue behind"},
+        {{0, 0, 0, 0}, {255, 255, 255, 255}, 0, 0, 255, "the drawing's clear parts leave what is behind"},
+    };
+    for (const linesprite::Case& c : cases)
+        ASSERT_NO_FATAL_FAILURE(linesprite::ExpectDrawn(*m_Device, c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LineSpriteOnMesa, ::testing::Values(2, 3), glestests::VersionName);
