@@ -147,12 +147,15 @@ private:
     void UnlinkListNodes();
     bool HasMethod(int slot) const { return !GetMethod(slot).IsNull(); }
     // GetMethod for a slot below kFixedScriptMethodCount, which every table holds.
-    ScriptingMethodRef GetFixedMethod(int slot) const { return m_Methods != nullptr ? m_Methods[slot] : ScriptingMethodRef(); }
+    ScriptingMethodRef GetFixedMethod(int slot) const
+    {
+        return m_Methods != nullptr ? m_Methods[slot] : ScriptingMethodRef();
+    }
     bool HasMessageMethod(const char* messageName) const;
     MonoScript* ResolveScript() const;
     int GetExecutionOrder() const;
-    // Out of line, so that an update saves no registers for it: whether the instance outlived Start.
-    [[gnu::noinline]] bool StartBeforeFirstUpdate(managed::Object* instance);
+    // The first update's Start, out of the common path: whether the instance outlived it.
+    bool StartBeforeFirstUpdate(managed::Object* instance);
     void CancelDelayedStart();
 
     // What an update reads of the behaviour lies in its first 64 bytes, one cache line of an

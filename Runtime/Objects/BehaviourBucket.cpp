@@ -1,5 +1,4 @@
 #include "Runtime/Objects/BehaviourBucket.h"
-#include "Runtime/Objects/Behaviour.h"
 
 void BehaviourManagerNode::RemoveFromList()
 {
@@ -24,16 +23,16 @@ void BehaviourBucket::AddPending(BehaviourManagerNode& node)
     node.bucket = this;
     node.index = static_cast<int32_t>(m_Pending.size());
     node.pending = true;
-    m_Pending.push_back(Entry{&node, node.owner, node.owner->GetManagedReference()});
+    m_Pending.push_back(Entry{&node, node.owner});
 }
 
 void BehaviourBucket::Remove(BehaviourManagerNode& node)
 {
     if (node.pending)
-        m_Pending[static_cast<size_t>(node.index)] = Entry{nullptr, nullptr, nullptr};
+        m_Pending[static_cast<size_t>(node.index)] = Entry{nullptr, nullptr};
     else
     {
-        m_Active[static_cast<size_t>(node.index)] = Entry{nullptr, nullptr, nullptr};
+        m_Active[static_cast<size_t>(node.index)] = Entry{nullptr, nullptr};
         ++m_ActiveHoles;
     }
     node.bucket = nullptr;

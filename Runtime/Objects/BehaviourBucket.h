@@ -18,7 +18,6 @@ public:
     {
         BehaviourManagerNode* node;
         Behaviour* owner;
-        const void* hint;
     };
 
     BehaviourBucket() = default;

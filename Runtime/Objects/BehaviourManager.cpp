@@ -63,9 +63,9 @@ void RunPass(BehaviourBucket& bucket, Operation operation)
         if (i + kPrefetchBehaviourAhead < count)
             if (const Behaviour* ahead = bucket.GetActive(i + kPrefetchBehaviourAhead).owner)
                 PrefetchBehaviour(*ahead);
-        if (i + 64 < count)
-            if (const void* hint = bucket.GetActive(i + 64).hint)
-                __builtin_prefetch(hint);
+        if (i + kPrefetchInstanceAhead < count)
+            if (const Behaviour* ahead = bucket.GetActive(i + kPrefetchInstanceAhead).owner)
+                PrefetchInstance(*ahead);
         if (Behaviour* behaviour = bucket.GetActive(i).owner)
             operation(*behaviour);
     }
