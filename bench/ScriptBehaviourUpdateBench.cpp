@@ -1,7 +1,9 @@
 // One Update pass over 1,000, 10,000 or 100,000 script behaviours whose Update is empty, each on its
 // own game object, against the same pass over as many engine behaviours whose Update is an empty C++ virtual, made
-// between game objects in the same way (so that both walk objects spread alike in memory): the
-// cost of calling script code.
+// between game objects in the same way: the cost of calling script code. The engine behaviours lie
+// between the game objects as any general-heap object would; script behaviours and their instances
+// come from the engine's packed slots, as they do in a game. A third pass is the floor of the
+// script side: engine behaviours whose Update makes only the invocation a script call needs.
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +12,10 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/BehaviourSlots.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvoke.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -46,6 +50,20 @@ public:
     void AddToManager() override {}
     void RemoveFromManager() override {}
     BehaviourManagerNode node;
+};
+
+// The floor of a script update: an engine behaviour whose Update makes only the invocation every
+// script call needs (the thread check, the frame record, the method's invoker, the exception slot).
+class InvokingBehaviour : public Behaviour
+{
+public:
+    explicit InvokingBehaviour(MemoryLabel label) : Behaviour(label), node(this) {}
+    void Update() override { InvokeScriptMethodLogged(method, instance.Get(), GetInstanceID()); }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    BehaviourManagerNode node;
+    ScriptingMethodRef method;
+    managed::Ref<managed::Object> instance;
 };
 
 int QuietConsole(int, const char*, va_list)
@@ -116,12 +134,48 @@ void BM_NativeBehaviourUpdatePass(benchmark::State& state)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }
 
+void BM_ScriptInvokeFloorPass(benchmark::State& state)
+{
+    StartEngineOnce();
+    const int behaviourCount = static_cast<int>(state.range(0));
+    const ScriptingMethodRef update = FindMethodByName(benchscripts::EmptyScript::StaticClass(), "Update", 0);
+    BehaviourManager manager;
+    std::vector<InvokingBehaviour*> behaviours;
+    std::vector<int> gameObjects;
+    for (int i = 0; i < behaviourCount; ++i)
+    {
+        gameObjects.push_back(CreateGameObjectWithComponents("Floor", {"Transform"}).GetInstanceID());
+        InvokingBehaviour* behaviour = NewObjectOfClass<InvokingBehaviour>(kMemBaseObject);
+        behaviour->method = update;
+        {
+            const managed::ObjectMemoryScope packed(&AllocateScriptInstanceMemory);
+            behaviour->instance = managed::New<benchscripts::EmptyScript>();
+        }
+        manager.AddBehaviour(behaviour->node, 0);
+        behaviours.push_back(behaviour);
+    }
+    manager.Update();
+    for (auto _ : state)
+        manager.Update();
+    state.SetItemsProcessed(state.iterations() * behaviourCount);
+    for (InvokingBehaviour* behaviour : behaviours)
+        DeleteObjectMemory(behaviour);
+    for (int id : gameObjects)
+        DestroyObjectHighLevel(Object::IDToPointer(id), true);
+}
+
 double Minimum(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
 }
 
 BENCHMARK(BM_NativeBehaviourUpdatePass)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ComputeStatistics("min", Minimum)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptInvokeFloorPass)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -15,6 +15,17 @@
 
 namespace managed {
 
+namespace detail {
+[[gnu::tls_model("initial-exec")]] constinit thread_local ObjectMemorySource t_NextObjectMemory = nullptr;
+
+void* NewFromNextSource(std::size_t size) {
+    const ObjectMemorySource source = t_NextObjectMemory;
+    t_NextObjectMemory = nullptr;
+    if (void* memory = source(size)) return memory;
+    return ::operator new(size);
+}
+}  // namespace detail
+
 Object::~Object() {
     ObjectRegistry::Remove(this, m_Flags.load(std::memory_order_relaxed) >> kObjectRegistryShift);
 }

@@ -28,6 +28,17 @@ inline constexpr uint32_t kObjectRegistryShift = 8;
 
 class Object;
 
+// Where the memory of one object comes from instead of the global heap: memory of that size that
+// the global operator delete takes back, or null for the global heap.
+using ObjectMemorySource = void* (*)(std::size_t size);
+
+namespace detail {
+// The source the next object made on this thread takes its memory from (see ObjectMemoryScope).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local ObjectMemorySource t_NextObjectMemory;
+// Takes the source (clearing it) and its memory, or the global heap's when it gives none.
+void* NewFromNextSource(std::size_t size);
+}  // namespace detail
+
 // Called once for every non-null counted reference an object holds, with the address of the
 // slot that holds it (a Ref<T> is one pointer to the object's header).
 using ReferenceVisitor = void (*)(Object** slot, void* context);
@@ -78,7 +89,10 @@ public:
     // Objects are created through New<T>() or a class's own factory, never on the stack.
     // Variable-size objects (strings, arrays) allocate their payload right after the object.
     struct ExtraBytes { std::size_t count; };
-    static void* operator new(std::size_t size) { return ::operator new(size); }
+    [[gnu::always_inline]] static void* operator new(std::size_t size) {
+        if (detail::t_NextObjectMemory != nullptr) [[unlikely]] return detail::NewFromNextSource(size);
+        return ::operator new(size);
+    }
     static void* operator new(std::size_t size, ExtraBytes extra) { return ::operator new(size + extra.count); }
     static void operator delete(void* memory) { ::operator delete(memory); }
     static void operator delete(void* memory, ExtraBytes) { ::operator delete(memory); }
@@ -96,6 +110,16 @@ private:
 };
 
 static_assert(sizeof(Object) == 16, "the object header is 16 bytes");
+
+// While it lives, the next object made on this thread (not the objects its constructor makes)
+// takes its memory from the source. Scopes do not nest.
+class ObjectMemoryScope {
+public:
+    explicit ObjectMemoryScope(ObjectMemorySource source) { detail::t_NextObjectMemory = source; }
+    ~ObjectMemoryScope() { detail::t_NextObjectMemory = nullptr; }
+    ObjectMemoryScope(const ObjectMemoryScope&) = delete;
+    ObjectMemoryScope& operator=(const ObjectMemoryScope&) = delete;
+};
 
 inline void Object::Release() const noexcept {
     uint32_t flags = m_Flags.load(std::memory_order_relaxed);

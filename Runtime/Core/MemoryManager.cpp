@@ -6,6 +6,7 @@
 #include "Runtime/Core/LabelledStlAllocator.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/SlotPool.h"
 #include "Runtime/Core/StackAllocator.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Core/TLSAllocator.h"
@@ -261,12 +262,30 @@ void MemoryManager::DeallocateByOwner(void* block)
         owner->Deallocate(block);
         return;
     }
+    const int pools = m_SlotPoolCount.load(std::memory_order_acquire);
+    for (int i = 0; i < pools; ++i)
+    {
+        SlotPool* pool = m_SlotPools[i].load(std::memory_order_acquire);
+        if (pool != nullptr && pool->TryDeallocate(block))
+            return;
+    }
     // No allocator of ours owns it, so it came from the system heap (plain
     // malloc): that is where it goes back. Before set-up such frees are ignored.
     if (!m_Initialized)
         return;
     ErrorString(FormatString("Freeing %p with the system allocator: no allocator owns it", block));
     std::free(block);
+}
+
+void MemoryManager::AddSlotPool(SlotPool* pool)
+{
+    const int index = m_SlotPoolCount.fetch_add(1, std::memory_order_acq_rel);
+    if (index >= kMaxSlotPools)
+    {
+        fputs("Too many slot pools added to the memory manager\n", stderr);
+        abort();
+    }
+    m_SlotPools[index].store(pool, std::memory_order_release);
 }
 
 void* MemoryManager::Reallocate(void* block, size_t size, size_t alignment, MemoryLabel label, int options,

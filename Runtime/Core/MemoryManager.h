@@ -3,6 +3,7 @@
 // manager that routes each label to its allocator. Plain new and delete land
 // here too, with the label kMemNewDelete.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -12,6 +13,7 @@
 #include "Runtime/Core/StackAllocator.h"
 
 class BaseAllocator;
+class SlotPool;
 
 // Option bits of the allocation calls.
 enum AllocateOptions
@@ -111,10 +113,14 @@ public:
     // (unless the may-fail option is set), and null.
     void* FailAllocation(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
     BaseAllocator* FindOwningAllocator(const void* pointer) const;
-    // Frees through the allocator that owns the block. A block none owns came
-    // from plain malloc: it is reported and given to the system free (ignored
-    // before set-up).
+    // Frees through the allocator that owns the block, else through the slot
+    // pool it is a slot of. A block none owns came from plain malloc: it is
+    // reported and given to the system free (ignored before set-up).
     void DeallocateByOwner(void* block);
+    // A slot pool's slots live inside blocks of an allocator; once added, a
+    // slot freed through the manager (with any label) goes back to its pool.
+    // A pool is added once and must outlive the manager's use of it.
+    void AddSlotPool(SlotPool* pool);
 
     void SetupAllocators();
     // A buffer size of 0 picks the default (512 KiB for the main thread's
@@ -162,6 +168,9 @@ private:
     // blocks they handed out still go back to them when freed.
     BaseAllocator* m_RetiredAllocators[kMaxAllocators] = {};
     int32_t m_RetiredCount = 0;
+    static constexpr int kMaxSlotPools = 16;
+    std::atomic<SlotPool*> m_SlotPools[kMaxSlotPools] = {};
+    std::atomic<int32_t> m_SlotPoolCount{0};
 };
 
 // The manager; it builds itself on the first call.

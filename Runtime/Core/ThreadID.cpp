@@ -7,19 +7,9 @@ namespace threadiddetail
 {
 // Starts as the thread that runs the static initialisers (the process's main thread).
 std::atomic<pthread_t> g_MainThreadID{pthread_self()};
-// Advanced whenever the main thread is recorded again: each thread keeps its answer with the
-// count it was worked out for, so that the common check (script calls ask it on every call) is
-// two loads instead of a library call.
 std::atomic<uint32_t> g_MainThreadChanges{1};
-
-struct MainThreadAnswer
-{
-    uint32_t changes = 0;
-    bool isMain = false;
-};
 [[gnu::tls_model("initial-exec")]] constinit thread_local MainThreadAnswer t_MainThreadAnswer;
 
-// Out of line, so that the common path saves no registers.
 [[gnu::noinline]] bool WorkOutMainThreadAnswer(uint32_t changes)
 {
     MainThreadAnswer& answer = t_MainThreadAnswer;
@@ -44,13 +34,4 @@ void SetMainThreadID()
 ThreadID GetMainThreadID()
 {
     return threadiddetail::g_MainThreadID.load(std::memory_order_relaxed);
-}
-
-bool CurrentThreadIsMainThread()
-{
-    const uint32_t changes = threadiddetail::g_MainThreadChanges.load(std::memory_order_acquire);
-    const threadiddetail::MainThreadAnswer& answer = threadiddetail::t_MainThreadAnswer;
-    if (answer.changes == changes) [[likely]]
-        return answer.isMain;
-    return threadiddetail::WorkOutMainThreadAnswer(changes);
 }

@@ -2,8 +2,10 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/SlotPool.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/BehaviourHooks.h"
+#include "Runtime/Mono/BehaviourSlots.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -38,11 +40,16 @@ constexpr float kDelayedStartTime = -10.0f;
 
 thread_local int t_ScriptConstructorDepth = 0;
 
+Object* ProduceMonoBehaviour(MemoryLabel label, ObjectCreationMode)
+{
+    return NewMonoBehaviour(label);
+}
+
 void RegisterMonoBehaviourClassRecord()
 {
     RegisterBaseClassIfMissing(kBehaviourClassID);
     Object::RegisterClass(kMonoBehaviourClassID, kBehaviourClassID, "MonoBehaviour", sizeof(MonoBehaviour),
-                          ProduceObject<MonoBehaviour>, false);
+                          ProduceMonoBehaviour, false);
 }
 
 void RunScriptConstructor(managed::Object* instance, int instanceID)
@@ -66,6 +73,23 @@ void RunScriptConstructor(managed::Object* instance, int instanceID)
 }  // namespace monobehaviour_detail
 
 using namespace monobehaviour_detail;
+
+MonoBehaviour* NewMonoBehaviour(MemoryLabel label)
+{
+    SlotPool& slots = GetBehaviourSlots();
+    void* slot = slots.Allocate();
+    if (slot == nullptr)
+        return nullptr;
+    try
+    {
+        return new (slot) MonoBehaviour(label);
+    }
+    catch (...)
+    {
+        slots.TryDeallocate(slot);
+        throw;
+    }
+}
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
     : Behaviour(label), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
@@ -281,8 +305,12 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
                                 GetInstanceID());
         return;
     }
-    m_Methods = m_ScriptCache->GetMethodTable().data();
-    m_MethodCount = static_cast<int>(m_ScriptCache->GetMethodTable().size());
+    const std::vector<ScriptingMethodRef>& table = m_ScriptCache->GetMethodTable();
+    if (table.size() >= kFixedScriptMethodCount)
+    {
+        m_Methods = table.data();
+        m_MethodCount = static_cast<int>(table.size());
+    }
 
     if (existingInstance != nullptr)
     {
@@ -290,7 +318,11 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
         AdvanceComponentListVersion();
         return;
     }
-    managed::Ref<managed::Object> instance = ScriptingObjectNew(m_ScriptCache->GetScriptClass());
+    managed::Ref<managed::Object> instance;
+    {
+        const managed::ObjectMemoryScope packed(&AllocateScriptInstanceMemory);
+        instance = ScriptingObjectNew(m_ScriptCache->GetScriptClass());
+    }
     if (instance.IsNull())
     {
         if (IsPlayMode())
@@ -538,27 +570,26 @@ void MonoBehaviour::DelayedStartCall(Object* object, void* userData)
     static_cast<MonoBehaviour*>(object)->Start();
 }
 
+bool MonoBehaviour::StartBeforeFirstUpdate(managed::Object* instance)
+{
+    managed::Ref<managed::Object> keep(instance);
+    Start();
+    return IsWrapperAlive(keep);
+}
+
 void MonoBehaviour::CallUpdateMethod(int slot)
 {
     managed::Object* instance = GetInstance();
     if (instance == nullptr)
         return;
-    if (m_DidStart == 0)
-    {
-        managed::Ref<managed::Object> keep(instance);
-        Start();
-        if (!IsWrapperAlive(keep))
-            return;
-    }
+    if (m_DidStart == 0 && !StartBeforeFirstUpdate(instance)) [[unlikely]]
+        return;
     // A behaviour is in the update managers exactly while it is enabled and its game object is
     // active in the hierarchy, so the flag answers the activity test without touching the game
     // object (a Start that deactivates it has taken the behaviour out already).
-    ScriptingMethodRef method = GetMethod(slot);
+    ScriptingMethodRef method = GetFixedMethod(slot);
     if (method.IsNull() || !IsAddedToManager())
         return;
-    // The script's first engine calls read the instance's wrapper fields: their load starts here,
-    // beside the dispatch.
-    __builtin_prefetch(reinterpret_cast<const char*>(instance) + kScriptingWrapperInstanceIDOffset);
     InvokeScriptMethodLogged(method, instance, GetInstanceID());
 }
 

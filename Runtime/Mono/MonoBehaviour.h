@@ -24,7 +24,8 @@ class MonoScript;
 class MonoScriptCache;
 struct MessageData;
 
-class MonoBehaviour : public Behaviour
+// Aligned to a cache line, so that what an update reads of a behaviour is one line (see the fields).
+class alignas(64) MonoBehaviour : public Behaviour
 {
 public:
     static constexpr int kClassID = kMonoBehaviourClassID;
@@ -99,6 +100,7 @@ public:
 
     void CallAwake();
     void Start();
+    // One of the update slots (kScriptUpdate, kScriptLateUpdate, kScriptFixedUpdate).
     void CallUpdateMethod(int slot);
     static void DelayedStartCall(Object* object, void* userData);
 
@@ -144,19 +146,28 @@ private:
     void AddExternalDependencyCallbacksToManagers();
     void UnlinkListNodes();
     bool HasMethod(int slot) const { return !GetMethod(slot).IsNull(); }
+    // GetMethod for a slot below kFixedScriptMethodCount, which every table holds.
+    ScriptingMethodRef GetFixedMethod(int slot) const
+    {
+        return m_Methods != nullptr ? m_Methods[slot] : ScriptingMethodRef();
+    }
     bool HasMessageMethod(const char* messageName) const;
     MonoScript* ResolveScript() const;
     int GetExecutionOrder() const;
+    // The first update's Start, out of the common path: whether the instance outlived it.
+    bool StartBeforeFirstUpdate(managed::Object* instance);
     void CancelDelayedStart();
 
-    // What every update reads comes first, beside the update nodes, so that a pass over many
-    // behaviours touches few cache lines of each.
-    const ScriptingMethodRef* m_Methods = nullptr;
-    int m_MethodCount = 0;
+    // What an update reads of the behaviour lies in its first 64 bytes, one cache line of an
+    // aligned behaviour: the object header, Behaviour's flags, then these flags (in the tail of
+    // Behaviour's fields) and the method table. The count is only read for slots past the fixed ones.
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
+    // Null, or a table holding at least every fixed slot.
+    const ScriptingMethodRef* m_Methods = nullptr;
+    int m_MethodCount = 0;
     BehaviourManagerNode m_UpdateNode;
     BehaviourManagerNode m_FixedUpdateNode;
     BehaviourManagerNode m_LateUpdateNode;
@@ -180,5 +191,9 @@ bool IsRunningScriptConstructor();
 
 // The object as a MonoBehaviour, or null when it is none.
 MonoBehaviour* ToMonoBehaviour(Object* object);
+
+// A new behaviour (no instance ID yet) in the behaviours' own slots, where behaviours made one
+// after another lie side by side for the update passes; null when no memory is left.
+MonoBehaviour* NewMonoBehaviour(MemoryLabel label);
 
 void RegisterMonoBehaviourClass();

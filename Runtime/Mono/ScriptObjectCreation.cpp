@@ -26,7 +26,7 @@ constexpr int kHideFlagDontSave = 4;
 
 MonoBehaviour* NewScriptObject()
 {
-    MonoBehaviour* behaviour = NewObjectOfClass<MonoBehaviour>(kMemBaseObject);
+    MonoBehaviour* behaviour = NewMonoBehaviour(kMemBaseObject);
     if (behaviour != nullptr)
         Object::AllocateInstanceID(behaviour);
     return behaviour;

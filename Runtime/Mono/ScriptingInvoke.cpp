@@ -12,12 +12,20 @@
 
 namespace scriptinginvoke_detail
 {
-void RefuseOffMainThread(ScriptingMethodRef method)
+bool RefuseOffMainThread(ScriptingMethodRef method)
 {
     std::string text = "Script method ";
     text += method.method != nullptr ? ScriptingMethodGetName(method.method) : "(none)";
     text += " may only be called on the main thread; the call was dropped";
     ErrorString(text);
+    return false;
+}
+
+bool LogAndReportException(managed::Exception* exception, int contextInstanceID)
+{
+    LogScriptingException(exception, contextInstanceID);
+    ReportUnhandledScriptingException(exception);
+    return false;
 }
 }  // namespace scriptinginvoke_detail
 
@@ -35,11 +43,6 @@ managed::Ref<managed::Object> ScriptingInvokeMethodPlain(ScriptingMethodRef meth
     return managed::Invoke(method.method, object, arguments, exception, false);
 }
 
-bool CanCallScriptCodeOnThisThread()
-{
-    return CurrentThreadIsMainThread() || managed::ObjectReadScope::IsInside();
-}
-
 ScriptingMethodRef FindMethodByName(managed::Class* klass, const char* name, int filterFlags)
 {
     return ScriptingFindMethod(klass, name, -1, filterFlags);
@@ -50,22 +53,6 @@ ScriptingMethodRef FindMethodByClassNames(const char* assemblyName, const char* 
 {
     managed::Class* klass = FindClassInAssemblies(assemblyName, nameSpace, className);
     return klass != nullptr ? FindMethodByName(klass, methodName, filterFlags) : ScriptingMethodRef();
-}
-
-bool InvokeScriptMethodLogged(ScriptingMethodRef method, managed::Object* object, int contextInstanceID)
-{
-    if (!CanCallScriptCodeOnThisThread())
-    {
-        RefuseOffMainThread(method);
-        return false;
-    }
-    managed::Ref<managed::Exception> exception;
-    managed::Invoke(method.method, object, nullptr, &exception);
-    if (exception.IsNull()) [[likely]]
-        return true;
-    LogScriptingException(exception.Get(), contextInstanceID);
-    ReportUnhandledScriptingException(exception.Get());
-    return false;
 }
 
 // ---- ScriptingInvocationNoArgs ----

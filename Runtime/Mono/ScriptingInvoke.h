@@ -10,7 +10,10 @@
 #include <cstdint>
 
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/Invocation.h"
 #include "Platform/Managed/Ref.h"
+#include "Platform/Managed/SafePoint.h"
+#include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 // Calls the method with an argument block (one pointer per parameter: the value's address for
@@ -24,7 +27,10 @@ managed::Ref<managed::Object> ScriptingInvokeMethodPlain(ScriptingMethodRef meth
                                                          void** arguments, managed::Ref<managed::Exception>* exception);
 
 // Whether the calling thread may run script code now (see above).
-bool CanCallScriptCodeOnThisThread();
+inline bool CanCallScriptCodeOnThisThread()
+{
+    return CurrentThreadIsMainThread() || managed::ObjectReadScope::IsInside();
+}
 
 // The first method of that name (any parameter count) in the class or, unless filter bit 8 is
 // set, its bases that passes the filter bits (1: no static, 2: no instance, 4: no parameters).
@@ -33,10 +39,28 @@ ScriptingMethodRef FindMethodByName(managed::Class* klass, const char* name, int
 ScriptingMethodRef FindMethodByClassNames(const char* assemblyName, const char* nameSpace, const char* className,
                                           const char* methodName, int filterFlags);
 
+namespace scriptinginvoke_detail
+{
+// The rare ends of InvokeScriptMethodLogged, out of line; both return false.
+bool RefuseOffMainThread(ScriptingMethodRef method);
+bool LogAndReportException(managed::Exception* exception, int contextInstanceID);
+}  // namespace scriptinginvoke_detail
+
 // The call of a parameterless method that an invocation makes, without building one (the path of
 // every update of every behaviour): false when it threw; the exception was logged with the context
-// instance ID and reported.
-bool InvokeScriptMethodLogged(ScriptingMethodRef method, managed::Object* object, int contextInstanceID);
+// instance ID and reported. Inline, so that an update reaches the script method through the
+// method's invoker alone.
+[[gnu::always_inline]] inline bool InvokeScriptMethodLogged(ScriptingMethodRef method, managed::Object* object,
+                                                         int contextInstanceID)
+{
+    if (!CanCallScriptCodeOnThisThread()) [[unlikely]]
+        return scriptinginvoke_detail::RefuseOffMainThread(method);
+    managed::Ref<managed::Exception> exception;
+    managed::Invoke(method.method, object, nullptr, &exception);
+    if (exception.IsNull()) [[likely]]
+        return true;
+    return scriptinginvoke_detail::LogAndReportException(exception.Get(), contextInstanceID);
+}
 
 class ScriptingInvocationNoArgs
 {

@@ -16,10 +16,11 @@ UpdateManager* gUpdateManager = nullptr;
 constexpr size_t kPrefetchBehaviourAhead = 12;
 constexpr size_t kPrefetchInstanceAhead = 6;
 
-// What an update reads of its behaviour lies in the first bytes: the object header, the game object,
-// the behaviour's flags and a derived behaviour's first members (a script behaviour's method table
-// and start flag). Objects are not aligned to cache lines, so those bytes usually span two.
-constexpr size_t kBehaviourHeadBytes = 72;
+// What an update reads of its behaviour lies in the first bytes: the object header, the behaviour's
+// flags and a derived behaviour's first members (a script behaviour's start flag and method table).
+// Most objects are not aligned to cache lines, so those bytes usually span two; a script behaviour
+// is aligned, so they are one.
+constexpr size_t kBehaviourHeadBytes = 64;
 
 void PrefetchBehaviour(const Behaviour& behaviour)
 {
@@ -28,7 +29,9 @@ void PrefetchBehaviour(const Behaviour& behaviour)
     __builtin_prefetch(bytes + kBehaviourHeadBytes - 1);
 }
 
-// Reads only the behaviour, alive while it is in a bucket.
+// Reads only the behaviour, alive while it is in a bucket. A script behaviour's instance usually
+// sits in a line-aligned slot, so its header and wrapper fields (what the first engine calls of the
+// script read) are one line.
 void PrefetchInstance(const Behaviour& behaviour)
 {
     if (const void* wrapper = behaviour.GetManagedReference())

@@ -46,6 +46,8 @@ TEST_F(MonoBehaviourDestroyTest, WillDestroySetsTheFlagAndASecondCallIsReported)
 }  // namespace monobehaviourtests_detail
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Core/SlotPool.h"
+#include "Runtime/Mono/BehaviourSlots.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -245,4 +247,31 @@ TEST_F(MonoBehaviourTest, TheEnabledBindingMapsCurveValuesAndIsRemovedWithTheCla
                          (uint64_t{24} << 32) | kMonoBehaviourClassID),
               0);
     RegisterMonoBehaviourPropertyBinding();
+}
+
+TEST_F(MonoBehaviourTest, BehavioursAndTheirInstancesLieInLineAlignedSlotsThatDestructionGivesBack)
+{
+    SlotPool& behaviourSlots = GetBehaviourSlots();
+    SlotPool* instanceSlots = GetScriptInstanceSlots(Recorder::StaticClass()->GetInstanceSize());
+    ASSERT_NE(instanceSlots, nullptr);
+    const int behavioursBefore = behaviourSlots.GetLiveSlotCount();
+    const int instancesBefore = instanceSlots->GetLiveSlotCount();
+
+    MonoBehaviour* first = AddScript(Recorder::StaticClass());
+    MonoBehaviour* second = AddScript(Recorder::StaticClass());
+    EXPECT_EQ(behaviourSlots.GetLiveSlotCount(), behavioursBefore + 2);
+    EXPECT_EQ(instanceSlots->GetLiveSlotCount(), instancesBefore + 2);
+    for (MonoBehaviour* behaviour : {first, second})
+    {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(behaviour) % SlotPool::kSlotAlignment, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(behaviour->GetInstance()) % SlotPool::kSlotAlignment, 0u);
+    }
+    first->CallUpdateMethod(kScriptUpdate);
+    EXPECT_EQ(RecorderEvents().back(), "Update");
+
+    for (MonoBehaviour* behaviour : {first, second})
+        DestroyObjectHighLevel(behaviour->GetGameObjectPtr(), true);
+    EXPECT_EQ(behaviourSlots.GetLiveSlotCount(), behavioursBefore);
+    EXPECT_EQ(instanceSlots->GetLiveSlotCount(), instancesBefore);
+    EXPECT_EQ(m_Log.CountContaining("no allocator owns it"), 0u);
 }
