@@ -81,13 +81,19 @@ public:
                 [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
     }
 
+    // A run that could not write every frame it was asked for did not do what it was asked.
+    bool FrameUnwritten() const { return m_FrameUnwritten; }
+
 private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
         std::string error;
-        if (m_Writer != nullptr &&
+        if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
             !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
+        {
             std::fprintf(stderr, "%s\n", error.c_str());
+            m_FrameUnwritten = true;
+        }
         InjectScriptedTouches(frame);
         InjectScriptedKeys(frame);
         if (frame == 1)
@@ -232,6 +238,7 @@ private:
     uikit::HeadlessBackend* m_Headless;
     // The engine's presented frames; the splash screen presented before them.
     uint64_t m_EngineFrames = 0;
+    bool m_FrameUnwritten = false;
 };
 
 // Frames a run without a display stops after when no count was given, so that it ends.
@@ -353,6 +360,8 @@ int main(int argc, char** argv)
         PlayerEngineCalls engine;
         PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
+        if (code == 0 && controller.FrameUnwritten())
+            code = 1;
     }
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
     // install report): they end here, while everything they use still exists.

@@ -43,6 +43,38 @@ bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame,
     }
     return true;
 }
+// "<n>" and "<first>-<last>" separated by commas, as in "1,30-31,64".
+bool TakeFrameRanges(int argc, const char* const* argv, int& index, std::vector<PlayerFrameRange>& ranges,
+                     std::string& error)
+{
+    const std::string argument = argv[index];
+    std::string value;
+    if (!TakeValue(argc, argv, index, value, error))
+        return false;
+    for (size_t start = 0; start <= value.size();)
+    {
+        size_t end = value.find(',', start);
+        if (end == std::string::npos)
+            end = value.size();
+        const std::string item = value.substr(start, end - start);
+        const size_t dash = item.find('-');
+        PlayerFrameRange range;
+        const bool whole = dash == std::string::npos
+                               ? TakeWholeInRange(item, range.first) && TakeWholeInRange(item, range.last)
+                               : TakeWholeInRange(item.substr(0, dash), range.first) &&
+                                     TakeWholeInRange(item.substr(dash + 1), range.last);
+        if (!whole || range.last < range.first)
+        {
+            error = argument + " needs frame numbers from 1 to " + std::to_string(kLargestFrameNumber) +
+                    " and ranges first-last separated by commas, not \"" + value + "\"";
+            return false;
+        }
+        ranges.push_back(range);
+        start = end + 1;
+    }
+    return true;
+}
+
 bool TakePort(const std::string& argument, const std::string& text, long& port, std::string& error)
 {
     char* end = nullptr;
@@ -163,6 +195,16 @@ const char* PlayerUsage()
         ;
 }
 
+bool WritesPngFrame(const PlayerOptions& options, long frame)
+{
+    if (options.pngFrames.empty())
+        return true;
+    for (const PlayerFrameRange& range : options.pngFrames)
+        if (frame >= range.first && frame <= range.last)
+            return true;
+    return false;
+}
+
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i)
@@ -193,6 +235,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         else if (argument == "--png")
         {
             if (!TakeValue(argc, argv, i, options.pngFolder, error))
+                return false;
+        }
+        else if (argument == "--png-frames")
+        {
+            if (!TakeFrameRanges(argc, argv, i, options.pngFrames, error))
                 return false;
         }
         else if (argument == "--frames")
@@ -281,6 +328,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (!options.netMasterHost.empty() && options.netServerPort == 0)
     {
         error = "--net-master lists a server: it needs --net-server";
+        return false;
+    }
+    if (!options.pngFrames.empty() && options.pngFolder.empty())
+    {
+        error = "--png-frames names the frames --png writes: it needs --png";
         return false;
     }
     if (options.promoServerPort != 0 && !options.cloudServer.empty())

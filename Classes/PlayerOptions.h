@@ -38,6 +38,12 @@ struct PlayerDrag
     long frames = 0;
 };
 
+struct PlayerFrameRange
+{
+    long first = 0;
+    long last = 0;
+};
+
 struct PlayerOptions
 {
     bool help = false;
@@ -56,6 +62,8 @@ struct PlayerOptions
     long frames = 0;
     // Empty: presented frames are not written.
     std::string pngFolder;
+    // The frames --png writes, as inclusive ranges first to last; empty: every frame.
+    std::vector<PlayerFrameRange> pngFrames;
     // A screenshot of presented frame screenshotFrame into screenshotFile; 0: none.
     long screenshotFrame = 0;
     std::string screenshotFile;
@@ -82,6 +90,9 @@ struct PlayerOptions
     bool debugPanel = false;
     std::string promoFolder;
 };
+
+// Whether --png writes presented frame `frame`.
+bool WritesPngFrame(const PlayerOptions& options, long frame);
 
 // False with the reason when a switch of ours is unknown or lacks its value.
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);

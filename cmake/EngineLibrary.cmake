@@ -36,8 +36,10 @@ if(ENGINE_SANITIZE)
     list(APPEND ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-fsanitize-address-outline-instrumentation>)
   endif()
 endif()
-# Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
-set(ENGINE_TEST_BATCH_SIZE 8)
+# Test sources batch as many files per unit as libraries: the files of one test program
+# instantiate the same templates and fixtures, which a batch compiles once (a fifth less compiling
+# than batches of eight), and no unit of sixteen holds up the build.
+set(ENGINE_TEST_BATCH_SIZE 16)
 # The script-level libraries build like test code: their units are mostly registration and the
 # invokers it generates, which cost a quarter more CPU time at -Og than at -O0 and about a tenth
 # more with the address checks inline; their work at run time is calls between script classes,
@@ -105,6 +107,23 @@ function(engine_library)
   endif()
 
   set(ENGINE_LAST_TARGET ${target} PARENT_SCOPE)
+endfunction()
+
+# engine_test_runs(<test executable> [PROGRAMS <executables>...] [STEPS <custom targets>...]):
+# what a test executable runs or reads at run time (player programs, compiled bundles), built
+# before it links. Not a target dependency: that would hold up compiling every unit of the test
+# executable until those programs had linked, putting its units at the end of the build. A step
+# names its outputs in its ENGINE_OUTPUTS property.
+function(engine_test_runs test_target)
+  cmake_parse_arguments(ARG "" "" "PROGRAMS;STEPS" ${ARGN})
+  set(files "")
+  foreach(program IN LISTS ARG_PROGRAMS)
+    list(APPEND files "$<TARGET_FILE:${program}>")
+  endforeach()
+  foreach(step IN LISTS ARG_STEPS)
+    list(APPEND files "$<TARGET_PROPERTY:${step},ENGINE_OUTPUTS>")
+  endforeach()
+  set_property(TARGET ${test_target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()
 
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.

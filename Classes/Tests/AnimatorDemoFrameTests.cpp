@@ -16,6 +16,10 @@
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
+// The whole file in a namespace of its own: compiled in one unit with the next test file, its
+// helpers stay out of that file's way.
+namespace animatordemoframetests {
+
 namespace
 {
 using testsupport::ProgramRun;
@@ -195,3 +199,5 @@ TEST_F(AnimatorDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
     }
 }
 }  // namespace
+
+}  // namespace animatordemoframetests

@@ -349,7 +349,8 @@ TEST_F(PlayerProgramTest, AFoggedSceneThroughMetalShowsTheFogColourWhereTheDepth
     expectNear(at(100, 100), {0, 255, 0}, "the clear takes no fog");
 }
 
-TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
+// Beside it --png-frames has --png write only the frames it names.
+TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrameAndOnlyTheNamedFramesAreWritten)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
@@ -357,11 +358,14 @@ TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
 
     const std::string frames = m_Folder.File("frames");
     const std::string shot = m_Folder.File("shot.png");
-    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "3", "--png", frames,
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "4", "--png", frames, "--png-frames", "2-3",
                                           "--screenshot", "2", shot, "--bundle", Bundle(), "-fixedDeltaTime", "0.02"},
                                          m_Folder.Path(), Environment());
     ASSERT_EQ(played.exitCode, 0) << played.output;
     EXPECT_EQ(played.output.find("screen shot"), std::string::npos) << played.output;
+    for (const auto& [name, written] : {std::pair{"/frame-000001.png", false}, {"/frame-000002.png", true}, {"/frame-000003.png", true},
+                                        {"/frame-000004.png", false}})
+        EXPECT_EQ(std::filesystem::exists(frames + name), written) << name;
 
     Image screenshot, frame;
     ASSERT_TRUE(ReadPng(shot, screenshot)) << played.output;
@@ -372,6 +376,24 @@ TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
     // The demo camera's background colour, not an empty buffer.
     EXPECT_NEAR(screenshot.rgba[0], 51, 1);
     EXPECT_NEAR(screenshot.rgba[2], 204, 1);
+}
+
+// A frame that cannot be written (a folder stands where its file would go) is named and ends the
+// run with 1; the frames beside it are written.
+TEST_F(PlayerProgramTest, AFrameThatCannotBeWrittenEndsTheRunWithOne)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames");
+    std::filesystem::create_directories(frames + "/frame-000002.png/taken");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "3", "--png", frames, "--bundle", Bundle(),
+                                          "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    EXPECT_EQ(played.exitCode, 1) << played.output;
+    EXPECT_NE(played.output.find("cannot write " + frames + "/frame-000002.png"), std::string::npos) << played.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(frames + "/frame-000001.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(frames + "/frame-000003.png"));
 }
 
 TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteForByte)

@@ -196,11 +196,28 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(keys.keys[1].frame, 3);
     EXPECT_EQ(keys.keys[1].key, uikit::kSystemKeyReturn);
 
+    // The frames --png writes: all by default, else only those listed.
+    const char* const listedFrames[] = {"player", "--png", "out", "--png-frames", "3,30-31,64", "--bundle", "b"};
+    PlayerOptions some;
+    ASSERT_TRUE(ParsePlayerOptions(7, listedFrames, some, error)) << error;
+    for (const auto& [frame, written] : std::vector<std::pair<long, bool>>{
+             {1, false}, {2, false}, {3, true}, {4, false}, {29, false}, {30, true}, {31, true}, {32, false}, {64, true}, {65, false}})
+        EXPECT_EQ(WritesPngFrame(some, frame), written) << frame;
+    EXPECT_TRUE(WritesPngFrame(options, 1) && WritesPngFrame(options, 2147483646)) << "every frame without the list";
+
     const struct
     {
         std::vector<const char*> arguments;
         const char* reason;
     } refused[] = {
+        {{"player", "--png", "o", "--png-frames", "3-", "--bundle", "b"}, "--png-frames needs frame numbers from 1 to 2147483646"},
+        {{"player", "--png", "o", "--png-frames", "5-4", "--bundle", "b"}, "ranges first-last separated by commas, not \"5-4\""},
+        {{"player", "--png", "o", "--png-frames", "0,2", "--bundle", "b"}, "--png-frames needs frame numbers"},
+        {{"player", "--png", "o", "--png-frames", "1,,2", "--bundle", "b"}, "--png-frames needs frame numbers"},
+        {{"player", "--png", "o", "--png-frames", "1,", "--bundle", "b"}, "--png-frames needs frame numbers"},
+        {{"player", "--png", "o", "--png-frames", "-3", "--bundle", "b"}, "--png-frames needs frame numbers"},
+        {{"player", "--png", "o", "--png-frames"}, "--png-frames needs a value"},
+        {{"player", "--png-frames", "1", "--bundle", "b"}, "it needs --png"},
         {{"player", "--frames", "0", "--bundle", "b"}, "from 1 to"},
         {{"player", "--frames", "12x", "--bundle", "b"}, "from 1 to"},
         {{"player", "--frames"}, "needs a value"},

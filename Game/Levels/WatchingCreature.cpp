@@ -76,7 +76,7 @@ Ref<GameObject> ChildNamed(const Ref<Transform>& parent, const char* name)
     return child ? child->get_gameObject() : nullptr;
 }
 
-Vector3 Flat(Vector3 v) { return Vector3(v.x, v.y, 0); }
+Vector3 WithoutDepth(Vector3 v) { return Vector3(v.x, v.y, 0); }
 }  // namespace
 
 void WatchingCreature::FindChildren()
@@ -248,7 +248,7 @@ void WatchingCreature::TestKnock(const Ref<ZelvoEngine::Collider>& other)
         return;
     if (sensor->kind == ColliderSetup::kRoundZone)
         Knock();
-    else if (sensor->kind == ColliderSetup::kConeZone && ConeReaches(*sensor, Flat(other->get_transform()->get_position())))
+    else if (sensor->kind == ColliderSetup::kConeZone && ConeReaches(*sensor, WithoutDepth(other->get_transform()->get_position())))
         Knock();
 }
 
@@ -263,7 +263,7 @@ bool WatchingCreature::ConeReaches(const ColliderSetup& sensor, Vector3 from)
     const Vector3 up = zone->get_up();
     if (!samplePoints || samplePoints->get_Count() == 0)
     {
-        const Vector3 point = Flat(own);
+        const Vector3 point = WithoutDepth(own);
         return (point - from).get_magnitude() <= reach || Vector3::Angle(point - from, up) < half;
     }
     for (int32_t i = 0; i < samplePoints->get_Count(); ++i)

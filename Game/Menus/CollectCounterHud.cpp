@@ -5,7 +5,7 @@
 #include "Game/Contraption/PieceCollector.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"
-#include "ScriptApi/Rendering/TextMesh.h"
+#include "Game/Utility/LabelText.h"
 
 MANAGED_REGISTER(Game::CollectCounterHud, Game::kGameImage, "", "CollectCounterHud")
 {
@@ -62,7 +62,6 @@ void CollectCounterHud::RefreshCount()
 
 void CollectCounterHud::ShowCount()
 {
-    if (label)
-        label->set_text(managed::String::FromUtf8(std::to_string(shownCount)));
+    LabelText::Show(label, managed::String::FromUtf8(std::to_string(shownCount)));
 }
 }  // namespace Game

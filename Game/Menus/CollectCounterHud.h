@@ -4,10 +4,7 @@
 // stored total once they are all in (RefreshCount). It carries the PieceCollector that flies them.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
-namespace ZelvoEngine
-{
-class TextMesh;
-}  // namespace ZelvoEngine
+#include "ScriptApi/Core/GameObject.h"
 
 namespace Game
 {
@@ -21,8 +18,8 @@ public:
 
     int32_t shownCount = 0;
     managed::Ref<PieceCollector> collector;
-    // Shows the shown count; without one nothing is written.
-    managed::Ref<ZelvoEngine::TextMesh> label;
+    // Shows the shown count, in its sprite text or its text mesh; without one nothing is written.
+    managed::Ref<ZelvoEngine::GameObject> label;
 
     void Awake();
     void Start();

@@ -122,7 +122,8 @@ protected:
     {
         const std::string home = m_Folder.File("home");
         return RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                           m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Folder.File("Demo"),
+                           m_Folder.File("frames" + std::to_string(run)), "--png-frames",
+                           std::to_string(kTapFrame) + "," + std::to_string(kScrolledFrame), "--bundle", m_Folder.File("Demo"),
                            "--cloud-server", m_Fake.serverUrl(), "-fixedDeltaTime", "0.02", "--tap",
                            std::to_string(kTapFrame), kCollectX, kCollectY},
                           m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});

@@ -99,13 +99,14 @@ protected:
         const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
-    // Both runs keep their save in one home folder.
-    void Play(int run, int frames)
+    // Both runs keep their save in one home folder; each writes only the frames `read`.
+    void Play(int run, int frames, const std::vector<int>& read)
     {
         const std::string home = m_Folder.File("home");
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
-        const std::vector<std::string> input = InputThroughLevelOne(run == 0);
+        const std::vector<std::string> input = InputThroughLevelOne(run == 0), written = demoframes::OnlyFrames(read);
         arguments.insert(arguments.end(), input.begin(), input.end());
+        arguments.insert(arguments.end(), written.begin(), written.end());
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
@@ -195,7 +196,10 @@ protected:
 
 TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestAndASecondStartOnTheSameSaveShowsNoBanner)
 {
-    ASSERT_NO_FATAL_FAILURE(Play(0, kResultsFrames));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kResultsFrames,
+                                 {kFirstBannerFrame - 1, kFirstBannerFrame, kFirstRestFrame - 1, kFirstRestFrame, kLastRestFrame,
+                                  kLastRestFrame + 1, kBannerGoneFrame, kFreshLevelFrame + kResultsDelay, kRestFrame, kBarSlidingFrame,
+                                  kResultsFrames}));
     EXPECT_EQ(BannerPixels(0, kFirstBannerFrame - 1), 0);
     EXPECT_GT(BannerPixels(0, kFirstBannerFrame), 0);
     // Its bottom rim reaches the rest position on the first frame at rest and leaves it after the last.
@@ -234,7 +238,9 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_EQ(At(rest, 505, 525), kResultsNext);
 
     // The same save: the achievement is announced already, so the level ends without the banner.
-    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames));
+    std::vector<int> read = demoframes::Every(kSecondStartLevelFrame + kResultsDelay - 100, kFrames + 1, 2);
+    read.push_back(kSecondStartLevelFrame + kResultsDelay);
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, read));
     EXPECT_EQ(At(Image(1, kSecondStartLevelFrame + kResultsDelay), 400, 330), kResultsPanel);
     for (int frame = kSecondStartLevelFrame + kResultsDelay - 100; frame <= kFrames; frame += 2)
         EXPECT_EQ(BannerPixels(1, frame), 0) << "frame " << frame;

@@ -232,9 +232,12 @@ protected:
     std::vector<std::string> Environment() const { return {"XDG_DATA_HOME=" + Home(), "HOME=" + Home()}; }
     std::string Bundle() const { return s_Bundle->File("Game"); }
 
-    ProgramRun Play(int run, int frames, const std::vector<std::string>& input)
+    // The run writes only the frames `read`.
+    ProgramRun Play(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read)
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, Bundle(), run, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), written.begin(), written.end());
         arguments.insert(arguments.end(), {"--cloud-server", m_Server.Url()});
         arguments.insert(arguments.end(), input.begin(), input.end());
         return RunProgram(arguments, m_Folder.Path(), Environment());
@@ -289,7 +292,8 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
                                    std::to_string(kPromoFrame), std::to_string(kPromoX), std::to_string(kChannelY), "--tap",
                                    std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY), "--drag",
                                    std::to_string(kHandleDragFrame), std::to_string(kHandleX), std::to_string(kHandleY), "600",
-                                   std::to_string(kHandleY), "10"});
+                                   std::to_string(kHandleY), "10"},
+                                  {kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kHandleDragFrame, kPromoFrame, kFirstFrames});
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
     EXPECT_EQ(At(Image(0, kCollectFrame), kTokenRingX, kTokenRingY), kLitToken) << "day 0 is offered over the menu";
@@ -318,7 +322,11 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(At(Image(0, kFirstFrames), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
     EXPECT_GE(m_Server.Fake().requestCount("/channel/1.2/content/videos"), 1u) << "the channel loaded its feed";
 
-    const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun());
+    std::vector<int> read = {100, kBoardsTapFrame - 1, kSecondFrames, kShareTapFrame, kDialogFrame, kSendTapFrame, kSecondShareTapFrame,
+                             kSecondDialogFrame, kReplayTapFrame, kReplayTapFrame + 8};
+    for (const std::vector<int>& watched : {demoframes::Every(kLevelFrame, kShareTapFrame, 2), demoframes::Every(kSendTapFrame, kSecondShareTapFrame, 2)})
+        read.insert(read.end(), watched.begin(), watched.end());
+    const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun(), read);
     ExpectQuiet(second);
     EXPECT_EQ(SessionLogins(), 2u) << "one sign-in a start";
     EXPECT_NE(At(Image(1, 100), kTokenRingX, kTokenRingY), kLitToken) << "no calendar on the restart";
@@ -425,7 +433,8 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     }
     const ProgramRun first = Play(0, kOfferFrames,
                                   ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
-                                                             {kSecondTapFrame, kBonusX, kBonusY}}));
+                                                             {kSecondTapFrame, kBonusX, kBonusY}}),
+                                  {kOfferTapFrame - 5, kWatchTapFrame - 5, kSecondTapFrame - 5, kOfferFrames});
     ExpectQuiet(first);
     EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 40, kBonusY - 18), kBonusFace) << "the offer over the bar";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kWatchX, kWatchY), kWatchFace);
@@ -441,7 +450,8 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "the first completion's video coins";
     EXPECT_EQ(Stored("Demo4_completed"), 1);
 
-    const ProgramRun restart = Play(1, kRestartFrames, ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}}));
+    const ProgramRun restart = Play(1, kRestartFrames, ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}}),
+                                    {kOfferTapFrame - 5, kRestartFrames});
     ExpectQuiet(restart);
     EXPECT_NE(At(Image(1, kOfferTapFrame - 5), kBonusX - 40, kBonusY - 18), kBonusFace) << "no offer while the cooldown runs";
     EXPECT_NE(At(Image(1, kRestartFrames), kWatchX, kWatchY), kWatchFace);

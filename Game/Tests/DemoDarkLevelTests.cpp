@@ -46,9 +46,10 @@ bool UnderInterface(int x, int y)
            In(x, y, 326, 2, 634, 62) || In(x, y, 252, 520, 708, 616) || In(x, y, 0, 64, 960, 128);
 }
 
-constexpr Pixel kCore{255, 153, 0};
+// The core's drawing has a flat dark rim along all four edges of its square.
+constexpr Pixel kCoreRim{122, 74, 0};
 
-// Where the core part, a square of one unit, is drawn: its centre and its pixels a unit.
+// Where the core part, a square of one unit, is drawn: its centre and its pixels a unit, from its rim.
 struct CoreOnScreen
 {
     double x = 0, y = 0, scale = 0;
@@ -59,7 +60,7 @@ CoreOnScreen FindCore(const testsupport::DecodedPNG& image)
     int left = image.width, right = -1, top = image.height, bottom = -1;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (!UnderInterface(x, y) && At(image, x, y) == kCore)
+            if (!UnderInterface(x, y) && At(image, x, y) == kCoreRim)
             {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);

@@ -113,6 +113,34 @@ inline std::string FrameFile(const testsupport::TempDirectory& folder, int run, 
     return folder.File("frames" + std::to_string(run)) + name;
 }
 
+// The switch that has --png write only these frames, in any order: a run's checks read few of them,
+// and writing a frame costs about as much as playing it.
+inline std::vector<std::string> OnlyFrames(std::vector<int> frames)
+{
+    std::sort(frames.begin(), frames.end());
+    std::string list;
+    for (size_t i = 0; i < frames.size();)
+    {
+        size_t last = i;
+        while (last + 1 < frames.size() && frames[last + 1] <= frames[last] + 1)
+            ++last;
+        list += (list.empty() ? "" : ",") + std::to_string(frames[i]);
+        if (frames[last] != frames[i])
+            list += "-" + std::to_string(frames[last]);
+        i = last + 1;
+    }
+    return {"--png-frames", list};
+}
+
+// Frames first, first + step, ... before end, for OnlyFrames.
+inline std::vector<int> Every(int first, int end, int step)
+{
+    std::vector<int> frames;
+    for (int frame = first; frame < end; frame += step)
+        frames.push_back(frame);
+    return frames;
+}
+
 // The player's arguments for a headless run of `frames` frames in fixed steps of 0.02 s that writes
 // every frame into "frames<run>" of the folder.
 inline std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,

@@ -84,6 +84,7 @@ TEST_F(DemoLeaderboardTest, WithoutACloudServerTheButtonsShowSignedOutAndATapLis
     input.insert(input.end(), {"--tap", std::to_string(kLevelFrame + 109), "480", "100",  // past the intro
                                "--tap", std::to_string(kSignInTapFrame), std::to_string(kSignInX), std::to_string(kButtonsY),
                                "--tap", std::to_string(kBoardsOfflineTapFrame), std::to_string(kBoardsX), std::to_string(kButtonsY)});
+    input.insert(input.end(), {"--png-frames", std::to_string(kSignInTapFrame - 1) + "," + std::to_string(kOfflineFrames)});
     ASSERT_NO_FATAL_FAILURE(Play(kOfflineFrames, input));
     EXPECT_EQ(At(Image(kSignInTapFrame - 1), kSignInX, kButtonsY), kSignedOut);
     EXPECT_EQ(At(Image(kOfflineFrames), kSignInX, kButtonsY), kSignedOut) << "a sign-in without a service is refused";

@@ -206,13 +206,21 @@ protected:
     }
     // A run as Play makes it (in English), started beside the test (its output in a folder of its
     // own); Finish waits for it and checks it as Play does.
-    std::unique_ptr<testsupport::StartedProgram> StartPlaying(int run, int frames, const std::vector<std::string>& input)
+    std::unique_ptr<testsupport::StartedProgram> StartPlaying(int run, int frames, const std::vector<std::string>& input, int homeRun = -1)
     {
         const std::string output = m_Folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);
-        return std::make_unique<testsupport::StartedProgram>(Arguments(run, frames, input, {}), output, Environment(run, -1, {"LC_ALL=C.UTF-8"}));
+        return std::make_unique<testsupport::StartedProgram>(Arguments(run, frames, input, {}), output,
+                                                             Environment(run, homeRun, {"LC_ALL=C.UTF-8"}));
     }
     void Finish(testsupport::StartedProgram& program) { ExpectCleanRun(program.Wait()); }
+    // The input with the switch that has the run write only the frames `read` (the checks' frames).
+    static std::vector<std::string> Writing(std::vector<std::string> input, const std::vector<int>& read)
+    {
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        input.insert(input.end(), written.begin(), written.end());
+        return input;
+    }
     std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
     {
         std::vector<std::string> arguments = before;
@@ -331,6 +339,17 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     std::vector<std::string> inputAndMix = ScriptedInput();
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
+    // The second start (below) plays on the save the first run left, read here first, while the
+    // first run's frames are checked.
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    constexpr int kDelay = 40;
+    constexpr int kSecondStartFrames = kStoryFrame + kDelay + 12;
+    const std::unique_ptr<testsupport::StartedProgram> secondStart =
+        StartPlaying(2, kSecondStartFrames,
+                     Writing(InputToLevelOne(288, kDelay), {kCarouselFrame, kCarouselFrame + kGlowDelay - 5, kCarouselFrame + kGlowDelay + 5,
+                                                            kCarouselAtRestFrame + kDelay, kGridFrame + kDelay, kStoryFrame + kDelay}),
+                     0);
 
     // The level's drawn sky, below its clouds, under the fade and faded in.
     const Pixel gridGround{51, 51, 102}, levelSky{156, 203, 245}, levelSkyFading{30, 40, 49}, button{0, 153, 0};
@@ -433,8 +452,6 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_GT(ToneLevel(mix, playFrame + 6, playFrame + 36, 500), 0.05) << "the running music";
     EXPECT_LT(ToneLevel(mix, playFrame + 6, playFrame + 36, 400), 0.005);
 
-    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
-    ASSERT_TRUE(store);
     for (const auto& [level, stars] : std::vector<std::tuple<const char*, int>>{{"Demo1", 1}, {"Demo2", 1}, {"Demo3", 2}})
     {
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8(std::string(level) + "_completed"), -1), 1) << level;
@@ -454,9 +471,10 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     // shows the grid as it was left, without a reveal, and level 1 at once, the story having been
     // told. A third start shows the set open, highlighted no more.
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 4) << "the star counter";
-    constexpr int kDelay = 40;
-    constexpr int kSecondStartFrames = kStoryFrame + kDelay + 12;
-    ASSERT_NO_FATAL_FAILURE(Play(2, kSecondStartFrames, InputToLevelOne(288, kDelay), {}, 0));
+    ASSERT_NO_FATAL_FAILURE(Finish(*secondStart));
+    // The third start, on the save the second left, plays while the second's frames are checked.
+    const std::unique_ptr<testsupport::StartedProgram> thirdStart =
+        StartPlaying(3, kCarouselAtRestFrame + 30, Writing({"--tap", "72", "480", "384"}, {kCarouselAtRestFrame + 30}), 0);
     EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-set-open.png", 2), 0) << "the set open, the camera over it";
     EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0);
     EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-glowing.png", 2), 0) << "and its highlight";
@@ -464,7 +482,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + kDelay, "carousel-set-glowing.png", 2), 0);
     EXPECT_EQ(OffGolden(kGridFrame + kDelay, "grid-after-levels.png", 2), 0) << "the grid on the second start";
     EXPECT_EQ(Sky(kStoryFrame + kDelay, 2), (Pixel{30, 40, 49})) << "level 1 fades in without the story";
-    ASSERT_NO_FATAL_FAILURE(Play(3, kCarouselAtRestFrame + 30, {"--tap", "72", "480", "384"}, {}, 0));
+    ASSERT_NO_FATAL_FAILURE(Finish(*thirdStart));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + 30, "carousel-open.png", 3), 0) << "the set open on the third start, without a highlight";
     EXPECT_GT(OffGolden(kCarouselAtRestFrame + 30, "carousel.png", 3), 1000) << "not the locked set";
 }
@@ -515,9 +533,9 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
     if (RunProgram({"/usr/bin/unshare", "-n", "/bin/true"}, m_Folder.Path(), {}).exitCode != 0)
         GTEST_SKIP() << "no network namespace can be made here";
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, {}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, Writing({}, {kDefaultFrames})));
     EXPECT_EQ(OffGolden(kDefaultFrames, "main-menu.png"), 0);
-    ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, {}, {"/usr/bin/unshare", "-n"}));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, Writing({}, {1, kDefaultFrames}), {"/usr/bin/unshare", "-n"}));
     EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashLeftOut, 1), 0);
     EXPECT_EQ(OffGolden(kDefaultFrames, "main-menu.png", 1), 0) << "without a network";
 }
@@ -527,7 +545,7 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, {}, {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, Writing({}, {kMainMenuFrame + 6}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
     // Outside the words the menu is the English one.
     const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
@@ -547,9 +565,10 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     const std::string wav = m_Folder.File("mix.wav");
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
-                                 {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
-                                  "--tap", std::to_string(kSwitchTapFrame), "800", "224",                    // the switch's left half
-                                  "--tap", std::to_string(kCreditsTapFrame), "832", "416"}));                // the credits button
+                                 Writing({"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
+                                          "--tap", std::to_string(kSwitchTapFrame), "800", "224",                    // the switch's left half
+                                          "--tap", std::to_string(kCreditsTapFrame), "832", "416"},                  // the credits button
+                                         {kDrawerTapFrame, kDrawerOpenFrame - 2, kDrawerOpenFrame, kCreditsTapFrame, kCreditsFrame - 1, kCreditsFrame})));
     EXPECT_EQ(OffGolden(kDrawerTapFrame, "main-menu.png"), 0) << "closed, the drawer is not drawn";
     EXPECT_GT(OffGolden(kDrawerOpenFrame - 2, "main-menu-drawer.png"), 0) << "still sliding in";
     EXPECT_EQ(OffGolden(kDrawerOpenFrame, "main-menu-drawer.png"), 0) << "the drawer open";
@@ -589,12 +608,13 @@ TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecial
     constexpr int kSpecialX = 96, kSpecialY = 134, kInfoOnlyX = 800, kInfoOnlyY = 384;
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
-                                 {"--tap", std::to_string(kMoreTap), "96", "54",        // the more-options button
-                                  "--tap", std::to_string(kInfoTap), "480", "234",      // its information button
-                                  "--tap", std::to_string(kCloseTap), "480", "448",     // the information panel's close
-                                  "--tap", std::to_string(kBackTap), "480", "480",      // the more panel's back
-                                  "--tap", std::to_string(kDrawerTap), "896", "48",     // the drawer
-                                  "--tap", std::to_string(kCreditsTap), "832", "416"})); // its credits
+                                 Writing({"--tap", std::to_string(kMoreTap), "96", "54",         // the more-options button
+                                          "--tap", std::to_string(kInfoTap), "480", "234",       // its information button
+                                          "--tap", std::to_string(kCloseTap), "480", "448",      // the information panel's close
+                                          "--tap", std::to_string(kBackTap), "480", "480",       // the more panel's back
+                                          "--tap", std::to_string(kDrawerTap), "896", "48",      // the drawer
+                                          "--tap", std::to_string(kCreditsTap), "832", "416"},   // its credits
+                                         {kMoreTap, kMoreTap + 4, kInfoTap + 4, kCloseTap + 2, kCloseTap + 20, kBackTap + 4, kFramesPlayed})));
     EXPECT_EQ(At(Image(kMoreTap), kSpecialX, kSpecialY), kMenuGround) << "no special button before its scene was opened";
     EXPECT_EQ(At(Image(kMoreTap + 4), 250, 320), kMoreFill) << "the more panel";
     EXPECT_NE(At(Image(kMoreTap + 4), 395, 395), kPlayFill) << "over Play";
@@ -606,7 +626,7 @@ TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecial
     EXPECT_EQ(At(Image(kBackTap + 4), 395, 395), kPlayFill) << "back on the main panel";
     EXPECT_EQ(Corner(kFramesPlayed), kCreditsGround) << "the credits";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1, 110, {"--tap", "90", std::to_string(kSpecialX), std::to_string(kSpecialY)}, {}, 0));
+    ASSERT_NO_FATAL_FAILURE(Play(1, 110, Writing({"--tap", "90", std::to_string(kSpecialX), std::to_string(kSpecialY)}, {85, 110}), {}, 0));
     EXPECT_NE(At(Image(85, 1), kSpecialX, kSpecialY), kMenuGround) << "the special button shows";
     EXPECT_EQ(Corner(110, 1), kCreditsGround) << "and opens the special scene";
 }
@@ -630,7 +650,9 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     for (int swipe : kSwipes)
         input.insert(input.end(), {"--drag", std::to_string(swipe), "800", "320", "300", "320", "10"});
     input.insert(input.end(), {"--tap", std::to_string(kBackTap), "480", "512"});
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing(input, {kBarTap - 2, kTileTap - 2, kTileTap + 4, kHelpTap + 5, kSwipes[1] - 2, kSwipes[2] - 2, kBackTap - 2,
+                                                 kBackTap + 10})));
 
     EXPECT_EQ(At(Image(kBarTap - 2), kFirstX, kTileY), kMoreFill) << "no tile before the bar's tap";
     EXPECT_EQ(At(Image(kTileTap - 2), kFirstX, kTileY), kDot) << "the first tile risen, chosen while nothing is saved";
@@ -659,7 +681,7 @@ TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGa
     // (12.7, -8.4).
     constexpr int kFaceXs[3] = {655, 758, 860}, kFaceY = 578;
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--tap", std::to_string(kGamesTap), "886", "589"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing({"--tap", std::to_string(kGamesTap), "886", "589"}, {kMainMenuFrame, kUnfoldedFrame})));
     const Pixel face = At(Image(kUnfoldedFrame), kFaceXs[0], kFaceY);
     for (int x : kFaceXs)
     {
@@ -686,9 +708,10 @@ TEST_F(DemoPathTest, TheSpecialScenesFeedingGameTakesADraggedTreatAndPaysTheFirs
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"item_treat", 3}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
-                                 {"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
-                                  "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
-                                  std::to_string(kAboveY), "10"}));
+                                 Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                          "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
+                                          std::to_string(kAboveY), "10"},
+                                         {kDrag, kFramesPlayed})));
     EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeGold) << "no prize before the feeding";
     EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeGold) << "the prize over the character";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
@@ -707,7 +730,7 @@ TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtons
     constexpr int kTap = 80, kFramesPlayed = 85;
     ASSERT_NO_FATAL_FAILURE(Compile());
     m_Program = DEVELOPMENT_PLAYER_PROGRAM;
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, {"--debug-panel", "--tap", std::to_string(kTap), "240", "373"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing({"--debug-panel", "--tap", std::to_string(kTap), "240", "373"}, {kTap})));
     EXPECT_GT(OffGolden(kTap, "main-menu.png"), 100000) << "the panel's cells cover the menu";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
@@ -723,8 +746,9 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     constexpr int kCreditsFrame = 134, kCreditsBackFrame = 140, kCarouselAfterBackFrame = 170;
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kCarouselAfterBackFrame,
-                                 {"--tap", "80", "896", "48", "--tap", "130", "832", "416",  // the drawer, its credits
-                                  "--key", std::to_string(kCreditsBackFrame), "escape"}));
+                                 Writing({"--tap", "80", "896", "48", "--tap", "130", "832", "416",  // the drawer, its credits
+                                          "--key", std::to_string(kCreditsBackFrame), "escape"},
+                                         {kCreditsFrame, kCreditsBackFrame, kCarouselAfterBackFrame})));
     const Pixel creditsGround{0, 51, 51};
     EXPECT_EQ(Corner(kCreditsFrame), creditsGround);
     EXPECT_EQ(Corner(kCreditsBackFrame), creditsGround) << "the credits stay until the back key";
@@ -733,9 +757,11 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     // The quit question: a 14 x 6 framed panel over the middle of the main menu with its words, flat
     // inside its frame below them.
     constexpr int kAskFrame = 80, kNoFrame = 100, kAskAgainFrame = 120, kReturnFrame = 140, kFramesAsked = 200;
+    // The frame after the last presented one is asked for too: the quit shows by its absence.
     ASSERT_NO_FATAL_FAILURE(Play(1, kFramesAsked,
-                                 {"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
-                                  "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"}));
+                                 Writing({"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
+                                          "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"},
+                                         {kAskFrame, kAskFrame + 2, kNoFrame + 2, kAskAgainFrame + 2, kReturnFrame + 1, kReturnFrame + 2})));
     const auto belowWords = [](int x, int y) { return In(x, y, 288, 352, 672, 384); };
     const auto asked = [&](int frame) {
         return OffGolden(frame, "main-menu-quit.png", 1) == 0 &&
@@ -764,8 +790,11 @@ TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBac
                                "--tap", std::to_string(kBackTap), "128", "544"});
     continued.insert(continued.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--tap", std::to_string(kContinueTapFrame), "832", "560"});
     ASSERT_NO_FATAL_FAILURE(Compile());
-    const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kLevelFrames[0] + 2, continued);
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    const std::unique_ptr<testsupport::StartedProgram> second =
+        StartPlaying(1, kLevelFrames[0] + 2, Writing(continued, {kContinueTapFrame, kLevelFrames[0]}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing(input, {kReadTap - 1, kOpenFrame, kOpenFrame + 25, kDragFrame, kDragFrame + 11, kDragFrame + 20,
+                                                 kDragFrame + 25, kBackTap, kBackTap + 2})));
     ASSERT_NO_FATAL_FAILURE(Finish(*second));
     EXPECT_EQ(At(Image(kContinueTapFrame, 1), 300, 100), (Pixel{51, 102, 204})) << "the page open at the tap";
     EXPECT_EQ(Sky(kLevelFrames[0], 1), (Pixel{30, 40, 49})) << "level 1 fades in";
@@ -808,9 +837,11 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"counter_a", 2}, {"coins", 80}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
-                                 {"--tap", "72", "480", "384",                                   // Play
-                                  "--tap", std::to_string(kSetTapFrame), "672", "320",          // the set
-                                  "--tap", std::to_string(kConfirmTapFrame), "480", "400"}));  // the offer's confirm
+                                 Writing({"--tap", "72", "480", "384",                                   // Play
+                                          "--tap", std::to_string(kSetTapFrame), "672", "320",          // the set
+                                          "--tap", std::to_string(kConfirmTapFrame), "480", "400"},     // the offer's confirm
+                                         {kCarouselAtRestFrame, kSetTapFrame, kOfferFrame, kReloadedFrame - 1, kReloadedFrame,
+                                          kReloadedFrame + kGlowDelay - 5, kReloadedFrame + kGlowDelay + 5})));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-two-stars.png"), 0) << "locked with its bubble at 2 stars";
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
     EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
@@ -838,7 +869,7 @@ TEST_F(DemoPathTest, TheGridRevealsALevelOpenedByTheOneBeforeOnce)
     const std::vector<std::string> toGrid = {"--tap", "72", "480", "384", "--tap", "102", "480", "320"};
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}));
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, toGrid));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing(toGrid, {kGridFrame, kGridFrame + 10, kGridFrame + 30})));
     EXPECT_EQ(OffGolden(kGridFrame, "grid-reveal.png"), 0) << "level 2 under its reveal marker";
     EXPECT_EQ(At(Image(kGridFrame), GridCellPixel(1) - 30, 150), (Pixel{255, 204, 0})) << "a star over the tile";
     EXPECT_EQ(At(Image(kGridFrame + 10), GridCellPixel(1) - 30, 150), kTileFace) << "shrinking to its middle";
@@ -849,7 +880,7 @@ TEST_F(DemoPathTest, TheGridRevealsALevelOpenedByTheOneBeforeOnce)
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("notice_levelmarker_Demo2"), -1), 1) << "recorded as shown";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, toGrid, {}, 0));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, Writing(toGrid, {kGridFrame}), {}, 0));
     EXPECT_EQ(OffGolden(kGridFrame, "grid-revealed.png", 1), 0) << "no reveal on the next start";
 }
 
@@ -861,9 +892,10 @@ TEST_F(DemoPathTest, TheSoundSwitchGrowsTheLabelOfItsSideAndClicks)
     const std::string wav = m_Folder.File("mix.wav");
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
-                                 {"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
-                                  "--tap", std::to_string(kOffTapFrame), "800", "224",                       // the switch's left half
-                                  "--tap", std::to_string(kOnTapFrame), "864", "224"}));                     // its right half
+                                 Writing({"--audio-wav", wav, "--tap", std::to_string(kDrawerTapFrame), "896", "48",  // the drawer's button
+                                          "--tap", std::to_string(kOffTapFrame), "800", "224",                       // the switch's left half
+                                          "--tap", std::to_string(kOnTapFrame), "864", "224"},                       // its right half
+                                         {kOffTapFrame - 1, kOnTapFrame - 1, kFramesPlayed})));
     // Each label's ink grows by 1.2 from its top while the switch is on its side.
     const auto heights = [this](int frame) {
         const testsupport::DecodedPNG image = Image(frame);
@@ -921,7 +953,8 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
     ASSERT_NO_FATAL_FAILURE(Compile());
     // The story before the first level was told with level 1.
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}}, {"demo_story_offered"}));
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, input));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing(input, {kLevelTwoFrame, kLevelThreeFrame, kGridBackFrame - 1, kGridBackFrame, kGridBackFrame + 25})));
     // The level's drawn sky under the fade; then, beside the pause overlay, the level's sky (not the
     // grid) until the overlay's back.
     EXPECT_EQ(Sky(kLevelTwoFrame), (Pixel{30, 40, 49})) << "level 2 fades in";

@@ -97,11 +97,14 @@ protected:
         const ProgramRun compiled = demobundles::Compiled(name);
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
-    void Play(const std::string& bundle, int frames, std::vector<std::string> input)
+    // A run that writes only the frames `read`.
+    void Play(const std::string& bundle, int frames, std::vector<std::string> input, const std::vector<int>& read)
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frames), "--png",
                                               m_Folder.File("frames"), "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
         arguments.insert(arguments.end(), input.begin(), input.end());
+        arguments.insert(arguments.end(), written.begin(), written.end());
         const std::string home = m_Folder.File("home");
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -153,7 +156,11 @@ TEST_F(DemoPauseTest, ThePausedRunStaysFrozenUnderThePauseOverlayAndResumeDrives
     std::vector<std::string> input = BuildAndRunInput();
     input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461"});
     input.insert(input.end(), {"--tap", std::to_string(kResumeTapFrame), "320", "320"});
-    ASSERT_NO_FATAL_FAILURE(Play(bundle, kFrames, input));
+    // The paused frames, and every frame from the resume on for RunShown.
+    std::vector<int> read = demoframes::Every(kPausedFrame - 1, kPausedFrame + 11, 1);
+    const std::vector<int> resumed = demoframes::Every(kResumeTapFrame, kFrames + 1, 1);
+    read.insert(read.end(), resumed.begin(), resumed.end());
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, kFrames, input, read));
 
     const DecodedPNG running = Image(kPausedFrame - 1), paused = Image(kPausedFrame);
     ASSERT_EQ(paused.width, 960);
@@ -205,7 +212,7 @@ TEST_F(DemoPauseTest, RetryFromThePausedRunReturnsToTheBuildScreenFromWhichTheLe
     input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap",
                                std::to_string(kRetryTapFrame), "480", "320", "--tap", std::to_string(kPlayTapFrame),
                                "896", "461", "--tap", std::to_string(kWheelsTapFrame), "64", "461"});
-    ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame, input));
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame, input, demoframes::Every(kRetryTapFrame, kLastFrame + 1, 1)));
 
     EXPECT_EQ(At(Image(kRetryTapFrame), 425, 335), kRetryButton) << "the pause overlay's retry button";
     // The release reaches the game two frames on; from then on the building screen shows.
@@ -228,7 +235,8 @@ TEST_F(DemoPauseTest, BackFromThePauseOverlayReachesTheStartScene)
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
     ASSERT_NO_FATAL_FAILURE(Play(bundle, kLastFrame,
                                  {"--tap", "5", "480", "272", "--tap", "120", "480", "100", "--tap", "250", "480", "32",
-                                  "--tap", std::to_string(kBackTapFrame), "640", "320"}));
+                                  "--tap", std::to_string(kBackTapFrame), "640", "320"},
+                                 {3, kBackTapFrame, kLastFrame}));
     EXPECT_EQ(At(Image(kBackTapFrame), 585, 335), kBackButton) << "the pause overlay shows";
     std::string start, last;
     ASSERT_TRUE(testsupport::ReadFileBytes(Frame(3), start));

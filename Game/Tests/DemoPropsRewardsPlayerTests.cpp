@@ -25,7 +25,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/CollectCounterHud.h"
 #include "Game/Tests/DemoLevelTest.h"
-#include "ScriptApi/Rendering/TextMesh.h"
+#include "Game/Utility/SpriteText.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/Resources.h"
 
@@ -58,8 +58,12 @@ protected:
         level = Game::LevelContext::get_Instance()->GetLevelNameOrLoaded();
     }
     Ref<Game::CoinCollectible> Coin(int n) { return Find<Game::CoinCollectible>("Coin" + std::to_string(n)); }
-    // What the counter's label reads.
-    std::string Reading() { return counter->label ? counter->label->get_text()->ToUtf8() : "(no label)"; }
+    // What the counter's label reads: its sprite digits' text.
+    std::string Reading()
+    {
+        Ref<Game::SpriteText> digits = counter->label ? counter->label->GetComponent<Game::SpriteText>() : nullptr;
+        return digits ? (digits->get_Text() ? digits->get_Text()->ToUtf8() : "") : "(no sprite text label)";
+    }
     int FoundState(const std::string& id) { return Game::CollectibleBase::ReadFoundState(level, String::FromUtf8(id)); }
 
     Ref<Game::CollectCounterHud> counter;

@@ -434,6 +434,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
     constexpr int kPastTheBoxFrames = 500;
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kPastTheBoxFrames);
+        const std::vector<std::string> written = demoframes::OnlyFrames({400, kPastTheBoxFrames});
+        arguments.insert(arguments.end(), written.begin(), written.end());
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
@@ -462,7 +464,8 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
         const std::string frames = m_Folder.File("frames" + std::to_string(run));
         const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kSwipedFrame), "--png", frames,
-                                              "--bundle", bundle, "-fixedDeltaTime", "0.02", "--tap", "110", "480", "100",
+                                              "--png-frames", "220," + std::to_string(kSwipedFrame), "--bundle", bundle,
+                                              "-fixedDeltaTime", "0.02", "--tap", "110", "480", "100",
                                               "--drag", "220", "100", "200", "700", "200", "10"},
                                              m_Folder.Path(), Environment(run));
         ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -535,6 +538,9 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
     for (int run = 0; run < 2; ++run)
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kBookFrames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(
+            {kGuideTap - 2, kGuideTap, kGuideTap + 2, kGuideTap + 20, kNextTap - 1, kNextTap + 12, kPreviousTap - 5, kCloseTap - 1, kCloseTap + 5});
+        arguments.insert(arguments.end(), written.begin(), written.end());
         for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{
                  {110, 480, 100}, {kGuideTap, 77, 38}, {kNextTap, 621, 467}, {kPreviousTap, 339, 467}, {kCloseTap, 480, 467}})
             arguments.insert(arguments.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});

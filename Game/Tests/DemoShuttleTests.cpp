@@ -45,7 +45,7 @@ TEST(DemoShuttleTest, AFrameInMidMotionShowsTheShuttleWhereItsClipPutsIt)
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     const std::string home = folder.File("home");
     const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrame), "--png",
-                                          folder.File("frames"), "--bundle", bundle, "-fixedDeltaTime", "0.02"},
+                                          folder.File("frames"), "--png-frames", std::to_string(kFrame), "--bundle", bundle, "-fixedDeltaTime", "0.02"},
                                          folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     ASSERT_EQ(played.exitCode, 0) << played.output;
 

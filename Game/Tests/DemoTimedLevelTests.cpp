@@ -98,9 +98,15 @@ protected:
 
 TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWithoutACountdown)
 {
+    // The timer refreshes on frames 0.04 s apart from the run's start: 49 frames (0.98 s) in it
+    // shows 10 - 0.98, 549 frames in 0.98 s over.
+    const int beforeTheRun = kRunStartFrame - 1, oneSecondIn = kRunStartFrame + 49, pastTheLimit = kRunStartFrame + 549;
+    std::vector<int> read = demoframes::Every(kRunStartFrame + 480, kTimedFrames + 1, 20);
+    read.insert(read.end(), {kTimedLevelFrame, kTimedLevelFrame + 200, beforeTheRun, oneSecondIn, pastTheLimit, kTimedFrames});
     std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 0, kTimedFrames);
-    const std::vector<std::string> input = TimedLevelInput();
+    const std::vector<std::string> input = TimedLevelInput(), written = demoframes::OnlyFrames(read);
     arguments.insert(arguments.end(), input.begin(), input.end());
+    arguments.insert(arguments.end(), written.begin(), written.end());
     const std::string home = m_Folder.File("home");
     const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -117,16 +123,12 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     EXPECT_EQ(At(Image(kRunStartFrame - 1), 240, 40), backdrop);
     // The digits' white cores, tinted red past the limit; the text starts a quarter unit into the
     // backdrop and its six glyphs span 145 pixels (five digit cells and the narrow point's).
-    const int beforeTheRun = kRunStartFrame - 1;
     EXPECT_EQ(TimerOffGolden(beforeTheRun, "timer-full.png"), 0) << "the full limit, +10.00, until the run moves";
     const demoframes::InkBox ink =
         demoframes::InkWithin(Image(beforeTheRun), 32 + kTimerCorner, 16 + kTimerCorner, 256 - kTimerCorner, 64 - kTimerCorner, backdrop);
     EXPECT_GE(ink.left, 48);
     EXPECT_LE(ink.right, 48 + 145 + 2);
     EXPECT_GT(ink.right, 48 + 140) << "six glyphs drawn";
-    // The timer refreshes on frames 0.04 s apart from the run's start: 49 frames (0.98 s) in it
-    // shows 10 - 0.98, 549 frames in 0.98 s over.
-    const int oneSecondIn = kRunStartFrame + 49, pastTheLimit = kRunStartFrame + 549;
     EXPECT_EQ(TimerOffGolden(oneSecondIn, "timer-one-second-in.png"), 0) << "0.98 s into the run, +09.02";
     EXPECT_EQ(TimerOffGolden(pastTheLimit, "timer-past-the-limit.png"), 0) << "0.98 s over the limit, -00.98";
     for (const int frame : {beforeTheRun, oneSecondIn})

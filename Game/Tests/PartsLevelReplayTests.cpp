@@ -5,13 +5,14 @@
 // controls; one press of the rocket's control fires it, and the hook's control shoots the hook at the
 // ceiling beam and later lets it go. Two such runs present the same frames byte for byte; the rocket's
 // burn carries the machine over the gap in the ground to the goal, where a run without the rocket and
-// the hook stays in the gap. The rocket's flame shows in its flat colour early in the burn only; the
-// hook, once it hits the beam, stays on the beam's underside until it is let go. Fired, the rocket
-// shakes its nozzle cap and throws sparks until ignition throws the cap off and starts the flame's
-// particles; its cold look fades out.
-// The pilot's face is a flat-colour quad per expression: idle and blinking while the player builds,
-// a face of motion (moving, fast, fear or falling) during the run. The front wheel is a round disc
-// whose spoke has turned between two frames of the run.
+// the hook stays in the gap. The rocket's flame shows in the flat colour of its drawing's outer tongue
+// early in the burn only; the hook, once it hits the beam, stays on the beam's underside until it is
+// let go. Fired, the rocket shakes its nozzle cap and throws sparks until ignition throws the cap off
+// and starts the flame's particles; its cold look fades out. The parts are drawn: each is found by a
+// flat colour of its drawing and sized by where that colour lies in the drawing.
+// The pilot's face is a drawn sprite per expression, each mouth a colour of its own: idle and blinking
+// while the player builds, a face of motion (moving, fast, fear or falling) during the run. The front
+// wheel's tyre is a round ring whose hub's spokes have turned between two frames of the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,20 +49,21 @@ const char* const kDrags[][6] = {
     {"295", "270", "538", "608", "448", "10"},  // the hook into (2, 1)
 };
 
-// The HUD's Play button; the drawn ground shows in its place once the level is complete.
+// The white arrow of the HUD's Play button; the drawn ground shows in its place once the level is
+// complete.
 bool IsPlayButton(const testsupport::DecodedPNG& image, int x, int y)
 {
     const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return image.rgba[at] == 0 && image.rgba[at + 1] == 153 && image.rgba[at + 2] == 0;
+    return image.rgba[at] == 255 && image.rgba[at + 1] == 255 && image.rgba[at + 2] == 255;
 }
 
 struct Rgb
 {
     int r, g, b;
 };
-constexpr Rgb kIdleFace{255, 255, 153};
-constexpr Rgb kBlinkFace{26, 26, 128};
-constexpr Rgb kMotionFaces[] = {{102, 204, 255}, {255, 102, 255}, {204, 102, 255}, {255, 153, 51}};
+constexpr Rgb kIdleFace{74, 42, 0};
+constexpr Rgb kBlinkFace{92, 51, 0};
+constexpr Rgb kMotionFaces[] = {{107, 61, 10}, {138, 42, 24}, {74, 16, 0}, {90, 20, 0}};
 
 // Whether the world part of the frame (between the top row and the HUD) shows the colour anywhere.
 // Through a plain pointer: the unoptimised test build makes each element access of the vector a
@@ -85,9 +87,10 @@ bool IsColour(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
     return pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b;
 }
 
-// The front wheel as seen in a frame: the bounds of the rightmost run of the wheels' dark colour
-// (the two wheels stand apart), how much of those bounds the disc and its spoke fill, and the
-// spoke's direction in degrees (from the second moments of its pixels).
+// The front wheel as seen in a frame: the bounds of the rightmost run of the tyre's flat ring colour
+// (the two wheels stand apart), how much of those bounds the ring fills, and the direction of the
+// hub's cross of spokes in degrees, a quarter turn apart being the same (from the fourth angular
+// moment of its pixels about the ring's centre).
 struct WheelLook
 {
     int left = 0, top = 0, right = -1, bottom = -1;
@@ -96,12 +99,15 @@ struct WheelLook
 };
 
 constexpr Rgb kWheelDark{51, 51, 51};
-constexpr Rgb kSpokeLight{230, 230, 230};
+constexpr Rgb kSpokes{106, 115, 126};
+// The running overlay's part legend, drawn from the same parts, lies above this row; the machine's
+// wheels and rocket are looked for below it.
+constexpr int kBelowLegend = 176;
 
 WheelLook FrontWheel(const testsupport::DecodedPNG& image)
 {
     std::vector<int> columns(image.width, 0);
-    for (int y = 64; y < 400; ++y)
+    for (int y = kBelowLegend; y < 400; ++y)
         for (int x = 0; x < image.width; ++x)
             columns[x] += IsColour(image, x, y, kWheelDark);
     // The last column with the dark colour, then back over the front wheel to the gap before it.
@@ -114,36 +120,29 @@ WheelLook FrontWheel(const testsupport::DecodedPNG& image)
         --x;
     look.left = x + 1;
     look.top = 400;
-    for (int y = 64; y < 400; ++y)
+    for (int y = kBelowLegend; y < 400; ++y)
         for (int c = look.left; c <= look.right; ++c)
             if (IsColour(image, c, y, kWheelDark))
             {
                 look.top = std::min(look.top, y);
                 look.bottom = std::max(look.bottom, y);
             }
-    double count = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    int disc = 0;
+    const double centreX = (look.left + look.right + 1) / 2.0, centreY = (look.top + look.bottom + 1) / 2.0;
+    double sine = 0, cosine = 0;
+    int ring = 0;
     for (int y = look.top; y <= look.bottom; ++y)
         for (int c = look.left; c <= look.right; ++c)
         {
-            disc += IsColour(image, c, y, kWheelDark);
-            if (!IsColour(image, c, y, kSpokeLight))
+            ring += IsColour(image, c, y, kWheelDark);
+            if (!IsColour(image, c, y, kSpokes))
                 continue;
-            ++count;
-            sx += c;
-            sy += y;
-            sxx += double(c) * c;
-            syy += double(y) * y;
-            sxy += double(c) * y;
+            const double angle = std::atan2(y + 0.5 - centreY, c + 0.5 - centreX);
+            sine += std::sin(4 * angle);
+            cosine += std::cos(4 * angle);
         }
     const double area = double(look.right - look.left + 1) * (look.bottom - look.top + 1);
-    look.filled = area > 0 ? (disc + count) / area : 0;
-    if (count > 0)
-    {
-        const double mx = sx / count, my = sy / count;
-        look.spokeDegrees = 0.5 * std::atan2(2 * (sxy / count - mx * my), (sxx / count - mx * mx) - (syy / count - my * my)) *
-                            180.0 / 3.14159265358979;
-    }
+    look.filled = area > 0 ? ring / area : 0;
+    look.spokeDegrees = std::atan2(sine, cosine) / 4 * 180.0 / 3.14159265358979;
     return look;
 }
 
@@ -155,10 +154,10 @@ struct ColourBox
     int Height() const { return bottom - top + 1; }
 };
 
-ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour)
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = 0)
 {
     ColourBox box;
-    for (int y = 0; y < 400; ++y)
+    for (int y = top; y < 400; ++y)
         for (int x = 0; x < image.width; ++x)
             if (IsColour(image, x, y, colour))
             {
@@ -171,13 +170,18 @@ ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour)
     return box;
 }
 
+// The flat colours of the drawings: the flame's outer tongue, the rocket's light body and its red
+// nozzle, the beam's rim (round its edge), the hook head, the frost, the cap's plug and its highlight.
+// The sparks by their drawing's fill; the flame's particles are flat.
 constexpr Rgb kFlame{255, 77, 0};
-constexpr Rgb kRocketBody{230, 230, 230};
+constexpr Rgb kRocketBody{238, 238, 238};
+constexpr Rgb kNozzle{176, 34, 24};
 constexpr Rgb kBeam{89, 51, 26};
 constexpr Rgb kHookTip{230, 230, 51};
 constexpr Rgb kSparks{255, 204, 102};
 constexpr Rgb kFireParticles{255, 102, 51};
-constexpr Rgb kNozzleCap{102, 51, 153};
+constexpr Rgb kNozzleCap{102, 51, 154};
+constexpr Rgb kNozzleCapShine{154, 106, 200};
 constexpr Rgb kColdLook{51, 153, 255};
 // The run's view: 14 units in 640 rows.
 constexpr double kRunPixelsPerUnit = 640 / 14.0;
@@ -192,12 +196,18 @@ protected:
         return m_Folder.File("frames" + std::to_string(run)) + name;
     }
     // A run of the compiled level with the build's input and, when asked, the rocket's and the
-    // hook's taps; its output in a folder of its own, since the runs play side by side.
-    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook)
+    // hook's taps; its output in a folder of its own, since the runs play side by side. It writes
+    // only the frames `read`, or every frame when none are named.
+    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook, const std::vector<int>& read = {})
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
                                               m_Folder.File("frames" + std::to_string(run)), "--bundle", demobundles::Folder("parts-level"),
                                               "-fixedDeltaTime", "0.02"};
+        if (!read.empty())
+        {
+            const std::vector<std::string> written = demoframes::OnlyFrames(read);
+            arguments.insert(arguments.end(), written.begin(), written.end());
+        }
         for (const auto& tap : kBuildTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& tap : kRocketAndHookTaps)
@@ -217,10 +227,12 @@ protected:
         // A script's error or warning is printed with the place it came from.
         EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
     }
+    // Every fifth frame of the run, which CompletedFrom reads.
+    static std::vector<int> CompletionFrames() { return demoframes::Every(kRunStartFrame, kFrames + 1, 5); }
     // The first checked frame at which the level is complete; 0 when it never is.
     int CompletedFrom(int run)
     {
-        for (int frame = kRunStartFrame; frame <= kFrames; frame += 5)
+        for (const int frame : CompletionFrames())
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
@@ -238,7 +250,7 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
 {
     const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true), Launch(1, true), Launch(2, false)});
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true), Launch(1, true), Launch(2, false, CompletionFrames())});
     for (const ProgramRun& played : runs)
         ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
 
@@ -264,8 +276,9 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
     EXPECT_TRUE(blink) << "no blink while building";
     EXPECT_TRUE(motion) << "no face of motion during the run";
 
-    // Frames 380 and 390 of the run: the front wheel is a disc (square bounds filled to about pi / 4
-    // by the disc and its spoke) and the spoke has turned between them.
+    // Frames 380 and 390 of the run: the front wheel's tyre is a ring (square bounds, which its flat
+    // ring between radii 29 and 40 of the drawing's 48 fills to pi (40^2 - 29^2) / (4 40^2) = 0.37
+    // less its anti-aliased edges) and the hub's spokes have turned between them.
     double spoke[2] = {};
     for (int i = 0; i < 2; ++i)
     {
@@ -275,17 +288,20 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         const int width = wheel.right - wheel.left + 1, height = wheel.bottom - wheel.top + 1;
         EXPECT_GT(width, 30) << "frame " << 380 + 10 * i;
         EXPECT_NEAR(width, height, 1) << "frame " << 380 + 10 * i;
-        EXPECT_NEAR(wheel.filled, 3.14159265358979 / 4, 0.04) << "frame " << 380 + 10 * i;
+        EXPECT_GT(wheel.filled, 0.25) << "frame " << 380 + 10 * i;
+        EXPECT_LT(wheel.filled, 0.4) << "frame " << 380 + 10 * i;
         spoke[i] = wheel.spokeDegrees;
     }
-    const double turned = std::fmod(std::fabs(spoke[1] - spoke[0]), 180.0);
-    EXPECT_TRUE(turned > 10 && turned < 170) << "the spoke went from " << spoke[0] << " to " << spoke[1] << " degrees";
+    const double turned = std::fmod(std::fabs(spoke[1] - spoke[0]), 90.0);
+    EXPECT_TRUE(turned > 5 && turned < 85) << "the spokes went from " << spoke[0] << " to " << spoke[1] << " degrees";
 
     // The flame, by hand. The rocket fires at frame 400 and ignites 0.3 s (15 frames) later; its glow
     // level then falls from 1 by 0.02 a frame and shows while above one half, up to about frame 440.
     // The run's view shows 14 units in 640 rows (45.7 pixels a unit): the flame's quad, 0.5 by 0.4
-    // units with its centre 0.7 behind the rocket's, shows 0.45 by 0.4 units (20.6 by 18.3 pixels)
-    // behind the rocket's light body, 1 by 0.6 units, which is in front of it.
+    // units with its centre 0.7 behind the rocket's, holds the outer tongue over x 2-48 and y 6-42 of
+    // its drawing's 48: 0.48 by 0.3 units (21.9 by 13.7 pixels), its pointed tip a pixel or two short
+    // in its flat colour. Its other end meets the rocket's nozzle, drawn in front of it; the tongue is
+    // centred on the rocket's body.
     for (int frame : {405, 450})
     {
         testsupport::DecodedPNG image;
@@ -295,23 +311,23 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
     {
         testsupport::DecodedPNG image;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 425), image));
-        const ColourBox flame = BoxOf(image, kFlame);
-        EXPECT_NEAR(flame.Width(), 20.6, 1.1);
-        EXPECT_NEAR(flame.Height(), 18.3, 1.1);
-        EXPECT_NEAR(flame.count, 20.6 * 18.3, 40);
-        const int middle = (flame.top + flame.bottom) / 2;
-        EXPECT_TRUE(IsColour(image, flame.right + 1, middle, kRocketBody)) << "the body right of the flame";
-        int bodyTop = middle, bodyBottom = middle;
-        while (IsColour(image, flame.right + 2, bodyTop - 1, kRocketBody))
-            --bodyTop;
-        while (IsColour(image, flame.right + 2, bodyBottom + 1, kRocketBody))
-            ++bodyBottom;
-        EXPECT_NEAR(bodyBottom - bodyTop + 1, 0.6 * 640 / 14.0, 1.5);
-        EXPECT_NEAR((bodyTop + bodyBottom) / 2.0, (flame.top + flame.bottom) / 2.0, 1.0) << "the flame centred on the body";
+        const ColourBox flame = BoxOf(image, kFlame), nozzle = BoxOf(image, kNozzle, kBelowLegend),
+                        body = BoxOf(image, kRocketBody, kBelowLegend);
+        EXPECT_GE(flame.Width(), 19);
+        EXPECT_LE(flame.Width(), 22);
+        EXPECT_NEAR(flame.Height(), 13.7, 1.5);
+        ASSERT_GT(nozzle.count, 0);
+        EXPECT_NEAR(nozzle.left, flame.right + 1, 2) << "the flame not at the nozzle";
+        // The body's light paint spans y 12-46 of the drawing's 58 rows of its 0.6 units.
+        ASSERT_GT(body.count, 0);
+        EXPECT_NEAR(body.Height(), 34 / 58.0 * 0.6 * kRunPixelsPerUnit, 1.5);
+        EXPECT_NEAR((body.top + body.bottom) / 2.0, (flame.top + flame.bottom) / 2.0, 1.0) << "the flame centred on the body";
     }
 
-    // The rocket's other looks, by hand. Until it fires its cold look (0.2 by 0.6 units at its nose)
-    // shows and its nozzle cap (0.15 by 0.5 units) closes the back of its body, 1 unit long. From the
+    // The rocket's other looks, by hand. Until it fires its cold look (0.2 by 0.6 units at its nose,
+    // centred 0.4 in front of the rocket's centre; its frost over x 1-15 and y 2-46 of the drawing's
+    // 16 by 48) shows and its nozzle cap (0.15 by 0.5 units, centred 0.575 behind; its plug with its
+    // highlight over x 2-10 and y 2-38 of 12 by 40) closes the back of its body. From the
     // press at frame 400 the cold level falls by 0.02 a frame and hides at one half, 25 frames on
     // (shown at 424, gone by 430); the cap shakes by at most 0.1 units and sparks fly backwards until
     // ignition some 15 frames after the press, when the cap is thrown off backwards at 20 units a
@@ -322,14 +338,27 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         EXPECT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
         return image;
     };
+    const auto capBox = [](const testsupport::DecodedPNG& image) {
+        ColourBox plug = BoxOf(image, kNozzleCap);
+        const ColourBox shine = BoxOf(image, kNozzleCapShine);
+        if (shine.count > 0)
+        {
+            plug.left = std::min(plug.left, shine.left), plug.right = std::max(plug.right, shine.right);
+            plug.top = std::min(plug.top, shine.top), plug.bottom = std::max(plug.bottom, shine.bottom);
+            plug.count += shine.count;
+        }
+        return plug;
+    };
+    const auto centreX = [](const ColourBox& box) { return (box.left + box.right + 1) / 2.0; };
+    constexpr double kColdToCap = 0.975 * kRunPixelsPerUnit;
     {
         const testsupport::DecodedPNG image = frameImage(398);
-        const ColourBox cold = BoxOf(image, kColdLook), cap = BoxOf(image, kNozzleCap);
-        EXPECT_NEAR(cold.Width(), 0.2 * kRunPixelsPerUnit, 1.1);
-        EXPECT_NEAR(cold.Height(), 0.6 * kRunPixelsPerUnit, 1.1);
-        EXPECT_NEAR(cap.Width(), 0.15 * kRunPixelsPerUnit, 1.1);
-        EXPECT_NEAR(cap.Height(), 0.5 * kRunPixelsPerUnit, 1.1);
-        EXPECT_NEAR(cold.right - cap.right, kRunPixelsPerUnit, 1.5) << "the cap not at the body's back";
+        const ColourBox cold = BoxOf(image, kColdLook), cap = capBox(image);
+        EXPECT_NEAR(cold.Width(), 14 / 16.0 * 0.2 * kRunPixelsPerUnit, 1.5);
+        EXPECT_NEAR(cold.Height(), 44 / 48.0 * 0.6 * kRunPixelsPerUnit, 1.5);
+        EXPECT_NEAR(cap.Width(), 8 / 12.0 * 0.15 * kRunPixelsPerUnit, 1.5);
+        EXPECT_NEAR(cap.Height(), 36 / 40.0 * 0.5 * kRunPixelsPerUnit, 1.5);
+        EXPECT_NEAR(centreX(cold) - centreX(cap), kColdToCap, 1.5) << "the cap not at the body's back";
         EXPECT_NEAR((cold.top + cold.bottom) / 2.0, (cap.top + cap.bottom) / 2.0, 1.0);
         EXPECT_EQ(BoxOf(image, kSparks).count + BoxOf(image, kFireParticles).count, 0) << "sparks or fire before the press";
     }
@@ -337,10 +366,10 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
     for (int frame = 401; frame <= 414; ++frame)
     {
         const testsupport::DecodedPNG image = frameImage(frame);
-        const ColourBox cold = BoxOf(image, kColdLook), cap = BoxOf(image, kNozzleCap), sparks = BoxOf(image, kSparks);
+        const ColourBox cold = BoxOf(image, kColdLook), cap = capBox(image), sparks = BoxOf(image, kSparks);
         ASSERT_GT(cold.count, 0) << frame;
         ASSERT_GT(cap.count, 0) << frame;
-        const double along = cold.right - cap.right - kRunPixelsPerUnit;
+        const double along = centreX(cold) - centreX(cap) - kColdToCap;
         const double across = (cap.top + cap.bottom) / 2.0 - (cold.top + cold.bottom) / 2.0;
         EXPECT_LE(std::hypot(along, across), 0.1 * kRunPixelsPerUnit + 1.5) << "the cap shook too far at frame " << frame;
         shaken = shaken || std::hypot(along, across) >= 1.5;
@@ -349,7 +378,7 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
             sparked = true;
             // A spark just born at the nozzle may overhang the cap's edge by a pixel of its own size;
             // one flying forwards would be well in front of it.
-            EXPECT_LE(sparks.right, cap.right + 1) << "sparks in front of the nozzle at frame " << frame;
+            EXPECT_LE(sparks.right, centreX(cap) + 0.075 * kRunPixelsPerUnit + 1) << "sparks in front of the nozzle at frame " << frame;
         }
         EXPECT_EQ(BoxOf(image, kFireParticles).count, 0) << "fire before ignition at frame " << frame;
     }
@@ -357,7 +386,7 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
     EXPECT_TRUE(shaken) << "the cap did not shake";
     {
         const testsupport::DecodedPNG image = frameImage(425);
-        const ColourBox glow = BoxOf(image, kFlame), cap = BoxOf(image, kNozzleCap), fire = BoxOf(image, kFireParticles);
+        const ColourBox glow = BoxOf(image, kFlame), cap = capBox(image), fire = BoxOf(image, kFireParticles);
         EXPECT_EQ(BoxOf(image, kSparks).count, 0) << "sparks after ignition";
         EXPECT_GT(fire.count, 0) << "no flame particles in the burn";
         EXPECT_LT(fire.left, glow.left) << "the flame particles not behind the rocket";
@@ -373,7 +402,7 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
     for (int frame : {535, 600})
     {
         const testsupport::DecodedPNG image = frameImage(frame);
-        EXPECT_EQ(BoxOf(image, kFireParticles).count + BoxOf(image, kSparks).count + BoxOf(image, kNozzleCap).count, 0)
+        EXPECT_EQ(BoxOf(image, kFireParticles).count + BoxOf(image, kSparks).count + capBox(image).count, 0)
             << "fire, sparks or the cap after the burn at frame " << frame;
     }
 

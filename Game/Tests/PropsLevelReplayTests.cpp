@@ -48,18 +48,21 @@ struct Rgb
 {
     int r, g, b;
 };
-// The flat colours of the level's objects and of the HUD's Play button (the drawn ground shows where
-// the button was once the level is complete).
-constexpr Rgb kCrateRed{204, 26, 26};
-constexpr Rgb kCrateGrey{115, 115, 115};
-constexpr Rgb kPropWood{204, 140, 64};
+// Flat colours of the level's drawn objects and of the HUD's Play button's arrow (the drawn ground
+// shows where the button was once the level is complete). The crates and the stacked props are the
+// crate drawing tinted apart, found by its rim, which runs round the drawing's edge; the core, the
+// gate's plank, the chain's links and the switch's bar by their drawings' rims too; the balloon by
+// its drawing's round; the reward token by its drawing's face.
+constexpr Rgb kCrateRed{92, 25, 9};
+constexpr Rgb kCrateGrey{55, 33, 12};
+constexpr Rgb kPropWood{92, 44, 12};
 constexpr Rgb kGateBrown{102, 64, 26};
 constexpr Rgb kChainSteel{76, 76, 102};
 constexpr Rgb kBalloonPink{255, 128, 178};
 constexpr Rgb kSwitchYellow{255, 217, 0};
-constexpr Rgb kPlayButton{0, 153, 0};
-constexpr Rgb kCore{255, 153, 0};
-constexpr Rgb kRewardToken{51, 102, 204};
+constexpr Rgb kPlayButton{255, 255, 255};
+constexpr Rgb kCore{122, 74, 0};
+constexpr Rgb kRewardToken{153, 51, 204};
 
 bool Is(const testsupport::DecodedPNG& image, int x, int y, Rgb colour)
 {
@@ -97,6 +100,29 @@ Area Find(const testsupport::DecodedPNG& image, Rgb colour)
 }
 
 bool Shows(const testsupport::DecodedPNG& image, Rgb colour) { return !Find(image, colour).Empty(); }
+
+// Whether the area of a colour is three drawn boxes stacked upright: three times as tall as wide, and
+// the rims of neighbouring boxes meet across the whole column a third and two thirds of the way up.
+bool StandsAsColumnOfThree(const testsupport::DecodedPNG& image, const Area& area, Rgb rim)
+{
+    if (area.Empty() || area.Height() < 2 * area.Width())
+        return false;
+    for (int seam = 1; seam <= 2; ++seam)
+    {
+        const int y = area.top + area.Height() * seam / 3;
+        int best = 0;
+        for (int row = y - 2; row <= y + 2; ++row)
+        {
+            int across = 0;
+            for (int x = area.left; x <= area.right; ++x)
+                across += Is(image, x, row, rim);
+            best = std::max(best, across);
+        }
+        if (best * 10 < area.Width() * 8)
+            return false;
+    }
+    return true;
+}
 
 // Whether a pixel of the colour shows anywhere in the frame.
 bool ShowsAnywhere(const testsupport::DecodedPNG& image, Rgb colour)
@@ -163,10 +189,13 @@ protected:
         for (const ProgramRun& played : runs)
             ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
     }
-    // One run of the compiled level with the scripted input, its save in the folder of run `homeRun`.
-    void Play(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    // One run of the compiled level with the scripted input, its save in the folder of run `homeRun`,
+    // writing only the frames `read`.
+    void Play(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps, const std::vector<int>& read)
     {
-        const testsupport::ProgramLaunch launch = Launch(run, homeRun, frames, extraTaps);
+        testsupport::ProgramLaunch launch = Launch(run, homeRun, frames, extraTaps);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        launch.arguments.insert(launch.arguments.end(), written.begin(), written.end());
         ExpectCleanRun(RunProgram(launch.arguments, launch.folder, launch.extraEnvironment));
     }
     testsupport::ProgramLaunch Launch(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
@@ -203,11 +232,13 @@ protected:
         store->Load();
         return store->GetInt(managed::String::FromUtf8(key), -1);
     }
+    // Every fifth frame from the run's start, which FramesWithTokens reads.
+    static std::vector<int> TokenFrames(int frames) { return demoframes::Every(kRunStartFrame, frames + 1, 5); }
     // The frames of a run, every fifth from the run's start, in which the box's reward tokens show.
     int FramesWithTokens(int run, int frames)
     {
         int seenIn = 0;
-        for (int frame = kRunStartFrame; frame <= frames; frame += 5)
+        for (const int frame : TokenFrames(frames))
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
@@ -317,7 +348,7 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
     EXPECT_GT(FramesWithTokens(0, kFrames), 0) << "the box's reward tokens rose";
 
     // A third play over that save.
-    ASSERT_NO_FATAL_FAILURE(Play(2, 0, kFrames, {}));
+    ASSERT_NO_FATAL_FAILURE(Play(2, 0, kFrames, {}, TokenFrames(kFrames)));
     EXPECT_EQ(Saved(0, "coins"), 3) << "the coins paid again";
     EXPECT_EQ(Saved(0, "configcounter_PartBoxRewards"), 2) << "the box paid again";
     EXPECT_EQ(Saved(0, "Demo_collectible_WheelBox"), 2);
@@ -333,9 +364,7 @@ TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksA
 
     // Just before the press the machine has knocked the stack over: no upright column of three.
     const testsupport::DecodedPNG before = Decode(kRestartFrame);
-    const Area knocked = Find(before, kPropWood);
-    EXPECT_FALSE(knocked.Height() > 2 * knocked.Width() && knocked.count * 10 > knocked.Width() * knocked.Height() * 9)
-        << "the stack still stands before the press";
+    EXPECT_FALSE(StandsAsColumnOfThree(before, Find(before, kPropWood), kPropWood)) << "the stack still stands before the press";
     EXPECT_FALSE(Shows(before, kCrateRed)) << "the crate went before the press";
 
     // The press lands after frame 500 and the game is back to building in the frame after 501.
@@ -345,10 +374,10 @@ TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksA
     ASSERT_GT(gate.Height(), 10 * gate.Width()) << "the gate is closed";
     const View view = FromClosedGate(gate);
 
-    // Three props of 0.6 stacked from the ground at x 12: one filled column again.
+    // Three props of 0.6 stacked from the ground at x 12: one upright column again.
     const Area stack = Find(after, kPropWood);
     ExpectCovers(stack, view, 11.7f, 12.3f, 0.0f, 1.8f, "the stacked props");
-    EXPECT_GT(stack.count * 10, stack.Width() * stack.Height() * 9) << "the stack is one filled column";
+    EXPECT_TRUE(StandsAsColumnOfThree(after, stack, kPropWood)) << "the stack is one column of three";
     // The balloon of 0.7 back at (26, 4.5), at the view's right edge.
     ExpectCovers(Find(after, kBalloonPink), view, 25.65f, 26.35f, 4.15f, 4.85f, "the balloon");
     // The bridge's links lie level at y 0 across the dip again, up to the end anchor at x 8.1 (0.2

@@ -76,7 +76,9 @@ protected:
 };
 }  // namespace savefilestoretests
 
-using namespace savefilestoretests;
+// The tests sit in the helpers' namespace: compiled in one unit with other test files, a
+// using-directive would let their helpers of the same name meet these.
+namespace savefilestoretests {
 
 TEST_F(SaveFileStoreTest, TheFourValueTypesRoundTripPlainAndEncrypted)
 {
@@ -487,3 +489,5 @@ TEST_F(SaveFileStoreTest, NumbersAreWrittenAndReadTheSameUnderACommaDecimalLocal
     EXPECT_EQ(volume, 0.5f);
     EXPECT_EQ(score, 12000);
 }
+
+}  // namespace savefilestoretests

@@ -39,17 +39,10 @@ void SetGroup(NodeGroup& group, const AABB* bounds, const SceneNode* nodes, int 
 
 // The visible nodes of a group the scene keeps entries for: copied from the scene's packed array,
 // in scene order, without touching the renderers.
-void AddSceneEntries(const NodeGroup& group, const VisibleNodeList& list, CameraCullOutput& output,
-                     TempArray<int32_t>& wantsWillRenderObject)
+void AddSceneEntries(const NodeGroup& group, const VisibleNodeList& list, const SceneEntryOutput& output)
 {
     for (int32_t i = 0; i < list.count; ++i)
-    {
-        const int32_t index = list.indices[i];
-        const SceneNode& node = group.nodes[index];
-        if (node.wantsWillRenderObject)
-            wantsWillRenderObject.push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
-        output.visibleEntries.push_back(group.entries[index]);
-    }
+        TakeSceneEntry(group, list.indices[i], output);
 }
 
 // The visible nodes of a group without kept entries: each renderer refreshed and copied.
@@ -145,30 +138,33 @@ void SendWillRenderObject(const TempArray<int32_t>& renderers)
 
 void CullRendererScene(SceneCullingParameters& parameters, CameraCullOutput& output)
 {
+    // The scene's nodes were refreshed when their renderers last changed (UpdateDirtyBounds ran
+    // before): their entries are copied as they stand, by the plane culling as it finds them.
+    TempArray<int32_t> wantsWillRenderObject;
+    output.visibleEntries.clear();
     CullingResults results;
     results.lists = output.visibleLists;
     results.visibility = output.occlusionVisibility;
+    results.sceneEntries.entries = &output.visibleEntries;
+    results.sceneEntries.wantsWillRenderObject = &wantsWillRenderObject;
     if (parameters.useOcclusion)
         CullNodeListsWithOcclusion(parameters, results);
     else
         CullNodeListsWithPlanes(parameters, results);
 
-    TempArray<int32_t> wantsWillRenderObject;
-    int total = 0;
+    size_t total = 0;
     for (const VisibleNodeList& list : output.visibleLists)
-        total += list.count;
-    output.visibleEntries.clear();
-    output.visibleEntries.reserve(static_cast<size_t>(total));
-    // Each entry takes its renderer's refreshed transform information at once: the scene's nodes
-    // were refreshed when their renderers last changed (UpdateDirtyBounds ran before).
+        total += static_cast<size_t>(list.count);
+    output.visibleEntries.reserve(total);
+    // The other entries take their renderers' refreshed transform information at once.
     const uint32_t changesBeforeScripts = Renderer::GetBoundsChangeCount();
     for (int group = 0; group < kCullingNodeGroupCount; ++group)
     {
         const NodeGroup& nodes = parameters.nodeGroups[group];
-        if (nodes.entries != nullptr)
-            AddSceneEntries(nodes, output.visibleLists[group], output, wantsWillRenderObject);
-        else
+        if (nodes.entries == nullptr)
             AddRendererEntries(nodes, output.visibleLists[group], output, wantsWillRenderObject);
+        else if (!results.sceneEntriesTaken)
+            AddSceneEntries(nodes, output.visibleLists[group], results.sceneEntries);
     }
 
     RendererScene* scene = GetRendererScene();

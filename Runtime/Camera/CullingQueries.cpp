@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/OcclusionRuntime.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -99,14 +100,21 @@ private:
     int m_GroupCount = 0;
 };
 
-// The planes, then the node filter, in one pass over the group.
-void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list)
+// The planes, then the node filter, in one pass over the group. With an entry output (a group
+// with kept entries) each visible node's entry is taken at once, while its node is at hand: one
+// walk over the scene's arrays instead of a second one over the visible list.
+void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list,
+                         const SceneEntryOutput* entries)
 {
     const bool passedFarPlane = parameters.cullingPlaneCount > 5;
     const CullingPlanes planes(parameters);
     for (int k = 0; k < group.count; ++k)
         if (planes.Intersect(group.bounds[k]) && IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
+        {
             list.indices[list.count++] = k;
+            if (entries != nullptr)
+                TakeSceneEntry(group, k, *entries);
+        }
 }
 }  // namespace cullingqueries_detail
 
@@ -153,10 +161,24 @@ void FilterVisibleNodes(VisibleNodeList& list, const SceneNode* nodes, const AAB
     list.count = kept;
 }
 
+void TakeSceneEntry(const NodeGroup& group, int32_t index, const SceneEntryOutput& output)
+{
+    const SceneNode& node = group.nodes[index];
+    if (node.wantsWillRenderObject)
+        output.wantsWillRenderObject->push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
+    output.entries->push_back(group.entries[index]);
+}
+
 void CullNodeListsWithPlanes(const SceneCullingParameters& parameters, CullingResults& results)
 {
+    const bool takeEntries = results.sceneEntries.entries != nullptr;
     for (int group = 0; group < kCullingNodeGroupCount; ++group)
-        CullGroupWithPlanes(parameters.nodeGroups[group], parameters, results.lists[group]);
+    {
+        const NodeGroup& nodes = parameters.nodeGroups[group];
+        CullGroupWithPlanes(nodes, parameters, results.lists[group],
+                            takeEntries && nodes.entries != nullptr ? &results.sceneEntries : nullptr);
+    }
+    results.sceneEntriesTaken = takeEntries;
 }
 
 void SetupOcclusionCamera(const SceneCullingParameters& parameters, OcclusionCamera& camera)

@@ -9,12 +9,28 @@
 
 struct OcclusionCamera;
 
+// Where a culling pass hands on the visible nodes of the groups the scene keeps entries for: each
+// one's entry appended, and the instance IDs of those that want "OnWillRenderObject".
+struct SceneEntryOutput
+{
+    CullingArray<CulledRendererEntry>* entries = nullptr;
+    TempArray<int32_t>* wantsWillRenderObject = nullptr;
+};
+
 // Five lists parallel to the node groups and the runtime's visibility of the pass (or null).
+// With sceneEntries set, plane culling hands on the visible nodes of the groups with kept entries
+// as it finds them (while their nodes and bounds are at hand) and sets sceneEntriesTaken.
 struct CullingResults
 {
     VisibleNodeList* lists = nullptr;
     OcclusionVisibility* visibility = nullptr;
+    SceneEntryOutput sceneEntries;
+    bool sceneEntriesTaken = false;
 };
+
+// Appends the kept entry of the group's node at index, and notes the node's renderer when it wants
+// "OnWillRenderObject".
+void TakeSceneEntry(const NodeGroup& group, int32_t index, const SceneEntryOutput& output);
 
 void CullNodeListsWithPlanes(const SceneCullingParameters& parameters, CullingResults& results);
 // A failing query turns occlusion off in the parameters and culls with planes instead.

@@ -53,6 +53,9 @@ public:
     // old block then stays valid.
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override;
+    // Frees a live block of this heap in one step; false (nothing done) for
+    // any other pointer.
+    bool TryDeallocate(void* block) override;
     // True only for the address of a live block of this heap.
     bool Contains(const void* pointer) override;
 
@@ -110,6 +113,10 @@ private:
     // paths save no registers.
     __attribute__((noinline)) void* AllocateSlow(size_t size, size_t alignment);
     __attribute__((noinline)) void DeallocateSlow(void* block);
+    bool TryDeallocateSlow(void* block);
+    // The free of a live block of the calling thread's own pools into its
+    // cache; false (nothing done) for any other block or a full cache.
+    bool TryFreeToOwnCache(void* block);
     void* AllocateIn(ThreadHeap& heap, size_t size, size_t alignment);
     void* AllocateFromCache(ThreadHeap& heap, size_t size, size_t alignment, size_t paddedSize);
     void* AllocateInPools(ThreadHeap& heap, PoolList& list, size_t size, size_t paddedSize, HeapPool** servedBy);

@@ -65,36 +65,32 @@ __attribute__((always_inline)) inline bool DynamicHeapAllocator::TryCache(Thread
     return true;
 }
 
-void DynamicHeapAllocator::Deallocate(void* block)
+__attribute__((always_inline)) inline bool DynamicHeapAllocator::TryFreeToOwnCache(void* block)
 {
-    if (block == nullptr)
-        return;
     // The block's header is mostly cold: its load starts now, beside the
     // pool's and the live mark's (a prefetch of a foreign address is harmless).
     __builtin_prefetch(static_cast<const char*>(block) - 24);
     __builtin_prefetch(static_cast<const char*>(block) - 4);
     // Most blocks are freed by the thread whose pool holds them, into its
     // cache; this path calls nothing, so that it saves no registers.
-    if (ThreadHeap* own = static_cast<ThreadHeap*>(PeekThreadState()))
-    {
-        HeapPool* pool = FindOwnPool(*own, block);
-        std::atomic<uint8_t>* mark = pool != nullptr ? LiveMarkOf(pool, block) : nullptr;
-        if (mark != nullptr)
-        {
-            void* raw = HeapBlockHeader::GetRawStart(block);
-            size_t size = HeapBlockHeader::GetSize(block);
-            if (TryCache(*own, pool, raw, size))
-            {
-                mark->store(0, std::memory_order_release);
-                m_Statistics.Take(&own->statistics, static_cast<int64_t>(size));
-                return;
-            }
-        }
-    }
-    DeallocateSlow(block);
+    ThreadHeap* own = static_cast<ThreadHeap*>(PeekThreadState());
+    if (own == nullptr)
+        return false;
+    HeapPool* pool = FindOwnPool(*own, block);
+    std::atomic<uint8_t>* mark = pool != nullptr ? LiveMarkOf(pool, block) : nullptr;
+    if (mark == nullptr)
+        return false;
+    void* raw = HeapBlockHeader::GetRawStart(block);
+    size_t size = HeapBlockHeader::GetSize(block);
+    if (!TryCache(*own, pool, raw, size))
+        return false;
+    mark->store(0, std::memory_order_release);
+    m_Statistics.Take(&own->statistics, static_cast<int64_t>(size));
+    return true;
 }
 
-void DynamicHeapAllocator::DeallocateSlow(void* block)
+// Inline in both callers: the free's slow path stays one call deep.
+__attribute__((always_inline)) inline bool DynamicHeapAllocator::TryDeallocateSlow(void* block)
 {
     ThreadHeap* heap = GetThreadHeap();
     AllocatorStatistics::Counts* counts = heap != nullptr ? &heap->statistics : nullptr;
@@ -108,9 +104,28 @@ void DynamicHeapAllocator::DeallocateSlow(void* block)
             ReturnToPool(*heap, pool, raw, size, true);
         else
             HandToOwner(pool, raw, size);
-        return;
+        return true;
     }
-    if (!DeallocateLarge(block, counts))
+    return DeallocateLarge(block, counts);
+}
+
+void DynamicHeapAllocator::Deallocate(void* block)
+{
+    if (block == nullptr || TryFreeToOwnCache(block))
+        return;
+    DeallocateSlow(block);
+}
+
+bool DynamicHeapAllocator::TryDeallocate(void* block)
+{
+    if (block == nullptr)
+        return false;
+    return TryFreeToOwnCache(block) || TryDeallocateSlow(block);
+}
+
+void DynamicHeapAllocator::DeallocateSlow(void* block)
+{
+    if (!TryDeallocateSlow(block))
         LogAtLine(kLogModeError, "Could not find reallocpointer in LargeAllocationlist", 307);
 }
 

@@ -215,7 +215,10 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
         return;
     if (!m_Initialized)
     {
-        DeallocateByOwner(block);
+        // Before set-up every block is the fallback heap's, which answers and
+        // frees in one step; after tear-down a block may be a retired allocator's.
+        if (!m_FallbackAllocator->TryDeallocate(block))
+            DeallocateByOwner(block);
         return;
     }
     if (label == kMemTempAlloc)

@@ -127,6 +127,20 @@ private:
         if (m_DeferredCount.load(std::memory_order_relaxed) != 0)
             ReclaimDeferredBlocks();
     }
+    // A relaxed load of the deferred count. On x86-64 it is a plain load the
+    // compiler may move and merge with the stack's other loads, which it does
+    // not do around an atomic load: the inline paths would reload every field.
+    bool HasDeferredBlocks() const
+    {
+#if defined(__x86_64__)
+        static_assert(sizeof(m_DeferredCount) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+        uint32_t count;
+        asm("movl %1, %0" : "=r"(count) : "m"(m_DeferredCount));
+        return count != 0;
+#else
+        return m_DeferredCount.load(std::memory_order_relaxed) != 0;
+#endif
+    }
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
     size_t RequestedBytes() const { return static_cast<size_t>(m_BufferCounts & kRequestedMask); }
     // Counts a block of the buffer in the statistics: its size and one live
@@ -227,7 +241,7 @@ inline constinit thread_local StackAllocator* t_ThreadTempStack = nullptr;
 
 inline void* StackAllocator::TryAllocateInBuffer(size_t size)
 {
-    if (size > kMaxBlockSize || m_DeferredCount.load(std::memory_order_relaxed) != 0)
+    if (size > kMaxBlockSize || HasDeferredBlocks())
         return nullptr;
     // Header room plus the size rounded up to 16: the next free start. The
     // free start is at most 15 bytes past the buffer's end, so this cannot wrap.
@@ -247,7 +261,7 @@ inline void* StackAllocator::TryAllocateInBuffer(size_t size)
 
 inline bool StackAllocator::TryReleaseTop(void* block)
 {
-    if (block != m_Top || m_DeferredCount.load(std::memory_order_relaxed) != 0)
+    if (block != m_Top || HasDeferredBlocks())
         return false;
     // Null (an empty stack) is never above the mark.
     char* top = static_cast<char*>(block);

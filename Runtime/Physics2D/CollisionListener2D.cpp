@@ -144,8 +144,11 @@ struct PairRecord
     uint32_t slot;
 };
 
-// How many records ahead the report starts fetching what it will read.
-constexpr int kRecordsFetchedAhead = 8;
+// How many records ahead the report starts fetching what it will read. Each record leads to its
+// parts, their game objects and those objects' component lists, one miss after another: each
+// step of that chain is fetched at a distance of its own (the full one, then a half, a quarter,
+// an eighth), once the step before it has had time to arrive.
+constexpr size_t kRecordsFetchedAhead = 16;
 
 // The components a delivery reads, a few records ahead.
 void PrefetchParts(const PairParts& parts)
@@ -156,15 +159,37 @@ void PrefetchParts(const PairParts& parts)
     __builtin_prefetch(parts.colliderB);
 }
 
+// The component that stands for each side of the pair: its body, or its collider without one.
+const Component* SideA(const PairParts& parts)
+{
+    return parts.rigidbodyA != nullptr ? static_cast<const Component*>(parts.rigidbodyA) : parts.colliderA;
+}
+
+const Component* SideB(const PairParts& parts)
+{
+    return parts.rigidbodyB != nullptr ? static_cast<const Component*>(parts.rigidbodyB) : parts.colliderB;
+}
+
 // The game objects the messages go to, once the components are near.
 void PrefetchGameObjects(const PairParts& parts)
 {
-    const Component* sideA =
-        parts.rigidbodyA != nullptr ? static_cast<const Component*>(parts.rigidbodyA) : parts.colliderA;
-    const Component* sideB =
-        parts.rigidbodyB != nullptr ? static_cast<const Component*>(parts.rigidbodyB) : parts.colliderB;
-    __builtin_prefetch(GameObjectOf(sideA));
-    __builtin_prefetch(GameObjectOf(sideB));
+    __builtin_prefetch(GameObjectOf(SideA(parts)));
+    __builtin_prefetch(GameObjectOf(SideB(parts)));
+}
+
+// The component lists a message walks, once the game objects are near.
+void PrefetchComponentLists(const PairParts& parts)
+{
+    for (const Component* side : {SideA(parts), SideB(parts)})
+        if (const GameObject* gameObject = GameObjectOf(side))
+            __builtin_prefetch(gameObject->GetComponentContainerInternal().data());
+}
+
+// The simulated body whose sleep a stay record asks about, once its component is near.
+void PrefetchSimulatedBody(const Rigidbody2D* body)
+{
+    if (body != nullptr)
+        __builtin_prefetch(body->GetBody());
 }
 
 // The record as receivers and inspection see it; deliveringToA is false
@@ -220,10 +245,11 @@ struct CollisionListener2D::ContactMap
     }
     PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second], it->second}; }
     Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
-    void PrefetchAt(SlotTable::iterator it) const
+    void PrefetchAt(SlotTable::iterator it) const { PrefetchSlot(it->second); }
+    void PrefetchSlot(uint32_t slot) const
     {
-        __builtin_prefetch(&states[it->second]);
-        __builtin_prefetch(&parts[it->second]);
+        __builtin_prefetch(&states[slot]);
+        __builtin_prefetch(&parts[slot]);
     }
     // An absent pair gets a zeroed record.
     PairRecord FindOrInsert(PairKey key)
@@ -460,14 +486,28 @@ void CollisionListener2D::DropFromReportList(Predicate involves)
 void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
     m_Contacts->holdErasedSlots = true;
-    // The records are scattered over the slots: fetching a few ahead overlaps their misses.
+    // The records are scattered over the slots: fetching a few ahead overlaps their misses, and
+    // then the body of A, which a stay record's sleep test reads.
+    const auto end = m_Contacts->slots.end();
     auto ahead = m_Contacts->slots.begin();
-    for (int i = 0; i < kRecordsFetchedAhead && ahead != m_Contacts->slots.end(); ++i, ++ahead)
-        m_Contacts->PrefetchAt(ahead);
-    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+    auto bodyAhead = ahead;
+    auto simulatedAhead = ahead;
+    for (size_t i = 0; i < kRecordsFetchedAhead && ahead != end; ++i, ++ahead)
     {
-        if (ahead != m_Contacts->slots.end())
+        m_Contacts->PrefetchAt(ahead);
+        if (i == kRecordsFetchedAhead / 2)
+            bodyAhead = ahead;
+        if (i == kRecordsFetchedAhead / 4)
+            simulatedAhead = ahead;
+    }
+    for (auto it = m_Contacts->slots.begin(); it != end; ++it)
+    {
+        if (ahead != end)
             m_Contacts->PrefetchAt(ahead++);
+        if (bodyAhead != end)
+            __builtin_prefetch(m_Contacts->parts[(bodyAhead++)->second].rigidbodyA);
+        if (simulatedAhead != end)
+            PrefetchSimulatedBody(m_Contacts->parts[(simulatedAhead++)->second].rigidbodyA);
         const PairRecord found = m_Contacts->RecordAt(it);
         PairState& record = found.state;
         switch (record.state)
@@ -498,9 +538,13 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
     for (size_t i = 0; i < m_ReportList.size(); ++i)
     {
         if (i + kRecordsFetchedAhead < m_ReportList.size())
-            PrefetchParts(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead].slot]);
+            m_Contacts->PrefetchSlot(m_ReportList[i + kRecordsFetchedAhead].slot);
         if (i + kRecordsFetchedAhead / 2 < m_ReportList.size())
-            PrefetchGameObjects(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead / 2].slot]);
+            PrefetchParts(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead / 2].slot]);
+        if (i + kRecordsFetchedAhead / 4 < m_ReportList.size())
+            PrefetchGameObjects(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead / 4].slot]);
+        if (i + kRecordsFetchedAhead / 8 < m_ReportList.size())
+            PrefetchComponentLists(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead / 8].slot]);
         const PendingReport& pending = m_ReportList[i];
         Collision2DRecord record = MakeRecord(m_Contacts->states[pending.slot], m_Contacts->parts[pending.slot]);
         record.state = pending.state;

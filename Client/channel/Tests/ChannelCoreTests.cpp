@@ -34,6 +34,10 @@
 #include "TestSupport/CloudFake/FakeChannelService.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
+// The whole file in a namespace of its own: compiled in one unit with the next test file, its
+// helpers stay out of that file's way.
+namespace channelcoretestfile {
+
 using channel::ChannelCore;
 using testsupport::ChannelTestPage;
 using Texts = std::vector<std::string>;
@@ -590,3 +594,5 @@ TEST_F(ChannelCoreTest, AGroupDeepLinkOpensItsChannelWithTheBackButtonAndTimesIt
     core->activate(true);
     EXPECT_EQ(page.countCallsStartingWith("showBackButton()"), 2u);
 }
+
+}  // namespace channelcoretestfile

@@ -240,6 +240,47 @@ TEST_F(CullingTest, EntriesFollowRenderersThatMoveAndNodesMovedByARemoval)
     EXPECT_EQ(output.visibleEntries[2].worldBounds.center, Vector3f(1, 0, 15));
 }
 
+// A one-frame renderer of the camera's own, in front of it.
+class AheadIntermediate : public BaseRenderer
+{
+public:
+    AheadIntermediate() : BaseRenderer(kRendererTypeIntermediate) {}
+    void Render(int, const VertexChannelBinding&) override {}
+    void UpdateTransformInfo() override { m_WorldBounds = AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)); }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int32_t GetMaterial(int) const override { return 0; }
+};
+
+TEST_F(CullingTest, EntriesFollowTheVisibleListsGroupByGroupInAReusedOutput)
+{
+    Camera& camera = MakeCamera("eye");
+    Place("a", Vector3f(0, 0, 10));
+    Place("behind", Vector3f(0, 0, -10));
+    Place("b", Vector3f(1, 0, 12));
+    auto* intermediate = new AheadIntermediate;
+    camera.GetIntermediateRenderers().Add(intermediate, 0);
+    CameraCullOutput output;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        camera.Cull(output);
+        ASSERT_EQ(output.visibleLists[kDynamicNodeGroup].count, 2);
+        ASSERT_EQ(output.visibleLists[kCameraIntermediateGroup].count, 1);
+        ASSERT_EQ(output.visibleEntries.size(), 3u);
+        size_t entry = 0;
+        for (int group = 0; group < kCullingNodeGroupCount; ++group)
+        {
+            const VisibleNodeList& list = output.visibleLists[group];
+            for (int32_t i = 0; i < list.count; ++i, ++entry)
+                EXPECT_EQ(output.visibleEntries[entry].renderer,
+                          output.sceneCullParameters.nodeGroups[group].nodes[list.indices[i]].renderer);
+        }
+        EXPECT_EQ(output.visibleEntries[2].renderer, static_cast<BaseRenderer*>(intermediate));
+        EXPECT_EQ(output.visibleEntries[2].worldBounds.center, Vector3f(0, 0, 10));
+        output.Release();
+    }
+}
+
 TEST_F(CullingTest, EntriesShowWhatOnWillRenderObjectChanged)
 {
     Camera& camera = MakeCamera("eye");

@@ -284,6 +284,44 @@ TEST(DynamicHeapAllocator, FreeingForeignOrStalePointerLogsAndChangesNothing)
     EXPECT_EQ(heap.GetPoolCount(), 0);
 }
 
+TEST(DynamicHeapAllocator, TryDeallocateFreesItsOwnBlocksAndRefusesAnyOtherPointerQuietly)
+{
+    DynamicHeapAllocator heap(64 * 1024, 0, true, "try");
+    char* small = static_cast<char*>(heap.Allocate(200, 16));
+    char* kept = static_cast<char*>(heap.Allocate(200, 16));
+    char* large = static_cast<char*>(heap.Allocate(32 * 1024, 16));
+    ASSERT_EQ(heap.GetLargeAllocationCount(), 1);
+    int onStack = 0;
+
+    struct Case
+    {
+        const char* what;
+        void* pointer;
+    };
+    const Case foreign[] = {{"null", nullptr}, {"stack", &onStack}, {"interior", small + 16}, {"inside the large block", large + 64}};
+    for (const Case& c : foreign)
+    {
+        LogCapture capture;
+        EXPECT_FALSE(heap.TryDeallocate(c.pointer)) << c.what;
+        EXPECT_TRUE(capture.Lines().empty()) << c.what;
+        EXPECT_EQ(heap.GetLiveBlockCount(), 3) << c.what;
+    }
+
+    EXPECT_TRUE(heap.TryDeallocate(small));
+    EXPECT_TRUE(heap.TryDeallocate(large));
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 0);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 1);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 200u);
+    {
+        LogCapture capture;
+        EXPECT_FALSE(heap.TryDeallocate(small)) << "a second free";
+        EXPECT_TRUE(capture.Lines().empty());
+    }
+    EXPECT_TRUE(heap.TryDeallocate(kept));
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+}
+
 TEST(DynamicHeapAllocator, ReallocateKeepsContentAcrossAlignmentsAndPlaces)
 {
     DynamicHeapAllocator heap(64 * 1024, 0, true, "realloc");

@@ -22,7 +22,7 @@ using ZelvoEngine::GUI;
 using ZelvoEngine::GUIContent;
 using ZelvoEngine::TextFieldEditor;
 
-managed::Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
+managed::Ref<managed::String> Utf8(const char* text) { return managed::String::FromUtf8(text); }
 
 class TextFieldScriptTest : public ::testing::Test
 {
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(TextFieldScriptTest, APressInsideOpensTheKeyboardWhoseTextArrivesAtRepaint)
 {
-    managed::Ref<GUIContent> content = GUIContent::Create(Str("start"));
+    managed::Ref<GUIContent> content = GUIContent::Create(Utf8("start"));
     // The right and bottom edges are outside.
     Field(GUIState::kMouseDown, 110, 15, 501, content);
     Field(GUIState::kMouseDown, 15, 30, 501, content);
@@ -88,8 +88,8 @@ TEST_F(TextFieldScriptTest, APressInsideOpensTheKeyboardWhoseTextArrivesAtRepain
 
 TEST_F(TextFieldScriptTest, PressingASecondFieldDropsTheFirstFieldsKeyboard)
 {
-    managed::Ref<GUIContent> first = GUIContent::Create(Str("one"));
-    managed::Ref<GUIContent> second = GUIContent::Create(Str("two"));
+    managed::Ref<GUIContent> first = GUIContent::Create(Utf8("one"));
+    managed::Ref<GUIContent> second = GUIContent::Create(Utf8("two"));
     Field(GUIState::kMouseDown, 20, 20, 601, first);
     Field(GUIState::kMouseDown, 20, 20, 602, second);
     keyboard.text = "new";
@@ -99,7 +99,7 @@ TEST_F(TextFieldScriptTest, PressingASecondFieldDropsTheFirstFieldsKeyboard)
 
 TEST_F(TextFieldScriptTest, PasswordsAreMaskedOnlyInRepaintAndMouseDown)
 {
-    managed::Ref<managed::String> secret = Str("abc");
+    managed::Ref<managed::String> secret = Utf8("abc");
     for (auto [type, shown] : {std::pair{GUIState::kRepaint, "***"}, std::pair{GUIState::kMouseDown, "***"},
                                std::pair{GUIState::kLayout, "abc"}, std::pair{GUIState::kKeyDown, "abc"}})
     {
@@ -107,17 +107,17 @@ TEST_F(TextFieldScriptTest, PasswordsAreMaskedOnlyInRepaintAndMouseDown)
         EXPECT_EQ(GUI::PasswordFieldGetStrToShow(secret, u'*')->ToUtf8(), shown) << type;
     }
     // Drawing never changes the stored text.
-    managed::Ref<GUIContent> content = GUIContent::Create(Str("abc"));
+    managed::Ref<GUIContent> content = GUIContent::Create(Utf8("abc"));
     EXPECT_EQ(Field(GUIState::kRepaint, 0, 0, 701, content, -1, secret), "abc");
 }
 
 TEST_F(TextFieldScriptTest, TheEditorReplacesSelectionsAndCopiesAndPastes)
 {
     managed::Ref<TextFieldEditor> editor = managed::New<TextFieldEditor>();
-    editor->content->set_text(Str("hello"));
+    editor->content->set_text(Utf8("hello"));
     editor->cursorIndex = 1;
     editor->selectIndex = 3;
-    editor->InsertAtSelection(Str("XY"));
+    editor->InsertAtSelection(Utf8("XY"));
     EXPECT_EQ(editor->content->get_text()->ToUtf8(), "hXYlo");
     EXPECT_EQ(editor->cursorIndex, 3);
     EXPECT_EQ(editor->selectIndex, 3);

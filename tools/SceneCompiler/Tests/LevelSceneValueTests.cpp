@@ -4,6 +4,10 @@
 #include "TestSupport/LevelScenes/LevelSceneWriter.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 
+// The whole file in a namespace of its own: compiled in one unit with the next test file, its
+// helpers stay out of that file's way.
+namespace levelscenevaluetestfile {
+
 namespace levelscenevaluetests
 {
 bool Resolve(const std::string& text, SceneValue& root, std::string& error)
@@ -84,3 +88,5 @@ TEST(LevelSceneValueTest, MalformedScenesNameTheirLine)
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
     }
 }
+
+}  // namespace levelscenevaluetestfile
