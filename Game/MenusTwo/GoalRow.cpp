@@ -20,6 +20,7 @@ MANAGED_REGISTER(Game::GoalRow, Game::kGameImage, "", "GoalRow")
     MANAGED_FIELD(shrinking).Private();
     MANAGED_FIELD(popping).Private();
     MANAGED_FIELD(timer).Private();
+    MANAGED_FIELD(achievedShown).Private();
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(Pop);
@@ -85,7 +86,7 @@ Ref<GameObject> GoalRow::FindAchievedLook()
 void GoalRow::Start()
 {
     achievedLook = FindAchievedLook();
-    SetRendererEnabled(achievedLook, false);
+    SetRendererEnabled(achievedLook, achievedShown);
     shrinking = false;
     popping = false;
 }
@@ -102,6 +103,7 @@ void GoalRow::ShowAchieved()
         achievedLook = FindAchievedLook();
     SetRendererEnabled(get_gameObject(), false);
     SetRendererEnabled(achievedLook, true);
+    achievedShown = true;
 }
 
 void GoalRow::Update()

@@ -31,6 +31,9 @@ public:
     bool shrinking = false;
     bool popping = false;
     float timer = 0;
+    // Set once the achieved look is shown, so that the row's own start (which can come after the
+    // panel's) leaves it shown.
+    bool achievedShown = false;
 
     void Start();
     void Update();

@@ -110,24 +110,39 @@ bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1
 // Where the main menu's button row spins while it unfolds, in its first 16 frames.
 bool ButtonRowSweep(int x, int y) { return In(x, y, 620, 430, 960, 640); }
 
-// The splashes by hand: the first a light ground (40 x 24, over the whole view) with a 6 x 6 mark
-// in the middle and the maker's line 5 units below it, the second a dark ground with the game's
-// title 2 units above the middle and a 12 x 2 bar 3 units below it. The words are left out of the
-// images and looked for in their boxes.
+// The splashes by hand: the first a light ground (40 x 24, over the whole view) with the maker's
+// drawn mark (6 x 6) in the middle and the maker's line 5 units below it, the second a dark ground
+// with the game's title 2 units above the middle and a drawn 12 x 2 bar 3 units below it. The words
+// and the drawings are left out of the ground; the words are looked for in their boxes, and each
+// drawing fills its box: a dark rim on every side, its flat fill within, the ground at its rounded
+// corners and just outside it.
+constexpr Pixel kFirstGround{204, 204, 153}, kSecondGround{0, 51, 102};
+bool MarkBox(int x, int y) { return In(x, y, 384, 224, 576, 416); }
+bool BarBox(int x, int y) { return In(x, y, 288, 384, 672, 448); }
 bool FirstSplashWords(int x, int y) { return In(x, y, 300, 450, 660, 510); }
 bool SecondSplashWords(int x, int y) { return In(x, y, 180, 215, 780, 300); }
-Pixel FirstSplash(int x, int y)
+bool FirstSplashLeftOut(int x, int y) { return FirstSplashWords(x, y) || MarkBox(x, y); }
+bool SecondSplashLeftOut(int x, int y) { return SecondSplashWords(x, y) || BarBox(x, y); }
+Pixel FirstSplash(int, int) { return kFirstGround; }
+Pixel SecondSplash(int, int) { return kSecondGround; }
+struct SplashSpot
 {
-    if (In(x, y, 384, 224, 576, 416))
-        return {204, 51, 0};
-    return {204, 204, 153};
-}
-Pixel SecondSplash(int x, int y)
-{
-    if (In(x, y, 288, 384, 672, 448))
-        return {255, 204, 51};
-    return {0, 51, 102};
-}
+    int x, y;
+    Pixel colour;
+    const char* what;
+};
+const std::vector<SplashSpot> kMarkSpots{
+    {400, 300, {204, 51, 0}, "the mark's fill"},   {480, 224, {122, 31, 0}, "its top rim"},
+    {480, 415, {122, 31, 0}, "its bottom rim"},    {384, 320, {122, 31, 0}, "its left rim"},
+    {575, 320, {122, 31, 0}, "its right rim"},     {440, 320, {255, 255, 255}, "its wheel"},
+    {384, 224, kFirstGround, "its rounded corner"}, {383, 320, kFirstGround, "left of it"},
+    {576, 320, kFirstGround, "right of it"},       {480, 416, kFirstGround, "below it"}};
+const std::vector<SplashSpot> kBarSpots{
+    {300, 440, {255, 204, 51}, "the bar's fill"},  {480, 400, {255, 227, 140}, "its shine"},
+    {480, 384, {168, 120, 15}, "its top rim"},     {480, 447, {168, 120, 15}, "its bottom rim"},
+    {288, 416, {168, 120, 15}, "its left rim"},    {671, 416, {168, 120, 15}, "its right rim"},
+    {288, 384, kSecondGround, "its rounded corner"}, {287, 416, kSecondGround, "left of it"},
+    {672, 416, kSecondGround, "right of it"},      {480, 383, kSecondGround, "above it"}};
 
 // The drawn main menu and its drawer are golden frames: the title's board (16 x 3 at (0, 5)) with
 // the game's name, the tagline, Play (6 x 3 at (0, -2)) with its word, the drawer's round button
@@ -246,6 +261,12 @@ protected:
                     ADD_FAILURE() << "frame " << frame << " pixel (" << x << ", " << y << ")";
         return wrong;
     }
+    void ExpectSpots(int frame, const std::vector<SplashSpot>& spots, int run = 0)
+    {
+        const testsupport::DecodedPNG image = Image(frame, run);
+        for (const SplashSpot& spot : spots)
+            EXPECT_EQ(At(image, spot.x, spot.y), spot.colour) << spot.what << " on frame " << frame;
+    }
     Pixel Corner(int frame, int run = 0) { return At(Image(frame, run), 5, 5); }
     // A level's sky on the left, below the band its clouds drift in: where they start depends on
     // the shared random generator, which the menus' daily reward calendar reseeds.
@@ -332,12 +353,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
 
     // The level's drawn sky, below its clouds, under the fade and faded in.
     const Pixel gridGround{51, 51, 102}, levelSky{156, 203, 245}, levelSkyFading{30, 40, 49}, button{0, 153, 0};
-    EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashWords), 0) << "the first splash from the first frame";
-    EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, FirstSplashWords), 0) << "for 0.6 s";
-    ExpectWords(1, 300, 450, 660, 510, {204, 204, 153}, 20);
-    EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, SecondSplashWords), 0) << "then the second";
-    EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, SecondSplashWords), 0) << "until the main menu has loaded";
-    ExpectWords(kSecondSplashFrame, 180, 215, 780, 300, {0, 51, 102}, 30);
+    EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashLeftOut), 0) << "the first splash from the first frame";
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame - 1, FirstSplash, FirstSplashLeftOut), 0) << "for 0.6 s";
+    ExpectSpots(1, kMarkSpots);
+    ExpectSpots(kSecondSplashFrame - 1, kMarkSpots);
+    ExpectWords(1, 300, 450, 660, 510, kFirstGround, 20);
+    EXPECT_EQ(WrongPixels(kSecondSplashFrame, SecondSplash, SecondSplashLeftOut), 0) << "then the second";
+    EXPECT_EQ(WrongPixels(kMainMenuFrame - 1, SecondSplash, SecondSplashLeftOut), 0) << "until the main menu has loaded";
+    ExpectSpots(kSecondSplashFrame, kBarSpots);
+    ExpectSpots(kMainMenuFrame - 1, kBarSpots);
+    ExpectWords(kSecondSplashFrame, 180, 215, 780, 300, kSecondGround, 30);
     EXPECT_EQ(OffGolden(kMainMenuFrame, "main-menu.png", 0, ButtonRowSweep), 0) << "the main menu's first frame";
     EXPECT_EQ(At(Image(kMainMenuFrame), 395, 395), kPlayFill) << "Play's fill";
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
@@ -511,7 +536,7 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
     ASSERT_NO_FATAL_FAILURE(Play(0, kDefaultFrames, Writing({}, {kDefaultFrames})));
     EXPECT_EQ(OffGolden(kDefaultFrames, "main-menu.png"), 0);
     ASSERT_NO_FATAL_FAILURE(Play(1, kDefaultFrames, Writing({}, {1, kDefaultFrames}), {"/usr/bin/unshare", "-n"}));
-    EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashWords, 1), 0);
+    EXPECT_EQ(WrongPixels(1, FirstSplash, FirstSplashLeftOut, 1), 0);
     EXPECT_EQ(OffGolden(kDefaultFrames, "main-menu.png", 1), 0) << "without a network";
 }
 

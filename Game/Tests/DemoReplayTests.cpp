@@ -451,22 +451,34 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
 // its row, a frame 1.5 units (96 pixels) square around (0, 2.5) of the interface with a flat centre,
-// and on it the goal's drawn star, 0.75 of the row (72 pixels).
-TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
+// and on it the goal's drawn star, 0.75 of the row (72 pixels). Once the level is completed the row
+// shows its achieved look instead: a gold badge of the row's size, its flat yellow within a dark rim.
+class DemoOverviewTest : public DemoReplayTest
 {
-    const std::string bundle = demobundles::Folder("contraption-level");
-    const ProgramRun compiled = demobundles::Compiled("contraption-level");
-    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "250", "--png", m_Folder.File("frames0"),
-                                          "--png-frames", "220,250", "--bundle", bundle, "-fixedDeltaTime", "0.02", "--tap", "110", "480", "100",
-                                          "--drag", "220", "100", "200", "700", "200", "10"},
-                                         m_Folder.Path(), Environment(0));
-    ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+protected:
+    static constexpr int kSwipedFrame = 250;
+    void PlayTheSwipe(int run, testsupport::DecodedPNG& before, testsupport::DecodedPNG& after)
+    {
+        const std::string bundle = demobundles::Folder("contraption-level");
+        const ProgramRun compiled = demobundles::Compiled("contraption-level");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        const std::string frames = m_Folder.File("frames" + std::to_string(run));
+        const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kSwipedFrame), "--png", frames,
+                                              "--png-frames", "220," + std::to_string(kSwipedFrame), "--bundle", bundle,
+                                              "-fixedDeltaTime", "0.02", "--tap", "110", "480", "100",
+                                              "--drag", "220", "100", "200", "700", "200", "10"},
+                                             m_Folder.Path(), Environment(run));
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(run, 220), before));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(run, kSwipedFrame), after));
+    }
+};
 
+TEST_F(DemoOverviewTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
+{
     testsupport::DecodedPNG before, after;
-    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 220), before));
-    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 250), after));
+    ASSERT_NO_FATAL_FAILURE(PlayTheSwipe(0, before, after));
     EXPECT_NE(At(before, 435, 115), (Pixel{51, 51, 102})) << "no goals panel while building";
     // The goal's drawn star, its yellow around its middle.
     for (const auto& [x, y] : {std::pair{480, 160}, {470, 165}, {490, 165}})
@@ -478,6 +490,28 @@ TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
         EXPECT_EQ(At(after, x, y), (Pixel{22, 25, 60})) << "its rim at " << x << ", " << y;
     for (const auto& [x, y] : {std::pair{480, 110}, {480, 209}, {430, 160}, {529, 160}})
         EXPECT_NE(At(after, x, y), (Pixel{22, 25, 60})) << "past its rim at " << x << ", " << y;
+}
+
+TEST_F(DemoOverviewTest, OnACompletedLevelTheMainGoalsRowShowsItsAchievedBadge)
+{
+    {
+        std::filesystem::create_directories(std::filesystem::path(SaveFile(0)).parent_path());
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(SaveFile(0)), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->SetInt(managed::String::FromUtf8("Demo_completed"), 1);
+        ASSERT_TRUE(store->Save());
+    }
+    testsupport::DecodedPNG before, after;
+    ASSERT_NO_FATAL_FAILURE(PlayTheSwipe(0, before, after));
+    // The badge's flat yellow where the open row showed its back, its green tick in the lower right
+    // corner, and its dark rim on the four sides where the row's own rim was.
+    for (const auto& [x, y] : {std::pair{444, 124}, {516, 130}, {440, 160}, {480, 160}})
+        EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the badge's fill at " << x << ", " << y;
+    EXPECT_EQ(At(after, 508, 185), (Pixel{63, 156, 46})) << "its tick";
+    for (const auto& [x, y] : {std::pair{480, 112}, {480, 207}, {432, 160}, {527, 160}})
+        EXPECT_EQ(At(after, x, y), (Pixel{138, 92, 0})) << "its rim at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{480, 110}, {480, 209}, {430, 160}, {529, 160}})
+        EXPECT_NE(At(after, x, y), (Pixel{138, 92, 0})) << "past its rim at " << x << ", " << y;
 }
 
 // The building screen's Guide button (2.2 x 1.2 at (-6.3, 4.4) of the interface) opens the parts

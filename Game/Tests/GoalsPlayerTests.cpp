@@ -199,10 +199,11 @@ TEST_F(GoalsTest, TheGoalsPanelShowsAReachedSecondGoalFirstAndHandsTheDirectorTh
     panelObject->SetActive(false);
     Ref<GameObject> container = GameObject::Create(S(Game::LevelGoalsPanel::kContainerName));
     container->get_transform()->SetParent(panelObject->get_transform(), false);
+    // The panel before its rows, as a scene holds them: it starts first.
+    Ref<Game::LevelGoalsPanel> panel = panelObject->AddComponent<Game::LevelGoalsPanel>();
     Ref<GoalRow> main = Row(Game::LevelGoalsPanel::kMainRowName, container);
     Ref<GoalRow> first = Row(Game::LevelGoalsPanel::kFirstRowName, container);
     Ref<GoalRow> second = Row(Game::LevelGoalsPanel::kSecondRowName, container);
-    Ref<Game::LevelGoalsPanel> panel = panelObject->AddComponent<Game::LevelGoalsPanel>();
     m_Data->goalIconDefault = Goal({0, 1, 2});
     managed::Cast<GoalObject>(m_Data->goalIconDefault)->info = GameObject::Create(S("MainInfo"));
 
@@ -228,6 +229,8 @@ TEST_F(GoalsTest, TheGoalsPanelShowsAReachedSecondGoalFirstAndHandsTheDirectorTh
     EXPECT_EQ(Pieces(second), 1);
     EXPECT_EQ(TextOf(second->get_gameObject(), "Time"), "0:30");
     EXPECT_FALSE(first->get_gameObject()->get_renderer()->get_enabled()) << "reached: the achieved look";
+    EXPECT_TRUE(first->get_transform()->Find(S(GoalRow::kAchievedName))->get_gameObject()->get_renderer()->get_enabled())
+        << "its achieved look shown";
     EXPECT_TRUE(second->get_gameObject()->get_renderer()->get_enabled());
     EXPECT_FALSE(Shown(first->get_gameObject(), GoalRow::kRewardName)) << "its reward was paid";
     EXPECT_TRUE(Shown(second->get_gameObject(), GoalRow::kRewardName));
