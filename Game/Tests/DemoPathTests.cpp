@@ -156,6 +156,7 @@ const Pixel kMenuGround{51, 102, 102}, kPlayFill{0, 153, 0}, kPanelFill{204, 204
 // the top, each a green tile (flat at 30 pixels left of and 10 above its middle) with its number or a
 // lock (flat grey 12 left of and 18 below its middle).
 const Pixel kTileFace{63, 174, 36}, kLockBody{85, 85, 85};
+const Pixel kBubbleFill{51, 51, 51};
 int GridCellPixel(int cell) { return 213 + cell * 400 / 3; }
 
 // The ink boxes of the sound switch's labels above its track on the open drawer: "Off" from world
@@ -368,6 +369,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel.png"), 0) << "the carousel at rest";
+    // The bubble's body spans x 576-768 and y 182-227, a dark rim round a flat grey centre.
+    EXPECT_EQ(At(Image(kCarouselAtRestFrame), 740, 215), kBubbleFill) << "the bubble's centre, right of its words";
     EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
 
     // The grid: level 1 open (its number's white stroke in the middle), the others locked.
