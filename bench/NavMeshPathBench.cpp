@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <queue>
 #include <random>
 #include <vector>
@@ -104,6 +105,20 @@ World& GetWorld()
     return world;
 }
 
+uint32_t HashWords(uint32_t hash, const void* data, size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i)
+        hash = (hash ^ p[i]) * 16777619u;
+    return hash;
+}
+
+uint32_t HashPath(uint32_t hash, const dtPolyRef* path, int count, const float* corners, int cornerCount)
+{
+    hash = HashWords(hash, path, sizeof(dtPolyRef) * size_t(count));
+    return HashWords(hash, corners, sizeof(float) * 3 * size_t(cornerCount));
+}
+
 void BM_TileLibraryPathSearches(benchmark::State& state)
 {
     World& world = GetWorld();
@@ -113,9 +128,11 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
     dtPolyRef path[1024];
     float corners[256 * 3];
     int totalCorners = 0;
+    uint32_t pathHash = 0;
     for (auto _ : state)
     {
         totalCorners = 0;
+        pathHash = 2166136261u;
         for (const Pair& pair : world.pairs)
         {
             dtPolyRef startRef = 0, endRef = 0;
@@ -130,11 +147,16 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
             int cornerCount = 0;
             query.pullStringPath(from, to, path, count, corners, nullptr, nullptr, &cornerCount, 256);
             totalCorners += cornerCount;
+            pathHash = HashPath(pathHash, path, count, corners, cornerCount);
         }
         benchmark::DoNotOptimize(totalCorners);
     }
     state.counters["searches"] = double(world.pairs.size());
     state.counters["corners"] = double(totalCorners);
+    // Shows a faster search that finds other paths or corners.
+    char label[32];
+    std::snprintf(label, sizeof(label), "paths %08x", pathHash);
+    state.SetLabel(label);
 }
 BENCHMARK(BM_TileLibraryPathSearches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
