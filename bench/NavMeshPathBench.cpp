@@ -129,9 +129,11 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
     float corners[256 * 3];
     int totalCorners = 0;
     uint32_t pathHash = 0;
+    int64_t expanded = 0;
     for (auto _ : state)
     {
         totalCorners = 0;
+        expanded = 0;
         pathHash = 2166136261u;
         for (const Pair& pair : world.pairs)
         {
@@ -141,7 +143,11 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
             query.findNearestPoly(pair.end, extents, filter, &endRef, to);
             dtQueryStatus status = query.beginPathSearch(startRef, endRef, from, to, &filter);
             while (dtStatusRunning(status))
-                status = query.stepPathSearch(1 << 20, nullptr);
+            {
+                int done = 0;
+                status = query.stepPathSearch(1 << 20, &done);
+                expanded += done;
+            }
             int count = 0;
             query.finishPathSearch(path, &count, 1024);
             int cornerCount = 0;
@@ -153,6 +159,7 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
     }
     state.counters["searches"] = double(world.pairs.size());
     state.counters["corners"] = double(totalCorners);
+    state.counters["expanded"] = double(expanded);
     // Shows a faster search that finds other paths or corners.
     char label[32];
     std::snprintf(label, sizeof(label), "paths %08x", pathHash);
@@ -170,6 +177,8 @@ public:
     {
     }
 
+    int64_t expanded() const { return m_Expanded; }
+
     int search(int x0, int z0, int x1, int z1, std::vector<int>& path)
     {
         m_Search++;
@@ -186,6 +195,7 @@ public:
             if (m_Closed[size_t(current)] == m_Search)
                 continue;
             m_Closed[size_t(current)] = m_Search;
+            m_Expanded++;
             if (current == goal)
                 break;
             const int cx = current % kWidth, cz = current / kWidth;
@@ -236,6 +246,7 @@ private:
     std::vector<uint32_t> m_Stamp;
     std::vector<uint32_t> m_Closed;
     uint32_t m_Search = 0;
+    int64_t m_Expanded = 0;
 };
 
 void BM_GridAStarSearches(benchmark::State& state)
@@ -244,15 +255,19 @@ void BM_GridAStarSearches(benchmark::State& state)
     GridAStar grid;
     std::vector<int> path;
     int total = 0;
+    int64_t expandedBefore = 0;
     for (auto _ : state)
     {
         total = 0;
+        expandedBefore = grid.expanded();
         for (const Pair& pair : world.pairs)
             total += grid.search(int(pair.start[0]), int(pair.start[2]), int(pair.end[0]), int(pair.end[2]), path);
         benchmark::DoNotOptimize(total);
     }
     state.counters["searches"] = double(world.pairs.size());
     state.counters["cells"] = double(total);
+    // Cells taken from the open list in one pass, beside the polygons the mesh search expands.
+    state.counters["expanded"] = double(grid.expanded() - expandedBefore);
 }
 BENCHMARK(BM_GridAStarSearches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
