@@ -38,18 +38,22 @@ float dtNavMeshQuery::traversalCostOf(dtPolyRef ref, const dtQueryFilter& filter
     const dtMeshTile* tile = nullptr;
     const dtTilePolygon* polygon = nullptr;
     if (m_Mesh->resolvePolyRef(ref, &tile, &polygon) == kStatusSucceeded)
-    {
-        if (polygon->type() == kPolygonOffMeshConnection)
-        {
-            const dtTileOffMeshConnection* connection = nullptr;
-            if (m_Mesh->tileConnectionOf(ref, &connection, nullptr) && connection->costOverride != -1.0f)
-                return connection->costOverride;
-        }
-        return filter.areaCost[polygon->area()];
-    }
+        return traversalCostOfPolygon(ref, *polygon, filter);
     if (const dtDynamicOffMeshConnection* connection = m_Mesh->dynamicConnectionOf(ref))
         return connection->costOverride != -1.0f ? connection->costOverride : filter.areaCost[connection->area];
     return kNavFloatMax;
+}
+
+float dtNavMeshQuery::traversalCostOfPolygon(dtPolyRef ref, const dtTilePolygon& polygon,
+                                             const dtQueryFilter& filter) const
+{
+    if (polygon.type() == kPolygonOffMeshConnection)
+    {
+        const dtTileOffMeshConnection* connection = nullptr;
+        if (m_Mesh->tileConnectionOf(ref, &connection, nullptr) && connection->costOverride != -1.0f)
+            return connection->costOverride;
+    }
+    return filter.areaCost[polygon.area()];
 }
 
 bool dtNavMeshQuery::resolvePortalEnd(dtPolyRef ref, dtPortalEnd& end) const
@@ -205,6 +209,17 @@ dtQueryStatus dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endR
     return m_Search.status;
 }
 
+// A resolvable polygon, or a run-time connection of a live tile.
+bool dtNavMeshQuery::isLiveParent(dtPolyRef ref) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtTilePolygon* polygon = nullptr;
+    if (m_Mesh->resolvePolyRef(ref, &tile, &polygon) == kStatusSucceeded)
+        return true;
+    const dtMeshTile* parentTile = m_Mesh->tileOfRef(ref);
+    return parentTile != nullptr && parentTile->header != nullptr && isDynamicRef(*m_Mesh, ref);
+}
+
 dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterations)
 {
     if (!dtStatusRunning(m_Search.status))
@@ -247,9 +262,7 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
         if (const dtSearchNode* parent = m_MainPool->nodeAtIndexPlusOne(node->parentIndex()))
         {
             parentRef = parent->ref;
-            const dtMeshTile* parentTile = m_Mesh->tileOfRef(parentRef);
-            if (parentTile == nullptr || parentTile->header == nullptr ||
-                (!isDynamicRef(*m_Mesh, parentRef) && !m_Mesh->isPolyRefValid(parentRef)))
+            if (!isLiveParent(parentRef))
             {
                 m_Search.status = kStatusFailed;
                 if (doneIterations != nullptr)
@@ -257,7 +270,9 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
                 return m_Search.status;
             }
         }
-        const ExpandedNode current = {node, currentRef, tile, polygon, traversalCostOf(currentRef, *m_Search.filter)};
+        const float traversalCost = polygon != nullptr ? traversalCostOfPolygon(currentRef, *polygon, *m_Search.filter)
+                                                       : traversalCostOf(currentRef, *m_Search.filter);
+        const ExpandedNode current = {node, currentRef, tile, polygon, traversalCost};
         for (const dtPolygonLink* link = m_Mesh->firstDynamicLink(tile, currentRef); link != nullptr;
              link = m_Mesh->nextDynamicLink(tile, link))
             relaxNeighbour(*link, parentRef, current);
