@@ -170,7 +170,7 @@ void dtNavMeshQuery::clampToResolvedPolygon(const dtMeshTile* tile, const dtTile
 void dtNavMeshQuery::clampToGroundPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, const float* point,
                                           float* closest) const
 {
-    float vertices[kMaxPolygonVertices * 3];
+    float vertices[kMaxPolygonVertices * 3] = {};
     float distancesSq[kMaxPolygonVertices], fractions[kMaxPolygonVertices];
     const int count = dtPolygonVertices(tile, polygon, vertices);
     if (polygonEdgeDistances2D(point, vertices, count, distancesSq, fractions))

@@ -209,6 +209,31 @@ dtQueryStatus dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endR
     return m_Search.status;
 }
 
+// The neighbours' polygons and detail are read first by the relaxation, their links when
+// the next node is expanded: fetching them early overlaps the waits.
+void dtNavMeshQuery::prefetchNeighbours(const dtMeshTile& tile, const dtTilePolygon& polygon) const
+{
+    for (uint32_t i = polygon.firstLink; i != kNullLink; i = tile.links[i].next)
+    {
+        const dtMeshTile* neighbourTile = nullptr;
+        const dtTilePolygon* neighbour = nullptr;
+        if (m_Mesh->resolvePolyRef(tile.links[i].ref, &neighbourTile, &neighbour) != kStatusSucceeded)
+            continue;
+        __builtin_prefetch(neighbour);
+        const int index = int(neighbour - neighbourTile->polygons);
+        if (index < neighbourTile->header->detailSubMeshCount)
+            __builtin_prefetch(&neighbourTile->detailSubMeshes[index]);
+    }
+}
+
+void dtNavMeshQuery::prefetchLinksOf(dtPolyRef ref) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtTilePolygon* polygon = nullptr;
+    if (m_Mesh->resolvePolyRef(ref, &tile, &polygon) == kStatusSucceeded && polygon->firstLink != kNullLink)
+        __builtin_prefetch(&tile->links[polygon->firstLink]);
+}
+
 // A resolvable polygon, or a run-time connection of a live tile.
 bool dtNavMeshQuery::isLiveParent(dtPolyRef ref) const
 {
@@ -277,8 +302,13 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
              link = m_Mesh->nextDynamicLink(tile, link))
             relaxNeighbour(*link, parentRef, current);
         if (polygon != nullptr)
+        {
+            prefetchNeighbours(*tile, *polygon);
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
                 relaxNeighbour(tile->links[i], parentRef, current);
+        }
+        if (!m_OpenList->empty())
+            prefetchLinksOf(m_OpenList->top()->ref);
     }
     if (m_OpenList->empty())
         m_Search.status = kStatusSucceeded | dtStatusDetail(m_Search.status);
