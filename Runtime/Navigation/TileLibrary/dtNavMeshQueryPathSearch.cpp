@@ -226,6 +226,17 @@ void dtNavMeshQuery::prefetchNeighbours(const dtMeshTile& tile, const dtTilePoly
     }
 }
 
+// The heuristic of a new node reads its detail triangles after the portal and the outline.
+void dtNavMeshQuery::prefetchDetailOf(const dtMeshTile& tile, const dtTilePolygon& polygon) const
+{
+    const int index = int(&polygon - tile.polygons);
+    if (index >= tile.header->detailSubMeshCount)
+        return;
+    const dtDetailSubMesh& subMesh = tile.detailSubMeshes[index];
+    __builtin_prefetch(&tile.detailTriangles[size_t(subMesh.triangleBase) * kDetailTriangleStride]);
+    __builtin_prefetch(&tile.detailVertices[size_t(subMesh.vertexBase) * 3]);
+}
+
 void dtNavMeshQuery::prefetchLinksOf(dtPolyRef ref) const
 {
     const dtMeshTile* tile = nullptr;
@@ -341,6 +352,8 @@ void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentR
     const bool visited = node->isOpen() || node->isClosed();
     if (!visited)
     {
+        if (isPolygon)
+            prefetchDetailOf(*neighbourTile, *neighbourPolygon);
         float left[3], right[3];
         const dtQueryStatus portal =
             isPolygon && expanded.polygon != nullptr
