@@ -113,9 +113,10 @@ uint32_t HashWords(uint32_t hash, const void* data, size_t bytes)
     return hash;
 }
 
-uint32_t HashPath(uint32_t hash, const dtPolyRef* path, int count, const float* corners, int cornerCount)
+// The path's length, not its references: reloading a tile renames its polygons.
+uint32_t HashPath(uint32_t hash, int count, const float* corners, int cornerCount)
 {
-    hash = HashWords(hash, path, sizeof(dtPolyRef) * size_t(count));
+    hash = HashWords(hash, &count, sizeof(count));
     return HashWords(hash, corners, sizeof(float) * 3 * size_t(cornerCount));
 }
 
@@ -153,7 +154,7 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
             int cornerCount = 0;
             query.pullStringPath(from, to, path, count, corners, nullptr, nullptr, &cornerCount, 256);
             totalCorners += cornerCount;
-            pathHash = HashPath(pathHash, path, count, corners, cornerCount);
+            pathHash = HashPath(pathHash, count, corners, cornerCount);
         }
         benchmark::DoNotOptimize(totalCorners);
     }
@@ -315,6 +316,8 @@ void BM_CarveOneTile(benchmark::State& state)
         CarveTile(kCarvedSlot, mesh, 1, &shape, &halfExtents, &bounds);
     }
     state.counters["polygons"] = double(mesh.tileAt(kCarvedSlot)->header->polygonCount);
+    // The path searches share this mesh: interleaved runs after this one search the tile as built.
+    mesh.reloadTileFromSet(world.sets[1].data(), int(world.sets[1].size()), kCarvedSlot);
 }
 BENCHMARK(BM_CarveOneTile)->Unit(benchmark::kMicrosecond);
 
