@@ -55,6 +55,8 @@ void MetalConstantRing::BeginLayout()
     m_Used += m_Pending;
     m_Pending = 0;
     std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
+    m_Carried.clear();
+    m_CarryWhole = true;
 }
 
 void MetalConstantRing::Reserve(int stage, int size)
@@ -70,6 +72,29 @@ void MetalConstantRing::EndLayout()
     m_Pending = (m_Pending + 63) & ~63;
     if (m_Pending + m_Used > kBufferSize)
         Advance();
+}
+
+void MetalConstantRing::CarryOnly(int stage, const std::vector<MetalBlockRange>& reads)
+{
+    if (stage < 0 || stage >= kStageCount)
+        return;
+    if (m_CarryWhole)
+        m_Carried.clear();
+    m_CarryWhole = false;
+    for (const MetalBlockRange& read : reads)
+        m_Carried.push_back(MetalBlockRange{m_StageOffsets[stage] + read.offset, read.size});
+}
+
+void MetalConstantRing::CopyForward(uint8_t* to, const uint8_t* from) const
+{
+    if (m_CarryWhole)
+    {
+        std::memmove(to, from, size_t(m_Pending));
+        return;
+    }
+    for (const MetalBlockRange& range : m_Carried)
+        if (range.offset >= 0 && range.offset + range.size <= m_Pending)
+            std::memcpy(to + range.offset, from + range.offset, size_t(range.size));
 }
 
 void MetalConstantRing::Bind(int stage, mtl::RenderCommandEncoder& encoder) const
@@ -89,12 +114,8 @@ void MetalConstantRing::CommitDraw()
     const uint8_t* from = m_Contents + m_Used;
     m_Used += m_Pending;
     if (m_Used + m_Pending > kBufferSize)
-    {
         Advance();
-        std::memcpy(m_Contents, from, size_t(m_Pending));
-    }
-    else
-        std::memmove(m_Contents + m_Used, from, size_t(m_Pending));
+    CopyForward(m_Contents + m_Used, from);
 }
 
 void MetalConstantRing::Release()
@@ -108,4 +129,6 @@ void MetalConstantRing::Release()
     m_Used = 0;
     std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
     m_Pending = 0;
+    m_Carried.clear();
+    m_CarryWhole = true;
 }
