@@ -95,6 +95,11 @@ void MetalConstantRing::CopyForward(uint8_t* to, const uint8_t* from) const
     for (const MetalBlockRange& range : m_Carried)
         if (range.offset >= 0 && range.offset + range.size <= m_Pending)
             std::memcpy(to + range.offset, from + range.offset, size_t(range.size));
+    // The stretches lie far apart, too far for the hardware to fetch them ahead: ask for the next
+    // block's lines now, so the next draw's writes do not wait for memory.
+    if (m_Used + 2 * m_Pending <= kBufferSize)
+        for (const MetalBlockRange& range : m_Carried)
+            __builtin_prefetch(to + m_Pending + range.offset, 1);
 }
 
 void MetalConstantRing::Bind(int stage, mtl::RenderCommandEncoder& encoder) const
@@ -109,12 +114,17 @@ void MetalConstantRing::CommitDraw()
 {
     if (m_Pending < 1 || m_Contents == nullptr)
         return;
-    // The buffer that holds the source stays alive while the ring moves on.
-    mtl::Buffer source = m_Buffers[m_Current];
     const uint8_t* from = m_Contents + m_Used;
     m_Used += m_Pending;
-    if (m_Used + m_Pending > kBufferSize)
-        Advance();
+    if (m_Used + m_Pending <= kBufferSize)
+    {
+        CopyForward(m_Contents + m_Used, from);
+        return;
+    }
+    // The buffer that holds the source stays alive while the ring moves on. (Only here: taking the
+    // reference is a locked instruction, which waits for the stores of the block just written.)
+    mtl::Buffer source = m_Buffers[m_Current];
+    Advance();
     CopyForward(m_Contents + m_Used, from);
 }
 
