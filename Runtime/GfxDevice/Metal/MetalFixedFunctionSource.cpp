@@ -514,7 +514,8 @@ bool NamesField(const std::string& text, const std::string& member)
     for (size_t at = text.find(member); at != std::string::npos; at = text.find(member, at + 1))
     {
         const size_t end = at + member.size();
-        if ((at == 0 || !IsIdentifierCharacter(text[at - 1])) && (end == text.size() || !IsIdentifierCharacter(text[end])))
+        const bool startsWord = at == 0 || !IsIdentifierCharacter(text[at - 1]);
+        if (startsWord && (end == text.size() || !IsIdentifierCharacter(text[end])))
             return true;
     }
     return false;
