@@ -9,8 +9,10 @@
 // - StatePassReliableAgainstRawEnet: views in mode 1 (delta compressed, reliable) with 10 % of the
 //   bodies moving each pass, so the manager sends only the states that changed, and so does the
 //   raw side.
-// Counters: the manager's and the raw side's time per pass, their ratio (aim: at most 2), and the
+// Counters: the manager's and the raw side's time per pass, their ratio (aim: at most 2), the
 // packets and bytes per pass to all clients of each side.
+// - StatePassReliablePackingAloneAgainstRawEnet: the reliable pass's packing alone (no sends)
+//   beside the raw sends: the floor under the manager's side beyond what the raw side does.
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +101,7 @@ public:
             view->SetStateSynchronization(mode);
             view->AssignViewID(m_Server->AllocateViewID());
             m_Bodies.push_back(&body);
+            m_Views.push_back(view);
         }
         const peer::SystemAddress server("127.0.0.1", m_Server->GetOwnPort());
         for (int i = 0; i < kClients; ++i)
@@ -176,6 +179,18 @@ public:
         m_Server->GetPeer().Flush();
     }
 
+    // What the pass spends packing: every view's state against what it last sent, into scratch
+    // buffers (nothing sent, no view's record moved).
+    void PackOnly()
+    {
+        for (NetworkView* view : m_Views)
+        {
+            m_ScratchRecord.clear();
+            const std::vector<uint8_t>& sent = view->GetSentRecord();
+            view->PackState(m_ScratchStream, &m_ScratchRecord, sent.empty() ? nullptr : &sent, kStateUpdateMessage);
+        }
+    }
+
     // The clients take what arrived; answers the packets' sizes.
     std::vector<uint32_t> Drain()
     {
@@ -199,6 +214,9 @@ private:
     PhysicsManager* m_Physics = nullptr;
     NetworkManager* m_Server = nullptr;
     std::vector<GameObject*> m_Bodies;
+    std::vector<NetworkView*> m_Views;
+    peer::BitStream m_ScratchStream;
+    std::vector<uint8_t> m_ScratchRecord;
     std::vector<std::unique_ptr<peer::ManualPeerClock>> m_ClientClocks;
     std::vector<std::unique_ptr<peer::Peer>> m_Clients;
     int m_Turn = 0;
@@ -351,6 +369,44 @@ void StatePassReliableAgainstRawEnet(benchmark::State& state)
     RunAgainstRaw(state, NetworkView::kSyncReliableDeltaCompressed);
 }
 
+// The floor under the reliable row: the manager's pass without its sends, every view packed as
+// the pass packs it (the receivers drained before, as before a pass), against the raw sends alone.
+void StatePassReliablePackingAloneAgainstRawEnet(benchmark::State& state)
+{
+    ManagerSide manager(NetworkView::kSyncReliableDeltaCompressed);
+    RawSide raw;
+    manager.Pass();
+    const std::vector<uint32_t> sizes = manager.Drain();
+    if (sizes.empty())
+    {
+        state.SkipWithError("the manager sent nothing");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration packingTime{}, rawTime{};
+    for (auto _ : state)
+    {
+        manager.Move();
+        manager.Drain();
+        Clock::time_point start = Clock::now();
+        manager.PackOnly();
+        const Clock::duration packing = Clock::now() - start;
+        packingTime += packing;
+        start = Clock::now();
+        raw.Send(sizes, true);
+        const Clock::duration sending = Clock::now() - start;
+        rawTime += sending;
+        raw.Drain();
+        state.SetIterationTime(std::chrono::duration<double>(packing + sending).count());
+    }
+    const double runs = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+    const double packingSeconds = std::chrono::duration<double>(packingTime).count() / runs;
+    const double rawSeconds = std::chrono::duration<double>(rawTime).count() / runs;
+    state.counters["packing_us"] = packingSeconds * 1e6;
+    state.counters["raw_enet_us"] = rawSeconds * 1e6;
+    state.counters["packing_ratio"] = rawSeconds > 0 ? packingSeconds / rawSeconds : 0;
+}
+
 double Minimum(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
@@ -362,6 +418,11 @@ BENCHMARK(StatePassUnreliableAgainstRawEnet)
     ->MinTime(1.0)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK(StatePassReliableAgainstRawEnet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(StatePassReliablePackingAloneAgainstRawEnet)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0)

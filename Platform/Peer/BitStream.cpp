@@ -29,8 +29,12 @@ void BitStream::SetBits(const uint8_t* data, uint32_t bitCount)
 void BitStream::Reserve(uint32_t bitCount)
 {
     const size_t needed = (static_cast<size_t>(m_WriteOffset) + bitCount + 7) / 8;
-    if (needed > m_Bytes.size())
-        m_Bytes.resize(needed < 2 * m_Bytes.size() ? 2 * m_Bytes.size() : needed, 0);
+    if (needed <= m_Bytes.size())
+        return;
+    // A reset stream keeps its capacity: take it whole at once rather than growing byte by byte
+    // through every message that reuses the stream.
+    const size_t grown = needed < 2 * m_Bytes.size() ? 2 * m_Bytes.size() : needed;
+    m_Bytes.resize(grown > m_Bytes.capacity() ? grown : m_Bytes.capacity(), 0);
 }
 
 void BitStream::WriteBit(bool value)

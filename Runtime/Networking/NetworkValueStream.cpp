@@ -56,9 +56,15 @@ NetworkValueStream::NetworkValueStream(peer::BitStream& stream, bool reading) : 
 
 void NetworkValueStream::TakeReference(void* value, uint32_t size)
 {
+    const uint32_t available = static_cast<uint32_t>(m_Reference->size());
+    if (m_ReferencePosition + size <= available)
+    {
+        std::memcpy(value, m_Reference->data() + m_ReferencePosition, size);
+        m_ReferencePosition += size;
+        return;
+    }
     // Beyond the reference's end the old value is zero.
     std::memset(value, 0, size);
-    const uint32_t available = static_cast<uint32_t>(m_Reference->size());
     if (m_ReferencePosition < available)
         std::memcpy(value, m_Reference->data() + m_ReferencePosition,
                     available - m_ReferencePosition < size ? available - m_ReferencePosition : size);
@@ -69,6 +75,13 @@ void NetworkValueStream::Record(const void* value, uint32_t size)
 {
     if (m_Record == nullptr)
         return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(value);
+    if (m_Record->size() == m_RecordPosition)
+    {
+        m_Record->insert(m_Record->end(), bytes, bytes + size);
+        m_RecordPosition += size;
+        return;
+    }
     if (m_Record->size() < m_RecordPosition + size)
         m_Record->resize(m_RecordPosition + size);
     std::memcpy(m_Record->data() + m_RecordPosition, value, size);

@@ -81,6 +81,59 @@ TEST_F(NetworkServerStateTest, ReliableModeSendsOnlyRealChanges)
     EXPECT_EQ(CountOf(client, kStateUpdateMessage), 1u) << "nothing changed since";
 }
 
+// The bytes a view packs, reused buffers and all: the header, then the values in full for an
+// initial state, and flag bits with only the changed values behind them for an update.
+TEST_F(NetworkServerStateTest, PackedStateBytesOnTheWire)
+{
+    NetworkView& view = NewTransformView("Box", NetworkView::kSyncReliableDeltaCompressed);
+    view.AssignViewID(m_Server->AllocateViewID());
+    peer::BitStream header;
+    header.WriteUInt8(peer::kIdTimestamp);
+    header.WriteUInt64(ClockOf(*m_Server).NowMilliseconds());
+    const auto headerWith = [&](uint8_t identifier) {
+        std::vector<uint8_t> bytes(header.GetData(), header.GetData() + header.GetNumberOfBytesUsed());
+        peer::BitStream rest;
+        rest.WriteUInt8(identifier);
+        view.GetViewID().Write(rest);
+        bytes.insert(bytes.end(), rest.GetData(), rest.GetData() + rest.GetNumberOfBytesUsed());
+        return bytes;
+    };
+    const auto bytesOf = [](const peer::BitStream& stream) {
+        return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    };
+
+    peer::BitStream stream;
+    std::vector<uint8_t> initialRecord;
+    TransformOf(view).SetLocalPosition(Vector3f(1, 0, 0));
+    EXPECT_TRUE(view.PackState(stream, &initialRecord, nullptr, kInitialStateMessage));
+    std::vector<uint8_t> expected = headerWith(kInitialStateMessage);
+    // Position (1, 0, 0), rotation (0, 0, 0, 1), scale (1, 1, 1): big-endian floats.
+    const uint8_t one[4] = {0x3F, 0x80, 0x00, 0x00};
+    const uint8_t zero[4] = {0, 0, 0, 0};
+    for (const uint8_t* value : {one, zero, zero, zero, zero, zero, one, one, one, one})
+        expected.insert(expected.end(), value, value + 4);
+    EXPECT_EQ(bytesOf(stream), expected);
+    EXPECT_EQ(initialRecord.size(), 40u);
+
+    // Position x to 2 and scale z to 3: flag 1 and 2.0f, eight 0 flags, flag 1 and 3.0f, padding.
+    TransformOf(view).SetLocalPosition(Vector3f(2, 0, 0));
+    TransformOf(view).SetLocalScale(Vector3f(1, 1, 3));
+    std::vector<uint8_t> updateRecord;
+    EXPECT_TRUE(view.PackState(stream, &updateRecord, &initialRecord, kStateUpdateMessage));
+    expected = headerWith(kStateUpdateMessage);
+    for (uint8_t byte : {0xA0, 0x00, 0x00, 0x00, 0x00, 0x50, 0x10, 0x00, 0x00, 0x00})
+        expected.push_back(byte);
+    EXPECT_EQ(bytesOf(stream), expected);
+
+    // Unchanged against that: ten 0 flags in two bytes, and nothing had to travel.
+    std::vector<uint8_t> sameRecord;
+    EXPECT_FALSE(view.PackState(stream, &sameRecord, &updateRecord, kStateUpdateMessage));
+    expected = headerWith(kStateUpdateMessage);
+    expected.insert(expected.end(), {0x00, 0x00});
+    EXPECT_EQ(bytesOf(stream), expected);
+    EXPECT_EQ(sameRecord, updateRecord);
+}
+
 TEST_F(NetworkServerStateTest, ReusedScopeSlotGetsTheInitialStateAgain)
 {
     NetworkView& view = NewTransformView("Box", NetworkView::kSyncReliableDeltaCompressed);
