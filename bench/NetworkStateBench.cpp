@@ -370,7 +370,8 @@ void StatePassReliableAgainstRawEnet(benchmark::State& state)
 }
 
 // The floor under the reliable row: the manager's pass without its sends, every view packed as
-// the pass packs it (the receivers drained before, as before a pass), against the raw sends alone.
+// the pass packs it (after the raw receivers' drain, as a pass follows a drain), against the raw
+// sends alone.
 void StatePassReliablePackingAloneAgainstRawEnet(benchmark::State& state)
 {
     ManagerSide manager(NetworkView::kSyncReliableDeltaCompressed);
@@ -387,7 +388,6 @@ void StatePassReliablePackingAloneAgainstRawEnet(benchmark::State& state)
     for (auto _ : state)
     {
         manager.Move();
-        manager.Drain();
         Clock::time_point start = Clock::now();
         manager.PackOnly();
         const Clock::duration packing = Clock::now() - start;

@@ -104,16 +104,26 @@ TEST_F(NetworkServerStateTest, PackedStateBytesOnTheWire)
 
     peer::BitStream stream;
     std::vector<uint8_t> initialRecord;
-    TransformOf(view).SetLocalPosition(Vector3f(1, 0, 0));
+    TransformOf(view).SetLocalPosition(Vector3f(1.25f, 0, 0));
     EXPECT_TRUE(view.PackState(stream, &initialRecord, nullptr, kInitialStateMessage));
     std::vector<uint8_t> expected = headerWith(kInitialStateMessage);
-    // Position (1, 0, 0), rotation (0, 0, 0, 1), scale (1, 1, 1): big-endian floats.
+    // Position (1.25, 0, 0), rotation (0, 0, 0, 1), scale (1, 1, 1): big-endian floats.
+    const uint8_t x[4] = {0x3F, 0xA0, 0x00, 0x00};
     const uint8_t one[4] = {0x3F, 0x80, 0x00, 0x00};
     const uint8_t zero[4] = {0, 0, 0, 0};
-    for (const uint8_t* value : {one, zero, zero, zero, zero, zero, one, one, one, one})
+    for (const uint8_t* value : {x, zero, zero, zero, zero, zero, one, one, one, one})
         expected.insert(expected.end(), value, value + 4);
     EXPECT_EQ(bytesOf(stream), expected);
     EXPECT_EQ(initialRecord.size(), 40u);
+
+    // Unchanged: ten 0 flags in two bytes, the padding zero though the longer message before had
+    // set bits there, and nothing had to travel.
+    std::vector<uint8_t> sameRecord;
+    EXPECT_FALSE(view.PackState(stream, &sameRecord, &initialRecord, kStateUpdateMessage));
+    expected = headerWith(kStateUpdateMessage);
+    expected.insert(expected.end(), {0x00, 0x00});
+    EXPECT_EQ(bytesOf(stream), expected);
+    EXPECT_EQ(sameRecord, initialRecord);
 
     // Position x to 2 and scale z to 3: flag 1 and 2.0f, eight 0 flags, flag 1 and 3.0f, padding.
     TransformOf(view).SetLocalPosition(Vector3f(2, 0, 0));
@@ -124,14 +134,6 @@ TEST_F(NetworkServerStateTest, PackedStateBytesOnTheWire)
     for (uint8_t byte : {0xA0, 0x00, 0x00, 0x00, 0x00, 0x50, 0x10, 0x00, 0x00, 0x00})
         expected.push_back(byte);
     EXPECT_EQ(bytesOf(stream), expected);
-
-    // Unchanged against that: ten 0 flags in two bytes, and nothing had to travel.
-    std::vector<uint8_t> sameRecord;
-    EXPECT_FALSE(view.PackState(stream, &sameRecord, &updateRecord, kStateUpdateMessage));
-    expected = headerWith(kStateUpdateMessage);
-    expected.insert(expected.end(), {0x00, 0x00});
-    EXPECT_EQ(bytesOf(stream), expected);
-    EXPECT_EQ(sameRecord, updateRecord);
 }
 
 TEST_F(NetworkServerStateTest, ReusedScopeSlotGetsTheInitialStateAgain)
