@@ -8,6 +8,7 @@
 #     NO_BATCHING              # optional: compile each source alone
 #     TEST_ENTRIES <filter>    # optional: tests of their own CTest entry (engine_test_entries)
 #     TEST_SHARDS <n>          # optional: the other tests in n entries
+#     TEST_TWO_CORES <filter>  # optional: entries of their own that play two programs side by side
 #   )
 #
 # The target is named after the path: Runtime/Core -> runtime_core.
@@ -58,7 +59,7 @@ function(engine_test_registration)
 endfunction()
 
 function(engine_library)
-  cmake_parse_arguments(ARG "NO_BATCHING" "TEST_ENTRIES;TEST_SHARDS" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCHING" "TEST_ENTRIES;TEST_SHARDS;TEST_TWO_CORES" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
 
   if(ARG_SOURCES)
@@ -102,7 +103,8 @@ function(engine_library)
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
-      engine_test_entries(${test_target} ENTRY_PER_TEST "${ARG_TEST_ENTRIES}" SHARDS "${ARG_TEST_SHARDS}")
+      engine_test_entries(${test_target} ENTRY_PER_TEST "${ARG_TEST_ENTRIES}" SHARDS "${ARG_TEST_SHARDS}"
+                          TWO_CORES "${ARG_TEST_TWO_CORES}")
     endif()
   endif()
 
