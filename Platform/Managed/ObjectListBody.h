@@ -1,8 +1,8 @@
 #pragma once
-// The one compiled body behind every list of references (List<Ref<X>>, whatever X is). A Ref<X>
-// has the bytes of a Ref<Object> (every object starts with its root; an interface reference keeps
-// the root), and an Array<Ref<X>> is an ArrayBase with such slots, so the list's fields are seen
-// here through those types and each item class adds only thin forwarding members.
+// The one compiled body (in List.cpp) behind every list of references (List<Ref<X>>, whatever X
+// is). A Ref<X> has the bytes of a Ref<Object> (every object starts with its root; an interface
+// reference keeps the root), and an Array<Ref<X>> is an ArrayBase with such slots, so the list's
+// fields are seen here through those types and each item class adds only thin forwarding members.
 // What depends on X comes in as arguments: the maker of X's arrays, and the tests and orders of
 // items (function pointers that call X's delegates or comparers).
 #include <cstdint>
