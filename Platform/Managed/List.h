@@ -6,7 +6,7 @@
 // IEnumerable.GetEnumerator) whose body changes it throws InvalidOperationException at its next
 // step instead of reading freed items.
 // Contains, IndexOf and Remove compare with ==, so a value type needs one only when they are used.
-// Lists of references share one compiled body (ObjectListBody.h): their members here only forward.
+// Lists of references share one compiled body (ObjectListBody.h): most of their members here forward.
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
