@@ -317,10 +317,17 @@ private:
     static const T& AsItem(const Item& slot) { return reinterpret_cast<const T&>(slot); }
     detail::ObjectListBody& Body() { return *reinterpret_cast<detail::ObjectListBody*>(&m_Items); }
     const detail::ObjectListBody& Body() const { return *reinterpret_cast<const detail::ObjectListBody*>(&m_Items); }
+    // Only for lists of references; the body compiles for any list, as some compilers instantiate
+    // it with the other members of an explicitly instantiated list of values.
     static detail::ObjectItemTest ItemTest(const Ref<Predicate<T>>& match)
         requires kShared
     {
-        return {[](void* test, const Ref<Object>& item) { return static_cast<Predicate<T>*>(test)->Invoke(AsItem(item)); },
+        return {[](void* test, const Ref<Object>& item) {
+                    if constexpr (kShared)
+                        return static_cast<Predicate<T>*>(test)->Invoke(AsItem(item));
+                    else
+                        return false;
+                },
                 match.Get()};
     }
 
