@@ -6,11 +6,12 @@
 //   found in their caches and their constants laid out for each material;
 // - the same frame with one shader-asset program pair of the same output
 //   (a flat colour), bound once per material with its colour;
-// - the floor of the fixed-function frame's constants: the programs written
-//   for the 16 keys, compiled up front and bound as shader-asset programs
-//   with the fixed-function layouts (the 1,424-byte vertex block and its
-//   matrices, written and copied forward every draw, and the fragment block
-//   of 144 bytes), without the key or the cache look-ups.
+// - the programs written for the 16 keys, compiled up front and bound as
+//   shader-asset programs with the fixed-function layouts, without the key
+//   or the cache look-ups: as for any shader asset, the whole 1,424-byte
+//   vertex block (all its matrices written) and the 144-byte fragment block
+//   are copied forward every draw, where the fixed-function frame carries
+//   only what its programs read.
 // Aim: the fixed-function frame at most 1.3 times the program frame.
 
 #include <benchmark/benchmark.h>

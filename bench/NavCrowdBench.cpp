@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -93,6 +94,14 @@ World& GetWorld()
     return world;
 }
 
+uint32_t HashBytes(uint32_t hash, const void* data, size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i)
+        hash = (hash ^ p[i]) * 16777619u;
+    return hash;
+}
+
 void CountAllocations(benchmark::State& state, int64_t before)
 {
     const int64_t allocations = GetMemoryManager().GetHeapAllocationCount() - before;
@@ -137,9 +146,20 @@ void BM_CrowdUpdate(benchmark::State& state)
         crowd.update(kDt, nullptr);
     CountAllocations(state, before);
     int walking = 0;
+    uint32_t stateHash = 2166136261u;
     for (int i = 0; i < crowd.agentCapacity(); ++i)
         if (const dtSimAgent* agent = crowd.getAgent(i))
+        {
             walking += agent->desiredSpeed > 0.0f ? 1 : 0;
+            stateHash = HashBytes(stateHash, agent->position, sizeof(agent->position));
+            stateHash = HashBytes(stateHash, agent->velocity, sizeof(agent->velocity));
+            stateHash = HashBytes(stateHash, agent->cornerPoints, sizeof(float) * 3 * size_t(agent->cornerCount));
+            stateHash = HashBytes(stateHash, agent->corridor.path, sizeof(dtPolyRef) * size_t(agent->corridor.count));
+        }
+    // Shows a faster update that moves the agents elsewhere (equal for any number of workers).
+    char label[32];
+    std::snprintf(label, sizeof(label), "state %08x", stateHash);
+    state.SetLabel(label);
     state.counters["agents"] = double(crowd.activeAgentCount());
     state.counters["walking"] = double(walking);
     state.counters["jobs"] = double(crowd.jobCount());

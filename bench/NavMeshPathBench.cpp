@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <queue>
 #include <random>
 #include <vector>
@@ -104,6 +105,21 @@ World& GetWorld()
     return world;
 }
 
+uint32_t HashWords(uint32_t hash, const void* data, size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i)
+        hash = (hash ^ p[i]) * 16777619u;
+    return hash;
+}
+
+// The path's length, not its references: reloading a tile renames its polygons.
+uint32_t HashPath(uint32_t hash, int count, const float* corners, int cornerCount)
+{
+    hash = HashWords(hash, &count, sizeof(count));
+    return HashWords(hash, corners, sizeof(float) * 3 * size_t(cornerCount));
+}
+
 void BM_TileLibraryPathSearches(benchmark::State& state)
 {
     World& world = GetWorld();
@@ -113,9 +129,13 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
     dtPolyRef path[1024];
     float corners[256 * 3];
     int totalCorners = 0;
+    uint32_t pathHash = 0;
+    int64_t expanded = 0;
     for (auto _ : state)
     {
         totalCorners = 0;
+        expanded = 0;
+        pathHash = 2166136261u;
         for (const Pair& pair : world.pairs)
         {
             dtPolyRef startRef = 0, endRef = 0;
@@ -124,17 +144,27 @@ void BM_TileLibraryPathSearches(benchmark::State& state)
             query.findNearestPoly(pair.end, extents, filter, &endRef, to);
             dtQueryStatus status = query.beginPathSearch(startRef, endRef, from, to, &filter);
             while (dtStatusRunning(status))
-                status = query.stepPathSearch(1 << 20, nullptr);
+            {
+                int done = 0;
+                status = query.stepPathSearch(1 << 20, &done);
+                expanded += done;
+            }
             int count = 0;
             query.finishPathSearch(path, &count, 1024);
             int cornerCount = 0;
             query.pullStringPath(from, to, path, count, corners, nullptr, nullptr, &cornerCount, 256);
             totalCorners += cornerCount;
+            pathHash = HashPath(pathHash, count, corners, cornerCount);
         }
         benchmark::DoNotOptimize(totalCorners);
     }
     state.counters["searches"] = double(world.pairs.size());
     state.counters["corners"] = double(totalCorners);
+    state.counters["expanded"] = double(expanded);
+    // Shows a faster search that finds other paths or corners.
+    char label[32];
+    std::snprintf(label, sizeof(label), "paths %08x", pathHash);
+    state.SetLabel(label);
 }
 BENCHMARK(BM_TileLibraryPathSearches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -147,6 +177,8 @@ public:
                   m_Closed(size_t(kWidth) * kDepth, 0)
     {
     }
+
+    int64_t expanded() const { return m_Expanded; }
 
     int search(int x0, int z0, int x1, int z1, std::vector<int>& path)
     {
@@ -164,6 +196,7 @@ public:
             if (m_Closed[size_t(current)] == m_Search)
                 continue;
             m_Closed[size_t(current)] = m_Search;
+            m_Expanded++;
             if (current == goal)
                 break;
             const int cx = current % kWidth, cz = current / kWidth;
@@ -214,6 +247,7 @@ private:
     std::vector<uint32_t> m_Stamp;
     std::vector<uint32_t> m_Closed;
     uint32_t m_Search = 0;
+    int64_t m_Expanded = 0;
 };
 
 void BM_GridAStarSearches(benchmark::State& state)
@@ -222,15 +256,19 @@ void BM_GridAStarSearches(benchmark::State& state)
     GridAStar grid;
     std::vector<int> path;
     int total = 0;
+    int64_t expandedBefore = 0;
     for (auto _ : state)
     {
         total = 0;
+        expandedBefore = grid.expanded();
         for (const Pair& pair : world.pairs)
             total += grid.search(int(pair.start[0]), int(pair.start[2]), int(pair.end[0]), int(pair.end[2]), path);
         benchmark::DoNotOptimize(total);
     }
     state.counters["searches"] = double(world.pairs.size());
     state.counters["cells"] = double(total);
+    // Cells taken from the open list in one pass, beside the polygons the mesh search expands.
+    state.counters["expanded"] = double(grid.expanded() - expandedBefore);
 }
 BENCHMARK(BM_GridAStarSearches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -278,6 +316,8 @@ void BM_CarveOneTile(benchmark::State& state)
         CarveTile(kCarvedSlot, mesh, 1, &shape, &halfExtents, &bounds);
     }
     state.counters["polygons"] = double(mesh.tileAt(kCarvedSlot)->header->polygonCount);
+    // The path searches share this mesh: interleaved runs after this one search the tile as built.
+    mesh.reloadTileFromSet(world.sets[1].data(), int(world.sets[1].size()), kCarvedSlot);
 }
 BENCHMARK(BM_CarveOneTile)->Unit(benchmark::kMicrosecond);
 

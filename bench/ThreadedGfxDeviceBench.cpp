@@ -5,8 +5,9 @@
 //   calling-thread time at most 2 times the direct calls), and the same into a
 //   device that only counts them (the client's bare cost);
 // - a 64 MB texture upload through a 1 MB ring against a direct upload into a
-//   device that reads the bytes (aim: at most 1.5 times), and the floor of the two copies
-//   the stream's chunks ask for, made on one thread.
+//   device that reads the bytes (aim: at most 1.5 times; the data goes by address and the
+//   caller waits for the render thread), and, for comparison, the floor of the two copies
+//   streaming it through the ring's chunks would ask for, made on one thread.
 // Each client iteration ends with FinishRendering, so the render thread's work
 // is inside the real time; the calling thread's CPU time is reported beside it.
 
@@ -179,8 +180,8 @@ void BM_DirectUpload64MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(kUploadBytes));
 }
 
-// The floor of what the stream's form asks of a threaded upload, on one thread: every 4096-byte
-// chunk copied into a 1 MB ring and out of it into one block, then the device reads the block.
+// The floor of streaming an upload through the ring, on one thread: every 4096-byte chunk
+// copied into a 1 MB ring and out of it into one block, then the device reads the block.
 void BM_TwoCopiesUpload64MBFloor(benchmark::State& state)
 {
     constexpr int kChunk = 4096;

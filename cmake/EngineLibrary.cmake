@@ -126,6 +126,18 @@ function(engine_test_runs test_target)
   set_property(TARGET ${test_target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()
 
+# The header every compile-only benchmark starts with: GoogleBenchmark and the standard
+# containers, parsed once instead of in each of the benchmarks (a quarter of their compiling).
+# Built without the libraries' definitions, which a precompiled header must not differ in.
+function(engine_benchmark_precompiled_header)
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/bench_precompiled.cpp")
+  file(WRITE "${source}" "")
+  add_library(bench_precompiled OBJECT "${source}")
+  target_link_libraries(bench_precompiled PRIVATE benchmark::benchmark)
+  target_compile_options(bench_precompiled PRIVATE -O0 -g0 -fno-sanitize=all)
+  target_precompile_headers(bench_precompiled PRIVATE <benchmark/benchmark.h> <algorithm> <memory> <string> <vector>)
+endfunction()
+
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
 # The test build compiles each benchmark without linking or running it, so that none stops
 # compiling unseen; unoptimised, without sanitizers or debug information, its objects are only
@@ -137,6 +149,7 @@ function(engine_benchmark name)
   else()
     add_library(bench_${name} OBJECT "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
     target_compile_options(bench_${name} PRIVATE -O0 -g0 -fno-sanitize=all)
+    target_precompile_headers(bench_${name} REUSE_FROM bench_precompiled)
   endif()
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

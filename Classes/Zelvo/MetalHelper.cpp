@@ -104,8 +104,12 @@ void InstallMetalShellHooks()
     SetMetalDeviceCreator(&CreateGfxDeviceMetal);
 }
 
+// The surface's textures and wrappers are made and dropped under a borrow of the render thread,
+// as the frame's work below is: the Metal layer has one GL context, and while the render thread
+// holds it another thread cannot bind it, so what that thread made would stay empty.
 void CreateScreenBuffersMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     DestroyScreenBuffersMTL(surface);
     if (mtl::MetalLayer* layer = surface->layer)
     {
@@ -120,16 +124,22 @@ void CreateScreenBuffersMTL(ZelvoDisplaySurfaceMTL* surface)
     surface->colorFormat = mtl::kPixelFormatBGRA8Unorm;
 }
 
-void DestroyScreenBuffersMTL(ZelvoDisplaySurfaceMTL* surface) { surface->screenColorTexture = mtl::Texture(); }
+void DestroyScreenBuffersMTL(ZelvoDisplaySurfaceMTL* surface)
+{
+    RenderThreadBorrow borrow;
+    surface->screenColorTexture = mtl::Texture();
+}
 
 void DestroyOffscreenTargetMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     surface->targetColorTexture = mtl::Texture();
     surface->targetAAColorTexture = mtl::Texture();
 }
 
 void CreateOffscreenTargetMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     DestroyOffscreenTargetMTL(surface);
     const bool otherSize = surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight;
     if (otherSize || surface->useTextureCache)
@@ -152,12 +162,14 @@ void CreateOffscreenTargetMTL(ZelvoDisplaySurfaceMTL* surface)
 
 void DestroyDepthBufferMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     surface->depthTexture = mtl::Texture();
     surface->stencilTexture = mtl::Texture();
 }
 
 void CreateDepthBufferMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     DestroyDepthBufferMTL(surface);
     for (uint32_t format : {uint32_t(mtl::kPixelFormatDepth32Float), uint32_t(mtl::kPixelFormatStencil8)})
     {
@@ -175,6 +187,7 @@ void CreateDepthBufferMTL(ZelvoDisplaySurfaceMTL* surface)
 
 void WrapBuffersForEngineMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     const MetalSurfaceSize target = TargetSize(*surface);
     const MetalSurfaceSize system = SystemSize(*surface);
     if (surface->targetAAColorTexture)
@@ -202,6 +215,7 @@ void WrapBuffersForEngineMTL(ZelvoDisplaySurfaceMTL* surface)
 
 void ReleaseEngineWrappersMTL(ZelvoDisplaySurfaceMTL* surface)
 {
+    RenderThreadBorrow borrow;
     DestroyWrapper(surface->engineColorBuffer);
     DestroyWrapper(surface->systemColorBuffer);
     DestroyWrapper(surface->engineDepthBuffer);

@@ -162,7 +162,7 @@ private:
     void TakePeak()
     {
         size_t requested = RequestedBytes();
-        if (requested > m_PeakRequestedBytes)
+        if (requested > m_PeakRequestedBytes) [[unlikely]]
             m_PeakRequestedBytes = requested;
     }
     // counter += amount as a separate load and store. A load takes the value
@@ -265,7 +265,9 @@ inline bool StackAllocator::TryReleaseTop(void* block)
         return false;
     // Null (an empty stack) is never above the mark.
     char* top = static_cast<char*>(block);
-    if (top <= m_IrregularTop)
+    // Marked unlikely (as a new peak is in TakePeak): the common release then runs straight
+    // through instead of jumping out and back.
+    if (top <= m_IrregularTop) [[unlikely]]
     {
         if (top == nullptr)
             return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -22,6 +23,45 @@ std::string withStatedSize(std::string compressed, uint64_t size)
     for (size_t i = 0; i < 8; ++i)
         compressed[5 + i] = static_cast<char>(size >> (8 * i));
     return compressed;
+}
+
+// Repeated words of different lengths with stray letters between: matches of every length, many
+// of them reaching the longest match the format allows.
+std::string repeatedPhrases(size_t count, uint32_t seed)
+{
+    const char* const words[] = {"transform", "mesh renderer ", "\"value\":\"level ",
+                                 "0000000000000000000000000000000000000000", "a", ",\n  "};
+    std::mt19937 generator(seed);
+    std::string text;
+    while (text.size() < count)
+    {
+        text += words[generator() % 6];
+        if (generator() % 5 == 0)
+            text += static_cast<char>('a' + generator() % 26);
+    }
+    text.resize(count);
+    return text;
+}
+
+std::string keyedJsonText(size_t size)
+{
+    std::string text = "{\"hashes\":{";
+    for (int i = 0; text.size() < size; ++i)
+        text += "\"[my]/[client]/key_" + std::to_string(i) + "\":{\"value\":\"level " + std::to_string(i % 17) +
+                ", stars " + std::to_string(i % 3) + "\",\"hash\":\"h" + std::to_string(i * 7919 % 100003) + "\"},";
+    text.resize(size - 2);
+    return text + "}}";
+}
+
+uint64_t fnv1a(const std::string& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 int32_t failureCode(const std::string& compressed)
@@ -99,5 +139,30 @@ TEST(CompressedString, DamagedInputIsRefusedWithoutReadingPastIt)
     catch (const svc::Exception& e)
     {
         EXPECT_EQ(e.getErrorCode(), -2);
+    }
+}
+
+// The digests were taken from the encoder counting match lengths a byte at a time: counting them
+// faster must find the same matches, so stored and sent strings stay byte for byte the same.
+TEST(CompressedString, EncodesEveryKindOfInputToTheSameBytesAsBefore)
+{
+    const struct
+    {
+        const char* name;
+        std::string input;
+        size_t size;
+        uint64_t digest;
+    } cases[] = {
+        {"json text", keyedJsonText(64 * 1024), 4465, 0x40ef011e3ddb5cb8ull},
+        {"one long run", std::string(1 << 20, '\0'), 237, 0x1c997a735231c85bull},
+        {"random bytes", lzmaInputBytes(1000, 1), 1042, 0x4c61978ccb216f05ull},
+        {"repeated phrases", repeatedPhrases(200000, 7), 16018, 0x968e341df5f032baull},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string compressed = svc::lzmaCompress(c.input);
+        EXPECT_EQ(compressed.size(), c.size) << c.name;
+        EXPECT_EQ(fnv1a(compressed), c.digest) << c.name;
+        EXPECT_EQ(svc::lzmaDecompress(compressed), c.input) << c.name;
     }
 }

@@ -55,6 +55,10 @@ void GfxDeviceMetal::TextureUnit::Reset()
 
 GfxDeviceMetal::PipelineKey::PipelineKey() { std::memset(this, 0, sizeof(*this)); }
 bool GfxDeviceMetal::PipelineKey::operator<(const PipelineKey& other) const { return BytesLess(*this, other); }
+bool GfxDeviceMetal::PipelineKey::operator==(const PipelineKey& other) const
+{
+    return std::memcmp(this, &other, sizeof(*this)) == 0;
+}
 GfxDeviceMetal::DepthStencilKey::DepthStencilKey() { std::memset(this, 0, sizeof(*this)); }
 bool GfxDeviceMetal::DepthStencilKey::operator<(const DepthStencilKey& other) const
 {
@@ -112,6 +116,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     ClearSamplerCache();
     m_FogConstantBuffer = mtl::Buffer();
     m_DummyColorBuffer = mtl::Buffer();
+    m_LastPipeline = nullptr;
     m_PipelineStates.clear();
     m_DepthStencilStates.clear();
     DestroyFixedFunctionPrograms();

@@ -11,6 +11,7 @@
 
 #include "Platform/Metal/Device.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Metal/MetalBlockRange.h"
 #include "Runtime/GfxDevice/Metal/MetalConstantRing.h"
 #include "Runtime/GfxDevice/Metal/MetalFixedFunctionKey.h"
 #include "Runtime/GfxDevice/Metal/MetalFrame.h"
@@ -92,6 +93,7 @@ public:
 
         PipelineKey();
         bool operator<(const PipelineKey& other) const;
+        bool operator==(const PipelineKey& other) const;
     };
 
     struct DepthStencilKey
@@ -304,10 +306,14 @@ private:
     int m_StageBlockSizes[kStageCount] = {};
     // Per stage, the texture matrices of the current block layout known to hold the identity.
     uint32_t m_IdentityTextureMatrices[kStageCount] = {};
+    // Per stage, the built-in matrix slots of the layout its program never reads: not written.
+    uint32_t m_UnreadMatrixSlots[kStageCount] = {};
     GpuProgramMetal* m_Programs[kStageCount] = {};
     const ProgramParamSet* m_ProgramParams[kStageCount] = {};
     GpuProgram* m_BoundPrograms[kStageCount] = {};
     std::map<PipelineKey, mtl::RenderPipelineState> m_PipelineStates;
+    // The entry the last draw found: runs of draws share a pipeline.
+    const std::pair<const PipelineKey, mtl::RenderPipelineState>* m_LastPipeline = nullptr;
     std::map<DepthStencilKey, mtl::DepthStencilState> m_DepthStencilStates;
     const MetalBlendState* m_CurrentBlendState = nullptr;
     const MetalRasterState* m_CurrentRasterState = nullptr;
@@ -376,9 +382,16 @@ private:
     Matrix4x4f m_WorldViewMatrix;
     Matrix4x4f m_ProjectionMatrix;
     uint32_t m_MatrixChangeFlags = 0;
-    // The generated programs by key (null: failed) and the layouts they share.
-    std::map<MetalFixedFunctionKey, GpuProgramMetal*, MetalFixedFunctionVertexOrder> m_FixedFunctionVertexPrograms;
-    std::map<MetalFixedFunctionKey, GpuProgramMetal*, MetalFixedFunctionFragmentOrder> m_FixedFunctionFragmentPrograms;
+    // A generated program (null: failed) and the stretches of the shared layout it reads.
+    struct FixedFunctionProgram
+    {
+        GpuProgramMetal* program = nullptr;
+        std::vector<MetalBlockRange> reads;
+    };
+    // The generated programs by key and the layouts they share.
+    std::map<MetalFixedFunctionKey, FixedFunctionProgram, MetalFixedFunctionVertexOrder> m_FixedFunctionVertexPrograms;
+    std::map<MetalFixedFunctionKey, FixedFunctionProgram, MetalFixedFunctionFragmentOrder>
+        m_FixedFunctionFragmentPrograms;
     ProgramParamSet m_FixedFunctionVertexParams;
     ProgramParamSet m_FixedFunctionFragmentParams;
     bool m_FixedFunctionParamsBuilt = false;

@@ -197,9 +197,14 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
 
 mtl::RenderPipelineState GfxDeviceMetal::GetPipelineState(const PipelineKey& key)
 {
+    if (m_LastPipeline != nullptr && m_LastPipeline->first == key)
+        return m_LastPipeline->second;
     auto found = m_PipelineStates.find(key);
     if (found != m_PipelineStates.end())
+    {
+        m_LastPipeline = &*found;
         return found->second;
+    }
     const MetalClasses& classes = GetMetalFrameState().classes;
     mtl::RenderPipelineDescriptor descriptor = mtl::RenderPipelineDescriptor::New(classes.renderPipelineDescriptor);
     descriptor.SetDepthAttachmentPixelFormat(uint32_t(key.depthFormat));
@@ -240,7 +245,7 @@ mtl::RenderPipelineState GfxDeviceMetal::GetPipelineState(const PipelineKey& key
     if (error)
         ConsolePrintf("Metal: Error creating pipeline state: %s\n%s\n", error.LocalizedDescription().c_str(),
                       error.LocalizedFailureReason().c_str());
-    m_PipelineStates.emplace(key, state);
+    m_LastPipeline = &*m_PipelineStates.emplace(key, state).first;
     return state;
 }
 
@@ -322,7 +327,8 @@ void GfxDeviceMetal::WriteBuiltinMatrices(int stage, GpuProgramMetal&, const Pro
         if (offset >= 0 && offset <= size - 64)
             std::memcpy(block + offset, matrix.GetPtr(), 64);
     };
-    auto used = [&](int slot) { return builtins.entries[slot].location >= 0; };
+    const uint32_t unread = m_UnreadMatrixSlots[stage];
+    auto used = [&](int slot) { return builtins.entries[slot].location >= 0 && ((unread >> slot) & 1u) == 0; };
     const Matrix4x4f& world = m_WorldMatrix;
     const Matrix4x4f& worldView = m_WorldViewMatrix;
     const bool scale = m_NormalizationMode == 1;

@@ -27,6 +27,25 @@ enum
 };
 
 Vector4f VectorOf(const float values[4]) { return Vector4f(values[0], values[1], values[2], values[3]); }
+
+// The built-in matrices of the layout that lie outside every stretch the program reads.
+uint32_t UnreadMatrixSlots(const ProgramParamSet& params, const std::vector<MetalBlockRange>& reads)
+{
+    const BuiltinProgramParams& builtins = params.GetBuiltinParams();
+    uint32_t unread = 0;
+    for (int slot = 0; slot < kBuiltinStateMatrixParamCount; ++slot)
+    {
+        const int location = builtins.entries[slot].location;
+        if (location < 0)
+            continue;
+        const bool read = std::any_of(reads.begin(), reads.end(), [&](const MetalBlockRange& range) {
+            return location < range.offset + range.size && range.offset < location + 64;
+        });
+        if (!read)
+            unread |= 1u << slot;
+    }
+    return unread;
+}
 }  // namespace
 
 void GfxDeviceMetal::BuildFixedFunctionKey(MetalFixedFunctionKey& key, const VertexChannelBinding& binding) const
@@ -88,6 +107,12 @@ bool GfxDeviceMetal::SelectFixedFunctionPrograms(const VertexChannelBinding& bin
     auto fragment = m_FixedFunctionFragmentPrograms.find(key);
     const bool haveVertex = vertex != m_FixedFunctionVertexPrograms.end();
     const bool haveFragment = fragment != m_FixedFunctionFragmentPrograms.end();
+    auto madeVertex = [&key](GpuProgramMetal* program) {
+        return FixedFunctionProgram{program, MetalFixedFunctionVertexReads(key)};
+    };
+    auto madeFragment = [&key](GpuProgramMetal* program) {
+        return FixedFunctionProgram{program, MetalFixedFunctionFragmentReads(key)};
+    };
     if (!haveVertex && !haveFragment)
     {
         // Both from one library: the combined text is compiled once.
@@ -98,23 +123,25 @@ bool GfxDeviceMetal::SelectFixedFunctionPrograms(const VertexChannelBinding& bin
             made[0] = GpuProgramMetal::CreateFromLibrary(GpuProgramMetal::kStageVertex, library, kVertexEntry);
             made[1] = GpuProgramMetal::CreateFromLibrary(GpuProgramMetal::kStageFragment, library, kFragmentEntry);
         }
-        vertex = m_FixedFunctionVertexPrograms.emplace(key, made[0]).first;
-        fragment = m_FixedFunctionFragmentPrograms.emplace(key, made[1]).first;
+        vertex = m_FixedFunctionVertexPrograms.emplace(key, madeVertex(made[0])).first;
+        fragment = m_FixedFunctionFragmentPrograms.emplace(key, madeFragment(made[1])).first;
     }
     else if (!haveVertex)
         vertex = m_FixedFunctionVertexPrograms
-                     .emplace(key, GpuProgramMetal::CreateWithEntry(GpuProgramMetal::kStageVertex,
-                                                                    GenerateMetalFixedFunctionVertexSource(key),
-                                                                    kVertexEntry))
+                     .emplace(key, madeVertex(GpuProgramMetal::CreateWithEntry(
+                                       GpuProgramMetal::kStageVertex, GenerateMetalFixedFunctionVertexSource(key),
+                                       kVertexEntry)))
                      .first;
     else if (!haveFragment)
         fragment = m_FixedFunctionFragmentPrograms
-                       .emplace(key, GpuProgramMetal::CreateWithEntry(GpuProgramMetal::kStageFragment,
-                                                                      GenerateMetalFixedFunctionFragmentSource(key),
-                                                                      kFragmentEntry))
+                       .emplace(key, madeFragment(GpuProgramMetal::CreateWithEntry(
+                                         GpuProgramMetal::kStageFragment, GenerateMetalFixedFunctionFragmentSource(key),
+                                         kFragmentEntry)))
                        .first;
-    m_Programs[kShaderVertex] = vertex->second;
-    m_Programs[kShaderFragment] = fragment->second;
+    GpuProgramMetal* vertexProgram = vertex->second.program;
+    GpuProgramMetal* fragmentProgram = fragment->second.program;
+    m_Programs[kShaderVertex] = vertexProgram;
+    m_Programs[kShaderFragment] = fragmentProgram;
     if (!m_FixedFunctionParamsBuilt)
     {
         BuildMetalFixedFunctionParameters(m_FixedFunctionVertexParams, m_FixedFunctionFragmentParams);
@@ -125,12 +152,17 @@ bool GfxDeviceMetal::SelectFixedFunctionPrograms(const VertexChannelBinding& bin
     m_ConstantRing.BeginLayout();
     std::fill(m_StageBlockSizes, m_StageBlockSizes + kStageCount, 0);
     std::fill(m_IdentityTextureMatrices, m_IdentityTextureMatrices + kStageCount, 0u);
-    // Every draw copies its block forward: the fragment part is only as large as its shader reads.
+    // Every draw copies forward what its programs read: the fragment part is only as large as its
+    // shader reads, the vertex part as large as its declaration (the rest of it is never read).
     m_ConstantRing.Reserve(kShaderVertex, kMetalFixedFunctionBlockSize);
     m_ConstantRing.Reserve(kShaderFragment, kMetalFixedFunctionFragmentBytes);
     m_ConstantRing.EndLayout();
+    m_ConstantRing.CarryOnly(kShaderVertex, vertex->second.reads);
+    m_ConstantRing.CarryOnly(kShaderFragment, fragment->second.reads);
     m_StageBlockSizes[kShaderVertex] = kMetalFixedFunctionBlockSize;
     m_StageBlockSizes[kShaderFragment] = kMetalFixedFunctionFragmentBytes;
+    m_UnreadMatrixSlots[kShaderVertex] = UnreadMatrixSlots(m_FixedFunctionVertexParams, vertex->second.reads);
+    m_UnreadMatrixSlots[kShaderFragment] = UnreadMatrixSlots(m_FixedFunctionFragmentParams, fragment->second.reads);
     for (int unit = 0; unit < key.unitCount; ++unit)
         m_BuiltinParamValues.SetVectorParam(kBuiltinTextureEnvColor0 + unit, VectorOf(m_TextureUnits[unit].color));
     if (m_LightingEnabled)
@@ -143,19 +175,19 @@ bool GfxDeviceMetal::SelectFixedFunctionPrograms(const VertexChannelBinding& bin
         m_BuiltinParamValues.SetVectorParam(kBuiltinMaterialShininess,
                                             Vector4f(shininess, shininess, shininess, shininess));
     }
-    if (vertex->second != nullptr)
-        vertex->second->ApplyBuiltinValues(m_FixedFunctionVertexParams, m_BuiltinParamValues);
-    if (fragment->second != nullptr)
-        fragment->second->ApplyBuiltinValues(m_FixedFunctionFragmentParams, m_BuiltinParamValues);
-    return vertex->second != nullptr && fragment->second != nullptr;
+    if (vertexProgram != nullptr)
+        vertexProgram->ApplyBuiltinValues(m_FixedFunctionVertexParams, m_BuiltinParamValues);
+    if (fragmentProgram != nullptr)
+        fragmentProgram->ApplyBuiltinValues(m_FixedFunctionFragmentParams, m_BuiltinParamValues);
+    return vertexProgram != nullptr && fragmentProgram != nullptr;
 }
 
 void GfxDeviceMetal::DestroyFixedFunctionPrograms()
 {
-    for (auto& [key, program] : m_FixedFunctionVertexPrograms)
-        delete program;
-    for (auto& [key, program] : m_FixedFunctionFragmentPrograms)
-        delete program;
+    for (auto& [key, made] : m_FixedFunctionVertexPrograms)
+        delete made.program;
+    for (auto& [key, made] : m_FixedFunctionFragmentPrograms)
+        delete made.program;
     m_FixedFunctionVertexPrograms.clear();
     m_FixedFunctionFragmentPrograms.clear();
 }

@@ -380,6 +380,7 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderType
     m_ConstantRing.BeginLayout();
     std::fill(m_StageBlockSizes, m_StageBlockSizes + kStageCount, 0);
     std::fill(m_IdentityTextureMatrices, m_IdentityTextureMatrices + kStageCount, 0u);
+    std::fill(m_UnreadMatrixSlots, m_UnreadMatrixSlots + kStageCount, 0u);
     for (int stage = 1; stage < kStageCount; ++stage)
     {
         GpuProgram* program = programs[stage];

@@ -55,6 +55,8 @@ void MetalConstantRing::BeginLayout()
     m_Used += m_Pending;
     m_Pending = 0;
     std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
+    m_Carried.clear();
+    m_CarryWhole = true;
 }
 
 void MetalConstantRing::Reserve(int stage, int size)
@@ -72,6 +74,34 @@ void MetalConstantRing::EndLayout()
         Advance();
 }
 
+void MetalConstantRing::CarryOnly(int stage, const std::vector<MetalBlockRange>& reads)
+{
+    if (stage < 0 || stage >= kStageCount)
+        return;
+    if (m_CarryWhole)
+        m_Carried.clear();
+    m_CarryWhole = false;
+    for (const MetalBlockRange& read : reads)
+        m_Carried.push_back(MetalBlockRange{m_StageOffsets[stage] + read.offset, read.size});
+}
+
+void MetalConstantRing::CopyForward(uint8_t* to, const uint8_t* from) const
+{
+    if (m_CarryWhole)
+    {
+        std::memmove(to, from, size_t(m_Pending));
+        return;
+    }
+    for (const MetalBlockRange& range : m_Carried)
+        if (range.offset >= 0 && range.offset + range.size <= m_Pending)
+            std::memcpy(to + range.offset, from + range.offset, size_t(range.size));
+    // The stretches lie far apart, too far for the hardware to fetch them ahead: ask for the next
+    // block's lines now, so the next draw's writes do not wait for memory.
+    if (m_Used + 2 * m_Pending <= kBufferSize)
+        for (const MetalBlockRange& range : m_Carried)
+            __builtin_prefetch(to + m_Pending + range.offset, 1);
+}
+
 void MetalConstantRing::Bind(int stage, mtl::RenderCommandEncoder& encoder) const
 {
     if (stage == 1)
@@ -84,17 +114,18 @@ void MetalConstantRing::CommitDraw()
 {
     if (m_Pending < 1 || m_Contents == nullptr)
         return;
-    // The buffer that holds the source stays alive while the ring moves on.
-    mtl::Buffer source = m_Buffers[m_Current];
     const uint8_t* from = m_Contents + m_Used;
     m_Used += m_Pending;
-    if (m_Used + m_Pending > kBufferSize)
+    if (m_Used + m_Pending <= kBufferSize)
     {
-        Advance();
-        std::memcpy(m_Contents, from, size_t(m_Pending));
+        CopyForward(m_Contents + m_Used, from);
+        return;
     }
-    else
-        std::memmove(m_Contents + m_Used, from, size_t(m_Pending));
+    // The buffer that holds the source stays alive while the ring moves on. (Only here: taking the
+    // reference is a locked instruction, which waits for the stores of the block just written.)
+    mtl::Buffer source = m_Buffers[m_Current];
+    Advance();
+    CopyForward(m_Contents + m_Used, from);
 }
 
 void MetalConstantRing::Release()
@@ -108,4 +139,6 @@ void MetalConstantRing::Release()
     m_Used = 0;
     std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
     m_Pending = 0;
+    m_Carried.clear();
+    m_CarryWhole = true;
 }

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/Metal/MetalFixedFunctionSource.h"
 
+#include <cctype>
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
@@ -501,6 +503,77 @@ std::string GenerateMetalFixedFunctionFragmentSource(const MetalFixedFunctionKey
     std::string text = kHeader;
     WriteMetalFixedFunctionFragmentShader(text, key);
     return text;
+}
+
+namespace
+{
+bool IsIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+bool NamesField(const std::string& text, const std::string& member)
+{
+    for (size_t at = text.find(member); at != std::string::npos; at = text.find(member, at + 1))
+    {
+        const size_t end = at + member.size();
+        const bool startsWord = at == 0 || !IsIdentifierCharacter(text[at - 1]);
+        if (startsWord && (end == text.size() || !IsIdentifierCharacter(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// Whether the block goes anywhere but to its own declaration and member reads.
+bool HandsOn(const std::string& text, const std::string& block)
+{
+    for (size_t at = text.find(block); at != std::string::npos; at = text.find(block, at + 1))
+    {
+        if (at > 0 && IsIdentifierCharacter(text[at - 1]))
+            continue;
+        size_t next = at + block.size();
+        if (next < text.size() && IsIdentifierCharacter(text[next]))
+            continue;
+        while (next < text.size() && text[next] == ' ')
+            ++next;
+        if (next < text.size() && text[next] == '.')
+            continue;
+        if (text.compare(next, 2, "[[") == 0)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+std::vector<MetalBlockRange> ReadsOf(const std::string& text, const std::vector<UniformField>& fields, int blockSize)
+{
+    const std::string block = "mtl_u";
+    if (HandsOn(text, block))
+        return {MetalBlockRange{0, blockSize}};
+    std::vector<MetalBlockRange> reads;
+    for (const UniformField& field : fields)
+    {
+        if (!NamesField(text, block + "." + field.name))
+            continue;
+        const int size = field.type[6] == 'x' ? 64 : 16;
+        if (!reads.empty() && reads.back().offset + reads.back().size == field.offset)
+            reads.back().size += size;
+        else
+            reads.push_back(MetalBlockRange{field.offset, size});
+    }
+    return reads;
+}
+}  // namespace
+
+std::vector<MetalBlockRange> MetalFixedFunctionVertexReads(const MetalFixedFunctionKey& key)
+{
+    std::string text;
+    WriteMetalFixedFunctionVertexProgram(text, key);
+    return ReadsOf(text, VertexBlock(), kMetalFixedFunctionBlockSize);
+}
+
+std::vector<MetalBlockRange> MetalFixedFunctionFragmentReads(const MetalFixedFunctionKey& key)
+{
+    std::string text;
+    WriteMetalFixedFunctionFragmentShader(text, key);
+    return ReadsOf(text, FragmentBlock(), kMetalFixedFunctionFragmentBytes);
 }
 
 void BuildMetalFixedFunctionParameters(ProgramParamSet& vertex, ProgramParamSet& fragment)

@@ -7,7 +7,9 @@
 // buffer 0, laid out as BuildMetalFixedFunctionParameters records.
 
 #include <string>
+#include <vector>
 
+#include "Runtime/GfxDevice/Metal/MetalBlockRange.h"
 #include "Runtime/GfxDevice/Metal/MetalFixedFunctionKey.h"
 
 class ProgramParamSet;
@@ -33,6 +35,11 @@ void WriteMetalFixedFunctionFragmentShader(std::string& text, const MetalFixedFu
 void WriteMetalCombiner(std::string& text, int unit, uint32_t combiner, int target);
 // One combiner argument; swizzle kind 0 four components, 1 ".rgb", 2 ".a".
 void WriteMetalCombinerArgument(std::string& text, int unit, int swizzleKind, int operand, int source);
+
+// The stretches of its block a generated part reads, in order with neighbours joined: the fields
+// its text names. A part that hands the whole block on reads all of it.
+std::vector<MetalBlockRange> MetalFixedFunctionVertexReads(const MetalFixedFunctionKey& key);
+std::vector<MetalBlockRange> MetalFixedFunctionFragmentReads(const MetalFixedFunctionKey& key);
 
 // The parameter layouts every generated vertex and fragment program shares.
 void BuildMetalFixedFunctionParameters(ProgramParamSet& vertex, ProgramParamSet& fragment);

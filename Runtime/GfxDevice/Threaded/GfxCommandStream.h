@@ -109,6 +109,17 @@ T ReadInSlices(CommandRingBuffer& stream)
 // Bulk data in the inline or the streaming form (see UsesStreamingForm).
 void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, bool inDisplayList);
 
+// Texture data larger than the whole ring, on a ring read in this process, travels as the
+// caller's own address instead of being streamed: the reader hands it to the device and answers,
+// and the writer waits for that answer, so the caller may reuse its memory on return as before,
+// and the bytes are not copied twice. Streaming such data made the writer wait for the reader
+// anyway; smaller streamed data and a ring in caller memory stream as before.
+inline bool PassesTextureDataByAddress(const CommandRingBuffer& stream, uint32_t size, bool inDisplayList)
+{
+    return stream.GetMode() == CommandRingBuffer::kModeThreaded && size > stream.GetBufferSize() &&
+           UsesStreamingForm(stream.GetBufferSize(), size, inDisplayList);
+}
+
 template <class T>
 const T& Read(CommandRingBuffer& stream)
 {

@@ -189,6 +189,18 @@ void GfxDeviceClient::WriteBulkData(const void* data, uint32_t size)
     gfxstream::WriteBulkData(Stream(), data, size, m_RecordingDepth > 0);
 }
 
+void GfxDeviceClient::SubmitTextureData(const void* data, uint32_t size)
+{
+    if (PassesTextureDataByAddress(Stream(), size, m_RecordingDepth > 0))
+    {
+        WritePointer(Stream(), data);
+        WaitForAnswer();
+        return;
+    }
+    WriteBulkData(data, size);
+    Submit();
+}
+
 bool GfxDeviceClient::WaitForAnswer()
 {
     Stream().WriteSubmitData();

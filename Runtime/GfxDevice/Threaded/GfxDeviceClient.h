@@ -71,6 +71,9 @@ public:
     // For the buffer proxies: the stream recordable calls go to, and the cost of bulk data.
     void WriteBulkData(const void* data, uint32_t size);
     void Submit();
+    // A texture command's data, last in the command, then Submit; waits for the render thread when
+    // the data goes by address (see PassesTextureDataByAddress).
+    void SubmitTextureData(const void* data, uint32_t size);
     // Before every draw: built-in values the real device reads itself.
     void BeforeDraw();
 

@@ -51,8 +51,9 @@ void GfxDeviceClient::UpdateTextureData(TextureID texture, int a, int b, int c, 
     WriteCommand(kGfxCmdUpdateTextureData);
     Write(Stream(), value);
     if (value.dataSize > 0)
-        WriteBulkData(data, uint32_t(value.dataSize));
-    Submit();
+        SubmitTextureData(data, uint32_t(value.dataSize));
+    else
+        Submit();
 }
 
 void GfxDeviceClient::QueryTextureInfo(TextureID texture, int a, int b, int c, int d, int e, int32_t out[2])

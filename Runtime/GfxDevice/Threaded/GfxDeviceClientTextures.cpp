@@ -264,8 +264,7 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
     value.usageMode = usageMode;
     WriteCommand(kGfxCmdUploadTexture2D);
     Write(Stream(), value);
-    WriteBulkData(data, uint32_t(value.dataSize));
-    Submit();
+    SubmitTextureData(data, uint32_t(value.dataSize));
 }
 
 void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
@@ -291,8 +290,7 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
     value.colorSpace = colorSpace;
     WriteCommand(kGfxCmdUploadTextureSubData2D);
     Write(Stream(), value);
-    WriteBulkData(data, uint32_t(value.dataSize));
-    Submit();
+    SubmitTextureData(data, uint32_t(value.dataSize));
 }
 
 void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size,
@@ -317,8 +315,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
     value.colorSpace = colorSpace;
     WriteCommand(kGfxCmdUploadTextureCube);
     Write(Stream(), value);
-    WriteBulkData(data, uint32_t(value.dataSize));
-    Submit();
+    SubmitTextureData(data, uint32_t(value.dataSize));
 }
 
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
@@ -347,8 +344,7 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, in
     value.uploadFlags = uploadFlags;
     WriteCommand(kGfxCmdUploadTexture3D);
     Write(Stream(), value);
-    WriteBulkData(data, uint32_t(value.dataSize));
-    Submit();
+    SubmitTextureData(data, uint32_t(value.dataSize));
 }
 
 void GfxDeviceClient::DeleteTexture(TextureID texture)

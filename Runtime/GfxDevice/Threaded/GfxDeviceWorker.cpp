@@ -114,6 +114,23 @@ const uint8_t* GfxDeviceWorker::ReadBulkData(uint32_t size)
     return static_cast<const uint8_t*>(stream.ReadValue(rounded, 4));
 }
 
+const uint8_t* GfxDeviceWorker::ReadTextureData(uint32_t size)
+{
+    CommandRingBuffer& stream = CurrentStream();
+    m_TextureDataByAddress = PassesTextureDataByAddress(stream, size, m_CallDepth > 0);
+    if (m_TextureDataByAddress)
+        return ReadPointer<const uint8_t>(stream);
+    return ReadBulkData(size);
+}
+
+void GfxDeviceWorker::AnswerTextureData()
+{
+    if (!m_TextureDataByAddress)
+        return;
+    m_TextureDataByAddress = false;
+    SignalClient();
+}
+
 uint8_t* GfxDeviceWorker::BulkBufferOf(uint32_t size)
 {
     if (m_BulkBufferSize < size)

@@ -69,6 +69,10 @@ private:
     const uint8_t* ReadBulkData(uint32_t size);
     // Bulk data of a size the payload gave; null for 0.
     const uint8_t* ReadOptionalBulkData(uint32_t size) { return size != 0 ? ReadBulkData(size) : nullptr; }
+    // A texture command's data, inline, streamed or by the writer's address; after the device has
+    // taken it, AnswerTextureData lets a writer that passed its address go on.
+    const uint8_t* ReadTextureData(uint32_t size);
+    void AnswerTextureData();
     // The bulk buffer, at least size bytes long (its old bytes are not kept).
     uint8_t* BulkBufferOf(uint32_t size);
     void ExecuteCommand(int32_t command);
@@ -102,6 +106,8 @@ private:
     // Streamed data lands here; grown without zero-filling, since every read writes what it returns.
     std::unique_ptr<uint8_t[]> m_BulkBuffer;
     uint32_t m_BulkBufferSize = 0;
+    // The texture data being read is the writer's memory, and the writer waits for the answer.
+    bool m_TextureDataByAddress = false;
     // The skinning pass replayed here: the records stay in place while their jobs run.
     std::vector<SkinMeshInfo> m_SkinJobs;
     std::vector<VBO*> m_SkinBuffers;

@@ -57,38 +57,42 @@ void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
     case kGfxCmdUploadTexture2D:
     {
         const GfxCmdUploadTexture2D value = Read<GfxCmdUploadTexture2D>(stream);
-        const uint8_t* data = ReadBulkData(uint32_t(value.dataSize));
+        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
         device.UploadTexture2D(TextureID(value.textureID), TextureDimension(value.dimension), data, value.dataSize,
                                value.width, value.height, value.format, value.mipCount, value.uploadFlags,
                                value.skipMips, value.usageMode, value.colorSpace);
         stream.ReadReleaseData();
+        AnswerTextureData();
         break;
     }
     case kGfxCmdUploadTextureSubData2D:
     {
         const GfxCmdUploadTextureSubData2D value = Read<GfxCmdUploadTextureSubData2D>(stream);
-        const uint8_t* data = ReadBulkData(uint32_t(value.dataSize));
+        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
         device.UploadTextureSubData2D(TextureID(value.textureID), data, value.mipLevel, value.x, value.y, value.width,
                                       value.height, value.format, value.colorSpace);
         stream.ReadReleaseData();
+        AnswerTextureData();
         break;
     }
     case kGfxCmdUploadTextureCube:
     {
         const GfxCmdUploadTextureCube value = Read<GfxCmdUploadTextureCube>(stream);
-        const uint8_t* data = ReadBulkData(uint32_t(value.dataSize));
+        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
         device.UploadTextureCube(TextureID(value.textureID), data, value.faceDataSize, value.size, value.format,
                                  value.mipCount, value.uploadFlags, value.colorSpace);
         stream.ReadReleaseData();
+        AnswerTextureData();
         break;
     }
     case kGfxCmdUploadTexture3D:
     {
         const GfxCmdUploadTexture3D value = Read<GfxCmdUploadTexture3D>(stream);
-        const uint8_t* data = ReadBulkData(uint32_t(value.dataSize));
+        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
         device.UploadTexture3D(TextureID(value.textureID), data, value.width, value.height, value.depth,
                                value.format, value.mipCount, value.uploadFlags);
         stream.ReadReleaseData();
+        AnswerTextureData();
         break;
     }
     case kGfxCmdDeleteTexture:
@@ -98,10 +102,11 @@ void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
     case kGfxCmdUpdateTextureData:
     {
         const GfxCmdUpdateTextureData value = Read<GfxCmdUpdateTextureData>(stream);
-        const uint8_t* data = ReadOptionalBulkData(uint32_t(std::max(value.dataSize, 0)));
+        const uint8_t* data = value.dataSize > 0 ? ReadTextureData(uint32_t(value.dataSize)) : nullptr;
         device.UpdateTextureData(TextureID(value.textureID), value.a, value.b, value.c, data, value.dataSize,
                                  value.e);
         stream.ReadReleaseData();
+        AnswerTextureData();
         break;
     }
     case kGfxCmdQueryTextureInfo:

@@ -4,16 +4,6 @@
 
 #include "Runtime/Navigation/TileLibrary/NavVector.h"
 
-float navVdist(const float* a, const float* b)
-{
-    return std::sqrt(navVdistSq(a, b));
-}
-
-float navVlength(const float* a)
-{
-    return std::sqrt(navVdot(a, a));
-}
-
 uint32_t navNextPow2(uint32_t v)
 {
     if (v == 0)
@@ -222,7 +212,47 @@ bool HasSeparatingAxis(const float* edges, int edgeCount, const float* a, int co
     }
     return false;
 }
+
+// Whether an axis of owner separates a from b (owner is one of them): owner's own extents are
+// those prepared, the other's are projected as HasSeparatingAxis projects them.
+bool HasSeparatingOutlineAxis(const dtConvexOutline2D& owner, const dtConvexOutline2D& a, const dtConvexOutline2D& b)
+{
+    const float epsilon = 1e-4f;
+    const bool ownerIsA = &owner == &a;
+    const dtConvexOutline2D& other = ownerIsA ? b : a;
+    for (int k = 0; k < owner.count; ++k)
+    {
+        float minOther, maxOther;
+        projectPolygonOnAxis(&owner.axes[k * 3], other.vertices, other.count, minOther, maxOther);
+        const float minA = ownerIsA ? owner.minimum[k] : minOther, maxA = ownerIsA ? owner.maximum[k] : maxOther;
+        const float minB = ownerIsA ? minOther : owner.minimum[k], maxB = ownerIsA ? maxOther : owner.maximum[k];
+        if (maxB < minA + epsilon || maxA - epsilon < minB)
+            return true;
+    }
+    return false;
+}
 }  // namespace navgeometry_detail
+
+void prepareConvexOutline2D(dtConvexOutline2D& outline)
+{
+    // Axis k is the edge HasSeparatingAxis takes k-th: from the last point to the first, then on.
+    for (int k = 0, j = outline.count - 1; k < outline.count; j = k++)
+    {
+        const float* pj = &outline.vertices[j * 3];
+        const float* pk = &outline.vertices[k * 3];
+        float* axis = &outline.axes[k * 3];
+        axis[0] = pk[2] - pj[2];
+        axis[1] = 0.0f;
+        axis[2] = -(pk[0] - pj[0]);
+        projectPolygonOnAxis(axis, outline.vertices, outline.count, outline.minimum[k], outline.maximum[k]);
+    }
+}
+
+bool convexOutlinesOverlap2D(const dtConvexOutline2D& a, const dtConvexOutline2D& b)
+{
+    using navgeometry_detail::HasSeparatingOutlineAxis;
+    return !HasSeparatingOutlineAxis(a, a, b) && !HasSeparatingOutlineAxis(b, a, b);
+}
 
 bool convexPolygonsOverlap2D(const float* a, int countA, const float* b, int countB)
 {

@@ -31,5 +31,20 @@ bool convexPolygonsOverlap2D(const float* a, int countA, const float* b, int cou
 
 void projectPolygonOnAxis(const float* axis, const float* vertices, int count, float& minimum, float& maximum);
 
+// A convex polygon of at most six points with each edge's axis and its own extent along it, for
+// testing one polygon against many: the same answers as convexPolygonsOverlap2D.
+struct dtConvexOutline2D
+{
+    float vertices[6 * 3];
+    int count;
+    float axes[6 * 3];
+    float minimum[6];
+    float maximum[6];
+};
+
+// Fills the axes and extents of an outline whose vertices and count are set (count 3 to 6).
+void prepareConvexOutline2D(dtConvexOutline2D& outline);
+bool convexOutlinesOverlap2D(const dtConvexOutline2D& a, const dtConvexOutline2D& b);
+
 // The direction code of the tile beyond these bounds that holds p, or 255 inside them on x-z.
 uint8_t neighbourDirectionOf(const float* p, const float* boundsMin, const float* boundsMax);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers on y-up positions held as three floats.
 
+#include <cmath>
 #include <cstdint>
 
 inline constexpr float kNavFloatMax = 3.4028235e38f;
@@ -65,8 +66,15 @@ inline float navVdistSq(const float* a, const float* b)
     return dx * dx + dy * dy + dz * dz;
 }
 
-float navVdist(const float* a, const float* b);
-float navVlength(const float* a);
+inline float navVdist(const float* a, const float* b)
+{
+    return std::sqrt(navVdistSq(a, b));
+}
+
+inline float navVlength(const float* a)
+{
+    return std::sqrt(navVdot(a, a));
+}
 
 inline float navVdistSq2D(const float* a, const float* b)
 {

@@ -188,25 +188,6 @@ const dtMeshTile* dtNavMesh::tileOfRef(dtPolyRef ref) const
     return &m_Slots[tileIndex];
 }
 
-dtQueryStatus dtNavMesh::resolvePolyRef(dtPolyRef ref, const dtMeshTile** tile, const dtTilePolygon** polygon) const
-{
-    if (ref == 0)
-        return kStatusFailed;
-    if (m_SlotCount == 0)
-        return kStatusFailed | kDetailBadArgument;
-    const uint32_t tileIndex = decodeTile(ref);
-    const uint32_t polygonIndex = decodePolygon(ref);
-    if (tileIndex >= uint32_t(m_SlotCount))
-        return kStatusFailed | kDetailBadArgument;
-    const dtMeshTile& slot = m_Slots[tileIndex];
-    if (slot.salt != decodeSalt(ref) || slot.header == nullptr ||
-        polygonIndex >= uint32_t(slot.header->polygonCount))
-        return kStatusFailed | kDetailBadArgument;
-    *tile = &slot;
-    *polygon = &slot.polygons[polygonIndex];
-    return kStatusSucceeded;
-}
-
 void dtNavMesh::resolvePolyRefUnchecked(dtPolyRef ref, const dtMeshTile** tile, const dtTilePolygon** polygon) const
 {
     const dtMeshTile& slot = m_Slots[decodeTile(ref)];

@@ -165,6 +165,26 @@ private:
     int m_MaxCellY = -2147483647 - 1;
 };
 
+// Inline: every step of a search resolves each neighbour.
+inline dtQueryStatus dtNavMesh::resolvePolyRef(dtPolyRef ref, const dtMeshTile** tile, const dtTilePolygon** polygon) const
+{
+    if (ref == 0)
+        return kStatusFailed;
+    if (m_SlotCount == 0)
+        return kStatusFailed | kDetailBadArgument;
+    const uint32_t tileIndex = decodeTile(ref);
+    const uint32_t polygonIndex = decodePolygon(ref);
+    if (tileIndex >= uint32_t(m_SlotCount))
+        return kStatusFailed | kDetailBadArgument;
+    const dtMeshTile& slot = m_Slots[tileIndex];
+    if (slot.salt != decodeSalt(ref) || slot.header == nullptr ||
+        polygonIndex >= uint32_t(slot.header->polygonCount))
+        return kStatusFailed | kDetailBadArgument;
+    *tile = &slot;
+    *polygon = &slot.polygons[polygonIndex];
+    return kStatusSucceeded;
+}
+
 // Copies the polygon's vertex positions (at most 6) into vertices; the vertex count.
 int dtPolygonVertices(const dtMeshTile* tile, const dtTilePolygon* polygon, float* vertices);
 

@@ -90,7 +90,8 @@ const dtPolygonLink* dtNavMesh::firstDynamicLink(const dtMeshTile* tile, dtPolyR
     const dtTileDynamicLinks& record = m_DynamicLinks[slotIndexOf(tile)];
     const uint32_t polygonIndex = decodePolygon(ref);
     int32_t head = -1;
-    if (polygonIndex < record.polygonCount)
+    // A slot that never held a run-time link has none to list (every search step asks).
+    if (polygonIndex < record.polygonCount && record.links.capacity > 0)
         head = record.firstLinks[polygonIndex];
     else if (const dtDynamicOffMeshConnection* connection = dynamicConnectionOf(ref))
         head = connection->firstLink;

@@ -151,6 +151,11 @@ private:
     };
 
     void release();
+    float traversalCostOfPolygon(dtPolyRef ref, const dtTilePolygon& polygon, const dtQueryFilter& filter) const;
+    bool isLiveParent(dtPolyRef ref) const;
+    void prefetchNeighbours(const dtMeshTile& tile, const dtTilePolygon& polygon) const;
+    void prefetchLinksOf(dtPolyRef ref) const;
+    void prefetchDetailOf(const dtMeshTile& tile, const dtTilePolygon& polygon) const;
     void relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentRef, const ExpandedNode& current);
     float heuristicTo(dtPolyRef ref) const;
     // clampToPolygon of a reference already resolved to its tile and polygon.

@@ -38,18 +38,22 @@ float dtNavMeshQuery::traversalCostOf(dtPolyRef ref, const dtQueryFilter& filter
     const dtMeshTile* tile = nullptr;
     const dtTilePolygon* polygon = nullptr;
     if (m_Mesh->resolvePolyRef(ref, &tile, &polygon) == kStatusSucceeded)
-    {
-        if (polygon->type() == kPolygonOffMeshConnection)
-        {
-            const dtTileOffMeshConnection* connection = nullptr;
-            if (m_Mesh->tileConnectionOf(ref, &connection, nullptr) && connection->costOverride != -1.0f)
-                return connection->costOverride;
-        }
-        return filter.areaCost[polygon->area()];
-    }
+        return traversalCostOfPolygon(ref, *polygon, filter);
     if (const dtDynamicOffMeshConnection* connection = m_Mesh->dynamicConnectionOf(ref))
         return connection->costOverride != -1.0f ? connection->costOverride : filter.areaCost[connection->area];
     return kNavFloatMax;
+}
+
+float dtNavMeshQuery::traversalCostOfPolygon(dtPolyRef ref, const dtTilePolygon& polygon,
+                                             const dtQueryFilter& filter) const
+{
+    if (polygon.type() == kPolygonOffMeshConnection)
+    {
+        const dtTileOffMeshConnection* connection = nullptr;
+        if (m_Mesh->tileConnectionOf(ref, &connection, nullptr) && connection->costOverride != -1.0f)
+            return connection->costOverride;
+    }
+    return filter.areaCost[polygon.area()];
 }
 
 bool dtNavMeshQuery::resolvePortalEnd(dtPolyRef ref, dtPortalEnd& end) const
@@ -205,6 +209,53 @@ dtQueryStatus dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endR
     return m_Search.status;
 }
 
+// The neighbours' polygons and detail are read first by the relaxation, their links when
+// the next node is expanded: fetching them early overlaps the waits.
+void dtNavMeshQuery::prefetchNeighbours(const dtMeshTile& tile, const dtTilePolygon& polygon) const
+{
+    for (uint32_t i = polygon.firstLink; i != kNullLink; i = tile.links[i].next)
+    {
+        const dtMeshTile* neighbourTile = nullptr;
+        const dtTilePolygon* neighbour = nullptr;
+        if (m_Mesh->resolvePolyRef(tile.links[i].ref, &neighbourTile, &neighbour) != kStatusSucceeded)
+            continue;
+        __builtin_prefetch(neighbour);
+        const int index = int(neighbour - neighbourTile->polygons);
+        if (index < neighbourTile->header->detailSubMeshCount)
+            __builtin_prefetch(&neighbourTile->detailSubMeshes[index]);
+    }
+}
+
+// The heuristic of a new node reads its detail triangles after the portal and the outline.
+void dtNavMeshQuery::prefetchDetailOf(const dtMeshTile& tile, const dtTilePolygon& polygon) const
+{
+    const int index = int(&polygon - tile.polygons);
+    if (index >= tile.header->detailSubMeshCount)
+        return;
+    const dtDetailSubMesh& subMesh = tile.detailSubMeshes[index];
+    __builtin_prefetch(&tile.detailTriangles[size_t(subMesh.triangleBase) * kDetailTriangleStride]);
+    __builtin_prefetch(&tile.detailVertices[size_t(subMesh.vertexBase) * 3]);
+}
+
+void dtNavMeshQuery::prefetchLinksOf(dtPolyRef ref) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtTilePolygon* polygon = nullptr;
+    if (m_Mesh->resolvePolyRef(ref, &tile, &polygon) == kStatusSucceeded && polygon->firstLink != kNullLink)
+        __builtin_prefetch(&tile->links[polygon->firstLink]);
+}
+
+// A resolvable polygon, or a run-time connection of a live tile.
+bool dtNavMeshQuery::isLiveParent(dtPolyRef ref) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtTilePolygon* polygon = nullptr;
+    if (m_Mesh->resolvePolyRef(ref, &tile, &polygon) == kStatusSucceeded)
+        return true;
+    const dtMeshTile* parentTile = m_Mesh->tileOfRef(ref);
+    return parentTile != nullptr && parentTile->header != nullptr && isDynamicRef(*m_Mesh, ref);
+}
+
 dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterations)
 {
     if (!dtStatusRunning(m_Search.status))
@@ -247,9 +298,7 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
         if (const dtSearchNode* parent = m_MainPool->nodeAtIndexPlusOne(node->parentIndex()))
         {
             parentRef = parent->ref;
-            const dtMeshTile* parentTile = m_Mesh->tileOfRef(parentRef);
-            if (parentTile == nullptr || parentTile->header == nullptr ||
-                (!isDynamicRef(*m_Mesh, parentRef) && !m_Mesh->isPolyRefValid(parentRef)))
+            if (!isLiveParent(parentRef))
             {
                 m_Search.status = kStatusFailed;
                 if (doneIterations != nullptr)
@@ -257,13 +306,20 @@ dtQueryStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* doneIterati
                 return m_Search.status;
             }
         }
-        const ExpandedNode current = {node, currentRef, tile, polygon, traversalCostOf(currentRef, *m_Search.filter)};
+        const float traversalCost = polygon != nullptr ? traversalCostOfPolygon(currentRef, *polygon, *m_Search.filter)
+                                                       : traversalCostOf(currentRef, *m_Search.filter);
+        const ExpandedNode current = {node, currentRef, tile, polygon, traversalCost};
         for (const dtPolygonLink* link = m_Mesh->firstDynamicLink(tile, currentRef); link != nullptr;
              link = m_Mesh->nextDynamicLink(tile, link))
             relaxNeighbour(*link, parentRef, current);
         if (polygon != nullptr)
+        {
+            prefetchNeighbours(*tile, *polygon);
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
                 relaxNeighbour(tile->links[i], parentRef, current);
+        }
+        if (!m_OpenList->empty())
+            prefetchLinksOf(m_OpenList->top()->ref);
     }
     if (m_OpenList->empty())
         m_Search.status = kStatusSucceeded | dtStatusDetail(m_Search.status);
@@ -296,6 +352,8 @@ void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentR
     const bool visited = node->isOpen() || node->isClosed();
     if (!visited)
     {
+        if (isPolygon)
+            prefetchDetailOf(*neighbourTile, *neighbourPolygon);
         float left[3], right[3];
         const dtQueryStatus portal =
             isPolygon && expanded.polygon != nullptr

@@ -191,6 +191,8 @@ private:
 
 // The outlines of the polygons gathered so far, each copied out of its tile once: every new
 // neighbour is tested against all of them.
+static_assert(kMaxPolygonVertices <= 6, "an outline holds a polygon's vertices");
+
 class ResultOutlines
 {
 public:
@@ -200,29 +202,27 @@ public:
             count = 0;
     }
 
-    // The vertices of result r (whose reference is ref), held or copied into scratch.
-    const float* of(int r, dtPolyRef ref, float* scratch, int& count)
+    // The prepared outline of result r (whose reference is ref), held or made in scratch.
+    const dtConvexOutline2D& of(int r, dtPolyRef ref, dtConvexOutline2D& scratch)
     {
         if (r < kHeld && m_Counts[r] > 0)
-        {
-            count = m_Counts[r];
-            return m_Vertices[r];
-        }
-        float* vertices = r < kHeld ? m_Vertices[r] : scratch;
+            return m_Outlines[r];
+        dtConvexOutline2D& outline = r < kHeld ? m_Outlines[r] : scratch;
         const dtMeshTile* tile = nullptr;
         const dtTilePolygon* polygon = nullptr;
         m_Mesh.resolvePolyRefUnchecked(ref, &tile, &polygon);
-        count = dtPolygonVertices(tile, polygon, vertices);
+        outline.count = dtPolygonVertices(tile, polygon, outline.vertices);
+        prepareConvexOutline2D(outline);
         if (r < kHeld)
-            m_Counts[r] = count;
-        return vertices;
+            m_Counts[r] = outline.count;
+        return outline;
     }
 
 private:
     static constexpr int kHeld = 32;
 
     const dtNavMesh& m_Mesh;
-    float m_Vertices[kHeld][kMaxPolygonVertices * 3];
+    dtConvexOutline2D m_Outlines[kHeld];
     // 0 until the result's outline is held (a polygon has at least three vertices).
     int m_Counts[kHeld];
 };
@@ -762,8 +762,9 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
             next->packed = kNodeClosed;
             next->setParentIndex(m_SmallPool->indexPlusOneOf(node));
 
-            float candidate[kMaxPolygonVertices * 3];
-            const int candidateCount = dtPolygonVertices(neighbourTile, neighbour, candidate);
+            dtConvexOutline2D candidate;
+            candidate.count = dtPolygonVertices(neighbourTile, neighbour, candidate.vertices);
+            bool prepared = false;
             bool overlaps = false;
             for (int r = 0; r < results && !overlaps; ++r)
             {
@@ -772,10 +773,13 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
                     linked = tile->links[m].ref == refs[r];
                 if (linked)
                     continue;
-                float scratch[kMaxPolygonVertices * 3];
-                int existingCount = 0;
-                const float* existing = outlines.of(r, refs[r], scratch, existingCount);
-                overlaps = convexPolygonsOverlap2D(candidate, candidateCount, existing, existingCount);
+                if (!prepared)
+                {
+                    prepareConvexOutline2D(candidate);
+                    prepared = true;
+                }
+                dtConvexOutline2D scratch;
+                overlaps = convexOutlinesOverlap2D(candidate, outlines.of(r, refs[r], scratch));
             }
             if (overlaps)
                 continue;

@@ -99,12 +99,9 @@ dtSearchNode* dtSearchOpenList::pop()
 
 void dtSearchOpenList::modify(dtSearchNode* node)
 {
-    for (int i = 0; i < m_Size; ++i)
-        if (m_Heap[i] == node)
-        {
-            siftUp(i, node);
-            return;
-        }
+    const int index = int(node->heapIndex);
+    if (index < m_Size && m_Heap[index] == node)
+        siftUp(index, node);
 }
 
 void dtSearchOpenList::siftUp(int index, dtSearchNode* node)
@@ -114,10 +111,10 @@ void dtSearchOpenList::siftUp(int index, dtSearchNode* node)
         const int parent = (index - 1) / 2;
         if (!(node->total < m_Heap[parent]->total))
             break;
-        m_Heap[index] = m_Heap[parent];
+        place(index, m_Heap[parent]);
         index = parent;
     }
-    m_Heap[index] = node;
+    place(index, node);
 }
 
 void dtSearchOpenList::siftDown(int index, dtSearchNode* node)
@@ -127,7 +124,7 @@ void dtSearchOpenList::siftDown(int index, dtSearchNode* node)
     {
         if (child + 1 < m_Size && m_Heap[child]->total > m_Heap[child + 1]->total)
             child++;
-        m_Heap[index] = m_Heap[child];
+        place(index, m_Heap[child]);
         index = child;
         child = index * 2 + 1;
     }

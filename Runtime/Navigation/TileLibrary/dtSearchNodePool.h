@@ -20,6 +20,8 @@ struct dtSearchNode
     // Bits 0-29: index + 1 of the parent node (0 none); bit 30 open; bit 31 closed.
     uint32_t packed;
     dtPolyRef ref;
+    // The node's place in the open list while it is open.
+    uint32_t heapIndex;
 
     uint32_t parentIndex() const { return packed & kNodeParentMask; }
     void setParentIndex(uint32_t indexPlusOne) { packed = (packed & ~kNodeParentMask) | (indexPlusOne & kNodeParentMask); }
@@ -74,13 +76,18 @@ public:
     dtSearchNode* top() const { return m_Heap[0]; }
     void push(dtSearchNode* node);
     dtSearchNode* pop();
-    // After the node's total went down: finds it from the start of the heap and sifts it up.
+    // After the open node's total went down: sifts it up from its place.
     void modify(dtSearchNode* node);
     dtSearchNode* at(int index) const { return m_Heap[index]; }
 
 private:
     void siftUp(int index, dtSearchNode* node);
     void siftDown(int index, dtSearchNode* node);
+    void place(int index, dtSearchNode* node)
+    {
+        m_Heap[index] = node;
+        node->heapIndex = uint32_t(index);
+    }
 
     dtSearchNode** m_Heap = nullptr;
     int m_Capacity = 0;

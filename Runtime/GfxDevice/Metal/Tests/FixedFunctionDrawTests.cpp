@@ -183,16 +183,25 @@ TEST_F(MetalFixedFunctionTest, GeneratedProgramsTakeTheirConstantsFromTheBuiltIn
     Gfx().SetColor(color);
     const float white[4] = {1, 1, 1, 1};
     Gfx().SetMaterial(white, white, white, white, 0.5f);
-    Gfx().SetLightingFlags(true, false, 0);
-    Gfx().SetBlendState(Gfx().CreateBlendState(GfxBlendState()), 0.375f);
+    // A point light with specular and the colour as emission: the programs read every value checked below.
+    VertexLight light;
+    light.type = kVertexLightPoint;
+    Gfx().SetLight(0, light);
+    Gfx().SetLightCount(1);
+    Gfx().SetLightingFlags(true, true, 1);
+    GfxBlendState blend;
+    blend.alphaTest = kFuncGreater;
+    Gfx().SetBlendState(Gfx().CreateBlendState(blend), 0.375f);
     Matrix4x4f world;
     world.SetIdentity();
     Gfx().SetViewMatrix(world);
     world[12] = 3.0f;
     Gfx().SetWorldMatrix(world);
     BindNoPrograms();
-    // The pass's texture coordinates (channel 3 to input 5); the quad has none, so they read the default stream.
+    // The pass's normals and texture coordinates (channel 3 to input 5); the quad has neither, so they
+    // read the default stream.
     VertexChannelBinding binding = PositionOnly();
+    binding.Bind(1, 3);
     binding.Bind(3, 5);
     Draw(*vbo, binding);
     ASSERT_TRUE(Errors().empty()) << Errors().front();
@@ -209,6 +218,40 @@ TEST_F(MetalFixedFunctionTest, GeneratedProgramsTakeTheirConstantsFromTheBuiltIn
     EXPECT_EQ(FloatAt(vertex, 768 + 7 * 16 + 8), 64.0f) << "shininess times 128 in every component";
     EXPECT_EQ(FloatAt(vertex, 64 + 48), 3.0f) << "the model-view matrix of this draw";
     EXPECT_EQ(Trace().Count("setFragmentTexture:atIndex:"), 1u) << "unit 1 samples nothing and has no texture";
+    Gfx().DeleteVBO(vbo);
+}
+
+TEST_F(MetalFixedFunctionTest, AProgramThatReadsMoreThanTheLastFindsItsValues)
+{
+    VBO* vbo = MakeQuadVBO(Gfx());
+    SetStages({kPreviousTimesConstant}, {Record(0, kTexDim2D)}, {ColorRGBA(1, 1, 1, 1)});
+    const float color[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    Gfx().SetColor(color);
+    BindNoPrograms();
+    // Unlit draws carry only the matrix, the colour and the unit's constant from block to block.
+    Draw(*vbo);
+    Draw(*vbo);
+    const float ambient[4] = {0.5f, 0.5f, 0.5f, 1};
+    const float diffuse[4] = {0.25f, 0.75f, 1, 1};
+    const float specular[4] = {1, 1, 1, 1};
+    const float emission[4] = {0.125f, 0, 0, 1};
+    Gfx().SetMaterial(ambient, diffuse, specular, emission, 0.5f);
+    VertexLight light;
+    light.type = kVertexLightPoint;
+    Gfx().SetLight(0, light);
+    Gfx().SetLightCount(1);
+    Gfx().SetLightingFlags(true, true, 0);
+    BindNoPrograms();
+    VertexChannelBinding normals = PositionOnly();
+    normals.Bind(1, 3);
+    Draw(*vbo, normals);
+    Draw(*vbo, normals);
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    ASSERT_EQ(CommandCount(mtl::CommandKind::DrawIndexedPrimitives), 4u);
+    const uint8_t* vertex = Gfx().GetConstantRing().StageBlock(kShaderVertex);
+    EXPECT_EQ(FloatAt(vertex, 848 + 4), 0.75f) << "the diffuse colour";
+    EXPECT_EQ(FloatAt(vertex, 896), 0.125f) << "the emission";
+    EXPECT_EQ(FloatAt(vertex, 880), 64.0f) << "the shininess";
     Gfx().DeleteVBO(vbo);
 }
 }  // namespace

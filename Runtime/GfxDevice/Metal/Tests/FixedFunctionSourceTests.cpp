@@ -305,4 +305,52 @@ TEST(MetalFixedFunctionSource, KeysOrderByWhatEachProgramReads)
     b.colorCombiners[3] = 7;
     EXPECT_FALSE(vertex(a, b) || vertex(b, a)) << "units past the count do not count";
 }
+
+std::string Ranges(const std::vector<MetalBlockRange>& ranges)
+{
+    std::string text;
+    for (const MetalBlockRange& range : ranges)
+        text += std::to_string(range.offset) + "+" + std::to_string(range.size) + " ";
+    return text;
+}
+
+TEST(MetalFixedFunctionSource, ReadsAreTheFieldsEachTextNames)
+{
+    // Vertex block: matrices mvp 0, mv 64, mv_invt 128, normalMatrix 192, texture i at 256 + 64i;
+    // vectors from 768: fogColor, fogParams, lightmodel_ambient, ff_color, mat_ambient, mat_diffuse,
+    // mat_specular, mat_shininess, mat_emission, then eight each of light diffuse (912), position
+    // (1040), spot direction (1168), attenuation (1296). Fragment block: unit colours at 16i, then the
+    // alpha reference at 128.
+    MetalFixedFunctionKey unlit = Key({});
+    MetalFixedFunctionKey fogged = Key({});
+    fogged.fogMode = 3;
+    MetalFixedFunctionKey tested = Key({kTextureTimesPrevious, kPreviousTimesConstant});
+    tested.alphaTest = 5;
+    MetalFixedFunctionKey moved = Key({kTexture});
+    moved.texMatrixFlags = 1;
+    MetalFixedFunctionKey sphere = Key({kTexture});
+    sphere.texGenModes[0] = 1;
+    MetalFixedFunctionKey lit = Key({}, kMetalFFLighting | kMetalFFSpecular | kMetalFFHasNormals | kMetalFFNoVertexColor);
+    lit.lightCount = 1;
+    lit.lightTypes = 2;
+    const struct
+    {
+        const char* what;
+        MetalFixedFunctionKey key;
+        const char* vertex;
+        const char* fragment;
+    } cases[] = {
+        {"unlit, the colour from the block", unlit, "0+64 816+16 ", ""},
+        {"exp2 fog", fogged, "0+64 768+32 816+16 ", ""},
+        {"a unit's constant and the alpha test", tested, "0+64 816+16 ", "16+16 128+16 "},
+        {"a texture matrix", moved, "0+64 256+64 816+16 ", ""},
+        {"a sphere map", sphere, "0+192 256+64 816+16 ", ""},
+        {"one point light", lit, "0+128 192+64 800+16 832+96 1040+16 1168+16 1296+16 ", ""},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Ranges(MetalFixedFunctionVertexReads(c.key)), c.vertex) << c.what;
+        EXPECT_EQ(Ranges(MetalFixedFunctionFragmentReads(c.key)), c.fragment) << c.what;
+    }
+}
 }  // namespace

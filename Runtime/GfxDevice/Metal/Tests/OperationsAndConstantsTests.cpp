@@ -100,6 +100,46 @@ TEST_F(MetalDeviceTest, TheConstantRingLaysOutBlocksAndMovesOnOnlyToCompletedBuf
     EXPECT_EQ(ring.CurrentBuffer().Label(), "ConstBuffer_19");
 }
 
+TEST_F(MetalDeviceTest, TheConstantRingCarriesOnlyTheStretchesALayoutReads)
+{
+    MetalConstantRing& ring = Gfx().GetConstantRing();
+    const std::vector<MetalBlockRange> vertexReads = {{0, 16}, {96, 16}};
+    const std::vector<MetalBlockRange> fragmentReads = {{32, 16}};
+    auto layOut = [&] {
+        ring.BeginLayout();
+        ring.Reserve(1, 128);
+        ring.Reserve(2, 64);
+        ring.EndLayout();
+        ring.CarryOnly(1, vertexReads);
+        ring.CarryOnly(2, fragmentReads);
+    };
+    // Within one buffer and across the move to the next: the read stretches arrive, nothing else.
+    for (const int32_t startAt : {0, 0x80000 - 300})
+    {
+        layOut();
+        ring.SetUsedForTest(startAt);
+        std::memset(ring.StageBlock(1), 0xAB, 192);
+        ring.CommitDraw();
+        EXPECT_EQ(ring.Used(), startAt == 0 ? 192 : 0) << "past the end the next block starts the next buffer";
+        const uint8_t* vertex = ring.StageBlock(1);
+        const uint8_t* fragment = ring.StageBlock(2);
+        EXPECT_EQ(vertex[0], 0xAB);
+        EXPECT_EQ(vertex[111], 0xAB);
+        EXPECT_EQ(fragment[32], 0xAB);
+        EXPECT_EQ(fragment[47], 0xAB);
+        EXPECT_NE(vertex[16], 0xAB) << "between the read stretches";
+        EXPECT_NE(fragment[0], 0xAB) << "before the fragment part's read stretch";
+    }
+    // A later layout without stretches carries the whole block again.
+    ring.BeginLayout();
+    ring.Reserve(1, 128);
+    ring.EndLayout();
+    std::memset(ring.StageBlock(1), 0xCD, 128);
+    ring.CommitDraw();
+    EXPECT_EQ(ring.StageBlock(1)[16], 0xCD);
+    EXPECT_EQ(ring.StageBlock(1)[127], 0xCD);
+}
+
 TEST_F(MetalDeviceTest, BuiltinMatricesAreWrittenOnlyWhereTheProgramReadsThem)
 {
     const float red[4] = {1, 0, 0, 1};

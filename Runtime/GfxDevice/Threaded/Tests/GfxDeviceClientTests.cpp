@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -414,6 +415,97 @@ TEST_F(GfxDeviceClientTest, FencesWaitForTheRenderThreadAndRefuseUnissuedOnes)
     EXPECT_EQ(direct->InsertCPUFence(), 0u);
     EXPECT_EQ(direct->GetNextCPUFence(), 0u);
     DeleteObject(direct, kMemGfxDevice);
+}
+
+namespace
+{
+// Takes its time over every texture upload before it keeps a copy of the bytes, as a device busy
+// with earlier work would: a caller told it may reuse its memory too early has overwritten them.
+class SlowTextureDevice : public StreamTestDevice
+{
+public:
+    void UploadTexture2D(TextureID, TextureDimension, const uint8_t* data, int dataSize, int, int, int, int, uint32_t,
+                         int, int, int) override
+    {
+        Keep(data, size_t(dataSize));
+    }
+    void UploadTextureSubData2D(TextureID, const uint8_t* data, int, int, int, int width, int height, int,
+                                int) override
+    {
+        Keep(data, size_t(width) * size_t(height) * 4);
+    }
+    void UploadTextureCube(TextureID, const uint8_t* data, int faceDataSize, int, int, int, uint32_t, int) override
+    {
+        Keep(data, size_t(faceDataSize) * 6);
+    }
+    void UploadTexture3D(TextureID, const uint8_t* data, int width, int height, int depth, int, int,
+                         uint32_t) override
+    {
+        Keep(data, size_t(width) * size_t(height) * size_t(depth) * 4);
+    }
+    void UpdateTextureData(TextureID, int, int, int, const uint8_t* data, int size, int) override
+    {
+        Keep(data, size_t(size));
+    }
+
+    std::vector<std::vector<uint8_t>> received;
+
+private:
+    void Keep(const uint8_t* data, size_t size)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        received.emplace_back(data, data + size);
+    }
+};
+
+GfxDevice* MakeSlowTextureDevice(int)
+{
+    return NewObject<SlowTextureDevice>(kMemGfxDevice);
+}
+}
+
+TEST_F(GfxDeviceClientTest, TextureDataArrivesWholeThoughTheCallerReusesItsMemoryOnReturn)
+{
+    SetRealGfxDeviceFactory(&MakeSlowTextureDevice);
+    // 3,000 bytes of RGBA32 in each call's own shape.
+    const std::vector<std::function<void(GfxDevice&, const uint8_t*)>> uploads = {
+        [](GfxDevice& d, const uint8_t* p) { d.UploadTexture2D(1, kTexDim2D, p, 3000, 25, 30, 4, 1, 0, 0, 0, 0); },
+        [](GfxDevice& d, const uint8_t* p) { d.UploadTextureSubData2D(1, p, 0, 0, 0, 25, 30, 4, 0); },
+        [](GfxDevice& d, const uint8_t* p) { d.UploadTextureCube(2, p, 500, 5, 4, 1, 0, 0); },
+        [](GfxDevice& d, const uint8_t* p) { d.UploadTexture3D(3, p, 5, 5, 30, 4, 1, 0); },
+        [](GfxDevice& d, const uint8_t* p) { d.UpdateTextureData(1, 0, 0, 0, p, 3000, 0); },
+    };
+    std::vector<uint8_t> pixels(3000);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i * 7 + 3);
+    const std::vector<uint8_t> original = pixels;
+    // The data by address (a ring smaller than the data, played by the render thread or by the
+    // caller's thread as it waits), streamed (larger than half the ring) and inline.
+    struct Case
+    {
+        uint32_t flags;
+        uint32_t ringSize;
+    };
+    for (const Case& c : {Case{kClientDeviceThreaded, 1024}, Case{kClientDeviceThreaded, 4096},
+                          Case{kClientDeviceThreaded | kClientDeviceNoRenderThread, 1024},
+                          Case{kClientDeviceThreaded, 65536}})
+    {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", ring " << c.ringSize);
+        GfxDevice* client = CreateClientGfxDevice(kGfxRendererOpenGLES20, c.flags, c.ringSize);
+        ASSERT_NE(client, nullptr);
+        SlowTextureDevice& device = *static_cast<SlowTextureDevice*>(GetRealGfxDevice());
+        for (const auto& upload : uploads)
+        {
+            pixels = original;
+            upload(*client, pixels.data());
+            std::fill(pixels.begin(), pixels.end(), uint8_t(0xEE));
+        }
+        client->FinishRendering();
+        ASSERT_EQ(device.received.size(), uploads.size());
+        for (size_t call = 0; call < uploads.size(); ++call)
+            EXPECT_TRUE(device.received[call] == original) << "call " << call;
+        DeleteObject(client, kMemGfxDevice);
+    }
 }
 
 TEST(GfxDeviceWorkerTest, FenceWaitsCompareSignedDifferencesAcrossTheWrap)

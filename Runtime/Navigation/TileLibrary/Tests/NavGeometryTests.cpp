@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Navigation/TileLibrary/NavGeometry.h"
 
@@ -58,6 +59,50 @@ TEST(NavGeometryTest, SquaresSharingAnEdgeDoNotOverlap)
     const float c[] = {0.5f, 0, 0, 0.5f, 0, 1, 1.5f, 0, 1, 1.5f, 0, 0};
     EXPECT_FALSE(convexPolygonsOverlap2D(a, 4, b, 4));
     EXPECT_TRUE(convexPolygonsOverlap2D(a, 4, c, 4));
+}
+
+dtConvexOutline2D PreparedOutline(const std::vector<float>& points)
+{
+    dtConvexOutline2D outline;
+    outline.count = int(points.size() / 3);
+    for (size_t i = 0; i < points.size(); ++i)
+        outline.vertices[i] = points[i];
+    prepareConvexOutline2D(outline);
+    return outline;
+}
+
+TEST(NavGeometryTest, PreparedOutlinesOverlapExactlyWhenThePolygonsDo)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> a;
+        std::vector<float> b;
+        bool overlap;
+    };
+    const std::vector<float> square = {0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0};
+    const Case cases[] = {
+        {"shared edge", square, {1, 0, 0, 1, 0, 1, 2, 0, 1, 2, 0, 0}, false},
+        {"half over", square, {0.5f, 0, 0, 0.5f, 0, 1, 1.5f, 0, 1, 1.5f, 0, 0}, true},
+        {"within the tolerance", square, {0.99995f, 0, 0, 0.99995f, 0, 1, 2, 0, 1, 2, 0, 0}, false},
+        {"just past it", square, {0.999f, 0, 0, 0.999f, 0, 1, 2, 0, 1, 2, 0, 0}, true},
+        {"one corner touching", square, {1, 0, 1, 1, 0, 2, 2, 0, 2, 2, 0, 1}, false},
+        {"boxes overlap, triangles do not", {0, 0, 0, 0, 0, 2, 2, 0, 0}, {2, 0, 2, 2, 0, 0.5f, 0.5f, 0, 2}, false},
+        {"hexagon round a triangle",
+         {1, 0, 0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 2, 0, 2, 2, 0, 1},
+         {0.9f, 0, 1.4f, 0.9f, 0, 1.6f, 1.1f, 0, 1.5f},
+         true},
+        {"far apart, large coordinates", {500, 0, 500, 500, 0, 502, 502, 0, 502, 502, 0, 500},
+         {502.5f, 0, 500, 502.5f, 0, 502, 504, 0, 502, 504, 0, 500}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const dtConvexOutline2D a = PreparedOutline(c.a), b = PreparedOutline(c.b);
+        EXPECT_EQ(convexPolygonsOverlap2D(c.a.data(), a.count, c.b.data(), b.count), c.overlap) << c.name;
+        EXPECT_EQ(convexOutlinesOverlap2D(a, b), c.overlap) << c.name;
+        EXPECT_EQ(convexOutlinesOverlap2D(b, a), convexPolygonsOverlap2D(c.b.data(), b.count, c.a.data(), a.count))
+            << c.name;
+    }
 }
 
 TEST(NavGeometryTest, InsideTestsAgreeOnTheInteriorAndAcceptEdges)

@@ -132,6 +132,38 @@ TEST(PathSearchTest, EqualTotalsKeepHeapOrder)
     EXPECT_EQ(order, (std::vector<dtPolyRef>{1, 4, 5, 3, 2}));
 }
 
+TEST(PathSearchTest, LoweredTotalsRiseFromWhereverPopsAndPushesLeftTheNode)
+{
+    // Pops and pushes move nodes about the heap; a lowered node must still be found where it is.
+    dtSearchNode nodes[9] = {};
+    const float totals[] = {5.0f, 9.0f, 7.0f, 8.0f, 6.0f, 10.0f, 11.0f, 12.0f, 13.0f};
+    dtSearchOpenList list(16);
+    for (int i = 0; i < 6; ++i)
+    {
+        nodes[i].total = totals[i];
+        nodes[i].ref = dtPolyRef(i + 1);
+        list.push(&nodes[i]);
+    }
+    EXPECT_EQ(list.pop()->ref, 1u);
+    for (int i = 6; i < 9; ++i)
+    {
+        nodes[i].total = totals[i];
+        nodes[i].ref = dtPolyRef(i + 1);
+        list.push(&nodes[i]);
+    }
+    nodes[8].total = 1.0f;
+    list.modify(&nodes[8]);
+    nodes[1].total = 6.5f;
+    list.modify(&nodes[1]);
+    // A node no longer in the list is left alone.
+    nodes[0].total = 0.0f;
+    list.modify(&nodes[0]);
+    std::vector<dtPolyRef> order;
+    while (!list.empty())
+        order.push_back(list.pop()->ref);
+    EXPECT_EQ(order, (std::vector<dtPolyRef>{9, 5, 2, 3, 4, 6, 7, 8}));
+}
+
 TEST(PathSearchTest, NodesSitOnPortalsAtLeastFivePercentFromTheirEnds)
 {
     // A, B and C in a row; the start position lies next to one end of the A-B portal.
