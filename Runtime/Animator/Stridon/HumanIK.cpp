@@ -177,7 +177,9 @@ bool ChainAvoidsOtherLimbs(const Limbs& limbs, int goal)
                 continue;
             const GoalBones& bones = kGoalBones[other];
             const int32_t mid = limbs.Node(bones.mid);
-            if (n == limbs.Node(bones.top) || n == mid || n == limbs.Node(bones.end) || (mid >= 0 && n == limbs.Parent(mid)))
+            const bool written = n == limbs.Node(bones.top) || n == mid || n == limbs.Node(bones.end) ||
+                                 (mid >= 0 && n == limbs.Parent(mid));
+            if (written)
                 return false;
         }
         if (n == hips)
