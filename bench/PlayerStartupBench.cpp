@@ -6,7 +6,10 @@
 // program's start-up to its first presented frame on the compiled demo (headless, `--frames 1`: a
 // process from its start to its exit after that frame), and a bare EGL program's start-up to its
 // first cleared and read-back frame of the same size (bare-egl-loop). Neither writes an image:
-// encoding one is work the bare program does not do.
+// encoding one is work the bare program does not do. And the floor the player's library set puts
+// under its start: the same bare program linked with every shared library the player loads, in the
+// player's order (bare-egl-loop-player-libraries); loading them, and the graphics driver's symbol
+// look-ups through all of them, are its only extra work.
 
 #include <benchmark/benchmark.h>
 
@@ -220,6 +223,17 @@ void BM_BareEglProgramToFirstFrame(benchmark::State& state)
 {
     TimeProgram(state, "", std::string(BARE_EGL_LOOP_PROGRAM) + " 1 960 640 > /dev/null");
 }
+
+void BM_BareEglProgramWithPlayerLibrariesToFirstFrame(benchmark::State& state)
+{
+    const std::string program = BARE_EGL_LOOP_PLAYER_LIBRARIES_PROGRAM;
+    if (program.empty())
+    {
+        state.SkipWithError("built only with the benchmarks");
+        return;
+    }
+    TimeProgram(state, "", program + " 1 960 640 > /dev/null");
+}
 }  // namespace
 
 // Wall time, and the time per object from it: start-up waits on the loading thread.
@@ -244,6 +258,13 @@ BENCHMARK(BM_PlayerProgramToFirstFrame)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareEglProgramToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareEglProgramWithPlayerLibrariesToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)

@@ -8,6 +8,7 @@
 #     NO_BATCHING              # optional: compile each source alone
 #     TEST_ENTRIES <filter>    # optional: tests of their own CTest entry (engine_test_entries)
 #     TEST_SHARDS <n>          # optional: the other tests in n entries
+#     TEST_TWO_CORES <filter>  # optional: entries of their own that play two programs side by side
 #   )
 #
 # The target is named after the path: Runtime/Core -> runtime_core.
@@ -58,7 +59,7 @@ function(engine_test_registration)
 endfunction()
 
 function(engine_library)
-  cmake_parse_arguments(ARG "NO_BATCHING" "TEST_ENTRIES;TEST_SHARDS" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCHING" "TEST_ENTRIES;TEST_SHARDS;TEST_TWO_CORES" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
 
   if(ARG_SOURCES)
@@ -102,7 +103,8 @@ function(engine_library)
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
-      engine_test_entries(${test_target} ENTRY_PER_TEST "${ARG_TEST_ENTRIES}" SHARDS "${ARG_TEST_SHARDS}")
+      engine_test_entries(${test_target} ENTRY_PER_TEST "${ARG_TEST_ENTRIES}" SHARDS "${ARG_TEST_SHARDS}"
+                          TWO_CORES "${ARG_TEST_TWO_CORES}")
     endif()
   endif()
 
@@ -126,6 +128,18 @@ function(engine_test_runs test_target)
   set_property(TARGET ${test_target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()
 
+# The header every compile-only benchmark starts with: GoogleBenchmark and the standard
+# containers, parsed once instead of in each of the benchmarks (a quarter of their compiling).
+# Built without the libraries' definitions, which a precompiled header must not differ in.
+function(engine_benchmark_precompiled_header)
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/bench_precompiled.cpp")
+  file(WRITE "${source}" "")
+  add_library(bench_precompiled OBJECT "${source}")
+  target_link_libraries(bench_precompiled PRIVATE benchmark::benchmark)
+  target_compile_options(bench_precompiled PRIVATE -O0 -g0 -fno-sanitize=all)
+  target_precompile_headers(bench_precompiled PRIVATE <benchmark/benchmark.h> <algorithm> <memory> <string> <vector>)
+endfunction()
+
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
 # The test build compiles each benchmark without linking or running it, so that none stops
 # compiling unseen; unoptimised, without sanitizers or debug information, its objects are only
@@ -137,6 +151,7 @@ function(engine_benchmark name)
   else()
     add_library(bench_${name} OBJECT "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
     target_compile_options(bench_${name} PRIVATE -O0 -g0 -fno-sanitize=all)
+    target_precompile_headers(bench_${name} REUSE_FROM bench_precompiled)
   endif()
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

@@ -3,6 +3,8 @@
 #   engine_test_entries(<target>
 #     [ENTRY_PER_TEST <filter>]  # tests matching this GoogleTest filter get a CTest entry each
 #     [SHARDS <n>]               # the other tests run in n entries, split by GoogleTest's sharding
+#     [TWO_CORES <filter>]       # entries of their own that play two programs side by side for most
+#                                # of their length: CTest counts two of its slots for each
 #     [TIMEOUT <seconds>]        # each entry's limit (default 600)
 #     [WORKING_DIRECTORY <dir>])
 #
@@ -19,7 +21,7 @@ set(ENGINE_END_TO_END_TESTS "*Demo*Test.*:*ReplayTest.*:*ProgramTest.*")
 set(ENGINE_TEST_ENTRIES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WriteTestEntries.cmake")
 
 function(engine_test_entries target)
-  cmake_parse_arguments(ARG "" "ENTRY_PER_TEST;SHARDS;TIMEOUT;WORKING_DIRECTORY" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENTRY_PER_TEST;SHARDS;TWO_CORES;TIMEOUT;WORKING_DIRECTORY" "" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
@@ -40,7 +42,8 @@ function(engine_test_entries target)
   set(entries "${CMAKE_CURRENT_BINARY_DIR}/${target}_entries.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "NAME=${target}"
-            -D "ENTRY_PER_TEST=${ARG_ENTRY_PER_TEST}" -D "SHARDS=${ARG_SHARDS}" -D "TIMEOUT=${ARG_TIMEOUT}"
+            -D "ENTRY_PER_TEST=${ARG_ENTRY_PER_TEST}" -D "SHARDS=${ARG_SHARDS}" -D "TWO_CORES=${ARG_TWO_CORES}"
+            -D "TIMEOUT=${ARG_TIMEOUT}"
             -D "WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY}" -D "OUTPUT=${entries}"
             -P "${ENGINE_TEST_ENTRIES_SCRIPT}"
     BYPRODUCTS "${entries}"

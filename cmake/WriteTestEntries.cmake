@@ -1,7 +1,7 @@
 # Writes the CTest entries of one GoogleTest program (see engine_test_entries in TestEntries.cmake):
 #
 #   cmake -D PROGRAM=<file> -D NAME=<target> -D ENTRY_PER_TEST=<filter> -D SHARDS=<n>
-#         -D TIMEOUT=<seconds> -D WORKING_DIRECTORY=<dir> -D OUTPUT=<file> -P WriteTestEntries.cmake
+#         -D TWO_CORES=<filter> -D TIMEOUT=<seconds> -D WORKING_DIRECTORY=<dir> -D OUTPUT=<file> -P WriteTestEntries.cmake
 
 # The full names of the tests GoogleTest lists under the filter (disabled tests left out).
 function(list_tests out filter)
@@ -39,8 +39,22 @@ set(properties "")
 set(rest "*")
 if(ENTRY_PER_TEST)
   list_tests(own "${ENTRY_PER_TEST}")
+  set(two_cores "")
+  if(TWO_CORES)
+    list_tests(two_cores "${TWO_CORES}")
+    if(NOT two_cores)
+      message(FATAL_ERROR "${NAME}: the two-core filter ${TWO_CORES} matches no test")
+    endif()
+  endif()
   foreach(test IN LISTS own)
+    # An entry that plays two programs at once gets two slots: on two cores it then runs alone,
+    # in the time of its longer program rather than of both on one core's share.
+    list(FIND two_cores "${test}" at)
+    if(at GREATER -1)
+      set(properties " PROCESSORS 2")
+    endif()
     add_entry("${NAME}/${test}" 100 "[==[--gtest_filter=${test}]==]")
+    set(properties "")
   endforeach()
   set(rest "-${ENTRY_PER_TEST}")
 endif()

@@ -42,13 +42,20 @@ public:
 };
 
 GfxDevice* MakeLayerContextHoldingDevice(int) { return NewObject<LayerContextHoldingDevice>(kMemGfxDevice); }
+
+// Metal is offered only for this test: the shell's other tests start without it.
+struct MetalOfferedForTheTest
+{
+    MetalOfferedForTheTest() { SetMetalOffered(true); }
+    ~MetalOfferedForTheTest() { SetMetalOffered(false); }
+};
 }  // namespace
 
 TEST(MetalSurfaceThreadingTest, AnOffscreenTargetMadeWhileTheRenderThreadHoldsTheLayerTakesItsPixels)
 {
     if (!gles::GetEGLConnection().IsValid())
         GTEST_SKIP() << "no EGL display: " << gles::GetEGLConnection().error;
-    SetMetalOffered(true);
+    const MetalOfferedForTheTest offered;
     ASSERT_TRUE(CreateShellMetalDevice());
     const mtl::Device& device = GetShellMetalDevice();
     g_LayerContext = &static_cast<mtl::ExecutingBackend*>(mtl::As<mtl::DeviceObject>(device)->backend.get())->GetContext();

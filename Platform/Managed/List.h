@@ -6,6 +6,7 @@
 // IEnumerable.GetEnumerator) whose body changes it throws InvalidOperationException at its next
 // step instead of reading freed items.
 // Contains, IndexOf and Remove compare with ==, so a value type needs one only when they are used.
+// Lists of references share one compiled body (ObjectListBody.h): most of their members here forward.
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/IComparer.h"
 #include "Platform/Managed/IEnumerable.h"
+#include "Platform/Managed/ObjectListBody.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Sort.h"
 #include "Platform/Managed/String.h"
@@ -26,8 +28,10 @@
 // List::Add is forced inline only in optimised builds (see Add).
 #if defined(__OPTIMIZE__)
 #define MANAGED_LIST_INLINE [[gnu::always_inline]]
+#define MANAGED_LIST_OPTIMISED true
 #else
 #define MANAGED_LIST_INLINE
+#define MANAGED_LIST_OPTIMISED false
 #endif
 
 namespace managed {
@@ -42,11 +46,6 @@ namespace detail {
 template <class T>
 constexpr bool kComparable = IsRef<T>::value || requires(const T& a, const T& b) { { a == b } -> std::convertible_to<bool>; };
 
-// Items that move as bytes: a reference's move leaves null behind, anything trivially copyable
-// is its bytes. Lists of them move items into a new array with memcpy instead of a loop.
-template <class T>
-constexpr bool kBytewiseMovable = IsRef<T>::value || std::is_trivially_copyable_v<T>;
-
 [[noreturn]] void ThrowListIndexOutOfRange();
 // ArgumentOutOfRangeException unless 0 <= index < count: one body for every item type.
 inline void CheckListIndex(int32_t index, int32_t count) {
@@ -58,15 +57,6 @@ using ListItemReader = Ref<Object> (*)(Object* list, int32_t index);
 // The script-level walk of a list whose count and version are at `size` and `version` inside
 // it: one coroutine for every item type. `list` keeps the list alive while it is walked.
 IEnumerator WalkList(Ref<Object> list, const int32_t* size, const int32_t* version, ListItemReader readItem);
-
-// A comparison of two items through a function pointer, so that sorting by a delegate and by a
-// comparer (and references in their default order) share one sort per item type.
-template <class T>
-struct ItemOrder {
-    int32_t (*compare)(void* order, const T& a, const T& b);
-    void* order;
-    int32_t operator()(const T& a, const T& b) const { return compare(order, a, b); }
-};
 }  // namespace detail
 
 template <class T>
@@ -79,40 +69,65 @@ public:
     int32_t get_Capacity() const { return Capacity(); }
     // Room for that many items; ArgumentOutOfRangeException below the count.
     void set_Capacity(int32_t value) {
-        if (value < m_Size) Throw<ArgumentOutOfRangeException>("capacity was less than the current size.");
-        if (value == Capacity()) return;
-        Ref<Array<T>> resized = value == 0 ? EmptyArray() : Array<T>::New(value);
-        MoveItems(m_Items->Data(), resized->Data(), m_Size);
-        m_Items = std::move(resized);
+        if constexpr (kShared) {
+            Body().SetCapacity(value, EmptyArray(), &Array<T>::CreateUntyped);
+        } else {
+            if (value < m_Size) Throw<ArgumentOutOfRangeException>("capacity was less than the current size.");
+            if (value == Capacity()) return;
+            Ref<Array<T>> resized = value == 0 ? EmptyArray() : Array<T>::New(value);
+            MoveItems(m_Items->Data(), resized->Data(), m_Size);
+            m_Items = std::move(resized);
+        }
     }
     T get_Item(int32_t index) const { detail::CheckListIndex(index, m_Size); return m_Items->Data()[index]; }
-    void set_Item(int32_t index, T value) { detail::CheckListIndex(index, m_Size); m_Items->Data()[index] = std::move(value); ++m_Version; }
+    void set_Item(int32_t index, T value) {
+        if constexpr (kShared && !MANAGED_LIST_OPTIMISED) {
+            Body().SetItem(index, std::move(AsSlot(value)));
+        } else {
+            detail::CheckListIndex(index, m_Size);
+            m_Items->Data()[index] = std::move(value);
+            ++m_Version;
+        }
+    }
     T& operator[](int32_t index) { detail::CheckListIndex(index, m_Size); return m_Items->Data()[index]; }
 
     // The end needs no index check and no shifting; growth and the version count as in Insert.
     // Inlined when optimising: a vertex fill adds a few items per call and the call would copy
-    // each one twice. Without optimisation it stays one function per item type.
+    // each one twice. Without optimisation lists of references call the shared body (as for
+    // set_Item), and other lists keep one function per item type.
     MANAGED_LIST_INLINE void Add(T value) {
-        if (m_Size == Capacity()) [[unlikely]] Grow();
-        m_Items->Data()[m_Size] = std::move(value);
-        ++m_Size;
-        ++m_Version;
+        if constexpr (kShared && !MANAGED_LIST_OPTIMISED) {
+            Body().Add(std::move(AsSlot(value)), &Array<T>::CreateUntyped);
+        } else {
+            if (m_Size == Capacity()) [[unlikely]] Grow();
+            m_Items->Data()[m_Size] = std::move(value);
+            ++m_Size;
+            ++m_Version;
+        }
     }
     void Insert(int32_t index, T value) {
-        if (index < 0 || index > m_Size) Throw<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
-        if (m_Size == Capacity()) Grow();
-        T* items = m_Items->Data();
-        for (int32_t i = m_Size; i > index; --i) items[i] = std::move(items[i - 1]);
-        items[index] = std::move(value);
-        ++m_Size;
-        ++m_Version;
+        if constexpr (kShared) {
+            Body().Insert(index, std::move(AsSlot(value)), &Array<T>::CreateUntyped);
+        } else {
+            if (index < 0 || index > m_Size) Throw<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
+            if (m_Size == Capacity()) Grow();
+            T* items = m_Items->Data();
+            for (int32_t i = m_Size; i > index; --i) items[i] = std::move(items[i - 1]);
+            items[index] = std::move(value);
+            ++m_Size;
+            ++m_Version;
+        }
     }
     void RemoveAt(int32_t index) {
-        detail::CheckListIndex(index, m_Size);
-        T* items = m_Items->Data();
-        for (int32_t i = index; i + 1 < m_Size; ++i) items[i] = std::move(items[i + 1]);
-        items[--m_Size] = T();
-        ++m_Version;
+        if constexpr (kShared) {
+            Body().RemoveAt(index);
+        } else {
+            detail::CheckListIndex(index, m_Size);
+            T* items = m_Items->Data();
+            for (int32_t i = index; i + 1 < m_Size; ++i) items[i] = std::move(items[i + 1]);
+            items[--m_Size] = T();
+            ++m_Version;
+        }
     }
     bool Remove(T value) {
         int32_t index = IndexOf(std::move(value));
@@ -123,28 +138,44 @@ public:
     // Items that hold no references stay as they are: nothing reads an item past the count, and
     // a list of a few thousand vertices cleared every frame would rewrite them all.
     void Clear() {
-        if constexpr (!std::is_trivially_copyable_v<T>)
-            for (int32_t i = 0; i < m_Size; ++i) m_Items->Data()[i] = T();
-        m_Size = 0;
-        ++m_Version;
+        if constexpr (kShared) {
+            Body().Clear();
+        } else {
+            if constexpr (!std::is_trivially_copyable_v<T>)
+                for (int32_t i = 0; i < m_Size; ++i) m_Items->Data()[i] = T();
+            m_Size = 0;
+            ++m_Version;
+        }
     }
     int32_t IndexOf(T value) const {
-        for (int32_t i = 0; i < m_Size; ++i)
-            if (SameValue(m_Items->Data()[i], value)) return i;
-        return -1;
+        if constexpr (kShared) {
+            return Body().IndexOf(AsSlot(value));
+        } else {
+            for (int32_t i = 0; i < m_Size; ++i)
+                if (m_Items->Data()[i] == value) return i;
+            return -1;
+        }
     }
     bool Contains(T value) const { return IndexOf(std::move(value)) >= 0; }
     Ref<Array<T>> ToArray() const {
-        Ref<Array<T>> copy = Array<T>::New(m_Size);
-        for (int32_t i = 0; i < m_Size; ++i) copy->Data()[i] = m_Items->Data()[i];
-        return copy;
+        if constexpr (kShared) {
+            return Ref<Array<T>>::Adopt(static_cast<Array<T>*>(Body().ToArray(&Array<T>::CreateUntyped).Detach()));
+        } else {
+            Ref<Array<T>> copy = Array<T>::New(m_Size);
+            for (int32_t i = 0; i < m_Size; ++i) copy->Data()[i] = m_Items->Data()[i];
+            return copy;
+        }
     }
 
     // ArgumentNullException for a null list.
     void AddRange(const Ref<List>& items) {
         if (items.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: collection");
-        int32_t count = items->m_Size;  // the list may be this one
-        for (int32_t i = 0; i < count; ++i) Add(items->m_Items->Data()[i]);
+        if constexpr (kShared) {
+            Body().AddRange(items->Body(), &Array<T>::CreateUntyped);
+        } else {
+            int32_t count = items->m_Size;  // the list may be this one
+            for (int32_t i = 0; i < count; ++i) Add(items->m_Items->Data()[i]);
+        }
     }
     // The first item that matches, or the default value; ArgumentNullException for a null match.
     T Find(const Ref<Predicate<T>>& match) const {
@@ -153,65 +184,85 @@ public:
     }
     int32_t FindIndex(const Ref<Predicate<T>>& match) const {
         CheckMatch(match);
-        for (int32_t i = 0; i < m_Size; ++i)
-            if (match->Invoke(m_Items->Data()[i])) return i;
-        return -1;
+        if constexpr (kShared) {
+            return Body().FindIndex(ItemTest(match));
+        } else {
+            for (int32_t i = 0; i < m_Size; ++i)
+                if (match->Invoke(m_Items->Data()[i])) return i;
+            return -1;
+        }
     }
     Ref<List> FindAll(const Ref<Predicate<T>>& match) const {
         CheckMatch(match);
         Ref<List> found = New<List>();
-        for (int32_t i = 0; i < m_Size; ++i)
-            if (match->Invoke(m_Items->Data()[i])) found->Add(m_Items->Data()[i]);
+        if constexpr (kShared) {
+            Body().AddMatchesTo(found->Body(), ItemTest(match), &Array<T>::CreateUntyped);
+        } else {
+            for (int32_t i = 0; i < m_Size; ++i)
+                if (match->Invoke(m_Items->Data()[i])) found->Add(m_Items->Data()[i]);
+        }
         return found;
     }
     bool Exists(const Ref<Predicate<T>>& match) const { return FindIndex(match) >= 0; }
     // Removes every item that matches, keeping the order of the rest; gives how many went.
     int32_t RemoveAll(const Ref<Predicate<T>>& match) {
         CheckMatch(match);
-        // A predicate that changes the list is refused, and the array is held meanwhile so that a
-        // change that grows the list cannot free it under the walk.
-        const Ref<Array<T>> held = m_Items;
-        const int32_t version = m_Version;
-        T* items = held->Data();
-        int32_t kept = 0;
-        for (int32_t i = 0; i < m_Size; ++i) {
-            const bool matched = match->Invoke(items[i]);
-            if (m_Version != version) [[unlikely]] detail::ThrowCollectionModified();
-            if (matched) continue;
-            if (kept != i) items[kept] = std::move(items[i]);
-            ++kept;
+        if constexpr (kShared) {
+            return Body().RemoveAll(ItemTest(match));
+        } else {
+            // A predicate that changes the list is refused, and the array is held meanwhile so that a
+            // change that grows the list cannot free it under the walk.
+            const Ref<Array<T>> held = m_Items;
+            const int32_t version = m_Version;
+            T* items = held->Data();
+            int32_t kept = 0;
+            for (int32_t i = 0; i < m_Size; ++i) {
+                const bool matched = match->Invoke(items[i]);
+                if (m_Version != version) [[unlikely]] detail::ThrowCollectionModified();
+                if (matched) continue;
+                if (kept != i) items[kept] = std::move(items[i]);
+                ++kept;
+            }
+            int32_t removed = m_Size - kept;
+            for (int32_t i = kept; i < m_Size; ++i) items[i] = T();
+            m_Size = kept;
+            if (removed > 0) ++m_Version;
+            return removed;
         }
-        int32_t removed = m_Size - kept;
-        for (int32_t i = kept; i < m_Size; ++i) items[i] = T();
-        m_Size = kept;
-        if (removed > 0) ++m_Version;
-        return removed;
     }
     void Reverse() {
-        std::reverse(m_Items->Data(), m_Items->Data() + m_Size);
-        ++m_Version;
+        if constexpr (kShared) {
+            Body().Reverse();
+        } else {
+            std::reverse(m_Items->Data(), m_Items->Data() + m_Size);
+            ++m_Version;
+        }
     }
     // Unstable and deterministic (Sort.h); what the comparison throws arrives wrapped in
     // InvalidOperationException.
     void Sort() {
-        if constexpr (IsRef<T>::value)  // an object order is a call anyway
-            SortBy({[](void*, const T& a, const T& b) { return detail::DefaultCompare(a, b); }, nullptr});
-        else
+        if constexpr (kShared) {  // an object order is a call anyway
+            Body().SortBy({[](void*, const Ref<Object>& a, const Ref<Object>& b) { return detail::DefaultCompare(AsItem(a), AsItem(b)); },
+                           nullptr});
+        } else {
             IntroSort(m_Items->Data(), m_Size, [](const T& a, const T& b) { return detail::DefaultCompare(a, b); });
-        ++m_Version;
+            ++m_Version;
+        }
     }
     void Sort(const Ref<Comparison<T>>& comparison) {
         if (comparison.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: comparison");
-        SortBy({[](void* order, const T& a, const T& b) { return static_cast<Comparison<T>*>(order)->Invoke(a, b); },
+        SortBy({[](void* order, const Item& a, const Item& b) {
+                    return static_cast<Comparison<T>*>(order)->Invoke(AsItem(a), AsItem(b));
+                },
                 comparison.Get()});
-        ++m_Version;
     }
     // A null comparer is the default order.
     void Sort(const Ref<IComparer<T>>& comparer) {
         if (comparer.IsNull()) return Sort();
-        SortBy({[](void* order, const T& a, const T& b) { return static_cast<IComparer<T>*>(order)->Compare(a, b); },
+        SortBy({[](void* order, const Item& a, const Item& b) {
+                    return static_cast<IComparer<T>*>(order)->Compare(AsItem(a), AsItem(b));
+                },
                 comparer.Get()});
-        ++m_Version;
     }
 
     // The script-level walk: each item (boxed for values); a change of the list during the walk
@@ -258,20 +309,46 @@ public:
     Enumerator end() { return Enumerator(this, m_Size); }
 
 private:
+    // Lists of references forward to the shared body, which sees each item as a Ref<Object>
+    // (Item): the same bytes as the T it is.
+    static constexpr bool kShared = IsRef<T>::value;
+    using Item = std::conditional_t<kShared, Ref<Object>, T>;
+    static Item& AsSlot(T& item) { return reinterpret_cast<Item&>(item); }
+    static const T& AsItem(const Item& slot) { return reinterpret_cast<const T&>(slot); }
+    detail::ObjectListBody& Body() { return *reinterpret_cast<detail::ObjectListBody*>(&m_Items); }
+    const detail::ObjectListBody& Body() const { return *reinterpret_cast<const detail::ObjectListBody*>(&m_Items); }
+    // Only for lists of references; the body compiles for any list, as some compilers instantiate
+    // it with the other members of an explicitly instantiated list of values.
+    static detail::ObjectItemTest ItemTest(const Ref<Predicate<T>>& match)
+        requires kShared
+    {
+        return {[](void* test, const Ref<Object>& item) {
+                    if constexpr (kShared)
+                        return static_cast<Predicate<T>*>(test)->Invoke(AsItem(item));
+                    else
+                        return false;
+                },
+                match.Get()};
+    }
+
     static Ref<Object> ItemAsObject(Object* list, int32_t index) {
         return detail::ResultToObject(static_cast<List*>(list)->m_Items->Data()[index]);
     }
     // The array is held while the order's calls run: one that grows the list must not free it
     // under the sort.
-    void SortBy(detail::ItemOrder<T> order) {
-        const Ref<Array<T>> held = m_Items;
-        IntroSort(held->Data(), m_Size, order);
+    void SortBy(detail::ItemOrder<Item> order) {
+        if constexpr (kShared) {
+            Body().SortBy(order);
+        } else {
+            const Ref<Array<T>> held = m_Items;
+            IntroSort(held->Data(), m_Size, order);
+            ++m_Version;
+        }
     }
-    // Into empty slots (null for references); the slots moved from are left empty.
+    // Into a new array; anything trivially copyable moves as its bytes.
     static void MoveItems(T* from, T* to, int32_t count) {
-        if constexpr (detail::kBytewiseMovable<T>) {
+        if constexpr (std::is_trivially_copyable_v<T>) {
             std::memcpy(static_cast<void*>(to), from, static_cast<std::size_t>(count) * sizeof(T));
-            if constexpr (IsRef<T>::value) std::memset(static_cast<void*>(from), 0, static_cast<std::size_t>(count) * sizeof(T));
         } else {
             for (int32_t i = 0; i < count; ++i) to[i] = std::move(from[i]);
         }
@@ -286,19 +363,13 @@ private:
     }
     // Kept out of Add so that Add stays small enough to inline at every call.
     [[gnu::noinline]] void Grow() {
-        int32_t capacity = Capacity() == 0 ? 4 : Capacity() * 2;
-        Ref<Array<T>> larger = Array<T>::New(capacity);
-        MoveItems(m_Items->Data(), larger->Data(), m_Size);
-        m_Items = std::move(larger);
-    }
-    static bool SameValue(const T& a, const T& b) {
-        if constexpr (IsRef<T>::value) {
-            Object* first = a.GetObject();
-            Object* second = b.GetObject();
-            if (first == nullptr || second == nullptr) return first == second;
-            return first->Equals(second);
+        if constexpr (kShared) {
+            Body().Grow(&Array<T>::CreateUntyped);
         } else {
-            return a == b;
+            int32_t capacity = Capacity() == 0 ? 4 : Capacity() * 2;
+            Ref<Array<T>> larger = Array<T>::New(capacity);
+            MoveItems(m_Items->Data(), larger->Data(), m_Size);
+            m_Items = std::move(larger);
         }
     }
 
@@ -312,6 +383,9 @@ template <class T>
 MANAGED_REGISTER_GENERIC(List<T>)
 {
     static_assert(offsetof(List, m_Size) == offsetof(List, m_Items) + sizeof(void*), "the count follows the items");
+    static_assert(offsetof(List, m_Size) - offsetof(List, m_Items) == offsetof(detail::ObjectListBody, size) &&
+                      offsetof(List, m_Version) - offsetof(List, m_Items) == offsetof(detail::ObjectListBody, version),
+                  "the shared body of lists of references sees these fields");
     builder.Serializable().template Implements<IEnumerable>();
     MANAGED_STATIC_FIELD(s_EmptyArray).Private();
     MANAGED_FIELD(m_Items).Private();

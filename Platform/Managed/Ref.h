@@ -34,6 +34,9 @@ inline void RetainReference(const Object* object) noexcept {
 inline void ReleaseReference(const Object* object) noexcept {
     if (object != nullptr) object->Release();
 }
+inline bool IsAliveReference(const Object* object) {
+    return object != nullptr && object->IsAliveForScript();
+}
 }  // namespace detail
 
 // A reference to an interface (Ref<IClickHandler>) holds the implementing object's root like any
@@ -91,7 +94,7 @@ public:
     // The two questions a reference answers: is the pointer null, and (the script-level truth
     // test, which the bare `if (ref)` asks) is the object there and alive.
     bool IsNull() const noexcept { return m_Object == nullptr; }
-    bool IsAlive() const { return m_Object != nullptr && Root()->IsAliveForScript(); }
+    bool IsAlive() const { return detail::IsAliveReference(RootOf(m_Object)); }
     explicit operator bool() const { return IsAlive(); }
 
 private:

@@ -93,9 +93,6 @@ protected:
     Ref<gametest::ScriptedAds> ads;
     std::vector<Event> events;
 };
-}  // namespace adplacementstests
-
-using namespace adplacementstests;
 
 TEST_F(AdPlacementsTest, BeforeInitAndWithoutAServiceNothingIsReadyAndNothingIsAsked)
 {
@@ -292,3 +289,5 @@ TEST_F(AdPlacementsTest, WithoutTheCloudClientTheOfflineServiceAnswersNoAdAndNot
     EXPECT_EQ(heard.back(), "time_offer_video 4");
     EXPECT_FALSE(AnyReady());
 }
+
+}  // namespace adplacementstests

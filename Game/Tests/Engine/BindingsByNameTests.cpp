@@ -100,9 +100,6 @@ protected:
     Ref<BindingProbe> probe;
     Ref<Game::UiBinding> binding;
 };
-}  // namespace bindingsbynametests
-
-using namespace bindingsbynametests;
 
 TEST_F(BindingsByNameTest, AMethodIsCalledWithItsEnteredValues)
 {
@@ -237,3 +234,5 @@ TEST_F(BindingsByNameTest, AnEventBindingSendsAFreshEventWithTheEnteredValues)
     events->set_TypeName(BindText("TypeReference"));
     EXPECT_MANAGED_THROW(events->Send(), managed::InvalidCastException) << "a class that is no event type";
 }
+
+}  // namespace bindingsbynametests

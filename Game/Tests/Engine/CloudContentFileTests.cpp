@@ -75,9 +75,6 @@ protected:
     testsupport::TempDirectory m_Folder;
     LogMessageCapture m_Log;
 };
-}  // namespace cloudcontentfiletests
-
-using namespace cloudcontentfiletests;
 
 TEST_F(CloudContentFileTest, TheReaderChecksLengthAndDigestBeforeDecrypting)
 {
@@ -196,3 +193,5 @@ TEST_F(CloudContentFileTest, ALoadWaitsForTheLoginWhenTheServicesAreNotSetUp)
     Game::OnlineServices::RaiseLoginFailed(3, S("offline"));
     EXPECT_EQ(heard.size(), 1u);
 }
+
+}  // namespace cloudcontentfiletests

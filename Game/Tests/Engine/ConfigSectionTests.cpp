@@ -21,9 +21,6 @@ std::string Joined(const Ref<managed::Array<Ref<String>>>& texts)
         joined += ((*texts)[i] ? (*texts)[i]->ToUtf8() : std::string("<null>")) + ";";
     return joined;
 }
-}  // namespace configsectiontests
-
-using namespace configsectiontests;
 
 TEST(ConfigSectionTest, KeepsInsertionOrderAndRaisesItsTwoErrorsWithoutChanging)
 {
@@ -63,3 +60,5 @@ TEST(ConfigSectionTest, ConvertsToAndFromAHashTable)
     table->Add(S("z"), managed::Box(int32_t(3)));
     EXPECT_MANAGED_THROW(managed::New<ConfigSection>(S("s"), table), managed::InvalidCastException);
 }
+
+}  // namespace configsectiontests

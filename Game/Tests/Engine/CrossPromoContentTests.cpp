@@ -40,9 +40,6 @@ protected:
     CrossPromoContent() { gametest::StartGameScripts(); }
     static Ref<ZelvoEngine::Texture2D> Texture(int w, int h) { return ZelvoEngine::Texture2D::Create(w, h); }
 };
-}  // namespace crosspromocontenttests
-
-using namespace crosspromocontenttests;
 
 TEST_F(CrossPromoContent, FontFileGivesGlyphRegionsMeasuresAndCentredTextMeshes)
 {
@@ -325,3 +322,5 @@ TEST_F(CrossPromoContent, BadConfigurationDocumentsAreRefusedWithAReason)
     EXPECT_FALSE(Game::PromoDocument::Parse(many, document, problem));
     EXPECT_EQ(problem, "too many items");
 }
+
+}  // namespace crosspromocontenttests

@@ -81,9 +81,6 @@ private:
     ShellScreenState m_SavedScreen;
     bool m_HadScreenManager = false;
 };
-}  // namespace crosspromodrawingtests
-
-using namespace crosspromodrawingtests;
 
 TEST_F(CrossPromoDrawingTest, OpenClosedAndEmptyPanelsDrawWhatTheyShow)
 {
@@ -111,3 +108,5 @@ TEST_F(CrossPromoDrawingTest, OpenClosedAndEmptyPanelsDrawWhatTheyShow)
     panel->slideOffset = panel->shownSlideOffset = panel->openOffset;
     EXPECT_EQ(DrawsOfOneFrame(), 10u) << "dim, background, four tiles, two dots, handle, overlay";
 }
+
+}  // namespace crosspromodrawingtests

@@ -130,9 +130,6 @@ protected:
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> m_Events;
 };
-}  // namespace dailyrewardtests
-
-using namespace dailyrewardtests;
 
 MANAGED_REGISTER(dailyrewardtests::ScriptedTimeService, "GameTests", "", "ScriptedTimeService")
 {
@@ -517,3 +514,5 @@ TEST_F(DailyRewardTest, AGrantAddsEachItemToItsCounterAndReportsItsCode)
     DailyRewardManager::GrantRewards(nullptr);
     EXPECT_EQ(m_Events.size(), 6u);
 }
+
+}  // namespace dailyrewardtests

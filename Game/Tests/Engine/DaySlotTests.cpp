@@ -65,9 +65,6 @@ protected:
     }
     std::vector<Ref<GameObject>> m_Objects;
 };
-}  // namespace dayslottests
-
-using namespace dayslottests;
 
 TEST_F(DaySlotTest, APrefabIsAskedForOncePerTypeAlsoWhenMissing)
 {
@@ -122,3 +119,5 @@ TEST_F(DaySlotTest, OnlyAReadyIconIsHighlighted)
     view->set_State(static_cast<DaySlotState>(7));
     EXPECT_TRUE(view->normalObject->get_activeSelf()) << "another value changes nothing";
 }
+
+}  // namespace dayslottests

@@ -54,9 +54,6 @@ protected:
     testsupport::TempDirectory m_Folder;
     LogMessageCapture m_Log;
 };
-}  // namespace documentstoretests
-
-using namespace documentstoretests;
 
 TEST_F(DocumentStoreTest, AContraptionRoundTripsThroughTheEncipheredFile)
 {
@@ -201,3 +198,5 @@ TEST_F(DocumentStoreTest, GhostsRoundTripAsPlainDocumentsAndAnythingElseReadsEmp
     for (const std::string& file : {m_Folder.File("missing"), garbage})
         EXPECT_EQ(DocumentStore::LoadGhostAt(S(file))->GetCoords()->get_Count(), 0) << file;
 }
+
+}  // namespace documentstoretests

@@ -68,9 +68,6 @@ protected:
     Ref<GameTimer> timer;
     int synced = 0;
 };
-}  // namespace gametimertests
-
-using namespace gametimertests;
 
 TEST_F(GameTimerTest, TheCooldownRunsOnlyWhileTheStoredClaimIsWithinItsLength)
 {
@@ -207,3 +204,5 @@ TEST_F(GameTimerTest, TheAdAreaLeavesTheLeftStripToTheGame)
     area->OnDestroy();
     ZelvoEngine::Object::DestroyImmediate(holder.Get());
 }
+
+}  // namespace gametimertests

@@ -72,9 +72,6 @@ protected:
     Ref<KeyedValueTable> m_Table;
     int m_Calls = 0;
 };
-}  // namespace keyedvaluetabletests
-
-using namespace keyedvaluetabletests;
 
 TEST_F(KeyedValueTableTest, AFailedLoginLoadsTheShippedDocumentOnce)
 {
@@ -208,3 +205,5 @@ TEST_F(KeyedValueTableTest, EveryCellReadsAsWrittenWhateverColumnsTheRowsShare)
         EXPECT_EQ(Cell(key.c_str(), ("only" + std::to_string(row)).c_str()), "u" + std::to_string(row)) << key;
     }
 }
+
+}  // namespace keyedvaluetabletests

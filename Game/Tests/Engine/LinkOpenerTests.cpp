@@ -67,9 +67,6 @@ protected:
     Ref<LinkOpener> m_Opener;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> m_Events;
 };
-}  // namespace linkopenertests
-
-using namespace linkopenertests;
 
 TEST_F(LinkOpenerTest, TheBaseCarriesTheEscapedBuildParameters)
 {
@@ -118,3 +115,5 @@ TEST_F(LinkOpenerTest, AnalyticsHearsOfEveryLinkOnlyWhenEnabled)
     EXPECT_EQ(m_Events[0].second.at(LinkOpener::kChannelKey), "web & co");
     EXPECT_EQ(m_Events[0].second.at(LinkOpener::kPageKey), std::string(LinkOpener::kPageSeparator) + "privacy");
 }
+
+}  // namespace linkopenertests

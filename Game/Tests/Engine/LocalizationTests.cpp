@@ -63,9 +63,6 @@ protected:
         return Utf8(manager->GetEntry(S(key), code ? S(code) : nullptr)->text);
     }
 };
-}  // namespace localizationtests
-
-using namespace localizationtests;
 
 TEST_F(LocalizationTest, TheSystemLanguageMapsThroughTheTableAndTheSupportedList)
 {
@@ -159,3 +156,5 @@ TEST_F(LocalizationTest, AKeyWithoutATextShowsTheKeyWithOneWarningUntilAReload)
     EXPECT_EQ(TextOf(manager, "menu.missing"), "menu.missing");
     EXPECT_EQ(log.CountContaining("No text for the key \"menu.missing\""), 2u) << "a reload reports it once more";
 }
+
+}  // namespace localizationtests

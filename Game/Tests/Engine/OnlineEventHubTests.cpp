@@ -128,9 +128,6 @@ protected:
     Ref<ZelvoEngine::GameObject> m_NoticePrefab;
     std::vector<int32_t> m_Notices;
 };
-}  // namespace onlineeventhubtests
-
-using namespace onlineeventhubtests;
 
 TEST_F(OnlineEventHubTest, ProgressKeepsTheLargerValueAndCompletesOnlyAtAHundredOnceConfirmed)
 {
@@ -265,3 +262,5 @@ TEST_F(OnlineEventHubTest, ScoresAreCachedUntilASubmissionMarksTheBoard)
     EXPECT_THROW(m_Hub->ShowLeaderboard(S("no_such_board")), managed::ManagedException);
     OnlineEventHub::ScoresLoaded = nullptr;
 }
+
+}  // namespace onlineeventhubtests

@@ -182,9 +182,6 @@ protected:
     LogMessageCapture m_Log;
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
 };
-}  // namespace onlineservicestests
-
-using namespace onlineservicestests;
 
 MANAGED_REGISTER(onlineservicestests::MemoryStorage, "GameTests", "", "MemoryStorage")
 {
@@ -621,3 +618,5 @@ TEST_F(OnlineServicesTest, TheAdsServiceHandsALinkActionToTheLatestPlacementList
     services->OnDestroy();
     reachability::SetScriptedNetworkType(std::nullopt);
 }
+
+}  // namespace onlineservicestests

@@ -13,9 +13,6 @@ std::string Rows(const std::string& text)
         joined += row.name + "=" + std::to_string(row.valueA) + "/" + std::to_string(row.valueB) + ";";
     return joined;
 }
-}  // namespace partvaluetabletests
-
-using namespace partvaluetabletests;
 
 TEST(PartValueTableTest, ReadsLinesAfterTheHeaderTheWayTheyAreWritten)
 {
@@ -45,3 +42,5 @@ TEST(PartValueTableTest, KindNamesAreTheEnumerationsMemberNames)
     EXPECT_EQ(Game::PartKindName(45)->ToUtf8(), "WidePartB");
     EXPECT_EQ(Game::PartKindName(999)->ToUtf8(), "999");
 }
+
+}  // namespace partvaluetabletests

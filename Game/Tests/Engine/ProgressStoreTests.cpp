@@ -64,9 +64,6 @@ protected:
     Ref<gametest::RecordingCloudService> m_Cloud;
     Ref<ProgressStore> m_Store;
 };
-}  // namespace progressstoretests
-
-using namespace progressstoretests;
 
 TEST_F(ProgressStoreTest, TheFlagsChooseTheLocalStoreTheCloudOrNothing)
 {
@@ -337,3 +334,5 @@ TEST_F(ProgressStoreTest, TheAgeTestCountsThirteenYearsToTheDay)
     EXPECT_FALSE(ProgressStore::IsOldEnoughAt(2025, 2, 28));
     EXPECT_TRUE(ProgressStore::IsOldEnoughAt(2025, 3, 1)) << "29 February counts from 1 March";
 }
+
+}  // namespace progressstoretests

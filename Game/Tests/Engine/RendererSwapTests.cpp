@@ -55,9 +55,6 @@ protected:
 private:
     std::vector<int> m_GameObjects;
 };
-}  // namespace rendererswaptests
-
-using namespace rendererswaptests;
 
 TEST_F(RendererSwapTest, SwappedRenderersStayHiddenUntilShownWithTheirMaterials)
 {
@@ -81,3 +78,5 @@ TEST_F(RendererSwapTest, SwappedRenderersStayHiddenUntilShownWithTheirMaterials)
     EXPECT_EQ(a->get_renderer()->get_sharedMaterial()->GetInstanceID(), swap->materialA->GetInstanceID());
     EXPECT_FALSE(b->get_renderer()->get_enabled());
 }
+
+}  // namespace rendererswaptests

@@ -84,9 +84,6 @@ protected:
     Ref<ZelvoEngine::GameObject> monitorHost;
     std::vector<std::string> heard;
 };
-}  // namespace rewardedvideoslottests
-
-using namespace rewardedvideoslottests;
 
 TEST_F(RewardedVideoSlotTest, ARefreshOfAReadyPlacementOnlyRunsReady)
 {
@@ -184,3 +181,5 @@ TEST_F(RewardedVideoSlotTest, ADisposedSlotHearsNothing)
     EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(Game::TimeScaleControl::IsPaused());
 }
+
+}  // namespace rewardedvideoslottests

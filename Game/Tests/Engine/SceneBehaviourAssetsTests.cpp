@@ -115,9 +115,6 @@ protected:
         return sets;
     }
 };
-}  // namespace scenebehaviourassetstests
-
-using namespace scenebehaviourassetstests;
 
 TEST_F(MaterialBehaviourTest, AColourOverrideTintsACopyOfItsSourceAndLeavesTheSourceAlone)
 {
@@ -195,3 +192,5 @@ TEST(DirectionGizmoTest, AnArrowIsARayWithTwoHeadStrokesAndAZeroDirectionDrawsNo
     }
     EXPECT_NEAR(g_Strokes[1].to.y - 2, -(g_Strokes[2].to.y - 2), 1e-5f) << "one stroke to each side";
 }
+
+}  // namespace scenebehaviourassetstests

@@ -71,9 +71,6 @@ protected:
     GameObject* m_Object = nullptr;
     managed::Ref<Game::ScreenEdgeAnchor> anchor;
 };
-}  // namespace screenedgeanchoreditortests
-
-using namespace screenedgeanchoreditortests;
 
 TEST_F(ScreenEdgeAnchorEditorTest, AnOffsetTakenInTheEditorKeepsTheObjectsXOnAFourByThreeScreen)
 {
@@ -118,3 +115,5 @@ TEST_F(ScreenEdgeAnchorEditorTest, TheRefreshChangesNothingWhilePlayingOrForAnot
     anchor->RefreshInEditor();
     EXPECT_EQ(anchor->edgeOffset, -7.0f) << "neither edge";
 }
+
+}  // namespace screenedgeanchoreditortests

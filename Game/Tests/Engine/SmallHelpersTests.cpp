@@ -94,9 +94,6 @@ protected:
     }
     static Ref<managed::String> HelperText(const char* text) { return managed::String::FromUtf8(text); }
 };
-}  // namespace smallhelperstests
-
-using namespace smallhelperstests;
 
 TEST_F(MaterialRegistryTest, EntriesAreGroupedByTheirMaterialsMainTexture)
 {
@@ -193,3 +190,5 @@ TEST_F(DebugHelpersTest, ASingleEngineObjectArgumentIsTheContextAndTheFormatIsWr
     EXPECT_EQ(g_Logged[1].message, "again {0}");
     ZelvoEngine::Object::DestroyImmediate(object.Get());
 }
+
+}  // namespace smallhelperstests

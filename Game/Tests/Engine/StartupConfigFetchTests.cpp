@@ -133,9 +133,6 @@ protected:
     LogMessageCapture m_Log;
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
 };
-}  // namespace startupconfigfetchtests
-
-using namespace startupconfigfetchtests;
 
 // Each served configuration against installed 1.2.0, and the status it must give: an update
 // offered, a required update within its grace period, and no status (-1) for updates switched off
@@ -187,3 +184,5 @@ TEST_F(StartupConfigFetchTest, AFailedFetchStoresMinusOne)
     ASSERT_TRUE(pumpUntil([&]() { return !sequence->updateAgent->fetching; }));
     EXPECT_EQ(StoredStatus(), -1);
 }
+
+}  // namespace startupconfigfetchtests

@@ -45,9 +45,6 @@ protected:
         return list;
     }
 };
-}  // namespace terrainheightmethodtests
-
-using namespace terrainheightmethodtests;
 
 TEST_F(TerrainHeightMethodTest, FractalNoiseReplacesInvalidArgumentsAndDoublesItsOctaves)
 {
@@ -164,3 +161,5 @@ TEST_F(TerrainHeightMethodTest, OutOfBoundsSettingsAreClampedOrRefusedBeforeAllo
         EXPECT_EQ(small->heights->GetLength(), 2) << count;
     }
 }
+
+}  // namespace terrainheightmethodtests

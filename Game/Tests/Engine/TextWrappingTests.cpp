@@ -50,9 +50,6 @@ protected:
     }
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
 };
-}  // namespace textwrappingtests
-
-using namespace textwrappingtests;
 
 TEST_F(TextWrappingTest, CharacterModeCountsEveryCharacterButTags)
 {
@@ -164,3 +161,5 @@ TEST_F(TextWrappingTest, ADeepSearchPrefersADirectChildThenTheFirstSubtreeInChil
     ZelvoEngine::Object::DestroyImmediate(prefab.Get());
     ZelvoEngine::Object::DestroyImmediate(root->get_gameObject().Get());
 }
+
+}  // namespace textwrappingtests

@@ -98,9 +98,6 @@ protected:
     ::AssetBundle* m_Bundle = nullptr;
     bool m_OwnsPersistentManager = false;
 };
-}  // namespace typedoperationstests
-
-using namespace typedoperationstests;
 
 TEST_F(TypedOperationsTest, TableCellsReadAsIntegersOrZero)
 {
@@ -200,3 +197,5 @@ TEST_F(TypedOperationsTest, AssetReferencesFindTheirAssetInTheNamedBundleOrInAny
     EXPECT_FALSE(reference("sounds", "")->Load<ZelvoEngine::TextAsset>()) << "no asset name";
     EXPECT_FALSE(reference("", "jingle")->Load<ZelvoEngine::Transform>()) << "another type";
 }
+
+}  // namespace typedoperationstests

@@ -115,9 +115,6 @@ protected:
     LogMessageCapture m_Log;
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
 };
-}  // namespace updateagenttests
-
-using namespace updateagenttests;
 
 TEST_F(UpdateAgentTest, TheFetchedConfigurationIsEvaluatedAndReportedOnce)
 {
@@ -241,3 +238,5 @@ TEST_F(UpdateAgentTest, AnAnswerStoresAReadableBirthDateOnly)
             EXPECT_FALSE(ProgressStore::HasKey(birthKey, ProgressStore::LocalStore, nullptr)) << answer;
     }
 }
+
+}  // namespace updateagenttests

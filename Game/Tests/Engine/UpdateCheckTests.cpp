@@ -69,9 +69,6 @@ protected:
     testsupport::TempDirectory m_Folder;
     LogMessageCapture m_Log;
 };
-}  // namespace updatechecktests
-
-using namespace updatechecktests;
 
 TEST_F(UpdateCheckTest, VersionTextsParseOnlyWithThreeParts)
 {
@@ -197,3 +194,5 @@ TEST_F(UpdateCheckTest, TheDebugPanelsOverrideForcesTheStatusOnceInADevelopmentB
     EXPECT_FALSE(ProgressStore::HasKey(S(UpdateCheck::kUpdateStatusOverrideKey), ProgressStore::LocalStore, nullptr));
     EXPECT_EQ(UpdateCheck::Evaluate(S(Config("1.3.0", "1.0.0"))), 1);
 }
+
+}  // namespace updatechecktests

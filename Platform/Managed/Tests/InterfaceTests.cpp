@@ -245,6 +245,47 @@ TEST(InterfaceTest, InterfaceReferencesFindTheInterfaceInEachClassInTurn) {
     EXPECT_TRUE(As<IDragHandler>(Ref<Object>(label)).IsNull());
 }
 
+// Lists of interface references run the body every list of objects shares: its tests, orders and
+// arrays must reach each item's interface, wherever it sits in the item's class.
+TEST(InterfaceTest, ListsOfInterfaceReferencesReachEachItemsInterface) {
+    Ref<Handle> handle = New<Handle>();
+    Ref<Slider> slider = New<Slider>();
+    auto list = New<List<Ref<IDragHandler>>>();
+    for (int32_t i = 0; i < 3; ++i) {
+        list->Add(Ref<IDragHandler>(handle.Get()));
+        list->Insert(0, Ref<IDragHandler>(slider.Get()));
+    }
+    static Ref<PointerEventData> s_Drag;
+    s_Drag = Click(1);
+    auto dragsEach = Predicate<Ref<IDragHandler>>::FromFunction([](Ref<IDragHandler> handler) {
+        handler->OnDrag(s_Drag);
+        return false;
+    });
+    EXPECT_EQ(list->FindIndex(dragsEach), -1);
+    EXPECT_EQ(handle->m_Dragged, 1.5f);
+    EXPECT_EQ(slider->m_Value, -1.5f);
+
+    auto isSlider = [](const Ref<IDragHandler>& handler) { return dynamic_cast<Slider*>(handler.Get()) != nullptr ? 1 : 0; };
+    list->Sort(Comparison<Ref<IDragHandler>>::FromFunction(
+        [](Ref<IDragHandler> a, Ref<IDragHandler> b) { return (dynamic_cast<Slider*>(a.Get()) != nullptr ? 1 : 0) -
+                                                              (dynamic_cast<Slider*>(b.Get()) != nullptr ? 1 : 0); }));
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(isSlider(list->get_Item(i)), i < 3 ? 0 : 1) << "handles first, item " << i;
+    Ref<Array<Ref<IDragHandler>>> copy = list->ToArray();
+    EXPECT_EQ(copy->GetClass(), IDragHandler::StaticClass()->GetArrayClass());
+    EXPECT_EQ((*copy)[5].Get(), static_cast<IDragHandler*>(slider.Get()));
+
+    EXPECT_EQ(list->RemoveAll(Predicate<Ref<IDragHandler>>::FromFunction(
+                  [](Ref<IDragHandler> handler) { return dynamic_cast<Slider*>(handler.Get()) != nullptr; })),
+              3);
+    EXPECT_EQ(list->IndexOf(Ref<IDragHandler>(slider.Get())), -1);
+    EXPECT_EQ(list->IndexOf(Ref<IDragHandler>(handle.Get())), 0);
+    copy.Reset();
+    list.Reset();
+    s_Drag.Reset();
+    EXPECT_EQ(handle->GetRefCount(), 1u) << "every slot released once";
+    EXPECT_EQ(slider->GetRefCount(), 1u);
+}
+
 TEST(InterfaceTest, CyclesThroughInterfaceFieldsAreCollected) {
     Collector::Collect();
     WeakRef<Handle> watch;

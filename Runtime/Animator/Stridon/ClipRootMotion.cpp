@@ -247,6 +247,10 @@ void SamplePreviousHumanFrames(const ClipMuscleConstant& clip, const ClipInput& 
     motion.m_PrevRootX = SampleRootX(clip, memory, time);
     motion.m_PrevLeftFootX = SampleGoalX(clip, memory, 0, time);
     motion.m_PrevRightFootX = SampleGoalX(clip, memory, 1, time);
+    // Sampled here while the clip's key stream stands at the previous time: later, after the
+    // current time, it would have to be read again from its start.
+    if (ClipHasMotionCurves(clip))
+        motion.m_MotionX = SampleMotionX(clip, memory, time);
 }
 
 void TransferRootMotionToBone(const EvaluationWorkspace& bindings, const MotionOutput& motion, ValueArray& slotValues,

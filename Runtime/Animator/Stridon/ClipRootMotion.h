@@ -52,7 +52,8 @@ float4 HeadingOf(const float4& q);
 // curves leaves m_DX and m_MotionX identity and the start and stop untouched.
 void ComputeGenericRootMotion(const ClipMuscleConstant& clip, const ClipInput& input, MotionOutput& motion,
                               ClipMemory& memory);
-// m_PrevRootX and the previous feet: the root and foot goals at the previous time.
+// m_PrevRootX and the previous feet: the root and foot goals at the previous time; for a clip with
+// motion curves m_MotionX holds the motion at the previous time until EvaluateMuscleClip.
 void SamplePreviousHumanFrames(const ClipMuscleConstant& clip, const ClipInput& input, MotionOutput& motion,
                                ClipMemory& memory);
 

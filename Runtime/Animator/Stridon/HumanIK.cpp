@@ -146,11 +146,12 @@ bool LimbPresent(const Limbs& limbs, int goal)
     return limbs.Node(bones.end) >= 0 && limbs.Node(bones.mid) >= 0 && limbs.Node(bones.top) >= 0;
 }
 
-void PositionGoal(const Limbs& limbs, const HumanGoal& goal, int index)
+// Answers whether it solved the limb, which leaves the globals from the hips to its end current.
+bool PositionGoal(const Limbs& limbs, const HumanGoal& goal, int index)
 {
     const float w = Clamp01(goal.m_WeightT);
     if (w <= 0 || !LimbPresent(limbs, index))
-        return;
+        return false;
     const GoalBones& bones = kGoalBones[index];
     const int32_t end = limbs.Node(bones.end), mid = limbs.Node(bones.mid), top = limbs.Node(bones.top);
     limbs.GlobalsDown(limbs.Node(kHips), end);
@@ -160,16 +161,44 @@ void PositionGoal(const Limbs& limbs, const HumanGoal& goal, int index)
     StretchLimb(limbs.skeleton, top, mid, end, target, w * stretch, limbs.local, limbs.global);
     limbs.GlobalsDown(top, end);
     SolveTwoBoneIK(limbs.skeleton, top, mid, end, goal.m_X.t, limbs.local, limbs.global, w);
+    return true;
 }
 
-void RotationGoal(const Limbs& limbs, const HumanGoal& goal, int index)
+// Whether no node another limb's goals write (its top, middle, the middle's parent and its end)
+// lies between the hips and this limb's end, so that solving the other limbs leaves this chain alone.
+bool ChainAvoidsOtherLimbs(const Limbs& limbs, int goal)
+{
+    const int32_t hips = limbs.Node(kHips);
+    for (int32_t n = limbs.Node(kGoalBones[goal].end); n >= 0; n = limbs.Parent(n))
+    {
+        for (int other = 0; other < 4; ++other)
+        {
+            if (other == goal)
+                continue;
+            const GoalBones& bones = kGoalBones[other];
+            const int32_t mid = limbs.Node(bones.mid);
+            const bool written = n == limbs.Node(bones.top) || n == mid || n == limbs.Node(bones.end) ||
+                                 (mid >= 0 && n == limbs.Parent(mid));
+            if (written)
+                return false;
+        }
+        if (n == hips)
+            return true;
+    }
+    return true;
+}
+
+// `chainCurrent`: the limb's position goal was solved, and the other limbs' goals since touched only
+// their own limbs, so the globals from the hips down are what computing them again would give.
+void RotationGoal(const Limbs& limbs, const HumanGoal& goal, int index, bool chainCurrent)
 {
     const float w = Clamp01(goal.m_WeightR);
     if (w <= 0 || !LimbPresent(limbs, index))
         return;
     const GoalBones& bones = kGoalBones[index];
     const int32_t end = limbs.Node(bones.end), mid = limbs.Node(bones.mid);
-    limbs.GlobalsDown(limbs.Node(kHips), end);
+    if (!chainCurrent)
+        limbs.GlobalsDown(limbs.Node(kHips), end);
     float4 a = BoneToAxesFrame(limbs.skeleton, end, limbs.Global(end).q);
     a = QuatNormalize(a + (QuatAlign(a, goal.m_X.q) - a) * w);
     limbs.Global(end).q = AxesToBoneFrame(limbs.skeleton, end, a);
@@ -232,10 +261,14 @@ void HumanIKPass(const Human& human, const HumanPose& pose, SkeletonPose& local,
 {
     const Limbs limbs{human, *human.m_Skeleton, local, global};
     LookAt(limbs, pose);
+    bool solved[4];
     for (int g = 0; g < 4; ++g)
-        PositionGoal(limbs, pose.m_GoalArray[static_cast<size_t>(g)], g);
+        solved[g] = PositionGoal(limbs, pose.m_GoalArray[static_cast<size_t>(g)], g);
     for (int g = 0; g < 4; ++g)
-        RotationGoal(limbs, pose.m_GoalArray[static_cast<size_t>(g)], g);
+    {
+        const bool chainCurrent = solved[g] && ChainAvoidsOtherLimbs(limbs, g);
+        RotationGoal(limbs, pose.m_GoalArray[static_cast<size_t>(g)], g, chainCurrent);
+    }
 }
 
 void HumanTwist(const Human& human, SkeletonPose& local, SkeletonPose& global)

@@ -260,7 +260,7 @@ void EvaluateMuscleClip(const ClipMuscleConstant& clip, const ClipInput& input, 
     if (frame.motionCurves)
     {
         motionNow = SampleMotionX(clip, memory, ClipTimeAt(clip, now));
-        motionBefore = SampleMotionX(clip, memory, ClipTimeAt(clip, previous));
+        motionBefore = motion.m_MotionX;
     }
     else
     {

@@ -22,7 +22,8 @@ void HumanPoseFromValues(const ClipMuscleConstant& clip, const float* values, Hu
 void HumanPoseFromValueDeltaStarts(const ClipMuscleConstant& clip, HumanPose& pose);
 
 // `values` holds the leaf's curves sampled at its time; the motion's previous root and feet hold
-// the clip at the previous time (SamplePreviousHumanFrames). Writes m_DX, m_MotionX, the previous
+// the clip at the previous time, and so does m_MotionX for a clip with motion curves
+// (SamplePreviousHumanFrames). Writes m_DX, m_MotionX, the previous
 // feet and m_TargetX, and the pose.
 void EvaluateMuscleClip(const ClipMuscleConstant& clip, const ClipInput& input, const float* values,
                         MotionOutput& motion, HumanPose& pose, ClipMemory& memory);

@@ -110,6 +110,31 @@ TEST(HumanIKTest, ARotationGoalOfWeightOneSetsTheHandExactly)
     EXPECT_LT(Length3(figure.At(kLeftLowerArm).t - elbow), 1e-5f) << "a rotation goal leaves the elbow where it was";
 }
 
+// The body's look-at turns the chest without placing the arms below it again: a hand with only a
+// rotation goal must still be set from where its arm really is, and so must one whose position
+// goal was solved first.
+TEST(HumanIKTest, RotationGoalsSetTheHandsExactlyAfterTheLookAtTurnedTheChest)
+{
+    Figure figure;
+    HumanPose& work = figure.Work();
+    work.m_LookAtPosition = figure.At(kHead).t + float4{1.5f, 0.3f, 0.8f, 0};
+    work.m_LookAtWeight = {0, 1, 0, 0};  // the body only
+    const float4 left = QuatNormalize(float4{0.3f, -0.2f, 0.5f, 0.8f});
+    const float4 right = QuatNormalize(float4{-0.1f, 0.4f, 0.2f, 0.9f});
+    work.m_GoalArray[2].m_X.q = left;
+    work.m_GoalArray[2].m_WeightR = 1;
+    work.m_GoalArray[3].m_X = {figure.At(kRightHand).t + float4{0.05f, -0.1f, 0.1f, 0}, right, {1, 1, 1, 1}};
+    work.m_GoalArray[3].m_WeightT = 1;
+    work.m_GoalArray[3].m_WeightR = 1;
+    const float4 chestBefore = figure.At(kChest).q;
+    figure.Solve();
+    ASSERT_GT(RotationAngle(figure.At(kChest).q, chestBefore), 0.05f) << "the look-at turned the chest";
+    EXPECT_LT(RotationAngle(figure.At(kLeftHand).q, AxesToBoneFrame(figure.Bones(), figure.Node(kLeftHand), left)), 1e-3f)
+        << "a rotation goal alone";
+    EXPECT_LT(RotationAngle(figure.At(kRightHand).q, AxesToBoneFrame(figure.Bones(), figure.Node(kRightHand), right)), 1e-3f)
+        << "a rotation goal after its position goal";
+}
+
 TEST(HumanIKTest, LookAtClampOneKeepsTheHeadAndZeroTurnsItToTheTarget)
 {
     for (float clamp : {1.0f, 0.0f})

@@ -125,6 +125,44 @@ TEST(MuscleClipTest, TheDeltaStandsStillAtEqualTimesAndWrapsForward)
     EXPECT_NEAR(still.Pose().m_DoFArray[21], 0.25f, 1e-5f);
 }
 
+// The delta is the motion at the previous time undone, then the motion now, bit for bit as samples
+// of a clip memory of their own give them, however the leaf's memory was read before.
+TEST(MuscleClipTest, TheDeltaIsExactlyTheMotionFromThePreviousTimeToNowAsFreshSamplesGiveIt)
+{
+    StartAnimatorTestsOnce();
+    ClipDesc turning = Walk();
+    turning.curves = HumanTransformCurves(kMotionTransform, {{0, 0, 0, 0, 0, 0, 0, 1},
+                                                             {0.3f, 0.7f, 0.1f, 0.2f, 0, 0.2f, 0, 0.98f},
+                                                             {0.6f, 1.1f, 0.3f, 0.5f, 0.1f, 0.4f, 0, 0.91f},
+                                                             {1, 2, 0.2f, 0.9f, 0.1f, 0.6f, 0.1f, 0.78f}});
+    MuscleClipOf leaf(turning);
+    const ClipMuscleConstant& muscle = leaf.Muscle();
+    memory::StridonAllocator allocator{kMemAnimation};
+    auto freshSample = [&](const ClipInput& input, float normalizedTime) {
+        ClipMemory* fresh = CreateClipMemory(*muscle.m_Clip, GetClipCurveCount(muscle), allocator);
+        const xform x = SampleMotionX(muscle, *fresh, ClipTimeAt(muscle, ClipPosition(muscle, input, normalizedTime)));
+        DestroyClipMemory(fresh, allocator);
+        return x;
+    };
+    // Forward steps across keys, then a step that starts before where the memory last read.
+    const float steps[][2] = {{0.1f, 0.35f}, {0.35f, 0.65f}, {0.65f, 0.95f}, {0.2f, 0.4f}, {0.4f, 0.4f}};
+    for (const auto& step : steps)
+    {
+        const ClipInput input = Between(step[0], step[1]);
+        const xform before = freshSample(input, input.previousTime);
+        const xform now = freshSample(input, input.time);
+        const MotionOutput& motion = leaf.Evaluate(input);
+        const xform delta = input.time != input.previousTime ? XformMul(XformInverse(before), now) : xform();
+        const float* got = &motion.m_DX.t.x;
+        const float* want = &delta.t.x;
+        for (size_t i = 0; i < sizeof(xform) / sizeof(float); ++i)
+            EXPECT_EQ(got[i], want[i]) << "lane " << i << " of the step from " << step[0] << " to " << step[1];
+        const float* motionNow = &motion.m_MotionX.t.x;
+        for (size_t i = 0; i < sizeof(xform) / sizeof(float); ++i)
+            EXPECT_EQ(motionNow[i], (&now.t.x)[i]) << "the motion now, lane " << i;
+    }
+}
+
 TEST(MuscleClipTest, TheTargetAtTheEndComesFromTheStartAndTheDeltaPoseWithoutSampling)
 {
     StartAnimatorTestsOnce();

@@ -28,6 +28,25 @@ public:
     static inline int s_Live = 0;
 };
 
+// Ordered by its score (the default order of lists of it); equal to any Scored of the same score.
+class Scored : public Object {
+    MANAGED_CLASS(Scored, Object)
+public:
+    int32_t m_Score = 0;
+    int32_t CompareTo(const Ref<Scored>& other) const { return m_Score - other->m_Score; }
+    bool Equals(Object* other) override {
+        auto* scored = As<Scored>(other);
+        return scored != nullptr && scored->m_Score == m_Score;
+    }
+};
+
+// Highest score first.
+class Descending : public Object, public IComparer<Ref<Scored>> {
+    MANAGED_CLASS(Descending, Object)
+public:
+    int32_t Compare(Ref<Scored> a, Ref<Scored> b) override { return b->m_Score - a->m_Score; }
+};
+
 std::string Keys(const Ref<Dictionary<Ref<String>, int32_t>>& map) {
     std::string keys;
     for (const auto& [key, value] : *map) keys += key->ToUtf8() + "=" + std::to_string(value) + " ";
@@ -36,6 +55,10 @@ std::string Keys(const Ref<Dictionary<Ref<String>, int32_t>>& map) {
 }  // namespace collectionstest
 
 MANAGED_REGISTER(collectionstest::Holder, "CollectionsTests", "Test", "Holder") { MANAGED_FIELD(m_Map); }
+MANAGED_REGISTER(collectionstest::Scored, "CollectionsTests", "Test", "Scored") { MANAGED_FIELD(m_Score); }
+MANAGED_REGISTER(collectionstest::Descending, "CollectionsTests", "Test", "Descending") {
+    builder.Implements<IComparer<Ref<collectionstest::Scored>>>();
+}
 
 using namespace collectionstest;
 
@@ -306,6 +329,77 @@ TEST(ListTest, ReferenceItemsStayCountedOnceThroughInsertsRemovalsAndGrowth) {
     names->Sort(Comparison<Ref<String>>::FromFunction(
         [](Ref<String> x, Ref<String> y) { return x->get_Length() - y->get_Length(); }));
     EXPECT_EQ((*names)[0]->ToUtf8() + (*names)[1]->ToUtf8() + (*names)[2]->ToUtf8(), "abbccc") << "by the comparison";
+}
+
+// Every list of objects runs one shared body: the arrays it makes must still be arrays of its item
+// class, and its tests, orders and equality must reach the items as that class.
+TEST(ListTest, ListsOfAnObjectClassMakeArraysOfThatClassAndReachItsItems) {
+    auto scored = [](std::initializer_list<int32_t> scores) {
+        auto list = New<List<Ref<Scored>>>();
+        for (int32_t score : scores) {
+            Ref<Scored> item = New<Scored>();
+            item->m_Score = score;
+            list->Add(item);
+        }
+        return list;
+    };
+    auto scoresOf = [](const Ref<List<Ref<Scored>>>& list) {
+        std::string scores;
+        for (const Ref<Scored>& item : *list) scores += std::to_string(item->m_Score) + " ";
+        return scores;
+    };
+    auto itemsArray = [](const Ref<List<Ref<Scored>>>& list) {
+        const Field* items = List<Ref<Scored>>::StaticClass()->FindField("m_Items");
+        return *reinterpret_cast<ArrayBase**>(reinterpret_cast<char*>(list.Get()) + items->offset);
+    };
+    Class* scoredArray = Scored::StaticClass()->GetArrayClass();
+    auto isScoredArray = [&](ArrayBase* array) {
+        return array->GetClass() == scoredArray && dynamic_cast<Array<Ref<Scored>>*>(array) != nullptr;
+    };
+
+    Ref<List<Ref<Scored>>> list = scored({5, 3, 8, 1, 9, 2});
+    EXPECT_TRUE(isScoredArray(itemsArray(list))) << "grown twice";
+    EXPECT_TRUE(isScoredArray(list->ToArray().Get()));
+    EXPECT_EQ(list->ToArray()->GetLength(), 6);
+    list->set_Capacity(20);
+    EXPECT_TRUE(isScoredArray(itemsArray(list)));
+    EXPECT_EQ(list->get_Capacity(), 20);
+    list->Insert(2, scored({7})->get_Item(0));
+    list->RemoveAt(0);
+    EXPECT_EQ(scoresOf(list), "3 7 8 1 9 2 ");
+
+    auto above = [](int32_t score) {
+        static int32_t s_Bound;
+        s_Bound = score;
+        return Predicate<Ref<Scored>>::FromFunction([](Ref<Scored> item) { return item->m_Score > s_Bound; });
+    };
+    EXPECT_EQ(list->FindIndex(above(7)), 2);
+    EXPECT_EQ(list->Find(above(8))->m_Score, 9);
+    EXPECT_TRUE(list->Find(above(9)).IsNull());
+    Ref<List<Ref<Scored>>> high = list->FindAll(above(2));
+    EXPECT_EQ(high->GetClass(), List<Ref<Scored>>::StaticClass());
+    EXPECT_EQ(scoresOf(high), "3 7 8 9 ");
+    EXPECT_TRUE(isScoredArray(itemsArray(high)));
+
+    EXPECT_EQ(list->IndexOf(scored({9})->get_Item(0)), 4) << "found by the items' own equality";
+    EXPECT_TRUE(list->Remove(scored({8})->get_Item(0)));
+    EXPECT_FALSE(list->Contains(scored({8})->get_Item(0)));
+    list->Sort();
+    EXPECT_EQ(scoresOf(list), "1 2 3 7 9 ") << "by the items' CompareTo";
+    list->Sort(New<Descending>());
+    EXPECT_EQ(scoresOf(list), "9 7 3 2 1 ") << "by the comparer";
+    list->AddRange(high);
+    EXPECT_EQ(list->RemoveAll(above(6)), 5);
+    EXPECT_EQ(scoresOf(list), "3 2 1 3 ") << "the rest keep their order";
+    list->Sort(Comparison<Ref<Scored>>::FromFunction([](Ref<Scored> a, Ref<Scored> b) { return b->m_Score % 3 - a->m_Score % 3; }));
+    EXPECT_EQ(scoresOf(list), "2 1 3 3 ") << "by the comparison";
+    list->Reverse();
+    list->set_Item(0, nullptr);
+    EXPECT_TRUE(list->get_Item(0).IsNull());
+    list->Clear();
+    list->set_Capacity(0);
+    EXPECT_TRUE(isScoredArray(itemsArray(list))) << "the empty array is of the item class too";
+    EXPECT_EQ(list->ToArray()->GetClass(), scoredArray);
 }
 
 TEST(SortTest, DefaultComparers) {
