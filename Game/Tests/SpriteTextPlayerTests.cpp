@@ -153,3 +153,52 @@ TEST_F(SpriteTextPlayerTest, ALabelShowsItsNumberInItsSpriteTextOrItsTextMesh)
     EXPECT_FALSE(Game::LabelText::Show(font->get_gameObject(), S("1"))) << "neither on the object";
     EXPECT_FALSE(Game::LabelText::Show(nullptr, S("1")));
 }
+
+// Each text destroys the meshes it built, replaced or with itself, whichever way it is destroyed; a
+// clone made of a built text shows a mesh of its own, which outlives the original.
+TEST_F(SpriteTextPlayerTest, TextsAndTheirClonesLeaveNoMeshBehind)
+{
+    for (const char* spec : {"a:glyph_a", "b:glyph_b"})
+        font->glyphList->Add(Glyph(std::string(spec).substr(0, 1).c_str(), spec + 2));
+    font->Build(atlas);
+    auto liveMeshes = [] { return ZelvoEngine::Object::FindObjectsOfType<ZelvoEngine::Mesh>()->GetLength(); };
+    auto meshOf = [](const Ref<ZelvoEngine::GameObject>& text) {
+        return text->GetComponent<ZelvoEngine::MeshFilter>()->get_sharedMesh();
+    };
+    auto instantiate = [](const Ref<Game::SpriteText>& text) {
+        return managed::Cast<ZelvoEngine::GameObject>(ZelvoEngine::Object::Instantiate(text->get_gameObject().Get()));
+    };
+    const int32_t before = liveMeshes();
+
+    // Texts built and destroyed at once, as a rebuilt tray's are.
+    for (const char* words : {"a", "ab", "ba"})
+    {
+        Ref<ZelvoEngine::GameObject> made = instantiate(label);
+        made->GetComponent<Game::SpriteText>()->set_Text(S(words));
+        ASSERT_TRUE(meshOf(made));
+        ZelvoEngine::Object::DestroyImmediate(made.Get());
+    }
+    EXPECT_EQ(liveMeshes(), before) << "texts destroyed at once";
+
+    label->set_Text(S("ab"));
+    const Ref<ZelvoEngine::Mesh> original = Mesh();
+    Ref<ZelvoEngine::GameObject> clone = instantiate(label);
+    Ref<Game::SpriteText> cloneText = clone->GetComponent<Game::SpriteText>();
+    const Ref<ZelvoEngine::Mesh> cloneMesh = meshOf(clone);
+    ASSERT_TRUE(cloneMesh);
+    EXPECT_FALSE(cloneMesh == original) << "the clone shows a mesh of its own";
+    cloneText->Rebuild();
+    EXPECT_TRUE(meshOf(clone) == cloneMesh) << "equal arrays keep the clone's mesh";
+    ZelvoEngine::Object::Destroy(label->get_gameObject().Get());
+    RunFrames(1);
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(original.Get())) << "the original's mesh went with it";
+    ASSERT_TRUE(ZelvoEngine::Object::op_Implicit(cloneMesh.Get())) << "the clone still draws";
+    EXPECT_TRUE(meshOf(clone) == cloneMesh);
+    EXPECT_EQ(cloneMesh->get_vertices()->GetLength(), 8);
+    EXPECT_EQ(cloneMesh->get_triangles()->GetLength(), 12);
+
+    cloneText->set_Text(S("a"));
+    ZelvoEngine::Object::Destroy(clone.Get());
+    RunFrames(1);
+    EXPECT_EQ(liveMeshes(), before) << "texts destroyed in a frame, the clone's replaced mesh too";
+}

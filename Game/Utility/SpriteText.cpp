@@ -8,6 +8,7 @@
 #include "Game/Framework/RendererMaterials.h"
 #include "Game/Utility/SpriteQuad.h"
 #include "Platform/Managed/Text/StringFunctions.h"
+#include "ScriptApi/Platform/Application.h"
 
 MANAGED_REGISTER(Game::SpriteText, Game::kGameImage, "", "SpriteText")
 {
@@ -23,7 +24,9 @@ MANAGED_REGISTER(Game::SpriteText, Game::kGameImage, "", "SpriteText")
     MANAGED_METHOD(set_Text);
     MANAGED_METHOD(Measure);
     MANAGED_METHOD(Rebuild);
+    MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);
+    MANAGED_METHOD(OnDestroy);
 }
 
 namespace Game
@@ -129,6 +132,12 @@ void SpriteText::Rebuild()
         if (SameElements(current->get_vertices(), vertices) && SameElements(current->get_triangles(), triangles) &&
             SameElements(current->get_uv(), uvs))
             return;
+    ShowNewMesh(filter, vertices, triangles, uvs);
+}
+
+void SpriteText::ShowNewMesh(const Ref<ZelvoEngine::MeshFilter>& filter, const Ref<managed::Array<Vector3>>& vertices,
+                             const Ref<managed::Array<int32_t>>& triangles, const Ref<managed::Array<Vector2>>& uvs)
+{
     Ref<ZelvoEngine::Mesh> mesh = managed::New<ZelvoEngine::Mesh>();
     mesh->set_vertices(vertices);
     mesh->set_triangles(triangles);
@@ -142,11 +151,34 @@ void SpriteText::Rebuild()
     builtMesh = mesh;
 }
 
+void SpriteText::Awake()
+{
+    // A text that has built nothing yet and finds a mesh in its filter was copied with it from the
+    // text it is a clone of: that mesh is the other's, and goes when the other does, so this copy
+    // shows a mesh of its own from the start.
+    if (!ZelvoEngine::Application::get_isPlaying() || builtMesh)
+        return;
+    Ref<ZelvoEngine::MeshFilter> filter = GetComponent<ZelvoEngine::MeshFilter>();
+    if (!filter)
+        return;
+    if (Ref<ZelvoEngine::Mesh> copied = filter->get_sharedMesh())
+        ShowNewMesh(filter, copied->get_vertices(), copied->get_triangles(), copied->get_uv());
+}
+
 void SpriteText::Start()
 {
     font->Build(SpriteAtlas::get_Instance());
     RendererMaterials& materials = RendererMaterials::Get();
     materials.SetSharedMaterial(get_renderer(), materials.GetSharedMaterial(font->get_renderer()));
     Rebuild();
+}
+
+// At once, not deferred: nothing else draws this mesh, and a deferred destroy stays queued until the
+// next frame's pass.
+void SpriteText::OnDestroy()
+{
+    if (builtMesh)
+        ZelvoEngine::Object::DestroyImmediate(builtMesh.Get());
+    builtMesh = nullptr;
 }
 }  // namespace Game

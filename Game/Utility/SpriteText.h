@@ -1,6 +1,8 @@
 #pragma once
 // SpriteText: a string drawn with the glyph sprites of a sprite font, one quad per character in the
 // mesh of its own mesh filter. An unchanged text, or one whose arrays come out equal, uploads nothing.
+// The text owns the meshes it built and destroys them: a copy of a built text (an instantiated clone)
+// makes its own as it wakes, and each destroys only its own.
 #include <vector>
 
 #include "Game/Utility/SpriteFont.h"
@@ -20,7 +22,9 @@ public:
     ZelvoEngine::Vector2 Measure();
     // KeyNotFoundException for a character the font has no glyph for: nothing is rebuilt.
     void Rebuild();
+    void Awake();
     void Start();
+    void OnDestroy();
 
     managed::Ref<SpriteFont> font;
     managed::Ref<managed::String> text;
@@ -29,10 +33,15 @@ public:
     int32_t glyphVAlign = 0;
     float letterSpacing = 0;
     managed::Ref<SpriteAtlas> fontSource;
-    // The last mesh this text made; destroyed when the next replaces it.
+    // The last mesh this text made; destroyed when the next replaces it and with the text.
     managed::Ref<ZelvoEngine::Mesh> builtMesh;
 
 private:
+    // A new mesh of these arrays becomes the filter's and this text's; the one it built before goes.
+    void ShowNewMesh(const managed::Ref<ZelvoEngine::MeshFilter>& filter,
+                     const managed::Ref<managed::Array<ZelvoEngine::Vector3>>& vertices,
+                     const managed::Ref<managed::Array<int32_t>>& triangles,
+                     const managed::Ref<managed::Array<ZelvoEngine::Vector2>>& uvs);
     // Measure, also handing out each character's glyph when asked.
     ZelvoEngine::Vector2 MeasureGlyphs(std::vector<managed::Ref<SpriteGlyph>>* glyphsOfText);
 };
