@@ -75,7 +75,10 @@ std::string MaterialKeyText(const Ref<ZelvoEngine::Object>& shared)
         return std::string();
     std::string key = material->get_name()->ToUtf8();
     if (Ref<ZelvoEngine::Texture> texture = material->get_mainTexture())
-        key += StaticMeshBatcher::kMaterialTextureSeparator + texture->get_name()->ToUtf8();
+    {
+        key += StaticMeshBatcher::kMaterialTextureSeparator;
+        key += texture->get_name()->ToUtf8();
+    }
     return key;
 }
 
