@@ -55,16 +55,18 @@ void* Entry(const char* name)
 bool IsLibraryLoaded() { return g_Library.load(std::memory_order_acquire) != nullptr; }
 }  // namespace sdl
 
-// Each entry point finds its function in the library once.
+// Each entry point finds its function in the library once. They are weak, so that a program (a test
+// watching the calls) may define one of its own in front of the library's.
+#define SDL_WEAK extern "C" __attribute__((weak))
 #define SDL_ENTRY(Result, Name, Parameters, Arguments)                                       \
-    extern "C" Result SDLCALL Name Parameters                                                \
+    SDL_WEAK Result SDLCALL Name Parameters                                                  \
     {                                                                                        \
         static const auto function = reinterpret_cast<decltype(&Name)>(sdl::Entry(#Name)); \
         return function Arguments;                                                           \
     }
 
 // Starting a part of SDL reports a library that cannot be opened as SDL reports its own failures.
-extern "C" int SDLCALL SDL_Init(Uint32 flags)
+SDL_WEAK int SDLCALL SDL_Init(Uint32 flags)
 {
     if (sdl::Library() == nullptr)
         return -1;
@@ -72,7 +74,7 @@ extern "C" int SDLCALL SDL_Init(Uint32 flags)
     return function(flags);
 }
 
-extern "C" int SDLCALL SDL_InitSubSystem(Uint32 flags)
+SDL_WEAK int SDLCALL SDL_InitSubSystem(Uint32 flags)
 {
     if (sdl::Library() == nullptr)
         return -1;
@@ -80,7 +82,7 @@ extern "C" int SDLCALL SDL_InitSubSystem(Uint32 flags)
     return function(flags);
 }
 
-extern "C" const char* SDLCALL SDL_GetError(void)
+SDL_WEAK const char* SDLCALL SDL_GetError(void)
 {
     if (sdl::Library() == nullptr)
         return sdl::g_OpenError.c_str();
@@ -89,7 +91,7 @@ extern "C" const char* SDLCALL SDL_GetError(void)
 }
 
 // Nothing was started before the library is open: asking or stopping does not open it.
-extern "C" Uint32 SDLCALL SDL_WasInit(Uint32 flags)
+SDL_WEAK Uint32 SDLCALL SDL_WasInit(Uint32 flags)
 {
     if (!sdl::IsLibraryLoaded())
         return 0;
@@ -97,7 +99,7 @@ extern "C" Uint32 SDLCALL SDL_WasInit(Uint32 flags)
     return function(flags);
 }
 
-extern "C" void SDLCALL SDL_QuitSubSystem(Uint32 flags)
+SDL_WEAK void SDLCALL SDL_QuitSubSystem(Uint32 flags)
 {
     if (!sdl::IsLibraryLoaded())
         return;
@@ -105,7 +107,7 @@ extern "C" void SDLCALL SDL_QuitSubSystem(Uint32 flags)
     function(flags);
 }
 
-extern "C" void SDLCALL SDL_Quit(void)
+SDL_WEAK void SDLCALL SDL_Quit(void)
 {
     if (!sdl::IsLibraryLoaded())
         return;
