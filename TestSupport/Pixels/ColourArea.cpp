@@ -55,7 +55,13 @@ ColourArea FindColour(const DecodedPNG& image, Colour colour, PixelRect within)
 
 ColourArea FindShade(const DecodedPNG& image, const ColourShade& shade, PixelRect within)
 {
-    return Scan(image, within, [&shade](int r, int g, int b) { return IsShade(shade, r, g, b); });
+    if (shade.colour.r == 0)
+        return {};
+    // No shade's green lies above this (a step over the brightest's bound, for rounding): most
+    // pixels fail here without the division.
+    const double brightest = double(shade.maxRed) / shade.colour.r;
+    const int greenLimit = int(std::ceil((shade.colour.g + shade.greenSpread) * brightest + 1)) + 1;
+    return Scan(image, within, [&shade, greenLimit](int r, int g, int b) { return g <= greenLimit && IsShade(shade, r, g, b); });
 }
 
 }

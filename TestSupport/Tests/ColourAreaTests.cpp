@@ -87,6 +87,7 @@ TEST(ColourArea, FindsAColoursShadesWithinTheirSpreadAndRedRange)
         {{100, 52, 20}, false, false},
         {{100, 50, 18}, false, false},
         {{240, 120, 48}, true, false},  // a fade may brighten too
+        {{255, 128, 51}, true, false},  // green above the full colour's
         {{0, 0, 0}, false, false},
         {{100, 9, 50}, false, true},   // green up to 16 * 0.5 + 1
         {{100, 10, 50}, false, false},
