@@ -39,7 +39,7 @@ ColourArea Scan(const DecodedPNG& image, PixelRect within, Takes takes)
 
 bool IsShade(const ColourShade& shade, int r, int g, int b)
 {
-    if (r < shade.minRed || r > shade.maxRed || shade.colour.r == 0)
+    if (r < shade.minRed || r > shade.maxRed)
         return false;
     const double share = double(r) / shade.colour.r;
     return std::fabs(g - shade.colour.g * share) <= shade.greenSpread * share + 1 &&
@@ -55,6 +55,7 @@ ColourArea FindColour(const DecodedPNG& image, Colour colour, PixelRect within)
 
 ColourArea FindShade(const DecodedPNG& image, const ColourShade& shade, PixelRect within)
 {
+    // A colour without red has no share to tell its shades by.
     if (shade.colour.r == 0)
         return {};
     // No shade's green lies above this (a step over the brightest's bound, for rounding): most
