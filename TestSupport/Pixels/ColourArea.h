@@ -12,8 +12,8 @@ struct Colour
 };
 
 // The colour or a shade of it, as a fade from or to black makes it. The shade's share of the full
-// colour is the seen red over the colour's red; green and blue then lie within spread * share + 1 of the colour's
-// own at that share, and red within [minRed, maxRed]. No spread takes a plain fade.
+// colour is the seen red over the colour's red; green and blue then lie within spread * share + 1
+// of the colour's own at that share, and red within [minRed, maxRed]. No spread takes a plain fade.
 struct ColourShade
 {
     Colour colour;
