@@ -577,13 +577,8 @@ bool MonoBehaviour::StartBeforeFirstUpdate(managed::Object* instance)
     return IsWrapperAlive(keep);
 }
 
-void MonoBehaviour::CallUpdateMethod(int slot)
+[[gnu::always_inline]] inline void MonoBehaviour::InvokeUpdateSlot(int slot, managed::Object* instance)
 {
-    managed::Object* instance = GetInstance();
-    if (instance == nullptr)
-        return;
-    if (m_DidStart == 0 && !StartBeforeFirstUpdate(instance)) [[unlikely]]
-        return;
     // A behaviour is in the update managers exactly while it is enabled and its game object is
     // active in the hierarchy, so the flag answers the activity test without touching the game
     // object (a Start that deactivates it has taken the behaviour out already).
@@ -591,6 +586,42 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     if (method.IsNull() || !IsAddedToManager())
         return;
     InvokeScriptMethodLogged(method, instance, GetInstanceID());
+}
+
+[[gnu::noinline]] void MonoBehaviour::StartThenUpdateSlot(int slot, managed::Object* instance)
+{
+    if (StartBeforeFirstUpdate(instance))
+        InvokeUpdateSlot(slot, instance);
+}
+
+[[gnu::always_inline]] inline void MonoBehaviour::RunUpdateSlot(int slot)
+{
+    managed::Object* instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (m_DidStart == 0) [[unlikely]]
+        return StartThenUpdateSlot(slot, instance);
+    InvokeUpdateSlot(slot, instance);
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    RunUpdateSlot(slot);
+}
+
+void MonoBehaviour::Update()
+{
+    RunUpdateSlot(kScriptUpdate);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    RunUpdateSlot(kScriptFixedUpdate);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    RunUpdateSlot(kScriptLateUpdate);
 }
 
 // ---- Transfers ----

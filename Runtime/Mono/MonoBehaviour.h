@@ -49,9 +49,9 @@ public:
     void OnWillDestroy() override;
     bool IsBeingDestroyed() const override { return m_IsDestroying != 0; }
     void Deactivate(DeactivateOperation operation) override;
-    void Update() override { CallUpdateMethod(0); }
-    void FixedUpdate() override { CallUpdateMethod(2); }
-    void LateUpdate() override { CallUpdateMethod(1); }
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
     void AddToManager() override;
     void RemoveFromManager() override;
     // The GUI pass: whether the current GUI event was used.
@@ -156,6 +156,13 @@ private:
     int GetExecutionOrder() const;
     // The first update's Start, out of the common path: whether the instance outlived it.
     bool StartBeforeFirstUpdate(managed::Object* instance);
+    // CallUpdateMethod's body, inlined into each update pass's entry with its slot fixed.
+    void RunUpdateSlot(int slot);
+    // The update's call once the behaviour has started.
+    void InvokeUpdateSlot(int slot, managed::Object* instance);
+    // The first update: Start, then the update when the instance outlived it. Out of line, so that
+    // nothing the common path holds has to survive a call before the script's.
+    void StartThenUpdateSlot(int slot, managed::Object* instance);
     void CancelDelayedStart();
 
     // What an update reads of the behaviour lies in its first 64 bytes, one cache line of an

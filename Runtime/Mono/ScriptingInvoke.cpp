@@ -27,6 +27,13 @@ bool LogAndReportException(managed::Exception* exception, int contextInstanceID)
     ReportUnhandledScriptingException(exception);
     return false;
 }
+
+bool InvokeLoggedCheckingThread(ScriptingMethodRef method, managed::Object* object, int contextInstanceID)
+{
+    if (!CanCallScriptCodeOnThisThread())
+        return RefuseOffMainThread(method);
+    return InvokeLoggedOnPermittedThread(method, object, contextInstanceID);
+}
 }  // namespace scriptinginvoke_detail
 
 using namespace scriptinginvoke_detail;
