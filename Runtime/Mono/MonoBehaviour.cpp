@@ -40,6 +40,10 @@ constexpr float kDelayedStartTime = -10.0f;
 
 thread_local int t_ScriptConstructorDepth = 0;
 
+// The method table of a behaviour without a usable script: every fixed slot null, so that an
+// update reads its slot without first testing for a table.
+constexpr ScriptingMethodRef kNoMethods[kFixedScriptMethodCount] = {};
+
 Object* ProduceMonoBehaviour(MemoryLabel label, ObjectCreationMode)
 {
     return NewMonoBehaviour(label);
@@ -92,8 +96,8 @@ MonoBehaviour* NewMonoBehaviour(MemoryLabel label)
 }
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
-    : Behaviour(label), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
-      m_RenderObjectNode(this)
+    : Behaviour(label), m_Methods(kNoMethods), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_GUINode(this), m_RenderObjectNode(this)
 {
 }
 
@@ -124,7 +128,7 @@ int MonoBehaviour::ReleaseMainThreadResources()
 {
     UnlinkListNodes();
     ReleaseAudioFilter();
-    m_Methods = nullptr;
+    m_Methods = kNoMethods;
     m_MethodCount = 0;
     MonoScriptCache::Release(m_ScriptCache);
     m_ScriptCache = nullptr;
@@ -165,7 +169,7 @@ bool MonoBehaviour::IsScriptObject() const
 
 ScriptingMethodRef MonoBehaviour::GetMethod(int slot) const
 {
-    if (m_Methods == nullptr || slot < 0 || slot >= m_MethodCount)
+    if (slot < 0 || slot >= m_MethodCount)
         return ScriptingMethodRef();
     return m_Methods[slot];
 }
@@ -283,7 +287,7 @@ void MonoBehaviour::ReleaseMonoInstance()
     AdvanceComponentListVersion();
     if (GetManagedReference() != nullptr)
         SetManagedReference(nullptr);
-    m_Methods = nullptr;
+    m_Methods = kNoMethods;
     m_MethodCount = 0;
     MonoScriptCache::Release(m_ScriptCache);
     m_ScriptCache = nullptr;

@@ -149,7 +149,7 @@ private:
     // GetMethod for a slot below kFixedScriptMethodCount, which every table holds.
     ScriptingMethodRef GetFixedMethod(int slot) const
     {
-        return m_Methods != nullptr ? m_Methods[slot] : ScriptingMethodRef();
+        return m_Methods[slot];
     }
     bool HasMessageMethod(const char* messageName) const;
     MonoScript* ResolveScript() const;
@@ -172,8 +172,8 @@ private:
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
-    // Null, or a table holding at least every fixed slot.
-    const ScriptingMethodRef* m_Methods = nullptr;
+    // A table holding at least every fixed slot (all null without a usable script), never null.
+    const ScriptingMethodRef* m_Methods;
     int m_MethodCount = 0;
     BehaviourManagerNode m_UpdateNode;
     BehaviourManagerNode m_FixedUpdateNode;

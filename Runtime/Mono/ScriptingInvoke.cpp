@@ -28,10 +28,10 @@ bool LogAndReportException(managed::Exception* exception, int contextInstanceID)
     return false;
 }
 
-bool InvokeLoggedCheckingThread(ScriptingMethodRef method, managed::Object* object, int contextInstanceID)
+bool InvokeLoggedCheckingThread(const managed::Method* method, managed::Object* object, int contextInstanceID)
 {
     if (!CanCallScriptCodeOnThisThread())
-        return RefuseOffMainThread(method);
+        return RefuseOffMainThread(ScriptingMethodRef{method, 0});
     return InvokeLoggedOnPermittedThread(method, object, contextInstanceID);
 }
 }  // namespace scriptinginvoke_detail

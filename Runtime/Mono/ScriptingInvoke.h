@@ -46,11 +46,11 @@ bool RefuseOffMainThread(ScriptingMethodRef method);
 bool LogAndReportException(managed::Exception* exception, int contextInstanceID);
 
 // The call itself, once the thread may run script code.
-[[gnu::always_inline]] inline bool InvokeLoggedOnPermittedThread(ScriptingMethodRef method, managed::Object* object,
+[[gnu::always_inline]] inline bool InvokeLoggedOnPermittedThread(const managed::Method* method, managed::Object* object,
                                                                  int contextInstanceID)
 {
     managed::Ref<managed::Exception> exception;
-    managed::Invoke(method.method, object, nullptr, &exception);
+    managed::Invoke(method, object, nullptr, &exception);
     if (exception.IsNull()) [[likely]]
         return true;
     return LogAndReportException(exception.Get(), contextInstanceID);
@@ -58,7 +58,7 @@ bool LogAndReportException(managed::Exception* exception, int contextInstanceID)
 
 // InvokeScriptMethodLogged on a thread whose kept answer is not "main": the whole thread check
 // first. Out of line, so that the common path keeps nothing of it across the call.
-bool InvokeLoggedCheckingThread(ScriptingMethodRef method, managed::Object* object, int contextInstanceID);
+bool InvokeLoggedCheckingThread(const managed::Method* method, managed::Object* object, int contextInstanceID);
 }  // namespace scriptinginvoke_detail
 
 // The call of a parameterless method that an invocation makes, without building one (the path of
@@ -69,8 +69,8 @@ bool InvokeLoggedCheckingThread(ScriptingMethodRef method, managed::Object* obje
                                                          int contextInstanceID)
 {
     if (!CurrentThreadIsKnownMainThread()) [[unlikely]]
-        return scriptinginvoke_detail::InvokeLoggedCheckingThread(method, object, contextInstanceID);
-    return scriptinginvoke_detail::InvokeLoggedOnPermittedThread(method, object, contextInstanceID);
+        return scriptinginvoke_detail::InvokeLoggedCheckingThread(method.method, object, contextInstanceID);
+    return scriptinginvoke_detail::InvokeLoggedOnPermittedThread(method.method, object, contextInstanceID);
 }
 
 class ScriptingInvocationNoArgs
