@@ -4,6 +4,7 @@
 
 #include "Bindings/script/MarshalledText.h"
 #include "Platform/Managed/GCHandle.h"
+#include "Platform/Managed/SafePoint.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Quillon/source/lang/Log.h"
 
@@ -24,7 +25,13 @@ void* NewCallbackHandle(const managed::Ref<managed::Object>& handler) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(managed::GCHandles::New(handler.Get())));
 }
 
-void ReleaseCallbackHandle(void* handle) { managed::GCHandles::Free(HandleNumber(handle)); }
+void ReleaseCallbackHandle(void* handle) {
+    // The client drops its function objects on its own threads, and the delegate (with what only
+    // it kept) dies here: inside a read, so that no collection or reachability walk on the main
+    // thread meets the objects while they are destroyed.
+    managed::ObjectReadScope read;
+    managed::GCHandles::Free(HandleNumber(handle));
+}
 
 managed::Ref<managed::Object> TargetOfCallbackHandle(void* handle) {
     if (handle == nullptr) managed::Throw<managed::ArgumentException>("The callback handle is zero.");

@@ -23,7 +23,8 @@ namespace Svc {
 
 // A new strong handle of the delegate (which may be null) as a callback handle.
 void* NewCallbackHandle(const managed::Ref<managed::Object>& handler);
-// Frees a callback handle; the native side calls it when the last function object holding it goes.
+// Frees a callback handle; the native side calls it when the last function object holding it goes,
+// on whichever thread that is. It waits while a collection or reachability walk runs.
 void ReleaseCallbackHandle(void* handle);
 // The handle's target; ArgumentException for a zero handle.
 managed::Ref<managed::Object> TargetOfCallbackHandle(void* handle);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/TempDirectory.h"
@@ -22,8 +25,26 @@ struct Pixel
     bool operator==(const Pixel&) const = default;
 };
 
+// What At reads off the image (a frame whose file did not decode has no pixels at all): a failed
+// check, once a test so that a loop over a missing frame does not repeat it, and a colour no
+// drawing has.
+inline Pixel OffTheImage(const testsupport::DecodedPNG& image, int x, int y)
+{
+    constexpr const char* kOffTheImage = "reads off the image";
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        for (int part = 0; part < test->result()->total_part_count(); ++part)
+            if (std::strstr(test->result()->GetTestPartResult(part).message(), kOffTheImage) != nullptr)
+                return {-1, -1, -1};
+    ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << kOffTheImage << " of " << image.width << " by " << image.height
+                  << " pixels" << (image.width == 0 ? ": its frame did not decode" : "");
+    return {-1, -1, -1};
+}
+
 inline Pixel At(const testsupport::DecodedPNG& image, int x, int y)
 {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height ||
+        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) [[unlikely]]
+        return OffTheImage(image, x, y);
     // One pointer for the three channels: the unoptimised test build makes each element access of
     // the vector a call, and the tests read every pixel of many frames.
     const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;

@@ -2,6 +2,9 @@
 // calls the function objects the client kept, on the thread it chooses, as a service would.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "Bindings/script/StringCallbackRegistrar.h"
 #include "Bindings/native/CallbackRegistry.h"
 #include "Platform/Managed/GCHandle.h"
+#include "Platform/Managed/Liveness.h"
+#include "Platform/Managed/SafePoint.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Thread.h"
 #include "TestSupport/BindingProbe/Probe.h"
@@ -202,6 +207,31 @@ TEST_F(BridgeTest, EveryHandleIsFreedWhenTheFunctionObjectsHoldingItGo) {
     EXPECT_EQ(managed::GCHandles::GetCount(), handlesBefore + 2);
     caller().forget();
     EXPECT_EQ(managed::GCHandles::GetCount(), handlesBefore);
+}
+
+// The client drops its function objects on threads of its own. A delegate that dies there waits
+// for the level load's walk over every live object, which would otherwise meet it half destroyed.
+TEST_F(BridgeTest, AHandlerTheClientDropsOnItsOwnThreadDiesInsideAReadAfterTheLivenessWalk) {
+    std::atomic<bool> died{false}, diedInsideRead{false};
+    {
+        std::shared_ptr<void> heldByTheHandler(nullptr, [&](void*) {
+            diedInsideRead = managed::ObjectReadScope::IsInside();
+            died = true;
+        });
+        bridge->count(Counted::FromCallable(this, [heldByTheHandler](int32_t) {}));
+    }
+    std::thread client;
+    {
+        managed::LivenessWalk walk(nullptr, 1, nullptr, nullptr, nullptr, nullptr);
+        client = std::thread([&] { caller().forget(); });
+        // Time enough for a release that does not wait to end many times over.
+        for (int wait = 0; wait < 20 && !died; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        walk.FromHiddenHolders();
+        EXPECT_FALSE(died) << "the handler died while the walk ran";
+    }
+    client.join();
+    EXPECT_TRUE(died);
+    EXPECT_TRUE(diedInsideRead);
 }
 
 }  // namespace
