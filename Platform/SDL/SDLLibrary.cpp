@@ -58,11 +58,12 @@ bool IsLibraryLoaded() { return g_Library.load(std::memory_order_acquire) != nul
 // Each entry point finds its function in the library once. They are weak, so that a program (a test
 // watching the calls) may define one of its own in front of the library's.
 #define SDL_WEAK extern "C" __attribute__((weak))
-#define SDL_ENTRY(Result, Name, Parameters, Arguments)                                       \
-    SDL_WEAK Result SDLCALL Name Parameters                                                  \
-    {                                                                                        \
-        static const auto function = reinterpret_cast<decltype(&Name)>(sdl::Entry(#Name)); \
-        return function Arguments;                                                           \
+#define OPENED_SDL_FUNCTION(Name) static const auto function = reinterpret_cast<decltype(&Name)>(sdl::Entry(#Name))
+#define SDL_ENTRY(Result, Name, Parameters, Arguments) \
+    SDL_WEAK Result SDLCALL Name Parameters            \
+    {                                                  \
+        OPENED_SDL_FUNCTION(Name);                     \
+        return function Arguments;                     \
     }
 
 // Starting a part of SDL reports a library that cannot be opened as SDL reports its own failures.
@@ -70,7 +71,7 @@ SDL_WEAK int SDLCALL SDL_Init(Uint32 flags)
 {
     if (sdl::Library() == nullptr)
         return -1;
-    static const auto function = reinterpret_cast<decltype(&SDL_Init)>(sdl::Entry("SDL_Init"));
+    OPENED_SDL_FUNCTION(SDL_Init);
     return function(flags);
 }
 
@@ -78,7 +79,7 @@ SDL_WEAK int SDLCALL SDL_InitSubSystem(Uint32 flags)
 {
     if (sdl::Library() == nullptr)
         return -1;
-    static const auto function = reinterpret_cast<decltype(&SDL_InitSubSystem)>(sdl::Entry("SDL_InitSubSystem"));
+    OPENED_SDL_FUNCTION(SDL_InitSubSystem);
     return function(flags);
 }
 
@@ -86,7 +87,7 @@ SDL_WEAK const char* SDLCALL SDL_GetError(void)
 {
     if (sdl::Library() == nullptr)
         return sdl::g_OpenError.c_str();
-    static const auto function = reinterpret_cast<decltype(&SDL_GetError)>(sdl::Entry("SDL_GetError"));
+    OPENED_SDL_FUNCTION(SDL_GetError);
     return function();
 }
 
@@ -95,7 +96,7 @@ SDL_WEAK Uint32 SDLCALL SDL_WasInit(Uint32 flags)
 {
     if (!sdl::IsLibraryLoaded())
         return 0;
-    static const auto function = reinterpret_cast<decltype(&SDL_WasInit)>(sdl::Entry("SDL_WasInit"));
+    OPENED_SDL_FUNCTION(SDL_WasInit);
     return function(flags);
 }
 
@@ -103,7 +104,7 @@ SDL_WEAK void SDLCALL SDL_QuitSubSystem(Uint32 flags)
 {
     if (!sdl::IsLibraryLoaded())
         return;
-    static const auto function = reinterpret_cast<decltype(&SDL_QuitSubSystem)>(sdl::Entry("SDL_QuitSubSystem"));
+    OPENED_SDL_FUNCTION(SDL_QuitSubSystem);
     function(flags);
 }
 
@@ -111,7 +112,7 @@ SDL_WEAK void SDLCALL SDL_Quit(void)
 {
     if (!sdl::IsLibraryLoaded())
         return;
-    static const auto function = reinterpret_cast<decltype(&SDL_Quit)>(sdl::Entry("SDL_Quit"));
+    OPENED_SDL_FUNCTION(SDL_Quit);
     function();
 }
 
