@@ -1,34 +1,96 @@
 #include "Classes/FrameDigestWriter.h"
 
-#include "Runtime/Core/Hash.h"
-
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 namespace
 {
-// Two chains of the 64-bit hash, each row's value the seed of the next row's: the rows need not be
-// contiguous in top-first order, and two independent halves make accidental equality of two
-// different frames out of the question.
-constexpr uint64_t kHighSeed = 0x9e3779b97f4a7c15ull;
-constexpr uint64_t kLowSeed = 0xc2b2ae3d27d4eb4full;
+// The 128-bit block mixing of the x64 MurmurHash3, streamed over the rows in top-first order. The
+// project's 64-bit hash reads byte by byte and needs its whole input at once; a frame is 2.4 MB
+// every frame of a sanitized run, so this reads a word at a time, 16 bytes a step.
+struct DigestState
+{
+    uint64_t h1;
+    uint64_t h2;
+};
+
+constexpr uint64_t kC1 = 0x87c37b91114253d5ull;
+constexpr uint64_t kC2 = 0x4cf5ad432745937full;
+
+uint64_t Word(const uint8_t* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+void MixBlock(DigestState& state, uint64_t k1, uint64_t k2)
+{
+    k1 *= kC1;
+    k1 = std::rotl(k1, 31);
+    k1 *= kC2;
+    state.h1 ^= k1;
+    state.h1 = std::rotl(state.h1, 27) + state.h2;
+    state.h1 = state.h1 * 5 + 0x52dce729;
+    k2 *= kC2;
+    k2 = std::rotl(k2, 33);
+    k2 *= kC1;
+    state.h2 ^= k2;
+    state.h2 = std::rotl(state.h2, 31) + state.h1;
+    state.h2 = state.h2 * 5 + 0x38495ab5;
+}
+
+uint64_t FinalMix(uint64_t k)
+{
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ull;
+    k ^= k >> 33;
+    return k;
+}
+
+// A row whose length is not a whole number of blocks ends in one padded with zeros: every row of a
+// frame has the same length, which the digest holds.
+void MixRow(DigestState& state, const uint8_t* row, size_t length)
+{
+    size_t offset = 0;
+    for (; offset + 16 <= length; offset += 16)
+        MixBlock(state, Word(row + offset), Word(row + offset + 8));
+    if (offset < length)
+    {
+        uint8_t tail[16] = {};
+        std::memcpy(tail, row + offset, length - offset);
+        MixBlock(state, Word(tail), Word(tail + 8));
+    }
+}
 }  // namespace
 
 FrameDigest DigestOfFrame(const uint8_t* rgba, int width, int height, bool bottomRowFirst)
 {
-    const uint64_t size = (static_cast<uint64_t>(static_cast<uint32_t>(width)) << 32) | static_cast<uint32_t>(height);
-    FrameDigest digest{MurmurHash64A(&size, sizeof size, kHighSeed), MurmurHash64A(&size, sizeof size, kLowSeed)};
-    if (rgba == nullptr || width <= 0 || height <= 0)
-        return digest;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
+    DigestState state{0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full};
+    MixBlock(state, static_cast<uint64_t>(static_cast<uint32_t>(width)), static_cast<uint64_t>(static_cast<uint32_t>(height)));
+    uint64_t length = 0;
+    if (rgba != nullptr && width > 0 && height > 0)
     {
-        const int source = bottomRowFirst ? height - 1 - y : y;
-        const uint8_t* row = rgba + static_cast<size_t>(source) * rowBytes;
-        digest.high = MurmurHash64A(row, rowBytes, digest.high);
-        digest.low = MurmurHash64A(row, rowBytes, digest.low);
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+        {
+            const int source = bottomRowFirst ? height - 1 - y : y;
+            MixRow(state, rgba + static_cast<size_t>(source) * rowBytes, rowBytes);
+        }
+        length = static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(height);
     }
-    return digest;
+    state.h1 ^= length;
+    state.h2 ^= length;
+    state.h1 += state.h2;
+    state.h2 += state.h1;
+    state.h1 = FinalMix(state.h1);
+    state.h2 = FinalMix(state.h2);
+    state.h1 += state.h2;
+    state.h2 += state.h1;
+    return {state.h1, state.h2};
 }
 
 std::string FrameDigestLine(uint64_t frameNumber, int width, int height, const FrameDigest& digest)
