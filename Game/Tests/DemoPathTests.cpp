@@ -348,7 +348,15 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
     const std::vector<std::string> digests = demoframes::WritingDigests(m_Folder, 0);
     inputAndMix.insert(inputAndMix.end(), digests.begin(), digests.end());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
+    // The first run writes just the frames the checks below read.
+    std::vector<int> read = {1, kSecondSplashFrame - 1, kSecondSplashFrame, kMainMenuFrame - 1, kMainMenuFrame,
+                             kCarouselFrame - 1, kCarouselAtRestFrame, kGridFrame, kStoryFrame - 1, kStoryFrame, kStoryFrame + 24,
+                             kStoryLiftFrame + 1, kStoryLiftFrame + 2, kPausedFrame - 1, kPausedFrame, kResumeTapFrame + 2,
+                             kButtonBarFrames[0] - 200, kButtonBarFrames[0] - 110, kButtonBarFrames[0] - 80, kGridAgainFrame,
+                             kGridAgainFrame + 25};
+    for (int level = 0; level < 3; ++level)
+        read.insert(read.end(), {kLevelFrames[level], kLevelFrames[level] + 10, kButtonBarFrames[level] - 1, kButtonBarFrames[level]});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, Writing(inputAndMix, read)));
     // The second start (below) plays on the save the first run left, read here first, while the
     // first run's frames are checked.
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
