@@ -1,5 +1,6 @@
 // Frame digests: equal frames digest alike, any changed byte or another shape does not, rows given
 // bottom first digest as the frame they show, and the file holds a line per frame in order.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,6 +101,33 @@ TEST(FrameDigestWriter, AFileThatCannotBeMadeOrReadInOrderIsNamed)
         ASSERT_TRUE(testsupport::WriteFileText(folder.File("bad"), text));
         EXPECT_FALSE(testsupport::ReadFrameDigests(folder.File("bad"), digests, &error)) << text;
         EXPECT_NE(error.find("line"), std::string::npos) << error;
+    }
+}
+// The digest files the comparison below reads: a fatal failure's expectation takes no local names.
+std::string g_FirstRun, g_SecondRun;
+
+TEST(FrameDigests, TwoRunsCompareAlikeUntilTheFirstFrameThatDiffersOrIsMissing)
+{
+    testsupport::TempDirectory folder;
+    g_FirstRun = folder.File("first");
+    g_SecondRun = folder.File("second");
+    ASSERT_TRUE(testsupport::WriteFileText(g_FirstRun, "1 1x1 aa\n2 1x1 bb\n3 1x1 cc\n"));
+    ASSERT_TRUE(testsupport::WriteFileText(g_SecondRun, "1 1x1 aa\n2 1x1 bb\n3 1x1 cc\n"));
+    testsupport::ExpectSameFrames(g_FirstRun, g_SecondRun, 3);
+    const struct
+    {
+        const char* second;
+        const char* failure;
+    } cases[] = {
+        {"1 1x1 aa\n2 1x1 bd\n3 1x1 cc\n", "frame 2 differs"},
+        {"1 1x1 aa\n2 2x1 bb\n3 1x1 cc\n", "frame 2 differs"},
+        {"1 1x1 aa\n2 1x1 bb\n", "frame 3 was not written"},
+    };
+    for (const auto& run : cases)
+    {
+        SCOPED_TRACE(run.second);
+        ASSERT_TRUE(testsupport::WriteFileText(g_SecondRun, run.second));
+        EXPECT_FATAL_FAILURE(testsupport::ExpectSameFrames(g_FirstRun, g_SecondRun, 3), run.failure);
     }
 }
 }  // namespace framedigestwritertests
