@@ -46,6 +46,10 @@ set(ENGINE_TEST_BATCH_SIZE 16)
 # more with the address checks inline; their work at run time is calls between script classes,
 # and the engine's heavy loops below them stay optimised and checked inline.
 set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$)")
+# Except the tests' pixel scans, which keep the configuration's level and the inline checks: the
+# long player tests read every pixel of thousands of frames, and unoptimised scans cost a fifth of
+# their time.
+set(ENGINE_OPTIMISED_TEST_CODE "^testsupport_pixels$")
 
 # The registration every test executable links, and the precompiled header they all share:
 # parsing GoogleTest cost each test unit about a second. Built with the test code's options,
@@ -80,7 +84,7 @@ function(engine_library)
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    if(target MATCHES "${ENGINE_TEST_CODE_LIBRARIES}")
+    if(target MATCHES "${ENGINE_TEST_CODE_LIBRARIES}" AND NOT target MATCHES "${ENGINE_OPTIMISED_TEST_CODE}")
       target_compile_options(${target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
     endif()
   else()

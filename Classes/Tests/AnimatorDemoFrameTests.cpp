@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/FrameDigests.h"
 #include "TestSupport/TempDirectory.h"
@@ -61,19 +62,8 @@ struct Found
 Found FindPart(const testsupport::DecodedPNG& frame, const Part& part)
 {
     Found found;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-        {
-            const size_t index = static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x);
-            const uint8_t* pixel = &frame.rgba[index * 4];
-            if (pixel[0] != part.r || pixel[1] != part.g || pixel[2] != part.b)
-                continue;
-            ++found.pixels;
-            found.left = std::min(found.left, x);
-            found.right = std::max(found.right, x);
-            found.top = std::min(found.top, y);
-            found.bottom = std::max(found.bottom, y);
-        }
+    if (const testsupport::ColourArea area = testsupport::FindColour(frame, {part.r, part.g, part.b}); !area.Empty())
+        found.pixels = area.count, found.left = area.left, found.top = area.top, found.right = area.right, found.bottom = area.bottom;
     return found;
 }
 

@@ -22,6 +22,7 @@
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -125,11 +126,8 @@ protected:
     int BannerPixels(int run, int frame)
     {
         const testsupport::DecodedPNG image = Image(run, frame);
-        int count = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                count += At(image, x, y) == kBanner || At(image, x, y) == kBannerRim ? 1 : 0;
-        return count;
+        return testsupport::FindColour(image, {kBanner.r, kBanner.g, kBanner.b}).count +
+               testsupport::FindColour(image, {kBannerRim.r, kBannerRim.g, kBannerRim.b}).count;
     }
     // The banner at rest by hand: within its rectangle, the rim along each edge clear of the rounded
     // corners and the centre's colour inside the rim's one-pixel blend (the corners' curves left

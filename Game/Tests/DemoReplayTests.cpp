@@ -33,6 +33,7 @@
 #include "Platform/Managed/Image.h"
 #include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -152,10 +153,8 @@ struct ColourBox
 ColourBox BoxOf(const testsupport::DecodedPNG& image, Pixel colour)
 {
     ColourBox box{image.width, image.height, -1, -1};
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (At(image, x, y) == colour)
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    if (const testsupport::ColourArea found = testsupport::FindColour(image, {colour.r, colour.g, colour.b}); !found.Empty())
+        box = {found.left, found.top, found.right, found.bottom};
     return box;
 }
 

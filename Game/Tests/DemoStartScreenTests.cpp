@@ -17,6 +17,7 @@
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -190,26 +191,13 @@ protected:
         return wrong;
     }
 
-    // The colour, or the colour darkened by the level's fade from black (each channel the same share
-    // of it, to the nearest).
-    static bool ShadeOf(Rgb seen, Rgb colour)
-    {
-        if (seen.r == 0 || colour.r == 0)
-            return false;
-        const double share = double(seen.r) / colour.r;
-        return std::fabs(seen.g - colour.g * share) <= 1 && std::fabs(seen.b - colour.b * share) <= 1;
-    }
-
+    // The goal marker's orange, or that darkened by the level's fade from black (each channel the
+    // same share of it, to the nearest).
+    static constexpr testsupport::ColourShade kMarkerShade{{kGoalMarker.r, kGoalMarker.g, kGoalMarker.b}};
     // The cloth's magenta, from its darkest fold (184, 0, 90) to its lightest (214, 16, 110), or
-    // that darkened by the fade.
-    static bool ClothMagenta(Rgb seen)
-    {
-        // Its green is 18 at most (16 at the lightest fold, plus one): most pixels fail at once.
-        if (seen.r < 24 || seen.g > 18)
-            return false;
-        const double share = seen.r / 199.0;
-        return seen.g <= 16 * share + 1 && std::fabs(seen.b - 100 * share) <= 12 * share + 1 && seen.r <= 214;
-    }
+    // that darkened by the fade: green at most 16 and blue within 12 of 100 at the full share
+    // (red 199), each plus one.
+    static constexpr testsupport::ColourShade kClothShade{{199, 0, 100}, 16, 12, 24, 214};
 
     struct Box
     {
@@ -231,19 +219,12 @@ protected:
         }
     };
 
-    // The box of the pixels the test takes within [x0, x1) x [y0, y1).
-    // (Colours go by value and the bounds are worked out once: the tests scan whole frames with it.)
-    static Box BoxOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, bool (*takes)(Rgb))
+    // The box of the pixels of the shade within [x0, x1) x [y0, y1).
+    static Box BoxOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, const testsupport::ColourShade& shade)
     {
         Box box;
-        const int left = std::max(x0, 0), right = std::min(x1, image.width), bottom = std::min(y1, image.height);
-        for (int y = std::max(y0, 0); y < bottom; ++y)
-        {
-            const uint8_t* row = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
-            for (int x = left; x < right; ++x)
-                if (takes(Rgb{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]}))
-                    box.Add(x, y);
-        }
+        if (const testsupport::ColourArea found = testsupport::FindShade(image, shade, {x0, y0, x1, y1}); !found.Empty())
+            box.Add(found.left, found.top), box.Add(found.right, found.bottom);
         return box;
     }
 
@@ -251,13 +232,12 @@ protected:
     // banner's left by twice its width, over and under it by its height.
     static void GoalLooks(const testsupport::DecodedPNG& image, Box& banner, Box& marker)
     {
-        const Box cloth = BoxOf(image, 0, 0, image.width, image.height, ClothMagenta);
+        const Box cloth = BoxOf(image, 0, 0, image.width, image.height, kClothShade);
         banner.Add(cloth);
         if (cloth.Empty())
             return;
         const int w = cloth.right - cloth.left + 1, h = cloth.bottom - cloth.top + 1;
-        marker.Add(BoxOf(image, cloth.left - 2 * w, cloth.top - h, cloth.right, cloth.bottom + h,
-                         [](Rgb seen) { return ShadeOf(seen, kGoalMarker); }));
+        marker.Add(BoxOf(image, cloth.left - 2 * w, cloth.top - h, cloth.right, cloth.bottom + h, kMarkerShade));
     }
 
     // A frame of a run, decoded once, with the goal's looks in it found the first time they are needed.

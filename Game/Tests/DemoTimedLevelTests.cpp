@@ -16,6 +16,7 @@
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -76,21 +77,11 @@ protected:
     // Pixels of that colour within the timer's backdrop.
     int TimerPixelsOf(int frame, Pixel colour)
     {
-        const testsupport::DecodedPNG image = Image(frame);
-        int count = 0;
-        for (int y = 16; y < 64; ++y)
-            for (int x = 32; x < 256; ++x)
-                count += At(image, x, y) == colour;
-        return count;
+        return testsupport::FindColour(Image(frame), {colour.r, colour.g, colour.b}, {32, 16, 256, 64}).count;
     }
     int PixelsOf(int frame, Pixel colour)
     {
-        const testsupport::DecodedPNG image = Image(frame);
-        int count = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                count += At(image, x, y) == colour;
-        return count;
+        return testsupport::FindColour(Image(frame), {colour.r, colour.g, colour.b}).count;
     }
 
     testsupport::TempDirectory m_Folder;

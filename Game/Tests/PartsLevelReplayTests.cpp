@@ -24,6 +24,7 @@
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -157,16 +158,9 @@ struct ColourBox
 ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = 0)
 {
     ColourBox box;
-    for (int y = top; y < 400; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (IsColour(image, x, y, colour))
-            {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-                ++box.count;
-            }
+    if (const testsupport::ColourArea found = testsupport::FindColour(image, {colour.r, colour.g, colour.b}, {0, top, image.width, 400});
+        !found.Empty())
+        box = {found.left, found.top, found.right, found.bottom, found.count};
     return box;
 }
 

@@ -26,6 +26,7 @@
 #include "Game/Tests/PropsLevelInput.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -81,21 +82,10 @@ struct Area
 
 Area Find(const testsupport::DecodedPNG& image, Rgb colour)
 {
-    // Through a plain pointer: the tests scan some thousand frames, and the unoptimised test build
-    // makes each element access of the vector a call.
-    const uint8_t* pixels = image.rgba.data();
     Area area;
-    for (int y = 64; y < 500; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (const uint8_t* pixel = pixels + (static_cast<size_t>(y) * image.width + x) * 4;
-                pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b)
-            {
-                area.left = std::min(area.left, x);
-                area.right = std::max(area.right, x);
-                area.top = std::min(area.top, y);
-                area.bottom = std::max(area.bottom, y);
-                ++area.count;
-            }
+    if (const testsupport::ColourArea found = testsupport::FindColour(image, {colour.r, colour.g, colour.b}, {0, 64, image.width, 500});
+        !found.Empty())
+        area = {found.left, found.top, found.right, found.bottom, found.count};
     return area;
 }
 
@@ -127,10 +117,7 @@ bool StandsAsColumnOfThree(const testsupport::DecodedPNG& image, const Area& are
 // Whether a pixel of the colour shows anywhere in the frame.
 bool ShowsAnywhere(const testsupport::DecodedPNG& image, Rgb colour)
 {
-    for (size_t at = 0; at + 3 < image.rgba.size(); at += 4)
-        if (const uint8_t* pixel = image.rgba.data() + at; pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b)
-            return true;
-    return false;
+    return !testsupport::FindColour(image, {colour.r, colour.g, colour.b}).Empty();
 }
 
 // Where the level's world lands in a frame of the orthographic side view, measured on the closed
