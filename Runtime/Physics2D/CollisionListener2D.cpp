@@ -88,7 +88,11 @@ bool IsAsleep(const Rigidbody2D* body)
 
 GameObject* GameObjectOf(const Component* component)
 {
-    return component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    if (component == nullptr)
+        return nullptr;
+    // A resolved reference is read in place; only an unresolved one takes the call that resolves it.
+    GameObject* resolved = component->PeekGameObjectPtr();
+    return resolved != nullptr ? resolved : component->GetGameObjectPtr();
 }
 
 // For the pairs' parts and the record being delivered alike.

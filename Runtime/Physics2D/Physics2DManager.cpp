@@ -23,6 +23,8 @@ constexpr int kDefaultPositionIterations = 3;
 // Below this angular speed (degrees per second) extrapolation keeps the rotation.
 constexpr float kMinimumExtrapolatedSpeed = 0.00001f;
 constexpr float kRadiansToDegrees = 57.29578f;
+// How many bodies ahead of the write-back their components are fetched.
+constexpr size_t kBodiesFetchedAhead = 8;
 
 // Writing a body back misses on its Box2D body, its transform, its game
 // object and the game object's components. The write-back fetches them a few
@@ -45,6 +47,16 @@ void PrefetchComponentEntries(const Rigidbody2D& body)
 {
     if (const GameObject* gameObject = body.GetGameObjectPtr())
         __builtin_prefetch(gameObject->GetComponentContainerInternal().data());
+}
+
+// A body far ahead in the walk, by its address alone: the address may be out
+// of date, so nothing is read through it.
+void PrefetchRigidbodyAhead(const Rigidbody2D* body)
+{
+    constexpr size_t kLine = 64;
+    const char* bytes = reinterpret_cast<const char*>(body);
+    for (size_t offset = 0; offset < sizeof(Rigidbody2D); offset += kLine)
+        __builtin_prefetch(bytes + offset);
 }
 
 bool IsSimulated(const Rigidbody2D& body)
@@ -147,6 +159,11 @@ void Physics2DManager::WriteBackBodies()
     const bool rebuildInterpolation = m_ListsDirty;
     if (rebuildInterpolation)
         m_InterpolatedBodies.Clear();
+    // The order met on this walk replaces the last one once the walk is done.
+    const bool recordOrder = m_WriteBackOrderDirty;
+    m_WriteBackOrderDirty = false;
+    std::vector<Rigidbody2D*> order;
+    size_t index = 0;
     for (Rigidbody2DList& list : m_DepthLists)
     {
         Rigidbody2DListNode* node = list.First();
@@ -154,6 +171,11 @@ void Physics2DManager::WriteBackBodies()
             __builtin_prefetch(node->next->next);
         while (node != list.End())
         {
+            if (index + kBodiesFetchedAhead < m_WriteBackOrder.size())
+                PrefetchRigidbodyAhead(m_WriteBackOrder[index + kBodiesFetchedAhead]);
+            ++index;
+            if (recordOrder)
+                order.push_back(node->owner);
             // Writing a pose may rebuild joints, which may file other bodies.
             Rigidbody2DListNode* next = node->next;
             if (next != list.End())
@@ -179,6 +201,8 @@ void Physics2DManager::WriteBackBodies()
         }
     }
     m_ListsDirty = false;
+    if (recordOrder)
+        m_WriteBackOrder.swap(order);
 }
 
 void Physics2DManager::WriteBackBody(Rigidbody2D& body)
@@ -263,6 +287,7 @@ void Physics2DManager::RegisterRigidbody(Rigidbody2D& body)
         depth = std::min(transform->GetAncestorCount(), kDepthListCount - 1);
     m_DepthLists[depth].PushBack(body.GetDepthNode());
     m_ListsDirty = true;
+    m_WriteBackOrderDirty = true;
 }
 
 void Physics2DManager::UnregisterRigidbody(Rigidbody2D& body)
@@ -270,6 +295,7 @@ void Physics2DManager::UnregisterRigidbody(Rigidbody2D& body)
     body.GetDepthNode().RemoveFromList();
     body.GetInterpolationNode().RemoveFromList();
     m_ListsDirty = true;
+    m_WriteBackOrderDirty = true;
 }
 
 void Physics2DManager::SetTransformMessagesEnabled(bool enabled)

@@ -84,6 +84,11 @@ private:
 
     Rigidbody2DList m_DepthLists[kDepthListCount];
     Rigidbody2DList m_InterpolatedBodies;
+    // The bodies in write-back order as the last walk met them, only ever
+    // prefetched (never read), so that the walk need not wait on each list
+    // link; out of date after a change of the lists until the next walk.
+    std::vector<Rigidbody2D*> m_WriteBackOrder;
+    bool m_WriteBackOrderDirty = true;
     std::vector<int> m_ColliderClassIDs;
     bool m_TransformMessagesEnabled = true;
     bool m_ListsDirty = true;
