@@ -1,13 +1,14 @@
 // Replays stored inputs through a fuzz target without the fuzzing engine, so
 // that the ordinary (sanitized) test build checks every seed and every saved
-// finding on each run:
+// finding on each run. One program holds many targets; the first argument
+// picks the one to run, so each run is one target alone in its process:
 //
-//   <target>_replay <folder>...
+//   <replay program> <target> <folder>...
 //
 // Every regular file of each folder, in name order, is handed to the target in
 // a buffer of exactly its size (hidden files are skipped). A crash or sanitizer
-// report ends the run with the file's name printed first. A missing folder, an
-// unreadable file or no input at all fails the run.
+// report ends the run with the file's name printed first. An unknown target, a
+// missing folder, an unreadable file or no input at all fails the run.
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -21,8 +22,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "FuzzReplayTargets.h"
 
 namespace
 {
@@ -67,17 +67,45 @@ bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes)
     std::fclose(file);
     return !failed;
 }
+
+const FuzzReplayTarget* FindTarget(const char* name)
+{
+    for (size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+        if (std::strcmp(kFuzzReplayTargets[i].name, name) == 0)
+            return &kFuzzReplayTargets[i];
+    return nullptr;
+}
+
+void PrintTargets()
+{
+    std::fprintf(stderr, "targets:");
+    for (size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+        std::fprintf(stderr, " %s", kFuzzReplayTargets[i].name);
+    std::fprintf(stderr, "\n");
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
     {
-        std::fprintf(stderr, "usage: %s <folder>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <target> <folder>...\n", argv[0]);
+        PrintTargets();
         return 2;
     }
-    if (LLVMFuzzerInitialize != nullptr)
-        LLVMFuzzerInitialize(&argc, &argv);
+    const FuzzReplayTarget* target = FindTarget(argv[1]);
+    if (target == nullptr)
+    {
+        std::fprintf(stderr, "no fuzz target %s in %s\n", argv[1], argv[0]);
+        PrintTargets();
+        return 2;
+    }
+    // The harness sees the arguments a program of its own would: its name, then the folders.
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+    if (target->initialize != nullptr)
+        target->initialize(&argc, &argv);
 
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i)
@@ -101,7 +129,7 @@ int main(int argc, char** argv)
         // Exactly the input's size, so a read past its end is reported.
         std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size()]);
         std::copy(bytes.begin(), bytes.end(), copy.get());
-        LLVMFuzzerTestOneInput(copy.get(), bytes.size());
+        target->testOneInput(copy.get(), bytes.size());
     }
     std::fprintf(stderr, "replayed %zu inputs\n", inputs.size());
     return 0;

@@ -8,14 +8,13 @@ namespace threadiddetail
 // Starts as the thread that runs the static initialisers (the process's main thread).
 std::atomic<pthread_t> g_MainThreadID{pthread_self()};
 std::atomic<uint32_t> g_MainThreadChanges{1};
-[[gnu::tls_model("initial-exec")]] constinit thread_local MainThreadAnswer t_MainThreadAnswer;
+[[gnu::tls_model("initial-exec")]] constinit thread_local uint64_t t_MainThreadAnswer = 0;
 
 [[gnu::noinline]] bool WorkOutMainThreadAnswer(uint32_t changes)
 {
-    MainThreadAnswer& answer = t_MainThreadAnswer;
-    answer.isMain = pthread_equal(pthread_self(), g_MainThreadID.load(std::memory_order_relaxed)) != 0;
-    answer.changes = changes;
-    return answer.isMain;
+    const bool isMain = pthread_equal(pthread_self(), g_MainThreadID.load(std::memory_order_relaxed)) != 0;
+    t_MainThreadAnswer = MainThreadAnswerFor(changes, isMain);
+    return isMain;
 }
 }
 

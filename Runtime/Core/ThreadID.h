@@ -16,6 +16,10 @@ void SetMainThreadID();
 ThreadID GetMainThreadID();
 inline bool CurrentThreadIsMainThread();
 
+// Whether this thread's kept answer says it is the main thread: a single compare, for paths that
+// take another way (which asks CurrentThreadIsMainThread) whenever this says no.
+inline bool CurrentThreadIsKnownMainThread();
+
 namespace threadiddetail
 {
 // Advanced whenever the main thread is recorded again: each thread keeps its answer with the
@@ -23,12 +27,14 @@ namespace threadiddetail
 // two loads, inline, instead of a library call.
 extern std::atomic<uint32_t> g_MainThreadChanges;
 
-struct MainThreadAnswer
+// The count the answer was worked out for, shifted up one bit, with bit 0 set on the main thread;
+// 0 before the first answer (the count starts at 1).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local uint64_t t_MainThreadAnswer;
+
+constexpr uint64_t MainThreadAnswerFor(uint32_t changes, bool isMain)
 {
-    uint32_t changes = 0;
-    bool isMain = false;
-};
-[[gnu::tls_model("initial-exec")]] extern constinit thread_local MainThreadAnswer t_MainThreadAnswer;
+    return (static_cast<uint64_t>(changes) << 1) | (isMain ? 1u : 0u);
+}
 
 // Out of line, so that the common path saves no registers.
 bool WorkOutMainThreadAnswer(uint32_t changes);
@@ -37,8 +43,14 @@ bool WorkOutMainThreadAnswer(uint32_t changes);
 inline bool CurrentThreadIsMainThread()
 {
     const uint32_t changes = threadiddetail::g_MainThreadChanges.load(std::memory_order_acquire);
-    const threadiddetail::MainThreadAnswer& answer = threadiddetail::t_MainThreadAnswer;
-    if (answer.changes == changes) [[likely]]
-        return answer.isMain;
+    const uint64_t answer = threadiddetail::t_MainThreadAnswer;
+    if ((answer >> 1) == changes) [[likely]]
+        return (answer & 1) != 0;
     return threadiddetail::WorkOutMainThreadAnswer(changes);
+}
+
+inline bool CurrentThreadIsKnownMainThread()
+{
+    const uint32_t changes = threadiddetail::g_MainThreadChanges.load(std::memory_order_acquire);
+    return threadiddetail::t_MainThreadAnswer == threadiddetail::MainThreadAnswerFor(changes, true);
 }

@@ -40,6 +40,10 @@ constexpr float kDelayedStartTime = -10.0f;
 
 thread_local int t_ScriptConstructorDepth = 0;
 
+// The method table of a behaviour without a usable script: every fixed slot null, so that an
+// update reads its slot without first testing for a table.
+constexpr ScriptingMethodRef kNoMethods[kFixedScriptMethodCount] = {};
+
 Object* ProduceMonoBehaviour(MemoryLabel label, ObjectCreationMode)
 {
     return NewMonoBehaviour(label);
@@ -92,8 +96,8 @@ MonoBehaviour* NewMonoBehaviour(MemoryLabel label)
 }
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
-    : Behaviour(label), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
-      m_RenderObjectNode(this)
+    : Behaviour(label), m_Methods(kNoMethods), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_GUINode(this), m_RenderObjectNode(this)
 {
 }
 
@@ -124,7 +128,7 @@ int MonoBehaviour::ReleaseMainThreadResources()
 {
     UnlinkListNodes();
     ReleaseAudioFilter();
-    m_Methods = nullptr;
+    m_Methods = kNoMethods;
     m_MethodCount = 0;
     MonoScriptCache::Release(m_ScriptCache);
     m_ScriptCache = nullptr;
@@ -165,7 +169,7 @@ bool MonoBehaviour::IsScriptObject() const
 
 ScriptingMethodRef MonoBehaviour::GetMethod(int slot) const
 {
-    if (m_Methods == nullptr || slot < 0 || slot >= m_MethodCount)
+    if (slot < 0 || slot >= m_MethodCount)
         return ScriptingMethodRef();
     return m_Methods[slot];
 }
@@ -283,7 +287,7 @@ void MonoBehaviour::ReleaseMonoInstance()
     AdvanceComponentListVersion();
     if (GetManagedReference() != nullptr)
         SetManagedReference(nullptr);
-    m_Methods = nullptr;
+    m_Methods = kNoMethods;
     m_MethodCount = 0;
     MonoScriptCache::Release(m_ScriptCache);
     m_ScriptCache = nullptr;
@@ -577,13 +581,8 @@ bool MonoBehaviour::StartBeforeFirstUpdate(managed::Object* instance)
     return IsWrapperAlive(keep);
 }
 
-void MonoBehaviour::CallUpdateMethod(int slot)
+[[gnu::always_inline]] inline void MonoBehaviour::InvokeUpdateSlot(int slot, managed::Object* instance)
 {
-    managed::Object* instance = GetInstance();
-    if (instance == nullptr)
-        return;
-    if (m_DidStart == 0 && !StartBeforeFirstUpdate(instance)) [[unlikely]]
-        return;
     // A behaviour is in the update managers exactly while it is enabled and its game object is
     // active in the hierarchy, so the flag answers the activity test without touching the game
     // object (a Start that deactivates it has taken the behaviour out already).
@@ -591,6 +590,42 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     if (method.IsNull() || !IsAddedToManager())
         return;
     InvokeScriptMethodLogged(method, instance, GetInstanceID());
+}
+
+[[gnu::noinline]] void MonoBehaviour::StartThenUpdateSlot(int slot, managed::Object* instance)
+{
+    if (StartBeforeFirstUpdate(instance))
+        InvokeUpdateSlot(slot, instance);
+}
+
+[[gnu::always_inline]] inline void MonoBehaviour::RunUpdateSlot(int slot)
+{
+    managed::Object* instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (m_DidStart == 0) [[unlikely]]
+        return StartThenUpdateSlot(slot, instance);
+    InvokeUpdateSlot(slot, instance);
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    RunUpdateSlot(slot);
+}
+
+void MonoBehaviour::Update()
+{
+    RunUpdateSlot(kScriptUpdate);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    RunUpdateSlot(kScriptFixedUpdate);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    RunUpdateSlot(kScriptLateUpdate);
 }
 
 // ---- Transfers ----

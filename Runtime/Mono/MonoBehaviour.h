@@ -49,9 +49,9 @@ public:
     void OnWillDestroy() override;
     bool IsBeingDestroyed() const override { return m_IsDestroying != 0; }
     void Deactivate(DeactivateOperation operation) override;
-    void Update() override { CallUpdateMethod(0); }
-    void FixedUpdate() override { CallUpdateMethod(2); }
-    void LateUpdate() override { CallUpdateMethod(1); }
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
     void AddToManager() override;
     void RemoveFromManager() override;
     // The GUI pass: whether the current GUI event was used.
@@ -149,13 +149,20 @@ private:
     // GetMethod for a slot below kFixedScriptMethodCount, which every table holds.
     ScriptingMethodRef GetFixedMethod(int slot) const
     {
-        return m_Methods != nullptr ? m_Methods[slot] : ScriptingMethodRef();
+        return m_Methods[slot];
     }
     bool HasMessageMethod(const char* messageName) const;
     MonoScript* ResolveScript() const;
     int GetExecutionOrder() const;
     // The first update's Start, out of the common path: whether the instance outlived it.
     bool StartBeforeFirstUpdate(managed::Object* instance);
+    // CallUpdateMethod's body, inlined into each update pass's entry with its slot fixed.
+    void RunUpdateSlot(int slot);
+    // The update's call once the behaviour has started.
+    void InvokeUpdateSlot(int slot, managed::Object* instance);
+    // The first update: Start, then the update when the instance outlived it. Out of line, so that
+    // nothing the common path holds has to survive a call before the script's.
+    void StartThenUpdateSlot(int slot, managed::Object* instance);
     void CancelDelayedStart();
 
     // What an update reads of the behaviour lies in its first 64 bytes, one cache line of an
@@ -165,8 +172,8 @@ private:
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
-    // Null, or a table holding at least every fixed slot.
-    const ScriptingMethodRef* m_Methods = nullptr;
+    // A table holding at least every fixed slot (all null without a usable script), never null.
+    const ScriptingMethodRef* m_Methods;
     int m_MethodCount = 0;
     BehaviourManagerNode m_UpdateNode;
     BehaviourManagerNode m_FixedUpdateNode;

@@ -27,6 +27,13 @@ bool LogAndReportException(managed::Exception* exception, int contextInstanceID)
     ReportUnhandledScriptingException(exception);
     return false;
 }
+
+bool InvokeLoggedCheckingThread(const managed::Method* method, managed::Object* object, int contextInstanceID)
+{
+    if (!CanCallScriptCodeOnThisThread())
+        return RefuseOffMainThread(ScriptingMethodRef{method, 0});
+    return InvokeLoggedOnPermittedThread(method, object, contextInstanceID);
+}
 }  // namespace scriptinginvoke_detail
 
 using namespace scriptinginvoke_detail;

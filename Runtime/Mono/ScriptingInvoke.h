@@ -44,6 +44,21 @@ namespace scriptinginvoke_detail
 // The rare ends of InvokeScriptMethodLogged, out of line; both return false.
 bool RefuseOffMainThread(ScriptingMethodRef method);
 bool LogAndReportException(managed::Exception* exception, int contextInstanceID);
+
+// The call itself, once the thread may run script code.
+[[gnu::always_inline]] inline bool InvokeLoggedOnPermittedThread(const managed::Method* method, managed::Object* object,
+                                                                 int contextInstanceID)
+{
+    managed::Ref<managed::Exception> exception;
+    managed::Invoke(method, object, nullptr, &exception);
+    if (exception.IsNull()) [[likely]]
+        return true;
+    return LogAndReportException(exception.Get(), contextInstanceID);
+}
+
+// InvokeScriptMethodLogged on a thread whose kept answer is not "main": the whole thread check
+// first. Out of line, so that the common path keeps nothing of it across the call.
+bool InvokeLoggedCheckingThread(const managed::Method* method, managed::Object* object, int contextInstanceID);
 }  // namespace scriptinginvoke_detail
 
 // The call of a parameterless method that an invocation makes, without building one (the path of
@@ -53,13 +68,9 @@ bool LogAndReportException(managed::Exception* exception, int contextInstanceID)
 [[gnu::always_inline]] inline bool InvokeScriptMethodLogged(ScriptingMethodRef method, managed::Object* object,
                                                          int contextInstanceID)
 {
-    if (!CanCallScriptCodeOnThisThread()) [[unlikely]]
-        return scriptinginvoke_detail::RefuseOffMainThread(method);
-    managed::Ref<managed::Exception> exception;
-    managed::Invoke(method.method, object, nullptr, &exception);
-    if (exception.IsNull()) [[likely]]
-        return true;
-    return scriptinginvoke_detail::LogAndReportException(exception.Get(), contextInstanceID);
+    if (!CurrentThreadIsKnownMainThread()) [[unlikely]]
+        return scriptinginvoke_detail::InvokeLoggedCheckingThread(method.method, object, contextInstanceID);
+    return scriptinginvoke_detail::InvokeLoggedOnPermittedThread(method.method, object, contextInstanceID);
 }
 
 class ScriptingInvocationNoArgs

@@ -233,16 +233,24 @@ TEST(ThreadIDTest, TheMainThreadAnswerFollowsEachNewRecording)
 {
     SetMainThreadID();
     ASSERT_TRUE(CurrentThreadIsMainThread());
-    bool otherBefore = true, otherAfterTakingOver = false;
+    EXPECT_TRUE(CurrentThreadIsKnownMainThread());
+    bool otherBefore = true, otherKnownBefore = true, otherAfterTakingOver = false, otherKnownAfter = false;
     std::thread other([&] {
         otherBefore = CurrentThreadIsMainThread();
+        otherKnownBefore = CurrentThreadIsKnownMainThread();
         SetMainThreadID();
         otherAfterTakingOver = CurrentThreadIsMainThread();
+        otherKnownAfter = CurrentThreadIsKnownMainThread();
     });
     other.join();
     EXPECT_FALSE(otherBefore);
+    EXPECT_FALSE(otherKnownBefore);
     EXPECT_TRUE(otherAfterTakingOver);
+    EXPECT_TRUE(otherKnownAfter);
+    EXPECT_FALSE(CurrentThreadIsKnownMainThread()) << "the kept answer was for the earlier recording";
     EXPECT_FALSE(CurrentThreadIsMainThread());
     SetMainThreadID();
+    EXPECT_FALSE(CurrentThreadIsKnownMainThread()) << "not asked since the new recording";
     EXPECT_TRUE(CurrentThreadIsMainThread());
+    EXPECT_TRUE(CurrentThreadIsKnownMainThread());
 }

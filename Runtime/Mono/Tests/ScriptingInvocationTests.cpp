@@ -58,7 +58,11 @@ public:
     static bool Truth(bool value) { return value; }
     static void Fail() { managed::Throw<managed::ArgumentException>("broken"); }
     static int32_t Add(int32_t a, int32_t b) { return a + b; }
+    static void Count() { ++s_Calls; }
+
+    static int s_Calls;
 };
+int Thrower::s_Calls = 0;
 
 struct Logged
 {
@@ -130,6 +134,7 @@ MANAGED_REGISTER(scriptinginvocationtests_detail::Thrower, "InvocationTestEngine
     MANAGED_METHOD(Truth);
     MANAGED_METHOD(Fail);
     MANAGED_METHOD(Add);
+    MANAGED_METHOD(Count);
 }
 
 TEST_F(ScriptingInvocationTest, ArgumentsAreTrimmedToTheMethodAndCountsMustMatch)
@@ -254,6 +259,34 @@ TEST_F(ScriptingInvocationTest, ScriptCodeRunsOnTheMainThreadAndOtherThreadsQueu
     EXPECT_EQ(GetQueuedScriptCallCount(), 1);
     RunQueuedScriptCalls();
     EXPECT_EQ(Events(), std::vector<std::string>{"3"});
+}
+
+// The update passes' call: on the main thread (asked for the first time or not), or on a thread
+// reading objects, it runs and logs what the method throws; on any other thread it is refused.
+TEST_F(ScriptingInvocationTest, ALoggedCallRunsOnTheMainThreadOrInAReadScopeAndIsRefusedElsewhere)
+{
+    const ScriptingMethodRef count = MethodOf(Thrower::StaticClass(), "Count");
+    const ScriptingMethodRef fail = MethodOf(Thrower::StaticClass(), "Fail");
+    Thrower::s_Calls = 0;
+    SetMainThreadID();
+    EXPECT_TRUE(InvokeScriptMethodLogged(count, nullptr, 0)) << "no kept answer yet";
+    EXPECT_TRUE(InvokeScriptMethodLogged(count, nullptr, 0)) << "the kept answer";
+    bool offThread = true, inReadScope = false, failedInReadScope = true;
+    std::thread worker([&] {
+        offThread = InvokeScriptMethodLogged(count, nullptr, 0);
+        const managed::ObjectReadScope reading;
+        inReadScope = InvokeScriptMethodLogged(count, nullptr, 0);
+        failedInReadScope = InvokeScriptMethodLogged(fail, nullptr, 7);
+    });
+    worker.join();
+    EXPECT_FALSE(offThread);
+    EXPECT_TRUE(m_Log.Contains("Script method Count may only be called on the main thread"));
+    EXPECT_TRUE(inReadScope);
+    EXPECT_FALSE(failedInReadScope);
+    EXPECT_EQ(Thrower::s_Calls, 3);
+    ASSERT_EQ(g_InvocationLogged.size(), 1u);
+    EXPECT_EQ(g_InvocationLogged[0].instanceID, 7);
+    EXPECT_EQ(g_Unhandled, 1);
 }
 
 TEST_F(ScriptingInvocationTest, FindMethodByNameFiltersAndSearchesBases)
