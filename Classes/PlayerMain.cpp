@@ -9,6 +9,7 @@
 
 #include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/FrameDigestWriter.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerStart/PlayerEngineParts.h"
 #include "Classes/PngFrameWriter.h"
@@ -61,8 +62,8 @@ class PlayerProgramController : public ZelvoAppController
 {
 public:
     PlayerProgramController(EngineCalls& engine, const PlayerOptions& options, PngFrameWriter* writer,
-                            uikit::HeadlessBackend* headless)
-        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Headless(headless)
+                            FrameDigestWriter* digests, uikit::HeadlessBackend* headless)
+        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Digests(digests), m_Headless(headless)
     {
     }
 
@@ -71,7 +72,7 @@ public:
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
-        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
+        if (m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
             m_Options.drags.empty() && m_Options.keys.empty() && !networked && !m_Options.debugPanel)
             return;
         ZelvoView* view = GetZelvoView();
@@ -90,6 +91,12 @@ private:
         std::string error;
         if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
             !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            m_FrameUnwritten = true;
+        }
+        if (m_Digests != nullptr &&
+            !m_Digests->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
         {
             std::fprintf(stderr, "%s\n", error.c_str());
             m_FrameUnwritten = true;
@@ -235,6 +242,7 @@ private:
 
     const PlayerOptions& m_Options;
     PngFrameWriter* m_Writer;
+    FrameDigestWriter* m_Digests;
     uikit::HeadlessBackend* m_Headless;
     // The engine's presented frames; the splash screen presented before them.
     uint64_t m_EngineFrames = 0;
@@ -311,6 +319,16 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    std::unique_ptr<FrameDigestWriter> digests;
+    if (!options.frameDigestFile.empty())
+    {
+        digests = std::make_unique<FrameDigestWriter>();
+        if (!digests->Open(options.frameDigestFile, error))
+        {
+            std::fprintf(stderr, "player: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::error_code ignored;
     uikit::Bundle::Main().SetPath(std::filesystem::absolute(options.bundle, ignored).lexically_normal().string());
 
@@ -358,9 +376,15 @@ int main(int argc, char** argv)
     int code = 0;
     {
         PlayerEngineCalls engine;
-        PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
+        PlayerProgramController controller(engine, options, writer.get(), digests.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
         if (code == 0 && controller.FrameUnwritten())
+            code = 1;
+    }
+    if (digests && !digests->Close(error))
+    {
+        std::fprintf(stderr, "player: %s\n", error.c_str());
+        if (code == 0)
             code = 1;
     }
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'

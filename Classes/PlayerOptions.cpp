@@ -242,6 +242,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeFrameRanges(argc, argv, i, options.pngFrames, error))
                 return false;
         }
+        else if (argument == "--frame-digests")
+        {
+            if (!TakeValue(argc, argv, i, options.frameDigestFile, error))
+                return false;
+        }
         else if (argument == "--frames")
         {
             if (!TakeFrameNumber(argc, argv, i, options.frames, error))

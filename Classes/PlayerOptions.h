@@ -64,6 +64,8 @@ struct PlayerOptions
     std::string pngFolder;
     // The frames --png writes, as inclusive ranges first to last; empty: every frame.
     std::vector<PlayerFrameRange> pngFrames;
+    // Empty: none; else a line per presented frame with its number and a digest of its pixels.
+    std::string frameDigestFile;
     // A screenshot of presented frame screenshotFrame into screenshotFile; 0: none.
     long screenshotFrame = 0;
     std::string screenshotFile;

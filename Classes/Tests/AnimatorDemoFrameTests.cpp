@@ -15,6 +15,7 @@
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/FrameDigests.h"
 #include "TestSupport/TempDirectory.h"
 
 // The whole file in a namespace of its own: compiled in one unit with the next test file, its
@@ -98,14 +99,6 @@ float LeftArmHeight(float waveTime)
     return played <= 0.5f ? 0.5f + 4.0f * played : 2.5f - 4.0f * (played - 0.5f);
 }
 
-// Empty for a file that cannot be read.
-std::vector<char> FileBytes(const std::string& path)
-{
-    std::string bytes;
-    testsupport::ReadFileBytes(path, bytes);
-    return std::vector<char>(bytes.begin(), bytes.end());
-}
-
 std::string FrameFile(const std::string& folder, int frameNumber)
 {
     char name[32];
@@ -128,12 +121,13 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
 
-    // Plays the compiled demo headless into a folder of frames; returns that folder.
-    std::string Play(const std::string& name)
+    // Plays the compiled demo headless into a folder of frames (or, with "--frame-digests", a file of
+    // their digests); returns that folder or file.
+    std::string Play(const std::string& name, const char* writes = "--png")
     {
         const std::string frames = m_Folder.File(name);
         const ProgramRun played =
-            RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png", frames, "--bundle",
+            RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), writes, frames, "--bundle",
                         m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"},
                        m_Folder.Path(), Environment());
         EXPECT_EQ(played.exitCode, 0) << played.output;
@@ -179,14 +173,9 @@ TEST_F(AnimatorDemoFrameTest, TheCharacterIdlesWavesAndBlendsItsRightArmByTheCli
 
 TEST_F(AnimatorDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
 {
-    const std::string first = Play("first");
-    const std::string second = Play("second");
-    for (int frameNumber = 1; frameNumber <= kFrames; ++frameNumber)
-    {
-        const std::vector<char> a = FileBytes(FrameFile(first, frameNumber));
-        ASSERT_FALSE(a.empty()) << "frame " << frameNumber << " was not written";
-        ASSERT_EQ(a, FileBytes(FrameFile(second, frameNumber))) << "frame " << frameNumber << " differs";
-    }
+    const std::string first = Play("first", "--frame-digests");
+    const std::string second = Play("second", "--frame-digests");
+    testsupport::ExpectSameFrames(first, second, kFrames);
 }
 }  // namespace
 

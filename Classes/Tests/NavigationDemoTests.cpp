@@ -14,6 +14,7 @@
 
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/FrameDigests.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace navigationdemotests
@@ -75,14 +76,6 @@ bool Matches(const std::vector<uint8_t>& pixel, int px, int row)
     return false;
 }
 
-// Empty for a file that cannot be read.
-std::string ReadBytes(const std::string& path)
-{
-    std::string bytes;
-    testsupport::ReadFileBytes(path, bytes);
-    return bytes;
-}
-
 std::string FrameName(const std::string& folder, int frame)
 {
     char name[32];
@@ -98,11 +91,13 @@ protected:
     {
         return {"XDG_DATA_HOME=" + m_Folder.File("home"), "HOME=" + m_Folder.Path()};
     }
-    testsupport::ProgramRun Play(const std::string& frames)
+    // `writes`: the switches of what the run writes (its frames, their digests).
+    testsupport::ProgramRun Play(const std::vector<std::string>& writes)
     {
-        return testsupport::RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "400", "--png", frames, "--bundle",
-                                        Bundle(), "-fixedDeltaTime", "0.02"},
-                                       m_Folder.Path(), Environment());
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "400", "--bundle",
+                                              Bundle(), "-fixedDeltaTime", "0.02"};
+        arguments.insert(arguments.end(), writes.begin(), writes.end());
+        return testsupport::RunProgram(arguments, m_Folder.Path(), Environment());
     }
 
     testsupport::TempDirectory m_Folder;
@@ -113,8 +108,8 @@ TEST_F(NavigationDemoTest, BothAgentsArriveExactlyOnTheirTargetsAndTwoRunsGiveTh
     const testsupport::ProgramRun compiled = testsupport::RunProgram(
         {SCENE_COMPILER_PROGRAM, NAVIGATION_DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const std::string frames = m_Folder.File("frames");
-    const testsupport::ProgramRun played = Play(frames);
+    const std::string frames = m_Folder.File("frames"), digests = m_Folder.File("digests");
+    const testsupport::ProgramRun played = Play({"--png", frames, "--png-frames", "10,120,400", "--frame-digests", digests});
     ASSERT_EQ(played.exitCode, 0) << played.output;
     for (const char* wanted : {"Walker arrived in frame", "Crosser arrived in frame"})
         EXPECT_NE(played.output.find(wanted), std::string::npos) << wanted << "\n" << played.output;
@@ -170,11 +165,8 @@ TEST_F(NavigationDemoTest, BothAgentsArriveExactlyOnTheirTargetsAndTwoRunsGiveTh
 
     // A second run gives every frame byte for byte.
     const std::string again = m_Folder.File("again");
-    const testsupport::ProgramRun replayed = Play(again);
+    const testsupport::ProgramRun replayed = Play({"--frame-digests", again});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    int differing = 0;
-    for (int frame = 1; frame <= 400; ++frame)
-        differing += ReadBytes(FrameName(frames, frame)) != ReadBytes(FrameName(again, frame)) ? 1 : 0;
-    EXPECT_EQ(differing, 0) << "frames differing between two runs";
+    testsupport::ExpectSameFrames(digests, again, 400);
 }
 }  // namespace navigationdemotests

@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/FrameDigestWriter.h"
 #include "Platform/Audio/AudioKitTypes.h"
 #include "Platform/Audio/WavWriter.h"
 #include "Runtime/ProcessState/CommandLine.h"
+#include "TestSupport/FrameDigests.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/VirtualDisplay/VirtualDisplay.h"
@@ -378,6 +380,38 @@ TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrameAndOnlyTheNamed
     EXPECT_NEAR(screenshot.rgba[2], 204, 1);
 }
 
+// --frame-digests writes a line per presented frame whose digest is that of the frame --png writes,
+// read back from its file; a digest file that cannot be made ends the start with 2.
+TEST_F(PlayerProgramTest, FrameDigestsAreThoseOfTheWrittenFramesAndAnUnwritableFileEndsTheStart)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames"), digests = m_Folder.File("digests");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "3", "--png", frames, "--png-frames", "1,3",
+                                          "--frame-digests", digests, "--bundle", Bundle(), "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(testsupport::ReadFrameDigests(digests, lines, &error)) << error;
+    ASSERT_EQ(lines.size(), 3u) << "a line for every frame, written or not";
+    for (const int frame : {1, 3})
+    {
+        Image image;
+        ASSERT_TRUE(ReadPng(frames + FrameName(frame), image)) << frame;
+        EXPECT_EQ(std::to_string(frame) + " " + lines[static_cast<size_t>(frame) - 1],
+                  FrameDigestLine(static_cast<uint64_t>(frame), image.width, image.height,
+                                  DigestOfFrame(image.rgba.data(), image.width, image.height, false)));
+    }
+
+    const ProgramRun refused = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "1", "--frame-digests",
+                                           m_Folder.File("missing/digests"), "--bundle", Bundle()},
+                                          m_Folder.Path(), Environment());
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("cannot write " + m_Folder.File("missing/digests")), std::string::npos) << refused.output;
+}
+
 // A frame that cannot be written (a folder stands where its file would go) is named and ends the
 // run with 1; the frames beside it are written.
 TEST_F(PlayerProgramTest, AFrameThatCannotBeWrittenEndsTheRunWithOne)
@@ -412,7 +446,7 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
             const std::string name = deviceName + (threaded ? "-threaded" : "-direct");
             folders.push_back(m_Folder.File(name));
             std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames),
-                                                  "--png", folders.back(), "--tap", "10", "480", "320",
+                                                  "--frame-digests", folders.back(), "--tap", "10", "480", "320",
                                                   "--screenshot", "20", m_Folder.File(name + ".png"),
                                                   "--bundle", Bundle(), "-fixedDeltaTime", "0.02"};
             if (deviceName != "es3")
@@ -424,15 +458,18 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
             EXPECT_EQ(played.output.find("creating device client; threaded=1") != std::string::npos, threaded)
                 << played.output;
         }
+        // Each frame by its digest ("<width>x<height> <digest>").
+        std::vector<std::string> direct, threaded;
+        ASSERT_TRUE(testsupport::ReadFrameDigests(folders[0], direct));
+        ASSERT_TRUE(testsupport::ReadFrameDigests(folders[1], threaded));
         for (int frame = 1; frame <= kFrames; ++frame)
         {
-            char file[32];
-            std::snprintf(file, sizeof(file), "/frame-%06d.png", frame);
-            Image direct, threaded;
-            ASSERT_TRUE(ReadPng(folders[0] + file, direct)) << file;
-            ASSERT_TRUE(ReadPng(folders[1] + file, threaded)) << file;
-            ASSERT_EQ(direct.width, threaded.width);
-            EXPECT_TRUE(direct.rgba == threaded.rgba) << deviceName << ' ' << file;
+            const size_t index = static_cast<size_t>(frame) - 1;
+            ASSERT_LT(index, direct.size()) << frame;
+            ASSERT_LT(index, threaded.size()) << frame;
+            ASSERT_EQ(direct[index].substr(0, direct[index].find(' ')), threaded[index].substr(0, threaded[index].find(' ')))
+                << "the size of frame " << frame;
+            EXPECT_TRUE(direct[index] == threaded[index]) << deviceName << " frame " << frame;
         }
         Image directShot, threadedShot;
         ASSERT_TRUE(ReadPng(folders[0] + ".png", directShot));
@@ -441,27 +478,26 @@ TEST_F(PlayerProgramTest, ThreadedFramesAndScreenshotsEqualTheDirectDevicesByteF
     }
 }
 
-// Empty for a file that cannot be read.
-std::string ReadBytes(const std::string& path)
-{
-    std::string bytes;
-    testsupport::ReadFileBytes(path, bytes);
-    return bytes;
-}
-
 TEST_F(PlayerProgramTest, TheDemosSparksRepeatByteForByteAndStayInsideTheirBounds)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The first run writes its frames, read below, and their digests; the second only the digests.
     const std::string runs[2] = {m_Folder.File("first"), m_Folder.File("second")};
-    for (const std::string& frames : runs)
+    const std::string digests[2] = {m_Folder.File("first.digests"), m_Folder.File("second.digests")};
+    for (int run = 0; run < 2; ++run)
     {
-        const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "-fixedDeltaTime", "0.02", "--frames", "120",
-                                              "--png", frames, "--bundle", Bundle()},
-                                             m_Folder.Path(), Environment());
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "-fixedDeltaTime", "0.02", "--frames", "120",
+                                              "--frame-digests", digests[run], "--bundle", Bundle()};
+        if (run == 0)
+            arguments.insert(arguments.end(), {"--png", runs[run]});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
         ASSERT_EQ(played.exitCode, 0) << played.output;
     }
+    std::vector<std::string> first, second;
+    ASSERT_TRUE(testsupport::ReadFrameDigests(digests[0], first));
+    ASSERT_TRUE(testsupport::ReadFrameDigests(digests[1], second));
 
     // The sparks rise from world (5.5, -2.7) within 25 degrees of up, from a disc of radius 0.1, at
     // 2.5 units a second for at most a second, 0.2 units across: x within 5.5 +- (0.1 + 2.5 sin 25
@@ -473,9 +509,10 @@ TEST_F(PlayerProgramTest, TheDemosSparksRepeatByteForByteAndStayInsideTheirBound
     {
         char name[32];
         std::snprintf(name, sizeof(name), "/frame-%06d.png", i);
-        const std::string first = ReadBytes(runs[0] + name);
-        ASSERT_FALSE(first.empty()) << name;
-        ASSERT_TRUE(first == ReadBytes(runs[1] + name)) << name << " differs between the runs";
+        const size_t index = static_cast<size_t>(i) - 1;
+        ASSERT_LT(index, first.size()) << name;
+        ASSERT_LT(index, second.size()) << name;
+        ASSERT_TRUE(first[index] == second[index]) << name << " differs between the runs";
         Image image;
         ASSERT_TRUE(ReadPng(runs[0] + name, image)) << name;
         int inside = 0, outside = 0;

@@ -141,13 +141,15 @@ TEST_F(PreferenceStoreTest, PreferencesWrittenThroughTheEngineSurviveARestart)
 TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
 {
     const char* const arguments[] = {"player", "--headless", "--frames", "60", "-fixedDeltaTime", "0.02",
-                                     "--png", "out", "--screenshot", "7", "shot.png", "--bundle", "Demo"};
+                                     "--png", "out", "--screenshot", "7", "shot.png", "--bundle", "Demo",
+                                     "--frame-digests", "digests"};
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(ParsePlayerOptions(13, arguments, options, error)) << error;
+    ASSERT_TRUE(ParsePlayerOptions(15, arguments, options, error)) << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 60);
     EXPECT_EQ(options.pngFolder, "out");
+    EXPECT_EQ(options.frameDigestFile, "digests");
     EXPECT_EQ(options.screenshotFrame, 7);
     EXPECT_EQ(options.screenshotFile, "shot.png");
     EXPECT_EQ(options.bundle, "Demo");
@@ -218,6 +220,7 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--png", "o", "--png-frames", "-3", "--bundle", "b"}, "--png-frames needs frame numbers"},
         {{"player", "--png", "o", "--png-frames"}, "--png-frames needs a value"},
         {{"player", "--png-frames", "1", "--bundle", "b"}, "it needs --png"},
+        {{"player", "--bundle", "b", "--frame-digests"}, "--frame-digests needs a value"},
         {{"player", "--frames", "0", "--bundle", "b"}, "from 1 to"},
         {{"player", "--frames", "12x", "--bundle", "b"}, "from 1 to"},
         {{"player", "--frames"}, "needs a value"},

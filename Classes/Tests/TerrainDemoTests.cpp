@@ -15,6 +15,7 @@
 
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/FrameDigests.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace terraindemotests
@@ -105,14 +106,6 @@ void BallRows(const testsupport::DecodedPNG& image, int& first, int& last)
         }
 }
 
-// Empty for a file that cannot be read.
-std::string ReadBytes(const std::string& path)
-{
-    std::string bytes;
-    testsupport::ReadFileBytes(path, bytes);
-    return bytes;
-}
-
 std::string FrameName(const std::string& folder, int frame)
 {
     char name[32];
@@ -128,11 +121,13 @@ protected:
     {
         return {"XDG_DATA_HOME=" + m_Folder.File("home"), "HOME=" + m_Folder.Path()};
     }
-    testsupport::ProgramRun Play(const std::string& frames)
+    // `writes`: the switches of what the run writes (its frames, their digests).
+    testsupport::ProgramRun Play(const std::vector<std::string>& writes)
     {
-        return testsupport::RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "100", "--png", frames, "--bundle",
-                                        Bundle(), "-fixedDeltaTime", "0.02"},
-                                       m_Folder.Path(), Environment());
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "100", "--bundle",
+                                              Bundle(), "-fixedDeltaTime", "0.02"};
+        arguments.insert(arguments.end(), writes.begin(), writes.end());
+        return testsupport::RunProgram(arguments, m_Folder.Path(), Environment());
     }
 
     testsupport::TempDirectory m_Folder;
@@ -143,14 +138,16 @@ TEST_F(TerrainDemoTest, TheFirstFrameIsTheHandComputedOneAndTheBallComesToRestOn
     const testsupport::ProgramRun compiled = testsupport::RunProgram(
         {SCENE_COMPILER_PROGRAM, TERRAIN_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const std::string frames = m_Folder.File("frames");
-    const testsupport::ProgramRun played = Play(frames);
+    const std::string frames = m_Folder.File("frames"), digests = m_Folder.File("digests");
+    const testsupport::ProgramRun played = Play({"--png", frames, "--png-frames", "1,90,100", "--frame-digests", digests});
     ASSERT_EQ(played.exitCode, 0) << played.output;
     EXPECT_NE(played.output.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << played.output;
     for (const char* unwanted : {"not found", "Unsupported", "refused", "must use"})
         EXPECT_EQ(played.output.find(unwanted), std::string::npos) << unwanted << "\n" << played.output;
     EXPECT_TRUE(std::filesystem::exists(FrameName(frames, 100)));
-    EXPECT_FALSE(std::filesystem::exists(FrameName(frames, 101)));
+    std::vector<std::string> presented;
+    EXPECT_TRUE(testsupport::ReadFrameDigests(digests, presented));
+    EXPECT_EQ(presented.size(), 100u) << "no frame after the last";
 
     testsupport::DecodedPNG first;
     ASSERT_TRUE(testsupport::DecodePNGFile(FrameName(frames, 1), first));
@@ -222,11 +219,8 @@ TEST_F(TerrainDemoTest, TheFirstFrameIsTheHandComputedOneAndTheBallComesToRestOn
 
     // A second run gives every frame byte for byte.
     const std::string again = m_Folder.File("again");
-    const testsupport::ProgramRun replayed = Play(again);
+    const testsupport::ProgramRun replayed = Play({"--frame-digests", again});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    int differing = 0;
-    for (int frame = 1; frame <= 100; ++frame)
-        differing += ReadBytes(FrameName(frames, frame)) != ReadBytes(FrameName(again, frame)) ? 1 : 0;
-    EXPECT_EQ(differing, 0) << "frames differing between two runs";
+    testsupport::ExpectSameFrames(digests, again, 100);
 }
 }  // namespace terraindemotests

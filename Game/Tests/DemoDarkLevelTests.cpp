@@ -145,7 +145,13 @@ TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsA
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     for (int run = 0; run < 2; ++run)
     {
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
+        // Both runs' frames are compared by their digests; the first also writes the frames read below.
+        std::vector<std::string> arguments = run == 0 ? demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames)
+                                                      : demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
+        if (run == 0)
+            for (const std::vector<std::string>& written :
+                 {demoframes::OnlyFrames({kBuildingFrame, kFirstRunningFrame - 1, kFirstRunningFrame}), demoframes::WritingDigests(m_Folder, 0)})
+                arguments.insert(arguments.end(), written.begin(), written.end());
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         arguments.insert(arguments.end(), {"--drag", kRocketDrag[0], kRocketDrag[1], kRocketDrag[2], kRocketDrag[3], kRocketDrag[4],
@@ -183,12 +189,6 @@ TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsA
                     static_cast<int>(runningCore.y + 1.375 * runningCore.scale)) == kDark)
         << "no light at the rocket";
 
-    for (int frame = 1; frame <= kFrames; ++frame)
-    {
-        std::string first, second;
-        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
-        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
-        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
-    }
+    ASSERT_NO_FATAL_FAILURE(demoframes::ExpectSameFrames(m_Folder, kFrames));
 }
 }  // namespace demodarkleveltests

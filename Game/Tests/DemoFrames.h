@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport/FrameDigests.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -162,12 +163,51 @@ inline std::vector<int> Every(int first, int end, int step)
     return frames;
 }
 
+// The file of run `run`'s frame digests ("digests<run>" in the folder).
+inline std::string DigestFile(const testsupport::TempDirectory& folder, int run)
+{
+    return folder.File("digests" + std::to_string(run));
+}
+
+// The switch that has the player write every frame's digest into run `run`'s digest file: runs are
+// compared frame for frame by their digests, as writing every frame as a PNG costs about as much as
+// playing it.
+inline std::vector<std::string> WritingDigests(const testsupport::TempDirectory& folder, int run)
+{
+    return {"--frame-digests", DigestFile(folder, run)};
+}
+
+// Run `run`'s frame digests, frame 1 first; a failure names a file that does not read whole.
+inline std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int run)
+{
+    std::vector<std::string> digests;
+    std::string error;
+    EXPECT_TRUE(testsupport::ReadFrameDigests(DigestFile(folder, run), digests, &error)) << error;
+    return digests;
+}
+
+// Runs 0 and 1 of the folder showed the same first `frames` frames, by their digests; the first
+// frame that differs or is missing ends the check.
+inline void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames)
+{
+    testsupport::ExpectSameFrames(DigestFile(folder, 0), DigestFile(folder, 1), frames);
+}
+
 // The player's arguments for a headless run of `frames` frames in fixed steps of 0.02 s that writes
 // every frame into "frames<run>" of the folder.
 inline std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,
                                             const std::string& bundle, int run, int frames)
 {
     return {player, "--headless", "--frames", std::to_string(frames), "--png", folder.File("frames" + std::to_string(run)),
+            "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+}
+
+// HeadlessRun's run that writes no PNG but every frame's digest: the run compared frame for frame
+// with another whose frames are read.
+inline std::vector<std::string> HeadlessDigestRun(const std::string& player, const testsupport::TempDirectory& folder,
+                                                  const std::string& bundle, int run, int frames)
+{
+    return {player, "--headless", "--frames", std::to_string(frames), "--frame-digests", DigestFile(folder, run),
             "--bundle", bundle, "-fixedDeltaTime", "0.02"};
 }
 }  // namespace demoframes

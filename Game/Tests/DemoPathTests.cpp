@@ -225,7 +225,9 @@ protected:
     std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<std::string>& before)
     {
         std::vector<std::string> arguments = before;
-        const std::vector<std::string> player = demoframes::HeadlessRun(m_Program, m_Folder, demobundles::Folder("game"), run, frames);
+        const std::vector<std::string> player =
+            run == m_DigestsOnlyRun ? demoframes::HeadlessDigestRun(m_Program, m_Folder, demobundles::Folder("game"), run, frames)
+                                    : demoframes::HeadlessRun(m_Program, m_Folder, demobundles::Folder("game"), run, frames);
         arguments.insert(arguments.end(), player.begin(), player.end());
         arguments.insert(arguments.end(), input.begin(), input.end());
         return arguments;
@@ -311,15 +313,17 @@ protected:
             store->SetBool(managed::String::FromUtf8(flag), true);
         ASSERT_TRUE(store->Save());
     }
+    // Runs 0 and 1 by their frames' digests.
     int FramesDifferingBetweenRuns(int frames)
     {
+        const std::vector<std::string> first = demoframes::Digests(m_Folder, 0), second = demoframes::Digests(m_Folder, 1);
         int different = 0;
         for (int frame = 1; frame <= frames; ++frame)
         {
-            std::string first, second;
-            EXPECT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 0, frame), first));
-            EXPECT_TRUE(testsupport::ReadFileBytes(demoframes::FrameFile(m_Folder, 1, frame), second));
-            if (first != second && ++different <= 3)
+            const size_t index = static_cast<size_t>(frame) - 1;
+            EXPECT_LT(index, first.size()) << "frame " << frame;
+            EXPECT_LT(index, second.size()) << "frame " << frame;
+            if ((index >= first.size() || index >= second.size() || first[index] != second[index]) && ++different <= 3)
                 ADD_FAILURE() << "frame " << frame << " differs between the runs";
         }
         return different;
@@ -330,16 +334,29 @@ protected:
     std::string m_LastOutput;
     // The program Play runs: the player, or the development player for its own switches.
     std::string m_Program = PLAYER_PROGRAM;
+    // The run that writes only its frames' digests, no PNG: the one compared with run 0 frame for frame.
+    int m_DigestsOnlyRun = -1;
 };
 
 TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
     // The second run, whose frames are compared with the first one's, plays beside it.
+    m_DigestsOnlyRun = 1;
     const std::unique_ptr<testsupport::StartedProgram> second = StartPlaying(1, kFrames, ScriptedInput());
     std::vector<std::string> inputAndMix = ScriptedInput();
     inputAndMix.insert(inputAndMix.end(), {"--audio-wav", m_Folder.File("path.wav")});
-    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, inputAndMix));
+    const std::vector<std::string> digests = demoframes::WritingDigests(m_Folder, 0);
+    inputAndMix.insert(inputAndMix.end(), digests.begin(), digests.end());
+    // The first run writes just the frames the checks below read.
+    std::vector<int> read = {1, kSecondSplashFrame - 1, kSecondSplashFrame, kMainMenuFrame - 1, kMainMenuFrame,
+                             kCarouselFrame - 1, kCarouselAtRestFrame, kGridFrame, kStoryFrame - 1, kStoryFrame, kStoryFrame + 24,
+                             kStoryLiftFrame + 1, kStoryLiftFrame + 2, kPausedFrame - 1, kPausedFrame, kResumeTapFrame + 2,
+                             kButtonBarFrames[0] - 200, kButtonBarFrames[0] - 110, kButtonBarFrames[0] - 80, kGridAgainFrame,
+                             kGridAgainFrame + 25};
+    for (int level = 0; level < 3; ++level)
+        read.insert(read.end(), {kLevelFrames[level], kLevelFrames[level] + 10, kButtonBarFrames[level] - 1, kButtonBarFrames[level]});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, Writing(inputAndMix, read)));
     // The second start (below) plays on the save the first run left, read here first, while the
     // first run's frames are checked.
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);

@@ -206,7 +206,12 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
     std::vector<testsupport::ProgramLaunch> launches;
     for (int run = 0; run < 2; ++run)
     {
-        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
+        // The second run's frames are only compared with the first's: it writes just their digests.
+        std::vector<std::string> arguments = run == 0 ? demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames)
+                                                      : demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
+        const std::vector<std::string> digests = demoframes::WritingDigests(m_Folder, run);
+        if (run == 0)
+            arguments.insert(arguments.end(), digests.begin(), digests.end());
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
@@ -340,14 +345,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         EXPECT_TRUE(motion) << "no face of motion during the run";
     }
 
-    for (int frame = 1; frame <= kFrames; ++frame)
-    {
-        std::string first, second;
-        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
-        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
-        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
-    }
-    EXPECT_FALSE(std::filesystem::exists(Frame(0, kFrames + 1)));
+    ASSERT_NO_FATAL_FAILURE(demoframes::ExpectSameFrames(m_Folder, kFrames));
+    EXPECT_EQ(demoframes::Digests(m_Folder, 0).size(), static_cast<size_t>(kFrames)) << "no frame after the last";
 
     // The watching creature beside the goal, at (43, 1.6): its eye a square of 0.6 units, its pupil one
     // of 0.25 in front. In the intro, before any run, the pupil rests in the eye's middle; once the run

@@ -191,12 +191,18 @@ protected:
     }
     // A run of the compiled level with the build's input and, when asked, the rocket's and the
     // hook's taps; its output in a folder of its own, since the runs play side by side. It writes
-    // only the frames `read`, or every frame when none are named.
-    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook, const std::vector<int>& read = {})
+    // only the frames `read`, or every frame when none are named; a run compared frame for frame
+    // also writes every frame's digest, and one only compared writes no PNG.
+    enum class Written { kFrames, kFramesAndDigests, kDigests };
+    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook, const std::vector<int>& read = {}, Written written = Written::kFrames)
     {
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", demobundles::Folder("parts-level"),
-                                              "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments =
+            written == Written::kDigests
+                ? demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("parts-level"), run, kFrames)
+                : demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("parts-level"), run, kFrames);
+        const std::vector<std::string> digests = demoframes::WritingDigests(m_Folder, run);
+        if (written == Written::kFramesAndDigests)
+            arguments.insert(arguments.end(), digests.begin(), digests.end());
         if (!read.empty())
         {
             const std::vector<std::string> written = demoframes::OnlyFrames(read);
@@ -244,7 +250,14 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
 {
     const ProgramRun compiled = demobundles::Compiled("parts-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true), Launch(1, true), Launch(2, false, CompletionFrames())});
+    // The first run's frames the checks below read: every second one from frame 150, and the odd ones
+    // of the completion, the rocket's press and its hold on the beam.
+    std::vector<int> read = demoframes::Every(150, kFrames + 1, 2);
+    for (const std::vector<int>& more : {CompletionFrames(), demoframes::Every(401, 415, 1), demoframes::Every(541, 562, 4), std::vector<int>{405, 425, 535}})
+        read.insert(read.end(), more.begin(), more.end());
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true, read, Written::kFramesAndDigests),
+                                                                           Launch(1, true, {}, Written::kDigests),
+                                                                           Launch(2, false, CompletionFrames())});
     for (const ProgramRun& played : runs)
         ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
 
@@ -418,12 +431,6 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         EXPECT_NEAR(tip.left - beam.left, offset, 6) << "the tip slid along the beam at frame " << frame;
     }
 
-    for (int frame = 1; frame <= kFrames; ++frame)
-    {
-        std::string first, second;
-        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
-        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
-        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
-    }
+    ASSERT_NO_FATAL_FAILURE(demoframes::ExpectSameFrames(m_Folder, kFrames));
 }
 }  // namespace partslevelreplaytests

@@ -166,13 +166,17 @@ protected:
     }
 
     // Checks the compiled level and plays it twice side by side with the scripted input and the
-    // extra taps.
-    void PlayTwice(int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    // extra taps. Both runs write every frame's digest for ExpectSameFrames; the first also writes
+    // the frames `read` (the checks' frames), the second none.
+    void PlayTwice(int frames, const std::vector<std::vector<std::string>>& extraTaps, const std::vector<int>& read)
     {
         const ProgramRun compiled = demobundles::Compiled("props-level");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
-        const std::vector<ProgramRun> runs =
-            testsupport::RunProgramsTogether({Launch(0, 0, frames, extraTaps), Launch(1, 1, frames, extraTaps)});
+        testsupport::ProgramLaunch first = Launch(0, 0, frames, extraTaps);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read), digests = demoframes::WritingDigests(m_Folder, 0);
+        first.arguments.insert(first.arguments.end(), written.begin(), written.end());
+        first.arguments.insert(first.arguments.end(), digests.begin(), digests.end());
+        const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({first, Launch(1, 1, frames, extraTaps, false)});
         for (const ProgramRun& played : runs)
             ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
     }
@@ -185,11 +189,12 @@ protected:
         launch.arguments.insert(launch.arguments.end(), written.begin(), written.end());
         ExpectCleanRun(RunProgram(launch.arguments, launch.folder, launch.extraEnvironment));
     }
-    testsupport::ProgramLaunch Launch(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps)
+    // Without `pngs`, the run writes every frame's digest instead of its frames.
+    testsupport::ProgramLaunch Launch(int run, int homeRun, int frames, const std::vector<std::vector<std::string>>& extraTaps,
+                                      bool pngs = true)
     {
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frames), "--png",
-                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", m_Bundle,
-                                              "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = pngs ? demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Bundle, run, frames)
+                                                  : demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, m_Bundle, run, frames);
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& tap : extraTaps)
@@ -234,24 +239,16 @@ protected:
         return seenIn;
     }
 
-    void ExpectSameFrames(int frames)
-    {
-        for (int frame = 1; frame <= frames; ++frame)
-        {
-            std::string first, second;
-            ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
-            ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
-            ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
-        }
-    }
-
     testsupport::TempDirectory m_Folder;
     const std::string m_Bundle = demobundles::Folder("props-level");
 };
 
 TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowTheSameFramesAndPayTheCoinsAndTheBoxOnce)
 {
-    ASSERT_NO_FATAL_FAILURE(PlayTwice(kFrames, {}));
+    std::vector<int> read = demoframes::Every(kRunStartFrame, kFrames + 1, 2);
+    const std::vector<int> tokenFrames = TokenFrames(kFrames);
+    read.insert(read.end(), tokenFrames.begin(), tokenFrames.end());
+    ASSERT_NO_FATAL_FAILURE(PlayTwice(kFrames, {}, read));
 
     // One pass over the first run's frames, each decoded once, for three watches: every fourth
     // frame the props (the red crate is seen during the run, then never again: it exploded and is
@@ -319,7 +316,7 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
     EXPECT_GT(completedFrom, redGoneFrom);
     EXPECT_GT(completedFrom, gateOpenFrom);
 
-    ExpectSameFrames(kFrames);
+    demoframes::ExpectSameFrames(m_Folder, kFrames);
 
     // Each run's save on its fresh start: the coins and the box found and paid, the box's frame
     // granted.
@@ -347,7 +344,7 @@ TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksA
 {
     constexpr int kFramesAfterRestart = kRestartFrame + 6;
     ASSERT_NO_FATAL_FAILURE(
-        PlayTwice(kFramesAfterRestart, {{kRestartTap[0], kRestartTap[1], kRestartTap[2]}}));
+        PlayTwice(kFramesAfterRestart, {{kRestartTap[0], kRestartTap[1], kRestartTap[2]}}, {kRestartFrame, kRestartFrame + 2}));
 
     // Just before the press the machine has knocked the stack over: no upright column of three.
     const testsupport::DecodedPNG before = Decode(kRestartFrame);
@@ -377,6 +374,6 @@ TEST_F(PropsLevelReplayTest, TheFrameAfterTheReturnToBuildingShowsThePropsLinksA
     // The switch plate's indicator is up: 1.2 wide, 0.1 tall at (20.5, 0.1).
     ExpectCovers(Find(after, kSwitchYellow), view, 19.9f, 21.1f, 0.05f, 0.15f, "the switch indicator");
 
-    ExpectSameFrames(kFramesAfterRestart);
+    demoframes::ExpectSameFrames(m_Folder, kFramesAfterRestart);
 }
 }  // namespace propslevelreplaytests

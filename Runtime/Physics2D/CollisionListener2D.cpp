@@ -88,7 +88,11 @@ bool IsAsleep(const Rigidbody2D* body)
 
 GameObject* GameObjectOf(const Component* component)
 {
-    return component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    if (component == nullptr)
+        return nullptr;
+    // A resolved reference is read in place; only an unresolved one takes the call that resolves it.
+    GameObject* resolved = component->PeekGameObjectPtr();
+    return resolved != nullptr ? resolved : component->GetGameObjectPtr();
 }
 
 // For the pairs' parts and the record being delivered alike.
@@ -236,6 +240,8 @@ struct CollisionListener2D::ContactMap
     // report list still names them.
     bool holdErasedSlots = false;
     std::vector<uint32_t> heldSlots;
+    // The slots of the records a report walks, in bucket order (kept to reuse its memory).
+    std::vector<uint32_t> reportOrder;
 
     ContactMap() { SetReservedKeys(slots); }
     static void SetReservedKeys(SlotTable& table)
@@ -245,7 +251,6 @@ struct CollisionListener2D::ContactMap
     }
     PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second], it->second}; }
     Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
-    void PrefetchAt(SlotTable::iterator it) const { PrefetchSlot(it->second); }
     void PrefetchSlot(uint32_t slot) const
     {
         __builtin_prefetch(&states[slot]);
@@ -294,6 +299,8 @@ struct CollisionListener2D::ContactMap
         return found;
     }
     SlotTable::iterator Find(uint32_t slot) { return slots.find(keys[slot]); }
+    // Erases the record in the slot, which the table holds.
+    void EraseSlot(uint32_t slot) { Erase(Find(slot)); }
     // Erasing leaves every other iterator valid.
     void Erase(SlotTable::iterator it)
     {
@@ -486,48 +493,42 @@ void CollisionListener2D::DropFromReportList(Predicate involves)
 void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
     m_Contacts->holdErasedSlots = true;
-    // The records are scattered over the slots: fetching a few ahead overlaps their misses, and
-    // then the body of A, which a stay record's sleep test reads.
-    const auto end = m_Contacts->slots.end();
-    auto ahead = m_Contacts->slots.begin();
-    auto bodyAhead = ahead;
-    auto simulatedAhead = ahead;
-    for (size_t i = 0; i < kRecordsFetchedAhead && ahead != end; ++i, ++ahead)
+    // One walk of the table lists the records in bucket order; the pass over that list fetches
+    // ahead by index (records scattered over the slots, then the body of A, which a stay
+    // record's sleep test reads) instead of walking the table again for each distance.
+    std::vector<uint32_t>& order = m_Contacts->reportOrder;
+    order.clear();
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+        order.push_back(it->second);
+    const size_t count = order.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        m_Contacts->PrefetchAt(ahead);
-        if (i == kRecordsFetchedAhead / 2)
-            bodyAhead = ahead;
-        if (i == kRecordsFetchedAhead / 4)
-            simulatedAhead = ahead;
-    }
-    for (auto it = m_Contacts->slots.begin(); it != end; ++it)
-    {
-        if (ahead != end)
-            m_Contacts->PrefetchAt(ahead++);
-        if (bodyAhead != end)
-            __builtin_prefetch(m_Contacts->parts[(bodyAhead++)->second].rigidbodyA);
-        if (simulatedAhead != end)
-            PrefetchSimulatedBody(m_Contacts->parts[(simulatedAhead++)->second].rigidbodyA);
-        const PairRecord found = m_Contacts->RecordAt(it);
-        PairState& record = found.state;
+        if (i + kRecordsFetchedAhead < count)
+            m_Contacts->PrefetchSlot(order[i + kRecordsFetchedAhead]);
+        if (i + kRecordsFetchedAhead / 2 < count)
+            __builtin_prefetch(m_Contacts->parts[order[i + kRecordsFetchedAhead / 2]].rigidbodyA);
+        if (i + kRecordsFetchedAhead / 4 < count)
+            PrefetchSimulatedBody(m_Contacts->parts[order[i + kRecordsFetchedAhead / 4]].rigidbodyA);
+        const uint32_t slot = order[i];
+        PairState& record = m_Contacts->states[slot];
         switch (record.state)
         {
         case kContact2DNone:
-            m_Contacts->Erase(it);
+            m_Contacts->EraseSlot(slot);
             break;
         case kContact2DSuspended:
             record.state = kContact2DExit;
             [[fallthrough]];
         case kContact2DExit:
-            m_ReportList.push_back(PendingReport{it->second, record.state, record.touchCount});
-            m_Contacts->Erase(it);
+            m_ReportList.push_back(PendingReport{slot, record.state, record.touchCount});
+            m_Contacts->EraseSlot(slot);
             break;
         default:
             record.reported = true;
             // Two bodies asleep on each other say nothing until one wakes.
-            if (record.state != kContact2DStay || !IsAsleep(found.parts.rigidbodyA) ||
-                !IsAsleep(found.parts.rigidbodyB))
-                m_ReportList.push_back(PendingReport{it->second, record.state, record.touchCount});
+            if (record.state != kContact2DStay || !IsAsleep(m_Contacts->parts[slot].rigidbodyA) ||
+                !IsAsleep(m_Contacts->parts[slot].rigidbodyB))
+                m_ReportList.push_back(PendingReport{slot, record.state, record.touchCount});
             record.state = kContact2DStay;
             break;
         }

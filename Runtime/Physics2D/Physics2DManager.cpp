@@ -23,28 +23,54 @@ constexpr int kDefaultPositionIterations = 3;
 // Below this angular speed (degrees per second) extrapolation keeps the rotation.
 constexpr float kMinimumExtrapolatedSpeed = 0.00001f;
 constexpr float kRadiansToDegrees = 57.29578f;
+// How many bodies ahead the write-back fetches what it will read.
+constexpr size_t kBodiesFetchedAhead = 8;
 
-// Writing a body back misses on its Box2D body, its transform, its game
-// object and the game object's components. The write-back fetches them a few
-// bodies ahead, in the order they point to one another, so that these misses
-// overlap the work on the bodies before.
-void PrefetchWriteBack(Rigidbody2D& body)
+// Writing a body back misses on its component, its Box2D body, its
+// transform, its game object and the game object's component list. Their
+// addresses from the last write-back are fetched a few bodies ahead.
+// Inlined by force: the compiler takes a function that only prefetches for
+// one without effects and drops its calls. Written out line by line, as it
+// also drops a loop that only prefetches.
+[[gnu::always_inline]] inline void PrefetchWriteBack(const Physics2DWriteBackAddresses& addresses)
 {
-    constexpr size_t kLine = 64;
-    const char* simulated = reinterpret_cast<const char*>(body.GetBody());
-    __builtin_prefetch(simulated);
-    __builtin_prefetch(simulated + kLine);
-    if (const char* transform = reinterpret_cast<const char*>(body.GetTransform()))
-        for (size_t offset = 0; offset < sizeof(Transform); offset += kLine)
-            __builtin_prefetch(transform + offset, 1);
-    __builtin_prefetch(body.GetGameObjectPtr());
+    constexpr int kLine = 64;
+    static_assert(sizeof(Rigidbody2D) <= 4 * kLine && sizeof(Transform) <= 3 * kLine);
+    if (const char* body = static_cast<const char*>(addresses.body))
+    {
+        __builtin_prefetch(body, 1);
+        __builtin_prefetch(body + kLine, 1);
+        __builtin_prefetch(body + 2 * kLine, 1);
+        __builtin_prefetch(body + 3 * kLine, 1);
+    }
+    // Its pose and flags.
+    if (const char* simulated = static_cast<const char*>(addresses.simulated))
+    {
+        __builtin_prefetch(simulated);
+        __builtin_prefetch(simulated + kLine);
+    }
+    if (const char* transform = static_cast<const char*>(addresses.transform))
+    {
+        __builtin_prefetch(transform, 1);
+        __builtin_prefetch(transform + kLine, 1);
+        __builtin_prefetch(transform + 2 * kLine, 1);
+    }
+    __builtin_prefetch(addresses.gameObject);
+    __builtin_prefetch(addresses.components);
 }
 
-// Once the game object is near: its component entries.
-void PrefetchComponentEntries(const Rigidbody2D& body)
+// The transform is filled in once the write has looked it up.
+Physics2DWriteBackAddresses AddressesOf(Rigidbody2D& body)
 {
-    if (const GameObject* gameObject = body.GetGameObjectPtr())
-        __builtin_prefetch(gameObject->GetComponentContainerInternal().data());
+    Physics2DWriteBackAddresses addresses;
+    addresses.body = &body;
+    addresses.simulated = body.GetBody();
+    if (const GameObject* gameObject = body.PeekGameObjectPtr())
+    {
+        addresses.gameObject = gameObject;
+        addresses.components = gameObject->GetComponentContainerInternal().data();
+    }
+    return addresses;
 }
 
 bool IsSimulated(const Rigidbody2D& body)
@@ -147,25 +173,19 @@ void Physics2DManager::WriteBackBodies()
     const bool rebuildInterpolation = m_ListsDirty;
     if (rebuildInterpolation)
         m_InterpolatedBodies.Clear();
+    size_t index = 0;
     for (Rigidbody2DList& list : m_DepthLists)
     {
         Rigidbody2DListNode* node = list.First();
-        if (node != list.End() && node->next != list.End())
-            __builtin_prefetch(node->next->next);
         while (node != list.End())
         {
+            // Entries up to this one are this walk's; those ahead are still the last walk's.
+            if (index + kBodiesFetchedAhead < m_LastWriteBack.size())
+                PrefetchWriteBack(m_LastWriteBack[index + kBodiesFetchedAhead]);
             // Writing a pose may rebuild joints, which may file other bodies.
             Rigidbody2DListNode* next = node->next;
-            if (next != list.End())
-            {
-                if (Rigidbody2DListNode* afterNext = next->next; afterNext != list.End())
-                {
-                    __builtin_prefetch(afterNext->next);
-                    PrefetchWriteBack(*afterNext->owner);
-                }
-                PrefetchComponentEntries(*next->owner);
-            }
             Rigidbody2D& body = *node->owner;
+            Physics2DWriteBackAddresses addresses = AddressesOf(body);
             if (IsSimulated(body))
             {
                 if (body.HasAngularOverride())
@@ -173,19 +193,25 @@ void Physics2DManager::WriteBackBodies()
                 if (rebuildInterpolation && body.GetInterpolate() != Rigidbody2D::kNoInterpolation)
                     m_InterpolatedBodies.PushBack(body.GetInterpolationNode());
                 if (body.GetBody()->IsAwake())
-                    WriteBackBody(body);
+                    addresses.transform = WriteBackBody(body);
             }
+            if (index < m_LastWriteBack.size())
+                m_LastWriteBack[index] = addresses;
+            else
+                m_LastWriteBack.push_back(addresses);
+            ++index;
             node = next;
         }
     }
+    m_LastWriteBack.resize(index);
     m_ListsDirty = false;
 }
 
-void Physics2DManager::WriteBackBody(Rigidbody2D& body)
+Transform* Physics2DManager::WriteBackBody(Rigidbody2D& body)
 {
     Transform* transform = body.GetTransform();
     if (transform == nullptr)
-        return;
+        return nullptr;
     b2Body& simulated = *body.GetBody();
     const b2Vec2 position = simulated.GetPosition();
     if (!position.IsValid() || !IsBodyPositionInRange2D(position.x, position.y) || !std::isfinite(simulated.GetAngle()))
@@ -202,6 +228,7 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body)
                                                              : ReplaceTwist(rotation, simulated.GetAngle());
     WritePose(body, *transform, pose);
     body.GetLastWrittenPose() = pose;
+    return transform;
 }
 
 void Physics2DManager::Interpolate(double frameTime, double lastFixedStepTime, float fixedDeltaTime)

@@ -19,8 +19,19 @@
 
 class Collider2D;
 class Rigidbody2D;
+class Transform;
 struct RaycastHit2D;
 struct Ray;
+
+// Where one body's write-back found its parts (null where it read none).
+struct Physics2DWriteBackAddresses
+{
+    const void* body = nullptr;
+    const void* simulated = nullptr;
+    const void* transform = nullptr;
+    const void* gameObject = nullptr;
+    const void* components = nullptr;
+};
 
 class Physics2DManager : public IPhysics2D
 {
@@ -79,11 +90,17 @@ public:
 private:
     void SavePreviousPoses();
     void WriteBackBodies();
-    void WriteBackBody(Rigidbody2D& body);
+    // The transform written, if any.
+    Transform* WriteBackBody(Rigidbody2D& body);
     void InterpolateBody(Rigidbody2D& body, float elapsed, float t);
 
     Rigidbody2DList m_DepthLists[kDepthListCount];
     Rigidbody2DList m_InterpolatedBodies;
+    // Where each body of the last write-back and what it read lay, in walk
+    // order: the next walk fetches them ahead by these addresses alone
+    // (never reading through them, as they may be out of date by then)
+    // instead of waiting on each list link.
+    std::vector<Physics2DWriteBackAddresses> m_LastWriteBack;
     std::vector<int> m_ColliderClassIDs;
     bool m_TransformMessagesEnabled = true;
     bool m_ListsDirty = true;

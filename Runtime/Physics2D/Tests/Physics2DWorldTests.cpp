@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -96,6 +97,39 @@ TEST_F(Physics2DWorldTest, WriteBackGoesToTheTransformThatReplacedTheFirst)
     ASSERT_GT(BodyOf(moving).GetPosition().x, 0.3f);
     EXPECT_NEAR(TransformOf(moving).GetPosition().x, BodyOf(moving).GetPosition().x, 1e-5f);
     EXPECT_NEAR(TransformOf(moving).GetPosition().y, BodyOf(moving).GetPosition().y, 1e-5f);
+}
+
+// The write-back fetches ahead by where the last one found each body: bodies that went away
+// or came since must change nothing of what is written.
+TEST_F(Physics2DWorldTest, EveryBodyIsWrittenBackWhileBodiesComeAndGoBetweenSteps)
+{
+    std::vector<GameObject*> bodies;
+    const auto add = [&](int i) {
+        GameObject& body = Create("body", {"Rigidbody2D"}, Vector3f(float(i), 0, 0));
+        Get<Rigidbody2D>(body).SetGravityScale(0.0f);
+        BodyOf(body).SetLinearVelocity(b2Vec2(1.0f, float(i % 5)));
+        bodies.push_back(&body);
+    };
+    for (int i = 0; i < 24; ++i)
+        add(i);
+    Step();
+    for (int round = 0; round < 3; ++round)
+    {
+        for (size_t i = round; i < bodies.size(); i += 3)
+        {
+            DestroyGameObjectHierarchy(*bodies[i]);
+            bodies[i] = nullptr;
+        }
+        std::erase(bodies, nullptr);
+        for (int i = 0; i < 6; ++i)
+            add(100 + 10 * round + i);
+        Step();
+        for (GameObject* body : bodies)
+        {
+            EXPECT_FLOAT_EQ(TransformOf(*body).GetPosition().x, BodyOf(*body).GetPosition().x);
+            EXPECT_FLOAT_EQ(TransformOf(*body).GetPosition().y, BodyOf(*body).GetPosition().y);
+        }
+    }
 }
 
 TEST_F(Physics2DWorldTest, SleepingBodiesAreNotWrittenBack)
