@@ -122,6 +122,8 @@ void PreloadManager::RunLoadingThread()
 
     if (scriptingThread != nullptr)
         ScriptingThreadDetach(scriptingThread);
+    m_LoopEnded.store(true);
+    SignalLoadingProgress();
 }
 
 void PreloadManager::StartLoadingThreadIfNeeded()
@@ -136,6 +138,7 @@ void PreloadManager::StartLoadingThreadIfNeeded()
     // A thread that ended must be joined before its object runs another.
     m_Thread.WaitForExit();
     m_ScriptingDomain.store(GetScriptingDomain());
+    m_LoopEnded.store(false);
     if (m_Thread.Run(LoadingThreadEntry, this, kLoadingThreadStackSize))
         m_Thread.SetPriority(kBelowNormalPriority);
 }
@@ -236,11 +239,14 @@ void PreloadManager::StopLoadingThread()
 {
     m_Stopping.store(true);
     m_Thread.SignalQuit();
-    while (m_Thread.IsRunning())
+    while (m_Thread.IsRunning() && !m_LoopEnded.load())
     {
+        // Read before the step: a signal the loading thread gives after it ends the wait.
+        const uint64_t seen = GetLoadingProgressCount();
         ServiceQueue(true);
         m_QueueSemaphore.Signal();
-        Thread::Sleep(preloadmanager_detail::kStopRetrySleep);
+        // The thread reports leaving its loop, so the stop does not sleep past it.
+        WaitForLoadingProgress(seen, preloadmanager_detail::kStopRetrySleep);
     }
     m_Thread.WaitForExit();
     CompleteFinishedOperations();

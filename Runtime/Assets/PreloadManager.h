@@ -84,6 +84,8 @@ private:
     bool m_CompletesLoadsAtOnce = false;
     std::atomic<managed::Domain*> m_ScriptingDomain{nullptr};
     std::atomic<bool> m_Stopping{false};
+    // Set by the loading thread as it leaves its loop: after that it needs nothing of the main thread.
+    std::atomic<bool> m_LoopEnded{false};
 };
 
 // Created on first use.
