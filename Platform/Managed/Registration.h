@@ -33,6 +33,12 @@ void RegisterClassInImage(Class* klass, bool findableByName);
 void LockClassBuilding();
 void UnlockClassBuilding();
 void QueueRegistrationCheck(Class* klass);
+// A new class without parent and members (ClassBuilder::CreateShell).
+Class* CreateClassShell(const char* imageName, const char* nameSpace, const char* name, TypeCode code);
+// Adds a registered field at `rawOffset` of the C++ object; a value type's fields are reported as
+// if boxed (after the object header). Out of line, as every class registers several.
+Field& AddRegisteredField(Class* klass, const char* name, std::size_t rawOffset, const Type* type, std::size_t size,
+                          std::size_t alignment, bool inManagedObject);
 // Adds a registered method or constructor to the class being built. Out of line, so that each
 // registration passes constants instead of building and destroying a Method in place.
 using TypeListFunction = std::vector<const Type*> (*)();
@@ -56,6 +62,26 @@ inline constexpr RegisteredMethodEntry kRegisteredMethod = {
     (Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u) | (kIsManagedInterface<T> ? static_cast<uint32_t>(kMethodVirtual) : 0u),
     &Traits::template Invoke<F>, Traits::template kVoidInvoker<F>};
 MethodBuilder AddRegisteredMethod(Class* klass, const char* name, const RegisteredMethodEntry& entry);
+
+// What completing a registered class sets, as constant data (ClassBuilder::Complete): the class
+// steps that need its C++ type are functions of their own, the rest runs once out of line.
+struct ClassDescription {
+    ClassFunction parent;  // null for the object root and interfaces
+    uint32_t flags;
+    bool valueType;
+    uint32_t size;  // of an instance, or of the value; 0 for interfaces
+    uint32_t alignment;
+    ObjectFactory create;
+    BoxFactory box;
+    ArrayFactory arrays;
+    ObjectConstructor constructor;
+    bool hasFinalizer;
+    TypeFunction enumBaseType;                                  // enums only
+    void (*registerMembers)(Class* klass);                      // null when the type registers none
+    void (*listDeclaredEngineMethods)(std::vector<const char*>& names);  // null when it has none
+    std::vector<ClassFunction> (*genericArguments)();           // null unless a generic instance
+};
+void CompleteClass(Class* klass, const ClassDescription& description, bool findableByName, const char* source);
 
 template <class T>
 Ref<Object> CreateUnconstructed() {
@@ -156,15 +182,8 @@ public:
     // size and alignment the field type's own are taken.
     FieldBuilder Field(const char* name, std::size_t rawOffset, const Type* type, std::size_t size = 0,
                        std::size_t alignment = 0) {
-        managed::Field field;
-        field.name = name;
-        field.type = type;
-        field.parent = m_Class;
-        field.offset = static_cast<uint32_t>(rawOffset + (detail::kIsManagedObject<T> ? 0 : sizeof(Object)));
-        Class* fieldClass = type->klass;
-        AddStorage(StorageRange::kField, name, rawOffset, size != 0 ? size : fieldClass->GetValueSize(),
-                   alignment != 0 ? alignment : fieldClass->GetValueAlignment(), false);
-        return FieldBuilder(m_Class->AddField(std::move(field)));
+        return FieldBuilder(
+            detail::AddRegisteredField(m_Class, name, rawOffset, type, size, alignment, detail::kIsManagedObject<T>));
     }
 
     // C++ state of the class that script code does not see (a container, a native handle): not a
@@ -231,70 +250,65 @@ public:
         if constexpr ((std::is_class_v<T> || std::is_enum_v<T>) && !detail::kIsManagedObject<T> &&
                       !detail::kIsManagedInterface<T>)
             code = TypeCode::ValueType;
-        return new Class(Image::Get(imageName), nameSpace, name, nullptr, code);
+        return detail::CreateClassShell(imageName, nameSpace, name, code);
     }
 
     // Everything else; the class may be named (through its shell) while this runs.
     static void Complete(Class* klass, bool findableByName, const char* source) {
-        klass->SetParent(ParentClass());
-        Describe(klass);
-        klass->SetRegistrationSource(source);
-        if constexpr (requires(ClassBuilder<T>& b) { T::RegisterMembers(b); }) {
-            klass->SetHasRegisteredMembers();
-            ClassBuilder<T> builder(klass);
-            T::RegisterMembers(builder);
-        }
-        if constexpr (requires(std::vector<const char*>& names) { T::template ListDeclaredEngineMethods<T>(names); }) {
-            std::vector<const char*> declared;
-            T::template ListDeclaredEngineMethods<T>(declared);
-            klass->SetDeclaredEngineMethods(std::move(declared));
-        }
-        if constexpr (requires { T::kManagedGenericArguments; }) klass->SetGenericArguments(detail::GenericArguments<T>::Get());
-        detail::RegisterClassInImage(klass, findableByName);
-        detail::QueueRegistrationCheck(klass);
+        static constexpr detail::ClassDescription kDescription = Description();
+        detail::CompleteClass(klass, kDescription, findableByName, source);
     }
 
 private:
-    static Class* ParentClass() {
+    static constexpr ClassFunction ParentClass() {
         if constexpr (std::is_enum_v<T>)
-            return detail::EnumBaseClass();
+            return &detail::EnumBaseClass;
         else if constexpr (detail::kIsManagedInterface<T>)
             return nullptr;
         else if constexpr (!detail::kIsManagedObject<T>)
-            return detail::ValueTypeBaseClass();
+            return &detail::ValueTypeBaseClass;
         else if constexpr (!std::is_same_v<T, Object>)
-            return ClassOf<typename T::Super>();
+            return &ClassOf<typename T::Super>;
         else
             return nullptr;
     }
 
-    static void Describe(Class* klass) {
-        ObjectFactory create = nullptr;
-        BoxFactory box = nullptr;
-        ArrayFactory arrays = nullptr;
+    static void RegisterMembersOf(Class* klass) {
+        ClassBuilder<T> builder(klass);
+        T::RegisterMembers(builder);
+    }
+    static void ListDeclaredEngineMethodsOf(std::vector<const char*>& names) { T::template ListDeclaredEngineMethods<T>(names); }
+
+    static constexpr detail::ClassDescription Description() {
+        detail::ClassDescription description{};
+        description.parent = ParentClass();
         if constexpr (detail::kIsManagedInterface<T>) {
             static_assert(sizeof(T) == sizeof(void*), "an interface carries no state");
-            klass->AddFlags(kClassInterface | kClassAbstract);
+            description.flags = kClassInterface | kClassAbstract;
         } else if constexpr (detail::kIsManagedObject<T>) {
-            klass->SetInstanceSize(sizeof(T), alignof(T));
+            description.size = sizeof(T);
+            description.alignment = alignof(T);
             if constexpr (std::is_abstract_v<T>)
-                klass->AddFlags(kClassAbstract);
+                description.flags = kClassAbstract;
             else if constexpr (std::is_default_constructible_v<T>)
-                create = &detail::CreateUnconstructed<T>;
-            if constexpr (requires(T& t) { t.Construct(); })
-                klass->SetConstructor(&detail::RunConstruct<T>);
-            if constexpr (detail::kHasFinalizer<T>)
-                klass->SetHasFinalizer();
-            arrays = &Array<detail::ArrayElement<T>>::CreateUntyped;
+                description.create = &detail::CreateUnconstructed<T>;
+            if constexpr (requires(T& t) { t.Construct(); }) description.constructor = &detail::RunConstruct<T>;
+            description.hasFinalizer = detail::kHasFinalizer<T>;
+            description.arrays = &Array<detail::ArrayElement<T>>::CreateUntyped;
         } else {
-            klass->SetValueType(sizeof(T), alignof(T));
-            create = &detail::BoxDefault<T>;
-            box = &detail::BoxValue<T>;
-            if constexpr (std::is_enum_v<T>)
-                klass->SetEnumBaseType(TypeOf<std::underlying_type_t<T>>());
-            arrays = &Array<detail::ArrayElement<T>>::CreateUntyped;
+            description.valueType = true;
+            description.size = sizeof(T);
+            description.alignment = alignof(T);
+            description.create = &detail::BoxDefault<T>;
+            description.box = &detail::BoxValue<T>;
+            if constexpr (std::is_enum_v<T>) description.enumBaseType = &TypeOf<std::underlying_type_t<T>>;
+            description.arrays = &Array<detail::ArrayElement<T>>::CreateUntyped;
         }
-        klass->SetFactories(create, box, arrays);
+        if constexpr (requires(ClassBuilder<T>& b) { T::RegisterMembers(b); }) description.registerMembers = &RegisterMembersOf;
+        if constexpr (requires(std::vector<const char*>& names) { T::template ListDeclaredEngineMethods<T>(names); })
+            description.listDeclaredEngineMethods = &ListDeclaredEngineMethodsOf;
+        if constexpr (requires { T::kManagedGenericArguments; }) description.genericArguments = &detail::GenericArguments<T>::Get;
+        return description;
     }
 
     void AddStorage(StorageRange::Kind kind, const char* name, std::size_t offset, std::size_t size, std::size_t alignment,
@@ -313,20 +327,24 @@ public:
     Class* Get(const char* imageName, const char* nameSpace, const char* name, TypeCode code = TypeCode::Class,
                bool findableByName = true, const char* source = "") {
         if (Class* done = m_Complete.load(std::memory_order_acquire)) return done;
-        detail::LockClassBuilding();
-        if (m_Shell == nullptr) {
-            // The shell is visible before it is complete, so that a class reached again while its
-            // parent or members are registered (a base naming its derived class) is built once.
-            m_Shell = ClassBuilder<T>::CreateShell(imageName, nameSpace, name, code);
-            ClassBuilder<T>::Complete(m_Shell, findableByName, source);
-            m_Complete.store(m_Shell, std::memory_order_release);
-        }
-        Class* klass = m_Shell;  // on this thread it may still be under construction
-        detail::UnlockClassBuilding();
-        return klass;
+        return Build({imageName, nameSpace, name, code, findableByName, source}, &ClassBuilder<T>::CreateShell,
+                     &ClassBuilder<T>::Complete);
     }
 
 private:
+    struct Naming {
+        const char* imageName;
+        const char* nameSpace;
+        const char* name;
+        TypeCode code;
+        bool findableByName;
+        const char* source;
+    };
+    using ShellFunction = Class* (*)(const char* imageName, const char* nameSpace, const char* name, TypeCode code);
+    using CompleteFunction = void (*)(Class* klass, bool findableByName, const char* source);
+    // The first use: out of line, with the class's own steps passed in.
+    Class* Build(const Naming& naming, ShellFunction createShell, CompleteFunction complete);
+
     std::atomic<Class*> m_Complete{nullptr};
     Class* m_Shell = nullptr;
 };
