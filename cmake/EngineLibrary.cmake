@@ -45,19 +45,16 @@ set(ENGINE_TEST_BATCH_SIZE 16)
 # invokers it generates, which cost a quarter more CPU time at -Og than at -O0 and about a tenth
 # more with the address checks inline; their work at run time is calls between script classes,
 # and the engine's heavy loops below them stay optimised and checked inline.
-# So do the glue libraries: the bindings, the cloud client and the platform services. Built like
-# test code they cost a fifth less CPU time to compile (about 100 s of a cold build), the player
-# program spends under a tenth of a percent of its own time in each of them, and their tests ran
-# no slower. The Runtime libraries stay optimised: built the same way, they saved a fifth of their
-# compiling too, but the player runs took over half as long again.
-set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$|bindings_|client_|platform_)")
+# So do the bindings, which are registration through and through: a third less CPU time to compile
+# them (40-50 s of a cold build), and the player program spends under a tenth of a percent of its
+# own time in them. The cloud client and the platform services saved nothing measurable this
+# way, and the Runtime libraries, which saved a fifth of their compiling, made the player runs over
+# half as long again.
+set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$|bindings_)")
 # Except the tests' pixel scans, which keep the configuration's level and the inline checks: the
 # long player tests read every pixel of thousands of frames, and unoptimised scans cost a fifth of
-# their time. And the platform libraries the player runs loop in (audio mixing, physics, the GL
-# and Metal devices, the managed runtime, the run loop): each a sixth of a percent to 6% of the
-# player program's own time.
-set(ENGINE_OPTIMISED_TEST_CODE
-    "^(testsupport_pixels|platform_(audio|gles|managed|metal|metal_gl|physics3d|physics3d_bullet|uikit))$")
+# their time.
+set(ENGINE_OPTIMISED_TEST_CODE "^testsupport_pixels$")
 
 # The registration every test executable links, and the precompiled header they all share:
 # parsing GoogleTest cost each test unit about a second. Built with the test code's options,
