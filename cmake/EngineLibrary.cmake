@@ -152,7 +152,7 @@ endfunction()
 # engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
 # The test build compiles each benchmark without linking or running it, so that none stops
 # compiling unseen; unoptimised, without sanitizers or debug information, its objects are only
-# checked, never run.
+# checked, never run. There most of them compile in batches (engine_benchmark_batch).
 function(engine_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(ENGINE_BENCHMARKS)
@@ -163,4 +163,60 @@ function(engine_benchmark name)
     target_precompile_headers(bench_${name} REUSE_FROM bench_precompiled)
   endif()
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# engine_benchmark_batch(<name>...): the test build compiles these benchmarks (after their
+# engine_benchmark) as one unit with the libraries of them all, parsing the engine's headers once
+# instead of once each. No two of one batch may define the same file-level name, and all must
+# compile alike (one source, the same definitions, include folders and options). Each one's
+# main is renamed in the unit. Their own targets stay defined (a benchmark's own lines may name
+# them) but leave the default build. Nothing changes in the release build.
+function(engine_benchmark_batch)
+  if(ENGINE_BENCHMARKS OR NOT ENGINE_UNITY_BUILD)
+    return()
+  endif()
+  list(GET ARGN 0 first)
+  set(batch bench_batch_${first})
+  set(sources "")
+  set(libraries "")
+  set(kind "")
+  foreach(name IN LISTS ARGN)
+    set(member bench_${name})
+    if(NOT TARGET ${member})
+      message(FATAL_ERROR "engine_benchmark_batch: no benchmark ${name}")
+    endif()
+    get_target_property(source ${member} SOURCES)
+    set(member_kind "")
+    foreach(property IN ITEMS SOURCES COMPILE_DEFINITIONS INCLUDE_DIRECTORIES COMPILE_OPTIONS)
+      get_target_property(value ${member} ${property})
+      if(NOT property STREQUAL "SOURCES")
+        string(APPEND member_kind "${property}=${value};")
+      endif()
+    endforeach()
+    list(LENGTH source count)
+    if(NOT count EQUAL 1 OR (kind AND NOT member_kind STREQUAL kind))
+      message(FATAL_ERROR "engine_benchmark_batch: ${name} does not compile like ${first}")
+    endif()
+    set(kind "${member_kind}")
+    get_target_property(linked ${member} LINK_LIBRARIES)
+    list(APPEND sources ${source})
+    list(APPEND libraries ${linked})
+    set_target_properties(${member} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endforeach()
+  list(REMOVE_DUPLICATES libraries)
+  add_library(${batch} OBJECT ${sources})
+  foreach(property IN ITEMS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES COMPILE_OPTIONS)
+    get_target_property(value bench_${first} ${property})
+    if(value)
+      set_target_properties(${batch} PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+  target_link_libraries(${batch} PRIVATE ${libraries})
+  target_precompile_headers(${batch} REUSE_FROM bench_precompiled)
+  # Every benchmark defines main; in the unit each one is an ordinary function of its own name.
+  string(CONCAT before "#define ENGINE_BENCH_JOIN_(a, b) a##b\n"
+                      "#define ENGINE_BENCH_JOIN(a, b) ENGINE_BENCH_JOIN_(a, b)\n"
+                      "#define main ENGINE_BENCH_JOIN(engine_bench_main_, __COUNTER__)")
+  set_target_properties(${batch} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0
+                        UNITY_BUILD_CODE_BEFORE_INCLUDE "${before}" UNITY_BUILD_CODE_AFTER_INCLUDE "#undef main")
 endfunction()

@@ -12,7 +12,8 @@
 # the entries are found once the program is built, from its own test list, so that a new test
 # falls into them without a list here: "<target>/<Suite>.<Test>" for each test that matches the
 # filter (the long end-to-end tests, which CTest then runs beside everything else) and
-# "<target>/part-<i>-of-<n>" for the rest. CTest starts the entries of their own first.
+# "<target>/part-<i>-of-<n>" for the rest. CTest starts the longest first, by the measured costs in
+# cmake/TestCosts.
 
 # The end-to-end tests, which play the player program (or another) as a child process, by the
 # names of their suites: a program passes this as its ENTRY_PER_TEST filter.

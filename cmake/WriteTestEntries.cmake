@@ -28,11 +28,11 @@ function(list_tests out filter)
 endfunction()
 
 set(text "")
-# Entries of their own are started first: each is one long test.
-macro(add_entry entry cost)
+# The order CTest starts them in comes from their measured costs (cmake/TestCosts).
+macro(add_entry entry)
   string(APPEND text "add_test([==[${entry}]==] [==[${PROGRAM}]==] --gtest_brief=1 ${ARGN})\n"
                      "set_tests_properties([==[${entry}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-                     " TIMEOUT ${TIMEOUT} COST ${cost}${properties})\n")
+                     " TIMEOUT ${TIMEOUT}${properties})\n")
 endmacro()
 
 set(properties "")
@@ -53,20 +53,20 @@ if(ENTRY_PER_TEST)
     if(at GREATER -1)
       set(properties " PROCESSORS 2")
     endif()
-    add_entry("${NAME}/${test}" 100 "[==[--gtest_filter=${test}]==]")
+    add_entry("${NAME}/${test}" "[==[--gtest_filter=${test}]==]")
     set(properties "")
   endforeach()
   set(rest "-${ENTRY_PER_TEST}")
 endif()
 
 if(SHARDS EQUAL 1)
-  add_entry("${NAME}/others" 50 "[==[--gtest_filter=${rest}]==]")
+  add_entry("${NAME}/others" "[==[--gtest_filter=${rest}]==]")
 else()
   math(EXPR last "${SHARDS} - 1")
   foreach(shard RANGE ${last})
     math(EXPR number "${shard} + 1")
     set(properties " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${SHARDS};GTEST_SHARD_INDEX=${shard}]==]")
-    add_entry("${NAME}/part-${number}-of-${SHARDS}" 50 "[==[--gtest_filter=${rest}]==]")
+    add_entry("${NAME}/part-${number}-of-${SHARDS}" "[==[--gtest_filter=${rest}]==]")
   endforeach()
 endif()
 

@@ -113,15 +113,16 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
 
-    // Plays the compiled demo headless into a folder of frames (or, with "--frame-digests", a file of
-    // their digests); returns that folder or file.
-    std::string Play(const std::string& name, const char* writes = "--png")
+    // Plays the compiled demo headless into a folder of the frames `pngFrames` lists (or, with
+    // "--frame-digests", a file of every frame's digest); returns that folder or file.
+    std::string Play(const std::string& name, const char* writes, const std::string& pngFrames = "")
     {
         const std::string frames = m_Folder.File(name);
-        const ProgramRun played =
-            RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), writes, frames, "--bundle",
-                        m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"},
-                       m_Folder.Path(), Environment());
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), writes, frames,
+                                              "--bundle", m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"};
+        if (!pngFrames.empty())
+            arguments.insert(arguments.end(), {"--png-frames", pngFrames});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
         EXPECT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
         return frames;
@@ -140,7 +141,8 @@ protected:
 
 TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
 {
-    const std::string frames = Play("frames");
+    // Only the frames read below are written.
+    const std::string frames = Play("frames", "--png", "1,51,90," + std::to_string(kLiftFrame + 2) + ",120," + std::to_string(kFrames));
 
     // Walking: the default pose, carried right by the clip's motion; the skinned quad follows
     // the chest of the second figure's skeleton, which has no transforms of its own.

@@ -168,6 +168,9 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
 
 namespace Game
 {
+PartBase::PartBase() = default;
+PartBase::~PartBase() = default;
+
 using managed::Ref;
 using ZelvoEngine::Collider;
 using ZelvoEngine::Collision;

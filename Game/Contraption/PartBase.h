@@ -32,6 +32,9 @@ class PartBase : public BaseBehaviour
 {
     MANAGED_CLASS(PartBase, BaseBehaviour)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    PartBase();
+    ~PartBase() override;
     // Names of the layers, tags and assets the parts use.
     static constexpr const char* kGroundLayerName = kGroundLayer;
     static constexpr const char* kProxyLayerName = kProxyLayer;

@@ -8,5 +8,9 @@ namespace Game
 class BaseBehaviour : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(BaseBehaviour, ZelvoEngine::MonoBehaviour)
+public:
+    // Out of line: generated once, not in every unit that makes or releases a behaviour.
+    BaseBehaviour();
+    ~BaseBehaviour() override;
 };
 }  // namespace Game

@@ -273,6 +273,9 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
 
 namespace Game
 {
+GameplayDirector::GameplayDirector() = default;
+GameplayDirector::~GameplayDirector() = default;
+
 using managed::Ref;
 using ZelvoEngine::GameObject;
 

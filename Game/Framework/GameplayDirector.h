@@ -58,6 +58,9 @@ class GameplayDirector : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(GameplayDirector, ZelvoEngine::MonoBehaviour)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    GameplayDirector();
+    ~GameplayDirector() override;
     using ObjectList = managed::List<managed::Ref<ZelvoEngine::GameObject>>;
     using AllowanceList = managed::List<managed::Ref<PartAllowance>>;
 

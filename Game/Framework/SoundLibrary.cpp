@@ -232,6 +232,9 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
 
 namespace Game
 {
+SoundLibrary::SoundLibrary() = default;
+SoundLibrary::~SoundLibrary() = default;
+
 namespace
 {
 bool NamesNothing(const managed::Ref<FallbackValueSelector>& reference)

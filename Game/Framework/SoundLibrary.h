@@ -23,6 +23,9 @@ class SoundLibrary final : public managed::Object
 {
     MANAGED_CLASS(SoundLibrary, managed::Object)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    SoundLibrary();
+    ~SoundLibrary() override;
     using SoundList = managed::List<managed::Ref<ZelvoEngine::AudioSource>>;
     using ReferenceList = managed::List<managed::Ref<FallbackValueSelector>>;
 

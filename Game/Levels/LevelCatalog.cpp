@@ -89,6 +89,12 @@ MANAGED_REGISTER(Game::LevelSelectionScreen, Game::kGameImage, "", "LevelSelecti
 
 namespace Game
 {
+LevelInfo::LevelInfo() = default;
+LevelInfo::LevelInfo(managed::Ref<managed::String> levelName) : name(std::move(levelName)) {}
+LevelInfo::~LevelInfo() = default;
+LevelList::LevelList() = default;
+LevelList::~LevelList() = default;
+
 namespace
 {
 const char* const kBonusLabel = "B";

@@ -25,8 +25,10 @@ public:
     // The content key that the level's first completion opens (empty or null: none).
     managed::Ref<managed::String> unlockKey;
 
-    LevelInfo() = default;
-    explicit LevelInfo(managed::Ref<managed::String> levelName) : name(std::move(levelName)) {}
+    // Out of line: generated once, not in every unit that makes or releases one.
+    LevelInfo();
+    explicit LevelInfo(managed::Ref<managed::String> levelName);
+    ~LevelInfo() override;
     // The scene name: the path's last segment cut at its last '_' (the whole segment without
     // one), kept for later calls. An entry without a path is known by its name.
     managed::Ref<managed::String> GetDisplayName();
@@ -36,6 +38,9 @@ class LevelList final : public managed::Object
 {
     MANAGED_CLASS(LevelList, managed::Object)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    LevelList();
+    ~LevelList() override;
     // The episode's level-selection scene: the key the level context finds the episode by.
     managed::Ref<managed::String> selectionScene;
     managed::Ref<managed::String> title;

@@ -64,6 +64,9 @@ MANAGED_REGISTER(gametest::RecordingPlatform, Game::kGameImage, "", "RecordingPl
     MANAGED_NATIVE_FIELD(leaderboardScreens);
 }
 
+gametest::RecordingPlatform::RecordingPlatform() = default;
+gametest::RecordingPlatform::~RecordingPlatform() = default;
+
 TEST_F(AchievementReporterTest, WithoutAServiceEveryCallDoesNothingAndAnswersFalse)
 {
     reporter->ReportProgress(managed::String::FromUtf8("breaker"), 100);

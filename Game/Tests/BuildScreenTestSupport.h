@@ -51,15 +51,7 @@ struct Pointer
 class BuildScreenTest : public directortest::DirectorPlayerTest
 {
 protected:
-    ~BuildScreenTest() override
-    {
-        Game::TypedEventHub<Game::PartCountChanged>::handlers = nullptr;
-        Game::AchievementReporter::SetService(nullptr);
-        Game::AchievementReporter::instance = nullptr;
-        Game::TypedEventHub<Game::PartPickedUp>::handlers = nullptr;
-        Game::TypedEventHub<Game::PartPlaced>::handlers = nullptr;
-        Game::TypedEventHub<Game::PauseChanged>::handlers = nullptr;
-    }
+    ~BuildScreenTest() override;
 
     // The scene with its two cameras; the level still to be prepared.
     void StartCameras()
@@ -83,19 +75,7 @@ protected:
 
     // The level is built on `rows` rows of five cells (x from -2 to 2) and the screen started in
     // the building state; every count change is recorded.
-    void Build(int32_t rows = 2)
-    {
-        director->gridRowsDefault->Clear();
-        for (int32_t i = 0; i < rows; ++i)
-            director->gridRowsDefault->Add(0b11111);
-        director->BuildSceneObjects();
-        ui = director->get_ConstructionUi();
-        ASSERT_TRUE(ui);
-        director->SetGameState(GameState::Building);
-        RunFrames(1);
-        Game::TypedEventHub<Game::PartCountChanged>::AddListener(Game::TypedEventHub<Game::PartCountChanged>::Handler::FromCallable(
-            this, [this](Game::PartCountChanged e) { counts.emplace_back(e.partKind, e.remaining); }));
-    }
+    void Build(int32_t rows = 2);
 
     Ref<PartCountEntry> Entry(int32_t kind) { return ui->FindPartEntry(kind); }
     Ref<PartBase> At(int32_t x, int32_t y) { return ui->get_Design()->GetPartAt(x, y); }

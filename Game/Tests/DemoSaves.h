@@ -18,44 +18,9 @@
 
 namespace demosaves
 {
-inline bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting = false)
-{
-    const std::string documents = home + "/zelvo/Documents";
-    std::filesystem::create_directories(documents);
-    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-        managed::String::FromUtf8(documents + "/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
-    for (const char* level : {"Demo1", "Demo2"})
-    {
-        store->SetInt(managed::String::FromUtf8(std::string(level) + "_completed"), 1);
-        store->SetInt(managed::String::FromUtf8(std::string(level) + "_rating"), 1);
-    }
-    store->SetBool(managed::String::FromUtf8("demo_story_offered"), true);
-    if (calendarWaiting)
-    {
-        using Game::DailyRewardManager;
-        constexpr int32_t kYear2033 = 2000000000;
-        for (const auto& [key, value] : {std::pair{DailyRewardManager::kDayKey, 1}, std::pair{DailyRewardManager::kPendingDayKey, -1},
-                                         std::pair{DailyRewardManager::kWindowStartKey, kYear2033},
-                                         std::pair{DailyRewardManager::kWindowEndKey, kYear2033 + 86400}})
-            store->SetInt(managed::String::FromUtf8(key), value);
-    }
-    return store->Save();
-}
+bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting = false);
 
 // Read with the key the runs kept in their keychain under that home; false with the reason when the
 // file does not read whole, false alone when it lacks the entry.
-inline bool StoredAchievement(const std::string& home, const char* id, Game::AchievementProgress& progress, std::string& error)
-{
-    const std::string testHome = uikit::GetApplicationHome();
-    uikit::SetApplicationHome(home + "/zelvo");
-    managed::Ref<Game::AchievementProgressFile> format = managed::New<Game::AchievementProgressFile>();
-    format->Cipher = managed::New<Game::SaveFileCipher>(Game::GameConfig::Current()->AchievementsPassword);
-    format->DigestKey = Game::InstallationKey::Get(Game::SecondaryXmlStore::kKeyAccount);
-    uikit::SetApplicationHome(testHome);
-    const std::string path = home + "/zelvo/Documents" + Game::SecondaryXmlStore::kFileName;
-    bool olderForm = false;
-    managed::Ref<Game::AchievementProgressFile::ProgressTable> entries =
-        format->ReadFileBytes(managed::File::ReadAllBytes(managed::String::FromUtf8(path)), error, olderForm);
-    return entries && entries->TryGetValue(managed::String::FromUtf8(id), progress);
-}
+bool StoredAchievement(const std::string& home, const char* id, Game::AchievementProgress& progress, std::string& error);
 }  // namespace demosaves

@@ -60,10 +60,8 @@ protected:
         return component->GetComponent<ZelvoEngine::Renderer>()->get_sharedMaterial()->get_name()->ToUtf8();
     }
 };
-}  // namespace onlineelementstests
 
-using namespace onlineelementstests;
-
+// The tests stay in the namespace: a batch of test files must not see its helpers.
 TEST_F(OnlineElementsTest, TheSpinnerTurnsThreeDegreesAFrameWhileShown)
 {
     Ref<Game::BusyIndicator> busy = Find<Game::BusyIndicator>();
@@ -125,3 +123,4 @@ TEST_F(OnlineElementsTest, NoticesShowTheirTextAndStatusesFourAndFiveTheActionBu
     ASSERT_EQ(panel->container->get_transform()->get_childCount(), 3);
     EXPECT_EQ(panel->container->get_transform()->GetChild(0)->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(), "Update the game");
 }
+}  // namespace onlineelementstests

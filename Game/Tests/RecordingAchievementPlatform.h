@@ -16,6 +16,10 @@ class RecordingPlatform final : public managed::Object, public Game::IPlatformSe
 {
     MANAGED_CLASS(RecordingPlatform, managed::Object)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    RecordingPlatform();
+    ~RecordingPlatform() override;
+
     std::vector<std::pair<std::string, double>> reports;
     std::vector<std::pair<std::string, int64_t>> scores;
     int achievementScreens = 0;

@@ -25,6 +25,9 @@ namespace gametest
 using managed::Ref;
 using managed::String;
 
+ScriptedAds::ScriptedAds() = default;
+ScriptedAds::~ScriptedAds() = default;
+
 std::string ScriptedAds::Log(const char* call, const Ref<String>& placement)
 {
     std::string name = placement ? placement->ToUtf8() : "<null>";

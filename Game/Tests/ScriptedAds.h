@@ -15,6 +15,10 @@ class ScriptedAds final : public Game::AdsService
 {
     MANAGED_CLASS(ScriptedAds, Game::AdsService)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    ScriptedAds();
+    ~ScriptedAds() override;
+
     static constexpr int32_t kShowFails = -1;
 
     std::map<std::string, bool> ready;

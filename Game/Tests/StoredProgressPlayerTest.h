@@ -12,19 +12,7 @@ namespace gametest
 class StoredProgressPlayerTest : public GamePlayerTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(Compile(GameDescription({"SaveFileStoreHost"}, ScriptObject("Settings", "SaveFileStoreHost"))));
-        Game::ProgressStore::OpenStore(managed::String::FromUtf8(m_Bundle.File("progress.dat")));
-        ASSERT_NO_FATAL_FAILURE(Start());
-        RunFrames(1);
-    }
-    void TearDown() override
-    {
-        QuitApplication();
-        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
-        Game::ProgressStore::Store = nullptr;
-        Game::SaveFileStoreHost::sharedStore = nullptr;
-    }
+    void SetUp() override;
+    void TearDown() override;
 };
 }  // namespace gametest

@@ -21,3 +21,9 @@ MANAGED_REGISTER(Game::InputState, Game::kGameImage, "", "InputState")
     MANAGED_FIELD(y);
     MANAGED_FIELD(z);
 }
+
+namespace Game
+{
+InputState::InputState() = default;
+InputState::~InputState() = default;
+}  // namespace Game

@@ -9,6 +9,9 @@ class InputState final : public managed::Object
 {
     MANAGED_CLASS(InputState, managed::Object)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    InputState();
+    ~InputState() override;
     bool active = false;
     bool down = false;
     bool up = false;

@@ -45,6 +45,9 @@ MANAGED_REGISTER(Game::UiWidget, Game::kGameImage, "", "UiWidget")
 
 namespace Game
 {
+UiWidget::UiWidget() = default;
+UiWidget::~UiWidget() = default;
+
 using managed::Ref;
 using ZelvoEngine::Vector3;
 

@@ -17,6 +17,9 @@ class UiWidget : public InputReceiver
 {
     MANAGED_CLASS(UiWidget, InputReceiver)
 public:
+    // Out of line: generated once, not in every unit that makes or releases one.
+    UiWidget();
+    ~UiWidget() override;
     using WidgetEventHandler = managed::Delegate<void(InputEvent)>;
 
     // Scale units per second of real time.

@@ -22,10 +22,12 @@ std::size_t ArrayPayloadBytes(int32_t length, std::size_t elementSize) {
 
 }  // namespace detail
 
-// A reference slot holds the object root (as VisitReferences reads it).
-void ArrayBase::ReleaseReferenceElements(ArrayBase* array) noexcept {
-    Object* const* elements = static_cast<Object* const*>(array->GetData());
-    for (int32_t i = 0; i < array->m_Length; ++i) detail::ReleaseReference(elements[i]);
+// The elements are references exactly when the element class is not a value type (as
+// VisitReferences reads them); a reference slot holds the object root.
+ArrayBase::~ArrayBase() {
+    if (GetElementClass()->IsValueType()) return;
+    Object* const* elements = static_cast<Object* const*>(GetData());
+    for (int32_t i = 0; i < m_Length; ++i) detail::ReleaseReference(elements[i]);
 }
 
 void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {

@@ -29,15 +29,16 @@ public:
 
     static constexpr std::size_t kHeaderSize = 32;
 
+    // Releases the elements of an array of references, first to last: one body for every
+    // element class, so that an array type's own destructor only destroys values that need it.
+    ~ArrayBase() override;
+
 protected:
     // With `zeroElements` the elements start as zero bytes (see Array).
     ArrayBase(Class* arrayClass, int32_t length, uint32_t elementSize, bool zeroElements)
         : m_Length(length), m_ElementSize(elementSize), m_ArrayClass(arrayClass) {
         if (zeroElements) std::memset(GetData(), 0, static_cast<std::size_t>(length) * elementSize);
     }
-    // Releases each element of an array of references, first to last.
-    static void ReleaseReferenceElements(ArrayBase* array) noexcept;
-
     int32_t m_Length;
     uint32_t m_ElementSize;
     Class* m_ArrayClass;
@@ -84,11 +85,10 @@ public:
     T* begin() { return Data(); }
     T* end() { return Data() + m_Length; }
 
-    ~Array() override {
-        if constexpr (IsRef<T>::value)
-            ReleaseReferenceElements(this);
-        else if constexpr (!std::is_trivially_destructible_v<T>)
-            std::destroy_n(Data(), m_Length);
+    // Kept out of the deleting destructor, which then only calls it and frees: an array type's
+    // destructors are generated in every unit that names the type.
+    [[gnu::noinline]] ~Array() override {
+        if constexpr (!IsRef<T>::value && !std::is_trivially_destructible_v<T>) std::destroy_n(Data(), m_Length);
     }
 
 private:

@@ -10,6 +10,9 @@ MANAGED_REGISTER(managed::MulticastDelegate, ::managed::kCorlibImageName, "Syste
 
 namespace managed {
 
+MulticastDelegate::MulticastDelegate() = default;
+MulticastDelegate::~MulticastDelegate() = default;
+
 bool MulticastDelegate::HasCallableTarget() const {
     return !m_Entries.back().boundToInstance || !m_Entries.back().object.IsNull();
 }

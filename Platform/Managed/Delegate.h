@@ -38,6 +38,11 @@ void* ArgumentSlot(A& argument) {
 class MulticastDelegate : public Object {
     MANAGED_CLASS(MulticastDelegate, Object)
 public:
+    // Out of line: every delegate type's constructor and destructors would make and free the
+    // entry list inline.
+    MulticastDelegate();
+    ~MulticastDelegate() override;
+
     struct Identity {
         const void* target = nullptr;
         std::array<unsigned char, 2 * sizeof(void*)> method{};
@@ -105,6 +110,8 @@ public:
             return s_Slot.Get<Delegate>(Name::kImage, Name::kNamespace, Name::kName, TypeCode::Class, true, __FILE__);
     }
     Class* GetClass() const override { return StaticClass(); }
+    // Kept out of the deleting destructor, which then only calls it and frees.
+    [[gnu::noinline]] ~Delegate() override = default;
     static void RegisterMembers(ClassBuilder<Delegate>& builder) {
         builder.HiddenReferences();
         builder.template Method<&Delegate::Invoke>("Invoke");

@@ -18,6 +18,10 @@
 #pragma clang diagnostic ignored "-Wdeprecated-declarations"
 #endif
 
+// The receiver's dynamic class is checked by the sanitizer where ReceiverFrom casts it; checking
+// it again at the call cost every invoker about a hundred bytes of generated code.
+#define MANAGED_RECEIVER_CHECKED_BEFORE __attribute__((no_sanitize("vptr")))
+
 namespace managed::detail {
 
 [[noreturn]] void ThrowNullReceiver();
@@ -104,7 +108,7 @@ struct CallableTraitsOf<Receiver, R, std::index_sequence<I...>, P...> {
     static constexpr auto ReturnType = &TypeOf<R>;
 
     template <auto F>
-    static Ref<Object> Invoke([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments) {
+    MANAGED_RECEIVER_CHECKED_BEFORE static Ref<Object> Invoke([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments) {
         if constexpr (kStatic) {
             if constexpr (std::is_void_v<R>) {
                 F(Argument<P>::From(arguments[I])...);

@@ -147,6 +147,27 @@ TEST_F(MetadataTest, ArrayAndListLayouts) {
     EXPECT_EQ(list->IndexOf(40), 3);
 }
 
+TEST_F(MetadataTest, AFreedArrayOfReferencesReleasesItsElements) {
+    const int before = Node::s_Live;
+    Ref<Node> shared = New<Node>();
+    {
+        Ref<Array<Ref<Node>>> typed = Array<Ref<Node>>::New(3);
+        (*typed)[0] = New<Node>();
+        (*typed)[2] = shared;
+        Ref<ArrayBase> madeAtRunTime = Node::StaticClass()->GetArrayClass()->CreateArray(2);
+        auto* untyped = dynamic_cast<Array<Ref<Node>>*>(madeAtRunTime.Get());
+        ASSERT_NE(untyped, nullptr);
+        (*untyped)[1] = New<Node>();
+        (*untyped)[0] = shared;
+        EXPECT_EQ(Node::s_Live, before + 3);
+        EXPECT_EQ(shared->GetRefCount(), 3u);
+        Ref<Array<Vector2>> values = Array<Vector2>::New(2);  // no references: nothing to release
+        (*values)[1].x = 1.0f;
+    }
+    EXPECT_EQ(Node::s_Live, before + 1) << "each element's object went with its array";
+    EXPECT_EQ(shared->GetRefCount(), 1u) << "an object that is held elsewhere only lost the arrays' references";
+}
+
 TEST_F(MetadataTest, BoxingKeepsTheValueClass) {
     Ref<Object> boxed = Box(Vector2{1.5f, 2.5f});
     EXPECT_EQ(boxed->GetClass(), Vector2::StaticClass());

@@ -1,0 +1,144 @@
+#include "Game/Tests/DemoFrames.h"
+
+namespace demoframes
+{
+Pixel OffTheImage(const testsupport::DecodedPNG& image, int x, int y)
+{
+    constexpr const char* kOffTheImage = "reads off the image";
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        for (int part = 0; part < test->result()->total_part_count(); ++part)
+            if (std::strstr(test->result()->GetTestPartResult(part).message(), kOffTheImage) != nullptr)
+                return {-1, -1, -1};
+    ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << kOffTheImage << " of " << image.width << " by " << image.height
+                  << " pixels" << (image.width == 0 ? ": its frame did not decode" : "");
+    return {-1, -1, -1};
+}
+
+bool ShowsDrawnGround(const testsupport::DecodedPNG& image, int x, int y)
+{
+    constexpr Pixel kDirt[] = {{139, 90, 51}, {122, 77, 42}, {160, 106, 62}, {184, 164, 140}, {94, 58, 31}};
+    constexpr Pixel kGrassTop{127, 211, 90};
+    if (std::find(std::begin(kDirt), std::end(kDirt), At(image, x, y)) == std::end(kDirt))
+        return false;
+    for (int row = y - 1; row >= 0; --row)
+        if (At(image, x, row) == kGrassTop)
+            return true;
+    return false;
+}
+
+std::string GoldenFrame(const std::string& demoFile, const std::string& name)
+{
+    return (std::filesystem::path(demoFile).parent_path() / "../../Game/Tests/Data/Golden" / name).lexically_normal().string();
+}
+
+int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsupport::DecodedPNG& golden, int tolerance,
+                    const std::function<bool(int, int)>& leftOut)
+{
+    if (image.width != golden.width || image.height != golden.height)
+        return -1;
+    int off = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            if (leftOut && leftOut(x, y))
+                continue;
+            const Pixel a = At(image, x, y), b = At(golden, x, y);
+            off += std::abs(a.r - b.r) > tolerance || std::abs(a.g - b.g) > tolerance || std::abs(a.b - b.b) > tolerance;
+        }
+    return off;
+}
+
+int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, int tolerance,
+                  const std::function<bool(int, int)>& leftOut)
+{
+    if (std::getenv("DEMO_WRITE_GOLDENS") != nullptr && !std::filesystem::exists(goldenFile))
+        std::filesystem::copy_file(frameFile, goldenFile);
+    testsupport::DecodedPNG image, golden;
+    if (!testsupport::DecodePNGFile(frameFile, image) || !testsupport::DecodePNGFile(goldenFile, golden))
+        return -1;
+    return PixelsOffGolden(image, golden, tolerance, leftOut);
+}
+
+InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel background)
+{
+    InkBox box;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!(At(image, x, y) == background))
+            {
+                if (box.top < 0)
+                    box = {x, y, x, y};
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x), box.bottom = y;
+            }
+    return box;
+}
+
+std::string FrameFile(const testsupport::TempDirectory& folder, int run, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+    return folder.File("frames" + std::to_string(run)) + name;
+}
+
+std::vector<std::string> OnlyFrames(std::vector<int> frames)
+{
+    std::sort(frames.begin(), frames.end());
+    std::string list;
+    for (size_t i = 0; i < frames.size();)
+    {
+        size_t last = i;
+        while (last + 1 < frames.size() && frames[last + 1] <= frames[last] + 1)
+            ++last;
+        list += (list.empty() ? "" : ",") + std::to_string(frames[i]);
+        if (frames[last] != frames[i])
+            list += "-" + std::to_string(frames[last]);
+        i = last + 1;
+    }
+    return {"--png-frames", list};
+}
+
+std::vector<int> Every(int first, int end, int step)
+{
+    std::vector<int> frames;
+    for (int frame = first; frame < end; frame += step)
+        frames.push_back(frame);
+    return frames;
+}
+
+std::string DigestFile(const testsupport::TempDirectory& folder, int run)
+{
+    return folder.File("digests" + std::to_string(run));
+}
+
+std::vector<std::string> WritingDigests(const testsupport::TempDirectory& folder, int run)
+{
+    return {"--frame-digests", DigestFile(folder, run)};
+}
+
+std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int run)
+{
+    std::vector<std::string> digests;
+    std::string error;
+    EXPECT_TRUE(testsupport::ReadFrameDigests(DigestFile(folder, run), digests, &error)) << error;
+    return digests;
+}
+
+void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames)
+{
+    testsupport::ExpectSameFrames(DigestFile(folder, 0), DigestFile(folder, 1), frames);
+}
+
+std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,
+                                     const std::string& bundle, int run, int frames)
+{
+    return {player, "--headless", "--frames", std::to_string(frames), "--png", folder.File("frames" + std::to_string(run)),
+            "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+}
+
+std::vector<std::string> HeadlessDigestRun(const std::string& player, const testsupport::TempDirectory& folder,
+                                           const std::string& bundle, int run, int frames)
+{
+    return {player, "--headless", "--frames", std::to_string(frames), "--frame-digests", DigestFile(folder, run),
+            "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+}
+}  // namespace demoframes
