@@ -45,7 +45,12 @@ set(ENGINE_TEST_BATCH_SIZE 16)
 # invokers it generates, which cost a quarter more CPU time at -Og than at -O0 and about a tenth
 # more with the address checks inline; their work at run time is calls between script classes,
 # and the engine's heavy loops below them stay optimised and checked inline.
-set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$)")
+# So do the bindings, which are registration through and through: a third less CPU time to compile
+# them (40-50 s of CPU time in a cold build), and the player program spends under a tenth of a
+# percent of its own time in them. The cloud client and the platform services saved nothing
+# measurable this way, and the Runtime libraries, which saved a fifth of their compiling, made the
+# player runs over half as long again.
+set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$|bindings_)")
 # Except the tests' pixel scans, which keep the configuration's level and the inline checks: the
 # long player tests read every pixel of thousands of frames, and unoptimised scans cost a fifth of
 # their time.
