@@ -104,7 +104,11 @@ bool EqualsLiteral(const Ref<String>& text, const char16_t* literal)
 
 void Report(const std::string& line)
 {
-    ZelvoEngine::Debug::LogError(String::FromUtf8(std::string("The game configuration '") + GameConfig::kConfigPath + "': " + line));
+    std::string message = "The game configuration '";
+    message += GameConfig::kConfigPath;
+    message += "': ";
+    message += line;
+    ZelvoEngine::Debug::LogError(String::FromUtf8(message));
 }
 }  // namespace
 
