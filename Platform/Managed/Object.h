@@ -106,8 +106,8 @@ public:
         return ::operator new(size);
     }
     static void* operator new(std::size_t size, ExtraBytes extra) { return ::operator new(size + extra.count); }
-    // Reached only when a constructor throws: a finished object is freed by its last release or
-    // the collector, which know where its memory came from.
+    // For a constructor that throws; a finished object is freed by its last release or by the
+    // collector, which know from its header where its memory came from.
     static void operator delete(void* memory) { detail::FreeUnconstructedObjectMemory(memory); }
     static void operator delete(void* memory, ExtraBytes) { ::operator delete(memory); }
 
