@@ -316,6 +316,56 @@ TEST_F(SaveFileStoreTest, TwoStoresOfOneFileMergeCountersAsChangesSinceTheirLoad
     EXPECT_EQ(read->GetInt(S("coins"), 0), 11);
 }
 
+// Each store kept its own value within the bounds; the merged sum is held to them too.
+TEST_F(SaveFileStoreTest, AMergedCounterKeepsTheBoundsOfItsLastAdd)
+{
+    const struct
+    {
+        const char* name;
+        int32_t start, firstDelta, secondDelta, min, max, merged;
+    } cases[] = {
+        {"both spend the last 3", 3, -3, -3, 0, INT32_MAX, 0},
+        {"both fill up to the top", 3, 2, 2, 0, 5, 5},
+        {"past the 32-bit top", INT32_MAX - 1, 1, 1, 0, INT32_MAX, INT32_MAX},
+        {"within the bounds", 10, -3, -4, 0, 20, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<SaveFileStore> seed = Store(false);
+        seed->SetInt(S("stock"), c.start);
+        ASSERT_TRUE(seed->Save());
+        Ref<SaveFileStore> first = Store(false);
+        Ref<SaveFileStore> second = Store(false);
+        first->Load();
+        second->Load();
+        first->AddInt(S("stock"), c.firstDelta, c.min, c.max);
+        second->AddInt(S("stock"), c.secondDelta, c.min, c.max);
+        ASSERT_TRUE(first->Save());
+        ASSERT_TRUE(second->Save());
+        Ref<SaveFileStore> read = Store(false);
+        read->Load();
+        EXPECT_EQ(read->GetInt(S("stock"), -1), c.merged);
+    }
+
+    // A later plain counter write drops the bounds of an earlier add.
+    Ref<SaveFileStore> seed = Store(false);
+    seed->SetInt(S("stock"), 3);
+    ASSERT_TRUE(seed->Save());
+    Ref<SaveFileStore> first = Store(false);
+    Ref<SaveFileStore> second = Store(false);
+    first->Load();
+    second->Load();
+    first->AddInt(S("stock"), -3, 0, INT32_MAX);
+    second->AddInt(S("stock"), -1, 0, INT32_MAX);
+    second->SetIntCounter(S("stock"), 0);
+    ASSERT_TRUE(first->Save());
+    ASSERT_TRUE(second->Save());
+    Ref<SaveFileStore> read = Store(false);
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("stock"), 0), -3);
+}
+
 TEST_F(SaveFileStoreTest, TwoProcessesSavingAtOnceLoseNothing)
 {
     const int saves = 40;

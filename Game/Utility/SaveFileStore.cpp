@@ -152,32 +152,42 @@ bool CounterTerm(bool present, const Ref<managed::Object>& value, T& number)
     return true;
 }
 
+// The sum of a counter's terms: within the bounds of its last AddInt, else wrapping at 32 bits as
+// the adds themselves.
+int32_t IntCounterSum(int32_t theirs, int32_t base, int32_t mine, const SaveFileStore::Change& change)
+{
+    if (!change.bounded)
+        return static_cast<int32_t>(static_cast<uint32_t>(theirs) + static_cast<uint32_t>(mine) - static_cast<uint32_t>(base));
+    const int64_t sum = int64_t{theirs} + (int64_t{mine} - int64_t{base});
+    // The lower bound first, as AddInt tests it.
+    return static_cast<int32_t>(sum < change.min ? change.min : (sum > change.max ? change.max : sum));
+}
+
 template <class T>
-Ref<managed::Object> TypedCounterSum(bool onDisk, const Ref<managed::Object>& disk, bool hadBefore,
-                                     const Ref<managed::Object>& before, const Ref<managed::Object>& now)
+Ref<managed::Object> TypedCounterSum(bool onDisk, const Ref<managed::Object>& disk, const SaveFileStore::Change& change,
+                                     const Ref<managed::Object>& now)
 {
     T theirs, base, mine;
-    if (!CounterTerm(onDisk, disk, theirs) || !CounterTerm(hadBefore, before, base) || !CounterTerm(true, now, mine))
+    if (!CounterTerm(onDisk, disk, theirs) || !CounterTerm(change.hadValue, change.before, base) ||
+        !CounterTerm(true, now, mine))
         return nullptr;
     if constexpr (std::is_same_v<T, int32_t>)
-        // 32-bit wrap-around, as the adds themselves.
-        return managed::Box(static_cast<int32_t>(static_cast<uint32_t>(theirs) + static_cast<uint32_t>(mine) -
-                                                 static_cast<uint32_t>(base)));
+        return managed::Box(IntCounterSum(theirs, base, mine, change));
     else
         return managed::Box(theirs + (mine - base));
 }
 
 // The file's value of a counter plus this store's change to it since the last load or save; null
 // when one of them is no number of the counter's type (this store's value then wins whole).
-Ref<managed::Object> CounterSum(bool onDisk, const Ref<managed::Object>& disk, bool hadBefore,
-                                const Ref<managed::Object>& before, const Ref<managed::Object>& now)
+Ref<managed::Object> CounterSum(bool onDisk, const Ref<managed::Object>& disk, const SaveFileStore::Change& change,
+                                const Ref<managed::Object>& now)
 {
     if (now.IsNull())
         return nullptr;
     if (now->GetClass() == managed::ClassOf<int32_t>())
-        return TypedCounterSum<int32_t>(onDisk, disk, hadBefore, before, now);
+        return TypedCounterSum<int32_t>(onDisk, disk, change, now);
     if (now->GetClass() == managed::ClassOf<float>())
-        return TypedCounterSum<float>(onDisk, disk, hadBefore, before, now);
+        return TypedCounterSum<float>(onDisk, disk, change, now);
     return nullptr;
 }
 
@@ -234,6 +244,7 @@ void SaveFileStore::NoteChange(const Ref<String>& key)
     if (first)
         change->second.hadValue = entries->TryGetValue(key, change->second.before);
     change->second.counter = false;
+    change->second.bounded = false;
 }
 
 void SaveFileStore::MarkCounter(const Ref<String>& key)
@@ -259,7 +270,14 @@ int32_t SaveFileStore::AddInt(Ref<String> key, int32_t delta, int32_t min, int32
                                      static_cast<uint32_t>(delta));
     }
     const int32_t clamped = value < min ? min : (value > max ? max : value);
-    SetIntCounter(std::move(key), clamped);
+    SetIntCounter(key, clamped);
+    if (!key.IsNull())
+    {
+        Change& change = changes[std::u16string(key->View())];
+        change.bounded = true;
+        change.min = min;
+        change.max = max;
+    }
     return clamped;
 }
 
@@ -361,7 +379,7 @@ Ref<SaveFileStore::Entries> SaveFileStore::MergedWithFile()
         {
             Ref<managed::Object> theirs;
             const bool theyHaveIt = merged->TryGetValue(key, theirs);
-            if (Ref<managed::Object> sum = CounterSum(theyHaveIt, theirs, change.hadValue, change.before, value))
+            if (Ref<managed::Object> sum = CounterSum(theyHaveIt, theirs, change, value))
                 value = sum;
         }
         merged->set_Item(key, value);

@@ -11,7 +11,8 @@
 // changed, and nothing the other wrote is lost). A counter (a number last written through
 // SetIntCounter, SetFloatCounter or AddInt) is merged as a change instead: the file's value plus
 // what this store added to it or took from it since then, so both instances' additions and
-// spendings count. Main thread only.
+// spendings count; a counter last changed by AddInt keeps that call's bounds on the merged value.
+// Main thread only.
 #include <map>
 #include <string>
 
@@ -95,13 +96,16 @@ private:
     void MarkCounter(const managed::Ref<managed::String>& key);
 
 public:
-    // A key set or deleted since the last load or save: what it held then, and whether its last
-    // write was a counter's.
+    // A key set or deleted since the last load or save: what it held then, whether its last
+    // write was a counter's, and the bounds of that write when it was an AddInt.
     struct Change
     {
         bool hadValue = false;
         managed::Ref<managed::Object> before;
         bool counter = false;
+        bool bounded = false;
+        int32_t min = 0;
+        int32_t max = 0;
     };
     // The changed keys, and whether DeleteAll came first (C++ state that script code does not see).
     std::map<std::u16string, Change> changes;
