@@ -16,6 +16,8 @@ enum class FileStep
     Publish,     // the rename or link into place
     SyncFolder,  // making the new name durable
     Lock,        // EWOULDBLOCK when the wait timed out
+    Backup,      // giving the replaced file its backup name
+    SetAside,    // moving an unreadable file out of the way
 };
 
 struct FileError
