@@ -4,9 +4,11 @@
 #include <type_traits>
 
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Files/ReplaceKeepingBackup.h"
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/MemoryStream.h"
-#include "Platform/Managed/IO/Path.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Xml/XmlDocument.h"
@@ -60,7 +62,6 @@ const char* const kFloatTag = "Single";
 const char* const kBoolTag = "Boolean";
 const char* const kStringTag = "String";
 const char* const kIndent = "\t";
-const char* const kTemporarySuffix = ".tmp.";
 const char* const kLockSuffix = ".lock";
 const char* const kBackupSuffix = ".bak";
 const char* const kCopySuffix = ".copy";
@@ -191,18 +192,12 @@ Ref<managed::Object> CounterSum(bool onDisk, const Ref<managed::Object>& disk, c
     return nullptr;
 }
 
-// Moves a file that did not read out of the way of later saves, replacing an older one.
+// Moves a file that did not read out of the way of later saves; one that cannot be moved stays.
 void SetAside(const Ref<String>& candidate)
 {
-    try
-    {
-        Ref<String> aside = WithSuffix(candidate, kUnreadableSuffix);
-        managed::File::Delete(aside);
-        managed::File::Move(candidate, aside);
-    }
-    catch (const managed::ManagedException&)
-    {
-    }
+    std::string keptAs;
+    files::FileError error;
+    files::SetAside(candidate->ToUtf8(), kUnreadableSuffix, keptAs, error);
 }
 }  // namespace
 
@@ -389,26 +384,13 @@ Ref<SaveFileStore::Entries> SaveFileStore::MergedWithFile()
 
 bool SaveFileStore::WriteFileSafely(const Ref<ByteArray>& bytes)
 {
-    Ref<String> temporary = WithSuffix(path, kTemporarySuffix) + managed::Path::GetRandomFileName();
-    try
-    {
-        managed::File::WriteAllBytes(temporary, bytes);
-        if (managed::File::Exists(path))
-            managed::File::Replace(temporary, path, WithSuffix(path, kBackupSuffix));
-        else
-            managed::File::Move(temporary, path);
-    }
-    catch (const managed::ManagedException&)
-    {
-        try
-        {
-            managed::File::Delete(temporary);
-        }
-        catch (const managed::ManagedException&)
-        {
-        }
+    files::AtomicFileOptions options;
+    options.mode = 0644;
+    files::FileError error;
+    const std::string_view written = managed::BytesOf(bytes);
+    if (!files::ReplaceFileKeepingBackup(path->ToUtf8(), written.data(), written.size(),
+                                         WithSuffix(path, kBackupSuffix)->ToUtf8(), error, options))
         return false;
-    }
     dirty = false;
     return true;
 }
@@ -422,8 +404,10 @@ void SaveFileStore::Load()
     }
     catch (const managed::ManagedException&)
     {
-        // Read all the same; only setting aside needs the lock.
+        // Read all the same; only setting aside and clearing need the lock.
     }
+    if (lock)
+        RemoveStaleTemporaries();
     for (const char* suffix : {"", kBackupSuffix, kCopySuffix})
     {
         Ref<String> candidate = WithSuffix(path, suffix);
@@ -439,6 +423,15 @@ void SaveFileStore::Load()
         if (lock)
             SetAside(candidate);
     }
+}
+
+void SaveFileStore::RemoveStaleTemporaries()
+{
+    // Only the names a save writes: its own temporary file and the backup's second name.
+    if (path.IsNull() || path->get_Length() == 0)
+        return;
+    files::RemoveStaleTemporaries(path->ToUtf8());
+    files::RemoveStaleTemporaries(WithSuffix(path, kBackupSuffix)->ToUtf8());
 }
 
 Ref<SaveFileStore::Entries> SaveFileStore::ReadCandidate(const Ref<String>& candidate)
