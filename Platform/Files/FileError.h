@@ -30,6 +30,13 @@ struct FileError
     std::string Describe(const std::string& path) const;
 };
 
+// Sets `error` to the step and the error number, and answers false: a call's failure in one line.
+inline bool Fail(FileError& error, FileStep step, int number)
+{
+    error = FileError{step, number};
+    return false;
+}
+
 // The system's text for an error number.
 std::string SystemErrorText(int error);
 }  // namespace files

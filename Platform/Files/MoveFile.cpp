@@ -15,12 +15,6 @@ namespace files
 {
 namespace
 {
-bool Fail(FileError& error, FileStep step, int number)
-{
-    error = FileError{step, number};
-    return false;
-}
-
 bool SyncFile(const std::string& path, FileError& error)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
