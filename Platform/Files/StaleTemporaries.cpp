@@ -47,6 +47,8 @@ bool RemoveIfStale(const std::string& path)
 
 size_t RemoveStaleTemporaries(const std::string& path, const std::string& temporaryEnding)
 {
+    if (FileNameOf(path).empty())
+        return 0;
     const std::string folder = FolderOf(path);
     size_t removed = 0;
     for (const std::string& name : TemporaryNamesIn(folder, FileNameOf(path), temporaryEnding))

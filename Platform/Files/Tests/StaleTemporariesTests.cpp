@@ -77,5 +77,7 @@ TEST(StaleTemporariesTest, KilledWritersTemporariesGoAndLiveOnesAndOtherNamesSta
 
     EXPECT_EQ(files::RemoveStaleTemporaries(path, ".tmp"), 1u);
     EXPECT_EQ(files::RemoveStaleTemporaries(folder.File("missing/data.bin")), 0u);
+    ASSERT_TRUE(testsupport::WriteFileText(folder.File(".tmp.AbC123"), "a file of its own"));
+    EXPECT_EQ(files::RemoveStaleTemporaries(folder.Path() + "/"), 0u) << "a path without a file name has none";
 }
 }  // namespace

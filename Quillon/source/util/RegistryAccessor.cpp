@@ -220,7 +220,7 @@ void lockFile(Registry& state)
                          problem.c_str());
 }
 
-void open(Registry& state)
+void openRegistry(Registry& state)
 {
     lockFile(state);
     if (!state.unsaved)
@@ -239,7 +239,7 @@ RegistryAccessor::RegistryAccessor() : m_lock(&registry().lock), m_saved(false)
     {
         try
         {
-            open(state);
+            openRegistry(state);
         }
         catch (...)
         {
