@@ -148,7 +148,7 @@ void BM_ScriptInvokeFloorPass(benchmark::State& state)
         InvokingBehaviour* behaviour = NewObjectOfClass<InvokingBehaviour>(kMemBaseObject);
         behaviour->method = update;
         {
-            const managed::ObjectMemoryScope packed(&AllocateScriptInstanceMemory);
+            const managed::ObjectMemoryScope packed(GetScriptInstanceMemory());
             behaviour->instance = managed::New<benchscripts::EmptyScript>();
         }
         manager.AddBehaviour(behaviour->node, 0);

@@ -126,15 +126,18 @@ void TerrainSurfaceBuilder::StripAttributes(const Ref<managed::Array<Vector3>>& 
     uvs = managed::Array<Vector2>::New(vertexCount);
     across = managed::Array<Vector2>::New(vertexCount);
     colours = managed::Array<Color>::New(vertexCount);
+    // A lone last vertex (an odd count) belongs to no pair: it stays at the strip's start.
+    const int32_t paired = vertexCount - vertexCount % 2;
     float length = 0;
     for (int32_t i = 0; i < vertexCount; ++i)
     {
-        const int32_t j = i / 2;
+        const int32_t j = i < paired ? i / 2 : 0;
         if (i % 2 == 0 && j > 0)
             length += Vector2::Distance(Flat((*vertices)[i]), Flat((*vertices)[i - 2]));
+        const float along = j > 0 ? length : 0.0f;
         const float onLine = i % 2 == 0 ? 1.0f : 0.0f;
-        (*uvs)[i] = Vector2(length, static_cast<float>(j));
-        (*across)[i] = Vector2(length, onLine);
+        (*uvs)[i] = Vector2(along, static_cast<float>(j));
+        (*across)[i] = Vector2(along, onLine);
         (*colours)[i] = Color(onLine, 0, 0, 0);
     }
 }

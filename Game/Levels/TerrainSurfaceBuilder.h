@@ -29,7 +29,8 @@ public:
     void Clear();
     // A strip's texture coordinates and colours from its vertex pairs (node, outer point). The
     // second coordinates are (length, 1 on the line and 0 outside), the red of the colours as a
-    // coordinate across the strip for shaders that cannot read colours as coordinates.
+    // coordinate across the strip for shaders that cannot read colours as coordinates. A lone last
+    // vertex (an odd count) keeps (0, 0) in both.
     static void StripAttributes(const managed::Ref<managed::Array<Vector3>>& vertices,
                                 managed::Ref<managed::Array<Vector2>>& uvs, managed::Ref<managed::Array<Vector2>>& across,
                                 managed::Ref<managed::Array<ZelvoEngine::Color>>& colours);

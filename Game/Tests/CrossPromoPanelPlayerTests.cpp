@@ -112,6 +112,9 @@ protected:
     void TearDown() override
     {
         Game::GameConfig::Current()->AnalyticsEnabled = false;
+        // Let go before the engine stops: what the panel holds (its last download) is released
+        // with the engine's objects, not after the engine has gone.
+        panel = nullptr;
         QuitApplication();
         Game::AnalyticsReporter::sender = nullptr;
         SetAppLinkHooks(AppLinkHooks());

@@ -342,6 +342,54 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     EXPECT_EQ(colliderChild->get_layer(), ZelvoEngine::LayerMask::NameToLayer(S("Ground")));
 }
 
+// Only complete vertex pairs advance along the strip: the first pair and a lone last vertex keep
+// (0, 0). Nodes 5 and then 10 apart, each with its outer point one below.
+TEST_F(LevelScenePlayerTest, AStoredEdgeStripTexturesItsPairsByLengthAndLeavesALoneLastVertexAtZero)
+{
+    const std::vector<levelscenes::Point2> band = {{0, 0}, {0, -1}, {3, 4}, {3, 3}, {9, 12}, {9, 11}, {15, 20}, {15, 19}};
+    struct Case
+    {
+        int32_t vertices;
+        std::vector<Vector2> uvs;
+    };
+    const std::vector<Case> cases = {
+        {3, {{0, 0}, {0, 0}, {0, 0}}},
+        {4, {{0, 0}, {0, 0}, {5, 1}, {5, 1}}},
+        {7, {{0, 0}, {0, 0}, {5, 1}, {5, 1}, {15, 2}, {15, 2}, {0, 0}}},
+        {8, {{0, 0}, {0, 0}, {5, 1}, {5, 1}, {15, 2}, {15, 2}, {25, 3}, {25, 3}}},
+    };
+    std::vector<LevelNode> shapes;
+    std::vector<std::string> names;
+    for (const Case& strip : cases)
+    {
+        levelscenes::TerrainBlock terrain;
+        terrain.fill = Square();
+        terrain.edge.vertices.assign(band.begin(), band.begin() + strip.vertices);
+        terrain.hasCollider = false;
+        names.push_back("Strip" + std::to_string(strip.vertices));
+        shapes.push_back(Shape(names.back().c_str(), terrain));
+    }
+    Ref<LevelSceneBuilder> builder = Builder(levelscenes::LevelSceneWriter::Write(shapes), {TerrainPrefab()});
+    builder->assetList->Add(SceneObject::Create(S("NoFillTexture")));
+    ASSERT_EQ(testsupport::ThrownMessage([&] { builder->Build(); }), "");
+
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        Ref<SceneObject> shape = Named(names[c].c_str());
+        ASSERT_TRUE(shape) << names[c];
+        Ref<ZelvoEngine::Mesh> edge = MeshOf(shape, "TerrainSurface");
+        const int32_t count = cases[c].vertices;
+        ASSERT_EQ(edge->get_vertexCount(), count) << names[c];
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Vector2 uv = cases[c].uvs[static_cast<size_t>(i)];
+            const float red = i % 2 == 0 ? 1.0f : 0.0f;
+            EXPECT_EQ((*edge->get_uv())[i], uv) << names[c] << " vertex " << i;
+            EXPECT_EQ((*edge->get_uv2())[i], Vector2(uv.x, red)) << names[c] << " vertex " << i;
+        }
+    }
+}
+
 TEST_F(LevelScenePlayerTest, ATerrainBlockAppliedInCodeGivesTheSameTerrainAsTheFile)
 {
     levelscenes::TerrainBlock written;

@@ -165,7 +165,9 @@ void FreeGarbage(const std::vector<Object*>& garbage) {
             nullptr);
     }
     for (Object* object : garbage) object->~Object();
-    for (Object* object : garbage) ::operator delete(static_cast<void*>(object));
+    // The flags word outlives the destructors (see DestroyBufferedObject).
+    for (Object* object : garbage)
+        detail::FreeObjectMemory(object, ObjectAccess::FlagsAt(object).load(std::memory_order_relaxed));
 }
 }  // namespace
 
@@ -183,19 +185,21 @@ void Collector::AddCandidate(const Object* object) noexcept {
 
 void Collector::DestroyBufferedObject(const Object* object) noexcept {
     const void* memory = object;
+    const uint32_t sourced = ObjectAccess::Flags(object).load(std::memory_order_relaxed) & kObjectSourcedMemory;
     object->~Object();
     // The memory stays allocated until the candidate list lets go of it. A purge on another thread
     // may free it as soon as it sees the flag: the release store orders every write of the
     // destructor before that free (IsDestroyed reads with acquire). The flags word outlives the
     // destructor (an atomic integer has nothing to destroy), so it is stored to, not constructed
     // again, which would be a plain write racing with the purge's read.
-    ObjectAccess::FlagsAt(memory).store(kObjectDestroyed | kObjectBuffered, std::memory_order_release);
+    ObjectAccess::FlagsAt(memory).store(kObjectDestroyed | kObjectBuffered | sourced, std::memory_order_release);
 }
 
 void Collector::PurgeDestroyedCandidates(std::vector<const Object*>& candidates) {
     auto live = std::remove_if(candidates.begin(), candidates.end(), [](const Object* memory) {
         if (!IsDestroyed(memory)) return false;
-        ::operator delete(const_cast<void*>(static_cast<const void*>(memory)));
+        void* freed = const_cast<void*>(static_cast<const void*>(memory));
+        detail::FreeObjectMemory(freed, ObjectAccess::FlagsAt(memory).load(std::memory_order_relaxed));
         return true;
     });
     candidates.erase(live, candidates.end());

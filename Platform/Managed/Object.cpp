@@ -1,6 +1,9 @@
 #include "Platform/Managed/Object.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "Platform/Managed/Class.h"
@@ -16,13 +19,68 @@
 namespace managed {
 
 namespace detail {
-[[gnu::tls_model("initial-exec")]] constinit thread_local ObjectMemorySource t_NextObjectMemory = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local const ObjectMemorySource* t_NextObjectMemory = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local void* t_SourcedMemory = nullptr;
+
+namespace {
+// Every source that has given memory, asked in turn to take back the memory of a sourced object.
+constexpr int kMaxSources = 8;
+std::atomic<const ObjectMemorySource*> g_Sources[kMaxSources] = {};
+std::atomic<int> g_SourceCount{0};
+
+bool IsListed(const ObjectMemorySource* source, int count) {
+    for (int i = 0; i < count; ++i)
+        if (g_Sources[i].load(std::memory_order_acquire) == source) return true;
+    return false;
+}
+
+// False when the list is full. Two threads listing the same source at once may list it twice,
+// which costs nothing but a second look.
+bool List(const ObjectMemorySource* source) {
+    if (IsListed(source, std::min(g_SourceCount.load(std::memory_order_acquire), kMaxSources))) return true;
+    const int index = g_SourceCount.fetch_add(1, std::memory_order_acq_rel);
+    if (index >= kMaxSources) return false;
+    g_Sources[index].store(source, std::memory_order_release);
+    return true;
+}
+
+void ReleaseToSource(void* memory) noexcept {
+    const int count = std::min(g_SourceCount.load(std::memory_order_acquire), kMaxSources);
+    for (int i = 0; i < count; ++i) {
+        const ObjectMemorySource* source = g_Sources[i].load(std::memory_order_acquire);
+        if (source != nullptr && source->release(memory)) return;
+    }
+    std::fprintf(stderr, "An object's memory is marked as a source's, but no source takes it back\n");
+    std::abort();
+}
+}  // namespace
 
 void* NewFromNextSource(std::size_t size) {
-    const ObjectMemorySource source = t_NextObjectMemory;
+    const ObjectMemorySource* source = t_NextObjectMemory;
     t_NextObjectMemory = nullptr;
-    if (void* memory = source(size)) return memory;
+    if (List(source)) {
+        if (void* memory = source->allocate(size)) {
+            t_SourcedMemory = memory;
+            return memory;
+        }
+    }
     return ::operator new(size);
+}
+
+void FreeObjectMemory(void* memory, uint32_t flags) noexcept {
+    if (flags & kObjectSourcedMemory) [[unlikely]]
+        ReleaseToSource(memory);
+    else
+        ::operator delete(memory);
+}
+
+void FreeUnconstructedObjectMemory(void* memory) noexcept {
+    if (memory == t_SourcedMemory) [[unlikely]] {
+        t_SourcedMemory = nullptr;
+        ReleaseToSource(memory);
+    } else {
+        ::operator delete(memory);
+    }
 }
 }  // namespace detail
 
@@ -84,10 +142,13 @@ void Object::OnLastRelease() const noexcept {
         Finalizers::Enqueue(this);
         return;
     }
-    if (flags & kObjectBuffered)
+    if (flags & kObjectBuffered) {
         Collector::DestroyBufferedObject(this);  // the candidate list still points at the memory
-    else
-        delete this;
+    } else {
+        void* memory = const_cast<Object*>(this);
+        this->~Object();
+        detail::FreeObjectMemory(memory, flags);
+    }
 }
 
 void Object::BufferBeforeRelease() const noexcept {
@@ -108,6 +169,10 @@ void InitializeObjectHeader(Object* object, Class* klass) {
     uint32_t flags = ObjectRegistry::Add(object) << kObjectRegistryShift;
     if (klass->IsAcyclic()) flags |= kObjectAcyclic;
     if (klass->HasFinalizer()) flags |= kObjectFinalizable;
+    if (object == t_SourcedMemory) [[unlikely]] {
+        flags |= kObjectSourcedMemory;
+        t_SourcedMemory = nullptr;
+    }
     // Or-ed in: the constructor may already have listed the object as a cycle candidate. No other
     // thread can reach the object yet, so no atomic read-modify-write is needed.
     std::atomic<uint32_t>& header = ObjectAccess::Flags(object);

@@ -23,20 +23,32 @@ enum ObjectHeaderFlags : uint32_t {
     kObjectAcyclic = 1u << 4,      // its class holds no references: it can never be part of a cycle
     kObjectHasWeak = 1u << 5,      // a weak reference block exists for it
     kObjectFinalizable = 1u << 6,  // its finalizer still has to run before it is freed
+    kObjectSourcedMemory = 1u << 7,  // its memory came from an ObjectMemorySource and goes back to it
 };
 inline constexpr uint32_t kObjectRegistryShift = 8;
 
 class Object;
 
-// Where the memory of one object comes from instead of the global heap: memory of that size that
-// the global operator delete takes back, or null for the global heap.
-using ObjectMemorySource = void* (*)(std::size_t size);
+// Where the memory of one object comes from instead of the global heap, and where it goes back.
+// A source lives as long as the process (objects made from it may outlive everything else).
+struct ObjectMemorySource {
+    // Memory of that size, or null for the global heap.
+    void* (*allocate)(std::size_t size);
+    // Takes memory back when this source gave it; false (and nothing done) for any other memory.
+    bool (*release)(void* memory);
+};
 
 namespace detail {
 // The source the next object made on this thread takes its memory from (see ObjectMemoryScope).
-[[gnu::tls_model("initial-exec")]] extern constinit thread_local ObjectMemorySource t_NextObjectMemory;
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local const ObjectMemorySource* t_NextObjectMemory;
+// Memory a source gave on this thread whose object has no header yet (see InitializeObjectHeader).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local void* t_SourcedMemory;
 // Takes the source (clearing it) and its memory, or the global heap's when it gives none.
 void* NewFromNextSource(std::size_t size);
+// Gives the memory of a destroyed object back where it came from; flags is its header's word.
+void FreeObjectMemory(void* memory, uint32_t flags) noexcept;
+// The memory of an object whose construction failed.
+void FreeUnconstructedObjectMemory(void* memory) noexcept;
 }  // namespace detail
 
 // Called once for every non-null counted reference an object holds, with the address of the
@@ -94,7 +106,9 @@ public:
         return ::operator new(size);
     }
     static void* operator new(std::size_t size, ExtraBytes extra) { return ::operator new(size + extra.count); }
-    static void operator delete(void* memory) { ::operator delete(memory); }
+    // For a constructor that throws; a finished object is freed by its last release or by the
+    // collector, which know from its header where its memory came from.
+    static void operator delete(void* memory) { detail::FreeUnconstructedObjectMemory(memory); }
     static void operator delete(void* memory, ExtraBytes) { ::operator delete(memory); }
 
 private:
@@ -112,11 +126,15 @@ private:
 static_assert(sizeof(Object) == 16, "the object header is 16 bytes");
 
 // While it lives, the next object made on this thread (not the objects its constructor makes)
-// takes its memory from the source. Scopes do not nest.
+// takes its memory from the source, and its memory goes back to the source when it is freed.
+// Scopes do not nest.
 class ObjectMemoryScope {
 public:
-    explicit ObjectMemoryScope(ObjectMemorySource source) { detail::t_NextObjectMemory = source; }
-    ~ObjectMemoryScope() { detail::t_NextObjectMemory = nullptr; }
+    explicit ObjectMemoryScope(const ObjectMemorySource& source) { detail::t_NextObjectMemory = &source; }
+    ~ObjectMemoryScope() {
+        detail::t_NextObjectMemory = nullptr;
+        detail::t_SourcedMemory = nullptr;
+    }
     ObjectMemoryScope(const ObjectMemoryScope&) = delete;
     ObjectMemoryScope& operator=(const ObjectMemoryScope&) = delete;
 };

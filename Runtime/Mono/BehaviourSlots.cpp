@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Platform/Managed/Object.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/SlotPool.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -51,8 +52,25 @@ SlotPool* GetScriptInstanceSlots(size_t size)
     return instancePools->pools[(size - 1) / SlotPool::kSlotAlignment];
 }
 
-void* AllocateScriptInstanceMemory(size_t size)
+namespace behaviourslots_detail
+{
+void* AllocateScriptInstance(size_t size)
 {
     SlotPool* slots = GetScriptInstanceSlots(size);
     return slots != nullptr ? slots->Allocate() : nullptr;
+}
+
+bool ReleaseScriptInstance(void* memory)
+{
+    for (size_t size = SlotPool::kSlotAlignment; size <= kMaxPackedInstanceSize; size += SlotPool::kSlotAlignment)
+        if (GetScriptInstanceSlots(size)->TryDeallocate(memory))
+            return true;
+    return false;
+}
+}  // namespace behaviourslots_detail
+
+const managed::ObjectMemorySource& GetScriptInstanceMemory()
+{
+    static constexpr managed::ObjectMemorySource source{&AllocateScriptInstance, &ReleaseScriptInstance};
+    return source;
 }

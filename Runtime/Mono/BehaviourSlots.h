@@ -1,10 +1,16 @@
 #pragma once
 // The packed slots of script behaviours and of their script instances: behaviours made one after
 // another, and their instances, lie side by side, so that an update pass over them walks adjacent
-// cache lines instead of lines spread over the heap between game objects and transforms. Both
-// kinds go back to their slots through the memory manager, with any label (or the global delete).
+// cache lines instead of lines spread over the heap between game objects and transforms.
+// Behaviours go back to their slots through the memory manager, with any label; instances through
+// their memory source, since the global delete may not be the memory manager's.
 
 #include <cstddef>
+
+namespace managed
+{
+struct ObjectMemorySource;
+}
 
 class SlotPool;
 
@@ -16,6 +22,6 @@ SlotPool& GetBehaviourSlots();
 constexpr size_t kMaxPackedInstanceSize = 512;
 SlotPool* GetScriptInstanceSlots(size_t size);
 
-// An ObjectMemorySource for a behaviour's script instance: a slot of GetScriptInstanceSlots, or
-// null (the global heap).
-void* AllocateScriptInstanceMemory(size_t size);
+// The memory source of a behaviour's script instance: a slot of GetScriptInstanceSlots (or the
+// global heap for larger ones), freed back to its slots.
+const managed::ObjectMemorySource& GetScriptInstanceMemory();

@@ -324,7 +324,7 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
     }
     managed::Ref<managed::Object> instance;
     {
-        const managed::ObjectMemoryScope packed(&AllocateScriptInstanceMemory);
+        const managed::ObjectMemoryScope packed(GetScriptInstanceMemory());
         instance = ScriptingObjectNew(m_ScriptCache->GetScriptClass());
     }
     if (instance.IsNull())

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Platform/Managed/Finalizer.h"
 #include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Mono/MainThreadScriptCalls.h"
+#include "Runtime/Mono/ScriptingCollection.h"
 #include "Runtime/Modules/IAudio.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/CachedInstanceID.h"
@@ -36,6 +38,9 @@
 
 namespace playershutdown_detail
 {
+// Rounds of collection at shutdown, each running the finalizers of what the one before freed.
+constexpr int kShutdownCollections = 8;
+
 // The temporary do-not-unload mark of level loading (hide flag 4).
 constexpr int kDoNotUnloadMark = 4;
 
@@ -191,6 +196,11 @@ void CleanupEngine()
         gui->ClearTextMeshCache();
     }
     DestroyAllObjectsAtShutdown();
+    // The script objects the destruction let go of wait for a collection to run their finalizers,
+    // which release what they hold of the engine (a web request joins its thread). A finalizer
+    // may let go of more such objects (a coroutine of its download): they wait for the next one.
+    for (int round = 0; round == 0 || (round < kShutdownCollections && managed::Finalizers::GetPendingCount() > 0); ++round)
+        ScriptingCollectGarbage();
     // The next start numbers the objects of files afresh.
     ForgetCachedInstanceIDs();
     CleanupComponentMessages();
