@@ -21,8 +21,16 @@
 namespace
 {
 volatile std::sig_atomic_t g_Signal = 0;
+// The program this server runs, once started: the first stop signal is passed on from the handler
+// itself, so one that comes just before the wait begins is not lost.
+volatile pid_t g_Program = 0;
 
-void OnSignal(int signal) { g_Signal = signal; }
+void OnSignal(int signal)
+{
+    if (g_Signal == 0 && g_Program > 0)
+        kill(g_Program, signal);
+    g_Signal = signal;
+}
 
 int Usage()
 {
@@ -64,6 +72,10 @@ pid_t StartProgram(std::vector<std::string> arguments, const std::string& url)
         return child;
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The program takes the stop signals itself, also one that came since the fork.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    SetStopSignalsBlocked(false);
     if (getppid() != parent)
         _exit(1);
     std::vector<char*> argv;
@@ -75,9 +87,12 @@ pid_t StartProgram(std::vector<std::string> arguments, const std::string& url)
     _exit(127);
 }
 
+// Stop signals stay blocked until the program's pid is known; one that came meanwhile is
+// delivered, and passed on, when they are let through.
 int WaitForProgram(pid_t child)
 {
-    bool forwarded = false;
+    g_Program = child;
+    SetStopSignalsBlocked(false);
     for (;;)
     {
         int status = 0;
@@ -86,11 +101,6 @@ int WaitForProgram(pid_t child)
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (ended < 0 && errno != EINTR)
             return 1;
-        if (g_Signal != 0 && !forwarded)
-        {
-            kill(child, g_Signal);
-            forwarded = true;
-        }
     }
 }
 }  // namespace
@@ -145,9 +155,9 @@ int main(int argc, char** argv)
     }
     std::printf("cloudserver: serving the cloud services at %s (port %d)\n", server->Url().c_str(), server->Port());
     std::fflush(stdout);
-    SetStopSignalsBlocked(false);
     if (program.empty())
     {
+        SetStopSignalsBlocked(false);
         while (g_Signal == 0)
             pause();
         return 0;

@@ -184,4 +184,19 @@ TEST(CloudServerTest, AStoppedOrKilledServerLeavesNoPlayerBehind)
         EXPECT_TRUE(testsupport::WaitFor([player] { return Gone(player); })) << "signal " << signal;
     }
 }
+
+// A stop signal sent the moment the server says it serves, while it is still starting the
+// program, reaches the program all the same.
+TEST(CloudServerTest, AStopSignalSentAsTheProgramStartsIsPassedOn)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        testsupport::TempDirectory folder;
+        testsupport::StartedProgram server({CLOUD_SERVER_PROGRAM, "--", "/bin/sh", "-c", "exec sleep 60"}, folder.Path(), {});
+        ASSERT_TRUE(server.Started());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return server.Output().find("serving") != std::string::npos; }));
+        const ProgramRun stopped = server.Stop(SIGTERM);
+        EXPECT_EQ(stopped.exitCode, 128 + SIGTERM) << "attempt " << attempt << ": " << stopped.output;
+    }
+}
 }  // namespace cloudservertests
