@@ -26,6 +26,11 @@ HttpRequest::HttpRequest() : m_impl(new Impl()) {}
 
 HttpRequest::~HttpRequest() = default;
 
+void HttpRequest::setBodySizeLimit(uint64_t bytes)
+{
+    m_impl->bodySizeLimit = bytes;
+}
+
 void HttpRequest::setTimeout(int32_t milliseconds)
 {
     m_impl->timeoutMilliseconds = static_cast<float>(milliseconds);

@@ -33,6 +33,9 @@ public:
 
     // The limit covers the whole exchange; 0 or less keeps 60 seconds.
     void setTimeout(int32_t milliseconds);
+    // The most body bytes this exchange may bring, redirects included, when below the process's
+    // limit (setBodySizeLimit); 0 keeps that one. Past it the request fails as past that one.
+    void setBodySizeLimit(uint64_t bytes);
     // "Name: value": the name is kept in lower case, the value exactly as it
     // stands after the colon; a later line of the same name replaces it. Throws
     // net::HttpRequestException "Malformed header {0}" for a line without a

@@ -156,6 +156,16 @@ TEST(NetHttpTransfer, ABodyPastTheBudgetFailsTheRequest)
         EXPECT_EQ(failureOf([&]() { written.get(server.url(c.path)); }), c.failure) << c.path;
         EXPECT_LE(taken, 1000u) << c.path;
     }
+
+    // A request's own limit counts when it is the lower one.
+    HttpRequest lower;
+    lower.setTimeout(kTransferLimit);
+    lower.setBodySizeLimit(999);
+    EXPECT_EQ(failureOf([&]() { lower.get(server.url("/exact")); }), "HTTP response body larger than 999 bytes");
+    HttpRequest higher;
+    higher.setTimeout(kTransferLimit);
+    higher.setBodySizeLimit(5000);
+    EXPECT_EQ(failureOf([&]() { higher.get(server.url("/declared")); }), tooLarge);
 }
 
 TEST(NetHttpTransfer, ACallbackThatThrowsEndsTheTransferAndTheErrorReachesTheCaller)
