@@ -60,6 +60,12 @@ private:
 void setBodySizeLimit(uint64_t bytes);
 uint64_t getBodySizeLimit();
 
+// For a program on its way out: while set, every exchange under way ends within about a second and
+// every later one fails at once, both with "HTTP requests were ended", so that nothing the program
+// waits for as it ends waits on a server that does not answer. Clearing it lets exchanges run again.
+void setExchangesEnded(bool ended);
+bool getExchangesEnded();
+
 // A PEM file of certificate authorities trusted besides the system's store;
 // empty for none. Certificate and host checks stay on either way.
 void setExtraTrustedCAFile(const std::string& path);
