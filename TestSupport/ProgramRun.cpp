@@ -1,9 +1,12 @@
 #include "TestSupport/ProgramRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -89,6 +92,23 @@ ProgramRun StartedProgram::Stop(int signal)
     if (m_Pid > 0)
         kill(m_Pid, signal);
     return Wait();
+}
+
+bool StartedProgram::StopWithin(int signal, uint32_t timeoutMillis, ProgramRun& run)
+{
+    if (m_Pid <= 0)
+        return false;
+    // A descriptor that turns readable when the program ends: its end is waited for as an event.
+    const int ending = static_cast<int>(syscall(SYS_pidfd_open, m_Pid, 0));
+    if (ending < 0)
+        return false;
+    kill(m_Pid, signal);
+    pollfd entry{ending, POLLIN, 0};
+    const bool ended = poll(&entry, 1, static_cast<int>(timeoutMillis)) > 0;
+    close(ending);
+    if (ended)
+        run = Wait();
+    return ended;
 }
 
 ProgramRun StartedProgram::Wait()

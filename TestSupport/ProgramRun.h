@@ -4,6 +4,7 @@
 // end; StartProgram leaves it running beside the test (several at once, each in a folder of its
 // own) until StopProgram or its own end.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     std::string Output() const;
     // Sends the signal (when it still runs) and waits for its end.
     ProgramRun Stop(int signal);
+    // Stop, waiting at most the time-out: false, with the program left running (the destructor
+    // kills it), when it has not ended by then.
+    bool StopWithin(int signal, uint32_t timeoutMillis, ProgramRun& run);
     // Waits for its own end.
     ProgramRun Wait();
 

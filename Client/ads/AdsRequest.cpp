@@ -3,7 +3,10 @@
 namespace svc {
 namespace ads {
 
-AdsRequest::AdsRequest(const std::string& path) : ServiceRequest("ads", "1.0", path) {}
+AdsRequest::AdsRequest(const std::string& path) : ServiceRequest("ads", "1.0", path)
+{
+    setBodyLimit(kAnswerBytes);
+}
 
 }
 }

@@ -65,9 +65,13 @@ void postUnownedResult(const std::function<void()>& result)
     });
 }
 
+// The channel's documents are read whole; a larger answer fails the request before it is held.
+const uint64_t DocumentBytes = uint64_t(4) << 20;
+
 // The status must be 200 exactly; sendRequestWithRetry already threw for the others outside 2xx.
-std::string send(svc::IdentityBase& identity, const svc::ServiceRequest& request)
+std::string send(svc::IdentityBase& identity, svc::ServiceRequest request)
 {
+    request.setBodyLimit(DocumentBytes);
     svc::HttpClientScope scope;
     const net::HttpResponse response = scope.sendRequestWithRetry(identity, request, svc::IdentityBase::OwnTokenOnly);
     if (response.statusCode != 200)

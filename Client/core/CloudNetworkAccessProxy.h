@@ -9,14 +9,14 @@ namespace svc {
 class CloudNetworkAccessProxy : public NetworkAccessProxy
 {
 public:
-    net::HttpResponse get(const std::string& url, const Headers& headers, int32_t timeout) override;
-    net::HttpResponse get(const std::string& url, const Headers& headers, int32_t timeout,
+    net::HttpResponse get(const std::string& url, const Headers& headers, const ExchangeLimits& limits) override;
+    net::HttpResponse get(const std::string& url, const Headers& headers, const ExchangeLimits& limits,
                           const ProgressFunction& progress, const DataFunction& data) override;
     net::HttpResponse post(const std::string& url, const std::string& body, const Headers& headers,
-                           int32_t timeout) override;
+                           const ExchangeLimits& limits) override;
     net::HttpResponse put(const std::string& url, const std::string& body, const Headers& headers,
-                          int32_t timeout) override;
-    net::HttpResponse remove(const std::string& url, const Headers& headers, int32_t timeout) override;
+                          const ExchangeLimits& limits) override;
+    net::HttpResponse remove(const std::string& url, const Headers& headers, const ExchangeLimits& limits) override;
 };
 
 // Hands each header line to a request, for std::for_each over a header set.

@@ -92,27 +92,27 @@ int32_t HttpClient::timeoutFor(const Request& request)
 net::HttpResponse HttpClient::get(const Request& request, const ProgressFunction& progress, const DataFunction& data)
 {
     const std::string url = request.getUrl();
-    const int32_t timeout = timeoutFor(request);
+    const ExchangeLimits limits{timeoutFor(request), request.getBodyLimit()};
     return m_impl->execute([&](NetworkAccessProxy& proxy) {
         if (!progress && !data)
-            return proxy.get(url, request.getHeaders(), timeout);
-        return proxy.get(url, request.getHeaders(), timeout, progress, data);
+            return proxy.get(url, request.getHeaders(), limits);
+        return proxy.get(url, request.getHeaders(), limits, progress, data);
     });
 }
 
 net::HttpResponse HttpClient::post(const Request& request, bool)
 {
     const std::string url = request.getUrl();
-    const int32_t timeout = timeoutFor(request);
+    const ExchangeLimits limits{timeoutFor(request), request.getBodyLimit()};
     return m_impl->execute(
-        [&](NetworkAccessProxy& proxy) { return proxy.post(url, request.getBody(), request.getHeaders(), timeout); });
+        [&](NetworkAccessProxy& proxy) { return proxy.post(url, request.getBody(), request.getHeaders(), limits); });
 }
 
 net::HttpResponse HttpClient::remove(const Request& request)
 {
     const std::string url = request.getUrl();
-    const int32_t timeout = timeoutFor(request);
-    return m_impl->execute([&](NetworkAccessProxy& proxy) { return proxy.remove(url, request.getHeaders(), timeout); });
+    const ExchangeLimits limits{timeoutFor(request), request.getBodyLimit()};
+    return m_impl->execute([&](NetworkAccessProxy& proxy) { return proxy.remove(url, request.getHeaders(), limits); });
 }
 
 }

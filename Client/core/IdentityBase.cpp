@@ -139,6 +139,16 @@ bool IdentityBase::isLoggedIn()
     return m_impl->isLoggedIn();
 }
 
+bool IdentityBase::tryIsLoggedIn(bool& loggedIn)
+{
+    lang::Mutex& mutex = m_impl->mutex;
+    if (!mutex.tryLock())
+        return false;
+    loggedIn = isLoggedIn();
+    mutex.unlock();
+    return true;
+}
+
 std::string IdentityBase::obtainAccessToken(AccessTokenRetrievalMode)
 {
     std::string held;

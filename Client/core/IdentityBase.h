@@ -39,6 +39,10 @@ public:
     // Forgets all tokens.
     virtual void logout();
     virtual bool isLoggedIn();
+    // isLoggedIn for a caller that must not wait for a renewal under way on another thread:
+    // false, without waiting, while another thread holds the token mutex; else true, with the
+    // answer in loggedIn.
+    bool tryIsLoggedIn(bool& loggedIn);
     // Renews first when the tokens count as expired. The base treats both modes alike.
     virtual std::string obtainAccessToken(AccessTokenRetrievalMode mode);
     virtual std::string obtainRefreshToken();

@@ -10,6 +10,14 @@
 
 namespace svc {
 
+// What one exchange may take: its time-out in milliseconds (0 or less: the framework's) and the
+// most bytes its answer's body may have (0: the framework's limit).
+struct ExchangeLimits
+{
+    int32_t timeout = 0;
+    uint64_t bodyBytes = 0;
+};
+
 class NetworkAccessProxy
 {
 public:
@@ -17,16 +25,16 @@ public:
     using ProgressFunction = net::HttpRequest::ProgressFunction;
     using DataFunction = net::HttpRequest::WriteFunction;
 
-    virtual net::HttpResponse get(const std::string& url, const Headers& headers, int32_t timeout) = 0;
+    virtual net::HttpResponse get(const std::string& url, const Headers& headers, const ExchangeLimits& limits) = 0;
     // Empty functions are not set on the request.
-    virtual net::HttpResponse get(const std::string& url, const Headers& headers, int32_t timeout,
+    virtual net::HttpResponse get(const std::string& url, const Headers& headers, const ExchangeLimits& limits,
                                   const ProgressFunction& progress, const DataFunction& data) = 0;
     virtual net::HttpResponse post(const std::string& url, const std::string& body, const Headers& headers,
-                                   int32_t timeout) = 0;
+                                   const ExchangeLimits& limits) = 0;
     virtual net::HttpResponse put(const std::string& url, const std::string& body, const Headers& headers,
-                                  int32_t timeout) = 0;
+                                  const ExchangeLimits& limits) = 0;
     // HTTP DELETE.
-    virtual net::HttpResponse remove(const std::string& url, const Headers& headers, int32_t timeout) = 0;
+    virtual net::HttpResponse remove(const std::string& url, const Headers& headers, const ExchangeLimits& limits) = 0;
     virtual ~NetworkAccessProxy();
 };
 

@@ -16,6 +16,7 @@ public:
     std::set<std::string> headers;
     std::string body;
     int32_t timeout = 0;
+    uint64_t bodyLimit = 0;
 };
 
 Request::Request(const std::string& url) : m_impl(std::make_unique<Impl>())
@@ -82,6 +83,16 @@ void Request::setTimeout(int32_t milliseconds)
 int32_t Request::getTimeout() const
 {
     return m_impl->timeout;
+}
+
+void Request::setBodyLimit(uint64_t bytes)
+{
+    m_impl->bodyLimit = bytes;
+}
+
+uint64_t Request::getBodyLimit() const
+{
+    return m_impl->bodyLimit;
 }
 
 }

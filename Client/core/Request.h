@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP request of the cloud client: URL, query parameters in the order
 // added, a set of whole header lines ("Name: value", iterated in byte order),
-// a body and a time-out (0: the client's default). Copies share nothing.
+// a body, a time-out (0: the client's default) and the most bytes the answer's
+// body may have (0: the network layer's limit). Copies share nothing.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     const std::set<std::string>& getHeaders() const;
     void setTimeout(int32_t milliseconds);
     int32_t getTimeout() const;
+    void setBodyLimit(uint64_t bytes);
+    uint64_t getBodyLimit() const;
 
 private:
     class Impl;

@@ -44,6 +44,9 @@ public:
     void setVersion(const std::string& version);
     // Copied into the request made; -1 (the start) leaves the prototype's 0.
     void setTimeout(int32_t milliseconds);
+    // The most bytes the answer's body may have; past it the send fails with the network layer's
+    // "HTTP response body larger than {0} bytes".
+    void setBodyLimit(uint64_t bytes) { m_request.setBodyLimit(bytes); }
 
     // The prototype, whose URL stays "URL_NOT_SET".
     const Request& getRequest() const { return m_request; }

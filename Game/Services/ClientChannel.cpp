@@ -1,11 +1,20 @@
 #include "Game/Services/ClientChannel.h"
 
+#include "Client/channel/Channel.h"
+#include "Client/core/Configuration.h"
+#include "Client/identity/Identity.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/CloudIdentity.h"
 
 MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
 {
     builder.Sealed();
+    MANAGED_FIELD(m_Owner);
+    MANAGED_FIELD(m_ClientText);
+    MANAGED_FIELD(m_WaitingOpening);
+    MANAGED_NATIVE_FIELD(m_OpeningWaits);
+    MANAGED_NATIVE_FIELD(m_Fetching);
+    MANAGED_NATIVE_FIELD(m_Configuration);
     MANAGED_FIELD(m_SoundHandler);
     MANAGED_FIELD(m_ResultHandler);
     MANAGED_FIELD(m_Channel);
@@ -22,24 +31,75 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
+namespace
+{
+// The key the channel reads as it is made; the fetch brings the whole configuration.
+const char* const kFirstChannelKey = "channel.default.groupId";
+}  // namespace
+
 Ref<ClientChannel> ClientChannel::Create(Ref<CloudIdentity> owner, Ref<String> clientText)
 {
     if (!owner || !owner->service)
         return nullptr;
     Ref<ClientChannel> channel = managed::New<ClientChannel>();
-    channel->m_Channel = managed::New<Svc::Channel>(owner->service, clientText ? clientText : String::Empty());
+    channel->m_Owner = owner;
+    channel->m_ClientText = clientText ? clientText : String::Empty();
     // The handlers call back this object's handlers as they are at the time of the report.
     channel->m_Self = std::make_shared<ClientChannel*>(channel.Get());
-    std::weak_ptr<ClientChannel*> self = channel->m_Self;
-    channel->m_Channel->setAudioActionHandler(Svc::Channel::AudioActionHandler::FromCallable(
-        channel.Get(), [self](Svc::Channel_AudioAction action, Ref<String>, Ref<String> name) {
+    channel->FetchConfiguration();
+    return channel;
+}
+
+void ClientChannel::FetchConfiguration()
+{
+    svc::Identity* identity = m_Owner ? m_Owner->GetNative() : nullptr;
+    if (identity == nullptr)
+        return MakeChannel();
+    m_Fetching = true;
+    m_Configuration = std::make_shared<svc::Configuration>(identity->getIdentityBase());
+    std::weak_ptr<ClientChannel*> self = m_Self;
+    m_Configuration->fetch(
+        kFirstChannelKey,
+        [self](const std::string&, const std::string&) {
+            if (std::shared_ptr<ClientChannel*> alive = self.lock())
+                (*alive)->OnConfiguration(true);
+        },
+        [self](const std::string&) {
+            if (std::shared_ptr<ClientChannel*> alive = self.lock())
+                (*alive)->OnConfiguration(false);
+        });
+}
+
+void ClientChannel::OnConfiguration(bool fetched)
+{
+    m_Fetching = false;
+    if (fetched)
+        MakeChannel();
+    if (!m_OpeningWaits)
+        return;
+    m_OpeningWaits = false;
+    Ref<String> opening = m_WaitingOpening;
+    m_WaitingOpening = nullptr;
+    if (m_Channel)
+        return OpenNow(opening);
+    if (Ref<ResultHandler> to = m_ResultHandler)
+        to->Invoke(static_cast<int32_t>(svc::Channel::Failed));
+}
+
+void ClientChannel::MakeChannel()
+{
+    if (m_Channel || !m_Owner)
+        return;
+    m_Channel = managed::New<Svc::Channel>(m_Owner->service, m_ClientText);
+    std::weak_ptr<ClientChannel*> self = m_Self;
+    m_Channel->setAudioActionHandler(Svc::Channel::AudioActionHandler::FromCallable(
+        this, [self](Svc::Channel_AudioAction action, Ref<String>, Ref<String> name) {
             std::shared_ptr<ClientChannel*> alive = self.lock();
             if (!alive)
                 return;
             if (Ref<SoundHandler> to = (*alive)->m_SoundHandler)
                 to->Invoke(static_cast<int32_t>(action), name);
         }));
-    return channel;
 }
 
 void ClientChannel::SetSoundHandler(Ref<SoundHandler> handler) { m_SoundHandler = std::move(handler); }
@@ -47,8 +107,18 @@ void ClientChannel::SetSoundHandler(Ref<SoundHandler> handler) { m_SoundHandler 
 void ClientChannel::Open(Ref<String> opening, Ref<ResultHandler> onResult)
 {
     m_ResultHandler = std::move(onResult);
-    if (!m_Channel)
+    if (m_Channel)
+        return OpenNow(std::move(opening));
+    if (!m_Owner)
         return;
+    m_WaitingOpening = std::move(opening);
+    m_OpeningWaits = true;
+    if (!m_Fetching)
+        FetchConfiguration();
+}
+
+void ClientChannel::OpenNow(Ref<String> opening)
+{
     Ref<Svc::Channel_Params> params = managed::New<Svc::Channel_Params>();
     if (opening)
         params->set_configurationArgument1(opening);
@@ -75,6 +145,12 @@ void ClientChannel::End()
 {
     if (m_Channel)
         m_Channel->Dispose();
+    // A fetch under way reports nothing once its configuration is gone.
+    m_Configuration.reset();
+    m_Fetching = false;
+    m_OpeningWaits = false;
+    m_WaitingOpening = nullptr;
+    m_Owner = nullptr;
     m_Channel = nullptr;
     m_SoundHandler = nullptr;
     m_ResultHandler = nullptr;

@@ -3,11 +3,22 @@
 // channel proxy (Svc.Channel) over the game's identity. It opens on request with a text for its
 // page and reports the opening's results; the page may ask for sounds by name. End ends the
 // channel now: it saves its state into the client's folders as it ends.
+//
+// The client's channel reads the session configuration as it is made, waiting on the thread that
+// makes it for as long as the server takes, and that thread must be the main one. So the channel
+// is made only once the configuration has come: fetched first on a thread of the client's own,
+// whose answer the client's tick delivers. An opening asked for before then waits for it; when the
+// fetch fails the opening reports Failed, and the next one fetches again.
 #include <memory>
 
 #include "Bindings/script/Channel.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/String.h"
+
+namespace svc
+{
+class Configuration;
+}
 
 namespace Game
 {
@@ -32,6 +43,18 @@ public:
     void End();
 
 private:
+    void FetchConfiguration();
+    void OnConfiguration(bool fetched);
+    void MakeChannel();
+    void OpenNow(managed::Ref<managed::String> opening);
+
+    managed::Ref<CloudIdentity> m_Owner;
+    managed::Ref<managed::String> m_ClientText;
+    // The opening that waits for the channel to be made.
+    managed::Ref<managed::String> m_WaitingOpening;
+    bool m_OpeningWaits = false;
+    bool m_Fetching = false;
+    std::shared_ptr<svc::Configuration> m_Configuration;
     managed::Ref<SoundHandler> m_SoundHandler;
     managed::Ref<ResultHandler> m_ResultHandler;
     managed::Ref<Svc::Channel> m_Channel;

@@ -1,6 +1,8 @@
 #include "Game/Services/CloudIdentity.h"
 
 #include "Bindings/generated/native/ServiceIdentity.h"
+#include "Client/core/IdentityBase.h"
+#include "Client/identity/Identity.h"
 #include "Bindings/generated/script/ServiceIdentity.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/OnlineServices.h"
@@ -8,6 +10,12 @@
 MANAGED_REGISTER(Game::CloudIdentity, Game::kGameImage, "", "CloudIdentity")
 {
     MANAGED_FIELD(service);
+    MANAGED_NATIVE_FIELD(m_LastLoggedIn);
+    MANAGED_NATIVE_FIELD(m_LoginUnderWay);
+    MANAGED_NATIVE_FIELD(m_LoginMethod);
+    MANAGED_NATIVE_FIELD(m_LoginNumber);
+    MANAGED_FIELD(m_JoinedSuccess);
+    MANAGED_FIELD(m_JoinedFailure);
     MANAGED_METHOD(Login);
     MANAGED_METHOD(IsLoggedIn);
 }
@@ -25,19 +33,59 @@ void CloudIdentity::Login(int32_t method, Ref<Success> onSuccess, Ref<Failure> o
             onFailure->Invoke(-1, String::FromUtf8(OnlineServices::kNoIdentityText));
         return;
     }
+    if (m_LoginUnderWay && method == m_LoginMethod)
+    {
+        m_JoinedSuccess = Success::Combine(m_JoinedSuccess, onSuccess);
+        m_JoinedFailure = Failure::Combine(m_JoinedFailure, onFailure);
+        return;
+    }
+    const int32_t number = ++m_LoginNumber;
+    m_LoginUnderWay = true;
+    m_LoginMethod = method;
+    m_JoinedSuccess = nullptr;
+    m_JoinedFailure = nullptr;
+    Ref<CloudIdentity> self(this);
     // The bridge's handlers are of its own types; a missing game handler hears nothing.
-    auto loggedIn = Svc::ServiceIdentity::LoggedInHandler::FromCallable(onSuccess.Get(), [onSuccess]() {
+    auto loggedIn = Svc::ServiceIdentity::LoggedInHandler::FromCallable(onSuccess.Get(), [self, number, onSuccess]() {
+        const Ref<Success> joined = self->EndLogin(number).first;
         if (onSuccess)
             onSuccess->Invoke();
+        if (joined)
+            joined->Invoke();
     });
-    auto failed = Svc::ServiceIdentity::LoginFailedHandler::FromCallable(onFailure.Get(), [onFailure](int32_t code, Ref<String> text) {
+    auto failed = Svc::ServiceIdentity::LoginFailedHandler::FromCallable(onFailure.Get(), [self, number, onFailure](int32_t code, Ref<String> text) {
+        const Ref<Failure> joined = self->EndLogin(number).second;
         if (onFailure)
             onFailure->Invoke(code, text);
+        if (joined)
+            joined->Invoke(code, text);
     });
     service->login(method, loggedIn, failed);
 }
 
-bool CloudIdentity::IsLoggedIn() { return service && service->isLoggedIn(); }
+std::pair<Ref<CloudIdentity::Success>, Ref<CloudIdentity::Failure>> CloudIdentity::EndLogin(int32_t number)
+{
+    if (number != m_LoginNumber)
+        return {};
+    m_LoginUnderWay = false;
+    std::pair<Ref<Success>, Ref<Failure>> joined(m_JoinedSuccess, m_JoinedFailure);
+    m_JoinedSuccess = nullptr;
+    m_JoinedFailure = nullptr;
+    return joined;
+}
+
+bool CloudIdentity::IsLoggedIn()
+{
+    if (!service)
+        return false;
+    svc::Identity* native = GetNative();
+    if (native == nullptr)
+        return service->isLoggedIn();
+    bool loggedIn = false;
+    if (native->getIdentityBase()->tryIsLoggedIn(loggedIn))
+        m_LastLoggedIn = loggedIn;
+    return m_LastLoggedIn;
+}
 
 svc::Identity* CloudIdentity::GetNative() const
 {

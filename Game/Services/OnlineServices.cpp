@@ -47,6 +47,7 @@ MANAGED_REGISTER(Game::OnlineServices, Game::kGameImage, "", "OnlineServices")
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnApplicationPause);
+    MANAGED_METHOD(OnApplicationQuit);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(get_ServiceManager);
     MANAGED_METHOD(get_Assets);
@@ -211,6 +212,12 @@ void OnlineServices::OnApplicationPause(bool paused)
         SvcGlobals::Suspend();
     else
         SvcGlobals::Resume();
+}
+
+void OnlineServices::OnApplicationQuit()
+{
+    if (instance.Get() == this)
+        SvcGlobals::EndRequests();
 }
 
 void OnlineServices::OnDestroy()

@@ -82,6 +82,9 @@ public:
     void Awake();
     void Update();
     void OnApplicationPause(bool paused);
+    // Before the objects go: the client's requests end, so that the services it closes at the
+    // destroy do not wait on a server that never answers.
+    void OnApplicationQuit();
     void OnDestroy();
 
     static bool IsReady();

@@ -2,6 +2,7 @@
 
 #include "Client/core/Cloud.h"
 #include "Game/Framework/GameScripts.h"
+#include "Quillon/source/net/HttpRequest.h"
 
 MANAGED_REGISTER(Game::SvcGlobals, Game::kGameImage, "", "SvcGlobals")
 {
@@ -47,6 +48,7 @@ int32_t SvcGlobals::GetTimeout() { return svc::Cloud::getNetworkTimeout(); }
 void SvcGlobals::Tick() { svc::Cloud::update(); }
 void SvcGlobals::Suspend() { svc::Cloud::onPause(); }
 void SvcGlobals::Resume() { svc::Cloud::onResume(); }
+void SvcGlobals::EndRequests() { net::setExchangesEnded(true); }
 
 Ref<String> SvcGlobals::GetDefaultServerAddress()
 {

@@ -25,6 +25,9 @@ public:
     static void Suspend();
     // Restarts the tick's clock, so the time in the background is not counted.
     static void Resume();
+    // The program ends: the client's requests under way end within about a second and later ones
+    // fail at once, so that the client's workers, which its services wait for as they go, end too.
+    static void EndRequests();
     static managed::Ref<managed::String> GetDefaultServerAddress();
     // A test run's server (empty: the built-in one again).
     static void SetServerAddress(managed::Ref<managed::String> address);

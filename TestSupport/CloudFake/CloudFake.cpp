@@ -108,7 +108,8 @@ std::string formValue(const FormFields& fields, const std::string& name)
     return "";
 }
 
-CloudFake::CloudFake(LoopbackServer::Scheme scheme, int port) : m_server(std::make_unique<LoopbackServer>(scheme, port))
+CloudFake::CloudFake(LoopbackServer::Scheme scheme, int port, const LoopbackLimits& limits)
+    : m_server(std::make_unique<LoopbackServer>(scheme, port, limits))
 {
     m_identity = std::make_unique<FakeIdentityService>(*this);
     m_configuration = std::make_unique<FakeConfigurationService>(*this);

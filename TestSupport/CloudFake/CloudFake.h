@@ -65,7 +65,8 @@ public:
     using Handler = std::function<LoopbackReply(const RecordedRequest&)>;
 
     // Port 0: one the system picks; a port that cannot be listened on throws std::runtime_error.
-    explicit CloudFake(LoopbackServer::Scheme scheme = LoopbackServer::Https, int port = 0);
+    explicit CloudFake(LoopbackServer::Scheme scheme = LoopbackServer::Https, int port = 0,
+                       const LoopbackLimits& limits = LoopbackLimits());
     ~CloudFake();
     CloudFake(const CloudFake&) = delete;
     CloudFake& operator=(const CloudFake&) = delete;
@@ -94,6 +95,9 @@ public:
     FakeLoginService& logins();
 
     LoopbackServer& server() { return *m_server; }
+    // Stops the server and waits for the answers under way: services of the fake's owner that its
+    // routes use may go after it.
+    void stop() { m_server->stop(); }
 
 private:
     bool takeQueuedAnswer(const std::string& method, const std::string& path, FakeAnswer& answer);

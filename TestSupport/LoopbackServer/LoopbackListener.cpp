@@ -44,6 +44,44 @@ int LoopbackListener::accept(uint32_t timeoutMillis)
     return ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
+int connectToLoopback(int port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (descriptor >= 0 && ::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return -1;
+}
+
+std::string readUntilClosed(int descriptor, uint32_t timeoutMillis, bool& closed)
+{
+    std::string text;
+    closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
+    char buffer[4096];
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd entry{descriptor, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
+            return text;
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            closed = true;
+            return text;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 bool readExactly(int descriptor, std::string& out, size_t count, uint32_t timeoutMillis)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);

@@ -24,8 +24,12 @@ private:
     int m_port;
 };
 
+// A connection to 127.0.0.1 at the port, which the caller closes; -1 when it cannot be made.
+int connectToLoopback(int port);
 // Reads exactly `count` bytes; false when the connection ends first or the time-out passes.
 bool readExactly(int descriptor, std::string& out, size_t count, uint32_t timeoutMillis);
+// What comes until the peer closes the connection; `closed` is false when the time-out passed first.
+std::string readUntilClosed(int descriptor, uint32_t timeoutMillis, bool& closed);
 // Writes every byte; false on an error.
 bool writeAll(int descriptor, const std::string& bytes);
 

@@ -1,23 +1,24 @@
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <dirent.h>
+#include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <pthread.h>
+#include <set>
+#include <signal.h>
 #include <stdexcept>
-#include <netinet/in.h>
 #include <strings.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
+#include "TestSupport/LoopbackServer/RequestGate.h"
+#include "TestSupport/LoopbackServer/RequestStream.h"
 #include "TestSupport/LoopbackServer/TestCertificates.h"
 
 namespace testsupport {
@@ -31,53 +32,23 @@ bool sameName(const std::string& a, const std::string& b)
 
 const size_t ChunkSize = 16 * 1024;
 const size_t ServerThreads = 64;
-const time_t KeepAliveSeconds = 5;
-const time_t ReadTimeoutSeconds = 120;
+// The server library's own time-out for a write.
+const int WriteTimeoutMillis = 5000;
 
-// Shuts down every connection this process accepted on the port, so that the
-// server's threads stop waiting for requests on idle keep-alive connections.
-void shutDownAcceptedConnections(int port)
+SSL_CTX* serverContext()
 {
-    DIR* descriptors = ::opendir("/proc/self/fd");
-    if (descriptors == nullptr)
-        return;
-    while (dirent* entry = ::readdir(descriptors))
+    const TestCertificates& certificates = TestCertificates::instance();
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (context == nullptr)
+        return nullptr;
+    SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+    if (SSL_CTX_use_certificate(context, certificates.serverCertificate()) != 1 ||
+        SSL_CTX_use_PrivateKey(context, certificates.serverKey()) != 1 || SSL_CTX_check_private_key(context) != 1)
     {
-        const int descriptor = std::atoi(entry->d_name);
-        sockaddr_in local = {};
-        socklen_t length = sizeof(local);
-        int listening = 0;
-        socklen_t flagLength = sizeof(listening);
-        if (descriptor <= 2 || descriptor == ::dirfd(descriptors) ||
-            ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-            local.sin_family != AF_INET || ntohs(local.sin_port) != port ||
-            ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) != 0 || listening != 0)
-            continue;
-        ::shutdown(descriptor, SHUT_RDWR);
+        SSL_CTX_free(context);
+        return nullptr;
     }
-    ::closedir(descriptors);
-}
-
-// Why the port cannot be listened on, from a bind of our own (the server library keeps no error).
-std::string bindFailure(int port)
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (probe < 0)
-        return std::strerror(errno);
-    const int reuse = 1;
-    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    const int error = errno;
-    ::close(probe);
-    if (bound)
-        return "it could not be listened on";
-    if (error == EADDRINUSE)
-        return "it is taken by another program";
-    return std::strerror(error);
+    return context;
 }
 
 }
@@ -168,6 +139,19 @@ LoopbackReply& LoopbackReply::closedAfterHead()
 class LoopbackServer::Impl
 {
 public:
+    // The server library's routing and answers, for requests that have come whole. The library
+    // takes a listening socket of its own as the sign that it runs: bodies made piece by piece
+    // stop once it is gone. Here the gate listens, so the sign is a mark, taken away at the stop
+    // (before the library, which never listened, could close anything through it).
+    class Router : public httplib::Server
+    {
+    public:
+        Router() { svr_sock_ = std::numeric_limits<int>::max(); }
+        void markStopped() { svr_sock_ = INVALID_SOCKET; }
+        // True when the answer went out whole; `closed` when the client asked for the connection's end.
+        bool answer(httplib::Stream& stream, bool& closed) { return process_request(stream, false, closed, nullptr); }
+    };
+
     struct Route
     {
         std::vector<LoopbackReply> replies;
@@ -175,74 +159,128 @@ public:
         LoopbackHandler handler;
     };
 
-    Impl(Scheme scheme, int wantedPort) : scheme(scheme)
+    Impl(Scheme scheme, int wantedPort, const LoopbackLimits& limits) : scheme(scheme)
     {
         if (scheme == Https)
         {
-            const TestCertificates& certificates = TestCertificates::instance();
-            server = std::make_unique<httplib::SSLServer>(certificates.serverCertificate(), certificates.serverKey());
+            tls = serverContext();
+            if (tls == nullptr)
+                throw std::runtime_error("loopback server: cannot be made");
         }
-        else
-        {
-            server = std::make_unique<httplib::Server>();
-        }
-        if (!server->is_valid())
-            throw std::runtime_error("loopback server: cannot be made");
-
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             answer(request, response);
         };
-        server->Get(".*", handler);
-        server->Post(".*", handler);
-        server->Put(".*", handler);
-        server->Delete(".*", handler);
-        server->Patch(".*", handler);
-        server->Options(".*", handler);
-        server->new_task_queue = []() { return new httplib::ThreadPool(ServerThreads); };
-        server->set_keep_alive_timeout(KeepAliveSeconds);
-        // Head and body go out in separate writes; without this each answer waits for a delayed ack.
-        server->set_tcp_nodelay(true);
-        server->set_keep_alive_max_count(1000000);
-        // Longer than any test client waits: a server that gives up on a slow
-        // TLS handshake (sanitizers, a loaded machine) closes a connection the
-        // client still takes for open, and its request then fails to send.
-        // Stopping releases every blocked read at once.
-        server->set_read_timeout(ReadTimeoutSeconds, 0);
-
-        if (wantedPort < 0 || wantedPort > 65535)
-            throw std::runtime_error("loopback server: " + std::to_string(wantedPort) + " is not a port");
-        // The library's default also shares the port with any other listener on it: a given port
-        // is to be ours alone.
-        server->set_socket_options([](int socket) {
-            const int yes = 1;
-            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        });
-        if (wantedPort == 0)
-            port = server->bind_to_any_port("127.0.0.1");
-        else
-            port = server->bind_to_port("127.0.0.1", wantedPort) ? wantedPort : -1;
-        if (port <= 0 && wantedPort != 0)
-            throw std::runtime_error("loopback server: cannot listen on 127.0.0.1 port " + std::to_string(wantedPort) + ": " +
-                                     bindFailure(wantedPort));
-        if (port <= 0)
-            throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
-        thread = std::thread([this]() { server->listen_after_bind(); });
-        // stop() does nothing before the accept loop runs, so wait for it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        router.Get(".*", handler);
+        router.Post(".*", handler);
+        router.Put(".*", handler);
+        router.Delete(".*", handler);
+        router.Patch(".*", handler);
+        router.Options(".*", handler);
+        router.set_keep_alive_timeout(time_t((limits.idleMillis + 999) / 1000));
+        router.set_keep_alive_max_count(1000000);
+        try
+        {
+            gate = std::make_unique<RequestGate>(wantedPort, tls, limits, [this](std::unique_ptr<LoopbackConnection> connection) {
+                queueRequest(std::move(connection));
+            });
+        }
+        catch (...)
+        {
+            SSL_CTX_free(tls);
+            throw;
+        }
+        port = gate->port();
+        for (size_t i = 0; i < ServerThreads; ++i)
+            workers.emplace_back([this]() { work(); });
     }
 
     ~Impl()
     {
+        stop();
+        SSL_CTX_free(tls);
+    }
+
+    // Handlers first (their waits end), then the gate with every connection it holds, then the
+    // connections the workers answer on, so that their writes fail at once; then the workers.
+    void stop()
+    {
         {
             std::lock_guard<std::mutex> lock(mutex);
+            if (stopping)
+                return;
             stopping = true;
         }
         changed.notify_all();
-        server->stop();
-        shutDownAcceptedConnections(port);
-        thread.join();
+        router.markStopped();
+        gate->stop();
+        {
+            std::lock_guard<std::mutex> lock(workMutex);
+            workStopping = true;
+            queued.clear();
+            for (LoopbackConnection* connection : answering)
+                connection->shutDown();
+        }
+        workChanged.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        workers.clear();
+    }
+
+    void queueRequest(std::unique_ptr<LoopbackConnection> connection)
+    {
+        {
+            std::lock_guard<std::mutex> lock(workMutex);
+            if (workStopping)
+                return;
+            queued.push_back(std::move(connection));
+        }
+        workChanged.notify_one();
+    }
+
+    void work()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        for (;;)
+        {
+            std::unique_ptr<LoopbackConnection> connection;
+            {
+                std::unique_lock<std::mutex> lock(workMutex);
+                workChanged.wait(lock, [this]() { return workStopping || !queued.empty(); });
+                if (workStopping)
+                    return;
+                connection = std::move(queued.front());
+                queued.pop_front();
+                answering.insert(connection.get());
+            }
+            const bool keep = answerOne(*connection);
+            {
+                std::lock_guard<std::mutex> lock(workMutex);
+                answering.erase(connection.get());
+                if (workStopping)
+                    continue;
+            }
+            if (keep)
+                gate->giveBack(std::move(connection));
+        }
+    }
+
+    // True when the connection stays open for the next request.
+    bool answerOne(LoopbackConnection& connection)
+    {
+        const size_t length = connection.framer.length();
+        bool closed = false;
+        bool written = false;
+        {
+            RequestStream stream(connection, length, WriteTimeoutMillis);
+            written = router.answer(stream, closed);
+        }
+        connection.input.erase(0, length);
+        connection.framer.reset();
+        connection.continued = false;
+        return written && !closed;
     }
 
     void answer(const httplib::Request& request, httplib::Response& response)
@@ -373,9 +411,17 @@ public:
     }
 
     Scheme scheme;
-    std::unique_ptr<httplib::Server> server;
+    SSL_CTX* tls = nullptr;
+    Router router;
+    std::unique_ptr<RequestGate> gate;
     int port = 0;
-    std::thread thread;
+
+    std::mutex workMutex;
+    std::condition_variable workChanged;
+    bool workStopping = false;
+    std::deque<std::unique_ptr<LoopbackConnection>> queued;
+    std::set<LoopbackConnection*> answering;
+    std::vector<std::thread> workers;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -385,7 +431,20 @@ public:
     std::vector<RecordedRequest> recordedRequests;
 };
 
-LoopbackServer::LoopbackServer(Scheme scheme, int port) : m_impl(std::make_unique<Impl>(scheme, port)) {}
+LoopbackServer::LoopbackServer(Scheme scheme, int port, const LoopbackLimits& limits)
+    : m_impl(std::make_unique<Impl>(scheme, port, limits))
+{
+}
+
+void LoopbackServer::stop()
+{
+    m_impl->stop();
+}
+
+bool LoopbackServer::waitForStop(uint32_t timeoutMillis) const
+{
+    return m_impl->waitUntilStopping(std::chrono::milliseconds(timeoutMillis));
+}
 
 LoopbackServer::~LoopbackServer() = default;
 

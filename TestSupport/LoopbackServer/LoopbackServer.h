@@ -31,7 +31,11 @@
 // TestCertificates::instance().caFile() and keep their checks on.
 //
 // Connections are kept alive between requests; stopping closes them all, so it
-// never waits for an idle client.
+// never waits for an idle client. Requests arrive on one thread that waits for
+// every connection at once (RequestGate), within the server's LoopbackLimits: a
+// slow or idle client holds none of the workers that answer, a head that does
+// not come in time gets 408, and a body larger than the bound is refused with 413
+// on the length it announces, before it is read.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +44,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "TestSupport/LoopbackServer/LoopbackLimits.h"
 
 namespace testsupport {
 
@@ -98,7 +104,7 @@ public:
 
     // Port 0 takes one the system picks; a given port that cannot be listened on (taken by
     // another program) throws std::runtime_error saying why.
-    explicit LoopbackServer(Scheme scheme = Http, int port = 0);
+    explicit LoopbackServer(Scheme scheme = Http, int port = 0, const LoopbackLimits& limits = LoopbackLimits());
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -121,6 +127,13 @@ public:
 
     // Lets every held reply, now and later, send the rest of its body.
     void releaseHeldReplies();
+
+    // Stops listening, ends every connection and waits for the answers under way, whose
+    // stalls and delays end at once; what the handlers use may go after it. The destructor
+    // stops too.
+    void stop();
+    // For a handler that holds its answer: true once the server stops, false after the time-out.
+    bool waitForStop(uint32_t timeoutMillis) const;
 
 private:
     class Impl;

@@ -107,7 +107,14 @@ std::string SeedFault(const json& seed)
 }
 }  // namespace
 
-CloudServer::CloudServer(int port) : m_Fake(testsupport::LoopbackServer::Http, port)
+testsupport::LoopbackLimits CloudServer::DefaultLimits()
+{
+    testsupport::LoopbackLimits limits;
+    limits.bodyBytes = size_t(1) << 20;
+    return limits;
+}
+
+CloudServer::CloudServer(int port, const testsupport::LoopbackLimits& limits) : m_Fake(testsupport::LoopbackServer::Http, port, limits)
 {
     m_Leaderboards = std::make_unique<testsupport::FakeLeaderboardService>(m_Fake);
     m_Storage = std::make_unique<testsupport::FakeStorageService>(m_Fake);
@@ -123,7 +130,8 @@ CloudServer::CloudServer(int port) : m_Fake(testsupport::LoopbackServer::Http, p
     m_Fake.identity().followClock();
 }
 
-CloudServer::~CloudServer() = default;
+// The services are members after the fake, so they would go first, under answers still running.
+CloudServer::~CloudServer() { m_Fake.stop(); }
 
 int CloudServer::Port() const { return const_cast<testsupport::CloudFake&>(m_Fake).server().port(); }
 

@@ -46,9 +46,13 @@ namespace cloudserver
 class CloudServer
 {
 public:
+    // What a request may take: the game's requests are small, so a body past 1 MiB is refused.
+    static testsupport::LoopbackLimits DefaultLimits();
+
     // Listens on 127.0.0.1 at the port (0: one the system picks); a port that cannot be listened
     // on throws std::runtime_error saying why.
-    explicit CloudServer(int port);
+    explicit CloudServer(int port, const testsupport::LoopbackLimits& limits = DefaultLimits());
+    // Stops the server and waits for its answers before any service goes.
     ~CloudServer();
     CloudServer(const CloudServer&) = delete;
     CloudServer& operator=(const CloudServer&) = delete;

@@ -107,11 +107,22 @@ std::string Number(double value)
     return text;
 }
 
+// The scene compiler's bound for an atlas; a sprite's keeps its pixels, and the surface it is drawn
+// on, to 64 MiB each.
+constexpr int kMaxAtlasSide = 16384;
+constexpr int kMaxSpriteSide = 4096;
+
 bool Check(const SvgAtlasSpec& spec, std::string& error)
 {
     if (spec.width < 1 || spec.height < 1 || spec.padding < 0)
     {
         error = "the atlas needs a size of at least 1 x 1 and a padding of 0 or more";
+        return false;
+    }
+    if (spec.width > kMaxAtlasSide || spec.height > kMaxAtlasSide)
+    {
+        error = "the atlas is " + std::to_string(spec.width) + " x " + std::to_string(spec.height) + " pixels; the atlas may be at most " +
+                std::to_string(kMaxAtlasSide) + " x " + std::to_string(kMaxAtlasSide) + " pixels";
         return false;
     }
     std::set<std::string> ids;
@@ -123,6 +134,9 @@ bool Check(const SvgAtlasSpec& spec, std::string& error)
             error = "sprite '" + sprite.id + "' is given twice";
         else if (sprite.width < 1 || sprite.height < 1)
             error = "sprite '" + sprite.id + "' needs a size of at least 1 x 1";
+        else if (sprite.width > kMaxSpriteSide || sprite.height > kMaxSpriteSide)
+            error = "sprite '" + sprite.id + "' is " + std::to_string(sprite.width) + " x " + std::to_string(sprite.height) +
+                    " pixels; a sprite may be at most " + std::to_string(kMaxSpriteSide) + " x " + std::to_string(kMaxSpriteSide);
         else if (sprite.name.find_first_of("\t\r\n") != std::string::npos || sprite.note.find_first_of("\t\r\n") != std::string::npos)
             error = "sprite '" + sprite.id + "': its name and note may hold no tabs or line breaks";
         if (!error.empty())

@@ -39,5 +39,6 @@ struct SvgAtlasImage
 };
 
 // False with a message naming the sprite for a drawing that does not parse, a sprite without an ID
-// or with one given twice, a size below 1, or sprites that do not fit the atlas.
+// or with one given twice, a size below 1 or above 4096 x 4096, or sprites that do not fit the
+// atlas; false for an atlas above 16384 x 16384. Sizes are checked before any pixel is made.
 bool BuildSvgAtlas(const SvgAtlasSpec& spec, SvgAtlasImage& atlas, std::string& error);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Client/ads/AdRequester.h"
+#include "Client/ads/AdsRequest.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/Tests/AdsFixture.h"
 #include "Client/core/DeviceIdentifier.h"
@@ -159,6 +160,27 @@ TEST_F(AdRequesterTest, AnswersGiveTheStateAndTheMap)
             errors += record.tag == "Ads/Ad" && record.level == lang::log::Error &&
                       record.message.rfind("banner failed: ", 0) == 0;
         EXPECT_EQ(errors, c.logged ? 1u : 0u) << c.answer.body;
+    }
+}
+
+// An answer is read whole: one past its bound fails before it is held, one at the bound is read.
+TEST_F(AdRequesterTest, AnAnswerPastItsBoundFailsTheFetchSayingSo)
+{
+    const std::string start = "{\"type\":\"ad\",\"pad\":\"", end = "\"}";
+    const size_t atBound = size_t(svc::ads::AdsRequest::kAnswerBytes);
+    for (const size_t size : {atBound, atBound + 1})
+    {
+        ads.setAds("banner", {FakeAnswer::withStatus(200, start + std::string(size - start.size() - end.size(), 'x') + end)});
+        lang::Ptr<AdRequester> fresh = new AdRequester("banner", &config);
+        log.clear();
+        fresh->fetch(0, 0, false, false);
+        drainEvents();
+        const bool past = size > atBound;
+        EXPECT_EQ(fresh->getState(), past ? AdRequester::Failed : AdRequester::Ready) << size;
+        const bool said = std::any_of(log.records().begin(), log.records().end(), [](const auto& record) {
+            return record.message.find("HTTP response body larger than 1048576 bytes") != std::string::npos;
+        });
+        EXPECT_EQ(said, past) << size;
     }
 }
 

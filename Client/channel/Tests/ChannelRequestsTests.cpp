@@ -169,6 +169,22 @@ TEST_F(ChannelRequestsTest, ContentPathsAndTheirDeviceParameters)
     EXPECT_EQ(other.text, "{\"id\":\"k42\"}");
 }
 
+// Documents are read whole: one past 4 MiB fails before it is held, one of 4 MiB is read.
+TEST_F(ChannelRequestsTest, ADocumentPastItsBoundFails)
+{
+    const size_t bound = size_t(4) << 20;
+    for (const size_t size : {bound, bound + 1})
+    {
+        const std::string start = "{\"content\":\"", end = "\"}";
+        service.setAnswer("content/videos", 200, start + std::string(size - start.size() - end.size(), 'x') + end);
+        Outcome group;
+        requests->getGroupContent("reelcast", group.onText(), group.onFailure());
+        settle(group);
+        EXPECT_EQ(group.failures, size > bound ? 1 : 0) << size;
+        EXPECT_EQ(group.text.size(), size > bound ? 0u : size) << size;
+    }
+}
+
 TEST_F(ChannelRequestsTest, TheGamingGroupHasItsOwnPathWhenEnabled)
 {
     // Through a configuration table of our own: gvc on for the group "play".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <algorithm>
 #include <map>
@@ -15,6 +16,7 @@
 #include "Client/ads/Config.h"
 #include "Client/ads/ConversionTracker.h"
 #include "Client/channel/Channel.h"
+#include "Client/core/Cloud.h"
 #include "Client/core/Exception.h"
 #include "Client/identity/Identity.h"
 #include "Client/identity/IdentityLevel1.h"
@@ -438,6 +440,42 @@ TEST_F(OnlineServicesTest, ALoginThroughTheClientsIdentityAnswersOnTheTick)
     EXPECT_TRUE(heard.empty());
     ASSERT_TRUE(TickUntil(services, [&]() { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<std::string>{"in"});
+}
+
+// A login's exchange holds the identity's token lock from start to end, here while its answer's
+// body is held back: the login state answers at once all the same (not logged in yet), a second
+// login of the same method joins the first instead of sending its own, and both hear its end.
+TEST_F(OnlineServicesTest, WhileALoginRunsTheStateAnswersAtOnceAndASecondLoginJoinsIt)
+{
+    // The held answer, not the client's time-out, ends the exchange.
+    svc::Cloud::setNetworkTimeout(60000);
+    Ref<Game::CloudIdentity> account = FakeAccount();
+    const char* const login = testsupport::FakeLoginService::SessionPath;
+    fake.server().route("POST", login, {testsupport::LoopbackReply::json(500, "{\"error\":\"held\"}").heldAfter(0)});
+    struct Release
+    {
+        testsupport::LoopbackServer& server;
+        ~Release() { server.releaseHeldReplies(); }
+    } release{fake.server()};
+    // Shared with the handlers: a failed check leaves them to run after the test.
+    auto heard = std::make_shared<std::vector<std::string>>();
+    const auto login0 = [&account, heard](const std::string& name) {
+        account->Login(0, Game::CloudIdentity::Success::FromCallable(heard.get(), [heard, name]() { heard->push_back(name + " in"); }),
+                       Game::CloudIdentity::Failure::FromCallable(heard.get(), [heard, name](int32_t, Ref<String>) {
+                           heard->push_back(name + " failed");
+                       }));
+    };
+    login0("first");
+    ASSERT_TRUE(fake.waitForRequests(login, 1, 20000));
+    std::future<bool> state = std::async(std::launch::async, [&account]() { return account->IsLoggedIn(); });
+    ASSERT_EQ(state.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the state waited for the login";
+    EXPECT_FALSE(state.get());
+    login0("second");
+    fake.server().releaseHeldReplies();
+    ASSERT_TRUE(pumpUntil([heard]() { return heard->size() >= 2; }));
+    drainEvents();
+    EXPECT_EQ(*heard, (std::vector<std::string>{"first failed", "second failed"}));
+    EXPECT_EQ(fake.requestCount(login), 1u) << "one login went out";
 }
 
 TEST_F(OnlineServicesTest, AdAndChannelListenersCombineAndGoWithTheInstance)

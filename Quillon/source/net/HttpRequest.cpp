@@ -9,7 +9,18 @@ namespace net {
 namespace {
 
 std::atomic<uint64_t> g_bodySizeLimit(uint64_t(256) * 1024 * 1024);
+std::atomic<bool> g_exchangesEnded(false);
 
+}
+
+void setExchangesEnded(bool ended)
+{
+    g_exchangesEnded = ended;
+}
+
+bool getExchangesEnded()
+{
+    return g_exchangesEnded;
 }
 
 void setBodySizeLimit(uint64_t bytes)
@@ -25,6 +36,11 @@ uint64_t getBodySizeLimit()
 HttpRequest::HttpRequest() : m_impl(new Impl()) {}
 
 HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::setBodySizeLimit(uint64_t bytes)
+{
+    m_impl->bodySizeLimit = bytes;
+}
 
 void HttpRequest::setTimeout(int32_t milliseconds)
 {

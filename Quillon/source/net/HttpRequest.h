@@ -33,6 +33,9 @@ public:
 
     // The limit covers the whole exchange; 0 or less keeps 60 seconds.
     void setTimeout(int32_t milliseconds);
+    // The most body bytes this exchange may bring, redirects included, when below the process's
+    // limit (setBodySizeLimit); 0 keeps that one. Past it the request fails as past that one.
+    void setBodySizeLimit(uint64_t bytes);
     // "Name: value": the name is kept in lower case, the value exactly as it
     // stands after the colon; a later line of the same name replaces it. Throws
     // net::HttpRequestException "Malformed header {0}" for a line without a
@@ -56,6 +59,12 @@ private:
 // first); past it the request fails with "HTTP response body larger than {0} bytes".
 void setBodySizeLimit(uint64_t bytes);
 uint64_t getBodySizeLimit();
+
+// For a program on its way out: while set, every exchange under way ends within about a second and
+// every later one fails at once, both with "HTTP requests were ended", so that nothing the program
+// waits for as it ends waits on a server that does not answer. Clearing it lets exchanges run again.
+void setExchangesEnded(bool ended);
+bool getExchangesEnded();
 
 // A PEM file of certificate authorities trusted besides the system's store;
 // empty for none. Certificate and host checks stay on either way.

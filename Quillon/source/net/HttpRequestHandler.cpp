@@ -23,6 +23,7 @@ const char NoConnection[] = "Unable to create a URL Connection";
 const char HeadersTooLarge[] = "HTTP response headers too large";
 const char TooManyRedirects[] = "Maximum (16) redirects followed";
 const char UnreadableRedirect[] = "HTTP redirect to a location that cannot be read";
+const char ExchangesEnded[] = "HTTP requests were ended";
 const int MaxRedirects = 16;
 
 using Clock = std::chrono::steady_clock;
@@ -82,6 +83,11 @@ HttpRequestHandler::HttpRequestHandler(HttpResponse& response) : m_response(resp
 void HttpRequestHandler::start()
 {
     m_response.statusCode = 0;
+    if (getExchangesEnded())
+    {
+        m_errorMessage = ExchangesEnded;
+        return;
+    }
     const CurlSession::PooledHandle pooled = CurlSession::instance().acquireHandle();
     m_handle = pooled.handle;
     if (m_handle == nullptr)
@@ -185,6 +191,10 @@ void HttpRequestHandler::configure(CURL* handle, curl_slist* lines, const Hop& h
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpRequestHandler::onData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    // Called at least once a second, also while the server keeps silent.
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &HttpRequestHandler::onProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
     const bool withBody = (hop.requestType == 1 || hop.requestType == 2) && data != nullptr;
     if (withBody)
@@ -229,6 +239,14 @@ size_t HttpRequestHandler::onHeader(char* data, size_t size, size_t count, void*
         handler.abort(AbortedByCallback);
         return 0;
     }
+}
+
+int HttpRequestHandler::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    if (!getExchangesEnded())
+        return 0;
+    static_cast<HttpRequestHandler*>(self)->abort(ExchangesEnded);
+    return 1;
 }
 
 size_t HttpRequestHandler::onData(char* data, size_t size, size_t count, void* self)

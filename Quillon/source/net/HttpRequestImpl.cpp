@@ -1,5 +1,7 @@
 #include "Quillon/source/net/HttpRequestImpl.h"
 
+#include <algorithm>
+
 #include "Quillon/source/lang/StringUtil.h"
 #include "Quillon/source/net/HttpRequestException.h"
 #include "Quillon/source/net/HttpRequestHandler.h"
@@ -39,7 +41,7 @@ void HttpRequest::Impl::executeRequestSynchronously(const std::string& url, int3
     if (type == Post || type == Put)
         handler.data = &body;
     handler.timeoutMilliseconds = exchangeTimeoutMilliseconds();
-    handler.bodySizeLimit = getBodySizeLimit();
+    handler.bodySizeLimit = bodySizeLimit > 0 ? std::min(bodySizeLimit, getBodySizeLimit()) : getBodySizeLimit();
     handler.headers = headerMap;
     handler.cookies = cookieMap;
     handler.progressFunction = progressFunction;

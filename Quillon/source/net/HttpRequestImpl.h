@@ -31,6 +31,7 @@ public:
     float exchangeTimeoutMilliseconds() const;
 
     float timeoutMilliseconds = 0;
+    uint64_t bodySizeLimit = 0;  // 0: the process's
     std::map<std::string, std::string> headerMap;  // lower-case name -> value
     std::map<std::string, std::string> cookieMap;  // sent as one Cookie line when not empty
     ProgressFunction progressFunction;

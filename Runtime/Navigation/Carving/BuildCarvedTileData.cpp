@@ -1,6 +1,8 @@
 // The tile block of a carved soup: the soup's polygons with the source tile's header, detail and
 // off-mesh connections.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -185,6 +187,8 @@ uint8_t* BuildCarvedTileData(const CarvePolyMesh& soup, const dtMeshTile& source
         dtTilePolygon& polygon = tilePolygons[n + i];
         polygon = source.polygons[record.polygon];
         polygon.firstLink = kNullLink;
+        // Its ends are joined by links; codes of the baked tile would name polygons this one lacks.
+        std::fill(std::begin(polygon.neighbours), std::end(polygon.neighbours), uint16_t(0));
         polygon.vertices[0] = uint16_t(g + 2 * i);
         polygon.vertices[1] = uint16_t(g + 2 * i + 1);
         connections[i] = record;

@@ -67,14 +67,12 @@ bool CheckPolygons(const NavMeshTileHeader& h, const dtTilePolygon* polygons)
         {
             if (p.vertexCount < 3 || p.vertexCount > kMaxPolygonVertices)
                 return false;
-            for (int j = 0; j < p.vertexCount; ++j)
-                if (!CheckNeighbourCode(p.neighbours[j], h.polygonCount))
-                    return false;
         }
         else if (p.type() != kPolygonOffMeshConnection || p.vertexCount != 2)
             return false;
+        // The wall queries read a connection's two codes as they read a ground polygon's.
         for (int j = 0; j < p.vertexCount; ++j)
-            if (p.vertices[j] >= h.vertexCount)
+            if (p.vertices[j] >= h.vertexCount || !CheckNeighbourCode(p.neighbours[j], h.polygonCount))
                 return false;
     }
     return true;

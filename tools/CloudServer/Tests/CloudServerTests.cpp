@@ -1,7 +1,8 @@
 // The cloud server: the demo seed's set (with the video it writes) served at the server's own
-// address, seeds of the wrong shape refused whole, and the program around a player: a taken port
-// refused with the reason, the program's end ending the server, and a stopped server stopping the
-// program with it.
+// address, seeds of the wrong shape refused whole, an answer under way when the server goes, a body
+// past its bound refused before it is read, and the program around a player: a taken port refused
+// with the reason, the program's end ending the server, and a stopped server stopping the program
+// with it.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
@@ -11,9 +12,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Platform/Media/ContainerTimeline.h"
+#include "TestSupport/CloudFake/FakeLeaderboardService.h"
+#include "TestSupport/LoopbackServer/LoopbackListener.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/WaitFor.h"
@@ -137,6 +142,40 @@ TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothin
         EXPECT_NE(error.find(c.reason), std::string::npos) << seed << ": " << error;
     }
     EXPECT_EQ(Fetch(server.Url() + "/channel/1.2/content/videos").status, 404);
+}
+
+// The services are the server's members after its fake; an answer still running as the server
+// goes must find them.
+TEST(CloudServerTest, AnAnswerUnderWayWhenTheServerGoesStillFindsTheServices)
+{
+    auto server = std::make_unique<CloudServer>(0);
+    testsupport::FakeLeaderboardService& boards = server->Leaderboards();
+    boards.addLeaderboard("board");
+    testsupport::LoopbackServer& loopback = server->Fake().server();
+    server->Fake().route("GET", "/test/held", [&boards, &loopback](const testsupport::RecordedRequest&) {
+        loopback.waitForStop(60000);
+        boards.setPoints("board", "Ada", 1);
+        return testsupport::LoopbackReply::text(200, "done");
+    });
+    std::thread request([url = server->Url()] { Fetch(url + "/test/held"); });
+    EXPECT_TRUE(server->Fake().waitForRequests("/test/held", 1, 20000));
+    server.reset();
+    request.join();
+}
+
+TEST(CloudServerTest, ABodyPastOneMebibyteIsRefusedOnItsAnnouncedLengthBeforeItIsSent)
+{
+    CloudServer server(0);
+    const int connection = testsupport::connectToLoopback(server.Port());
+    ASSERT_GE(connection, 0);
+    ASSERT_TRUE(testsupport::writeAll(connection, "POST /storage/1.0/files HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                  "Content-Type: application/octet-stream\r\nContent-Length: 1048577\r\n\r\n"));
+    bool closed = false;
+    const std::string answer = testsupport::readUntilClosed(connection, 20000, closed);
+    ::close(connection);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("larger than the 1048576 bytes this server takes"), std::string::npos) << answer;
+    EXPECT_TRUE(closed);
 }
 
 TEST(CloudServerTest, TheProgramRefusesATakenPortSayingSo)

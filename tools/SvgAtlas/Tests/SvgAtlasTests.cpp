@@ -129,6 +129,11 @@ TEST(SvgAtlasTest, BadSpritesAreRefusedWithTheirNames)
         {"no size", [](SvgAtlasSpec& s) { s.sprites[0].height = 0; }, "sprite 'red' needs a size"},
         {"too wide", [](SvgAtlasSpec& s) { s.sprites[1].width = 40; }, "sprite 'blue' does not fit the 32 x 16 atlas"},
         {"no room left", [](SvgAtlasSpec& s) { s.sprites[1].width = 20, s.sprites[1].height = 12; }, "sprite 'blue' does not fit"},
+        // Thin shapes: past the bounds, yet small enough to build at once without them.
+        {"an atlas past 16384", [](SvgAtlasSpec& s) { s.width = 16385, s.height = 1, s.padding = 0, s.sprites.resize(1), s.sprites[0].height = 1; },
+         "the atlas may be at most 16384 x 16384 pixels"},
+        {"a sprite past 4096", [](SvgAtlasSpec& s) { s.width = 4100, s.padding = 0, s.sprites[0].width = 4097, s.sprites[0].height = 1; },
+         "sprite 'red' is 4097 x 1 pixels; a sprite may be at most 4096 x 4096"},
     };
     for (const auto& c : cases)
     {

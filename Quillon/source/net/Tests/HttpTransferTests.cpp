@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Quillon/source/net/HttpRequest.h"
@@ -156,6 +157,45 @@ TEST(NetHttpTransfer, ABodyPastTheBudgetFailsTheRequest)
         EXPECT_EQ(failureOf([&]() { written.get(server.url(c.path)); }), c.failure) << c.path;
         EXPECT_LE(taken, 1000u) << c.path;
     }
+
+    // A request's own limit counts when it is the lower one.
+    HttpRequest lower;
+    lower.setTimeout(kTransferLimit);
+    lower.setBodySizeLimit(999);
+    EXPECT_EQ(failureOf([&]() { lower.get(server.url("/exact")); }), "HTTP response body larger than 999 bytes");
+    HttpRequest higher;
+    higher.setTimeout(kTransferLimit);
+    higher.setBodySizeLimit(5000);
+    EXPECT_EQ(failureOf([&]() { higher.get(server.url("/declared")); }), tooLarge);
+}
+
+// A program on its way out ends the exchange that waits for a silent server, and refuses new ones
+// until it lets them run again.
+TEST(NetHttpTransfer, EndedExchangesStopTheOneUnderWayAndRefuseTheNext)
+{
+    LoopbackServer server;
+    server.route("GET", "/silent", {LoopbackReply::text(200, "never").stalled()});
+    server.route("GET", "/data", {LoopbackReply::text(200, "payload")});
+    std::string failure;
+    std::thread waiting([&]() {
+        HttpRequest request;
+        request.setTimeout(120000);
+        failure = failureOf([&]() { request.get(server.url("/silent")); });
+    });
+    ASSERT_TRUE(server.waitForRequests(1, 20000));
+    const auto ended = std::chrono::steady_clock::now();
+    net::setExchangesEnded(true);
+    waiting.join();
+    EXPECT_LT(millisSince(ended), 10000.0);
+    EXPECT_EQ(failure, "HTTP requests were ended");
+
+    HttpRequest refused;
+    EXPECT_EQ(failureOf([&]() { refused.get(server.url("/data")); }), "HTTP requests were ended");
+    EXPECT_EQ(server.requestCount("/data"), 0u);
+    net::setExchangesEnded(false);
+    HttpRequest again;
+    again.setTimeout(kTransferLimit);
+    EXPECT_EQ(again.get(server.url("/data")).body, "payload");
 }
 
 TEST(NetHttpTransfer, ACallbackThatThrowsEndsTheTransferAndTheErrorReachesTheCaller)

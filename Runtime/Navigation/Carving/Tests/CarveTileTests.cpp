@@ -30,6 +30,8 @@ public:
         dtDestroyNavMesh(m_Mesh);
     }
     dtNavMesh& mesh() { return *m_Mesh; }
+    const dtNavMeshQuery& query() const { return *m_Query; }
+    const dtQueryFilter& filter() const { return m_Filter; }
     dtQueryStatus status() const { return m_Status; }
     // The nearest point on the mesh within 0.25 on x-z, or null reference.
     dtPolyRef nearest(float x, float z, float* point = nullptr)
@@ -171,6 +173,47 @@ TEST(CarveTileTest, ATileKeepsBothOfItsConnectionsWithTheirFourEndVertices)
     // Both are linked at their ends again.
     EXPECT_NE(after->polygons[n].firstLink, kNullLink);
     EXPECT_NE(after->polygons[n + 1].firstLink, kNullLink);
+}
+
+// A connection's ends are joined by links, not edges: the carved tile gives its polygon no edge
+// codes, whatever the baked one held, so no wall of any polygon names one the tile lacks.
+TEST(CarveTileTest, TheCarvedTilesWallsNameOnlyItsOwnPolygons)
+{
+    navtiles::Tile tile;
+    tile.agentRadius = 0.25f;
+    tile.agentHeight = 2.0f;
+    navtiles::AddGrid(tile, 0.0f, 0.0f, 3, 3, 10.0f / 3.0f, 0.0f);
+    tile.connections.push_back({{1, 0, 9}, {9, 0, 9}, 0.5f, true, 0, -1.0f, 0});
+    navtiles::TileSet set;
+    set.tiles.push_back(tile);
+    Loaded loaded(set);
+    ASSERT_EQ(loaded.status(), kStatusSucceeded);
+    dtMeshTile* baked = loaded.mesh().tileAt(0);
+    const uint8_t* bakedData = baked->data;
+    const int bakedCount = baked->header->polygonCount;
+    // Codes the baked tile holds on its connection: its own last polygon and a border.
+    dtTilePolygon& connection = baked->polygons[baked->header->firstConnectionPolygon];
+    connection.neighbours[0] = uint16_t(bakedCount);
+    connection.neighbours[1] = uint16_t(kBorderEdge | 2);
+
+    // A band over all but the top row leaves fewer polygons than the baked tile had.
+    Carve(loaded, 0, {Box(5, 0, 3.5f, 8, 1, 4.5f)});
+    const dtMeshTile* carved = loaded.mesh().tileAt(0);
+    ASSERT_NE(carved->data, bakedData) << "the carved tile went in";
+    ASSERT_LT(carved->header->polygonCount, bakedCount);
+    const dtTilePolygon& carvedConnection = carved->polygons[carved->header->firstConnectionPolygon];
+    EXPECT_EQ(carvedConnection.neighbours[0], 0);
+    EXPECT_EQ(carvedConnection.neighbours[1], 0);
+    const dtPolyRef base = loaded.mesh().tileRefOf(carved);
+    for (int p = 0; p < carved->header->polygonCount; ++p)
+    {
+        float walls[32 * 6];
+        dtPolyRef named[32];
+        int count = 0;
+        loaded.query().polygonWallSegments(base | uint32_t(p), loaded.filter(), walls, named, &count, 32);
+        for (int k = 0; k < count; ++k)
+            EXPECT_TRUE(named[k] == 0 || loaded.mesh().isPolyRefValid(named[k])) << "polygon " << p << " wall " << k;
+    }
 }
 
 TEST(CarveTileTest, ARefusedCarvedTileLeavesTheUncarvedTileAndLogsTheFailure)

@@ -179,6 +179,8 @@ TEST(TileDataTest, ShortOrInconsistentBlocksAreRefusedAndTheSlotStaysAsItWas)
         {"vertex index past the vertices", s.polygons + offsetof(dtTilePolygon, vertices), half(500)},
         {"internal neighbour past the polygons", s.polygons + offsetof(dtTilePolygon, neighbours), half(40)},
         {"border code with no direction", s.polygons + offsetof(dtTilePolygon, neighbours), half(0x8009)},
+        {"connection's edge code past the polygons", s.polygons + 4 * sizeof(dtTilePolygon) + offsetof(dtTilePolygon, neighbours),
+         half(0x700)},
         {"ground polygon of seven vertices", s.polygons + offsetof(dtTilePolygon, vertexCount), {7}},
         {"area past the cost table", s.polygons + offsetof(dtTilePolygon, areaAndType), {40}},
         {"detail vertices past the detail", s.detailSubMeshes + offsetof(dtDetailSubMesh, vertexCount), half(9)},

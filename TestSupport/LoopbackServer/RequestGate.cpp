@@ -1,0 +1,332 @@
+#include "TestSupport/LoopbackServer/RequestGate.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+// A refused request's last bytes are read this long at most, so that closing the connection
+// does not reset it before the client has read the refusal.
+const uint32_t LingerMillis = 1000;
+const int RefusalWriteMillis = 100;
+// When no descriptor is left for a new connection, the listener rests this long.
+const auto AcceptPause = std::chrono::milliseconds(100);
+
+const char* statusText(int status)
+{
+    switch (status)
+    {
+    case 400: return "Bad Request";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Error";
+    }
+}
+
+std::string listenFailure(int error)
+{
+    if (error == EADDRINUSE)
+        return "it is taken by another program";
+    return std::strerror(error);
+}
+
+int listenOn(int wantedPort, int& port)
+{
+    if (wantedPort < 0 || wantedPort > 65535)
+        throw std::runtime_error("loopback server: " + std::to_string(wantedPort) + " is not a port");
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0)
+        throw std::runtime_error(std::string("loopback server: cannot make a socket: ") + std::strerror(errno));
+    // Not SO_REUSEPORT: a given port is to be ours alone.
+    const int yes = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(wantedPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener, SOMAXCONN) != 0)
+    {
+        const int error = errno;
+        ::close(listener);
+        if (wantedPort == 0)
+            throw std::runtime_error("loopback server: cannot listen on 127.0.0.1: " + listenFailure(error));
+        throw std::runtime_error("loopback server: cannot listen on 127.0.0.1 port " + std::to_string(wantedPort) + ": " +
+                                 listenFailure(error));
+    }
+    socklen_t length = sizeof(address);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+int millisUntil(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now)
+{
+    if (when <= now)
+        return 0;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count() + 1;
+    return int(std::min<long long>(millis, 60000));
+}
+
+}
+
+RequestGate::RequestGate(int port, SSL_CTX* tls, const LoopbackLimits& limits, Deliver deliver)
+    : m_Tls(tls), m_Limits(limits), m_Deliver(std::move(deliver))
+{
+    m_Listener = listenOn(port, m_Port);
+    m_Wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_Wake < 0)
+    {
+        ::close(m_Listener);
+        throw std::runtime_error("loopback server: cannot make the gate's wake-up descriptor");
+    }
+    m_Thread = std::thread([this]() { run(); });
+}
+
+RequestGate::~RequestGate()
+{
+    stop();
+    ::close(m_Wake);
+}
+
+void RequestGate::giveBack(std::unique_ptr<LoopbackConnection> connection)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Stopping)
+            return;
+        m_GivenBack.push_back(std::move(connection));
+    }
+    const uint64_t one = 1;
+    ssize_t ignored = ::write(m_Wake, &one, sizeof(one));
+    (void)ignored;
+}
+
+void RequestGate::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
+        m_GivenBack.clear();
+    }
+    const uint64_t one = 1;
+    ssize_t ignored = ::write(m_Wake, &one, sizeof(one));
+    (void)ignored;
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+void RequestGate::hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now)
+{
+    Held held;
+    held.connection = std::move(connection);
+    held.phase = phase;
+    held.deadline = now + std::chrono::milliseconds(phase == Handshake ? m_Limits.pauseMillis : m_Limits.idleMillis);
+    m_Held.push_back(std::move(held));
+}
+
+void RequestGate::run()
+{
+    // A write to a connection the peer closed fails instead of ending the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+    std::vector<pollfd> entries;
+    for (;;)
+    {
+        std::vector<std::unique_ptr<LoopbackConnection>> returned;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Stopping)
+                break;
+            returned.swap(m_GivenBack);
+        }
+        Clock::time_point now = Clock::now();
+        // A connection given back may already hold the next request.
+        for (std::unique_ptr<LoopbackConnection>& connection : returned)
+        {
+            hold(std::move(connection), Idle, now);
+            if (!m_Held.back().connection->input.empty() && !examine(m_Held.back(), LoopbackConnection::Moved, now))
+                m_Held.pop_back();
+        }
+
+        const bool accepting = now >= m_AcceptPausedUntil;
+        entries.clear();
+        entries.push_back({m_Wake, POLLIN, 0});
+        entries.push_back({accepting ? m_Listener : -1, POLLIN, 0});
+        Clock::time_point nearest = accepting ? Clock::time_point::max() : m_AcceptPausedUntil;
+        for (const Held& held : m_Held)
+        {
+            entries.push_back({held.connection->descriptor(), short(held.connection->wantsWrite() ? POLLOUT : POLLIN), 0});
+            nearest = std::min(nearest, held.deadline);
+        }
+        const int timeout = nearest == Clock::time_point::max() ? -1 : millisUntil(nearest, now);
+        if (::poll(entries.data(), entries.size(), timeout) < 0 && errno != EINTR)
+            break;
+
+        now = Clock::now();
+        if ((entries[0].revents & POLLIN) != 0)
+        {
+            uint64_t count = 0;
+            ssize_t ignored = ::read(m_Wake, &count, sizeof(count));
+            (void)ignored;
+        }
+        // Each held connection at its entry; those accepted now come after them.
+        size_t kept = 0;
+        const size_t polled = m_Held.size();
+        for (size_t i = 0; i < polled; ++i)
+        {
+            Held& held = m_Held[i];
+            bool stays = true;
+            if (entries[i + 2].revents != 0)
+                stays = step(held, now);
+            else if (now >= held.deadline)
+                stays = expire(held);
+            if (stays)
+            {
+                if (kept != i)
+                    m_Held[kept] = std::move(held);
+                ++kept;
+            }
+        }
+        m_Held.erase(m_Held.begin() + long(kept), m_Held.end());
+        if ((entries[1].revents & POLLIN) != 0)
+            acceptAll(now);
+    }
+    m_Held.clear();
+    ::close(m_Listener);
+    m_Listener = -1;
+}
+
+void RequestGate::acceptAll(Clock::time_point now)
+{
+    for (;;)
+    {
+        const int descriptor = ::accept4(m_Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0)
+        {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                m_AcceptPausedUntil = now + AcceptPause;
+            return;
+        }
+        // Head and body go out in separate writes; without this each answer waits for a delayed ack.
+        const int yes = 1;
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+        auto connection = std::make_unique<LoopbackConnection>(descriptor, m_Tls, m_Limits.bodyBytes);
+        hold(std::move(connection), m_Tls != nullptr ? Handshake : Idle, now);
+    }
+}
+
+bool RequestGate::step(Held& held, Clock::time_point now)
+{
+    LoopbackConnection& connection = *held.connection;
+    // Room for the largest request, chunk lines and all; past it the request is refused.
+    const size_t limit = RequestFramer::kMaxHeadBytes * 2 + m_Limits.bodyBytes + m_Limits.bodyBytes / 2;
+    if (held.phase == Lingering)
+    {
+        const LoopbackConnection::Progress progress = connection.readAvailable(limit);
+        connection.input.clear();
+        return progress != LoopbackConnection::Ended;
+    }
+    if (held.phase == Handshake)
+    {
+        const LoopbackConnection::Progress progress = connection.handshake();
+        if (progress != LoopbackConnection::Moved)
+            return progress == LoopbackConnection::Waiting;
+        held.phase = Idle;
+        held.deadline = now + std::chrono::milliseconds(m_Limits.idleMillis);
+    }
+    const LoopbackConnection::Progress progress = connection.readAvailable(limit);
+    if (progress == LoopbackConnection::Waiting && connection.input.size() >= limit)
+    {
+        refuse(held, 413, "the request is larger than this server takes");
+        return true;
+    }
+    return examine(held, progress, now);
+}
+
+bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clock::time_point now)
+{
+    LoopbackConnection& connection = *held.connection;
+    if (connection.input.empty())
+        return progress != LoopbackConnection::Ended;
+    if (held.phase == Idle)
+    {
+        held.phase = Head;
+        held.deadline = now + std::chrono::milliseconds(m_Limits.headMillis);
+    }
+    const RequestFramer::Result result = connection.framer.examine(connection.input);
+    if (result.outcome == RequestFramer::Refused)
+    {
+        refuse(held, result.status, result.reason);
+        return true;
+    }
+    if (result.outcome == RequestFramer::Whole)
+    {
+        m_Deliver(std::move(held.connection));
+        return false;
+    }
+    if (progress == LoopbackConnection::Ended)
+        return false;
+    if (!connection.framer.headWhole())
+        return true;
+    if (held.phase == Head || progress == LoopbackConnection::Moved)
+        held.deadline = now + std::chrono::milliseconds(m_Limits.pauseMillis);
+    held.phase = Body;
+    if (connection.framer.wantsContinue() && !connection.continued)
+    {
+        static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        connection.continued = true;
+        if (!connection.writeAll(Continue, sizeof(Continue) - 1, RefusalWriteMillis))
+            return false;
+    }
+    return true;
+}
+
+bool RequestGate::expire(Held& held)
+{
+    if (held.phase == Head)
+    {
+        refuse(held, 408, "the request's head did not come within " + std::to_string(m_Limits.headMillis) + " ms");
+        return true;
+    }
+    if (held.phase == Body)
+    {
+        refuse(held, 408, "the request's body paused for longer than " + std::to_string(m_Limits.pauseMillis) + " ms");
+        return true;
+    }
+    return false;
+}
+
+void RequestGate::refuse(Held& held, int status, const std::string& reason)
+{
+    const std::string body = reason + "\n";
+    const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) +
+                               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body;
+    held.connection->writeAll(answer.data(), answer.size(), RefusalWriteMillis);
+    held.connection->finishSending();
+    held.connection->input.clear();
+    held.phase = Lingering;
+    held.deadline = Clock::now() + std::chrono::milliseconds(std::min(LingerMillis, m_Limits.pauseMillis));
+}
+
+}

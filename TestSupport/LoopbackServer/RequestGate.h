@@ -1,0 +1,84 @@
+#pragma once
+// The door of a loopback server: it listens on 127.0.0.1, accepts connections and, on one thread
+// for all of them, waits until a request has come whole, so that slow and idle clients hold no
+// worker. A whole request is delivered with its connection; the worker that answers it gives the
+// connection back for the next one. The gate answers by itself what it refuses: 408 for a head
+// or body that does not come within the limits, 400, 413 and 431 as RequestFramer says, each
+// followed by the connection's close. It closes idle connections after the idle limit, sends
+// "100 Continue" to a client that waits for it, and stops with every connection it holds.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport/LoopbackServer/LoopbackConnection.h"
+#include "TestSupport/LoopbackServer/LoopbackLimits.h"
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+namespace testsupport {
+
+class RequestGate
+{
+public:
+    using Deliver = std::function<void(std::unique_ptr<LoopbackConnection>)>;
+
+    // Port 0 takes one the system picks; a port that cannot be listened on throws
+    // std::runtime_error saying why. With a context, connections speak TLS.
+    RequestGate(int port, SSL_CTX* tls, const LoopbackLimits& limits, Deliver deliver);
+    ~RequestGate();
+    RequestGate(const RequestGate&) = delete;
+    RequestGate& operator=(const RequestGate&) = delete;
+
+    int port() const { return m_Port; }
+    // A connection whose answer went out, to wait for its next request; after stop it is closed.
+    void giveBack(std::unique_ptr<LoopbackConnection> connection);
+    // Closes the listener and every connection the gate holds, and waits for its thread.
+    void stop();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum Phase
+    {
+        Handshake,  // TLS, before any request
+        Idle,       // waiting for a request's first byte
+        Head,       // a request's head arriving
+        Body,       // its body arriving
+        Lingering,  // refused: reading what still comes until the peer ends or the time is up
+    };
+    struct Held
+    {
+        std::unique_ptr<LoopbackConnection> connection;
+        Phase phase = Idle;
+        Clock::time_point deadline;
+    };
+
+    void run();
+    void acceptAll(Clock::time_point now);
+    // False once the connection left the gate (closed or delivered).
+    bool step(Held& held, Clock::time_point now);
+    bool examine(Held& held, LoopbackConnection::Progress progress, Clock::time_point now);
+    bool expire(Held& held);
+    void refuse(Held& held, int status, const std::string& reason);
+    void hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now);
+
+    SSL_CTX* m_Tls;
+    LoopbackLimits m_Limits;
+    Deliver m_Deliver;
+    int m_Listener = -1;
+    int m_Wake = -1;
+    int m_Port = 0;
+    std::vector<Held> m_Held;  // the gate thread's alone
+    Clock::time_point m_AcceptPausedUntil;
+
+    std::mutex m_Mutex;
+    std::vector<std::unique_ptr<LoopbackConnection>> m_GivenBack;
+    bool m_Stopping = false;
+    std::thread m_Thread;
+};
+
+}

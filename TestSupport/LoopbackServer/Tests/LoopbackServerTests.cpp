@@ -1,0 +1,232 @@
+// The loopback server's door: requests refused at once on what their heads announce, slow and
+// idle clients that hold no worker, heads and bodies that do not come in time, one "100 Continue"
+// for a client that waits for it, pipelined requests answered in turn, and a stop that ends the
+// answers under way.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport/LoopbackServer/LoopbackListener.h"
+#include "TestSupport/LoopbackServer/LoopbackServer.h"
+
+namespace loopbackservertests
+{
+using testsupport::LoopbackLimits;
+using testsupport::LoopbackReply;
+using testsupport::LoopbackServer;
+using testsupport::RecordedRequest;
+
+// A connection of our own to the server; closed with the object.
+class Client
+{
+public:
+    explicit Client(int port) : m_Descriptor(testsupport::connectToLoopback(port)) {}
+    ~Client()
+    {
+        if (m_Descriptor >= 0)
+            ::close(m_Descriptor);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool connected() const { return m_Descriptor >= 0; }
+    bool send(const std::string& bytes) { return testsupport::writeAll(m_Descriptor, bytes); }
+    std::string readUntilClosed(uint32_t timeoutMillis, bool& closed)
+    {
+        return testsupport::readUntilClosed(m_Descriptor, timeoutMillis, closed);
+    }
+
+    // Reads until `text` holds the mark; false when the time passes or the connection ends first.
+    bool readUntil(const std::string& mark, std::string& text, uint32_t timeoutMillis)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
+        char buffer[4096];
+        while (text.find(mark) == std::string::npos)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd entry{m_Descriptor, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&entry, 1, int(left.count())) <= 0)
+                return false;
+            const ssize_t got = ::recv(m_Descriptor, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return false;
+            text.append(buffer, size_t(got));
+        }
+        return true;
+    }
+
+private:
+    int m_Descriptor;
+};
+
+size_t Count(const std::string& text, const std::string& piece)
+{
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+// Limits whose time-outs no test waits for: an answer that comes is the door's own at once.
+LoopbackLimits SmallBodies()
+{
+    LoopbackLimits limits;
+    limits.headMillis = 60000;
+    limits.idleMillis = 60000;
+    limits.pauseMillis = 60000;
+    limits.bodyBytes = 1000;
+    return limits;
+}
+
+const char Post[] = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+TEST(LoopbackServerTest, ABodyIsRefusedAtOnceOnWhatItsHeadAnnouncesBeforeAnyOfItIsRead)
+{
+    LoopbackServer server(LoopbackServer::Http, 0, SmallBodies());
+    server.route("POST", "/upload", {LoopbackReply::text(200, "taken")});
+    const struct
+    {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"a negative length", std::string(Post) + "Content-Length: -5\r\n\r\n", "HTTP/1.1 400 "},
+        {"a length one past 64 bits", std::string(Post) + "Content-Length: 18446744073709551616\r\n\r\n", "HTTP/1.1 400 "},
+        {"a length that is no number", std::string(Post) + "Content-Length: ten\r\n\r\n", "HTTP/1.1 400 "},
+        {"two lengths", std::string(Post) + "Content-Length: 3\r\nContent-Length: 4\r\n\r\nabc", "HTTP/1.1 400 "},
+        {"a length past the bound", std::string(Post) + "Content-Length: 268435456\r\n\r\n", "HTTP/1.1 413 "},
+        {"a 2 GiB chunk with 3 bytes sent", std::string(Post) + "Transfer-Encoding: chunked\r\n\r\n80000000\r\nabc", "HTTP/1.1 400 "},
+        {"a chunk size past 64 bits", std::string(Post) + "Transfer-Encoding: chunked\r\n\r\n10000000000000000\r\n", "HTTP/1.1 400 "},
+        {"a chunk size that is no number", std::string(Post) + "Transfer-Encoding: chunked\r\n\r\n-1\r\n", "HTTP/1.1 400 "},
+        {"chunks past the bound", std::string(Post) + "Transfer-Encoding: chunked\r\n\r\n200\r\n" + std::string(512, 'a') + "\r\n200\r\n",
+         "HTTP/1.1 413 "},
+        {"a head past 64 KiB", std::string(Post) + "X-Long: " + std::string(70000, 'x'), "HTTP/1.1 431 "},
+    };
+    for (const auto& c : cases)
+    {
+        Client client(server.port());
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.send(c.request)) << c.what;
+        bool closed = false;
+        const std::string answer = client.readUntilClosed(10000, closed);
+        EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.what << ": " << answer.substr(0, 200);
+        EXPECT_TRUE(closed) << c.what;
+    }
+    EXPECT_EQ(server.requestCount(), 0u) << "no refused request reached a handler";
+
+    // Within the bound, whole bodies and chunks are taken.
+    Client client(server.port());
+    client.send(std::string(Post) + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;x=y\r\nde\r\n0\r\n\r\n");
+    std::string answer;
+    EXPECT_TRUE(client.readUntil("taken", answer, 10000)) << answer;
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].body, "abcde");
+}
+
+TEST(LoopbackServerTest, HalfSentAndIdleConnectionsHoldNoWorkerAndEndAfterTheirLimits)
+{
+    const size_t halfSent = 80;
+    size_t idle = 3000;
+    rlimit files = {};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    const rlimit before = files;
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    // Both ends of every connection are in this process.
+    idle = std::min<size_t>(idle, (files.rlim_cur - 200) / 2 - halfSent);
+
+    LoopbackLimits limits;
+    limits.headMillis = 2000;
+    limits.idleMillis = 2000;
+    {
+        LoopbackServer server(LoopbackServer::Http, 0, limits);
+        server.route("GET", "/game", {LoopbackReply::text(200, "answered")});
+        std::vector<std::unique_ptr<Client>> slow;
+        for (size_t i = 0; i < halfSent; ++i)
+        {
+            slow.push_back(std::make_unique<Client>(server.port()));
+            ASSERT_TRUE(slow.back()->send("GET /gam"));
+        }
+        std::vector<std::unique_ptr<Client>> silent;
+        for (size_t i = 0; i < idle; ++i)
+            silent.push_back(std::make_unique<Client>(server.port()));
+
+        const auto start = std::chrono::steady_clock::now();
+        Client game(server.port());
+        game.send("GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        std::string answer;
+        EXPECT_TRUE(game.readUntil("answered", answer, 5000)) << answer;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(limits.headMillis))
+            << "the answer came before any slow client was let go";
+
+        bool closed = false;
+        EXPECT_EQ(slow.front()->readUntilClosed(10000, closed).rfind("HTTP/1.1 408 ", 0), 0u);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(silent.back()->readUntilClosed(10000, closed), "");
+        EXPECT_TRUE(closed) << "an idle connection ends after the idle limit";
+    }
+    ::setrlimit(RLIMIT_NOFILE, &before);
+}
+
+TEST(LoopbackServerTest, ABodyThatPausesPastTheLimitGets408)
+{
+    LoopbackLimits limits;
+    limits.pauseMillis = 300;
+    LoopbackServer server(LoopbackServer::Http, 0, limits);
+    Client client(server.port());
+    client.send(std::string(Post) + "Content-Length: 10\r\n\r\nabc");
+    bool closed = false;
+    EXPECT_EQ(client.readUntilClosed(10000, closed).rfind("HTTP/1.1 408 ", 0), 0u);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(LoopbackServerTest, AClientThatWaitsForContinueGetsItOnceAndPipelinedRequestsAreAnsweredInTurn)
+{
+    LoopbackServer server;
+    server.route("POST", "/upload", [](const RecordedRequest& request) { return LoopbackReply::text(200, "got " + request.body); });
+    Client client(server.port());
+    client.send(std::string(Post) + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n");
+    std::string answer;
+    ASSERT_TRUE(client.readUntil("HTTP/1.1 100 Continue\r\n\r\n", answer, 10000)) << answer;
+    client.send("hello");
+    ASSERT_TRUE(client.readUntil("got hello", answer, 10000)) << answer;
+    EXPECT_EQ(Count(answer, "100 Continue"), 1u) << answer;
+
+    client.send(std::string(Post) + "Content-Length: 3\r\n\r\none" + Post + "Content-Length: 3\r\n\r\ntwo");
+    answer.clear();
+    ASSERT_TRUE(client.readUntil("got two", answer, 10000)) << answer;
+    EXPECT_LT(answer.find("got one"), answer.find("got two"));
+}
+
+TEST(LoopbackServerTest, StoppingEndsAStalledAnswerAndWakesAHandlerThatWaitsForIt)
+{
+    LoopbackServer server;
+    bool sawStop = false;
+    server.route("GET", "/held", [&](const RecordedRequest&) {
+        sawStop = server.waitForStop(60000);
+        return LoopbackReply::text(200, "late");
+    });
+    server.route("GET", "/stalled", {LoopbackReply::text(200, "never").stalled()});
+    Client held(server.port());
+    Client stalled(server.port());
+    held.send("GET /held HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    stalled.send("GET /stalled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(server.waitForRequests(2, 10000));
+    const auto start = std::chrono::steady_clock::now();
+    server.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(sawStop);
+    bool closed = false;
+    stalled.readUntilClosed(10000, closed);
+    EXPECT_TRUE(closed);
+}
+}  // namespace loopbackservertests
