@@ -19,21 +19,14 @@ void AppendBigEndian(std::string& bytes, uint32_t value)
     bytes.append(word, 4);
 }
 
-// A chunk's length, type and data are in `bytes` from `start` (the data `length` bytes after its
-// type); appends its CRC, over the type and the data.
-void EndChunk(std::string& bytes, size_t start, uint32_t length)
-{
-    const uint32_t crc = static_cast<uint32_t>(libdeflate_crc32(0, bytes.data() + start + 4, length + 4));
-    AppendBigEndian(bytes, crc);
-}
-
+// Appends the chunk: its length, type, data and the CRC of its type and data.
 void AppendChunk(std::string& bytes, const char* type, const void* data, uint32_t length)
 {
     const size_t start = bytes.size();
     AppendBigEndian(bytes, length);
     bytes.append(type, 4);
     bytes.append(static_cast<const char*>(data), length);
-    EndChunk(bytes, start, length);
+    AppendBigEndian(bytes, static_cast<uint32_t>(libdeflate_crc32(0, bytes.data() + start + 4, length + 4)));
 }
 
 struct CompressorRelease
@@ -41,34 +34,50 @@ struct CompressorRelease
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// The PNG file of an RGBA8 image: the rows unfiltered, deflated at the fastest level into one IDAT
-// chunk. Frames are written every frame of a run; rendered flat colour packs well this way, and a
-// row filter made both the encoding slower and the files larger. False with the reason.
-bool EncodePng(std::string& bytes, const uint8_t* rgba, int width, int height, bool bottomRowFirst,
-               std::string& failure)
+// Bytes of an RGBA8 image's rows as PNG stores them unfiltered: each row after a filter byte.
+size_t UnfilteredRowsBytes(int width, int height)
+{
+    return (static_cast<size_t>(width) * 4 + 1) * static_cast<size_t>(height);
+}
+
+// The image's rows as PNG stores them unfiltered, top row first, into `rows` (UnfilteredRowsBytes).
+void PutUnfilteredRows(uint8_t* rows, const uint8_t* rgba, int width, int height, bool bottomRowFirst)
 {
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const size_t rows = static_cast<size_t>(height);
-    constexpr size_t kLargestChunk = 0x7fffffff;
-    if (rows > kLargestChunk / (rowBytes + 1))
+    const size_t count = static_cast<size_t>(height);
+    for (size_t row = 0; row < count; ++row)
     {
-        failure = "the image is too large";
-        return false;
+        uint8_t* line = rows + row * (rowBytes + 1);
+        line[0] = 0;  // no filter
+        std::memcpy(line + 1, rgba + (bottomRowFirst ? count - 1 - row : row) * rowBytes, rowBytes);
     }
-    // Kept for the thread's next frame: a frame's rows and its compressor are reused whole.
-    thread_local std::vector<uint8_t> filtered;
+}
+
+constexpr size_t kLargestChunk = 0x7fffffff;
+
+// The PNG file of an RGBA8 image from its unfiltered rows, deflated at the fastest level into one
+// IDAT chunk. Frames are written every frame of a run; rendered flat colour packs well this way, and
+// a row filter made both the encoding slower and the files larger. False with the reason.
+bool EncodePng(std::string& bytes, const uint8_t* rows, int width, int height, std::string& failure)
+{
+    // Kept for the thread's next frame: its compressor, and an output buffer sized once (growing a
+    // buffer writes it whole first).
     thread_local std::unique_ptr<libdeflate_compressor, CompressorRelease> compressor(libdeflate_alloc_compressor(1));
+    thread_local std::vector<uint8_t> deflated;
     if (compressor == nullptr)
     {
         failure = "out of memory";
         return false;
     }
-    filtered.resize((rowBytes + 1) * rows);
-    for (size_t row = 0; row < rows; ++row)
+    const size_t rowsBytes = UnfilteredRowsBytes(width, height);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsBytes);
+    if (deflated.size() < bound)
+        deflated.resize(bound);
+    const size_t length = libdeflate_zlib_compress(compressor.get(), rows, rowsBytes, deflated.data(), deflated.size());
+    if (length == 0 || length > kLargestChunk)
     {
-        uint8_t* line = filtered.data() + row * (rowBytes + 1);
-        line[0] = 0;  // no filter
-        std::memcpy(line + 1, rgba + (bottomRowFirst ? rows - 1 - row : row) * rowBytes, rowBytes);
+        failure = "the image did not compress";
+        return false;
     }
     static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     uint8_t header[13] = {};
@@ -79,28 +88,41 @@ bool EncodePng(std::string& bytes, const uint8_t* rgba, int width, int height, b
     }
     header[8] = 8;  // bits per sample
     header[9] = 6;  // RGBA
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
     bytes.clear();
-    bytes.reserve(8 + 25 + 12 + bound + 12);
+    bytes.reserve(8 + 25 + 12 + length + 12);
     bytes.append(kSignature, 8);
     AppendChunk(bytes, "IHDR", header, sizeof header);
-    const size_t idat = bytes.size();
-    AppendBigEndian(bytes, 0);
-    bytes.append("IDAT", 4);
-    bytes.resize(idat + 8 + bound);
-    const size_t deflated =
-        libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(), bytes.data() + idat + 8, bound);
-    if (deflated == 0 || deflated > kLargestChunk)
-    {
-        failure = "the image did not compress";
-        return false;
-    }
-    bytes.resize(idat + 8 + deflated);
-    for (int i = 0; i < 4; ++i)
-        bytes[idat + size_t(i)] = char(uint32_t(deflated) >> (24 - 8 * i));
-    EndChunk(bytes, idat, static_cast<uint32_t>(deflated));
+    AppendChunk(bytes, "IDAT", deflated.data(), static_cast<uint32_t>(length));
     AppendChunk(bytes, "IEND", "", 0);
     return true;
+}
+
+// Writes the PNG file of the unfiltered rows in place of the file at the path.
+bool WriteUnfilteredRows(const std::string& path, const uint8_t* rows, int width, int height, std::string& error)
+{
+    std::string failure;
+    thread_local std::string bytes;
+    if (!EncodePng(bytes, rows, width, height, failure))
+    {
+        error = "cannot write " + path + ": " + failure;
+        return false;
+    }
+    // Frames come every frame of a run: a power cut may lose the last ones, but the rename keeps
+    // each whole, and no sync holds the run up.
+    files::AtomicFileOptions options;
+    options.sync = false;
+    files::FileError failed;
+    if (!files::ReplaceFile(path, bytes, failed, options))
+    {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool FitsOneChunk(int width, int height)
+{
+    return static_cast<size_t>(height) <= kLargestChunk / (static_cast<size_t>(width) * 4 + 1);
 }
 
 // Frames queued at most while earlier ones are written.
@@ -135,24 +157,15 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
         error = "no image to write to " + path;
         return false;
     }
-    std::string failure;
-    thread_local std::string bytes;
-    if (!EncodePng(bytes, rgba, width, height, bottomRowFirst, failure))
+    if (!FitsOneChunk(width, height))
     {
-        error = "cannot write " + path + ": " + failure;
+        error = "cannot write " + path + ": the image is too large";
         return false;
     }
-    // Frames come every frame of a run: a power cut may lose the last ones, but the rename keeps
-    // each whole, and no sync holds the run up.
-    files::AtomicFileOptions options;
-    options.sync = false;
-    files::FileError failed;
-    if (!files::ReplaceFile(path, bytes, failed, options))
-    {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    thread_local std::vector<uint8_t> rows;
+    rows.resize(UnfilteredRowsBytes(width, height));
+    PutUnfilteredRows(rows.data(), rgba, width, height, bottomRowFirst);
+    return WriteUnfilteredRows(path, rows.data(), width, height, error);
 }
 
 PngFrameWriter::~PngFrameWriter()
@@ -194,6 +207,11 @@ bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width,
         error = "no image to write to " + PathOf(frameNumber);
         return false;
     }
+    if (!FitsOneChunk(width, height))
+    {
+        error = "cannot write " + PathOf(frameNumber) + ": the image is too large";
+        return false;
+    }
     Frame frame;
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
@@ -202,21 +220,15 @@ bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width,
         m_Changed.wait(lock, [this] { return m_Queue.size() < kQueuedFrames; });
         if (!m_Spare.empty())
         {
-            frame.rgba = std::move(m_Spare.back());
+            frame.rows = std::move(m_Spare.back());
             m_Spare.pop_back();
         }
     }
     frame.number = frameNumber;
     frame.width = width;
     frame.height = height;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const size_t rows = static_cast<size_t>(height);
-    frame.rgba.resize(rowBytes * rows);
-    if (!bottomRowFirst)
-        std::memcpy(frame.rgba.data(), rgba, rowBytes * rows);
-    else
-        for (size_t row = 0; row < rows; ++row)
-            std::memcpy(frame.rgba.data() + row * rowBytes, rgba + (rows - 1 - row) * rowBytes, rowBytes);
+    frame.rows.resize(UnfilteredRowsBytes(width, height));
+    PutUnfilteredRows(frame.rows.data(), rgba, width, height, bottomRowFirst);
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Queue.push_back(std::move(frame));
     m_Changed.notify_all();
@@ -258,7 +270,7 @@ void PngFrameWriter::Run()
         if (!written && m_Failure.empty())
             m_Failure = error;
         // The frame is the one the next is compared with; the one before it is free again.
-        m_Spare.push_back(std::move(m_Last.rgba));
+        m_Spare.push_back(std::move(m_Last.rows));
         m_Last = std::move(frame);
         if (!written)
             m_LastPath.clear();
@@ -271,10 +283,10 @@ bool PngFrameWriter::WriteOrLink(const Frame& frame, std::string& error)
 {
     const std::string path = PathOf(frame.number);
     const bool unchanged = !m_LastPath.empty() && m_Last.width == frame.width && m_Last.height == frame.height &&
-                           m_Last.rgba == frame.rgba;
+                           m_Last.rows == frame.rows;
     if (!unchanged || !LinkFile(m_LastPath, path))
     {
-        if (!WritePngFile(path, frame.rgba.data(), frame.width, frame.height, false, error))
+        if (!WriteUnfilteredRows(path, frame.rows.data(), frame.width, frame.height, error))
             return false;
     }
     m_LastPath = path;

@@ -39,8 +39,8 @@ private:
         uint64_t number = 0;
         int width = 0;
         int height = 0;
-        // Top row first.
-        std::vector<uint8_t> rgba;
+        // The rows as the file stores them: top first, each after its filter byte.
+        std::vector<uint8_t> rows;
     };
 
     void Run();
@@ -67,7 +67,7 @@ private:
 };
 
 // Writes one RGBA8 image as a PNG file, top row first; rows given bottom first are written in reverse
-// order, without copying the image.
+// order.
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error);
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, bool bottomRowFirst,
                   std::string& error);
