@@ -89,6 +89,7 @@ private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
         std::string error;
+        // An earlier frame that could not be written is told once, with a later one.
         if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
             !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, image.bottomRowFirst, error))
         {
@@ -379,6 +380,13 @@ int main(int argc, char** argv)
         PlayerProgramController controller(engine, options, writer.get(), digests.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
         if (code == 0 && controller.FrameUnwritten())
+            code = 1;
+    }
+    // The frames still being written.
+    if (writer && !writer->Finish(error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        if (code == 0)
             code = 1;
     }
     if (digests && !digests->Close(error))

@@ -1,67 +1,147 @@
 #include "Classes/PngFrameWriter.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
 #include "Platform/Files/AtomicFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
-struct PngFailure
+void AppendBigEndian(std::string& bytes, uint32_t value)
 {
-    std::string message;
+    const char word[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    bytes.append(word, 4);
+}
+
+// Appends the chunk: its length, type, data and the CRC of its type and data.
+void AppendChunk(std::string& bytes, const char* type, const void* data, uint32_t length)
+{
+    const size_t start = bytes.size();
+    AppendBigEndian(bytes, length);
+    bytes.append(type, 4);
+    bytes.append(static_cast<const char*>(data), length);
+    AppendBigEndian(bytes, static_cast<uint32_t>(libdeflate_crc32(0, bytes.data() + start + 4, length + 4)));
+}
+
+struct CompressorRelease
+{
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-void OnPngError(png_structp png, png_const_charp message)
+// Bytes of an RGBA8 image's rows as PNG stores them unfiltered: each row after a filter byte.
+size_t UnfilteredRowsBytes(int width, int height)
 {
-    static_cast<PngFailure*>(png_get_error_ptr(png))->message = message;
-    png_longjmp(png, 1);
+    return (static_cast<size_t>(width) * 4 + 1) * static_cast<size_t>(height);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
-
-void AppendToBytes(png_structp png, png_bytep data, png_size_t length)
+// The image's rows as PNG stores them unfiltered, top row first, into `rows` (UnfilteredRowsBytes).
+void PutUnfilteredRows(uint8_t* rows, const uint8_t* rgba, int width, int height, bool bottomRowFirst)
 {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t count = static_cast<size_t>(height);
+    for (size_t row = 0; row < count; ++row)
+    {
+        uint8_t* line = rows + row * (rowBytes + 1);
+        line[0] = 0;  // no filter
+        std::memcpy(line + 1, rgba + (bottomRowFirst ? count - 1 - row : row) * rowBytes, rowBytes);
+    }
 }
 
-void FlushNothing(png_structp) {}
+constexpr size_t kLargestChunk = 0x7fffffff;
 
-// Kept apart from locals with destructors: the error path returns by a long jump.
-bool WriteRows(std::string& bytes, png_bytep* rows, int width, int height, PngFailure& failure)
+// The PNG file of an RGBA8 image from its unfiltered rows, deflated at the fastest level into one
+// IDAT chunk. Frames are written every frame of a run; rendered flat colour packs well this way, and
+// a row filter made both the encoding slower and the files larger. False with the reason.
+bool EncodePng(std::string& bytes, const uint8_t* rows, int width, int height, std::string& failure)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
-    if (png == nullptr)
+    // Kept for the thread's next frame: its compressor, and an output buffer sized once (growing a
+    // buffer writes it whole first).
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorRelease> compressor(libdeflate_alloc_compressor(1));
+    thread_local std::vector<uint8_t> deflated;
+    if (compressor == nullptr)
     {
-        failure.message = "out of memory";
+        failure = "out of memory";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)))
+    const size_t rowsBytes = UnfilteredRowsBytes(width, height);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsBytes);
+    if (deflated.size() < bound)
+        deflated.resize(bound);
+    const size_t length = libdeflate_zlib_compress(compressor.get(), rows, rowsBytes, deflated.data(), deflated.size());
+    if (length == 0 || length > kLargestChunk)
     {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        if (failure.message.empty())
-            failure.message = "out of memory";
+        failure = "the image did not compress";
         return false;
     }
-    png_set_write_fn(png, &bytes, AppendToBytes, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Frames are written every frame of a run: the fastest deflate level and no row filter keep the
-    // encoder a small part of a headless frame; flat rendered colour still packs well. A hash table
-    // of a quarter of the default size stays in cache: a tenth faster, and the files no larger.
-    png_set_compression_level(png, 1);
-    png_set_compression_mem_level(png, 6);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    uint8_t header[13] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        header[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
+        header[4 + i] = uint8_t(uint32_t(height) >> (24 - 8 * i));
+    }
+    header[8] = 8;  // bits per sample
+    header[9] = 6;  // RGBA
+    bytes.clear();
+    bytes.reserve(8 + 25 + 12 + length + 12);
+    bytes.append(kSignature, 8);
+    AppendChunk(bytes, "IHDR", header, sizeof header);
+    AppendChunk(bytes, "IDAT", deflated.data(), static_cast<uint32_t>(length));
+    AppendChunk(bytes, "IEND", "", 0);
     return true;
 }
+
+// Writes the PNG file of the unfiltered rows in place of the file at the path.
+bool WriteUnfilteredRows(const std::string& path, const uint8_t* rows, int width, int height, std::string& error)
+{
+    std::string failure;
+    thread_local std::string bytes;
+    if (!EncodePng(bytes, rows, width, height, failure))
+    {
+        error = "cannot write " + path + ": " + failure;
+        return false;
+    }
+    // Frames come every frame of a run: a power cut may lose the last ones, but the rename keeps
+    // each whole, and no sync holds the run up.
+    files::AtomicFileOptions options;
+    options.sync = false;
+    files::FileError failed;
+    if (!files::ReplaceFile(path, bytes, failed, options))
+    {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool FitsOneChunk(int width, int height)
+{
+    return static_cast<size_t>(height) <= kLargestChunk / (static_cast<size_t>(width) * 4 + 1);
+}
+
+// Frames queued at most while earlier ones are written.
+constexpr size_t kQueuedFrames = 3;
+
+// Puts a second name of the file `existing` at `path` (replacing a file there): a temporary link
+// renamed into place, so that a reader never sees the path missing or half made.
+bool LinkFile(const std::string& existing, const std::string& path)
+{
+    const std::string temporary = path + ".tmp.link";
+    ::unlink(temporary.c_str());
+    if (::link(existing.c_str(), temporary.c_str()) != 0)
+        return false;
+    const bool renamed = ::rename(temporary.c_str(), path.c_str()) == 0;
+    // A rename onto another name of the same file does nothing and leaves the temporary name.
+    ::unlink(temporary.c_str());
+    return renamed;
+}
+
 }  // namespace
 
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error)
@@ -77,31 +157,26 @@ bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int h
         error = "no image to write to " + path;
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
+    if (!FitsOneChunk(width, height))
     {
-        const int source = bottomRowFirst ? height - 1 - y : y;
-        rows[static_cast<size_t>(y)] =
-            const_cast<png_bytep>(rgba + static_cast<size_t>(source) * static_cast<size_t>(width) * 4);
-    }
-    PngFailure failure;
-    std::string bytes;
-    if (!WriteRows(bytes, rows.data(), width, height, failure))
-    {
-        error = "cannot write " + path + ": " + failure.message;
+        error = "cannot write " + path + ": the image is too large";
         return false;
     }
-    // Frames come every frame of a run: a power cut may lose the last ones, but the rename keeps
-    // each whole, and no sync holds the run up.
-    files::AtomicFileOptions options;
-    options.sync = false;
-    files::FileError failed;
-    if (!files::ReplaceFile(path, bytes, failed, options))
+    thread_local std::vector<uint8_t> rows;
+    rows.resize(UnfilteredRowsBytes(width, height));
+    PutUnfilteredRows(rows.data(), rgba, width, height, bottomRowFirst);
+    return WriteUnfilteredRows(path, rows.data(), width, height, error);
+}
+
+PngFrameWriter::~PngFrameWriter()
+{
     {
-        error = "cannot write " + path;
-        return false;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
     }
-    return true;
+    m_Changed.notify_all();
+    if (m_Thread.joinable())
+        m_Thread.join();
 }
 
 bool PngFrameWriter::Open(const std::string& folder, std::string& error)
@@ -127,5 +202,93 @@ std::string PngFrameWriter::PathOf(uint64_t frameNumber) const
 bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width, int height, bool bottomRowFirst,
                            std::string& error)
 {
-    return WritePngFile(PathOf(frameNumber), rgba, width, height, bottomRowFirst, error);
+    if (width <= 0 || height <= 0 || rgba == nullptr)
+    {
+        error = "no image to write to " + PathOf(frameNumber);
+        return false;
+    }
+    if (!FitsOneChunk(width, height))
+    {
+        error = "cannot write " + PathOf(frameNumber) + ": the image is too large";
+        return false;
+    }
+    Frame frame;
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (!m_Thread.joinable())
+            m_Thread = std::thread(&PngFrameWriter::Run, this);
+        m_Changed.wait(lock, [this] { return m_Queue.size() < kQueuedFrames; });
+        if (!m_Spare.empty())
+        {
+            frame.rows = std::move(m_Spare.back());
+            m_Spare.pop_back();
+        }
+    }
+    frame.number = frameNumber;
+    frame.width = width;
+    frame.height = height;
+    frame.rows.resize(UnfilteredRowsBytes(width, height));
+    PutUnfilteredRows(frame.rows.data(), rgba, width, height, bottomRowFirst);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Queue.push_back(std::move(frame));
+    m_Changed.notify_all();
+    error = TakeFailure();
+    return error.empty();
+}
+
+bool PngFrameWriter::Finish(std::string& error)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Changed.wait(lock, [this] { return m_Queue.empty() && !m_Busy; });
+    error = TakeFailure();
+    return error.empty();
+}
+
+std::string PngFrameWriter::TakeFailure()
+{
+    std::string failure;
+    failure.swap(m_Failure);
+    return failure;
+}
+
+void PngFrameWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;)
+    {
+        m_Changed.wait(lock, [this] { return !m_Queue.empty() || m_Stopping; });
+        if (m_Queue.empty())
+            return;
+        Frame frame = std::move(m_Queue.front());
+        m_Queue.pop_front();
+        m_Busy = true;
+        m_Changed.notify_all();
+        lock.unlock();
+        std::string error;
+        const bool written = WriteOrLink(frame, error);
+        lock.lock();
+        if (!written && m_Failure.empty())
+            m_Failure = error;
+        // The frame is the one the next is compared with; the one before it is free again.
+        m_Spare.push_back(std::move(m_Last.rows));
+        m_Last = std::move(frame);
+        if (!written)
+            m_LastPath.clear();
+        m_Busy = false;
+        m_Changed.notify_all();
+    }
+}
+
+bool PngFrameWriter::WriteOrLink(const Frame& frame, std::string& error)
+{
+    const std::string path = PathOf(frame.number);
+    const bool unchanged = !m_LastPath.empty() && m_Last.width == frame.width && m_Last.height == frame.height &&
+                           m_Last.rows == frame.rows;
+    if (!unchanged || !LinkFile(m_LastPath, path))
+    {
+        if (!WriteUnfilteredRows(path, frame.rows.data(), frame.width, frame.height, error))
+            return false;
+    }
+    m_LastPath = path;
+    return true;
 }

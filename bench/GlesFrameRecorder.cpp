@@ -236,6 +236,22 @@ uint32_t LastIndex(const void* indices, GLsizei count, GLenum type)
     return last;
 }
 
+// Client vertex arrays drawn with indices from the bound element buffer: the draw's indices are read
+// back from the buffer to find how much of each array the draw reads.
+void RecordClientArraysOfBufferedIndices(GLsizei count, GLenum type, uintptr_t offset)
+{
+    const GLsizeiptr bytes = GLsizeiptr(count) * IndexBytes(type);
+    const void* indices = GLES_REAL(glMapBufferRange)(GL_ELEMENT_ARRAY_BUFFER, GLintptr(offset), bytes, GL_MAP_READ_BIT);
+    if (indices == nullptr)
+    {
+        std::fprintf(stderr, "gles-record: the indices of a draw of client vertex arrays cannot be read\n");
+        return;
+    }
+    const uint32_t last = LastIndex(indices, count, type);
+    GLES_REAL(glUnmapBuffer)(GL_ELEMENT_ARRAY_BUFFER);
+    RecordClientArrays(last);
+}
+
 template <class... A>
 void WriteWords(Op op, const void* data, uint64_t bytes, A... arguments)
 {
@@ -497,8 +513,8 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
         const bool clientIndices = Integer(GL_ELEMENT_ARRAY_BUFFER_BINDING) == 0;
         if (clientIndices && count > 0)
             RecordClientArrays(LastIndex(indices, count, type));
-        else if (AnyClientArray())
-            std::fprintf(stderr, "gles-record: client vertex arrays drawn with indices in a buffer are not recorded\n");
+        else if (count > 0 && AnyClientArray())
+            RecordClientArraysOfBufferedIndices(count, type, reinterpret_cast<uintptr_t>(indices));
         WriteWords(kDrawElements, clientIndices ? indices : nullptr,
                    clientIndices ? uint64_t(std::max(count, 0)) * IndexBytes(type) : 0, mode, count, type,
                    clientIndices ? nullptr : indices, clientIndices);

@@ -414,7 +414,7 @@ private:
         differingChannels = 0;
         const size_t common = size_t(r.bytes < bytes ? r.bytes : bytes);
         for (size_t i = 0; i < common; ++i)
-            differingChannels += std::abs(int(m_Pixels[i]) - int(r.data[i])) > 1;
+            differingChannels += m_Pixels[i] != r.data[i];
         differingChannels += size_t(r.bytes > bytes ? r.bytes - bytes : bytes - r.bytes);
     }
 };

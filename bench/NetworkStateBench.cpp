@@ -55,6 +55,8 @@ constexpr int kBodies = 200;
 constexpr int kClients = 8;
 constexpr int kMovingEvery = 10;  // one body in ten moves each pass
 constexpr uint64_t kPassMilliseconds = 70;
+// Waits of 1 ms at most for a pass's packets still on their way to the clients.
+constexpr int kDrainWaits = 3;
 
 void StartEngine()
 {
@@ -191,26 +193,48 @@ public:
         }
     }
 
-    // The clients take what arrived; answers the packets' sizes.
+    // The clients take what arrived, waiting a little for more; answers the packets' sizes. Learns
+    // what a pass sends, before the timing.
     std::vector<uint32_t> Drain()
     {
         std::vector<uint32_t> sizes;
         for (int round = 0; round < 3; ++round)
         {
-            for (auto& client : m_Clients)
-                while (peer::Packet* packet = client->Receive())
-                {
-                    sizes.push_back(packet->length);
-                    client->DeallocatePacket(packet);
-                }
+            Receive(sizes);
             m_Clients.front()->WaitForTraffic(1);
         }
         m_Server->NetworkUpdate();
         return sizes;
     }
 
+    // The clients take a pass's `expected` packets, waiting only while some are still on their way
+    // (on loopback they are there when the send returns), and their acknowledgements reach the server.
+    void DrainPass(size_t expected)
+    {
+        std::vector<uint32_t>& sizes = m_Received;
+        sizes.clear();
+        Receive(sizes);
+        for (int round = 0; sizes.size() < expected && round < kDrainWaits; ++round)
+        {
+            m_Clients.front()->WaitForTraffic(1);
+            Receive(sizes);
+        }
+        m_Server->NetworkUpdate();
+    }
+
 private:
+    void Receive(std::vector<uint32_t>& sizes)
+    {
+        for (auto& client : m_Clients)
+            while (peer::Packet* packet = client->Receive())
+            {
+                sizes.push_back(packet->length);
+                client->DeallocatePacket(packet);
+            }
+    }
+
     peer::ManualPeerClock m_Clock{100000};
+    std::vector<uint32_t> m_Received;
     PhysicsManager* m_Physics = nullptr;
     NetworkManager* m_Server = nullptr;
     std::vector<GameObject*> m_Bodies;
@@ -277,14 +301,26 @@ public:
         enet_host_flush(m_Server);
     }
 
-    void Drain()
+    // The clients take the pass's `expected` packets, waiting only while some are still on their way,
+    // and the server takes their acknowledgements.
+    void Drain(size_t expected)
     {
         ENetEvent event;
-        for (int round = 0; round < 3; ++round)
+        size_t received = 0;
+        for (int round = 0; round <= kDrainWaits; ++round)
+        {
             for (ENetHost* client : m_Clients)
-                while (enet_host_service(client, &event, round == 0 ? 1 : 0) > 0)
+                while (enet_host_service(client, &event, 0) > 0)
                     if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    {
+                        ++received;
                         enet_packet_destroy(event.packet);
+                    }
+            if (received >= expected)
+                break;
+            enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+            enet_socket_wait(m_Clients.front()->socket, &condition, 1);
+        }
         while (enet_host_service(m_Server, &event, 0) > 0)
         {
         }
@@ -330,7 +366,7 @@ void RunAgainstRaw(benchmark::State& state, int mode)
         manager.Send();
         const Clock::duration spent = Clock::now() - start;
         managerTime += spent;
-        manager.Drain();
+        manager.DrainPass(managerSizes.size());
         return spent;
     };
     auto timeRaw = [&] {
@@ -338,7 +374,7 @@ void RunAgainstRaw(benchmark::State& state, int mode)
         raw.Send(sizes, reliable);
         const Clock::duration spent = Clock::now() - start;
         rawTime += spent;
-        raw.Drain();
+        raw.Drain(sizes.size());
         return spent;
     };
     for (auto _ : state)
@@ -396,7 +432,7 @@ void StatePassReliablePackingAloneAgainstRawEnet(benchmark::State& state)
         raw.Send(sizes, true);
         const Clock::duration sending = Clock::now() - start;
         rawTime += sending;
-        raw.Drain();
+        raw.Drain(sizes.size());
         state.SetIterationTime(std::chrono::duration<double>(packing + sending).count());
     }
     const double runs = state.iterations() > 0 ? double(state.iterations()) : 1.0;
@@ -415,17 +451,14 @@ double Minimum(const std::vector<double>& values)
 BENCHMARK(StatePassUnreliableAgainstRawEnet)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK(StatePassReliableAgainstRawEnet)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
     ->ComputeStatistics("min", Minimum);
 BENCHMARK(StatePassReliablePackingAloneAgainstRawEnet)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
     ->ComputeStatistics("min", Minimum);
 }  // namespace
 

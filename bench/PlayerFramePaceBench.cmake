@@ -16,12 +16,11 @@ foreach(t gles-frame-recorder gles-frame-replay)
   target_include_directories(${t} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${t} PRIVATE EGL GLESv2 ${CMAKE_DL_LIBS})
 endforeach()
-engine_benchmark(PlayerFramePaceBench DEPS runtime_core)
-add_dependencies(bench_PlayerFramePaceBench player scenecompiler bare-egl-loop gles-frame-recorder gles-frame-replay)
+engine_benchmark(PlayerFramePaceBench DEPS runtime_core testsupport_png)
+add_dependencies(bench_PlayerFramePaceBench player scenecompiler gles-frame-recorder gles-frame-replay)
 target_compile_definitions(bench_PlayerFramePaceBench PRIVATE
                            PLAYER_PROGRAM="$<TARGET_FILE:player>"
                            SCENE_COMPILER_PROGRAM="$<TARGET_FILE:scenecompiler>"
-                           BARE_EGL_LOOP_PROGRAM="$<TARGET_FILE:bare-egl-loop>"
                            GLES_FRAME_RECORDER="$<$<BOOL:${ENGINE_BENCHMARKS}>:$<TARGET_FILE:gles-frame-recorder>>"
                            GLES_FRAME_REPLAY="$<$<BOOL:${ENGINE_BENCHMARKS}>:$<TARGET_FILE:gles-frame-replay>>"
                            LEVEL_DESCRIPTION="${CMAKE_SOURCE_DIR}/Data/Demo/contraption-level.json")

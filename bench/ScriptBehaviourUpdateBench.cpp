@@ -1,9 +1,10 @@
 // One Update pass over 1,000, 10,000 or 100,000 script behaviours whose Update is empty, each on its
-// own game object, against the same pass over as many engine behaviours whose Update is an empty C++ virtual, made
-// between game objects in the same way: the cost of calling script code. The engine behaviours lie
-// between the game objects as any general-heap object would; script behaviours and their instances
-// come from the engine's packed slots, as they do in a game. A third pass is the floor of the
-// script side: engine behaviours whose Update makes only the invocation a script call needs.
+// own game object, against the same pass over as many engine behaviours whose Update is an empty C++
+// virtual, laid out as the script side's are: each made with a game object of its own, the
+// behaviours packed side by side in slots of a script behaviour's size (script behaviours and their
+// instances come from the engine's packed slots, as they do in a game). The cost of calling script
+// code; aim: at most 2 times the engine behaviours' pass. A third pass is the floor of the script
+// side: engine behaviours whose Update makes only the invocation a script call needs.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/SlotPool.h"
 #include "Runtime/Mono/BehaviourSlots.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -115,12 +117,19 @@ void BM_NativeBehaviourUpdatePass(benchmark::State& state)
     StartEngineOnce();
     const int behaviourCount = static_cast<int>(state.range(0));
     BehaviourManager manager;
+    SlotPool slots(sizeof(MonoBehaviour), kMemBaseObject);
     std::vector<EmptyBehaviour*> behaviours;
     std::vector<int> gameObjects;
     for (int i = 0; i < behaviourCount; ++i)
     {
         gameObjects.push_back(CreateGameObjectWithComponents("Native", {"Transform"}).GetInstanceID());
-        EmptyBehaviour* behaviour = NewObjectOfClass<EmptyBehaviour>(kMemBaseObject);
+        void* slot = slots.Allocate();
+        if (slot == nullptr)
+        {
+            state.SkipWithError("no slot");
+            break;
+        }
+        EmptyBehaviour* behaviour = new (slot) EmptyBehaviour(kMemBaseObject);
         manager.AddBehaviour(behaviour->node, 0);
         behaviours.push_back(behaviour);
     }
@@ -129,7 +138,10 @@ void BM_NativeBehaviourUpdatePass(benchmark::State& state)
         manager.Update();
     state.SetItemsProcessed(state.iterations() * behaviourCount);
     for (EmptyBehaviour* behaviour : behaviours)
-        DeleteObjectMemory(behaviour);
+    {
+        behaviour->~EmptyBehaviour();
+        slots.TryDeallocate(behaviour);
+    }
     for (int id : gameObjects)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }

@@ -20,8 +20,8 @@ PACKAGES=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # physics
   libbullet-dev libbox2d-dev
-  # images, fonts, compression; fontconfig lists the system's fonts, the DejaVu fonts serve its tests
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
+  # images, fonts, compression (libdeflate writes the player's PNG frames); fontconfig lists the system's fonts, the DejaVu fonts serve its tests
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libdeflate-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
   # the login views' faces (Open Sans regular and condensed bold)
   fonts-open-sans
   # the demo's SVG drawings, rasterised into its sprite atlas when the demo is compiled
