@@ -3,6 +3,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Menus/CreditsLine.h"
 #include "Game/Utility/DebugUtil.h"
+#include "Game/Utility/LocalizationManager.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
@@ -52,6 +53,10 @@ void CreditsSection::CreateLine(Ref<String> text, bool isTitle, Vector3 offset)
 {
     if (!textPrefab)
         return;
+    const Ref<String> key = text;
+    // The authored text is the key of the line's words in the current language.
+    if (text)
+        text = LocalizationManager::Translate(text);
     Ref<GameObject> line = CreditsClone(textPrefab, get_transform(), offset);
     Ref<TextMesh> lineMesh = line->GetComponent<TextMesh>();
     if (lineMesh)
@@ -74,9 +79,9 @@ void CreditsSection::CreateLine(Ref<String> text, bool isTitle, Vector3 offset)
         if (shadowMesh)
             shadowMesh->set_characterSize(titleCharacterSize);
     }
-    if (!text)
+    if (!key)
         return;
-    Ref<String> name = text->get_Length() > kNameLimit ? managed::Substring(text, 0, kNameCut) : text;
+    Ref<String> name = key->get_Length() > kNameLimit ? managed::Substring(key, 0, kNameCut) : key;
     line->set_name(name);
     shadow->set_name(name + String::FromUtf8(kShadowSuffix));
 }

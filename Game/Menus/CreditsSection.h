@@ -1,6 +1,7 @@
 #pragma once
 // CreditsSection: one section of the credits, a title line and body lines, each a clone of a text
-// prefab with a shadow copy behind it. Built one below the other from an origin.
+// prefab with a shadow copy behind it. Built one below the other from an origin. The title and
+// lines are text keys: each line shows its key's text in the current language.
 #include "Platform/Managed/Array.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -12,7 +13,7 @@ class CreditsSection : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(CreditsSection, ZelvoEngine::MonoBehaviour)
 public:
-    static constexpr const char* kDefaultTitle = "Credits";
+    static constexpr const char* kDefaultTitle = "credits.title";
     static constexpr const char* kShadowSuffix = "_shadow";
     static constexpr const char* kNoPrefab = "A credits section needs its text prefab.";
     static constexpr const char* kNoShadowMaterial = "A credits section needs its shadow material.";

@@ -20,7 +20,7 @@ public:
     static constexpr const char* kTargetName = "Target";
     static constexpr const char* kShadowName = "Shadow";
     static constexpr const char* kTargetMarkerName = "TargetMarker";
-    static constexpr const char* kClockFormat = "{0}:{1}:{2}";
+    static constexpr const char* kClockFormat = "{0:00}:{1:00}:{2:00}";
     static constexpr const char* kTargetFormat = "{0}:{1:00}.{2:00}";
     static constexpr float kLongestClock = 3599.999f;
     static constexpr float kLongestTarget = 3599.99f;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -16,6 +17,7 @@
 #include "Game/MenusTwo/NewContentHighlight.h"
 #include "Game/MenusTwo/SpeechBubbleButton.h"
 #include "Game/Services/GameAnalytics.h"
+#include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/UiWidget.h"
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -166,13 +168,20 @@ void LockedSetButton::ShowLocked(const Ref<UiWidget>& widget, int32_t have, bool
 {
     SetChildActive(OpenPlate, false);
     const bool knownKind = CounterKind == 0 || CounterKind == 1;
-    // Kind 0 counts the first item kind, which the panel calls kind A.
-    Ref<String> noun = knownKind ? UnlockOfferPanel::NounOf(CounterKind == 0 ? 1 : 0) : String::Empty();
-    RequirementLabel->set_text(managed::Format(UnlockOfferPanel::kRequirementFormat, noun, have, RequiredCount));
+    // Kind 0 counts the first item kind, which the panel calls kind A; another kind counts nothing.
+    const int32_t forKindA = knownKind ? (CounterKind == 0 ? 1 : 0) : -1;
+    RequirementLabel->set_text(UnlockOfferPanel::RequirementText(forKindA, have, RequiredCount));
     RequirementLabel->SendMessage(LockedText(TextLabel::kTextChangedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
     // A bubble on the set tells how many are missing; without text it never shows.
     if (Ref<SpeechBubble> bubble = GetComponentInChildren<SpeechBubble>(); bubble && knownKind)
-        bubble->set_Text(managed::Format(kMissingFormat, RequiredCount - have, noun));
+    {
+        const int32_t missing = RequiredCount - have;
+        bubble->set_Text(LocalizationManager::CountedKey(
+            (std::string(UnlockOfferPanel::KindKey(forKindA)) + kMissingText).c_str(), missing));
+        Ref<managed::Array<Ref<String>>> count = managed::Array<Ref<String>>::New(1);
+        (*count)[0] = managed::Format("{0}", missing);
+        bubble->set_Arguments(count);
+    }
     if (switchOn)
     {
         if (Ref<SpeechBubbleButton> bubble = GetComponent<SpeechBubbleButton>())

@@ -58,8 +58,9 @@ public:
     static constexpr int32_t kFallbackUnitPrice = 50;
     static constexpr const char* kOpenPanelMessage = "Open";
     static constexpr const char* kUnlockEvent = "level_set_unlocked";
-    // What a speech bubble on a locked set says: {0} the stars still missing, {1} the kind's noun.
-    static constexpr const char* kMissingFormat = "{0} {1} missing";
+    // What a speech bubble on a locked set says: the texts' "<kind>.missing" in the form for the
+    // count still missing, which fills its {0}.
+    static constexpr const char* kMissingText = ".missing";
 
     int32_t CounterKind = 0;
     managed::Ref<managed::String> SetName;

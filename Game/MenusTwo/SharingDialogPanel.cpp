@@ -5,6 +5,7 @@
 #include "Game/Framework/AdsState.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/MenusTwo/LevelTimerDisplay.h"
@@ -26,11 +27,13 @@ MANAGED_REGISTER(Game::SharingDialogPanel, Game::kGameImage, "", "SharingDialogP
     MANAGED_FIELD(BannerShared);
     MANAGED_FIELD(BannerFailed);
     MANAGED_FIELD(UnitsHigh);
+    MANAGED_FIELD(postCharacterSize).Private();
     MANAGED_NATIVE_FIELD(m_Sharing);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(Open);
+    MANAGED_METHOD(WritePost);
 }
 
 namespace Game
@@ -68,21 +71,41 @@ void SharingDialogPanel::Open()
     if (m_Sharing)
         return;
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
-    const Ref<managed::String> post = PostFor(LevelResultStore::LevelKey(), director ? director->get_FinishTime() : 0.0f);
+    const Ref<managed::String> post = PostFor(ShownLevelName(), director ? director->get_FinishTime() : 0.0f);
     m_Sharing = std::make_unique<ResultSharing>(std::string(), post->ToUtf8());
-    if (PostText)
-        PostText->set_text(post);
+    WritePost(post);
     Draw();
 }
 
-Ref<managed::String> SharingDialogPanel::PostFor(Ref<managed::String> level, float seconds)
+void SharingDialogPanel::WritePost(Ref<managed::String> post, Ref<managed::String> code)
 {
+    if (!PostText)
+        return;
+    if (postCharacterSize <= 0)
+        postCharacterSize = PostText->get_characterSize();
+    // Sized as a label sizes its words: the post's size factor of the current language.
     Ref<LocalizationManager> texts = LocalizationManager::get_Instance();
-    Ref<LocalizedText> entry = texts ? texts->GetEntry(managed::String::FromUtf8(kPostKey), nullptr) : nullptr;
-    std::string post = entry && entry->text ? entry->text->ToUtf8() : std::string("{0} {1}");
+    const float factor = texts ? texts->GetEntry(managed::String::FromUtf8(kPostKey), code)->sizeFactor : 1.0f;
+    PostText->set_characterSize(postCharacterSize * factor);
+    PostText->set_text(post);
+}
+
+Ref<managed::String> SharingDialogPanel::PostFor(Ref<managed::String> level, float seconds, Ref<managed::String> code)
+{
+    std::string post = LocalizationManager::Translate(managed::String::FromUtf8(kPostKey), code)->ToUtf8();
     ReplaceAll(post, "{0}", level ? level->ToUtf8() : std::string());
     ReplaceAll(post, "{1}", LevelTimerDisplay::FormatClock(seconds)->ToUtf8());
     return managed::String::FromUtf8(post);
+}
+
+Ref<managed::String> SharingDialogPanel::ShownLevelName(Ref<managed::String> code)
+{
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    if (!context || context->get_LevelSource() == static_cast<int32_t>(LevelSource::None))
+        return LevelResultStore::LevelKey();
+    std::string name = LocalizationManager::Translate(managed::String::FromUtf8(kLevelNameKey), code)->ToUtf8();
+    ReplaceAll(name, "{0}", context->GetLevelLabel()->ToUtf8());
+    return managed::String::FromUtf8(name);
 }
 
 void SharingDialogPanel::Update()

@@ -24,6 +24,8 @@ class SharingDialogPanel : public ZelvoEngine::MonoBehaviour
     MANAGED_CLASS(SharingDialogPanel, ZelvoEngine::MonoBehaviour)
 public:
     static constexpr const char* kPostKey = "share.post";
+    // A level's name as the player knows it: {0} its label in its episode or set.
+    static constexpr const char* kLevelNameKey = "level.name";
     // The child of each banner face that is stretched to the banner's size (its words are not).
     static constexpr const char* kStripName = "Strip";
 
@@ -40,14 +42,24 @@ public:
     managed::Ref<ZelvoEngine::GameObject> BannerShared;
     managed::Ref<ZelvoEngine::GameObject> BannerFailed;
     float UnitsHigh = 10;
+    // The post's authored character size, taken when the first post is written.
+    float postCharacterSize = 0;
 
     void Start();
     void Update();
     void OnDestroy();
     // The share button's message: the dialog for this run's result; nothing while one is open.
     void Open();
-    // The post: the localised sentence with the level's name and time in its {0} and {1}.
-    static managed::Ref<managed::String> PostFor(managed::Ref<managed::String> level, float seconds);
+    // The post into the board's text, at the size its text asks for in the language (null: the
+    // current one).
+    void WritePost(managed::Ref<managed::String> post, managed::Ref<managed::String> code = nullptr);
+    // The post: the localised sentence with the level's name and time in its {0} and {1}, the time
+    // as the results screen shows it.
+    static managed::Ref<managed::String> PostFor(managed::Ref<managed::String> level, float seconds,
+                                                 managed::Ref<managed::String> code = nullptr);
+    // The played level's shown name ("Level 1"); a level played outside an episode or a set is
+    // known by its own name.
+    static managed::Ref<managed::String> ShownLevelName(managed::Ref<managed::String> code = nullptr);
 
 private:
     void Draw();

@@ -17,6 +17,7 @@ MANAGED_REGISTER(Game::SpeechBubble, Game::kGameImage, "", "SpeechBubble")
     MANAGED_FIELD(IsClosing);
     MANAGED_FIELD(TextShown);
     MANAGED_FIELD(Text);
+    MANAGED_FIELD(Arguments);
     MANAGED_FIELD(Target);
     MANAGED_FIELD(ViewCamera);
     MANAGED_FIELD(Body);
@@ -28,6 +29,7 @@ MANAGED_REGISTER(Game::SpeechBubble, Game::kGameImage, "", "SpeechBubble")
     MANAGED_METHOD(Update);
     MANAGED_METHOD(SetText);
     MANAGED_METHOD(set_Text);
+    MANAGED_METHOD(set_Arguments);
     MANAGED_METHOD(set_Target);
     MANAGED_METHOD(Close);
     MANAGED_METHOD(ApplyShift);
@@ -76,9 +78,12 @@ void SpeechBubble::SetText(Ref<String> text)
 {
     Text = text;
     Mesh->set_text(text);
-    // The text is a key: its label shows it in the current language.
+    // The text is a key: its label shows it in the current language, with the arguments.
     if (Label)
+    {
+        Label->SetArguments(Arguments);
         Label->LocalizeCurrentText(nullptr);
+    }
     TextMeshUtil::SetFormattedText(Mesh, TextMeshUtil::IsCharacterWrapLanguage() ? kCharacterWrapWidth : kWordWrapWidth);
 }
 

@@ -30,6 +30,8 @@ public:
     bool IsClosing = false;
     bool TextShown = false;
     managed::Ref<managed::String> Text = managed::String::Empty();
+    // What fills the placeholders of the text's translation (a count, a name); null: none.
+    managed::Ref<managed::Array<managed::Ref<managed::String>>> Arguments;
     managed::Ref<ZelvoEngine::Transform> Target;
     managed::Ref<ZelvoEngine::Camera> ViewCamera;
     managed::Ref<ZelvoEngine::Transform> Body;
@@ -42,6 +44,7 @@ public:
     void Update();
     void SetText(managed::Ref<managed::String> text);
     void set_Text(managed::Ref<managed::String> text) { Text = std::move(text); }
+    void set_Arguments(managed::Ref<managed::Array<managed::Ref<managed::String>>> values) { Arguments = std::move(values); }
     void set_Target(managed::Ref<ZelvoEngine::Transform> target) { Target = std::move(target); }
     void Close();
     // Moves the body (and beyond the slack the tail) left by a negative shift.

@@ -1,5 +1,7 @@
 #include "Game/MenusTwo/UnlockOfferPanel.h"
 
+#include <string>
+
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/SpriteAtlas.h"
@@ -80,20 +82,28 @@ void UnlockOfferPanel::SetIcon()
         Icon->SetSprite(entry, true);
 }
 
-Ref<String> UnlockOfferPanel::NounOf(int32_t forKindA)
+const char* UnlockOfferPanel::KindKey(int32_t forKindA)
 {
     if (forKindA == 1)
-        return String::FromUtf8(kKindANoun);
+        return kKindAKey;
     if (forKindA == 0)
-        return String::FromUtf8(kKindBNoun);
-    return String::Empty();
+        return kKindBKey;
+    return nullptr;
+}
+
+Ref<String> UnlockOfferPanel::RequirementText(int32_t forKindA, int32_t have, int32_t required)
+{
+    const char* kind = KindKey(forKindA);
+    if (kind == nullptr)
+        return managed::Format(kNoKindRequirementFormat, have, required);
+    return LocalizationManager::FormatText(LocalizationManager::CountedKey((std::string(kind) + kProgressText).c_str(), required),
+                                           have, required);
 }
 
 void UnlockOfferPanel::Refresh()
 {
     Ref<String> priceText = managed::Format(kPriceFormat, Price);
-    Ref<String> requirement = managed::Format(kRequirementFormat, NounOf(ForKindA), Have, Required);
-    RequirementMesh->set_text(requirement);
+    RequirementMesh->set_text(RequirementText(ForKindA, Have, Required));
     PriceShadowMesh->set_text(priceText);
     PriceMesh->set_text(priceText);
 }

@@ -19,10 +19,12 @@ public:
     static constexpr const char* kPriceShadowChild = "PriceShadow";
     // {0} the price.
     static constexpr const char* kPriceFormat = "{0}";
-    // {0} the item noun, {1} have, {2} required.
-    static constexpr const char* kRequirementFormat = "{1}/{2} {0}";
-    static constexpr const char* kKindANoun = "stars";
-    static constexpr const char* kKindBNoun = "gems";
+    // The requirement of a kind: the texts' "<kind>.progress" in the form for the required count,
+    // {0} have, {1} required; of no kind, the two numbers alone.
+    static constexpr const char* kKindAKey = "stars";
+    static constexpr const char* kKindBKey = "gems";
+    static constexpr const char* kProgressText = ".progress";
+    static constexpr const char* kNoKindRequirementFormat = "{0}/{1}";
 
     managed::Ref<LanguageSprite::Entries> KindBIcons;
     managed::Ref<LanguageSprite::Entries> KindAIcons;
@@ -53,7 +55,9 @@ public:
     void Refresh();
     void Open();
     void Close() { Hide(); }
-    // The noun of the kind as ForKindA gives it.
-    static managed::Ref<managed::String> NounOf(int32_t forKindA);
+    // The kind's text key as ForKindA gives it ("stars", "gems"); null for no kind.
+    static const char* KindKey(int32_t forKindA);
+    // The requirement line in the current language.
+    static managed::Ref<managed::String> RequirementText(int32_t forKindA, int32_t have, int32_t required);
 };
 }  // namespace Game

@@ -561,12 +561,26 @@ TEST_F(DemoPathTest, TheDefaultRunEndsOnTheMainMenuAndNeedsNoNetwork)
 }
 
 // A German system language: the main menu's words in German, in the font German asks for (Play's
-// word smaller, by its size factor), on the same drawn menu.
+// word smaller, by its size factor), on the same drawn menu; then, each a golden frame, the open
+// drawer (its credits button's long word made smaller to fit), the credits' lines, the carousel
+// after the back key (the locked set's requirement and bubble, the first set's title fitted) and
+// the story strip with its two buttons' words.
 TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
 {
+    constexpr int kDrawerOpenFrame = 103, kCreditsFrame = 134, kCarouselFrame = 190, kStoryButtonsFrame = 245;
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(Play(0, kMainMenuFrame + 6, Writing({}, {kMainMenuFrame + 6}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kStoryButtonsFrame,
+                                 Writing({"--tap", "80", "896", "48", "--tap", "130", "832", "416",  // the drawer, its credits
+                                          "--key", "160", "escape",                                   // back to the carousel
+                                          "--tap", "192", "480", "320", "--tap", "222", "213", "160",  // the first set, level 1
+                                          "--tap", "240", "480", "320"},                               // the strip's first lift
+                                         {kMainMenuFrame + 6, kDrawerOpenFrame, kCreditsFrame, kCarouselFrame, kStoryButtonsFrame}),
+                                 {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu-de.png"), 0);
+    EXPECT_EQ(OffGolden(kDrawerOpenFrame, "main-menu-drawer-de.png"), 0);
+    EXPECT_EQ(OffGolden(kCreditsFrame, "credits-de.png"), 0);
+    EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-de.png"), 0);
+    EXPECT_EQ(OffGolden(kStoryButtonsFrame, "story-de.png"), 0);
     // Outside the words the menu is the English one.
     const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
                                In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };

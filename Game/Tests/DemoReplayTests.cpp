@@ -18,8 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -607,57 +605,18 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
     }
 }
 
-// What the engine assembly of this program lacks: the class, or the method of the class, named by
-// "[ZelvoEngine.dll]Namespace.Class".
-bool EngineLacks(const std::string& qualifiedClass, const char* method)
-{
-    const std::string prefix = "[ZelvoEngine.dll]";
-    if (qualifiedClass.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    const std::string name = qualifiedClass.substr(prefix.size());
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    managed::Class* klass = OpenPlayerEngineAssembly()->FindClass(name.substr(0, dot), name.substr(dot + 1));
-    return klass == nullptr || (method != nullptr && klass->FindMethod(method) == nullptr);
-}
-
-// The compiler makes a script manager over the level's assemblies to learn its script classes. It
-// reports no engine class or method that the engine assembly has (the manager once woke before it
-// knew its assemblies and reported every one), and names each missing one once, in one line for the
-// assembly rather than an error each.
-TEST_F(DemoReplayTest, CompilingTheLevelReportsOnlyWhatTheEngineAssemblyLacks)
+// The compiler makes a script manager over the level's assemblies to learn its script classes. The
+// manager looks up the engine's common classes and methods once it knows its assemblies (it once
+// woke before and reported every one): the engine assembly has each of them, so the compile reports
+// none missing, neither as an error each nor as a line for the assembly.
+TEST_F(DemoReplayTest, CompilingTheLevelFindsEveryCommonClassOfTheEngineAssembly)
 {
     const ProgramRun compiled = demobundles::Compiled("contraption-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     EXPECT_EQ(compiled.output.find("ZelvoEngine.MonoBehaviour"), std::string::npos) << compiled.output;
     EXPECT_EQ(compiled.output.find("Unable to find"), std::string::npos) << compiled.output;
-
-    const std::string prefix = "[ZelvoEngine.dll] lacks ";
-    std::map<std::string, int> seen;
-    int lines = 0;
-    std::istringstream output(compiled.output);
-    for (std::string line; std::getline(output, line);)
-    {
-        if (line.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        ++lines;
-        const size_t colon = line.find(": ");
-        ASSERT_NE(colon, std::string::npos) << line;
-        std::istringstream names(line.substr(colon + 2));
-        for (std::string name; std::getline(names, name, ',');)
-        {
-            if (!name.empty() && name[0] == ' ')
-                name.erase(0, 1);
-            const size_t method = name.find("::");
-            if (method == std::string::npos)
-                EXPECT_TRUE(EngineLacks("[ZelvoEngine.dll]" + name, nullptr)) << name;
-            else
-                EXPECT_TRUE(EngineLacks("[ZelvoEngine.dll]" + name.substr(0, method), name.c_str() + method + 2))
-                    << name;
-            EXPECT_EQ(++seen[name], 1) << name;
-        }
-    }
-    EXPECT_LE(lines, 1) << compiled.output;
+    EXPECT_EQ(compiled.output.find("[ZelvoEngine.dll] lacks"), std::string::npos) << compiled.output;
+    for (const char* name : {"CharacterInfo", "CacheIndex"})
+        EXPECT_NE(OpenPlayerEngineAssembly()->FindClass("ZelvoEngine", name), nullptr) << name;
 }
 }  // namespace demoreplaytests

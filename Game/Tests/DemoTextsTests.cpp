@@ -1,5 +1,5 @@
-// The demo's words: every key that a text label of a demo scene shows has its text in the texts
-// document in both of the demo's languages, English and German.
+// The demo's words: every key that a text label or a credits section of a demo scene shows has its
+// text in the texts document in both of the demo's languages, English and German.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,8 +31,17 @@ void CollectKeys(const nlohmann::json& value, const std::string& file, std::map<
     {
         if (value.contains("components") && HasTextLabel(value))
             for (const nlohmann::json& component : value["components"])
-                if (component.value("class", "") == "TextMesh")
+                // An empty text is a label whose words the game writes.
+                if (component.value("class", "") == "TextMesh" && !component["fields"].value("m_Text", "").empty())
                     keys.emplace(component["fields"].value("m_Text", ""), file + ": " + value.value("name", "?"));
+        // A credits section's title and lines are keys too.
+        if (value.contains("fields") && value["fields"].is_object() && value["fields"].contains("m_Script") &&
+            value["fields"]["m_Script"].is_object() && value["fields"]["m_Script"].value("ref", "") == "CreditsSection.script")
+        {
+            keys.emplace(value["fields"].value("title", ""), file + ": a credits title");
+            for (const nlohmann::json& line : value["fields"].value("lines", nlohmann::json::array()))
+                keys.emplace(line.get<std::string>(), file + ": a credits line");
+        }
         for (const auto& item : value.items())
             CollectKeys(item.value(), file, keys);
     }

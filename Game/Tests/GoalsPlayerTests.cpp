@@ -110,16 +110,17 @@ protected:
     Ref<GameObject> m_PiecePrefab;
 };
 
-TEST(LevelClockTest, TheClockTextIsMinutesSecondsAndHundredthsCutAt59_59_99)
+TEST(LevelClockTest, TheClockTextIsTwoDigitMinutesSecondsAndHundredthsCutAt59_59_99)
 {
-    EXPECT_EQ(Clock(75.129f), "1:15:12");
+    EXPECT_EQ(Clock(75.129f), "01:15:12");
     EXPECT_EQ(Clock(3600), "59:59:99");
     EXPECT_EQ(Clock(100000), "59:59:99");
     EXPECT_EQ(Clock(3599.999f), "59:59:99");
-    EXPECT_EQ(Clock(0.009f), "0:0:0") << "hundredths are cut, not rounded";
-    EXPECT_EQ(Clock(0.019f), "0:0:1");
-    EXPECT_EQ(Clock(0), "0:0:0");
-    EXPECT_EQ(Clock(61.5f), "1:1:50");
+    EXPECT_EQ(Clock(0.009f), "00:00:00") << "hundredths are cut, not rounded";
+    EXPECT_EQ(Clock(0.019f), "00:00:01");
+    EXPECT_EQ(Clock(0), "00:00:00");
+    EXPECT_EQ(Clock(61.5f), "01:01:50");
+    EXPECT_EQ(Clock(7.956f), "00:07:95") << "every part of two digits";
 }
 
 TEST_F(GoalsTest, APopGrowsTheRowSwapsToTheAchievedLookAndShrinksItBackNeverBelowOne)
@@ -322,8 +323,8 @@ TEST_F(LevelTimerTest, TheTargetIsTheFirstOneStillInReachAndPastBothItsTextIsEmp
     director->runTime = 75.129f;
     Game::TypedEventHub<Game::GameStateChange>::Send(Game::GameStateChange(Game::GameState::Running, 1));
     RunFrames(1);
-    EXPECT_EQ(TextOf(display->get_gameObject(), "Clock"), "1:15:12");
-    EXPECT_EQ(TextOf(display->get_gameObject(), "Clock/Shadow"), "1:15:12");
+    EXPECT_EQ(TextOf(display->get_gameObject(), "Clock"), "01:15:12");
+    EXPECT_EQ(TextOf(display->get_gameObject(), "Clock/Shadow"), "01:15:12");
 }
 
 TEST_F(LevelTimerTest, AnUntimedLevelHidesTheClockAndOneTargetLevelHasNoSecondTier)

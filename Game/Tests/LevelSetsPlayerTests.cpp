@@ -37,6 +37,7 @@
 #include "Game/Tests/ProgressTestSupport.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/LocalizationManager.h"
+#include "Game/Utility/TextLabel.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
@@ -67,6 +68,18 @@ using ZelvoEngine::Transform;
 using ZelvoEngine::Vector3;
 
 std::string Text(const Ref<TextMesh>& mesh) { return mesh && mesh->get_text() ? mesh->get_text()->ToUtf8() : "<none>"; }
+
+// The words of the locked sets as the demo's texts give them in English.
+void InstallSetWords()
+{
+    Ref<Game::LocalizationManager> words = gametest::InactiveManager<Game::LocalizationManager>("Words");
+    words->currentLanguage = String::FromUtf8("en");
+    for (const auto& [key, text] : {std::pair{"stars.progress.one", "{0}/{1} star"}, {"stars.progress.other", "{0}/{1} stars"},
+                                    {"stars.missing.one", "{0} star missing"}, {"stars.missing.other", "{0} stars missing"},
+                                    {"gems.progress.other", "{0}/{1} gems"}})
+        words->texts->Add(String::FromUtf8(key), managed::New<Game::LocalizedText>(String::FromUtf8(text)));
+    Game::LocalizationManager::instance = words;
+}
 
 class LevelSetsPlayerTest : public gametest::GamePlayerTest, public gametest::CatalogBuilder
 {
@@ -102,6 +115,7 @@ protected:
         selection = page->AddComponent<Game::EpisodeSelection>();
         selection->Catalog = m_Data->episodeCatalog;
         GetBuildSettings()->isDebugBuild = false;
+        InstallSetWords();
     }
     void TearDown() override
     {
@@ -390,7 +404,8 @@ TEST_F(LevelSetsPlayerTest, AnAuthoredRequirementGatesTheSetAndItsBubbleTellsThe
         const char* price;
         const char* bubble;
     };
-    const Case cases[] = {{3, false, "2/3 stars", "50", "1 stars missing"},
+    // The bubble's words take the form its count needs.
+    const Case cases[] = {{3, false, "2/3 stars", "50", "1 star missing"},
                           {5, false, "2/5 stars", "150", "3 stars missing"},
                           {0, false, "2/10 stars", "400", "8 stars missing"},
                           {2, true, "", "", ""}};
@@ -399,14 +414,16 @@ TEST_F(LevelSetsPlayerTest, AnAuthoredRequirementGatesTheSetAndItsBubbleTellsThe
         SCOPED_TRACE(c.required);
         Ref<GameObject> bubbleObject = GameObject::Create(S("Bubble"));
         bubbleObject->AddComponent<ZelvoEngine::Animation>();
-        MeshChild(Child(bubbleObject, Game::SpeechBubble::kBodyChild), Game::SpeechBubble::kTextChild);
+        Ref<TextMesh> words = MeshChild(Child(bubbleObject, Game::SpeechBubble::kBodyChild), Game::SpeechBubble::kTextChild);
+        words->get_gameObject()->AddComponent<Game::TextLabel>();
         Ref<Game::SpeechBubble> bubble = bubbleObject->AddComponent<Game::SpeechBubble>();
         Ref<LockedSetButton> button = SetButton("gated", 0, false, false, c.required, bubbleObject);
         EXPECT_EQ(button->RequiredCount, c.required > 0 ? c.required : LockedSetButton::kRequiredCount);
         EXPECT_EQ(Active(button->OpenPlate), c.open);
         EXPECT_EQ(Text(button->RequirementLabel), c.requirement);
         EXPECT_EQ(PriceShown(button), c.price);
-        EXPECT_EQ(bubble->Text->ToUtf8(), c.bubble);
+        RunFrames(2);
+        EXPECT_EQ(bubble->TextShown ? Text(words) : "", c.bubble) << "shown once the bubble is up";
         ZelvoEngine::Object::DestroyImmediate(button->get_gameObject().Get());
     }
     GetBuildSettings()->isDebugBuild = true;
@@ -419,7 +436,7 @@ TEST_F(LevelSetsPlayerTest, ASetOfNoCounterIsLockedWithAnEmptyNounAndOffersNothi
     ProgressStore::SetLevelSetOpen(S("gated"), true);
     Ref<LockedSetButton> button = SetButton("gated", 2);
     EXPECT_FALSE(Active(button->OpenPlate)) << "never open, bought or not";
-    EXPECT_EQ(Text(button->RequirementLabel), "0/10 ");
+    EXPECT_EQ(Text(button->RequirementLabel), "0/10");
     EXPECT_FALSE(OfferOf(button)) << "buying it could never open it";
 }
 
@@ -589,7 +606,7 @@ TEST_F(LevelSetsPlayerTest, TheOfferPanelWritesTheRequirementAndLeavesTheIconFor
     panel->set_ForKindA(2);
     panel->Open();
     EXPECT_TRUE(panel->IsShown);
-    EXPECT_EQ(Text(panel->RequirementMesh), "3/10 ") << "an empty noun";
+    EXPECT_EQ(Text(panel->RequirementMesh), "3/10") << "no noun";
     EXPECT_EQ(panel->Icon->get_SpriteId() ? panel->Icon->get_SpriteId()->ToUtf8() : "<null>", iconBefore) << "the icon is left alone";
 }
 
@@ -1006,12 +1023,14 @@ protected:
         loader = GameObject::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
         Game::SceneLoader::instance = loader;
         GetBuildSettings()->isDebugBuild = false;
+        levelsetsplayertests::InstallSetWords();
     }
     void TearDown() override
     {
         GetBuildSettings()->isDebugBuild = true;
         QuitApplication();
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        Game::LocalizationManager::instance = nullptr;
         Game::LevelContext::instance = nullptr;
         Game::SceneLoader::instance = nullptr;
         Game::SceneRefs::gameData = nullptr;

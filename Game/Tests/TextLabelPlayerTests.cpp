@@ -74,11 +74,13 @@ Ref<Game::LocalizationManager::TextTable> LabelTexts(const char* code)
     {
         table->Add(Str("play"), LabelEntry("Play"));
         table->Add(Str("menu"), LabelEntry("Menu"));
+        table->Add(Str("left.one"), LabelEntry("{0} of {1} left"));
     }
     else if (language == "fr")
     {
         table->Add(Str("play"), LabelEntry("Jouer", 1.5f, 2));
         table->Add(Str("menu"), LabelEntry("Carte"));
+        table->Add(Str("left.one"), LabelEntry("encore {0} sur {1}"));
     }
     else
         table->Add(Str("play"), LabelEntry("Spielen"));
@@ -202,4 +204,32 @@ TEST_F(TextLabelPlayerTest, ALabelLocalisedBeforeItWakesShowsTheTextAndListensOn
     lateLabel->OnDestroy();
     SwitchTo("en", nullptr);
     EXPECT_EQ(LabelUtf8(late->get_text()), "Carte 2") << "one listener, removed once";
+}
+
+// Words with numbers: a label fills its text's placeholders with its arguments, before its suffix,
+// in every language it changes to; the key of a count is the key's form for that count.
+TEST_F(TextLabelPlayerTest, ALabelsArgumentsFillItsTextsPlaceholdersAcrossALanguageChange)
+{
+    label->Start();
+    label->SetSuffix(Str("!"));
+    mesh->set_text(Game::LocalizationManager::CountedKey("left", 1));
+    Ref<managed::Array<Ref<String>>> arguments = managed::Array<Ref<String>>::New(2);
+    (*arguments)[0] = Str("1");
+    (*arguments)[1] = Str("5");
+    label->SetArguments(arguments);
+    label->LocalizeCurrentText(nullptr);
+    EXPECT_EQ(LabelUtf8(mesh->get_text()), "1 of 5 left!");
+    SwitchTo("fr", nullptr);
+    EXPECT_EQ(LabelUtf8(mesh->get_text()), "encore 1 sur 5!");
+    label->SetArguments(nullptr);
+    mesh->set_text(Str("menu"));
+    label->LocalizeCurrentText(nullptr);
+    EXPECT_EQ(LabelUtf8(mesh->get_text()), "Carte!") << "no arguments: the text as it is";
+
+    for (const auto& [count, key] : {std::pair{1, "left.one"}, {0, "left.other"}, {2, "left.other"}, {-1, "left.other"}})
+        EXPECT_EQ(LabelUtf8(Game::LocalizationManager::CountedKey("left", count)), key) << count;
+    EXPECT_EQ(LabelUtf8(Game::LocalizationManager::FormatText(Str("left.one"), 2, 7)), "encore 2 sur 7");
+    EXPECT_EQ(LabelUtf8(Game::LocalizationManager::Translate(Str("menu"), Str("en"))), "Menu") << "the default language's";
+    Game::LocalizationManager::instance = nullptr;
+    EXPECT_EQ(LabelUtf8(Game::LocalizationManager::Translate(Str("menu"))), "menu") << "no manager: the key";
 }

@@ -220,6 +220,18 @@ Ref<LocalizedText> LocalizationManager::GetEntry(Ref<String> key, Ref<String> co
     return entry;
 }
 
+Ref<String> LocalizationManager::CountedKey(const char* key, int64_t count)
+{
+    return Utf8Text((std::string(key) + (count == 1 ? ".one" : ".other")).c_str());
+}
+
+Ref<String> LocalizationManager::Translate(const Ref<String>& key, const Ref<String>& code)
+{
+    Ref<LocalizationManager> manager = get_Instance();
+    Ref<String> text = manager ? manager->GetEntry(key, code)->text : key;
+    return text ? text : String::Empty();
+}
+
 Ref<ZelvoEngine::Object> LocalizationManager::GetFontFor(Ref<String> code)
 {
     Ref<LocalizationManager> manager = get_Instance();

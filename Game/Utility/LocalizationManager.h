@@ -8,6 +8,7 @@
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Utility/LocalizedText.h"
 #include "Platform/Managed/Collections/Dictionary.h"
+#include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Xml/XmlDocument.h"
 
 namespace Game
@@ -54,6 +55,18 @@ public:
     // the key when there is none or its text is empty, with one warning per key until a reload.
     managed::Ref<LocalizedText> GetEntry(managed::Ref<managed::String> key, managed::Ref<managed::String> code);
     static managed::Ref<ZelvoEngine::Object> GetFontFor(managed::Ref<managed::String> code);
+    // The key of a text that holds a count: the key with ".one" for a count of 1, ".other" for any
+    // other (the plural rule of both of the game's languages).
+    static managed::Ref<managed::String> CountedKey(const char* key, int64_t count);
+    // The text of the key in the language (null: the current one); the key itself without a manager.
+    static managed::Ref<managed::String> Translate(const managed::Ref<managed::String>& key,
+                                                  const managed::Ref<managed::String>& code = nullptr);
+    // That text with its placeholders {0}, {1}, ... filled.
+    template <class... A>
+    static managed::Ref<managed::String> FormatText(const managed::Ref<managed::String>& key, const A&... args)
+    {
+        return managed::Format(Translate(key), args...);
+    }
     static managed::Ref<managed::XmlDocument> LoadDocument();
     // FormatException for a factor that is not a number.
     static managed::Ref<LocalizedText> ParseEntry(managed::Ref<managed::XmlElement> element);

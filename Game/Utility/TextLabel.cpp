@@ -1,10 +1,13 @@
 #include "Game/Utility/TextLabel.h"
 
+#include <vector>
+
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/RendererMaterials.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -18,6 +21,7 @@ MANAGED_REGISTER(Game::TextLabel, Game::kGameImage, "", "TextLabel")
     MANAGED_FIELD(baseLineSpacing).Private();
     MANAGED_FIELD(suffix).Private();
     MANAGED_FIELD(entry).Private();
+    MANAGED_FIELD(arguments).Private();
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnDestroy);
@@ -25,6 +29,7 @@ MANAGED_REGISTER(Game::TextLabel, Game::kGameImage, "", "TextLabel")
     MANAGED_METHOD(Apply);
     MANAGED_METHOD(LocalizeCurrentText);
     MANAGED_METHOD(SetSuffix);
+    MANAGED_METHOD(SetArguments);
 }
 
 namespace Game
@@ -88,7 +93,7 @@ void TextLabel::Apply(Ref<String> code)
         ThrowNullReference();
     entry = manager->GetEntry(key, code);
     UseFont(managed::As<Font>(LocalizationManager::GetFontFor(code)));
-    textMesh->set_text(managed::Concat(entry->text, suffix));
+    textMesh->set_text(ShownText());
     get_gameObject()->SendMessageUpwards(String::FromUtf8(kTextChangedMessage), get_gameObject(),
                                          ZelvoEngine::SendMessageOptions::DontRequireReceiver);
     textMesh->set_characterSize(baseCharacterSize * entry->sizeFactor);
@@ -121,6 +126,14 @@ void TextLabel::SetSuffix(Ref<String> value)
     suffix = std::move(value);
     if (!entry)
         ThrowNullReference();
-    textMesh->set_text(managed::Concat(entry->text, suffix));
+    textMesh->set_text(ShownText());
+}
+
+Ref<String> TextLabel::ShownText()
+{
+    if (!arguments || arguments->GetLength() == 0 || !entry->text)
+        return managed::Concat(entry->text, suffix);
+    std::vector<managed::FormatArg> values(arguments->begin(), arguments->end());
+    return managed::Concat(managed::FormatToString(entry->text->View(), values.data(), arguments->GetLength()), suffix);
 }
 }  // namespace Game

@@ -3,9 +3,11 @@
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
 #include "ScriptApi/Rendering/BoneWeight.h"
+#include "ScriptApi/Rendering/CacheIndex.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/CharacterInfo.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/Font.h"
@@ -50,6 +52,7 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::AssetBundle::StaticClass(),
         ZelvoEngine::AssetBundleCreateRequest::StaticClass(),
         ZelvoEngine::AssetBundleRequest::StaticClass(),
+        managed::ClassOf<ZelvoEngine::CacheIndex>(),
         ZelvoEngine::ResourceRequest::StaticClass(),
         ZelvoEngine::SystemInfo::StaticClass(),
         ZelvoEngine::Ping::StaticClass(),
@@ -65,6 +68,7 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::LineRenderer::StaticClass(),
         ZelvoEngine::RenderSettings::StaticClass(),
         ZelvoEngine::Font::StaticClass(),
+        managed::ClassOf<ZelvoEngine::CharacterInfo>(),
         ZelvoEngine::TextMesh::StaticClass(),
         ZelvoEngine::ParticleEmitter::StaticClass(),
         ZelvoEngine::Particle::StaticClass(),
