@@ -54,8 +54,9 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
     MANAGED_FIELD(soundMaterial);
     MANAGED_FIELD(kind);
     MANAGED_FIELD(autoAlignMode);
-    MANAGED_FIELD(flipped).Private();
-    MANAGED_FIELD(rotation).Private();
+    // Serialized, so that the run's copy of the machine keeps the turns the player gave its parts.
+    MANAGED_FIELD(flipped);
+    MANAGED_FIELD(rotation);
     MANAGED_FIELD(isFixed);
     MANAGED_FIELD(jointStrength);
     MANAGED_FIELD(connectionType);

@@ -23,6 +23,12 @@ void ShapeSwitchPart::Awake()
     colliderSetup = GetComponent<ColliderSetup>();
 }
 
+void ShapeSwitchPart::OnContraptionStart()
+{
+    PartBase::OnContraptionStart();
+    ShowShape();
+}
+
 void ShapeSwitchPart::Toggle()
 {
     switchedOn = !switchedOn;

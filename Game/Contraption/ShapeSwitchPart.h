@@ -24,6 +24,8 @@ public:
     int32_t GetButtonIndex() override { return 1; }
     void OnReleasedFromHolder() override { FitColliders(true); }
     void Toggle() override;
+    // The run's machine is copied from the design while all of it is shown: its shapes are set again.
+    void OnContraptionStart() override;
 
     void Awake();
 

@@ -250,6 +250,7 @@
 #include "Game/Utility/GridLayout.h"
 #include "Game/Utility/NameComparer.h"
 #include "Game/Utility/RowLayout.h"
+#include "Game/Utility/ButtonSlots.h"
 #include "Game/Utility/ScrollingButtonGrid.h"
 #include "Game/Utility/SpriteAnimation.h"
 #include "Game/Utility/SpriteAnimator.h"
@@ -402,6 +403,7 @@ std::vector<managed::Class*> UtilityClasses()
         PushButton::StaticClass(),
         GridLayout::StaticClass(),
         RowLayout::StaticClass(),
+        ButtonSlots::StaticClass(),
         NameComparer::StaticClass(),
         managed::ClassOf<VelocitySample>(),
         ScrollingButtonGrid::StaticClass(),

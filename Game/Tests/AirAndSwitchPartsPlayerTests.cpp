@@ -178,7 +178,7 @@ public:
 };
 
 // The demo's prefab file: its materials and prefabs in the level's shared assets, beside the
-// contraption level's shaders, meshes and textures that they use.
+// contraption level's shaders, meshes and textures and the sprite atlas that they use.
 class DemoPrefabsTest : public AirPartsTest
 {
 protected:
@@ -189,7 +189,8 @@ protected:
         const std::string file = folder + "air-and-switch-parts.json";
         const std::string assets = R"({"jsonItems": ")" + folder + R"(contraption-level.json", "at": "/sharedAssets/0/objects",
                                        "classes": ["Shader", "Mesh", "Texture2D"]},
-                                      {"jsonItems": ")" + file + R"(", "at": "/materials"})";
+                                      {"jsonItems": ")" + file + R"(", "at": "/materials"}, )" +
+                                   gametest::DemoAtlasAssets(folder + "contraption-level.json");
         const std::string prefabs = R"({"jsonItems": ")" + file + R"(", "at": "/prefabs"})";
         const std::string level =
             gametest::ScriptObject("Director", "GameplayDirector",
@@ -200,12 +201,13 @@ protected:
             gametest::ScriptObject("Shelf", "PrefabShelf",
                                    R"("parts": {"jsonFile": ")" + file + R"(", "at": "/partPrefabs"},
                                       "field": {"ref": "forceFieldPrefab"}, "bumper": {"ref": "bumperPrefab"},
-                                      "ornament": {"ref": "fallingOrnamentPrefab"})");
-        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+                                      "ornament": {"ref": "fallingOrnamentPrefab"})") +
+            ", " + gametest::ScriptObject("Atlas", "SpriteAtlas");
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::WithAtlasResources(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SaveFileStoreHost", "SoundPlayer", "PrefabShelf",
              "PulseThrusterPart", "SinglePulseThrusterPart", "WingPart", "TiltWingPart", "ShapeSwitchPart", "StretchPart",
-             "PlainTruePart", "FallingOrnament", "ForceField", "ColliderSetup"},
-            level, {}, assets, prefabs)));
+             "PlainTruePart", "FallingOrnament", "ForceField", "ColliderSetup", "AtlasSprite", "SpriteAtlas"},
+            level, {}, assets, prefabs))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         machine = Find<Game::Contraption>("Machine");

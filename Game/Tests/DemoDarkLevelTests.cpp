@@ -23,7 +23,7 @@ using testsupport::RunProgram;
 
 constexpr int kFrames = 300;
 // The intro speed-up tap, then Play (its release starts the run in frame 292).
-const char* const kTaps[][3] = {{"110", "480", "100"}, {"290", "896", "576"}};
+const char* const kTaps[][3] = {{"110", "480", "100"}, {"290", "896", "461"}};
 // The tray's four items are 120 pixels apart from 300 (frames) to 660 (the rocket); a part from the
 // tray floats 192 pixels above the finger: the rocket is let go 192 pixels below cell (0, 0) of the
 // build view, centred on (480, 320).
@@ -38,12 +38,14 @@ constexpr Pixel kDark{0, 0, 51};
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
-// What the interface camera draws over the darkness: the HUD's buttons, the top row, the part tray
-// and the shuttle's band.
+// What the interface camera draws over the darkness: Play and the pause button in the lower right
+// corner, the run's controls on the left, the Guide, the top row, the leaderboard and sign-in
+// buttons, the part tray and the shuttle's band.
 bool UnderInterface(int x, int y)
 {
-    return In(x, y, 848, 528, 944, 624) || In(x, y, 16, 528, 112, 624) || In(x, y, 144, 528, 240, 624) ||
-           In(x, y, 326, 2, 634, 62) || In(x, y, 252, 520, 708, 616) || In(x, y, 0, 64, 960, 128);
+    return In(x, y, 843, 408, 949, 515) || In(x, y, 16, 298, 240, 510) || In(x, y, 6, 3, 147, 74) ||
+           In(x, y, 326, 2, 634, 62) || In(x, y, 812, 5, 929, 59) || In(x, y, 252, 520, 708, 616) ||
+           In(x, y, 0, 64, 960, 128);
 }
 
 // The core's drawing has a flat dark rim along all four edges of its square.

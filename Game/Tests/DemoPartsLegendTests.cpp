@@ -28,16 +28,17 @@ constexpr int kFrames = 340;
 constexpr int kBuildingFrame = 300;
 // The run starts in frame 322; the legend shows from the frames after.
 constexpr int kRunningFrame = 340;
-const char* const kTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}};
+const char* const kTaps[][3] = {{"110", "480", "100"}, {"320", "896", "461"}};
 const char* const kDrags[][6] = {
-    {"220", "30", "538", "544", "448", "10"}, {"235", "90", "538", "416", "448", "10"}, {"250", "150", "538", "416", "512", "10"},
-    {"265", "150", "538", "544", "512", "10"}, {"280", "210", "538", "352", "448", "10"}, {"295", "270", "538", "608", "448", "10"},
+    {"220", "30", "546", "544", "448", "10"}, {"235", "90", "546", "416", "448", "10"}, {"250", "150", "546", "416", "512", "10"},
+    {"265", "150", "546", "544", "512", "10"}, {"280", "210", "546", "352", "448", "10"}, {"295", "270", "546", "608", "448", "10"},
 };
 
 // The icons in the order of the machine's parts: the flat colours that bound each drawing (the square
 // parts' rims run round the whole square; the wheel's tyre is a circle almost as wide; the rocket's
 // nozzle and outline span its length, its drawing as tall as 58 / 96 of its width), and a colour of
-// its drawing no other icon has (the engine and the hook share their rim). The balloon's icon is flat.
+// its drawing no other icon has (the engine and the hook share their rim). The balloon's drawing has
+// its own red.
 struct Icon
 {
     const char* part;
@@ -53,7 +54,7 @@ const Icon kShownIcons[] = {
     {"rocket", {{176, 34, 24}, {90, 90, 90}}, {176, 34, 24}, false},
     {"hook", {{58, 64, 72}, {58, 64, 72}}, {125, 135, 147}, true},
 };
-constexpr Pixel kBalloonIcon{153, 204, 51};
+constexpr Pixel kBalloonIcon{232, 48, 74};
 // The legend's row lies between these rows; the machine below it is drawn with the same parts.
 constexpr int kRowTop = 120, kRowBottom = 190;
 
@@ -129,6 +130,6 @@ TEST(DemoPartsLegendTest, TheRunningOverlaysLegendShowsTheMachinesPartKindsInPla
         EXPECT_GE(own.left, left) << icon.part << "'s drawing out of its cell";
         EXPECT_LE(own.right, left + 31) << icon.part << "'s drawing out of its cell";
     }
-    EXPECT_EQ(BoundsOf(running, kBalloonIcon).count, 0) << "the machine has no balloon";
+    EXPECT_EQ(BoundsOf(running, kBalloonIcon, 0, kRowTop, 960, kRowBottom).count, 0) << "the machine has no balloon";
 }
 }  // namespace demopartslegendtests

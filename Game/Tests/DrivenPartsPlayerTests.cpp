@@ -71,9 +71,10 @@ protected:
         Game::AchievementReporter::instance = nullptr;
     }
 
-    // `extra` goes to the level's objects, `assets` and `prefabs` to its shared assets.
+    // `extra` goes to the level's objects, `assets` and `prefabs` to its shared assets; with `atlas`
+    // the level's description also holds the demo's sprite atlas, which drawn prefabs use.
     void StartLevel(float floorFriction = 0.6f, const std::string& extra = "", const std::string& assets = "",
-                    const std::string& prefabs = "")
+                    const std::string& prefabs = "", bool atlas = false)
     {
         Game::AchievementReporter::instance = nullptr;
         const int groundLayer = 8;  // the first user layer: the game's ground layer
@@ -90,12 +91,13 @@ protected:
         const std::string material = R"({"class": "PhysicMaterial", "id": "floorMaterial", "fields": {"dynamicFriction": )" +
                                      std::to_string(floorFriction) + R"(, "staticFriction": )" +
                                      std::to_string(floorFriction) + R"(, "frictionCombine": 1}})";
-        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+        const std::string description = gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SaveFileStoreHost", "SoundPlayer",
              "AchievementReporter", "DrivenPartsSoundBank", "PusherPart", "Propeller", "PropellerLite", "SpringPusherPart",
-             "RollingWheelPart", "MotorWheelPart", "DemoPartPrefabs"},
+             "RollingWheelPart", "MotorWheelPart", "DemoPartPrefabs", "AtlasSprite", "SpriteAtlas"},
             level, {}, gametest::SilentClip("Loop.clip", "loop", 1) + ", " + material + assets,
-            gametest::SoundPrefab("Loop") + prefabs)));
+            gametest::SoundPrefab("Loop") + prefabs);
+        ASSERT_NO_FATAL_FAILURE(Compile(atlas ? gametest::WithAtlasResources(description) : description));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         machine = Find<Game::Contraption>("Machine");
@@ -210,9 +212,10 @@ TEST_F(DrivenPartsTest, TheDemoLevelsPrefabsOfTheseKindsPlaceAndWorkInARun)
         return std::string(", {\"jsonFile\": \"") + level + "\", \"at\": \"/sharedAssets/0/" + list + "/[id=" + id + "]\"}";
     };
     std::string assets;
-    for (const char* id : {"flatShader", "whiteTexture", "quad", "disc", "Engine", "Spoke", "RocketBody", "Wheel", "EngineSmoke",
-                           "atlasBlendedShader", "exhaustPuffTexture"})
+    for (const char* id : {"flatShader", "whiteTexture", "quad", "disc", "Engine", "EngineSmoke", "atlasBlendedShader",
+                           "atlasTexture", "exhaustPuffTexture"})
         assets += taken("objects", id);
+    assets += ", " + gametest::DemoAtlasAssets(level);
     const char* const ids[] = {"propellerPrefab", "smallWheelPrefab", "largeWheelPrefab", "brakingPropellerPrefab",
                                "springPusherPrefab", "wideWheelPrefab", "heavyWheelPrefab", "pusherPrefab",
                                "pressingWheelPrefab"};
@@ -224,7 +227,10 @@ TEST_F(DrivenPartsTest, TheDemoLevelsPrefabsOfTheseKindsPlaceAndWorkInARun)
         refs += std::string(refs.empty() ? "" : ", ") + "{\"ref\": \"" + id + "\"}";
     }
     ASSERT_NO_FATAL_FAILURE(
-        StartLevel(0.6f, ", " + gametest::ScriptObject("Prefabs", "DemoPartPrefabs", "\"prefabs\": [" + refs + "]"), assets, prefabs));
+        StartLevel(0.6f,
+                   ", " + gametest::ScriptObject("Prefabs", "DemoPartPrefabs", "\"prefabs\": [" + refs + "]") + ", " +
+                       gametest::ScriptObject("Atlas", "SpriteAtlas"),
+                   assets, prefabs, true));
     Ref<DemoPartPrefabs> list = Find<DemoPartPrefabs>("Prefabs");
     ASSERT_TRUE(list && list->prefabs);
     ASSERT_EQ(list->prefabs->get_Count(), 9);

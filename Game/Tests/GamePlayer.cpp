@@ -238,6 +238,26 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
     return description + "}";
 }
 
+std::string DemoAtlasAssets(const std::string& levelDescription)
+{
+    std::string assets;
+    for (const char* id : {"SpriteAtlasBlended", "spriteTable", "spriteUvTable"})
+        assets += std::string(assets.empty() ? "" : ", ") + R"({"jsonFile": ")" + levelDescription +
+                  R"(", "at": "/sharedAssets/0/objects/[id=)" + id + "]\"}";
+    return assets;
+}
+
+std::string WithAtlasResources(std::string description)
+{
+    const std::string anchor = R"({"class": "PhysicsManager"})";
+    const size_t at = description.find(anchor);
+    if (at == std::string::npos)
+        return description;
+    description.insert(at + anchor.size(), R"(, {"class": "ResourceManager", "fields": {"m_Container": [
+        {"first": "spritetable", "second": {"ref": "spriteTable"}}, {"first": "spriteuvtable", "second": {"ref": "spriteUvTable"}}]}})");
+    return description;
+}
+
 std::string SoundPrefab(const char* name)
 {
     return std::string(R"({"name": ")") + name + R"(", "components": [{"class": "AudioSource", "id": ")" + name +

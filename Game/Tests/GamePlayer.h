@@ -41,6 +41,12 @@ std::string ScriptObject(const std::string& name, const std::string& scriptClass
 std::string GameDescription(const std::vector<std::string>& scriptClasses, const std::string& firstLevel,
                             const std::vector<std::string>& levels = {}, const std::string& assets = "",
                             const std::string& prefabs = "");
+// The demo's drawn sprites for a description whose prefabs draw with them: the atlas material and
+// the sprite and UV tables of the level description, as shared-asset entries (the atlas's texture
+// and shader are the caller's to take), and the description with the resource entries the tables
+// are loaded by. The prefabs' scripts need "AtlasSprite" and "SpriteAtlas" among the classes.
+std::string DemoAtlasAssets(const std::string& levelDescription);
+std::string WithAtlasResources(std::string description);
 // An AudioClip asset entry of that many seconds of silence, its data stored as WAV bytes.
 std::string SilentClip(const char* id, const char* name, float seconds);
 // A prefab object `name` with an AudioSource (ID "<name>.source") playing the clip "<name>.clip".

@@ -1,5 +1,6 @@
 // The grid and row layouts in the player: where they put their items on a 4:3 screen, how a row
-// too wide for the screen tightens and shrinks, and how hidden items leave no gap.
+// too wide for the screen tightens and shrinks, and how hidden items leave no gap; the button slots,
+// which put the shown buttons on their places in order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/AtlasSprite.h"
+#include "Game/Utility/ButtonSlots.h"
 #include "Game/Utility/GridLayout.h"
 #include "Game/Utility/NameComparer.h"
 #include "Game/Utility/RowLayout.h"
@@ -28,13 +30,15 @@ protected:
         // Driven by the test: disabled, so that their own Update stays out.
         const std::string level = gametest::ScriptObject("Row", "RowLayout", R"("m_Enabled": 0)") + "," +
                                   gametest::ScriptObject("Grid", "GridLayout", R"("m_Enabled": 0)") + "," +
-                                  gametest::ScriptObject("Cell", "AtlasSprite", R"("m_Enabled": 0)", R"({"class": "MeshFilter"})");
-        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"RowLayout", "GridLayout", "AtlasSprite"}, level)));
+                                  gametest::ScriptObject("Cell", "AtlasSprite", R"("m_Enabled": 0)", R"({"class": "MeshFilter"})") + "," +
+                                  gametest::ScriptObject("Slots", "ButtonSlots", R"("m_Enabled": 0)");
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"RowLayout", "GridLayout", "AtlasSprite", "ButtonSlots"}, level)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         row = Find<Game::RowLayout>("Row");
         grid = Find<Game::GridLayout>("Grid");
-        ASSERT_TRUE(row && grid);
+        slots = Find<Game::ButtonSlots>("Slots");
+        ASSERT_TRUE(row && grid && slots);
     }
     // An item with a renderer, named by its number.
     Ref<GameObject> Item(int number)
@@ -53,6 +57,7 @@ protected:
 
     Ref<Game::RowLayout> row;
     Ref<Game::GridLayout> grid;
+    Ref<Game::ButtonSlots> slots;
 };
 
 void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, const char* what)
@@ -162,4 +167,31 @@ TEST_F(LayoutPlayerTest, AGridOfSevenInFiveColumnsFillsTwoRowsFromTheLeft)
     EXPECT_EQ(grid->items->get_Count(), 0);
     RunFrames(1);
     EXPECT_EQ(CountObjectsNamed("Item 0"), 0) << "cleared items are destroyed";
+}
+
+TEST_F(LayoutPlayerTest, ButtonSlotsPutTheShownButtonsOnTheirPlacesInOrderAndLeaveTheHiddenWhereTheyAre)
+{
+    slots->get_transform()->set_position(Vector3(10, 0, 0));
+    for (const Vector3& place : {Vector3(-1, -1, 0), Vector3(1, -1, 0)})
+        slots->slots->Add(place);
+    std::vector<managed::Ref<ZelvoEngine::GameObject>> buttons;
+    for (int i = 0; i < 4; ++i)
+    {
+        buttons.push_back(Item(i));
+        buttons.back()->get_transform()->set_position(Vector3(0, 5 + static_cast<float>(i), 0));
+        slots->buttons->Add(buttons.back());
+    }
+    buttons[0]->get_renderer()->set_enabled(false);
+    slots->Arrange();
+    const auto at = [&](int i) { return buttons[i]->get_transform()->get_position(); };
+    EXPECT_EQ(at(0), Vector3(0, 5, 0)) << "a hidden button stays";
+    EXPECT_EQ(at(1), Vector3(9, -1, 0)) << "the first shown, on the first place (under the slots' own object)";
+    EXPECT_EQ(at(2), Vector3(11, -1, 0));
+    EXPECT_EQ(at(3), Vector3(0, 8, 0)) << "more shown buttons than places: the rest stay";
+
+    // Shown again, a button takes its place in the order.
+    buttons[0]->get_renderer()->set_enabled(true);
+    slots->Arrange();
+    EXPECT_EQ(at(0), Vector3(9, -1, 0));
+    EXPECT_EQ(at(1), Vector3(11, -1, 0));
 }

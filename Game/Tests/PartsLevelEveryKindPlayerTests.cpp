@@ -1,6 +1,6 @@
 // The demo's parts level in the player, in this process: its tray offers every part kind of the game
 // data's part prefabs, and a machine of one part of each kind, on a powered row of frames, runs,
-// with every control of the HUD pressed once, without a script exception.
+// with every control the HUD shows for it pressed once, without a script exception.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,8 +17,9 @@
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Menus/BuildScreenController.h"
+#include "Game/Menus/PartKindButton.h"
 #include "Game/Tests/DemoLevelTest.h"
-#include "Game/Utility/ControlButton.h"
+#include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/ConfigurableJoint.h"
 
@@ -134,13 +135,17 @@ TEST_F(PartsLevelEveryKindTest, EveryPartKindIsInTheTrayAndPlacesAndRunsUnderIts
         }
     }
 
-    Ref<managed::Array<Ref<Game::ControlButton>>> buttons = ZelvoEngine::Object::FindObjectsOfType<Game::ControlButton>();
+    // Every control the run shows, pressed once.
+    Ref<managed::Array<Ref<Game::PartKindButton>>> buttons = ZelvoEngine::Object::FindObjectsOfType<Game::PartKindButton>();
     ASSERT_TRUE(buttons);
     std::set<int32_t> categories;
     for (int32_t i = 0; i < buttons->GetLength(); ++i)
     {
-        categories.insert(buttons->Data()[i]->category);
-        buttons->Data()[i]->Press();
+        Ref<Game::PartKindButton> button = buttons->Data()[i];
+        if (!button->get_renderer()->get_enabled())
+            continue;
+        categories.insert(button->partKind);
+        button->OnChainPress();
         RunFrames(2);
     }
     for (int32_t category : {1, 9, 15, 30})

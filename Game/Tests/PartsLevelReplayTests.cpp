@@ -1,7 +1,7 @@
 // The demo's parts level played by the player program, headless in fixed-delta mode: the tray holds
-// the rocket and the grappling hook beside the contraption level's parts, and the build grid is five
-// columns wide. The scripted input drags the frame, the engine, the wheels, the rocket (behind the
-// engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
+// the rocket and the grappling hook beside the contraption level's parts, and the build grid is seven
+// columns wide and four rows high. The scripted input drags the frame, the engine, the wheels, the
+// rocket (behind the engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
 // controls; one press of the rocket's control fires it, and the hook's control shoots the hook at the
 // ceiling beam and later lets it go. Two such runs present the same frames byte for byte; the rocket's
 // burn carries the machine over the gap in the ground to the goal, where a run without the rocket and
@@ -23,6 +23,7 @@
 
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/PartsLevelInput.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
@@ -34,28 +35,17 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 constexpr int kFrames = 800;
-constexpr int kRunStartFrame = 322;
-// Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
-// 192 pixels above the finger. The tray holds every part kind in two rows of items 60 pixels apart,
-// the frames, engine, wheels, rocket and hook first along y = 538 from x = 30; the rocket's control
-// button sits above the wheels' one.
-const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "576"}, {"340", "64", "576"}, {"345", "170", "576"}};
-const char* const kRocketAndHookTaps[][3] = {{"400", "64", "461"}, {"505", "192", "461"}, {"565", "192", "461"}};
-const char* const kDrags[][6] = {
-    {"220", "30", "538", "544", "448", "10"},  // a frame into (1, 1)
-    {"235", "90", "538", "416", "448", "10"},  // the engine into (-1, 1)
-    {"250", "150", "538", "416", "512", "10"},  // a wheel into (-1, 0)
-    {"265", "150", "538", "544", "512", "10"},  // a wheel into (1, 0)
-    {"280", "210", "538", "352", "448", "10"},  // the rocket into (-2, 1)
-    {"295", "270", "538", "608", "448", "10"},  // the hook into (2, 1)
-};
+using partslevelinput::kBuildTaps;
+using partslevelinput::kDrags;
+using partslevelinput::kRocketAndHookTaps;
+using partslevelinput::kRunStartFrame;
 
-// The white arrow of the HUD's Play button; the drawn ground shows in its place once the level is
-// complete.
-bool IsPlayButton(const testsupport::DecodedPNG& image, int x, int y)
+// The face of the HUD's pause button below its icon, in Play's corner during the run; it goes once
+// the level is complete.
+bool IsPauseButton(const testsupport::DecodedPNG& image)
 {
-    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-    return image.rgba[at] == 255 && image.rgba[at + 1] == 255 && image.rgba[at + 2] == 255;
+    const size_t at = (static_cast<size_t>(491) * image.width + 896) * 4;
+    return image.rgba[at] == 240 && image.rgba[at + 1] == 140 && image.rgba[at + 2] == 16;
 }
 
 struct Rgb
@@ -66,14 +56,18 @@ constexpr Rgb kIdleFace{74, 42, 0};
 constexpr Rgb kBlinkFace{92, 51, 0};
 constexpr Rgb kMotionFaces[] = {{107, 61, 10}, {138, 42, 24}, {74, 16, 0}, {90, 20, 0}};
 
-// Whether the world part of the frame (between the top row and the HUD) shows the colour anywhere.
-// Through a plain pointer: the unoptimised test build makes each element access of the vector a
+// The world part of a frame: below the HUD's top row and its leaderboard and sign-in buttons, above
+// the tray, less the run's four controls in the lower left corner (the pause button in the other
+// corner lies below it).
+constexpr int kBelowTopRow = 64, kControlsTop = 298, kRightOfControls = 240;
+
+// Whether the world part of the frame shows the colour anywhere. Through a plain pointer: the unoptimised test build makes each element access of the vector a
 // call, and the test scans hundreds of frames.
 bool Shows(const testsupport::DecodedPNG& image, Rgb colour)
 {
     const uint8_t* pixels = image.rgba.data();
-    for (int y = 64; y < 400; ++y)
-        for (int x = 0; x < image.width; ++x)
+    for (int y = kBelowTopRow; y < 400; ++y)
+        for (int x = y < kControlsTop ? 0 : kRightOfControls; x < image.width; ++x)
         {
             const uint8_t* pixel = pixels + (static_cast<size_t>(y) * image.width + x) * 4;
             if (pixel[0] == colour.r && pixel[1] == colour.g && pixel[2] == colour.b)
@@ -147,7 +141,7 @@ WheelLook FrontWheel(const testsupport::DecodedPNG& image)
     return look;
 }
 
-// The bounds and pixel count of a colour in the world part of a frame (above the HUD).
+// The bounds and pixel count of a colour in the world part of a frame.
 struct ColourBox
 {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
@@ -155,12 +149,18 @@ struct ColourBox
     int Height() const { return bottom - top + 1; }
 };
 
-ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = 0)
+ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = kBelowTopRow)
 {
     ColourBox box;
-    if (const testsupport::ColourArea found = testsupport::FindColour(image, {colour.r, colour.g, colour.b}, {0, top, image.width, 400});
-        !found.Empty())
-        box = {found.left, found.top, found.right, found.bottom, found.count};
+    const testsupport::PixelRect parts[] = {{0, top, image.width, std::max(top, kControlsTop)},
+                                            {kRightOfControls, std::max(top, kControlsTop), image.width, 400}};
+    for (const testsupport::PixelRect& part : parts)
+        if (const testsupport::ColourArea found = testsupport::FindColour(image, {colour.r, colour.g, colour.b}, part); !found.Empty())
+        {
+            box.left = std::min(box.left, found.left), box.top = std::min(box.top, found.top);
+            box.right = std::max(box.right, found.right), box.bottom = std::max(box.bottom, found.bottom);
+            box.count += found.count;
+        }
     return box;
 }
 
@@ -227,18 +227,21 @@ protected:
         // A script's error or warning is printed with the place it came from.
         EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
     }
-    // Every fifth frame of the run, which CompletedFrom reads.
-    static std::vector<int> CompletionFrames() { return demoframes::Every(kRunStartFrame, kFrames + 1, 5); }
-    // The first checked frame at which the level is complete; 0 when it never is.
+    // Every fifth frame of the run from its third, which CompletedFrom reads.
+    static std::vector<int> CompletionFrames() { return demoframes::Every(kRunStartFrame + 3, kFrames + 1, 5); }
+    // The first checked frame at which the level is complete, when the pause button has gone; 0 when
+    // it never is.
     int CompletedFrom(int run)
     {
         for (const int frame : CompletionFrames())
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
-            if (demoframes::ShowsDrawnGround(image, 896, 576))
+            if (!IsPauseButton(image))
+            {
+                EXPECT_GT(frame, kRunStartFrame + 3) << "no pause button in the run, run " << run;
                 return frame;
-            EXPECT_TRUE(IsPlayButton(image, 896, 576)) << "run " << run << ", frame " << frame;
+            }
         }
         return 0;
     }

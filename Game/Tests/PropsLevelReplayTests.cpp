@@ -49,8 +49,8 @@ struct Rgb
 {
     int r, g, b;
 };
-// Flat colours of the level's drawn objects and of the HUD's Play button's arrow (the drawn ground
-// shows where the button was once the level is complete). The crates and the stacked props are the
+// Flat colours of the level's drawn objects and of the face of the HUD's pause button, below its icon
+// (it takes the Play button's corner during the run and goes once the level is complete). The crates and the stacked props are the
 // crate drawing tinted apart, found by its rim, which runs round the drawing's edge; the core, the
 // gate's plank, the chain's links and the switch's bar by their drawings' rims too; the balloon by
 // its drawing's round; the reward token by its drawing's face.
@@ -61,7 +61,7 @@ constexpr Rgb kGateBrown{102, 64, 26};
 constexpr Rgb kChainSteel{76, 76, 102};
 constexpr Rgb kBalloonPink{255, 128, 178};
 constexpr Rgb kSwitchYellow{255, 217, 0};
-constexpr Rgb kPlayButton{255, 255, 255};
+constexpr Rgb kPauseButton{240, 140, 16};
 constexpr Rgb kCore{122, 74, 0};
 constexpr Rgb kRewardToken{153, 51, 204};
 
@@ -256,8 +256,8 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
     // down under the machine, its indicator hides, and the gate's flap swings from upright to
     // level); every second frame the bridge (while the core, a unit square, is above the chain's
     // span, the links stay within 0.6 units of each other vertically: they hold the machine over
-    // the dip); every tenth frame until the level completes, after the crate went, the HUD's Play
-    // button. Each watch checks the decoding of the frames it reads.
+    // the dip); every tenth frame from the run's first until the level completes, after the crate
+    // went, the HUD's pause button. Each watch checks the decoding of the frames it reads.
     int redSeen = 0, redGoneFrom = 0, greyAfter = 0, switchSeen = 0, switchDownFrom = 0, gateOpenFrom = 0;
     int onBridge = 0;
     int completedFrom = 0;
@@ -296,13 +296,14 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
             EXPECT_LT(chain.Height(), 0.6 * core.Width()) << "the bridge gave way at frame " << frame;
         }
 
-        if (sinceStart % 10 == 0 && completedFrom == 0)
+        if (sinceStart % 10 == 0 && sinceStart > 0 && completedFrom == 0)
         {
             EXPECT_TRUE(decoded) << frame;
-            if (demoframes::ShowsDrawnGround(image, 896, 576))
+            if (!Is(image, 896, 491, kPauseButton))
+            {
+                ASSERT_GT(sinceStart, 10) << "no pause button in the run's corner at frame " << frame;
                 completedFrom = frame;
-            else
-                ASSERT_TRUE(Is(image, 896, 576, kPlayButton)) << "frame " << frame;
+            }
         }
     }
     EXPECT_GT(onBridge, 0) << "the machine never crossed the bridge";

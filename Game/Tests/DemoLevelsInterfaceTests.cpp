@@ -1,0 +1,122 @@
+// The props, dark and parts levels played by the player program with scripted input, headless in
+// fixed-delta mode, each to its results screen: they have the main path's interface. While building
+// the lower right corner holds Play; in the run the same corner holds the pause button; the parts
+// level's run controls lie above its tray of two rows; and each level ends on the main path's results
+// screen (the goals board, the stars, Retry and Next), a golden frame each.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/PartsLevelInput.h"
+#include "Game/Tests/PropsLevelInput.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demolevelsinterfacetests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+// The faces below the icons of Play and of the pause button, both at (896, 461), drawn flat.
+constexpr Pixel kPlay{63, 174, 36};
+constexpr Pixel kPauseButton{240, 140, 16};
+// The run controls' round face.
+constexpr testsupport::Colour kControlFace{47, 120, 200};
+
+struct Level
+{
+    const char* bundle;
+    std::vector<std::vector<std::string>> input;
+    int buildingFrame, runningFrame, resultsFrame;
+    const char* golden;
+};
+
+template <size_t N>
+void AddTaps(std::vector<std::vector<std::string>>& input, const char* const (&taps)[N][3])
+{
+    for (const auto& tap : taps)
+        input.push_back({"--tap", tap[0], tap[1], tap[2]});
+}
+
+template <size_t N>
+void AddDrags(std::vector<std::vector<std::string>>& input, const char* const (&drags)[N][6])
+{
+    for (const auto& drag : drags)
+        input.push_back({"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+}
+
+std::vector<Level> Levels()
+{
+    // The dark level's tray has four items 120 pixels apart from x = 300; the machine is the props
+    // level's (a frame, the engine, two wheels) with its Play and controls.
+    const char* const darkDrags[][6] = {{"220", "300", "568", "544", "448", "10"},
+                                        {"235", "420", "568", "416", "448", "10"},
+                                        {"250", "540", "568", "416", "512", "10"},
+                                        {"265", "540", "568", "544", "512", "10"}};
+    Level props{"props-level", {}, 280, 400, 1100, "results-props.png"};
+    AddTaps(props.input, propslevelinput::kTaps);
+    AddDrags(props.input, propslevelinput::kDrags);
+    Level dark{"dark-level", {}, 280, 400, 1050, "results-dark.png"};
+    AddTaps(dark.input, propslevelinput::kTaps);
+    AddDrags(dark.input, darkDrags);
+    Level parts{"parts-level", {}, 310, 450, 1000, "results-parts.png"};
+    AddTaps(parts.input, partslevelinput::kBuildTaps);
+    AddTaps(parts.input, partslevelinput::kRocketAndHookTaps);
+    AddDrags(parts.input, partslevelinput::kDrags);
+    return {props, dark, parts};
+}
+
+TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsOnTheMainPathsResultsScreen)
+{
+    testsupport::TempDirectory folder;
+    const std::vector<Level> levels = Levels();
+    std::vector<testsupport::ProgramLaunch> launches;
+    for (size_t run = 0; run < levels.size(); ++run)
+    {
+        const Level& level = levels[run];
+        const ProgramRun compiled = demobundles::Compiled(level.bundle);
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder(level.bundle),
+                                                                     static_cast<int>(run), level.resultsFrame);
+        const std::vector<std::string> written = demoframes::OnlyFrames({level.buildingFrame, level.runningFrame, level.resultsFrame});
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        for (const std::vector<std::string>& switches : level.input)
+            arguments.insert(arguments.end(), switches.begin(), switches.end());
+        const std::string home = folder.File("home" + std::to_string(run));
+        const std::string output = folder.File("output" + std::to_string(run));
+        std::filesystem::create_directories(output);
+        launches.push_back({arguments, output, {"XDG_DATA_HOME=" + home, "HOME=" + home}});
+    }
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether(launches);
+
+    for (size_t run = 0; run < levels.size(); ++run)
+    {
+        const Level& level = levels[run];
+        SCOPED_TRACE(level.bundle);
+        ASSERT_EQ(runs[run].exitCode, 0) << runs[run].output;
+        EXPECT_EQ(runs[run].output.find("Exception:"), std::string::npos) << runs[run].output;
+        const auto frame = [&](int number) { return demoframes::FrameFile(folder, static_cast<int>(run), number); };
+        testsupport::DecodedPNG building, running;
+        ASSERT_TRUE(testsupport::DecodePNGFile(frame(level.buildingFrame), building));
+        ASSERT_TRUE(testsupport::DecodePNGFile(frame(level.runningFrame), running));
+        EXPECT_EQ(At(building, 896, 491), kPlay) << "Play while building";
+        EXPECT_EQ(At(running, 896, 491), kPauseButton) << "the pause button in the run";
+        if (std::string(level.bundle) == "parts-level")
+        {
+            // The tray's items begin at y = 516; the run's four controls fill the places above it.
+            const testsupport::ColourArea faces = testsupport::FindColour(running, kControlFace, {0, 0, 260, 640});
+            EXPECT_GT(faces.count, 4 * 2000) << "the run's four controls";
+            EXPECT_LT(faces.bottom, 512) << "a control behind the tray";
+        }
+        EXPECT_EQ(demoframes::FileOffGolden(frame(level.resultsFrame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, level.golden), 2), 0)
+            << "the results screen";
+    }
+}
+}  // namespace demolevelsinterfacetests

@@ -1,0 +1,25 @@
+#pragma once
+// The parts level's scripted input for headless player runs: the intro sped up, the machine built
+// from the tray (a frame, the engine, two wheels, the rocket behind the engine and the hook in front
+// of the frame), Play, the wheels' and the engine's controls; then the rocket's control fires it and
+// the hook's shoots the hook and later lets it go. The run starts in frame 322.
+//
+// Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
+// 192 pixels above the finger. The tray holds every part kind in two rows of items 60 pixels apart,
+// the frames, engine, wheels, rocket and hook first along y = 546 from x = 30. Play is in the lower
+// right corner; in the run the controls fill the left side's places in order: the wheels' and the
+// engine's along y = 461, the rocket's and the hook's above them.
+namespace partslevelinput
+{
+inline constexpr int kRunStartFrame = 322;
+inline const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "461"}, {"340", "64", "461"}, {"345", "192", "461"}};
+inline const char* const kRocketAndHookTaps[][3] = {{"400", "64", "346"}, {"505", "192", "346"}, {"565", "192", "346"}};
+inline const char* const kDrags[][6] = {
+    {"220", "30", "546", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "90", "546", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "150", "546", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "150", "546", "544", "512", "10"},  // a wheel into (1, 0)
+    {"280", "210", "546", "352", "448", "10"},  // the rocket into (-2, 1)
+    {"295", "270", "546", "608", "448", "10"},  // the hook into (2, 1)
+};
+}  // namespace partslevelinput
