@@ -60,6 +60,8 @@ public:
     static constexpr const char* kUnlockEvent = "level_set_unlocked";
     // What a speech bubble on a locked set says: {0} the stars still missing, {1} the kind's noun.
     static constexpr const char* kMissingFormat = "{0} {1} missing";
+    // What the bubble on an open set of no levels says (a text key).
+    static constexpr const char* kNoLevelsText = "episode.soon";
 
     int32_t CounterKind = 0;
     managed::Ref<managed::String> SetName;
