@@ -1,7 +1,7 @@
 // Level 1 of the demo played by the player program through the menus with the demo path's scripted
 // input, its pilot left unheld: the level reports that achievement; the banner slides in over the
 // level and, at rest, fills the rectangle worked out by hand: its framed art's rim along the edges,
-// its flat centre within, and none of it outside; the achievement file then holds it
+// its flat centre within around the achievement's title, and none of it outside; the achievement file then holds it
 // complete and announced, so a second start on the same save (no story strip) finishes the level
 // again without the banner. The first run also holds the level's results screen at rest, compared
 // with its golden frame, drawn by the interface camera (64 pixels a unit around the window's centre
@@ -129,9 +129,17 @@ protected:
         return testsupport::FindColour(image, {kBanner.r, kBanner.g, kBanner.b}).count +
                testsupport::FindColour(image, {kBannerRim.r, kBannerRim.g, kBannerRim.b}).count;
     }
+    // Where the banner's title stands, within its centre.
+    static bool InBannerWords(int x, int y) { return x >= kBannerLeft + 8 && x < kBannerRight - 8 && y >= kBannerTop + 8 && y < kBannerBottom - 8; }
+    // The title's ink in its box, on the banner's centre colour: at least a line of words high,
+    // clear of the box's sides.
+    demoframes::InkBox BannerWords(int run, int frame)
+    {
+        return demoframes::InkWithin(Image(run, frame), kBannerLeft + 8, kBannerTop + 8, kBannerRight - 8, kBannerBottom - 8, kBanner);
+    }
     // The banner at rest by hand: within its rectangle, the rim along each edge clear of the rounded
-    // corners and the centre's colour inside the rim's one-pixel blend (the corners' curves left
-    // out); no pixel of either colour in a band of 8 pixels around it.
+    // corners and the centre's colour inside the rim's one-pixel blend (the corners' curves and the
+    // title left out); no pixel of either colour in a band of 8 pixels around it.
     int WrongBannerPixels(int run, int frame)
     {
         const testsupport::DecodedPNG image = Image(run, frame);
@@ -145,6 +153,8 @@ protected:
             {
                 const Pixel p = At(image, x, y);
                 const bool inside = x >= kBannerLeft && x < kBannerRight && y >= kBannerTop && y < kBannerBottom;
+                if (InBannerWords(x, y))
+                    continue;
                 const int fromEdge = std::min({x - kBannerLeft, kBannerRight - 1 - x, y - kBannerTop, kBannerBottom - 1 - y});
                 bool right = true;
                 if (!inside)
@@ -204,6 +214,14 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_NE(At(Image(0, kFirstRestFrame - 1), 480, kBannerBottom - 1), kBannerRim) << "still sliding in";
     EXPECT_EQ(WrongBannerPixels(0, kFirstRestFrame), 0);
     EXPECT_EQ(WrongBannerPixels(0, kLastRestFrame), 0);
+    // The achievement's title on it the whole time it rests.
+    for (const int frame : {kFirstRestFrame, kLastRestFrame})
+    {
+        const demoframes::InkBox words = BannerWords(0, frame);
+        EXPECT_GE(words.Height(), 16) << "the title's words, frame " << frame;
+        EXPECT_GT(words.left, kBannerLeft + 8);
+        EXPECT_LT(words.right, kBannerRight - 10);
+    }
     EXPECT_NE(At(Image(0, kLastRestFrame + 1), 480, kBannerBottom - 1), kBannerRim) << "sliding out";
     EXPECT_EQ(BannerPixels(0, kBannerGoneFrame), 0);
     EXPECT_EQ(At(Image(0, kFreshLevelFrame + kResultsDelay), 400, 330), kResultsPanel);
