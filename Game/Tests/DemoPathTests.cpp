@@ -406,9 +406,11 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         }
     }
 
-    const Pixel storyGround{0, 0, 0}, continueButton = button;
+    const Pixel continueButton = button;
     EXPECT_EQ(Corner(kStoryFrame - 1), gridGround);
-    EXPECT_EQ(Corner(kStoryFrame), storyGround) << "the story before level 1";
+    // Its first panel fades in from black, edge to edge.
+    const Pixel storyCorner = Corner(kStoryFrame);
+    EXPECT_LT(std::max({storyCorner.r, storyCorner.g, storyCorner.b}), 16) << "the story before level 1";
     EXPECT_EQ(OffGolden(kStoryFrame + 24, "story.png"), 0) << "its first panel in after 0.5 s";
     EXPECT_GT(OffGolden(kStoryFrame, "story.png"), 10000) << "fading in before";
     EXPECT_NE(At(Image(kStoryLiftFrame + 1), 832, 544), continueButton);
@@ -836,10 +838,11 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
 // that drags it 200 pixels up and glides on after the finger lets go, slowing down; Back (where Read
 // was) closes it over the strip, which shows its continue button once the finger has lifted. In a
 // second run beside it the page's own Continue (at (11, -7.5)), on this first reading, starts level 1
-// at the frame the strip's continue would.
+// at the frame the strip's continue would. The strip's panels slide on beneath the page: its second
+// panel, once in, covers the window from edge to edge (its golden frame).
 TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBackReturnsToTheStrip)
 {
-    constexpr int kReadTap = 145, kOpenFrame = 150, kDragFrame = 190, kBackTap = 230, kFramesPlayed = 240;
+    constexpr int kReadTap = 145, kOpenFrame = 150, kDragFrame = 190, kBackTap = 230, kSecondPanelFrame = 300, kFramesPlayed = kSecondPanelFrame;
     std::vector<std::string> input = InputToLevelOne(), continued = InputToLevelOne();
     input.insert(input.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--drag", std::to_string(kDragFrame), "480", "400", "480", "200", "10",
                                "--tap", std::to_string(kBackTap), "128", "544"});
@@ -849,7 +852,7 @@ TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBac
         StartPlaying(1, kLevelFrames[0] + 2, Writing(continued, {kContinueTapFrame, kLevelFrames[0]}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  Writing(input, {kReadTap - 1, kOpenFrame, kOpenFrame + 25, kDragFrame, kDragFrame + 11, kDragFrame + 20,
-                                                 kDragFrame + 25, kBackTap, kBackTap + 2})));
+                                                 kDragFrame + 25, kBackTap, kBackTap + 2, kSecondPanelFrame})));
     ASSERT_NO_FATAL_FAILURE(Finish(*second));
     EXPECT_EQ(At(Image(kContinueTapFrame, 1), 300, 100), (Pixel{51, 102, 204})) << "the page open at the tap";
     EXPECT_EQ(Sky(kLevelFrames[0], 1), (Pixel{30, 40, 49})) << "level 1 fades in";
@@ -881,6 +884,7 @@ TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBac
     EXPECT_NE(At(Image(kBackTap + 2), 300, 100), page) << "the page closed";
     EXPECT_EQ(At(Image(kBackTap + 2), 128, 544), readButton);
     EXPECT_EQ(At(Image(kBackTap + 2), 832, 544), (Pixel{0, 153, 0})) << "the strip's continue";
+    EXPECT_EQ(OffGolden(kSecondPanelFrame, "story-noon.png"), 0) << "the second panel sliding, the window covered";
 }
 
 // The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (its
