@@ -602,6 +602,27 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
     EXPECT_EQ(OffGolden(kCreditsFrame, "credits.png"), 0) << "the credits' first frame";
     ExpectWords(kCreditsFrame, 0, 0, 960, 640, {0, 51, 51}, 200);
+    // The column's five lines (two titles, three names) each stand in a band of rows of their own,
+    // their shadows see-through (no black box round a glyph).
+    {
+        const testsupport::DecodedPNG credits = Image(kCreditsFrame);
+        int bands = 0, black = 0;
+        bool inked = false;
+        for (int y = 0; y < 400; ++y)
+        {
+            bool rowInked = false;
+            for (int x = 200; x < 700; ++x)
+            {
+                const Pixel p = At(credits, x, y);
+                rowInked = rowInked || p.r > 128;
+                black += p == Pixel{0, 0, 0};
+            }
+            bands += rowInked && !inked;
+            inked = rowInked;
+        }
+        EXPECT_EQ(bands, 5) << "the credits' lines apart";
+        EXPECT_EQ(black, 0) << "the glyphs' shadows";
+    }
 
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
