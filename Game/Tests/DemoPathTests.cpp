@@ -899,12 +899,15 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
                                           kReloadedFrame + kGlowDelay - 5, kReloadedFrame + kGlowDelay + 5})));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-two-stars.png"), 0) << "locked with its bubble at 2 stars";
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
-    EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
-    EXPECT_EQ(At(Image(kOfferFrame), 300, 200), offerPanel) << "the unlock offer";
+    // The offer's board, its flat centre at the middle.
+    EXPECT_NE(At(Image(kSetTapFrame), 480, 300), offerPanel);
+    EXPECT_EQ(At(Image(kOfferFrame), 480, 300), offerPanel) << "the unlock offer";
     EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
-    EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 200), offerPanel) << "until the scene reloads";
-    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
-    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0);
+    EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
+    // The set has no levels of its own: its bubble says so from the reloaded scene's second frame on.
+    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
+    const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
+    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought-glowing.png"), 0) << "and highlighted";
     EXPECT_GT(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought.png"), 1000) << "which shows";
 
