@@ -1,10 +1,10 @@
 // The demo played through the game's own menus by the player program, twice, each in a process of
 // its own, headless in fixed-delta mode with the same scripted input: the two splash screens of the
 // start-up, the main menu's Play, the first episode of the carousel, level 1 of the grid and, on a
-// fresh save, the story strip before it; then each of the episode's three levels built and driven
-// to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
-// on the results screen of the first two and, on the third (the episode's last regular level), the
-// button back to the grid. Each screen shows at its frame; the splashes are the images worked out by
+// fresh save, the story strip before it; then three of the episode's levels built and driven to
+// their goal as the contraption level's replay does (level 1 paused and resumed on the way), Next on
+// each results screen, and the fourth, the closing level, built, run and left by its pause overlay
+// for the grid. Each screen shows at its frame; the splashes are the images worked out by
 // hand (their words left out and looked for), the drawn main menu, carousel, grid and story their
 // golden frames, with the drawn art's flat pixels checked at their places; the save file holds the
 // three completions, with one star each but two for the third, the timed level finished within its
@@ -62,11 +62,14 @@ constexpr int kStoryFrame = 136;
 constexpr int kStoryLiftFrame = 150;
 constexpr int kContinueTapFrame = 160;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {164, 1224, 2321};
+constexpr int kLevelFrames[4] = {164, 1224, 2321, 3410};
 constexpr int kButtonBarFrames[3] = {1122, 2219, 3308};
 constexpr int kNextTapFrames[3] = {1220, 2317, 3406};
-constexpr int kGridAgainFrame = 3410;
-constexpr int kFrames = 3440;
+// Level 4, the closing level, is built and run as the others, then paused and left by the pause
+// overlay's back button (2.5, 0) for the grid.
+constexpr int kLevelFourPauseFrame = kLevelFrames[3] - 1 + 340, kLevelFourBackFrame = kLevelFourPauseFrame + 40;
+constexpr int kGridAgainFrame = kLevelFourBackFrame + 4;
+constexpr int kFrames = kGridAgainFrame + 30;
 // Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
 // button at (-2.5, 0)) as the pause test does, 40 frames later.
 constexpr int kPauseTapFrame = 503;
@@ -90,7 +93,7 @@ std::vector<std::string> ScriptedInput()
     input.insert(input.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320", "--tap", std::to_string(kContinueTapFrame), "832", "544"});
     // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
     // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
-    for (int level = 0; level < 3; ++level)
+    for (int level = 0; level < 4; ++level)
     {
         const int o = kLevelFrames[level] - 1;
         for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
@@ -100,9 +103,11 @@ std::vector<std::string> ScriptedInput()
         if (level == 0)
             input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1.25, -3.2) of the interface camera, 64 pixels a unit: Next
-        // after levels 1 and 2, back to the grid after level 3.
-        input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
+        // after levels 1, 2 and 3.
+        if (level < 3)
+            input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
     }
+    input.insert(input.end(), {"--tap", std::to_string(kLevelFourPauseFrame), "896", "461", "--tap", std::to_string(kLevelFourBackFrame), "640", "320"});
     return input;
 }
 
@@ -338,7 +343,7 @@ protected:
     int m_DigestsOnlyRun = -1;
 };
 
-TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
+TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
     // The second run, whose frames are compared with the first one's, plays beside it.
@@ -356,6 +361,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
                              kGridAgainFrame + 25};
     for (int level = 0; level < 3; ++level)
         read.insert(read.end(), {kLevelFrames[level], kLevelFrames[level] + 10, kButtonBarFrames[level] - 1, kButtonBarFrames[level]});
+    read.insert(read.end(), {kLevelFrames[3], kLevelFrames[3] + 10, kGridAgainFrame - 1});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, Writing(inputAndMix, read)));
     // The second start (below) plays on the save the first run left, read here first, while the
     // first run's frames are checked.
@@ -435,12 +441,14 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     {
         EXPECT_EQ(Sky(kLevelFrames[level]), levelSkyFading) << "level " << level + 1 << " fades in from its frame";
         EXPECT_EQ(Sky(kLevelFrames[level] + 10), levelSky) << "level " << level + 1 << " faded in";
-        // The results' right button's face, left of its word: Next (green), after the last regular
-        // level the way back to the grid (blue).
-        const Pixel rightButton = level < 2 ? button : Pixel{51, 102, 204};
-        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), rightButton) << "level " << level + 1;
-        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), rightButton) << "level " << level + 1 << "'s results";
+        // The results' right button's face, left of its word: Next (green), also after level 3, the
+        // closing level being the episode's last.
+        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), button) << "level " << level + 1;
+        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
     }
+    EXPECT_EQ(Sky(kLevelFrames[3]), levelSkyFading) << "Next after level 3 starts level 4";
+    EXPECT_EQ(Sky(kLevelFrames[3] + 10), levelSky);
+    EXPECT_EQ(Sky(kGridAgainFrame - 1), (Pixel{150, 200, 244})) << "level 4 until the pause overlay's back";
     // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
     // marker (a star over the middle; levels 2 and 3, completed, show none), which shrinks away in
     // 0.4 s; then each shows its number where level 1's lock was, on its green tile.
@@ -924,12 +932,15 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
                                           kReloadedFrame + kGlowDelay - 5, kReloadedFrame + kGlowDelay + 5})));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-two-stars.png"), 0) << "locked with its bubble at 2 stars";
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
-    EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
-    EXPECT_EQ(At(Image(kOfferFrame), 300, 200), offerPanel) << "the unlock offer";
+    // The offer's board, its flat centre at the middle.
+    EXPECT_NE(At(Image(kSetTapFrame), 480, 300), offerPanel);
+    EXPECT_EQ(At(Image(kOfferFrame), 480, 300), offerPanel) << "the unlock offer";
     EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
-    EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 200), offerPanel) << "until the scene reloads";
-    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
-    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0);
+    EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
+    // The set has no levels of its own: its bubble says so from the reloaded scene's second frame on.
+    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
+    const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
+    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought-glowing.png"), 0) << "and highlighted";
     EXPECT_GT(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought.png"), 1000) << "which shows";
 
