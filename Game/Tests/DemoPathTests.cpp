@@ -807,6 +807,7 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
                                          {kOfferFrame, kClosedFrame, kFramesPlayed})));
     EXPECT_EQ(At(Image(kOfferFrame), 480, 300), kBoard) << "the offer's board";
     EXPECT_EQ(At(Image(kOfferFrame), 643, 214), kCrossRed) << "its close button";
+    EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer over the carousel, no tile's words over it";
     EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
 
@@ -822,6 +823,29 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
     ExpectWords(kBubbleFrame, 388, 195, 540, 218, kBubbleFill, 10, 1);
     EXPECT_NE(At(Image(kAfterTapFrame, 1), 400, 205), kBubbleFill) << "the bubble closed by the tap, not shown empty";
     EXPECT_EQ(OffGolden(kOpenFramesPlayed, "main-menu.png", 1, ButtonRowSweep), 0) << "the carousel still answers the back key";
+}
+
+// The carousel and the level grid each have their title on a board and a Back button at the lower
+// left (4 x 2 at (-12, -7.6)): the grid's returns to the carousel, the carousel's to the main
+// menu. A German system language shows both screens' words in German (their golden frames).
+TEST_F(DemoPathTest, TheCarouselAndTheGridHaveTitlesAndBackButtonsInBothLanguages)
+{
+    constexpr Pixel kCarouselGround{102, 51, 102}, kGridGround{51, 51, 102};
+    constexpr int kGridBackTap = 120, kCarouselAgainFrame = 126, kCarouselBackTap = 150, kMenuAgainFrame = 156, kFramesPlayed = 160;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::vector<std::string> toGrid = {"--tap", "72", "480", "384", "--tap", "102", "480", "320"};
+    std::vector<std::string> input = toGrid;
+    input.insert(input.end(), {"--tap", std::to_string(kGridBackTap), "96", "563", "--tap", std::to_string(kCarouselBackTap), "96", "563"});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing(input, {kGridFrame, kGridBackTap, kCarouselAgainFrame, kMenuAgainFrame})));
+    EXPECT_EQ(OffGolden(kGridFrame, "grid.png"), 0) << "the grid";
+    EXPECT_EQ(Corner(kGridBackTap), kGridGround) << "until its Back";
+    EXPECT_EQ(Corner(kCarouselAgainFrame), kCarouselGround) << "the carousel again";
+    EXPECT_EQ(OffGolden(kMenuAgainFrame, "main-menu.png", 0, ButtonRowSweep), 0) << "the carousel's Back leads to the main menu";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, Writing(toGrid, {kCarouselAtRestFrame, kGridFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-de.png", 1), 0) << "the carousel in German";
+    EXPECT_EQ(OffGolden(kGridFrame, "grid-de.png", 1), 0) << "the grid in German";
+    EXPECT_GT(OffGolden(kGridFrame, "grid.png", 1), 500) << "its words differ";
 }
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
