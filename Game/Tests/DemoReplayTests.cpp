@@ -515,9 +515,9 @@ TEST_F(DemoOverviewTest, OnACompletedLevelTheMainGoalsRowShowsItsAchievedBadge)
 // The building screen's Guide button (2.2 x 1.2 at (-6.3, 4.4) of the interface) opens the parts
 // book over the level, whose cover turns open on the spread of wheels and engines; its arrows
 // (at (-2.2, -2.3) and (2.2, -2.3)) turn a sheet at a time within the spreads the book was ever
-// opened at, and Close (between them) goes back to building. Two runs side by side: a fresh save,
-// where the book has only ever been open at its first spread, so it shows no arrows and does not
-// turn; and a save where it was once open at the second spread, so it turns there and back.
+// opened at, and Close (between them) goes back to building. Two runs side by side: a fresh save in
+// German, where the book has only ever been open at its first spread, so it shows no arrows and does
+// not turn; and a save where it was once open at the second spread, so it turns there and back.
 TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOpenAndClosesBackToBuilding)
 {
     constexpr int kGuideTap = 160, kNextTap = 200, kPreviousTap = 235, kCloseTap = 270, kBookFrames = 280;
@@ -544,7 +544,9 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
             arguments.insert(arguments.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
         const std::string output = m_Folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);
-        launches.push_back({arguments, output, Environment(run)});
+        std::vector<std::string> environment = Environment(run);
+        environment.push_back(run == 0 ? "LC_ALL=de_DE.UTF-8" : "LC_ALL=C.UTF-8");
+        launches.push_back({arguments, output, environment});
     }
     for (const ProgramRun& played : testsupport::RunProgramsTogether(launches))
     {
@@ -569,6 +571,10 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
     EXPECT_EQ(At(image(1, kGuideTap + 2), 780, 300), board) << "the book over the level";
     EXPECT_FALSE(arrowShown(1, kGuideTap + 20, 621)) << "no arrows while the cover turns";
     EXPECT_EQ(offGolden(1, kNextTap - 1, "book-open.png"), 0) << "the first spread";
+    // The open cover lies under the left page within the board: left of the board the level shows
+    // as it did before the book opened (its drifting layers a few steps of colour apart at most).
+    const auto leftOfBoard = [](int x, int y) { return !In(x, y, 140, 150, 158, 400); };
+    EXPECT_EQ(demoframes::PixelsOffGolden(image(1, kNextTap - 1), image(1, kGuideTap - 2), 8, leftOfBoard), 0) << "the cover within the board";
     EXPECT_TRUE(arrowShown(1, kNextTap - 1, 621));
     EXPECT_FALSE(arrowShown(1, kNextTap - 1, 339));
     // Next turns a sheet to rockets and hooks, the last spread: only the previous arrow.
@@ -589,9 +595,10 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
         EXPECT_EQ(demoframes::PixelsOffGolden(closed, image(run, kGuideTap - 2), 0, offGuide), 0) << "run " << run;
     }
 
-    // The fresh save: the book opens on the same spread, without arrows, and a tap where Next would
-    // be turns nothing.
+    // The fresh save: the book opens on the same spread, its words in German, without arrows, and a
+    // tap where Next would be turns nothing.
     EXPECT_EQ(At(image(0, kNextTap - 1), 780, 300), board);
+    EXPECT_EQ(offGolden(0, kNextTap - 1, "book-open-de.png"), 0) << "the first spread in German";
     EXPECT_FALSE(arrowShown(0, kNextTap - 1, 621));
     EXPECT_FALSE(arrowShown(0, kNextTap - 1, 339));
     EXPECT_EQ(demoframes::PixelsOffGolden(image(0, kPreviousTap - 5), image(0, kNextTap - 1), 0, offBoard), 0) << "not turned";
