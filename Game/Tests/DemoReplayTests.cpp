@@ -95,51 +95,7 @@ bool ZoneColoured(const Pixel& seen) { return ZoneShade(seen, kZoneFill) || Zone
 // The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
 constexpr int kRunStartFrame = 292;
 // A frame of the build view before the first drag.
-constexpr int kZonesSeenFrame = 215;
-
-// The build view: 64 pixels a unit around the build point (0, 1.5), as the built screen above.
-constexpr float kPixelsPerUnit = 64.0f;
-struct ScreenPoint
-{
-    float x, y;
-};
-ScreenPoint ToScreen(float x, float y) { return {480 + x * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
-
-// Rings of a zone visual around a centre (world units): the fill out to fillRadius, the outline to
-// outlineRadius, the drawn sky (neither) beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
-// on screen), two pixels clear of each edge.
-struct ZoneRing
-{
-    float x, y, fillRadius, outlineRadius, fromDegrees, toDegrees;
-};
-
-void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring, const char* name)
-{
-    const ScreenPoint centre = ToScreen(ring.x, ring.y);
-    const float fill = ring.fillRadius * kPixelsPerUnit, outline = ring.outlineRadius * kPixelsPerUnit;
-    const struct
-    {
-        float radius;
-        Pixel colour;
-    } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, {-1, -1, -1}}};
-    int checked = 0;
-    for (float degrees = ring.fromDegrees; degrees <= ring.toDegrees; degrees += 30)
-        for (const auto& sample : samples)
-        {
-            const float angle = degrees * 3.14159265f / 180;
-            const int x = static_cast<int>(std::lround(centre.x + sample.radius * std::cos(angle)));
-            const int y = static_cast<int>(std::lround(centre.y - sample.radius * std::sin(angle)));
-            // The build view may show a zone in part only.
-            if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height))
-                continue;
-            ++checked;
-            const Pixel seen = At(image, x, y);
-            const bool beyond = sample.colour.r < 0;
-            EXPECT_TRUE(beyond ? !ZoneColoured(seen) : ZoneShade(seen, sample.colour)) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
-                                               << seen.r << ", " << seen.g << ", " << seen.b << ")";
-        }
-    EXPECT_GT(checked, 0) << name << " is not on the screen";
-}
+constexpr int kBuildViewFrame = 215;
 
 // The box around the pixels of one colour, in pixels (an empty box when there are none).
 struct ColourBox
@@ -261,19 +217,14 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         EXPECT_GT(banner, 6000) << "the banner is not drawn";
     }
 
-    // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
-    // its cap circle 2 * sqrt(2) above the apex, its apex disc of radius 0.5 with an outline of 0.5;
-    // seen in the build view (the camera starts to move with the run) while the shuttle is clear of
-    // them. Only the parts that nothing else covers and the window shows are checked: the cap circle's
-    // upper left quarter and the apex disc's left side above the ground.
+    // The build view shows the level and the machine, no zone's striped disc: a zone is drawn with
+    // the part that senses or lights with it, and the level's parts have none.
     {
         testsupport::DecodedPNG building, later;
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kZonesSeenFrame), building));
-        ExpectZoneDrawn(building, {4, 5, 1.0f, 1.3f, 0, 330}, "round zone");
-        ExpectZoneDrawn(building, {8, 0.5f + 2 * std::sqrt(2.0f), 2.0f, 2.3f, 120, 180}, "cone's cap");
-        ExpectZoneDrawn(building, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuildViewFrame), building));
+        EXPECT_EQ(CountZonePixels(building), 0) << "while building";
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame + 50), later));
-        EXPECT_EQ(CountZonePixels(later), 0);
+        EXPECT_EQ(CountZonePixels(later), 0) << "during the run";
     }
 
     // While the goal is out of view ahead, the goal pointer's drawing (a dash with a dark rim round a
