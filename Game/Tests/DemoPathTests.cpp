@@ -827,7 +827,8 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
 
 // The carousel and the level grid each have their title on a board and a Back button at the lower
 // left (4 x 2 at (-12, -7.6)): the grid's returns to the carousel, the carousel's to the main
-// menu. A German system language shows both screens' words in German (their golden frames).
+// menu. A German system language shows both screens' words in German, and the story strip's after
+// them (their golden frames).
 TEST_F(DemoPathTest, TheCarouselAndTheGridHaveTitlesAndBackButtonsInBothLanguages)
 {
     constexpr Pixel kCarouselGround{102, 51, 102}, kGridGround{51, 51, 102};
@@ -842,10 +843,16 @@ TEST_F(DemoPathTest, TheCarouselAndTheGridHaveTitlesAndBackButtonsInBothLanguage
     EXPECT_EQ(Corner(kCarouselAgainFrame), kCarouselGround) << "the carousel again";
     EXPECT_EQ(OffGolden(kMenuAgainFrame, "main-menu.png", 0, ButtonRowSweep), 0) << "the carousel's Back leads to the main menu";
 
-    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 2, Writing(toGrid, {kCarouselAtRestFrame, kGridFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    // The story strip as on the main path: a lift of the finger shows its continue button.
+    constexpr int kStoryInFrame = kStoryFrame + 24;
+    std::vector<std::string> toStory = InputToLevelOne();
+    toStory.insert(toStory.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320"});
+    ASSERT_NO_FATAL_FAILURE(Play(1, kStoryInFrame, Writing(toStory, {kCarouselAtRestFrame, kGridFrame, kStoryInFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-de.png", 1), 0) << "the carousel in German";
     EXPECT_EQ(OffGolden(kGridFrame, "grid-de.png", 1), 0) << "the grid in German";
     EXPECT_GT(OffGolden(kGridFrame, "grid.png", 1), 500) << "its words differ";
+    EXPECT_EQ(OffGolden(kStoryInFrame, "story-de.png", 1), 0) << "the story strip in German";
+    EXPECT_GT(OffGolden(kStoryInFrame, "story.png", 1), 500) << "its words differ";
 }
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
