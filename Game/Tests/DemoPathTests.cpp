@@ -361,7 +361,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
                              kGridAgainFrame + 25};
     for (int level = 0; level < 3; ++level)
         read.insert(read.end(), {kLevelFrames[level], kLevelFrames[level] + 10, kButtonBarFrames[level] - 1, kButtonBarFrames[level]});
-    read.insert(read.end(), {kLevelFrames[3], kLevelFrames[3] + 10, kGridAgainFrame - 1});
+    read.insert(read.end(), {kLevelFrames[3], kLevelFrames[3] + 10, kGridAgainFrame - 1, kButtonBarFrames[2] + 20});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, Writing(inputAndMix, read)));
     // The second start (below) plays on the save the first run left, read here first, while the
     // first run's frames are checked.
@@ -444,6 +444,11 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
     }
+    // Level 3's goals panel (6.6 x 3.6 units at (0, 0.6), 64 pixels a unit) at rest: the level's
+    // goal, the core, on the completion row; its time challenge's stopwatch and limit, 0:10, on the
+    // next, both stars earned; no third row.
+    const auto outsideGoalsPanel = [](int x, int y) { return !In(x, y, 480 - 211, 320 - 154, 480 + 211, 320 + 77); };
+    EXPECT_EQ(OffGolden(kButtonBarFrames[2] + 20, "results-level-three.png", 0, outsideGoalsPanel), 0) << "level 3's goals";
     EXPECT_EQ(Sky(kLevelFrames[3]), levelSkyFading) << "Next after level 3 starts level 4";
     EXPECT_EQ(Sky(kLevelFrames[3] + 10), levelSky);
     EXPECT_EQ(Sky(kGridAgainFrame - 1), (Pixel{150, 200, 244})) << "level 4 until the pause overlay's back";
