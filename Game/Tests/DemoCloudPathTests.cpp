@@ -434,11 +434,15 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     const ProgramRun first = Play(0, kOfferFrames,
                                   ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
                                                              {kSecondTapFrame, kBonusX, kBonusY}}),
-                                  {kOfferTapFrame - 5, kWatchTapFrame - 5, kSecondTapFrame - 5, kOfferFrames});
+                                  {kOfferTapFrame - 5, kWatchTapFrame - 5, kSecondTapFrame - 5, kOfferFrames, kWatchTapFrame + 8, kWatchTapFrame + 14});
     ExpectQuiet(first);
     EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 50, kBonusY), kBonusFace) << "the offer over the bar";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "its dialog, a video ready";
+    // While the video plays (about 2 s) the dialog keeps its offer: it does not switch to saying
+    // there is no video (that panel has no Watch button).
+    for (const int frame : {kWatchTapFrame + 8, kWatchTapFrame + 14})
+        EXPECT_EQ(At(Image(0, frame), kWatchX, kWatchY), kWatchFace) << "frame " << frame;
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin);
     EXPECT_EQ(At(Image(0, kSecondTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin) << "paid, the coin counter in the offer's place";
     EXPECT_NE(At(Image(0, kSecondTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog closed";

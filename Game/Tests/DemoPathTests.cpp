@@ -361,7 +361,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
                              kGridAgainFrame + 25};
     for (int level = 0; level < 3; ++level)
         read.insert(read.end(), {kLevelFrames[level], kLevelFrames[level] + 10, kButtonBarFrames[level] - 1, kButtonBarFrames[level]});
-    read.insert(read.end(), {kLevelFrames[3], kLevelFrames[3] + 10, kGridAgainFrame - 1});
+    read.insert(read.end(), {kLevelFrames[3], kLevelFrames[3] + 10, kGridAgainFrame - 1, kButtonBarFrames[2] + 20});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, Writing(inputAndMix, read)));
     // The second start (below) plays on the save the first run left, read here first, while the
     // first run's frames are checked.
@@ -446,6 +446,11 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
         EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), button) << "level " << level + 1;
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
     }
+    // Level 3's goals panel (6.6 x 3.6 units at (0, 0.6), 64 pixels a unit) at rest: the level's
+    // goal, the core, on the completion row; its time challenge's stopwatch and limit, 0:10, on the
+    // next, both stars earned; no third row.
+    const auto outsideGoalsPanel = [](int x, int y) { return !In(x, y, 480 - 211, 320 - 154, 480 + 211, 320 + 77); };
+    EXPECT_EQ(OffGolden(kButtonBarFrames[2] + 20, "results-level-three.png", 0, outsideGoalsPanel), 0) << "level 3's goals";
     EXPECT_EQ(Sky(kLevelFrames[3]), levelSkyFading) << "Next after level 3 starts level 4";
     EXPECT_EQ(Sky(kLevelFrames[3] + 10), levelSky);
     EXPECT_EQ(Sky(kGridAgainFrame - 1), (Pixel{150, 200, 244})) << "level 4 until the pause overlay's back";
@@ -747,29 +752,36 @@ TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGa
 }
 
 // The special scene, reached by the drawer's credits button, holds the feeding game beside the
-// credits: a treat of the tray (three saved) dragged above the character falls into its mouth; the
-// first feeding ever wins the first prize of the table, shown over the character after the size's
-// blend, and the save keeps one treat fewer, the feeding counted and the prize's counter paid.
-TEST_F(DemoPathTest, TheSpecialScenesFeedingGameTakesADraggedTreatAndPaysTheFirstPrize)
+// credits. On a fresh save the main menu's first-run gifts have put a treat and a golden treat in its
+// tray: the treat dragged above the character falls into its mouth; the first feeding ever wins the
+// first prize of the table, shown over the character after the size's blend, and the save keeps no
+// treat but the golden one, the feeding counted and the prize's counter paid.
+TEST_F(DemoPathTest, OnAFreshSaveTheFeedingGameHasTheFirstRunsTreatsAndPaysTheFirstPrize)
 {
     constexpr int kDrawerTap = 80, kCreditsTap = 130, kDrag = 150, kFramesPlayed = 260;
     // The tray's first slot at (0, 12) and the point above the character at (17, 22) of the scene's
     // camera at (7, 20); the prize shows at (17, 25).
-    constexpr int kSlotX = 256, kSlotY = 576, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
+    // The second slot one slot (two units) to the right.
+    constexpr int kSlotX = 256, kSlotY = 576, kGoldenSlotX = 320, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
+    // A treat's coin, golden in its middle.
+    constexpr Pixel kTreatGold{255, 204, 0};
     // The prize's star, golden in its middle.
     constexpr Pixel kPrizeGold{255, 204, 0};
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"item_treat", 3}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
                                           "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
                                           std::to_string(kAboveY), "10"},
                                          {kDrag, kFramesPlayed})));
+    // The two slots' coins in the tray, the treat's and the golden treat's, before the drag.
+    EXPECT_EQ(At(Image(kDrag), kSlotX, kSlotY), kTreatGold) << "the treat";
+    EXPECT_EQ(At(Image(kDrag), kGoldenSlotX, kSlotY), kTreatGold) << "the golden treat";
     EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeGold) << "no prize before the feeding";
     EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeGold) << "the prize over the character";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 2) << "one treat eaten";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 0) << "the treat eaten";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_golden_treat"), -1), 1) << "the golden treat left";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("items_used"), -1), 1) << "the feeding counted";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
 }

@@ -322,7 +322,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 
     // The level-complete screen once its presentation is over (the button bar is up 5.35 s after the
     // screen starts): the completion row (0.2, 0.2, 0.4) at (0, 1.4) of the interface with its drawn
-    // star lit at its left, the first challenge's star empty, the badge (one star on its drawn medal)
+    // star lit at its left, no challenge row below it, the badge (one star on its drawn medal)
     // at (5.5, 3.4), and the retry (orange) and next (green) buttons at (-1.25, -3.2) and (1.25, -3.2),
     // their faces left of their words; 64 pixels a unit around the window's centre (480, 320). The
     // rows are 5 by 0.7 units; the goal's icon sits at the completion row's middle.
@@ -330,10 +330,10 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
     {
         testsupport::DecodedPNG shown;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), shown));
-        const Pixel row{51, 51, 102}, star{255, 204, 0}, emptyStar{42, 42, 58}, medal{58, 74, 138};
+        const Pixel row{51, 51, 102}, star{255, 204, 0}, board{204, 204, 204}, medal{58, 74, 138};
         EXPECT_EQ(At(shown, 480 + 140, 230), row) << "the completion row, right of its goal's icon";
         EXPECT_EQ(At(shown, 480 - 134, 230), star) << "its star";
-        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), emptyStar) << "the first challenge row, no star";
+        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), board) << "no challenge row: the level has no challenge";
         EXPECT_EQ(At(shown, 832, 102), star) << "the badge's one star";
         EXPECT_EQ(At(shown, 832 + 28, 120), medal) << "the badge's medal";
         EXPECT_EQ(At(shown, 345, 525), (Pixel{204, 102, 0})) << "retry";
@@ -400,7 +400,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
 // its row, a frame 1.5 units (96 pixels) square around (0, 2.5) of the interface with a flat centre,
-// and on it the goal's drawn star, 0.75 of the row (72 pixels). Once the level is completed the row
+// and on it the goal's icon, the drawn core (52 pixels square). Once the level is completed the row
 // shows its achieved look instead: a gold badge of the row's size, its flat yellow within a dark rim.
 class DemoOverviewTest : public DemoReplayTest
 {
@@ -429,9 +429,9 @@ TEST_F(DemoOverviewTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal
     testsupport::DecodedPNG before, after;
     ASSERT_NO_FATAL_FAILURE(PlayTheSwipe(0, before, after));
     EXPECT_NE(At(before, 435, 115), (Pixel{51, 51, 102})) << "no goals panel while building";
-    // The goal's drawn star, its yellow around its middle.
-    for (const auto& [x, y] : {std::pair{480, 160}, {470, 165}, {490, 165}})
-        EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the goal's icon at " << x << ", " << y;
+    // The goal's drawn core, its dark rim on its four sides.
+    for (const auto& [x, y] : {std::pair{455, 160}, {504, 160}, {480, 135}, {480, 184}})
+        EXPECT_EQ(At(after, x, y), (Pixel{122, 74, 0})) << "the goal's icon at " << x << ", " << y;
     for (const auto& [x, y] : {std::pair{444, 124}, {516, 196}, {440, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;
     // The row's rim on its four sides, and the level just outside them.
@@ -454,7 +454,7 @@ TEST_F(DemoOverviewTest, OnACompletedLevelTheMainGoalsRowShowsItsAchievedBadge)
     ASSERT_NO_FATAL_FAILURE(PlayTheSwipe(0, before, after));
     // The badge's flat yellow where the open row showed its back, its green tick in the lower right
     // corner, and its dark rim on the four sides where the row's own rim was.
-    for (const auto& [x, y] : {std::pair{444, 124}, {516, 130}, {440, 160}, {480, 160}})
+    for (const auto& [x, y] : {std::pair{444, 124}, {516, 130}, {440, 160}, {452, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the badge's fill at " << x << ", " << y;
     EXPECT_EQ(At(after, 508, 185), (Pixel{63, 156, 46})) << "its tick";
     for (const auto& [x, y] : {std::pair{480, 112}, {480, 207}, {432, 160}, {527, 160}})
