@@ -24,6 +24,7 @@ const char* const kLockedNoticeKey = "locked_notice";
 const char* const kLeaderboardPrefix = "level_time_";
 constexpr int32_t kLeaveLevelEvent = 3;
 constexpr int32_t kPositionsPerPage = 15;
+constexpr int32_t kGroupSize = 5;
 
 void LeaveLevel() { TypedEventHub<UiEvent>::Send(UiEvent(kLeaveLevelEvent)); }
 
@@ -56,7 +57,12 @@ bool LevelContext::IsLastRegularLevel()
         return extra->get_Count() > 0 && managed::StringEquals(extraLevelName, extra->get_Item(extra->get_Count() - 1)->name);
     }
     if (IsSource(levelSource, LevelSource::EpisodeLevel))
-        return episodeLevels->get_Count() == levelPosition + 2;
+    {
+        // A list of whole groups of five ends on its last group's bonus level, after the last
+        // regular one; a shorter last group has no bonus level, and its last level is the last.
+        const int32_t count = episodeLevels->get_Count();
+        return count % kGroupSize == 0 ? count == levelPosition + 2 : count == levelPosition + 1;
+    }
     return false;
 }
 

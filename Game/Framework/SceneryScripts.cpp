@@ -16,7 +16,6 @@
 #include "Game/Levels/RealtimeSpinner.h"
 #include "Game/Levels/RenderQueueSetter.h"
 #include "Game/Levels/SortingLayerSetter.h"
-#include "Game/Levels/ZoneRunSwitch.h"
 #include "Game/Services/TransformSnapshot.h"
 #include "Game/Contraption/Pilot.h"
 #include "Game/Utility/AchievementZone.h"
@@ -72,6 +71,5 @@ std::vector<managed::Class*> SceneryClasses()
         Bobbing::StaticClass(),
         RenderQueueSetter::StaticClass(),
         SortingLayerSetter::StaticClass(),
-        ZoneRunSwitch::StaticClass(),
     };
 }

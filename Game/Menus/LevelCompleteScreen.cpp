@@ -353,6 +353,9 @@ void LevelCompleteScreen::Start()
         GoalRow::ShowGoal(firstChallengeRow, challenge0);
     if (challenge1)
         GoalRow::ShowGoal(secondChallengeRow, challenge1);
+    // A row without a challenge would be an empty bar with a star that cannot be earned.
+    firstChallengeRow->get_gameObject()->SetActive(challenge0 != nullptr);
+    secondChallengeRow->get_gameObject()->SetActive(challenge1 != nullptr);
 
     LevelResultStore::GoalStates states = prior.states;
     if (!prior.paidStar)
@@ -417,12 +420,13 @@ void LevelCompleteScreen::Start()
             state = paidNow || paid ? 2 : 1;
     };
     challengeRow(0, firstChallengeRow, firstChallengeStarSlot, prior.earned0, done0, prior.paid0, prior.paid1, states.first);
-    GoalRow::SetReward(firstChallengeRow, !prior.paid0, !prior.paid0 ? (prior.paid1 ? amounts.final : amounts.challenge) : 0, true);
+    // No reward shows for a challenge the level does not have.
+    GoalRow::SetReward(firstChallengeRow, challenge0 && !prior.paid0, !prior.paid0 ? (prior.paid1 ? amounts.final : amounts.challenge) : 0, true);
     delay += 0.7f;
     const bool firstPaid = prior.paid0 || done0;
     challengeRow(1, secondChallengeRow, secondChallengeStarSlot, prior.earned1, done1, prior.paid1, firstPaid, states.second);
     const bool secondGetsW = !done0 && !prior.paid0 && done1;
-    GoalRow::SetReward(secondChallengeRow, !prior.paid1, !prior.paid1 ? (secondGetsW ? amounts.challenge : amounts.final) : 0,
+    GoalRow::SetReward(secondChallengeRow, challenge1 && !prior.paid1, !prior.paid1 ? (secondGetsW ? amounts.challenge : amounts.final) : 0,
                        true);
 
     // Goal states, coins and the star count go to the store together and are saved once, so no

@@ -155,11 +155,16 @@ void LockedSetButton::Start()
 
 void LockedSetButton::ShowOpen(const Ref<UiWidget>& widget)
 {
-    LevelButton::BindingOf(widget)->Bind(Selection->get_gameObject()->GetComponent<EpisodeSelection>(),
-                                LockedText(EpisodeSelection::kSelectMessage), SetName);
+    Ref<EpisodeInfo> entry = EpisodeSetButton::RegistryCatalog()->FindEntry(SetName);
+    // A set of no levels would start an empty level scene, which nothing leads out of: its
+    // bubble says so instead.
+    if (entry->entries->get_Count() > 0)
+        LevelButton::BindingOf(widget)->Bind(Selection->get_gameObject()->GetComponent<EpisodeSelection>(),
+                                    LockedText(EpisodeSelection::kSelectMessage), SetName);
+    else if (Ref<SpeechBubble> bubble = GetComponentInChildren<SpeechBubble>())
+        bubble->set_Text(LockedText(kNoLevelsText));
     SetChildActive(PriceGroup, false);
     SetChildActive(OpenPlate, true);
-    Ref<EpisodeInfo> entry = EpisodeSetButton::RegistryCatalog()->FindEntry(SetName);
     ProgressLabel->set_text(EpisodeSetButton::CountText(ProgressStore::GetCollectiblesFound(Selection->GetDisplayName(SetName)),
                                                          entry->totalCount));
 }

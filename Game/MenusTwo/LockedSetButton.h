@@ -61,6 +61,8 @@ public:
     // What a speech bubble on a locked set says: the texts' "<kind>.missing" in the form for the
     // count still missing, which fills its {0}.
     static constexpr const char* kMissingText = ".missing";
+    // What the bubble on an open set of no levels says (a text key).
+    static constexpr const char* kNoLevelsText = "episode.soon";
 
     int32_t CounterKind = 0;
     managed::Ref<managed::String> SetName;

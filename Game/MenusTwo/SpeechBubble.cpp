@@ -119,6 +119,12 @@ void SpeechBubble::ApplyShift(float shift)
 void SpeechBubble::Close()
 {
     IsClosing = true;
+    // A bubble never shown has nothing to hide: its hide clip would show it empty first.
+    if (!TextShown)
+    {
+        ZelvoEngine::Object::Destroy(get_gameObject().Get());
+        return;
+    }
     get_animation()->Play(String::FromUtf8(kHideClip));
     StartCoroutine(DestroyAfterHide());
 }

@@ -153,15 +153,23 @@ void RewardedVideoSlot::OnShowConnectivity(bool connected)
 {
     if (!connected)
         return;
+    // Playing from the show on: the video's own states (shown, expanded) arrive during the show
+    // and before its start event, and are no loss of the video.
+    const int32_t before = State;
+    State = kPlaying;
     if (AdPlacements::ShowPlacement(Placement))
         TimeScaleControl::SetPaused(true);
     else
+    {
+        State = before;
         RunSlotAction(NotAvailable);
+    }
 }
 
 void RewardedVideoSlot::OnAdStateChanged(Ref<String> placement, int32_t state)
 {
-    if (State == kIdle || !placement || !placement->Equals(Placement.Get()))
+    // While the video plays, only its end events (completed, closed, failed) change the slot.
+    if (State == kIdle || State == kPlaying || !placement || !placement->Equals(Placement.Get()))
         return;
     Enter(state == AdPlacements::kReadyState ? kReady : kNotAvailable);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // RewardedVideoSlot: one ad placement followed for a piece of interface. It loads the placement's
 // video on request once the network answers, shows it, pauses the game exactly while it plays and
-// tells its owner of every change through the five optional actions. The waits run on the shared
-// coroutine host and count real time, so they end while the game is paused. The owner disposes it
-// (the finaliser does otherwise); a cancelled slot (idle) ignores the answers still under way.
+// tells its owner of every change through the five optional actions; while its video plays, only
+// the video's end events change it. The waits run on the shared coroutine host and count real
+// time, so they end while the game is paused. The owner disposes it (the finaliser does
+// otherwise); a cancelled slot (idle) ignores the answers still under way.
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/String.h"

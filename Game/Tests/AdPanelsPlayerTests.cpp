@@ -172,7 +172,7 @@ protected:
 
 using namespace adpanelsplayertests;
 
-TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithAVideoThereGoesStraightToReady)
+TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithAVideoThereGoesStraightToReadyAndStaysSoWhileTheVideoPlays)
 {
     Network(true);
     ads->showResults["time_offer_video"] = 1;
@@ -187,9 +187,25 @@ TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithAVideoThereGoesStraightToReady)
     EXPECT_FALSE(Active(dialog->unavailablePanel));
     EXPECT_TRUE(Active(dialog->readyMark->get_gameObject()));
     EXPECT_FALSE(Active(dialog->loadingText->get_gameObject())) << "no loading text";
+    int paid = 0;
+    dialog->onConfirm = Game::ConfirmDialog::Action::FromCallable("pay", [&paid]() { ++paid; });
     dialog->OnOfferButton();
     EXPECT_TRUE(ads->Called("show time_offer_video")) << "the ready button shows the video";
     EXPECT_TRUE(Game::TimeScaleControl::IsPaused());
+    // The playing video's own states (viewed, expanded) come before its start: no "no video".
+    for (const int32_t state : {AdPlacements::kViewState, 2})
+        Game::OnlineServices::RaiseAdStateChanged(AdPlacements::get_TimeOfferPlacement(), state);
+    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_TimeOfferPlacement(), 1, String::Empty());
+    EXPECT_FALSE(Active(dialog->unavailablePanel)) << "while the video plays";
+    EXPECT_TRUE(Active(dialog->readyPanel));
+    EXPECT_EQ(paid, 0);
+    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_TimeOfferPlacement(), 0, String::Empty());
+    Game::OnlineServices::RaiseAdEvent(AdPlacements::get_TimeOfferPlacement(), 2, String::Empty());
+    EXPECT_EQ(paid, 1) << "watched to its end";
+    EXPECT_FALSE(Game::TimeScaleControl::IsPaused());
+    // Ended, the slot follows the placement's states again.
+    Game::OnlineServices::RaiseAdStateChanged(AdPlacements::get_TimeOfferPlacement(), AdPlacements::kStartState);
+    EXPECT_TRUE(Active(dialog->unavailablePanel)) << "the used video gone";
 }
 
 TEST_F(AdPanelsPlayerTest, VideoOfferDialogWithoutReachabilityIsUnavailableAtOnceAndItsButtonOpensTheNoVideoDialog)

@@ -1,14 +1,18 @@
 // Level 1 of the demo played by the player program through the menus with the demo path's scripted
 // input, its pilot left unheld: the level reports that achievement; the banner slides in over the
 // level and, at rest, fills the rectangle worked out by hand: its framed art's rim along the edges,
-// its flat centre within, and none of it outside; the achievement file then holds it
+// its flat centre within around the achievement's title, and none of it outside; the achievement file then holds it
 // complete and announced, so a second start on the same save (no story strip) finishes the level
-// again without the banner. The first run also holds the level's results screen at rest, compared
-// with its golden frame, drawn by the interface camera (64 pixels a unit around the window's centre
-// (480, 320)) over the level, which is left out around the screen's pieces. The goal rows' framed
-// backs (5 x 0.7 units: their rims on their ends, their flat centres) and the buttons' faces are
-// checked pixel for pixel at their places, the stars at theirs. Level 1 is not timed, so the screen
-// hides its time label: no digit is drawn where the label stands.
+// again without the banner, that time in German. Each run also holds the level's results screen
+// at rest, compared with its golden frame in its language, drawn by the interface camera (64 pixels
+// a unit around the window's centre (480, 320)) over the level, which is left out around the
+// screen's pieces; and the "Level complete!" board as it leaves downward across the goals panel, in
+// front of it, against its golden frame. Level 1 has no challenges: its goals panel holds the
+// completion row alone, with the goal's icon (the core); the row's framed back (5 x 0.7 units: its
+// rims on its ends, its flat centre) and the buttons' faces are checked pixel for pixel at their
+// places, the star at its. Level 1 is not timed, so the screen hides its time label: no digit is
+// drawn where the label stands. The arrow sign past the goal is scenery on its stake in the
+// ground, still, and a tap on it changes nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,12 +59,17 @@ constexpr int kFrames = 1020;
 constexpr int kBarSlidingFrame = 1121;
 constexpr int kRestFrame = 1140;
 constexpr int kResultsFrames = 1219;
+// The title board leaves downward across the goals panel in these frames of each run.
+constexpr int kBoardLeavingFrames[2] = {1055, 1017};
+// The second run's screen at rest, and the tap on the sign (its board at (913, 308)) in the first.
+constexpr int kSecondRestFrame = kRestFrame - 28, kSecondFrames = kSecondRestFrame + 4;
+constexpr int kSignTapFrame = kRestFrame + 10;
 
 // The level's first frame on a fresh save (after the story strip) and on a second start (no story).
 constexpr int kFreshLevelFrame = 164;
 constexpr int kSecondStartLevelFrame = 136;
-// The results screen's panel is up (its colour at (400, 330)) by this many frames after the level's
-// first frame.
+// The results screen's panel is up (its completion row's colour at (600, 222)) by this many frames
+// after the level's first frame.
 constexpr int kResultsDelay = 836;
 const Pixel kResultsPanel{51, 51, 102};
 
@@ -68,6 +77,7 @@ const Pixel kResultsPanel{51, 51, 102};
 // level's replay with the pause and resume, as the demo path plays it.
 std::vector<std::string> InputThroughLevelOne(bool freshSave)
 {
+    // (The first run ends on a tap on the arrow sign, after the screen has come to rest.)
     std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "213", "160"};
     if (freshSave)
         input.insert(input.end(), {"--tap", "150", "480", "320", "--tap", "160", "832", "544"});
@@ -77,6 +87,8 @@ std::vector<std::string> InputThroughLevelOne(bool freshSave)
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
         input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
     input.insert(input.end(), {"--tap", std::to_string(o + 340), "896", "461", "--tap", std::to_string(o + 380), "320", "320"});
+    if (freshSave)
+        input.insert(input.end(), {"--tap", std::to_string(kSignTapFrame), "913", "308"});
     return input;
 }
 
@@ -90,7 +102,9 @@ bool InResultsQuad(int x, int y, double cx, double cy, double width, double heig
 // The drawn stars' yellow and the empty stars' grey in their middles, the rows' frame centre and
 // rim, the buttons' faces (Retry orange, Next green) clear of their words.
 const Pixel kResultsYellow{255, 204, 0}, kResultsEmptyStar{42, 42, 58}, kResultsRowBack{51, 51, 102}, kResultsRowRim{22, 25, 60},
-    kResultsRetry{204, 102, 0}, kResultsNext{0, 153, 0};
+    kResultsRetry{204, 102, 0}, kResultsNext{0, 153, 0}, kResultsBoard{204, 204, 204};
+// The arrow sign's arrow and its stake's middle.
+const Pixel kSignArrow{255, 244, 220}, kSignStake{175, 107, 51};
 
 class DemoAchievementTest : public ::testing::Test
 {
@@ -100,7 +114,8 @@ protected:
         const ProgramRun compiled = demobundles::Compiled("game");
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
-    // Both runs keep their save in one home folder; each writes only the frames `read`.
+    // Both runs keep their save in one home folder; each writes only the frames `read`. The first
+    // plays in English, the second in German.
     void Play(int run, int frames, const std::vector<int>& read)
     {
         const std::string home = m_Folder.File("home");
@@ -108,7 +123,8 @@ protected:
         const std::vector<std::string> input = InputThroughLevelOne(run == 0), written = demoframes::OnlyFrames(read);
         arguments.insert(arguments.end(), input.begin(), input.end());
         arguments.insert(arguments.end(), written.begin(), written.end());
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(),
+                                             {"XDG_DATA_HOME=" + home, "HOME=" + home, run == 0 ? "LC_ALL=C.UTF-8" : "LC_ALL=de_DE.UTF-8"});
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
         EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
@@ -129,9 +145,17 @@ protected:
         return testsupport::FindColour(image, {kBanner.r, kBanner.g, kBanner.b}).count +
                testsupport::FindColour(image, {kBannerRim.r, kBannerRim.g, kBannerRim.b}).count;
     }
+    // Where the banner's title stands, within its centre.
+    static bool InBannerWords(int x, int y) { return x >= kBannerLeft + 8 && x < kBannerRight - 8 && y >= kBannerTop + 8 && y < kBannerBottom - 8; }
+    // The title's ink in its box, on the banner's centre colour: at least a line of words high,
+    // clear of the box's sides.
+    demoframes::InkBox BannerWords(int run, int frame)
+    {
+        return demoframes::InkWithin(Image(run, frame), kBannerLeft + 8, kBannerTop + 8, kBannerRight - 8, kBannerBottom - 8, kBanner);
+    }
     // The banner at rest by hand: within its rectangle, the rim along each edge clear of the rounded
-    // corners and the centre's colour inside the rim's one-pixel blend (the corners' curves left
-    // out); no pixel of either colour in a band of 8 pixels around it.
+    // corners and the centre's colour inside the rim's one-pixel blend (the corners' curves and the
+    // title left out); no pixel of either colour in a band of 8 pixels around it.
     int WrongBannerPixels(int run, int frame)
     {
         const testsupport::DecodedPNG image = Image(run, frame);
@@ -145,6 +169,8 @@ protected:
             {
                 const Pixel p = At(image, x, y);
                 const bool inside = x >= kBannerLeft && x < kBannerRight && y >= kBannerTop && y < kBannerBottom;
+                if (InBannerWords(x, y))
+                    continue;
                 const int fromEdge = std::min({x - kBannerLeft, kBannerRight - 1 - x, y - kBannerTop, kBannerBottom - 1 - y});
                 bool right = true;
                 if (!inside)
@@ -161,15 +187,22 @@ protected:
     // The results screen's own pieces against the golden frame; the level behind them moves on (its
     // clouds drift, the shuttle crosses the sky) and is left out. An inset (in pixels) leaves out the
     // pieces' soft edges too, through which the level's drawn ground shows as the camera settles.
-    int ResultsOffGolden(int frame, int inset = 0)
+    int ResultsOffGolden(int frame, int inset = 0, int run = 0, const char* golden = "results-level-one.png")
     {
         const double d = 2.0 * inset / 64;
         const auto level = [d](int x, int y) {
             return !InResultsQuad(x, y, 0, 0.6, 6.6 - d, 3.6 - d) && !InResultsQuad(x, y, 5.5, 3.4, 0.9 - d, 0.9 - d) &&
                    !InResultsQuad(x, y, 0, -3.2, 4.7 - d, 1.1 - d);
         };
-        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame),
-                                         demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one.png"), 2, level);
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame),
+                                         demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2, level);
+    }
+    // The goals panel with what crosses it (the leaving title board) against the golden frame.
+    int PanelOffGolden(int run, int frame, const char* golden)
+    {
+        const auto outside = [](int x, int y) { return !InResultsQuad(x, y, 0, 0.6, 6.6, 3.6); };
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
+                                         2, outside);
     }
     // White digit pixels where the time label stands (centred at (0, 2.6)).
     int WhiteInTimeLabel(int frame)
@@ -197,16 +230,24 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     ASSERT_NO_FATAL_FAILURE(Play(0, kResultsFrames,
                                  {kFirstBannerFrame - 1, kFirstBannerFrame, kFirstRestFrame - 1, kFirstRestFrame, kLastRestFrame,
                                   kLastRestFrame + 1, kBannerGoneFrame, kFreshLevelFrame + kResultsDelay, kRestFrame, kBarSlidingFrame,
-                                  kResultsFrames}));
+                                  kResultsFrames, kBoardLeavingFrames[0]}));
     EXPECT_EQ(BannerPixels(0, kFirstBannerFrame - 1), 0);
     EXPECT_GT(BannerPixels(0, kFirstBannerFrame), 0);
     // Its bottom rim reaches the rest position on the first frame at rest and leaves it after the last.
     EXPECT_NE(At(Image(0, kFirstRestFrame - 1), 480, kBannerBottom - 1), kBannerRim) << "still sliding in";
     EXPECT_EQ(WrongBannerPixels(0, kFirstRestFrame), 0);
     EXPECT_EQ(WrongBannerPixels(0, kLastRestFrame), 0);
+    // The achievement's title on it the whole time it rests.
+    for (const int frame : {kFirstRestFrame, kLastRestFrame})
+    {
+        const demoframes::InkBox words = BannerWords(0, frame);
+        EXPECT_GE(words.Height(), 16) << "the title's words, frame " << frame;
+        EXPECT_GT(words.left, kBannerLeft + 8);
+        EXPECT_LT(words.right, kBannerRight - 10);
+    }
     EXPECT_NE(At(Image(0, kLastRestFrame + 1), 480, kBannerBottom - 1), kBannerRim) << "sliding out";
     EXPECT_EQ(BannerPixels(0, kBannerGoneFrame), 0);
-    EXPECT_EQ(At(Image(0, kFreshLevelFrame + kResultsDelay), 400, 330), kResultsPanel);
+    EXPECT_EQ(At(Image(0, kFreshLevelFrame + kResultsDelay), 600, 222), kResultsPanel);
     Game::AchievementProgress stored;
     ASSERT_TRUE(StoredProgress(stored));
     EXPECT_EQ(stored.Percent, 100);
@@ -218,28 +259,40 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_GT(ResultsOffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
     EXPECT_EQ(ResultsOffGolden(kResultsFrames, 2), 0) << "and still, waiting for a tap";
     EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
-    // The completion star is lit and the challenges' are not; the rows' backs and the buttons.
+    // The completion star is lit beside the goal's icon, the core (its dark rim at its left edge);
+    // the row's back and the buttons. No challenge rows: the board's light centre where they stood.
     const testsupport::DecodedPNG rest = Image(0, kRestFrame);
     EXPECT_EQ(At(rest, 345, 230), kResultsYellow);
-    EXPECT_EQ(At(rest, 345, 282), kResultsEmptyStar);
-    EXPECT_EQ(At(rest, 345, 333), kResultsEmptyStar);
-    for (const int y : {222, 274, 325})
-    {
-        EXPECT_EQ(At(rest, 600, y), kResultsRowBack) << "the goal row at " << y;
-        // The row's ends, 320 pixels apart, and the board's light centre just outside them.
-        EXPECT_EQ(At(rest, 320, y + 8), kResultsRowRim) << "the goal row's left end at " << y;
-        EXPECT_EQ(At(rest, 639, y + 8), kResultsRowRim) << "the goal row's right end at " << y;
-        EXPECT_EQ(At(rest, 319, y + 8), (Pixel{204, 204, 204})) << "left of the goal row at " << y;
-        EXPECT_EQ(At(rest, 640, y + 8), (Pixel{204, 204, 204})) << "right of the goal row at " << y;
-    }
+    EXPECT_EQ(At(rest, 462, 230), (Pixel{122, 74, 0})) << "the core's rim";
+    EXPECT_EQ(At(rest, 600, 222), kResultsRowBack) << "the completion row";
+    // The row's ends, 320 pixels apart, and the board's light centre just outside them.
+    EXPECT_EQ(At(rest, 320, 230), kResultsRowRim) << "the row's left end";
+    EXPECT_EQ(At(rest, 639, 230), kResultsRowRim) << "the row's right end";
+    EXPECT_EQ(At(rest, 319, 230), kResultsBoard) << "left of the row";
+    EXPECT_EQ(At(rest, 640, 230), kResultsBoard) << "right of the row";
+    for (const auto& [x, y] : {std::pair{345, 282}, {345, 333}, {600, 274}, {600, 325}})
+        EXPECT_EQ(At(rest, x, y), kResultsBoard) << "no challenge row at " << x << ", " << y;
     EXPECT_EQ(At(rest, 345, 525), kResultsRetry);
     EXPECT_EQ(At(rest, 505, 525), kResultsNext);
+    // The title board leaving, in front of the goals panel (before, its icon and stars drew over it).
+    EXPECT_EQ(PanelOffGolden(0, kBoardLeavingFrames[0], "results-board-leaving.png"), 0);
+    // The sign: its board above its stake, the stake down to the grass, the same at rest and after
+    // the tap on it, and nothing else changed by the tap.
+    const testsupport::DecodedPNG tapped = Image(0, kResultsFrames);
+    for (const testsupport::DecodedPNG* image : {&rest, &tapped})
+    {
+        EXPECT_EQ(At(*image, 905, 308), kSignArrow) << "the sign's arrow";
+        for (const int y : {340, 360, 380})
+            EXPECT_EQ(At(*image, 913, y), kSignStake) << "its stake at " << y;
+    }
 
     // The same save: the achievement is announced already, so the level ends without the banner.
     std::vector<int> read = demoframes::Every(kSecondStartLevelFrame + kResultsDelay - 100, kFrames + 1, 2);
-    read.push_back(kSecondStartLevelFrame + kResultsDelay);
-    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, read));
-    EXPECT_EQ(At(Image(1, kSecondStartLevelFrame + kResultsDelay), 400, 330), kResultsPanel);
+    read.insert(read.end(), {kSecondStartLevelFrame + kResultsDelay, kBoardLeavingFrames[1], kSecondRestFrame});
+    ASSERT_NO_FATAL_FAILURE(Play(1, kSecondFrames, read));
+    EXPECT_EQ(ResultsOffGolden(kSecondRestFrame, 0, 1, "results-level-one-de.png"), 0) << "the screen at rest, in German";
+    EXPECT_EQ(PanelOffGolden(1, kBoardLeavingFrames[1], "results-board-leaving-de.png"), 0);
+    EXPECT_EQ(At(Image(1, kSecondStartLevelFrame + kResultsDelay), 600, 222), kResultsPanel);
     for (int frame = kSecondStartLevelFrame + kResultsDelay - 100; frame <= kFrames; frame += 2)
         EXPECT_EQ(BannerPixels(1, frame), 0) << "frame " << frame;
     ASSERT_TRUE(StoredProgress(stored));

@@ -406,10 +406,10 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
 // nothing.
 constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30, kSecondTapFrame = kWatchTapFrame + 270,
               kOfferFrames = kSecondTapFrame + 20, kRestartFrames = kOfferTapFrame + 40;
-// The Bonus button (0, -2) and the dialog's Watch button (-1.4, -0.3) of the interface camera,
-// 64 pixels a unit.
-constexpr int kBonusX = 480, kBonusY = 448, kWatchX = 390, kWatchY = 339;
-constexpr Pixel kBonusFace{79, 124, 220}, kWatchFace{0, 153, 0}, kCoin{255, 204, 0};
+// The Bonus button (1.9, -2), over the bar that the episode's last level shifts right, and the
+// dialog's Watch button (-1.4, -0.3) of the interface camera, 64 pixels a unit.
+constexpr int kBonusX = 602, kBonusY = 448, kWatchX = 390, kWatchY = 339;
+constexpr Pixel kBonusFace{51, 102, 204}, kWatchFace{0, 153, 0}, kCoin{255, 204, 0};
 
 std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<int, int, int>>& taps)
 {
@@ -434,11 +434,15 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     const ProgramRun first = Play(0, kOfferFrames,
                                   ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
                                                              {kSecondTapFrame, kBonusX, kBonusY}}),
-                                  {kOfferTapFrame - 5, kWatchTapFrame - 5, kSecondTapFrame - 5, kOfferFrames});
+                                  {kOfferTapFrame - 5, kWatchTapFrame - 5, kSecondTapFrame - 5, kOfferFrames, kWatchTapFrame + 8, kWatchTapFrame + 14});
     ExpectQuiet(first);
-    EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 40, kBonusY - 18), kBonusFace) << "the offer over the bar";
+    EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 50, kBonusY), kBonusFace) << "the offer over the bar";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "its dialog, a video ready";
+    // While the video plays (about 2 s) the dialog keeps its offer: it does not switch to saying
+    // there is no video (that panel has no Watch button).
+    for (const int frame : {kWatchTapFrame + 8, kWatchTapFrame + 14})
+        EXPECT_EQ(At(Image(0, frame), kWatchX, kWatchY), kWatchFace) << "frame " << frame;
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin);
     EXPECT_EQ(At(Image(0, kSecondTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin) << "paid, the coin counter in the offer's place";
     EXPECT_NE(At(Image(0, kSecondTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog closed";
@@ -453,7 +457,7 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     const ProgramRun restart = Play(1, kRestartFrames, ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}}),
                                     {kOfferTapFrame - 5, kRestartFrames});
     ExpectQuiet(restart);
-    EXPECT_NE(At(Image(1, kOfferTapFrame - 5), kBonusX - 40, kBonusY - 18), kBonusFace) << "no offer while the cooldown runs";
+    EXPECT_NE(At(Image(1, kOfferTapFrame - 5), kBonusX - 50, kBonusY), kBonusFace) << "no offer while the cooldown runs";
     EXPECT_NE(At(Image(1, kRestartFrames), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "no second video";
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";

@@ -1,10 +1,10 @@
 // The demo played through the game's own menus by the player program, twice, each in a process of
 // its own, headless in fixed-delta mode with the same scripted input: the two splash screens of the
 // start-up, the main menu's Play, the first episode of the carousel, level 1 of the grid and, on a
-// fresh save, the story strip before it; then each of the episode's three levels built and driven
-// to its goal as the contraption level's replay does (level 1 paused and resumed on the way), Next
-// on the results screen of the first two and, on the third (the episode's last regular level), the
-// button back to the grid. Each screen shows at its frame; the splashes are the images worked out by
+// fresh save, the story strip before it; then three of the episode's levels built and driven to
+// their goal as the contraption level's replay does (level 1 paused and resumed on the way), Next on
+// each results screen, and the fourth, the closing level, built, run and left by its pause overlay
+// for the grid. Each screen shows at its frame; the splashes are the images worked out by
 // hand (their words left out and looked for), the drawn main menu, carousel, grid and story their
 // golden frames, with the drawn art's flat pixels checked at their places; the save file holds the
 // three completions, with one star each but two for the third, the timed level finished within its
@@ -62,11 +62,14 @@ constexpr int kStoryFrame = 136;
 constexpr int kStoryLiftFrame = 150;
 constexpr int kContinueTapFrame = 160;
 // Each level's first frame (its fade from black) and the frame its results screen's buttons are up.
-constexpr int kLevelFrames[3] = {164, 1224, 2321};
+constexpr int kLevelFrames[4] = {164, 1224, 2321, 3410};
 constexpr int kButtonBarFrames[3] = {1122, 2219, 3308};
 constexpr int kNextTapFrames[3] = {1220, 2317, 3406};
-constexpr int kGridAgainFrame = 3410;
-constexpr int kFrames = 3440;
+// Level 4, the closing level, is built and run as the others, then paused and left by the pause
+// overlay's back button (2.5, 0) for the grid.
+constexpr int kLevelFourPauseFrame = kLevelFrames[3] - 1 + 340, kLevelFourBackFrame = kLevelFourPauseFrame + 40;
+constexpr int kGridAgainFrame = kLevelFourBackFrame + 4;
+constexpr int kFrames = kGridAgainFrame + 30;
 // Level 1's run is paused (its pause button where Play was) and resumed (the pause overlay's first
 // button at (-2.5, 0)) as the pause test does, 40 frames later.
 constexpr int kPauseTapFrame = 503;
@@ -90,7 +93,7 @@ std::vector<std::string> ScriptedInput()
     input.insert(input.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320", "--tap", std::to_string(kContinueTapFrame), "832", "544"});
     // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
     // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
-    for (int level = 0; level < 3; ++level)
+    for (int level = 0; level < 4; ++level)
     {
         const int o = kLevelFrames[level] - 1;
         for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
@@ -100,9 +103,11 @@ std::vector<std::string> ScriptedInput()
         if (level == 0)
             input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1.25, -3.2) of the interface camera, 64 pixels a unit: Next
-        // after levels 1 and 2, back to the grid after level 3.
-        input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
+        // after levels 1, 2 and 3.
+        if (level < 3)
+            input.insert(input.end(), {"--tap", std::to_string(kNextTapFrames[level]), "544", "525"});
     }
+    input.insert(input.end(), {"--tap", std::to_string(kLevelFourPauseFrame), "896", "461", "--tap", std::to_string(kLevelFourBackFrame), "640", "320"});
     return input;
 }
 
@@ -338,7 +343,7 @@ protected:
     int m_DigestsOnlyRun = -1;
 };
 
-TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAndBackToTheGrid)
+TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBackToTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Compile());
     // The second run, whose frames are compared with the first one's, plays beside it.
@@ -356,6 +361,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
                              kGridAgainFrame + 25};
     for (int level = 0; level < 3; ++level)
         read.insert(read.end(), {kLevelFrames[level], kLevelFrames[level] + 10, kButtonBarFrames[level] - 1, kButtonBarFrames[level]});
+    read.insert(read.end(), {kLevelFrames[3], kLevelFrames[3] + 10, kGridAgainFrame - 1, kButtonBarFrames[2] + 20});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, Writing(inputAndMix, read)));
     // The second start (below) plays on the save the first run left, read here first, while the
     // first run's frames are checked.
@@ -406,9 +412,11 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
         }
     }
 
-    const Pixel storyGround{0, 0, 0}, continueButton = button;
+    const Pixel continueButton = button;
     EXPECT_EQ(Corner(kStoryFrame - 1), gridGround);
-    EXPECT_EQ(Corner(kStoryFrame), storyGround) << "the story before level 1";
+    // Its first panel fades in from black, edge to edge.
+    const Pixel storyCorner = Corner(kStoryFrame);
+    EXPECT_LT(std::max({storyCorner.r, storyCorner.g, storyCorner.b}), 16) << "the story before level 1";
     EXPECT_EQ(OffGolden(kStoryFrame + 24, "story.png"), 0) << "its first panel in after 0.5 s";
     EXPECT_GT(OffGolden(kStoryFrame, "story.png"), 10000) << "fading in before";
     EXPECT_NE(At(Image(kStoryLiftFrame + 1), 832, 544), continueButton);
@@ -433,12 +441,19 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     {
         EXPECT_EQ(Sky(kLevelFrames[level]), levelSkyFading) << "level " << level + 1 << " fades in from its frame";
         EXPECT_EQ(Sky(kLevelFrames[level] + 10), levelSky) << "level " << level + 1 << " faded in";
-        // The results' right button's face, left of its word: Next (green), after the last regular
-        // level the way back to the grid (blue).
-        const Pixel rightButton = level < 2 ? button : Pixel{51, 102, 204};
-        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), rightButton) << "level " << level + 1;
-        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), rightButton) << "level " << level + 1 << "'s results";
+        // The results' right button's face, left of its word: Next (green), also after level 3, the
+        // closing level being the episode's last.
+        EXPECT_NE(At(Image(kButtonBarFrames[level] - 1), 505, 535), button) << "level " << level + 1;
+        EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
     }
+    // Level 3's goals panel (6.6 x 3.6 units at (0, 0.6), 64 pixels a unit) at rest: the level's
+    // goal, the core, on the completion row; its time challenge's stopwatch and limit, 0:10, on the
+    // next, both stars earned; no third row.
+    const auto outsideGoalsPanel = [](int x, int y) { return !In(x, y, 480 - 211, 320 - 154, 480 + 211, 320 + 77); };
+    EXPECT_EQ(OffGolden(kButtonBarFrames[2] + 20, "results-level-three.png", 0, outsideGoalsPanel), 0) << "level 3's goals";
+    EXPECT_EQ(Sky(kLevelFrames[3]), levelSkyFading) << "Next after level 3 starts level 4";
+    EXPECT_EQ(Sky(kLevelFrames[3] + 10), levelSky);
+    EXPECT_EQ(Sky(kGridAgainFrame - 1), (Pixel{150, 200, 244})) << "level 4 until the pause overlay's back";
     // Back on the grid, the four levels open: the closing level, opened by level 3, under its reveal
     // marker (a star over the middle; levels 2 and 3, completed, show none), which shrinks away in
     // 0.4 s; then each shows its number where level 1's lock was, on its green tile.
@@ -495,8 +510,10 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesThreeLevelsPlayedOneAfterAnotherAn
     // The third start, on the save the second left, plays while the second's frames are checked.
     const std::unique_ptr<testsupport::StartedProgram> thirdStart =
         StartPlaying(3, kCarouselAtRestFrame + 30, Writing({"--tap", "72", "480", "384"}, {kCarouselAtRestFrame + 30}), 0);
-    EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-set-open.png", 2), 0) << "the set open, the camera over it";
-    EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0);
+    // The set has no levels of its own: its bubble says so from its second frame on.
+    EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0) << "the set open, the camera over it";
+    const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
+    EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-set-open.png", 2, bubble), 0) << "from the carousel's first frame";
     EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-glowing.png", 2), 0) << "and its highlight";
     EXPECT_GT(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-open.png", 2), 1000) << "which shows";
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame + kDelay, "carousel-set-glowing.png", 2), 0);
@@ -612,6 +629,27 @@ TEST_F(DemoPathTest, TheMainMenusDrawerTurnsTheSoundOffAndOpensTheCredits)
     EXPECT_EQ(Corner(kCreditsFrame - 1), (Pixel{51, 102, 102}));
     EXPECT_EQ(OffGolden(kCreditsFrame, "credits.png"), 0) << "the credits' first frame";
     ExpectWords(kCreditsFrame, 0, 0, 960, 640, {0, 51, 51}, 200);
+    // The column's five lines (two titles, three names) each stand in a band of rows of their own,
+    // their shadows see-through (no black box round a glyph).
+    {
+        const testsupport::DecodedPNG credits = Image(kCreditsFrame);
+        int bands = 0, black = 0;
+        bool inked = false;
+        for (int y = 0; y < 400; ++y)
+        {
+            bool rowInked = false;
+            for (int x = 200; x < 700; ++x)
+            {
+                const Pixel p = At(credits, x, y);
+                rowInked = rowInked || p.r > 128;
+                black += p == Pixel{0, 0, 0};
+            }
+            bands += rowInked && !inked;
+            inked = rowInked;
+        }
+        EXPECT_EQ(bands, 5) << "the credits' lines apart";
+        EXPECT_EQ(black, 0) << "the glyphs' shadows";
+    }
 
     managed::Ref<Game::SaveFileStore> settings = SaveOf(0, "settings.xml");
     ASSERT_TRUE(settings);
@@ -728,29 +766,36 @@ TEST_F(DemoPathTest, TheMainMenusButtonRowUnfoldsAndItsGamesButtonOpensTheMoreGa
 }
 
 // The special scene, reached by the drawer's credits button, holds the feeding game beside the
-// credits: a treat of the tray (three saved) dragged above the character falls into its mouth; the
-// first feeding ever wins the first prize of the table, shown over the character after the size's
-// blend, and the save keeps one treat fewer, the feeding counted and the prize's counter paid.
-TEST_F(DemoPathTest, TheSpecialScenesFeedingGameTakesADraggedTreatAndPaysTheFirstPrize)
+// credits. On a fresh save the main menu's first-run gifts have put a treat and a golden treat in its
+// tray: the treat dragged above the character falls into its mouth; the first feeding ever wins the
+// first prize of the table, shown over the character after the size's blend, and the save keeps no
+// treat but the golden one, the feeding counted and the prize's counter paid.
+TEST_F(DemoPathTest, OnAFreshSaveTheFeedingGameHasTheFirstRunsTreatsAndPaysTheFirstPrize)
 {
     constexpr int kDrawerTap = 80, kCreditsTap = 130, kDrag = 150, kFramesPlayed = 260;
     // The tray's first slot at (0, 12) and the point above the character at (17, 22) of the scene's
     // camera at (7, 20); the prize shows at (17, 25).
-    constexpr int kSlotX = 256, kSlotY = 576, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
+    // The second slot one slot (two units) to the right.
+    constexpr int kSlotX = 256, kSlotY = 576, kGoldenSlotX = 320, kAboveX = 800, kAboveY = 256, kPrizeX = 800, kPrizeY = 160;
+    // A treat's coin, golden in its middle.
+    constexpr Pixel kTreatGold{255, 204, 0};
     // The prize's star, golden in its middle.
     constexpr Pixel kPrizeGold{255, 204, 0};
     ASSERT_NO_FATAL_FAILURE(Compile());
-    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"item_treat", 3}}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
                                           "--drag", std::to_string(kDrag), std::to_string(kSlotX), std::to_string(kSlotY), std::to_string(kAboveX),
                                           std::to_string(kAboveY), "10"},
                                          {kDrag, kFramesPlayed})));
+    // The two slots' coins in the tray, the treat's and the golden treat's, before the drag.
+    EXPECT_EQ(At(Image(kDrag), kSlotX, kSlotY), kTreatGold) << "the treat";
+    EXPECT_EQ(At(Image(kDrag), kGoldenSlotX, kSlotY), kTreatGold) << "the golden treat";
     EXPECT_NE(At(Image(kDrag), kPrizeX, kPrizeY), kPrizeGold) << "no prize before the feeding";
     EXPECT_EQ(At(Image(kFramesPlayed), kPrizeX, kPrizeY), kPrizeGold) << "the prize over the character";
     managed::Ref<Game::SaveFileStore> store = SaveOf(0);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 2) << "one treat eaten";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_treat"), -1), 0) << "the treat eaten";
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_golden_treat"), -1), 1) << "the golden treat left";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("items_used"), -1), 1) << "the feeding counted";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
 }
@@ -771,6 +816,70 @@ TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtons
     EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("debug_all_levels_open"), false));
 }
 #endif
+
+// The carousel's second set answers every tap and leads back. Locked (a fresh save), its tap opens
+// the unlock offer on a drawn board whose red cross (1.2 x 1.2 at (5.3, 3.3) of the board at the
+// middle) closes it. Open by four stars but without levels of its own, its bubble says so and the
+// set's tap starts nothing (an empty level scene had no camera and no way out, and the input threw
+// every frame). Both times the back key then leaves for the main menu; no run prints an exception.
+TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLevelsYet)
+{
+    constexpr Pixel kCarouselGround{102, 51, 102}, kCrossRed{204, 0, 0}, kBoard{204, 204, 204};
+    constexpr int kSetTap = 102, kOfferFrame = 112, kCloseTap = 125, kClosedFrame = 130, kBack = 140, kFramesPlayed = 175;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing({"--tap", "72", "480", "384", "--tap", std::to_string(kSetTap), "672", "320",  // Play, the locked set
+                                          "--tap", std::to_string(kCloseTap), "650", "214", "--key", std::to_string(kBack), "escape"},
+                                         {kOfferFrame, kClosedFrame, kFramesPlayed})));
+    EXPECT_EQ(At(Image(kOfferFrame), 480, 300), kBoard) << "the offer's board";
+    EXPECT_EQ(At(Image(kOfferFrame), 643, 214), kCrossRed) << "its close button";
+    EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer over the carousel, no tile's words over it";
+    EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
+    EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
+
+    // The set opens by the stars and shows as new, the carousel's camera over it (at the middle).
+    constexpr int kBubbleFrame = 178, kOpenSetTap = 180, kAfterTapFrame = 190, kOpenBack = 200, kOpenFramesPlayed = 240;
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(1, {{"counter_a", 4}}));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kOpenFramesPlayed,
+                                 Writing({"--tap", "72", "480", "384", "--tap", std::to_string(kOpenSetTap), "480", "320",
+                                          "--key", std::to_string(kOpenBack), "escape"},
+                                         {kBubbleFrame, kAfterTapFrame, kOpenFramesPlayed}),
+                                 {}, 1));
+    // The bubble's body spans x 384-576 and y 182-227 over the set, its words on its dark fill from its left.
+    ExpectWords(kBubbleFrame, 388, 195, 540, 218, kBubbleFill, 10, 1);
+    EXPECT_NE(At(Image(kAfterTapFrame, 1), 400, 205), kBubbleFill) << "the bubble closed by the tap, not shown empty";
+    EXPECT_EQ(OffGolden(kOpenFramesPlayed, "main-menu.png", 1, ButtonRowSweep), 0) << "the carousel still answers the back key";
+}
+
+// The carousel and the level grid each have their title on a board and a Back button at the lower
+// left (4 x 2 at (-12, -7.6)): the grid's returns to the carousel, the carousel's to the main
+// menu. A German system language shows both screens' words in German, and the story strip's after
+// them (their golden frames).
+TEST_F(DemoPathTest, TheCarouselAndTheGridHaveTitlesAndBackButtonsInBothLanguages)
+{
+    constexpr Pixel kCarouselGround{102, 51, 102}, kGridGround{51, 51, 102};
+    constexpr int kGridBackTap = 120, kCarouselAgainFrame = 126, kCarouselBackTap = 150, kMenuAgainFrame = 156, kFramesPlayed = 160;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::vector<std::string> toGrid = {"--tap", "72", "480", "384", "--tap", "102", "480", "320"};
+    std::vector<std::string> input = toGrid;
+    input.insert(input.end(), {"--tap", std::to_string(kGridBackTap), "96", "563", "--tap", std::to_string(kCarouselBackTap), "96", "563"});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing(input, {kGridFrame, kGridBackTap, kCarouselAgainFrame, kMenuAgainFrame})));
+    EXPECT_EQ(OffGolden(kGridFrame, "grid.png"), 0) << "the grid";
+    EXPECT_EQ(Corner(kGridBackTap), kGridGround) << "until its Back";
+    EXPECT_EQ(Corner(kCarouselAgainFrame), kCarouselGround) << "the carousel again";
+    EXPECT_EQ(OffGolden(kMenuAgainFrame, "main-menu.png", 0, ButtonRowSweep), 0) << "the carousel's Back leads to the main menu";
+
+    // The story strip as on the main path: a lift of the finger shows its continue button.
+    constexpr int kStoryInFrame = kStoryFrame + 24;
+    std::vector<std::string> toStory = InputToLevelOne();
+    toStory.insert(toStory.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320"});
+    ASSERT_NO_FATAL_FAILURE(Play(1, kStoryInFrame, Writing(toStory, {kCarouselAtRestFrame, kGridFrame, kStoryInFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-de.png", 1), 0) << "the carousel in German";
+    EXPECT_EQ(OffGolden(kGridFrame, "grid-de.png", 1), 0) << "the grid in German";
+    EXPECT_GT(OffGolden(kGridFrame, "grid.png", 1), 500) << "its words differ";
+    EXPECT_EQ(OffGolden(kStoryInFrame, "story-de.png", 1), 0) << "the story strip in German";
+    EXPECT_GT(OffGolden(kStoryInFrame, "story.png", 1), 500) << "its words differ";
+}
 
 // The back key (the player's --key, as a window's Escape or a device's back button): on the credits
 // it leaves for the fixed menu scene, the carousel; on the main menu it asks the quit question,
@@ -815,10 +924,11 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
 // that drags it 200 pixels up and glides on after the finger lets go, slowing down; Back (where Read
 // was) closes it over the strip, which shows its continue button once the finger has lifted. In a
 // second run beside it the page's own Continue (at (11, -7.5)), on this first reading, starts level 1
-// at the frame the strip's continue would.
+// at the frame the strip's continue would. The strip's panels slide on beneath the page: its second
+// panel, once in, covers the window from edge to edge (its golden frame).
 TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBackReturnsToTheStrip)
 {
-    constexpr int kReadTap = 145, kOpenFrame = 150, kDragFrame = 190, kBackTap = 230, kFramesPlayed = 240;
+    constexpr int kReadTap = 145, kOpenFrame = 150, kDragFrame = 190, kBackTap = 230, kSecondPanelFrame = 300, kFramesPlayed = kSecondPanelFrame;
     std::vector<std::string> input = InputToLevelOne(), continued = InputToLevelOne();
     input.insert(input.end(), {"--tap", std::to_string(kReadTap), "128", "544", "--drag", std::to_string(kDragFrame), "480", "400", "480", "200", "10",
                                "--tap", std::to_string(kBackTap), "128", "544"});
@@ -828,7 +938,7 @@ TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBac
         StartPlaying(1, kLevelFrames[0] + 2, Writing(continued, {kContinueTapFrame, kLevelFrames[0]}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  Writing(input, {kReadTap - 1, kOpenFrame, kOpenFrame + 25, kDragFrame, kDragFrame + 11, kDragFrame + 20,
-                                                 kDragFrame + 25, kBackTap, kBackTap + 2})));
+                                                 kDragFrame + 25, kBackTap, kBackTap + 2, kSecondPanelFrame})));
     ASSERT_NO_FATAL_FAILURE(Finish(*second));
     EXPECT_EQ(At(Image(kContinueTapFrame, 1), 300, 100), (Pixel{51, 102, 204})) << "the page open at the tap";
     EXPECT_EQ(Sky(kLevelFrames[0], 1), (Pixel{30, 40, 49})) << "level 1 fades in";
@@ -860,6 +970,7 @@ TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBac
     EXPECT_NE(At(Image(kBackTap + 2), 300, 100), page) << "the page closed";
     EXPECT_EQ(At(Image(kBackTap + 2), 128, 544), readButton);
     EXPECT_EQ(At(Image(kBackTap + 2), 832, 544), (Pixel{0, 153, 0})) << "the strip's continue";
+    EXPECT_EQ(OffGolden(kSecondPanelFrame, "story-noon.png"), 0) << "the second panel sliding, the window covered";
 }
 
 // The star-gated set bought with coins: on a save of 2 stars it shows locked with its bubble (its
@@ -878,12 +989,15 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
                                           kReloadedFrame + kGlowDelay - 5, kReloadedFrame + kGlowDelay + 5})));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-two-stars.png"), 0) << "locked with its bubble at 2 stars";
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
-    EXPECT_NE(At(Image(kSetTapFrame), 300, 200), offerPanel);
-    EXPECT_EQ(At(Image(kOfferFrame), 300, 200), offerPanel) << "the unlock offer";
+    // The offer's board, its flat centre at the middle.
+    EXPECT_NE(At(Image(kSetTapFrame), 480, 300), offerPanel);
+    EXPECT_EQ(At(Image(kOfferFrame), 480, 300), offerPanel) << "the unlock offer";
     EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
-    EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 200), offerPanel) << "until the scene reloads";
-    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
-    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0);
+    EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
+    // The set has no levels of its own: its bubble says so from the reloaded scene's second frame on.
+    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
+    const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
+    EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought-glowing.png"), 0) << "and highlighted";
     EXPECT_GT(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought.png"), 1000) << "which shows";
 

@@ -93,51 +93,7 @@ bool ZoneColoured(const Pixel& seen) { return ZoneShade(seen, kZoneFill) || Zone
 // The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
 constexpr int kRunStartFrame = 292;
 // A frame of the build view before the first drag.
-constexpr int kZonesSeenFrame = 215;
-
-// The build view: 64 pixels a unit around the build point (0, 1.5), as the built screen above.
-constexpr float kPixelsPerUnit = 64.0f;
-struct ScreenPoint
-{
-    float x, y;
-};
-ScreenPoint ToScreen(float x, float y) { return {480 + x * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
-
-// Rings of a zone visual around a centre (world units): the fill out to fillRadius, the outline to
-// outlineRadius, the drawn sky (neither) beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
-// on screen), two pixels clear of each edge.
-struct ZoneRing
-{
-    float x, y, fillRadius, outlineRadius, fromDegrees, toDegrees;
-};
-
-void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring, const char* name)
-{
-    const ScreenPoint centre = ToScreen(ring.x, ring.y);
-    const float fill = ring.fillRadius * kPixelsPerUnit, outline = ring.outlineRadius * kPixelsPerUnit;
-    const struct
-    {
-        float radius;
-        Pixel colour;
-    } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, {-1, -1, -1}}};
-    int checked = 0;
-    for (float degrees = ring.fromDegrees; degrees <= ring.toDegrees; degrees += 30)
-        for (const auto& sample : samples)
-        {
-            const float angle = degrees * 3.14159265f / 180;
-            const int x = static_cast<int>(std::lround(centre.x + sample.radius * std::cos(angle)));
-            const int y = static_cast<int>(std::lround(centre.y - sample.radius * std::sin(angle)));
-            // The build view may show a zone in part only.
-            if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height))
-                continue;
-            ++checked;
-            const Pixel seen = At(image, x, y);
-            const bool beyond = sample.colour.r < 0;
-            EXPECT_TRUE(beyond ? !ZoneColoured(seen) : ZoneShade(seen, sample.colour)) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
-                                               << seen.r << ", " << seen.g << ", " << seen.b << ")";
-        }
-    EXPECT_GT(checked, 0) << name << " is not on the screen";
-}
+constexpr int kBuildViewFrame = 215;
 
 // The box around the pixels of one colour, in pixels (an empty box when there are none).
 struct ColourBox
@@ -259,19 +215,14 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         EXPECT_GT(banner, 6000) << "the banner is not drawn";
     }
 
-    // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
-    // its cap circle 2 * sqrt(2) above the apex, its apex disc of radius 0.5 with an outline of 0.5;
-    // seen in the build view (the camera starts to move with the run) while the shuttle is clear of
-    // them. Only the parts that nothing else covers and the window shows are checked: the cap circle's
-    // upper left quarter and the apex disc's left side above the ground.
+    // The build view shows the level and the machine, no zone's striped disc: a zone is drawn with
+    // the part that senses or lights with it, and the level's parts have none.
     {
         testsupport::DecodedPNG building, later;
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kZonesSeenFrame), building));
-        ExpectZoneDrawn(building, {4, 5, 1.0f, 1.3f, 0, 330}, "round zone");
-        ExpectZoneDrawn(building, {8, 0.5f + 2 * std::sqrt(2.0f), 2.0f, 2.3f, 120, 180}, "cone's cap");
-        ExpectZoneDrawn(building, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuildViewFrame), building));
+        EXPECT_EQ(CountZonePixels(building), 0) << "while building";
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame + 50), later));
-        EXPECT_EQ(CountZonePixels(later), 0);
+        EXPECT_EQ(CountZonePixels(later), 0) << "during the run";
     }
 
     // While the goal is out of view ahead, the goal pointer's drawing (a dash with a dark rim round a
@@ -369,7 +320,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 
     // The level-complete screen once its presentation is over (the button bar is up 5.35 s after the
     // screen starts): the completion row (0.2, 0.2, 0.4) at (0, 1.4) of the interface with its drawn
-    // star lit at its left, the first challenge's star empty, the badge (one star on its drawn medal)
+    // star lit at its left, no challenge row below it, the badge (one star on its drawn medal)
     // at (5.5, 3.4), and the retry (orange) and next (green) buttons at (-1.25, -3.2) and (1.25, -3.2),
     // their faces left of their words; 64 pixels a unit around the window's centre (480, 320). The
     // rows are 5 by 0.7 units; the goal's icon sits at the completion row's middle.
@@ -377,10 +328,10 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
     {
         testsupport::DecodedPNG shown;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFrames), shown));
-        const Pixel row{51, 51, 102}, star{255, 204, 0}, emptyStar{42, 42, 58}, medal{58, 74, 138};
+        const Pixel row{51, 51, 102}, star{255, 204, 0}, board{204, 204, 204}, medal{58, 74, 138};
         EXPECT_EQ(At(shown, 480 + 140, 230), row) << "the completion row, right of its goal's icon";
         EXPECT_EQ(At(shown, 480 - 134, 230), star) << "its star";
-        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), emptyStar) << "the first challenge row, no star";
+        EXPECT_EQ(At(shown, 480 - 134, 230 + 51), board) << "no challenge row: the level has no challenge";
         EXPECT_EQ(At(shown, 832, 102), star) << "the badge's one star";
         EXPECT_EQ(At(shown, 832 + 28, 120), medal) << "the badge's medal";
         EXPECT_EQ(At(shown, 345, 525), (Pixel{204, 102, 0})) << "retry";
@@ -447,7 +398,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
 
 // A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
 // its row, a frame 1.5 units (96 pixels) square around (0, 2.5) of the interface with a flat centre,
-// and on it the goal's drawn star, 0.75 of the row (72 pixels). Once the level is completed the row
+// and on it the goal's icon, the drawn core (52 pixels square). Once the level is completed the row
 // shows its achieved look instead: a gold badge of the row's size, its flat yellow within a dark rim.
 class DemoOverviewTest : public DemoReplayTest
 {
@@ -476,9 +427,9 @@ TEST_F(DemoOverviewTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal
     testsupport::DecodedPNG before, after;
     ASSERT_NO_FATAL_FAILURE(PlayTheSwipe(0, before, after));
     EXPECT_NE(At(before, 435, 115), (Pixel{51, 51, 102})) << "no goals panel while building";
-    // The goal's drawn star, its yellow around its middle.
-    for (const auto& [x, y] : {std::pair{480, 160}, {470, 165}, {490, 165}})
-        EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the goal's icon at " << x << ", " << y;
+    // The goal's drawn core, its dark rim on its four sides.
+    for (const auto& [x, y] : {std::pair{455, 160}, {504, 160}, {480, 135}, {480, 184}})
+        EXPECT_EQ(At(after, x, y), (Pixel{122, 74, 0})) << "the goal's icon at " << x << ", " << y;
     for (const auto& [x, y] : {std::pair{444, 124}, {516, 196}, {440, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;
     // The row's rim on its four sides, and the level just outside them.
@@ -501,7 +452,7 @@ TEST_F(DemoOverviewTest, OnACompletedLevelTheMainGoalsRowShowsItsAchievedBadge)
     ASSERT_NO_FATAL_FAILURE(PlayTheSwipe(0, before, after));
     // The badge's flat yellow where the open row showed its back, its green tick in the lower right
     // corner, and its dark rim on the four sides where the row's own rim was.
-    for (const auto& [x, y] : {std::pair{444, 124}, {516, 130}, {440, 160}, {480, 160}})
+    for (const auto& [x, y] : {std::pair{444, 124}, {516, 130}, {440, 160}, {452, 160}})
         EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the badge's fill at " << x << ", " << y;
     EXPECT_EQ(At(after, 508, 185), (Pixel{63, 156, 46})) << "its tick";
     for (const auto& [x, y] : {std::pair{480, 112}, {480, 207}, {432, 160}, {527, 160}})
@@ -513,9 +464,9 @@ TEST_F(DemoOverviewTest, OnACompletedLevelTheMainGoalsRowShowsItsAchievedBadge)
 // The building screen's Guide button (2.2 x 1.2 at (-6.3, 4.4) of the interface) opens the parts
 // book over the level, whose cover turns open on the spread of wheels and engines; its arrows
 // (at (-2.2, -2.3) and (2.2, -2.3)) turn a sheet at a time within the spreads the book was ever
-// opened at, and Close (between them) goes back to building. Two runs side by side: a fresh save,
-// where the book has only ever been open at its first spread, so it shows no arrows and does not
-// turn; and a save where it was once open at the second spread, so it turns there and back.
+// opened at, and Close (between them) goes back to building. Two runs side by side: a fresh save in
+// German, where the book has only ever been open at its first spread, so it shows no arrows and does
+// not turn; and a save where it was once open at the second spread, so it turns there and back.
 TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOpenAndClosesBackToBuilding)
 {
     constexpr int kGuideTap = 160, kNextTap = 200, kPreviousTap = 235, kCloseTap = 270, kBookFrames = 280;
@@ -542,7 +493,9 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
             arguments.insert(arguments.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
         const std::string output = m_Folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);
-        launches.push_back({arguments, output, Environment(run)});
+        std::vector<std::string> environment = Environment(run);
+        environment.push_back(run == 0 ? "LC_ALL=de_DE.UTF-8" : "LC_ALL=C.UTF-8");
+        launches.push_back({arguments, output, environment});
     }
     for (const ProgramRun& played : testsupport::RunProgramsTogether(launches))
     {
@@ -567,6 +520,10 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
     EXPECT_EQ(At(image(1, kGuideTap + 2), 780, 300), board) << "the book over the level";
     EXPECT_FALSE(arrowShown(1, kGuideTap + 20, 621)) << "no arrows while the cover turns";
     EXPECT_EQ(offGolden(1, kNextTap - 1, "book-open.png"), 0) << "the first spread";
+    // The open cover lies under the left page within the board: left of the board the level shows
+    // as it did before the book opened (its drifting layers a few steps of colour apart at most).
+    const auto leftOfBoard = [](int x, int y) { return !In(x, y, 140, 150, 158, 400); };
+    EXPECT_EQ(demoframes::PixelsOffGolden(image(1, kNextTap - 1), image(1, kGuideTap - 2), 8, leftOfBoard), 0) << "the cover within the board";
     EXPECT_TRUE(arrowShown(1, kNextTap - 1, 621));
     EXPECT_FALSE(arrowShown(1, kNextTap - 1, 339));
     // Next turns a sheet to rockets and hooks, the last spread: only the previous arrow.
@@ -587,9 +544,10 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
         EXPECT_EQ(demoframes::PixelsOffGolden(closed, image(run, kGuideTap - 2), 0, offGuide), 0) << "run " << run;
     }
 
-    // The fresh save: the book opens on the same spread, without arrows, and a tap where Next would
-    // be turns nothing.
+    // The fresh save: the book opens on the same spread, its words in German, without arrows, and a
+    // tap where Next would be turns nothing.
     EXPECT_EQ(At(image(0, kNextTap - 1), 780, 300), board);
+    EXPECT_EQ(offGolden(0, kNextTap - 1, "book-open-de.png"), 0) << "the first spread in German";
     EXPECT_FALSE(arrowShown(0, kNextTap - 1, 621));
     EXPECT_FALSE(arrowShown(0, kNextTap - 1, 339));
     EXPECT_EQ(demoframes::PixelsOffGolden(image(0, kPreviousTap - 5), image(0, kNextTap - 1), 0, offBoard), 0) << "not turned";

@@ -185,6 +185,27 @@ TEST_F(InputRouterTest, PressDragOffDragBackAndReleaseReachTheEnclosingReceiverF
     EXPECT_EQ(Take(), (std::vector<std::string>{"Other:Enter", "Other:Exit"})) << "no click anywhere";
 }
 
+// Between one scene's unload and the next one's cameras there is no interface camera: a frame then
+// picks nothing and throws nothing, and the camera back, presses reach their receivers again.
+TEST_F(InputRouterTest, AFrameWithoutTheInterfaceCameraPicksNothing)
+{
+    const uikit::TouchInput press = At(1, uikit::kTouchPhaseBegan, button), release = At(1, uikit::kTouchPhaseEnded, button);
+    Ref<ZelvoEngine::GameObject> camera = Game::CameraUtil::FindTaggedCamera()->get_gameObject();
+    camera->SetActive(false);
+    ASSERT_FALSE(Game::CameraUtil::FindTaggedCamera());
+    RunFrames(1);
+    Touch({press});
+    Touch({release});
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(InputRouter::GetActiveInput()->hasHit);
+
+    camera->SetActive(true);
+    RunFrames(1);
+    Touch({At(2, uikit::kTouchPhaseBegan, button)});
+    EXPECT_EQ(InputRouter::GetActiveInput()->hit->get_gameObject()->get_name()->ToUtf8(), "Button");
+}
+
 TEST_F(InputRouterTest, ASecondFingerReachesOnlyReceiversThatAcceptIt)
 {
     Touch({At(1, uikit::kTouchPhaseBegan, empty)});

@@ -138,12 +138,18 @@ protected:
         Game::SaveFileStoreHost::sharedStore = nullptr;
     }
 
-    void AddEntry(const char* key, const char* path, int32_t total)
+    void AddEntry(const char* key, const char* path, int32_t total, bool withLevel = true)
     {
         Ref<Game::EpisodeInfo> entry = managed::New<Game::EpisodeInfo>();
         entry->id = S(key);
         entry->resourcePath = S(path);
         entry->totalCount = total;
+        if (withLevel)
+        {
+            Ref<Game::LevelInfo> level = managed::New<Game::LevelInfo>();
+            level->name = S(key);
+            entry->entries->Add(level);
+        }
         m_Data->episodeCatalog->Entries->Add(entry);
     }
     static Ref<GameObject> Child(const Ref<GameObject>& parent, const char* name)
@@ -385,6 +391,22 @@ TEST_F(LevelSetsPlayerTest, EnoughStarsOrAPurchaseOpenTheSetAndADebugBuildNeedsO
     Ref<LockedSetButton> bought = SetButton("forest", 0);
     EXPECT_TRUE(Active(bought->OpenPlate)) << "bought with coins: open at 0 stars";
     EXPECT_EQ(Text(bought->ProgressLabel), "0/12");
+
+    // An open set of no levels starts nothing (an empty level scene has no way out); its bubble says so.
+    AddEntry("empty", "levels/empty_1", 3, false);
+    ProgressStore::SetLevelSetOpen(S("empty"), true);
+    Ref<Game::InputRouter> router = gametest::InactiveManager<Game::InputRouter>("Router");
+    router->states = managed::New<managed::List<Ref<Game::InputState>>>();
+    router->states->Add(managed::New<Game::InputState>());
+    Game::InputRouter::instance = router;
+    Ref<GameObject> bubbleObject = GameObject::Create(S("Bubble"));
+    bubbleObject->AddComponent<ZelvoEngine::Animation>();
+    MeshChild(Child(bubbleObject, Game::SpeechBubble::kBodyChild), Game::SpeechBubble::kTextChild);
+    Ref<Game::SpeechBubble> bubble = bubbleObject->AddComponent<Game::SpeechBubble>();
+    Ref<LockedSetButton> empty = SetButton("empty", 0, false, false, LockedSetButton::kRequiredCount, bubbleObject);
+    EXPECT_TRUE(Active(empty->OpenPlate));
+    EXPECT_EQ(Bound(empty), "");
+    EXPECT_EQ(bubble->Text->ToUtf8(), LockedSetButton::kNoLevelsText);
 }
 
 TEST_F(LevelSetsPlayerTest, AnAuthoredRequirementGatesTheSetAndItsBubbleTellsTheStarsMissing)

@@ -160,10 +160,18 @@ TEST_F(SceneChangePlayerTest, ProgressionSkipsBonusLevelsAndStopsAtExtraStages)
         EXPECT_EQ(m_Context->NextLevelPosition(), to) << from;
     }
 
-    SelectEpisode(10);
-    m_Context->levelPosition = 8;
-    EXPECT_TRUE(m_Context->IsLastRegularLevel());
-    EXPECT_FALSE(m_Context->CanOfferNextLevel());
+    // A list of whole groups ends before its last bonus level; a shorter last group at its last level.
+    for (auto [count, last] : {std::pair{10, 8}, std::pair{4, 3}})
+    {
+        SelectEpisode(count);
+        m_Context->levelPosition = last - 1;
+        EXPECT_FALSE(m_Context->IsLastRegularLevel()) << count;
+        EXPECT_TRUE(m_Context->CanOfferNextLevel()) << count;
+        EXPECT_EQ(m_Context->NextLevelPosition(), last) << count;
+        m_Context->levelPosition = last;
+        EXPECT_TRUE(m_Context->IsLastRegularLevel()) << count;
+        EXPECT_FALSE(m_Context->CanOfferNextLevel()) << count;
+    }
 
     SelectEpisode(35);
     struct Case

@@ -309,6 +309,10 @@ Ref<TouchTracker> InputRouter::TrackerForFinger(int32_t fingerId)
 Ref<InputReceiver> InputRouter::PickReceiver(Vector3 position)
 {
     Ref<ZelvoEngine::Camera> camera = CameraUtil::FindTaggedCamera();
+    // Between a scene's unload and the next one's cameras, or in a scene without an interface
+    // camera, there is nothing to hit.
+    if (!camera)
+        return nullptr;
     raycastMask = 1 << camera->get_gameObject()->get_layer();
     ZelvoEngine::RaycastHit hit;
     if (!ZelvoEngine::Physics::Raycast(camera->ScreenPointToRay(position), hit, kPickDistance, raycastMask))
