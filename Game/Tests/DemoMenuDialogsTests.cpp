@@ -1,0 +1,172 @@
+// The main menu's dialogs and the level's overview as a player meets them, played by the player
+// program headless in fixed-delta mode with scripted taps, clicks and keys: the quit question
+// answered by its two labelled buttons (drawn as golden frames in both languages), the drawer's
+// sound switch clicked on its knob, and the overview of a level closed by its close control and by
+// the back key, each back key acted on once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demomenudialogstests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+// Window points are pixels of the 960 by 640 window, origin top left; the menus' camera shows 32
+// pixels a unit around the window's centre, the level's interface camera 64.
+constexpr Pixel kMenuGround{51, 102, 102}, kPlayFill{0, 153, 0};
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+// Where the main menu's button row spins while it unfolds.
+bool ButtonRowSweep(int x, int y) { return In(x, y, 620, 430, 960, 640); }
+
+class DemoMenuDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const ProgramRun compiled = demobundles::Compiled("game");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+    // A run of `frames` frames that writes only the frames `read`; its save under its own home.
+    void Play(int run, int frames, std::vector<std::string> input, const std::vector<int>& read, const char* language = "C.UTF-8")
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const std::string home = Home(run);
+        const ProgramRun played =
+            testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, std::string("LC_ALL=") + language});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+    }
+    std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
+    testsupport::DecodedPNG Image(int frame, int run = 0)
+    {
+        testsupport::DecodedPNG image;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
+        return image;
+    }
+    bool Presented(int frame, int run) const { return std::filesystem::exists(demoframes::FrameFile(m_Folder, run, frame)); }
+    int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
+    {
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
+                                         2, leftOut);
+    }
+    managed::Ref<Game::SaveFileStore> Settings(int run)
+    {
+        const std::string file = Home(run) + "/zelvo/Documents/settings.xml";
+        if (!std::filesystem::exists(file))
+            return nullptr;
+        managed::Ref<Game::SaveFileStore> store =
+            managed::New<Game::SaveFileStore>(managed::String::FromUtf8(file), false, managed::String::Empty());
+        store->Load();
+        return store;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+std::vector<std::string> Key(int frame, const char* key) { return {"--key", std::to_string(frame), key}; }
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The quit question (a 14 x 8 framed panel over the middle of the menu) asks with its words and
+// answers with two labelled buttons: Quit (5 x 2 at (-3.2, -1.6)) quits the game, Stay (at (3.2, -1.6))
+// closes it. While it shows, a tap on Play beside it starts nothing. In German the same panel with
+// its words in German; Return still quits.
+TEST_F(DemoMenuDialogsTest, TheQuitQuestionIsAnsweredByItsQuitAndStayButtons)
+{
+    constexpr int kAsk = 80, kPlayTap = 86, kStayTap = 100, kAskAgain = 110, kQuitTap = 120, kFrames = 200;
+    constexpr int kQuitX = 378, kStayX = 582, kButtonsY = 371;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames,
+                                 Joined({Key(kAsk, "escape"), Tap(kPlayTap, 400, 500), Tap(kStayTap, kStayX, kButtonsY), Key(kAskAgain, "escape"),
+                                         Tap(kQuitTap, kQuitX, kButtonsY)}),
+                                 {kAsk, kAsk + 2, kPlayTap + 10, kStayTap + 4, kAskAgain + 2, kQuitTap + 2, kQuitTap + 3}));
+    EXPECT_EQ(OffGolden(kAsk, "main-menu.png"), 0) << "the menu before the key";
+    EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit.png"), 0) << "the question, its Quit and Stay buttons";
+    EXPECT_EQ(OffGolden(kPlayTap + 10, "main-menu-quit.png"), 0) << "a tap beside the panel leaves it asking";
+    EXPECT_EQ(OffGolden(kStayTap + 4, "main-menu.png"), 0) << "Stay closed it";
+    EXPECT_EQ(OffGolden(kAskAgain + 2, "main-menu-quit.png"), 0) << "asked again";
+    // The button answers as the finger lifts, after the frame after the tap.
+    EXPECT_TRUE(Presented(kQuitTap + 2, 0));
+    EXPECT_FALSE(Presented(kQuitTap + 3, 0)) << "Quit quit the game";
+
+    constexpr int kReturn = 100;
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, Joined({Key(kAsk, "escape"), Key(kReturn, "return")}), {kAsk + 2, kReturn + 1, kReturn + 2},
+                                 "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit-de.png", 1), 0) << "the question in German";
+    const auto words = [](int x, int y) { return In(x, y, 290, 245, 670, 300) || In(x, y, 300, 345, 660, 400) || In(x, y, 230, 120, 730, 195) ||
+                                          In(x, y, 320, 215, 640, 262) || In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };
+    EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit.png", 1, words), 0) << "the same panel and buttons";
+    EXPECT_FALSE(Presented(kReturn + 2, 1)) << "Return quit";
+}
+
+// A mouse click on the drawer's sound switch (a press held five frames, no move) on its knob turns
+// the sound off: the knob goes to the off end and the setting is saved off.
+TEST_F(DemoMenuDialogsTest, AClickOnTheSoundSwitchsKnobTurnsTheSoundOff)
+{
+    constexpr int kDrawerTap = 80, kClick = 110, kFrames = 140;
+    constexpr int kOnEndX = 864, kOffEndX = 800, kSwitchY = 224;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames,
+                                 Joined({Tap(kDrawerTap, 896, 48),
+                                         {"--drag", std::to_string(kClick), std::to_string(kOnEndX), std::to_string(kSwitchY), std::to_string(kOnEndX),
+                                          std::to_string(kSwitchY), "5"}}),
+                                 {kClick, kFrames}));
+    EXPECT_EQ(At(Image(kClick), kOnEndX, kSwitchY), kPlayFill) << "the knob at the on end";
+    EXPECT_EQ(At(Image(kFrames), kOffEndX, kSwitchY), kPlayFill) << "the knob at the off end";
+    managed::Ref<Game::SaveFileStore> settings = Settings(0);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetInt(managed::String::FromUtf8("sound_on"), -1), 0) << "the sound setting is off";
+}
+
+// The overview of level 1, opened by a swipe across the build screen, shows the goal panel (its
+// star tile at (0, 2.5) of the interface camera) and a red close button where Play was; the close
+// button returns to building with the goal panel gone. A second swipe and the back key also return
+// to building, and that one key does nothing more: no pause panel follows.
+TEST_F(DemoMenuDialogsTest, TheOverviewClosesByItsCloseButtonAndByTheBackKeyAndTakesItsGoalPanelAlong)
+{
+    constexpr int kSwipe = 300, kCloseTap = 340, kSecondSwipe = 370, kBack = 400, kFrames = 440;
+    constexpr int kCloseX = 896, kCloseY = 461, kStarX = 480, kStarY = 160, kGuideX = 40, kGuideY = 50;
+    const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(150, 480, 320), Tap(160, 832, 544),
+                                                   Tap(273, 480, 100), {"--drag", std::to_string(kSwipe), "200", "300", "800", "300", "10"},
+                                                   Tap(kCloseTap, kCloseX, kCloseY),
+                                                   {"--drag", std::to_string(kSecondSwipe), "200", "300", "800", "300", "10"}, Key(kBack, "escape")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSwipe - 1, kCloseTap - 1, kCloseTap + 20, kBack - 1, kBack + 20, kFrames}));
+    constexpr Pixel kStar{255, 204, 0}, kCloseRed{204, 0, 0}, kGuideBlue{51, 102, 204};
+    const testsupport::DecodedPNG building = Image(kSwipe - 1), overview = Image(kCloseTap - 1);
+    EXPECT_NE(At(building, kStarX, kStarY), kStar) << "no goal panel while building";
+    EXPECT_EQ(At(overview, kStarX, kStarY), kStar) << "the overview's goal panel";
+    EXPECT_EQ(At(overview, kCloseX - 30, kCloseY), kCloseRed) << "its close button";
+    EXPECT_NE(At(overview, kGuideX, kGuideY), kGuideBlue) << "no Guide in the overview";
+    for (int frame : {kCloseTap + 20, kBack + 20, kFrames})
+    {
+        const testsupport::DecodedPNG image = Image(frame);
+        EXPECT_EQ(At(image, kGuideX, kGuideY), kGuideBlue) << "building again, frame " << frame;
+        EXPECT_NE(At(image, kStarX, kStarY), kStar) << "the goal panel gone, frame " << frame;
+        EXPECT_NE(At(image, kCloseX - 30, kCloseY), kCloseRed) << "and the close button, frame " << frame;
+    }
+    EXPECT_EQ(At(Image(kBack - 1), kStarX, kStarY), kStar) << "the second overview";
+    EXPECT_EQ(OffGolden(kFrames, "overview-closed.png"), 0) << "the build screen, no pause panel over it";
+}
+}  // namespace demomenudialogstests
