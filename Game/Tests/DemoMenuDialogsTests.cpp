@@ -1,8 +1,9 @@
 // The main menu's dialogs and the level's overview as a player meets them, played by the player
 // program headless in fixed-delta mode with scripted taps, clicks and keys: the quit question
-// answered by its two labelled buttons (drawn as golden frames in both languages), the drawer's
-// sound switch clicked on its knob, and the overview of a level closed by its close control and by
-// the back key, each back key acted on once.
+// answered by its two labelled buttons (drawn as golden frames in both languages), the platform's
+// leaderboards and achievements screens drawn and closed, the drawer's sound switch clicked on its
+// knob, and the overview of a level closed by its close control and by the back key, each back key
+// acted on once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,17 @@ protected:
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
                                          2, leftOut);
     }
+    // A progress file of those values in run `run`'s save folder, as the game writes it.
+    void WriteProgress(int run, const std::vector<std::pair<std::string, float>>& values)
+    {
+        const std::filesystem::path folder = Home(run) + "/zelvo/Documents";
+        std::filesystem::create_directories(folder);
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
+        for (const auto& [key, value] : values)
+            store->SetFloat(managed::String::FromUtf8(key), value);
+        ASSERT_TRUE(store->Save());
+    }
     managed::Ref<Game::SaveFileStore> Settings(int run)
     {
         const std::string file = Home(run) + "/zelvo/Documents/settings.xml";
@@ -120,6 +132,30 @@ TEST_F(DemoMenuDialogsTest, TheQuitQuestionIsAnsweredByItsQuitAndStayButtons)
                                           In(x, y, 320, 215, 640, 262) || In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };
     EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit.png", 1, words), 0) << "the same panel and buttons";
     EXPECT_FALSE(Presented(kReturn + 2, 1)) << "Return quit";
+}
+
+// The button row's Scores and Awards open the platform's leaderboards and achievements screens,
+// drawn over the dimmed menu as golden frames in both languages: the level boards with the best
+// time of the one played, the store's achievement with its progress, the Done button at the foot.
+// The back key closes the first and Done the second, and the menu's Play answers afterwards.
+TEST_F(DemoMenuDialogsTest, TheScoresAndAwardsScreensShowTheirRowsCloseByBackAndDoneAndLeaveTheMenuAnswering)
+{
+    constexpr int kScoresTap = 150, kBack = 170, kAwardsTap = 220, kDoneTap = 260, kPlayTap = 290, kFrames = 320;
+    constexpr int kScoresX = 680, kAwardsX = 784, kRowY = 588, kDoneX = 480, kDoneY = 572;
+    const std::vector<std::string> input = Joined({Tap(kScoresTap, kScoresX, kRowY), Key(kBack, "escape"), Tap(kAwardsTap, kAwardsX, kRowY),
+                                                   Tap(kDoneTap, kDoneX, kDoneY), Tap(kPlayTap, 480, 384)});
+    for (int run : {0, 1})
+        ASSERT_NO_FATAL_FAILURE(WriteProgress(run, {{"Demo1_besttime", 7.95f}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kScoresTap + 10, kBack + 20, kAwardsTap + 10, kDoneTap + 20, kFrames}));
+    EXPECT_EQ(OffGolden(kScoresTap + 10, "platform-leaderboards.png"), 0) << "the boards, level 1's with its time";
+    EXPECT_EQ(OffGolden(kBack + 20, "main-menu.png"), 0) << "closed by the back key, no quit question";
+    EXPECT_EQ(OffGolden(kAwardsTap + 10, "platform-achievements.png"), 0) << "the achievement and its progress";
+    EXPECT_EQ(OffGolden(kDoneTap + 20, "main-menu.png"), 0) << "closed by Done";
+    EXPECT_EQ(At(Image(kFrames), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kAwardsTap + 11, input, {kScoresTap + 10, kAwardsTap + 10}, "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kScoresTap + 10, "platform-leaderboards-de.png", 1), 0);
+    EXPECT_EQ(OffGolden(kAwardsTap + 10, "platform-achievements-de.png", 1), 0);
 }
 
 // A mouse click on the drawer's sound switch (a press held five frames, no move) on its knob turns
