@@ -158,6 +158,32 @@ TEST_F(DemoMenuDialogsTest, TheScoresAndAwardsScreensShowTheirRowsCloseByBackAnd
     EXPECT_EQ(OffGolden(kAwardsTap + 10, "platform-achievements-de.png", 1), 0);
 }
 
+// More, then Information, then Support: the support page over the information panel (its golden
+// frame in both languages), which its Back button closes, and which the back key closes alone,
+// leaving the information panel up.
+TEST_F(DemoMenuDialogsTest, TheSupportPageOpensOverTheInformationPanelAndClosesByBackAndByTheBackKey)
+{
+    constexpr int kMoreTap = 80, kInfoTap = 90, kSupportTap = 100, kBackTap = 130, kSecondSupportTap = 140, kBackKey = 160, kFrames = 180;
+    constexpr int kSupportX = 240, kSupportY = 288, kBackX = 480, kBackY = 448;
+    // A point of the information panel outside the more panel.
+    constexpr int kInfoOnlyX = 800, kInfoOnlyY = 384;
+    constexpr Pixel kPanelFill{204, 204, 204};
+    const std::vector<std::string> input = Joined({Tap(kMoreTap, 96, 54), Tap(kInfoTap, 480, 234), Tap(kSupportTap, kSupportX, kSupportY),
+                                                   Tap(kBackTap, kBackX, kBackY), Tap(kSecondSupportTap, kSupportX, kSupportY), Key(kBackKey, "escape")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSupportTap - 2, kSupportTap + 4, kBackTap + 4, kSecondSupportTap + 4, kBackKey + 4}));
+    EXPECT_GT(OffGolden(kSupportTap - 2, "support-page.png"), 1000) << "the information panel, no page yet";
+    EXPECT_EQ(OffGolden(kSupportTap + 4, "support-page.png"), 0) << "the support page";
+    for (int frame : {kSupportTap - 2, kBackTap + 4, kBackKey + 4})
+    {
+        EXPECT_EQ(OffGolden(frame, "support-page.png", 0), OffGolden(kSupportTap - 2, "support-page.png", 0)) << "the page closed, frame " << frame;
+        EXPECT_EQ(At(Image(frame), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel up, frame " << frame;
+    }
+    EXPECT_EQ(OffGolden(kSecondSupportTap + 4, "support-page.png"), 0) << "opened again";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kSupportTap + 5, input, {kSupportTap + 4}, "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kSupportTap + 4, "support-page-de.png", 1), 0) << "in German";
+}
+
 // A mouse click on the drawer's sound switch (a press held five frames, no move) on its knob turns
 // the sound off: the knob goes to the off end and the setting is saved off.
 TEST_F(DemoMenuDialogsTest, AClickOnTheSoundSwitchsKnobTurnsTheSoundOff)
