@@ -231,4 +231,51 @@ TEST_F(DemoMenuDialogsTest, TheOverviewClosesByItsCloseButtonAndByTheBackKeyAndT
     EXPECT_EQ(At(Image(kBack - 1), kStarX, kStarY), kStar) << "the second overview";
     EXPECT_EQ(OffGolden(kFrames, "overview-closed.png"), 0) << "the build screen, no pause panel over it";
 }
+
+// The walk: every screen and dialog of the main menu opened and left by its visible way back, in
+// one run: the drawer (its button again), the more panel with its information panel and support
+// page, the platform's achievements screen and the help pages, each closed by its own button; the
+// button row's scores and awards screens (Done); the quit question (Stay). Each closed one leaves
+// the screen below as it was (the menu its golden frame, with no services button without the cloud
+// services), and Play still answers at the end.
+TEST_F(DemoMenuDialogsTest, EveryMainMenuScreenOpensAndClosesByItsWayBackAndPlayStillAnswers)
+{
+    struct Step
+    {
+        int frame, x, y;
+    };
+    const std::vector<Step> taps = {{80, 896, 48},   {110, 896, 48},  {140, 96, 54},   {150, 480, 234}, {160, 240, 288}, {170, 480, 448},
+                                    {180, 480, 448}, {215, 480, 314}, {240, 480, 572}, {260, 680, 496}, {280, 480, 512}, {300, 480, 480},
+                                    {320, 680, 588}, {340, 480, 572}, {370, 784, 588}, {390, 480, 572}, {430, 582, 371}, {450, 480, 384}};
+    std::vector<std::string> input = Key(420, "escape");
+    for (const Step& step : taps)
+        for (const std::string& word : Tap(step.frame, step.x, step.y))
+            input.push_back(word);
+    const std::vector<int> read = {104, 135, 146, 156, 166, 176, 210, 225, 255, 270, 290, 310, 330, 360, 380, 410, 424, 440, 480};
+    ASSERT_NO_FATAL_FAILURE(Play(0, 481, input, read));
+    constexpr Pixel kMoreFill{51, 102, 204}, kPanelFill{204, 204, 204}, kHelpPage{204, 204, 204};
+    const auto morePanel = [&](int frame) { return At(Image(frame), 250, 320) == kMoreFill && At(Image(frame), 800, 384) == kMenuGround; };
+    const auto infoPanel = [&](int frame) { return At(Image(frame), 800, 384) == kPanelFill; };
+    EXPECT_EQ(OffGolden(104, "main-menu-drawer.png"), 0) << "the drawer";
+    EXPECT_EQ(OffGolden(135, "main-menu.png"), 0) << "its button closed it";
+    EXPECT_TRUE(morePanel(146)) << "the more panel";
+    EXPECT_TRUE(infoPanel(156)) << "the information panel";
+    EXPECT_EQ(OffGolden(166, "support-page.png"), 0) << "the support page";
+    EXPECT_TRUE(infoPanel(176)) << "Back: the information panel again";
+    EXPECT_GT(OffGolden(176, "support-page.png"), 1000);
+    EXPECT_TRUE(morePanel(210)) << "Back: the more panel again";
+    EXPECT_EQ(At(Image(225), 420, 572), (Pixel{0, 153, 0})) << "the achievements screen's Done";
+    EXPECT_NE(At(Image(225), 250, 320), kMoreFill) << "over the dimmed more panel";
+    EXPECT_TRUE(morePanel(255)) << "Done: the more panel again";
+    EXPECT_EQ(At(Image(270), 300, 420), kHelpPage) << "the help pages";
+    EXPECT_TRUE(morePanel(290)) << "Back: the more panel again";
+    EXPECT_EQ(OffGolden(310, "main-menu.png", 0, ButtonRowSweep), 0) << "Back: the menu (its row unfolding again), no services button without the cloud services";
+    EXPECT_EQ(OffGolden(330, "platform-leaderboards.png", 0, [](int x, int y) { return In(x, y, 560, 150, 720, 200); }), 0) << "the boards";
+    EXPECT_EQ(OffGolden(360, "main-menu.png"), 0) << "Done: the menu";
+    EXPECT_EQ(OffGolden(380, "platform-achievements.png"), 0) << "the achievements";
+    EXPECT_EQ(OffGolden(410, "main-menu.png"), 0) << "Done: the menu";
+    EXPECT_EQ(OffGolden(424, "main-menu-quit.png"), 0) << "the quit question";
+    EXPECT_EQ(OffGolden(440, "main-menu.png"), 0) << "Stay: the menu";
+    EXPECT_EQ(At(Image(480), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
+}
 }  // namespace demomenudialogstests
