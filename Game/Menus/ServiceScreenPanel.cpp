@@ -128,7 +128,7 @@ void ServiceScreenPanel::FillAchievements()
             Ref<String> value = progress.Completed
                                     ? nullptr
                                     : String::FromUtf8(std::to_string(static_cast<int>(std::floor(std::min(progress.Percent, 99.0)))) + "%");
-            ShowRow(shown++, managed::Concat(String::FromUtf8(kAchievementPrefix), definition->Id), nullptr, value);
+            ShowRow(shown++, definition->Id, nullptr, value);
         }
     if (shown == 0 && Empty)
     {

@@ -2,11 +2,11 @@
 // ServiceScreenPanel: the drawing of the player services' own achievements and leaderboards screens,
 // which the platform lays out over the game's view and which take every touch while they are up.
 // While one is up the panel shows its board over the dimmed menu: the screen's title, one row per
-// achievement of the achievement store (its name and a tick once done, else its progress) or per
-// level board of the authored levels (its name and the player's best time as the boards list it), and the Done button
-// where the platform's lies. The back key presses Done: the panel is the event hub's top receiver
-// while a screen is up. Its origin is the middle of the screen; UnitsHigh is the screen's height in
-// its units.
+// achievement of the achievement store (the words of its ID, and a tick once done, else its
+// progress) or per level board of the authored levels (its name and the player's best time as the
+// boards list it), and the Done button where the platform's lies. The back key presses Done: the
+// panel is the event hub's top receiver while a screen is up. Its origin is the middle of the
+// screen; UnitsHigh is the screen's height in its units.
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -24,7 +24,6 @@ public:
     static constexpr const char* kAchievementsTitle = "menu.achievements";
     static constexpr const char* kLeaderboardsTitle = "screen.leaderboards";
     static constexpr const char* kAchievementsEmpty = "screen.no_achievements";
-    static constexpr const char* kAchievementPrefix = "achievement.";
     static constexpr const char* kLevelBoard = "screen.level";
     static constexpr const char* kNoTime = "-";
     // A row's children.
