@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "Classes/VersionCompare.h"
 #include "Platform/Files/AtomicFile.h"
 #include "Platform/Files/FileLock.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Core/Log.h"
 
@@ -63,11 +65,19 @@ std::string Description(const json& value)
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// The reward index, taken out of the file; none when there is no entry.
+// The reward index, taken out of the file; none when there is no entry. Without the lock the file
+// is left alone, the reward in it for the next check: taking it unlocked could report it twice.
 std::optional<std::string> TakeRewardIndex(const std::string& path)
 {
     files::FileLock lock;
-    lock.Acquire(path + ".lock");
+    if (!lock.Acquire(path + ".lock"))
+    {
+        // No group folder: no companion app has left anything.
+        if (lock.Error().step != files::FileStep::Open || lock.Error().error != ENOENT)
+            ErrorString(("App group defaults could not be locked: " + lock.Error().Describe(path + ".lock")).c_str());
+        return std::nullopt;
+    }
+    files::RemoveStaleTemporaries(path);
     json document = ReadGroupDefaults(path);
     const auto entry = document.find("rewardDict");
     if (entry == document.end() || !entry->is_object())

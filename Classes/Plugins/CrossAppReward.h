@@ -6,7 +6,10 @@
 // "rewardIndex". The check reports the index and "1" to the receiver
 // ("3,1") and removes the entry, so a reward is reported once; no entry sends
 // nothing. Before system version 7.0 the answer is always "0,0". A damaged
-// file is reported and read as empty.
+// file is reported and read as empty. The file is read and changed under a
+// lock beside it ("defaults.json.lock"); a lock another process holds past the
+// store wait (files::FileLock) is reported like a failed write, and the reward
+// stays for the next check.
 
 #include <string>
 

@@ -26,7 +26,9 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
+#include "Platform/Files/FileLock.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace pluginstests
@@ -163,6 +165,29 @@ TEST_F(PluginsTest, ARewardIsReportedOnceAndNoEntryGivesNothingFromSevenOn)
     uikit::SetDeviceProfile(old);
     CheckCrossAppReward("Shop", "OnNative");
     EXPECT_EQ(Delivered(), (std::vector<std::string>{"Shop:0,0"}));
+}
+
+// The companion app hangs holding the lock: the check reports it and takes nothing, and the next
+// check finds the reward still there (and clears what a killed write left).
+TEST_F(PluginsTest, ARewardBehindAHeldLockWaitsForTheNextCheck)
+{
+    AddReceiver(Make("Shop"));
+    const std::string path = GetAppGroupDefaultsPath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << R"({"rewardDict":{"rewardIndex":4}})";
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(path + ".lock", 0));
+        LogMessageCapture log;
+        CheckCrossAppReward("Shop", "OnNative");
+        EXPECT_TRUE(Delivered().empty());
+        EXPECT_TRUE(log.Contains("App group defaults could not be locked"));
+    }
+    std::ofstream(path + ".tmp.AbC123") << "killed";
+    CheckCrossAppReward("Shop", "OnNative");
+    EXPECT_EQ(Delivered(), (std::vector<std::string>{"Shop:4,1"}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp.AbC123"));
 }
 
 TEST_F(PluginsTest, TheScriptsRewardQueryReachesTheSharedDefaultsThroughTheShellsHook)

@@ -7,6 +7,8 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/InstallationKey.h"
 #include "Game/Services/MissingKeyException.h"
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Platform/Managed/Crypto/HashAlgorithm.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/MemoryStream.h"
@@ -216,14 +218,16 @@ void SecondaryXmlStore::Open(Ref<String> path)
     Format->Cipher = managed::New<SaveFileCipher>(GameConfig::Current()->AchievementsPassword);
     Format->DigestKey = DigestKey;
     IndexDefinitions();
+    files::RemoveStaleTemporaries(FilePath->ToUtf8());
     if (Load())
         return;
     if (managed::File::Exists(FilePath))
     {
-        // Kept beside the new file, never overwritten by it.
-        Ref<String> aside = FilePath + XmlStoreText(kUnreadableSuffix);
-        managed::File::Delete(aside);
-        managed::File::Move(FilePath, aside);
+        // Kept beside the new file under a name of its own; while it cannot be, nothing replaces it.
+        std::string keptAs;
+        files::FileError error;
+        if (!files::SetAside(FilePath->ToUtf8(), kUnreadableSuffix, keptAs, error))
+            managed::Throw<managed::IOException>(error.Describe(FilePath->ToUtf8()));
     }
     SeedZeroEntries();
     Save();

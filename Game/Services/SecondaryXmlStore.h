@@ -6,10 +6,12 @@
 // or edited file is refused. Every change is written at once through a temporary file renamed over
 // the old one, under a lock file beside it ("<file>.lock") and merged with what is on disk then, so
 // that two copies of the game sharing the file keep both their progress (per entry the highest
-// percent, and completed or announced once either copy says so); a file that does not read whole
-// is reported, set aside under its own name with ".unreadable" added, and replaced by all-zero
-// entries. Files of the older form (an unkeyed
-// digest) are read once and written again in the keyed form. Main thread only.
+// percent, and completed or announced once either copy says so); a save that cannot take the lock
+// within the store wait throws as other write failures do, its entries waiting in memory for the
+// next save. Opening clears the temporary files killed writes left; a file that does not read
+// whole is reported, set aside under its own name with ".unreadable" and a unique ending added
+// (files::SetAside), and replaced by all-zero entries. Files of the older form (an unkeyed digest)
+// are read once and written again in the keyed form. Main thread only.
 #include <string>
 
 #include "Game/Framework/SingletonBehaviour.h"

@@ -4,18 +4,25 @@
 
 #include <openssl/sha.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <clocale>
 #include <locale>
 #include <string>
 #include <vector>
 
 #include "Game/Utility/SaveFileStore.h"
+#include "Platform/Files/FileLock.h"
+#include "Platform/Files/FileNames.h"
 #include "Platform/Managed/Crypto/Rfc2898DeriveBytes.h"
 #include "Platform/Managed/IO/File.h"
+#include "TestSupport/FolderWatch.h"
 #include "TestSupport/ManagedExceptions.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace savefilestoretests
@@ -57,6 +64,20 @@ protected:
         return bytes;
     }
     bool Exists(const std::string& name) const { return managed::File::Exists(S(m_Folder.File(name))); }
+    // What the files set aside from `name` hold, each under its own unique name.
+    std::vector<std::string> SetAside(const std::string& name) const
+    {
+        std::vector<std::string> kept;
+        Ref<managed::Array<Ref<String>>> paths =
+            managed::Directory::GetFiles(S(m_Folder.Path()), S(name + ".unreadable.??????"));
+        for (const Ref<String>& path : *paths)
+        {
+            std::string bytes;
+            EXPECT_TRUE(testsupport::ReadFileBytes(path->ToUtf8(), bytes));
+            kept.push_back(bytes);
+        }
+        return kept;
+    }
     void Write(const std::string& name, const std::string& bytes) const
     {
         ASSERT_TRUE(testsupport::WriteFileBytes(m_Folder.File(name), bytes.data(), bytes.size()));
@@ -227,6 +248,104 @@ TEST_F(SaveFileStoreTest, TheFirstSaveMovesTheFileInPlaceAndLaterOnesKeepThePrev
     EXPECT_TRUE(store->IsDirty());
 }
 
+// A save's own names only, watched as they are made: one temporary file written, by the one rule
+// of temporary names, and the folder synced after the last name is in place, the first save too.
+TEST_F(SaveFileStoreTest, ASaveWritesOneTemporaryFileAndSyncsTheFolderAfterItsName)
+{
+    testsupport::FolderWatch watch(m_Folder.Path());
+    Ref<SaveFileStore> store = Store(true);
+    for (int level = 1; level <= 2; ++level)
+    {
+        SCOPED_TRACE(level == 1 ? "the first save" : "a save that keeps a backup");
+        store->SetInt(S("level"), level);
+        ASSERT_TRUE(store->Save());
+        int written = 0;
+        size_t lastMove = 0;
+        std::vector<std::string> events;
+        for (const std::string& event : watch.Events())
+            if (event.size() < 5 || event.compare(event.size() - 5, 5, ".lock") != 0)
+                events.push_back(event);
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            const std::string name = events[i].substr(events[i].find(' ') + 1);
+            if (events[i].rfind("made ", 0) == 0)
+            {
+                EXPECT_TRUE(files::IsTemporaryNameOf(name, "progress.xml") ||
+                            files::IsTemporaryNameOf(name, "progress.xml.bak"))
+                    << name;
+            }
+            if (events[i].rfind("moved ", 0) == 0)
+                lastMove = i;
+            written += events[i].rfind("wrote ", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(written, 1) << testing::PrintToString(events);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "opened the folder") << testing::PrintToString(events);
+        EXPECT_LT(lastMove, events.size() - 1);
+    }
+    EXPECT_EQ(Read("progress.xml.bak").size(), Read("progress.xml").size());
+}
+
+// The child is killed by the file size limit in the middle of its write (SIGXFSZ's own action).
+TEST_F(SaveFileStoreTest, ASaveKilledInItsWriteKeepsTheOldFileAndTheNextLoadClearsWhatItLeft)
+{
+    Ref<SaveFileStore> seed = Store(false);
+    seed->SetInt(S("level"), 1);
+    ASSERT_TRUE(seed->Save());
+    const std::string old = Read("progress.xml");
+    for (int kill = 0; kill < 2; ++kill)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            Ref<SaveFileStore> store = Store(false);
+            store->Load();
+            store->SetString(S("long"), S(std::string(1 << 20, 'x')));
+            store->Save();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    // The second child's load cleared what the first left.
+    EXPECT_EQ(managed::Directory::GetFiles(S(m_Folder.Path()), S("progress.xml.tmp.*"))->GetLength(), 1);
+    EXPECT_EQ(Read("progress.xml"), old);
+
+    Ref<SaveFileStore> store = Store(false);
+    store->Load();
+    EXPECT_EQ(store->GetInt(S("level"), 0), 1);
+    EXPECT_EQ(managed::Directory::GetFiles(S(m_Folder.Path()), S("progress.xml.tmp.*"))->GetLength(), 0);
+}
+
+// Another instance that holds the lock and hangs: the save fails within the wait and keeps its
+// changes for the next one.
+TEST_F(SaveFileStoreTest, ASaveThatCannotTakeTheLockFailsAndKeepsItsChanges)
+{
+    Ref<SaveFileStore> store = Store(false);
+    store->SetInt(S("level"), 1);
+    ASSERT_TRUE(store->Save());
+    store->AddInt(S("coins"), 5, 0, 100);
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(m_Folder.File("progress.xml.lock"), 0));
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(store->IsDirty());
+        Ref<SaveFileStore> reader = Store(false);
+        reader->Load();
+        EXPECT_EQ(reader->GetInt(S("level"), 0), 1) << "a load reads without the lock";
+    }
+    ASSERT_TRUE(store->Save());
+    Ref<SaveFileStore> read = Store(false);
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("coins"), 0), 5);
+}
+
 TEST_F(SaveFileStoreTest, TwoStoresOfOneFileMergeTheirChangesKeyByKey)
 {
     Ref<SaveFileStore> seed = Store(true);
@@ -316,6 +435,56 @@ TEST_F(SaveFileStoreTest, TwoStoresOfOneFileMergeCountersAsChangesSinceTheirLoad
     EXPECT_EQ(read->GetInt(S("coins"), 0), 11);
 }
 
+// Each store kept its own value within the bounds; the merged sum is held to them too.
+TEST_F(SaveFileStoreTest, AMergedCounterKeepsTheBoundsOfItsLastAdd)
+{
+    const struct
+    {
+        const char* name;
+        int32_t start, firstDelta, secondDelta, min, max, merged;
+    } cases[] = {
+        {"both spend the last 3", 3, -3, -3, 0, INT32_MAX, 0},
+        {"both fill up to the top", 3, 2, 2, 0, 5, 5},
+        {"past the 32-bit top", INT32_MAX - 1, 1, 1, 0, INT32_MAX, INT32_MAX},
+        {"within the bounds", 10, -3, -4, 0, 20, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<SaveFileStore> seed = Store(false);
+        seed->SetInt(S("stock"), c.start);
+        ASSERT_TRUE(seed->Save());
+        Ref<SaveFileStore> first = Store(false);
+        Ref<SaveFileStore> second = Store(false);
+        first->Load();
+        second->Load();
+        first->AddInt(S("stock"), c.firstDelta, c.min, c.max);
+        second->AddInt(S("stock"), c.secondDelta, c.min, c.max);
+        ASSERT_TRUE(first->Save());
+        ASSERT_TRUE(second->Save());
+        Ref<SaveFileStore> read = Store(false);
+        read->Load();
+        EXPECT_EQ(read->GetInt(S("stock"), -1), c.merged);
+    }
+
+    // A later plain counter write drops the bounds of an earlier add.
+    Ref<SaveFileStore> seed = Store(false);
+    seed->SetInt(S("stock"), 3);
+    ASSERT_TRUE(seed->Save());
+    Ref<SaveFileStore> first = Store(false);
+    Ref<SaveFileStore> second = Store(false);
+    first->Load();
+    second->Load();
+    first->AddInt(S("stock"), -3, 0, INT32_MAX);
+    second->AddInt(S("stock"), -1, 0, INT32_MAX);
+    second->SetIntCounter(S("stock"), 0);
+    ASSERT_TRUE(first->Save());
+    ASSERT_TRUE(second->Save());
+    Ref<SaveFileStore> read = Store(false);
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("stock"), 0), -3);
+}
+
 TEST_F(SaveFileStoreTest, TwoProcessesSavingAtOnceLoseNothing)
 {
     const int saves = 40;
@@ -386,7 +555,8 @@ TEST_F(SaveFileStoreTest, DamagedFilesFallBackToTheBackupThenTheCopyThenAnEmptyS
         store->Load();
         EXPECT_EQ(store->GetInt(S("level"), 0), 2);
         EXPECT_FALSE(Exists("progress.xml")) << "the damaged file is set aside";
-        EXPECT_EQ(Read("progress.xml.unreadable"), damaged);
+        const std::vector<std::string> kept = SetAside("progress.xml");
+        EXPECT_NE(std::find(kept.begin(), kept.end(), damaged), kept.end()) << "the damaged file is kept";
 
         // The next save does not rotate the good backup away.
         ASSERT_TRUE(store->Save());

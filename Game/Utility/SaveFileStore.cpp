@@ -4,9 +4,11 @@
 #include <type_traits>
 
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Files/ReplaceKeepingBackup.h"
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/MemoryStream.h"
-#include "Platform/Managed/IO/Path.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Xml/XmlDocument.h"
@@ -60,7 +62,6 @@ const char* const kFloatTag = "Single";
 const char* const kBoolTag = "Boolean";
 const char* const kStringTag = "String";
 const char* const kIndent = "\t";
-const char* const kTemporarySuffix = ".tmp.";
 const char* const kLockSuffix = ".lock";
 const char* const kBackupSuffix = ".bak";
 const char* const kCopySuffix = ".copy";
@@ -152,47 +153,51 @@ bool CounterTerm(bool present, const Ref<managed::Object>& value, T& number)
     return true;
 }
 
+// The sum of a counter's terms: within the bounds of its last AddInt, else wrapping at 32 bits as
+// the adds themselves.
+int32_t IntCounterSum(int32_t theirs, int32_t base, int32_t mine, const SaveFileStore::Change& change)
+{
+    if (!change.bounded)
+        return static_cast<int32_t>(static_cast<uint32_t>(theirs) + static_cast<uint32_t>(mine) - static_cast<uint32_t>(base));
+    const int64_t sum = int64_t{theirs} + (int64_t{mine} - int64_t{base});
+    // The lower bound first, as AddInt tests it.
+    return static_cast<int32_t>(sum < change.min ? change.min : (sum > change.max ? change.max : sum));
+}
+
 template <class T>
-Ref<managed::Object> TypedCounterSum(bool onDisk, const Ref<managed::Object>& disk, bool hadBefore,
-                                     const Ref<managed::Object>& before, const Ref<managed::Object>& now)
+Ref<managed::Object> TypedCounterSum(bool onDisk, const Ref<managed::Object>& disk, const SaveFileStore::Change& change,
+                                     const Ref<managed::Object>& now)
 {
     T theirs, base, mine;
-    if (!CounterTerm(onDisk, disk, theirs) || !CounterTerm(hadBefore, before, base) || !CounterTerm(true, now, mine))
+    if (!CounterTerm(onDisk, disk, theirs) || !CounterTerm(change.hadValue, change.before, base) ||
+        !CounterTerm(true, now, mine))
         return nullptr;
     if constexpr (std::is_same_v<T, int32_t>)
-        // 32-bit wrap-around, as the adds themselves.
-        return managed::Box(static_cast<int32_t>(static_cast<uint32_t>(theirs) + static_cast<uint32_t>(mine) -
-                                                 static_cast<uint32_t>(base)));
+        return managed::Box(IntCounterSum(theirs, base, mine, change));
     else
         return managed::Box(theirs + (mine - base));
 }
 
 // The file's value of a counter plus this store's change to it since the last load or save; null
 // when one of them is no number of the counter's type (this store's value then wins whole).
-Ref<managed::Object> CounterSum(bool onDisk, const Ref<managed::Object>& disk, bool hadBefore,
-                                const Ref<managed::Object>& before, const Ref<managed::Object>& now)
+Ref<managed::Object> CounterSum(bool onDisk, const Ref<managed::Object>& disk, const SaveFileStore::Change& change,
+                                const Ref<managed::Object>& now)
 {
     if (now.IsNull())
         return nullptr;
     if (now->GetClass() == managed::ClassOf<int32_t>())
-        return TypedCounterSum<int32_t>(onDisk, disk, hadBefore, before, now);
+        return TypedCounterSum<int32_t>(onDisk, disk, change, now);
     if (now->GetClass() == managed::ClassOf<float>())
-        return TypedCounterSum<float>(onDisk, disk, hadBefore, before, now);
+        return TypedCounterSum<float>(onDisk, disk, change, now);
     return nullptr;
 }
 
-// Moves a file that did not read out of the way of later saves, replacing an older one.
+// Moves a file that did not read out of the way of later saves; one that cannot be moved stays.
 void SetAside(const Ref<String>& candidate)
 {
-    try
-    {
-        Ref<String> aside = WithSuffix(candidate, kUnreadableSuffix);
-        managed::File::Delete(aside);
-        managed::File::Move(candidate, aside);
-    }
-    catch (const managed::ManagedException&)
-    {
-    }
+    std::string keptAs;
+    files::FileError error;
+    files::SetAside(candidate->ToUtf8(), kUnreadableSuffix, keptAs, error);
 }
 }  // namespace
 
@@ -234,6 +239,7 @@ void SaveFileStore::NoteChange(const Ref<String>& key)
     if (first)
         change->second.hadValue = entries->TryGetValue(key, change->second.before);
     change->second.counter = false;
+    change->second.bounded = false;
 }
 
 void SaveFileStore::MarkCounter(const Ref<String>& key)
@@ -259,7 +265,14 @@ int32_t SaveFileStore::AddInt(Ref<String> key, int32_t delta, int32_t min, int32
                                      static_cast<uint32_t>(delta));
     }
     const int32_t clamped = value < min ? min : (value > max ? max : value);
-    SetIntCounter(std::move(key), clamped);
+    SetIntCounter(key, clamped);
+    if (!key.IsNull())
+    {
+        Change& change = changes[std::u16string(key->View())];
+        change.bounded = true;
+        change.min = min;
+        change.max = max;
+    }
     return clamped;
 }
 
@@ -361,7 +374,7 @@ Ref<SaveFileStore::Entries> SaveFileStore::MergedWithFile()
         {
             Ref<managed::Object> theirs;
             const bool theyHaveIt = merged->TryGetValue(key, theirs);
-            if (Ref<managed::Object> sum = CounterSum(theyHaveIt, theirs, change.hadValue, change.before, value))
+            if (Ref<managed::Object> sum = CounterSum(theyHaveIt, theirs, change, value))
                 value = sum;
         }
         merged->set_Item(key, value);
@@ -371,26 +384,13 @@ Ref<SaveFileStore::Entries> SaveFileStore::MergedWithFile()
 
 bool SaveFileStore::WriteFileSafely(const Ref<ByteArray>& bytes)
 {
-    Ref<String> temporary = WithSuffix(path, kTemporarySuffix) + managed::Path::GetRandomFileName();
-    try
-    {
-        managed::File::WriteAllBytes(temporary, bytes);
-        if (managed::File::Exists(path))
-            managed::File::Replace(temporary, path, WithSuffix(path, kBackupSuffix));
-        else
-            managed::File::Move(temporary, path);
-    }
-    catch (const managed::ManagedException&)
-    {
-        try
-        {
-            managed::File::Delete(temporary);
-        }
-        catch (const managed::ManagedException&)
-        {
-        }
+    files::AtomicFileOptions options;
+    options.mode = 0644;
+    files::FileError error;
+    const std::string_view written = managed::BytesOf(bytes);
+    if (!files::ReplaceFileKeepingBackup(path->ToUtf8(), written.data(), written.size(),
+                                         WithSuffix(path, kBackupSuffix)->ToUtf8(), error, options))
         return false;
-    }
     dirty = false;
     return true;
 }
@@ -404,8 +404,10 @@ void SaveFileStore::Load()
     }
     catch (const managed::ManagedException&)
     {
-        // Read all the same; only setting aside needs the lock.
+        // Read all the same; only setting aside and clearing need the lock.
     }
+    if (lock)
+        RemoveStaleTemporaries();
     for (const char* suffix : {"", kBackupSuffix, kCopySuffix})
     {
         Ref<String> candidate = WithSuffix(path, suffix);
@@ -421,6 +423,15 @@ void SaveFileStore::Load()
         if (lock)
             SetAside(candidate);
     }
+}
+
+void SaveFileStore::RemoveStaleTemporaries()
+{
+    // Only the names a save writes: its own temporary file and the backup's second name.
+    if (path.IsNull() || path->get_Length() == 0)
+        return;
+    files::RemoveStaleTemporaries(path->ToUtf8());
+    files::RemoveStaleTemporaries(WithSuffix(path, kBackupSuffix)->ToUtf8());
 }
 
 Ref<SaveFileStore::Entries> SaveFileStore::ReadCandidate(const Ref<String>& candidate)

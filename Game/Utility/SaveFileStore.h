@@ -1,17 +1,20 @@
 #pragma once
 // SaveFileStore: named values (int32, float, bool and string) kept in memory and written whole to one
-// XML file, optionally enciphered behind a digest (SaveFileCipher). A save goes to a temporary file
-// that replaces the old one, which stays as the backup; loading tries the file, then the backup,
-// then the copy MakeBackupCopy made, and takes the first that reads whole. Save files are outside
-// data: anything that does not read whole falls through to the next candidate and is set aside
-// under its own name with ".unreadable" added, so a later save never rotates it over a good backup.
-// Two instances of the game may share the file: a load, and a save's read-merge-write, run under a
-// lock file beside it ("<path>.lock"), and a save writes what is on disk with this store's changes
+// XML file, optionally enciphered behind a digest (SaveFileCipher). A save replaces the file whole
+// and keeps the old one as the backup ("<path>.bak", files::ReplaceFileKeepingBackup); loading
+// tries the file, then the backup, then the copy MakeBackupCopy made, and takes the first that
+// reads whole, after clearing what killed saves left beside the file. Save files are outside data:
+// anything that does not read whole falls through to the next candidate and is set aside under its
+// own name with ".unreadable" and a unique ending added (files::SetAside), so a later save never
+// rotates it over a good backup. Two instances of the game may share the file: a load, and a save's
+// read-merge-write, run under a lock file beside it ("<path>.lock"; a save that cannot take it in
+// the store wait fails, keeping its changes), and a save writes what is on disk with this store's changes
 // since its last load or save laid over it, key by key (the last saver's value wins for a key both
 // changed, and nothing the other wrote is lost). A counter (a number last written through
 // SetIntCounter, SetFloatCounter or AddInt) is merged as a change instead: the file's value plus
 // what this store added to it or took from it since then, so both instances' additions and
-// spendings count. Main thread only.
+// spendings count; a counter last changed by AddInt keeps that call's bounds on the merged value.
+// Main thread only.
 #include <map>
 #include <string>
 
@@ -89,19 +92,24 @@ private:
     // The file on disk with this store's changes laid over it.
     managed::Ref<Entries> MergedWithFile();
     bool WriteFileSafely(const managed::Ref<managed::ByteArray>& bytes);
+    // Under the lock: what killed saves left beside the file.
+    void RemoveStaleTemporaries();
     void ForgetChanges();
     // Called before the key's change: keeps what it held when it is its first change since then.
     void NoteChange(const managed::Ref<managed::String>& key);
     void MarkCounter(const managed::Ref<managed::String>& key);
 
 public:
-    // A key set or deleted since the last load or save: what it held then, and whether its last
-    // write was a counter's.
+    // A key set or deleted since the last load or save: what it held then, whether its last
+    // write was a counter's, and the bounds of that write when it was an AddInt.
     struct Change
     {
         bool hadValue = false;
         managed::Ref<managed::Object> before;
         bool counter = false;
+        bool bounded = false;
+        int32_t min = 0;
+        int32_t max = 0;
     };
     // The changed keys, and whether DeleteAll came first (C++ state that script code does not see).
     std::map<std::u16string, Change> changes;

@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "Platform/Files/FileNames.h"
+#include "Platform/Files/ReplaceKeepingBackup.h"
 
 namespace files
 {
@@ -12,38 +16,29 @@ namespace
 {
 // Writes that fill this much are passed to the disk; larger ones go straight through.
 constexpr size_t kBufferSize = 64 * 1024;
-constexpr int kNameAttempts = 100;
-
-std::string RandomCharacters()
-{
-    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char bytes[6] = {};
-    if (::getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes)))
-    {
-        // Without random bytes the name still differs per process and per call; O_EXCL keeps it unique.
-        static unsigned counter = 0;
-        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u;
-        for (size_t i = 0; i < sizeof(bytes); ++i)
-            bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
-    }
-    std::string text;
-    for (unsigned char byte : bytes)
-        text += kAlphabet[byte % (sizeof(kAlphabet) - 1)];
-    return text;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 int CloseDescriptor(int descriptor)
 {
     // Linux releases the descriptor even when close fails; retrying could close another file.
     return ::close(descriptor) == 0 ? 0 : errno;
+}
+
+bool NamesThisFile(const std::string& path, int descriptor)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(descriptor, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// The lock tells a live writer's temporary file from a dead one's. A cleaner may have locked (and
+// be removing) the file between its creation and this lock: the name is then given up. A file
+// system without locks leaves the file unlocked, and its cleaners leave it alone.
+bool HoldTemporary(const std::string& path, int descriptor)
+{
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    return NamesThisFile(path, descriptor);
 }
 }  // namespace
 
@@ -55,17 +50,25 @@ bool AtomicFile::Open(const std::string& path, const AtomicFileOptions& options)
     m_Path = path;
     m_Error = FileError();
     m_Buffer.clear();
-    m_Sync = options.sync;
+    m_Options = options;
+    int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt)
     {
-        m_TemporaryPath = path + ".tmp." + RandomCharacters() + options.temporaryEnding;
+        m_TemporaryPath = TemporaryNameOf(path, options.temporaryEnding);
         m_Descriptor = ::open(m_TemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
-        if (m_Descriptor >= 0)
+        if (m_Descriptor < 0)
+        {
+            error = errno;
+            if (error != EEXIST)
+                break;
+            continue;
+        }
+        if (HoldTemporary(m_TemporaryPath, m_Descriptor))
             return true;
-        if (errno != EEXIST)
-            break;
+        // The name is the cleaner's now; it removes the file.
+        ::close(m_Descriptor);
+        m_Descriptor = -1;
     }
-    const int error = errno;
     m_TemporaryPath.clear();
     return Fail(FileStep::Open, error);
 }
@@ -120,8 +123,11 @@ bool AtomicFile::FinishTemporary()
     if (!m_Buffer.empty() && !WriteToDisk(m_Buffer.data(), m_Buffer.size(), FileStep::Flush))
         return false;
     m_Buffer.clear();
-    if (m_Sync && ::fsync(m_Descriptor) != 0)
+    if (m_Options.sync && ::fsync(m_Descriptor) != 0)
         return Fail(FileStep::Sync, errno);
+    // A second descriptor of the same open file keeps its lock; the close still reports what the
+    // file system reports at a close.
+    m_LockHolder = ::fcntl(m_Descriptor, F_DUPFD_CLOEXEC, 0);
     const int closeError = CloseDescriptor(m_Descriptor);
     m_Descriptor = -1;
     if (closeError != 0)
@@ -129,14 +135,32 @@ bool AtomicFile::FinishTemporary()
     return true;
 }
 
-bool AtomicFile::Commit()
+bool AtomicFile::PutInPlace()
 {
-    if (!FinishTemporary())
-        return false;
     if (::rename(m_TemporaryPath.c_str(), m_Path.c_str()) != 0)
         return Fail(FileStep::Publish, errno);
     m_TemporaryPath.clear();
-    return SyncFolder();
+    ReleaseTemporary();
+    return true;
+}
+
+bool AtomicFile::Commit()
+{
+    return FinishTemporary() && PutInPlace() && SyncFolder(m_Path);
+}
+
+bool AtomicFile::CommitKeepingBackup(const std::string& backup)
+{
+    if (!FinishTemporary())
+        return false;
+    FileError error;
+    const KeptBackup kept = KeepAsBackup(m_Path, backup, m_Options, error);
+    if (kept == KeptBackup::Failed)
+        return Fail(error.step, error.error);
+    if (!PutInPlace() || !SyncFolder(m_Path))
+        return false;
+    // The backup's name is made durable with the new file's, or in its own folder.
+    return kept != KeptBackup::Kept || FolderOf(backup) == FolderOf(m_Path) || SyncFolder(backup);
 }
 
 Published AtomicFile::CommitIfAbsent()
@@ -147,6 +171,7 @@ Published AtomicFile::CommitIfAbsent()
     const int linkError = errno;
     ::unlink(m_TemporaryPath.c_str());
     m_TemporaryPath.clear();
+    ReleaseTemporary();
     if (linked != 0)
     {
         if (linkError == EEXIST)
@@ -154,29 +179,40 @@ Published AtomicFile::CommitIfAbsent()
         Fail(FileStep::Publish, linkError);
         return Published::Failed;
     }
-    return SyncFolder() ? Published::Yes : Published::Failed;
+    return SyncFolder(m_Path) ? Published::Yes : Published::Failed;
 }
 
-bool AtomicFile::SyncFolder()
+bool AtomicFile::SyncFolder(const std::string& path)
 {
-    if (!m_Sync)
+    if (!m_Options.sync)
         return true;
     FileError error;
-    return files::SyncFolderOf(m_Path, error) || Fail(error.step, error.error);
+    return files::SyncFolderOf(path, error) || Fail(error.step, error.error);
 }
 
-void AtomicFile::Discard()
+void AtomicFile::ReleaseTemporary()
 {
     if (m_Descriptor >= 0)
     {
         ::close(m_Descriptor);
         m_Descriptor = -1;
     }
+    if (m_LockHolder >= 0)
+    {
+        ::close(m_LockHolder);
+        m_LockHolder = -1;
+    }
+}
+
+void AtomicFile::Discard()
+{
+    // The name goes while the lock is still held, so no cleaner meets it half removed.
     if (!m_TemporaryPath.empty())
     {
         ::unlink(m_TemporaryPath.c_str());
         m_TemporaryPath.clear();
     }
+    ReleaseTemporary();
     m_Buffer.clear();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // A file written whole or not at all. The bytes go to a temporary file of a unique name beside the
-// target ("<path>.tmp." and six random characters, then the options' ending), so two writers never
-// share one; Commit puts it in place by rename (replacing the old file) and CommitIfAbsent by link
-// (never replacing one). While it is written the old file stays readable, and a crash, a failed
-// step or an object destroyed without a commit leaves the old file as it was. The file and, after
-// the new name is in place, its folder are synced, so the new contents survive a power cut.
+// target ("<path>.tmp." and six random characters, then the options' ending: FileNames.h), so two
+// writers never share one; Commit puts it in place by rename (replacing the old file),
+// CommitKeepingBackup does so after giving the old file a backup name, and CommitIfAbsent puts it
+// in place by link (never replacing one). While it is written the old file stays readable, and a
+// crash, a failed step or an object destroyed without a commit leaves the old file as it was. The
+// file and, after the new name is in place, its folder are synced, so the new contents survive a
+// power cut. The writer holds a lock on its temporary file until it is in place, so that one a
+// killed writer left is told from a live one (RemoveStaleTemporaries).
 //
 // Every step reports its failure (FileError: the step and the system's error number); the first
 // failure is kept and every later call fails with it.
@@ -52,6 +55,10 @@ public:
     // Replaces the file at the path. False when it was not put in place, or when its folder could
     // not be synced after it was.
     bool Commit();
+    // As Commit; the file it replaces, when there is one, is kept as `backup` (replacing an older
+    // backup) before the new one takes its place. A crash at any point leaves the old or the new
+    // file whole at the path.
+    bool CommitKeepingBackup(const std::string& backup);
     Published CommitIfAbsent();
     // Drops the temporary file; the file at the path stays as it was.
     void Discard();
@@ -65,14 +72,19 @@ private:
     bool Fail(FileStep step, int error);
     bool WriteToDisk(const char* data, size_t size, FileStep step);
     bool FinishTemporary();
-    bool SyncFolder();
+    bool PutInPlace();
+    void ReleaseTemporary();
+    bool SyncFolder(const std::string& path);
 
     std::string m_Path;
     std::string m_TemporaryPath;
     std::string m_Buffer;
     FileError m_Error;
+    AtomicFileOptions m_Options;
     int m_Descriptor = -1;
-    bool m_Sync = true;
+    // Holds the temporary file's lock from the close of the written descriptor until the file is
+    // in place.
+    int m_LockHolder = -1;
 };
 
 // The whole of `bytes` replaces the file at `path`.

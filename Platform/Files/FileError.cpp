@@ -19,6 +19,8 @@ const char* StepText(FileStep step)
     case FileStep::Publish: return "cannot put in place";
     case FileStep::SyncFolder: return "cannot sync the folder of";
     case FileStep::Lock: return "cannot lock";
+    case FileStep::Backup: return "cannot keep the backup of";
+    case FileStep::SetAside: return "cannot set aside";
     }
     return "cannot use";
 }

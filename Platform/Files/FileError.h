@@ -16,6 +16,8 @@ enum class FileStep
     Publish,     // the rename or link into place
     SyncFolder,  // making the new name durable
     Lock,        // EWOULDBLOCK when the wait timed out
+    Backup,      // giving the replaced file its backup name
+    SetAside,    // moving an unreadable file out of the way
 };
 
 struct FileError
@@ -27,6 +29,13 @@ struct FileError
     // "<what failed> <path>: <the system's reason>", e.g. "cannot write /a/b: No space left on device".
     std::string Describe(const std::string& path) const;
 };
+
+// Sets `error` to the step and the error number, and answers false: a call's failure in one line.
+inline bool Fail(FileError& error, FileStep step, int number)
+{
+    error = FileError{step, number};
+    return false;
+}
 
 // The system's text for an error number.
 std::string SystemErrorText(int error);

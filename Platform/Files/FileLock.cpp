@@ -1,5 +1,6 @@
 #include "Platform/Files/FileLock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -11,6 +12,8 @@ namespace files
 {
 namespace
 {
+std::atomic<int> g_StoreWait{FileLock::kStoreWait};
+
 int LockWaitingForever(int descriptor)
 {
     int result = 0;
@@ -62,6 +65,10 @@ bool FileLock::Acquire(const std::string& path, int timeoutMilliseconds, mode_t 
     m_Descriptor = descriptor;
     return true;
 }
+
+int FileLock::StoreWait() { return g_StoreWait.load(std::memory_order_relaxed); }
+
+void FileLock::SetStoreWait(int timeoutMilliseconds) { g_StoreWait.store(timeoutMilliseconds, std::memory_order_relaxed); }
 
 void FileLock::Release()
 {

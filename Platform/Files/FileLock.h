@@ -15,6 +15,9 @@ class FileLock
 {
 public:
     static constexpr int kWaitForever = -1;
+    // How long a store waits for its lock unless it says otherwise: past any sound write of
+    // another process, short enough that a hung one fails a save instead of blocking every one.
+    static constexpr int kStoreWait = 5000;
 
     FileLock() = default;
     ~FileLock() { Release(); }
@@ -23,8 +26,12 @@ public:
 
     // Waits up to `timeoutMilliseconds` for the lock (0 tries once, kWaitForever waits as long as
     // it takes). On failure Error() holds the step: Open, or Lock with EWOULDBLOCK for a time-out.
-    bool Acquire(const std::string& path, int timeoutMilliseconds = kWaitForever, mode_t mode = 0600);
+    bool Acquire(const std::string& path, int timeoutMilliseconds = StoreWait(), mode_t mode = 0600);
     void Release();
+
+    // kStoreWait, or what a test set in its place (a short bound against a lock it holds).
+    static int StoreWait();
+    static void SetStoreWait(int timeoutMilliseconds);
 
     bool IsHeld() const { return m_Descriptor >= 0; }
     const FileError& Error() const { return m_Error; }

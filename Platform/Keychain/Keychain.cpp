@@ -1,7 +1,6 @@
 #include "Platform/Keychain/Keychain.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,6 +13,8 @@
 #include "Platform/Files/AtomicFile.h"
 #include "Platform/Files/FileLock.h"
 #include "Platform/Files/ReadWholeFile.h"
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Platform/UIKit/ApplicationFolders.h"
 
 namespace keychain
@@ -143,8 +144,16 @@ Key KeyOf(const std::string& service, const std::string& account)
     return {HexOf(service), HexOf(account)};
 }
 
+bool SetAside(const std::string& path)
+{
+    std::string keptAs;
+    files::FileError error;
+    return files::SetAside(path, ".bad", keptAs, error);
+}
+
 // Runs a change of the items under both locks; writes them when the change
-// answers kSuccess.
+// answers kSuccess. Without the file lock nothing is changed: another process's
+// change could be lost.
 template <class Change>
 int32_t Modify(Change change)
 {
@@ -152,15 +161,16 @@ int32_t Modify(Change change)
     const std::string path = GetStorePath();
     std::error_code ignored;
     std::filesystem::create_directories(FolderOf(path), ignored);
-    // Without the lock the change is still made: the lock only keeps other processes' changes.
     files::FileLock lock;
-    lock.Acquire(path + ".lock");
+    if (!lock.Acquire(path + ".lock"))
+        return kIOFailure;
+    files::RemoveStaleTemporaries(path);
     Items items;
     const Loaded loaded = Load(path, items);
     const int32_t status = change(items);
     if (status != kSuccess)
         return status;
-    if (loaded == Loaded::Damaged && std::rename(path.c_str(), (path + ".bad").c_str()) != 0)
+    if (loaded == Loaded::Damaged && !SetAside(path))
         return kIOFailure;
     return Save(path, items) ? kSuccess : kIOFailure;
 }

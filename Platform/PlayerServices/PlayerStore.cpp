@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -13,6 +12,8 @@
 #include "Platform/Files/AtomicFile.h"
 #include "Platform/Files/FileLock.h"
 #include "Platform/Files/ReadWholeFile.h"
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Platform/PlayerServices/ServiceLog.h"
 
 namespace playerservices
@@ -160,9 +161,10 @@ StoreContents PlayerStore::Read()
 {
     std::lock_guard<std::mutex> guard(g_Mutex);
     files::FileLock lock;
-    lock.Acquire(m_Path + ".lock");
+    // Writes are whole, so the file reads without the lock; only setting it aside needs it.
+    const bool locked = lock.Acquire(m_Path + ".lock");
     StoreContents contents;
-    Load(contents);
+    Load(contents, locked);
     return contents;
 }
 
@@ -171,19 +173,26 @@ bool PlayerStore::Modify(const std::function<void(StoreContents&)>& change)
     std::lock_guard<std::mutex> guard(g_Mutex);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
-    // Without the lock the change is still made: the lock only keeps other processes' changes.
+    // Without the lock nothing is written: another process's change could be lost.
     files::FileLock lock;
-    lock.Acquire(m_Path + ".lock");
+    if (!lock.Acquire(m_Path + ".lock"))
+    {
+        Log("Player services: the store " + m_Path + " cannot be locked (" + lock.Error().Describe(m_Path + ".lock") +
+            "); the change is not kept");
+        return false;
+    }
     StoreContents contents;
-    if (!Load(contents))
+    if (!Load(contents, true))
         return false;
     change(contents);
     return Save(contents);
 }
 
-bool PlayerStore::Load(StoreContents& contents)
+bool PlayerStore::Load(StoreContents& contents, bool locked)
 {
     contents = StoreContents();
+    if (locked)
+        files::RemoveStaleTemporaries(m_Path);
     struct stat status;
     if (::stat(m_Path.c_str(), &status) != 0 && errno == ENOENT)
         return true;
@@ -192,14 +201,17 @@ bool PlayerStore::Load(StoreContents& contents)
     if (ReadWhole(m_Path, text, reason) && ParseStoreText(text, contents, reason))
         return true;
     contents = StoreContents();
-    const std::string setAside = m_Path + ".bad";
-    if (std::rename(m_Path.c_str(), setAside.c_str()) != 0)
+    if (!locked)
+        return false;
+    std::string keptAs;
+    files::FileError error;
+    if (!files::SetAside(m_Path, ".bad", keptAs, error))
     {
         Log("Player services: the store " + m_Path + " cannot be read (" + reason +
             ") and cannot be set aside; it is kept as it is");
         return false;
     }
-    Log("Player services: the store " + m_Path + " cannot be read (" + reason + "); it was set aside as " + setAside);
+    Log("Player services: the store " + m_Path + " cannot be read (" + reason + "); it was set aside as " + keptAs);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The file that keeps what players reported: per player, the progress of each achievement and the
 // best score of each board, as JSON. Every change is a read-modify-write under a file lock (two
-// processes may share the file) through a unique temporary file renamed into place. A file that
-// cannot be read (damaged, truncated, of wrong types, larger than kMaxStoreFileSize) is set aside as
-// "<file>.bad", with one log line, and reads as empty; while it cannot be set aside nothing
-// replaces it. Any thread.
+// processes may share the file) through a unique temporary file renamed into place; a change that
+// cannot take the lock within the store wait (files::FileLock) is not kept, with one log line, and
+// the temporary files killed writes left are cleared under the lock. A file that cannot be read
+// (damaged, truncated, of wrong types, larger than kMaxStoreFileSize) is set aside as "<file>.bad."
+// and a unique ending (files::SetAside), with one log line, and reads as empty; while it cannot be
+// set aside nothing replaces it. Any thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +69,8 @@ public:
     bool Modify(const std::function<void(StoreContents&)>& change);
 
 private:
-    // Under the lock. False when the file is bad and could not be set aside.
-    bool Load(StoreContents& contents);
+    // False when the file is bad and was not set aside: without the lock it is only read.
+    bool Load(StoreContents& contents, bool locked);
     bool Save(const StoreContents& contents);
 
     std::string m_Path;

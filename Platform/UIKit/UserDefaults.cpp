@@ -1,9 +1,10 @@
 #include "Platform/UIKit/UserDefaults.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 
 namespace uikit
 {
@@ -68,13 +69,14 @@ bool HoldsOnlyUtf8(const PropertyValue& value)
     return true;
 }
 
-// Moves a file that could not be read out of the way, replacing an older one;
+// Moves a file that could not be read out of the way under a name of its own;
 // the system's reason when it cannot.
-bool SetAside(const std::string& path, const std::string& keptAs, std::string& reason)
+bool SetAside(const std::string& path, std::string& keptAs, std::string& reason)
 {
-    if (std::rename(path.c_str(), keptAs.c_str()) == 0)
+    files::FileError error;
+    if (files::SetAside(path, ".bad", keptAs, error))
         return true;
-    reason = std::strerror(errno);
+    reason = files::SystemErrorText(error.error);
     return false;
 }
 }  // namespace
@@ -93,6 +95,7 @@ bool UserDefaults::Open(const std::string& path, std::string& error, std::vector
     m_Dirty = false;
     m_KeepFile = false;
     std::error_code missing;
+    files::RemoveStaleTemporaries(path);
     if (!std::filesystem::exists(path, missing))
         return true;
 
@@ -102,7 +105,7 @@ bool UserDefaults::Open(const std::string& path, std::string& error, std::vector
     if (!ReadPropertyFile(path, text, reason) || !ParsePropertyText(text, m_Values, reason, &dropped))
     {
         m_Values.clear();
-        const std::string keptAs = path + ".bad";
+        std::string keptAs;
         std::string notMoved;
         if (SetAside(path, keptAs, notMoved))
         {

@@ -2,8 +2,9 @@
 // The user's defaults: named values kept in one file of the application's
 // folders, over a domain of registered defaults that is never written. Writes
 // go to a temporary file that is renamed into place, so the file is always
-// either the old or the new version; a file that could not be read is set aside
-// before anything replaces it. Texts are UTF-8: other bytes are refused. Any thread.
+// either the old or the new version (and opening clears the temporary files
+// killed writes left); a file that could not be read is set aside before
+// anything replaces it. Texts are UTF-8: other bytes are refused. Any thread.
 
 #include <mutex>
 #include <optional>
@@ -24,8 +25,9 @@ public:
 
     // Binds the store to its file and reads it. A missing file gives an empty
     // store. An unreadable, corrupt or too large file gives an empty store too,
-    // false and the reason: it is set aside as "<path>.bad" (replacing an older
-    // one) and nothing counts as changed, so only a later change is written.
+    // false and the reason: it is set aside as "<path>.bad." and a unique ending
+    // (files::SetAside, never over an older one) and nothing counts as changed,
+    // so only a later change is written.
     // When it cannot be set aside, no write replaces it. Entries of a kind the
     // store does not hold are dropped and named in warnings.
     bool Open(const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr);

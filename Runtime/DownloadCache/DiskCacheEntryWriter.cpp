@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "Platform/Files/PublishFolder.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/DownloadCache/BundleCache.h"
 #include "Runtime/DownloadCache/BundleCacheFolders.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
 
@@ -164,7 +166,8 @@ void DiskCacheEntryWriter::Finish(FileStream& stream)
     }
     m_LockFile.Close();
     DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kDownloadLockFileName));
-    if (!RenamePath(m_TemporaryFolder, entryPath))
+    files::FileError failure;
+    if (!files::PublishFolder(MakeAbsolutePath(m_TemporaryFolder), MakeAbsolutePath(entryPath), failure))
     {
         stream.SetError(kCacheMoveError);
         return;

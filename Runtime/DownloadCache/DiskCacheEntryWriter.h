@@ -40,7 +40,8 @@ public:
     bool CheckDirectoryOrder(FileStream& stream);
     // Writes the body bytes [done, done + length) into the files they belong to.
     void WritePiece(FileStream& stream, uint64_t done, const uint8_t* data, size_t length);
-    // Writes the entry info and moves the folder into the cache as the entry.
+    // Writes the entry info and moves the folder into the cache as the entry,
+    // its files and name synced (files::PublishFolder).
     void Finish(FileStream& stream);
     // Deletes the temporary folder. A good entry cached earlier for the same
     // URL and version stays.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Platform/Files/AtomicFile.h"
 #include "tools/BindingGenerator/DeclarationParser.h"
 #include "tools/BindingGenerator/ScriptEmitter.h"
 
@@ -20,21 +21,15 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Replaces the file only when its text changes, through a temporary file renamed into place.
+// Replaces the file only when its text changes, whole (files::ReplaceFile): two generators of one
+// output never share a temporary file, and a killed one leaves the old file.
 void WriteIfChanged(const std::filesystem::path& path, const std::string& text) {
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored)) {
         if (ReadFile(path.string()) == text) return;
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error(temporary.string() + ": cannot be written");
-        out << text;
-        if (!out.flush()) throw std::runtime_error(temporary.string() + ": cannot be written");
-    }
-    std::filesystem::rename(temporary, path);
+    files::FileError error;
+    if (!files::ReplaceFile(path.string(), text, error)) throw std::runtime_error(error.Describe(path.string()));
 }
 
 }  // namespace

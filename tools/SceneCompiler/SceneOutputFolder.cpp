@@ -1,7 +1,5 @@
 #include "tools/SceneCompiler/SceneOutputFolder.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "Platform/Files/PublishFolder.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Files/FileUtilities.h"
 
@@ -118,32 +117,11 @@ bool CarryOverOtherFiles(const fs::path& target, const fs::path& staging, const 
 // what was there before (or nothing).
 bool SwapIn(const fs::path& staging, const fs::path& target, std::string& error)
 {
-    std::error_code ignored;
-    if (!fs::exists(target, ignored))
-    {
-        if (rename(staging.c_str(), target.c_str()) == 0)
-            return true;
-    }
-    else if (renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
-    {
+    files::FileError failure;
+    if (files::PublishFolder(staging.string(), target.string(), failure))
         return true;
-    }
-    else if (errno == EINVAL || errno == ENOSYS)
-    {
-        // A file system without the exchange: two renames, the old folder set aside in between.
-        fs::path old = MakeSiblingFolder(target, "old");
-        if (!old.empty() && rename(target.c_str(), old.c_str()) == 0)
-        {
-            if (rename(staging.c_str(), target.c_str()) == 0)
-            {
-                fs::remove_all(old, ignored);
-                return true;
-            }
-            rename(old.c_str(), target.c_str());
-        }
-        fs::remove_all(old, ignored);
-    }
-    error = FormatString("the folder %s could not be replaced", target.c_str());
+    error = FormatString("the folder %s could not be replaced: %s", target.c_str(),
+                         files::SystemErrorText(failure.error).c_str());
     return false;
 }
 }  // namespace sceneoutputfolder_detail

@@ -13,12 +13,15 @@
 #include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Tests/Engine/ProtectedFileBytes.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileLock.h"
 #include "Platform/Managed/Crypto/HashAlgorithm.h"
 #include "Platform/Managed/IO/File.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace secondaryxmlstoretests
@@ -63,6 +66,16 @@ protected:
         return store;
     }
     std::string Path() const { return m_Folder.File("achievements.dat"); }
+    // The files set aside from the store's file, each under a name of its own.
+    std::vector<std::string> SetAsidePaths() const
+    {
+        std::vector<std::string> paths;
+        const std::string prefix = std::string("achievements.dat") + SecondaryXmlStore::kUnreadableSuffix + ".";
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                paths.push_back(entry.path().string());
+        return paths;
+    }
     std::string FileText() const { return std::string(managed::BytesOf(managed::File::ReadAllBytes(S(Path())))); }
     // A document in the file's keyed form.
     std::string KeyedFile(const std::string& document, const char* key = kStoreKey)
@@ -125,7 +138,7 @@ TEST_F(SecondaryXmlStoreTest, AFreshInstallWritesOneZeroEntryPerDefinition)
         EXPECT_FALSE(entry.Completed);
         EXPECT_FALSE(entry.Announced);
     }
-    EXPECT_FALSE(std::filesystem::exists(Path() + SecondaryXmlStore::kUnreadableSuffix));
+    EXPECT_TRUE(SetAsidePaths().empty());
 }
 
 TEST_F(SecondaryXmlStoreTest, EntriesAreWrittenAtOnceAndReadBackWhole)
@@ -191,17 +204,53 @@ TEST_F(SecondaryXmlStoreTest, DamagedAndForeignFilesAreSetAsideForZeroEntries)
     for (const Case& bad : cases)
     {
         SCOPED_TRACE(bad.name);
-        std::filesystem::remove(Path() + SecondaryXmlStore::kUnreadableSuffix);
+        for (const std::string& earlier : SetAsidePaths())
+            std::filesystem::remove(earlier);
         gametest::WriteBytes(Path(), bad.bytes);
         LogMessageCapture log;
         Ref<SecondaryXmlStore> store = OpenStore();
         EXPECT_TRUE(log.Contains("The achievement file")) << "the reason is reported";
         EXPECT_EQ(store->Progress->get_Count(), 2);
         EXPECT_EQ(store->DictionaryLookupOrDefault(S("breaker")).Percent, 0);
-        std::ifstream aside(Path() + SecondaryXmlStore::kUnreadableSuffix, std::ios::binary);
+        const std::vector<std::string> kept = SetAsidePaths();
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream aside(kept[0], std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), bad.bytes) << "the unreadable file is kept";
         EXPECT_EQ(OpenStore()->Progress->get_Count(), 2) << "the new file reads";
     }
+}
+
+// A file set aside earlier stays when the next one is; a killed write's temporary file goes when
+// the store opens, one a live writer holds stays.
+TEST_F(SecondaryXmlStoreTest, OpeningKeepsEverySetAsideFileAndClearsStaleTemporaries)
+{
+    LogMessageCapture log;
+    gametest::WriteBytes(Path(), "first damaged file");
+    OpenStore();
+    gametest::WriteBytes(Path(), "second damaged file");
+    gametest::WriteBytes(Path() + ".tmp.AbC123", "a killed write");
+    files::AtomicFile live;
+    ASSERT_TRUE(live.Open(Path()));
+    OpenStore();
+    EXPECT_EQ(SetAsidePaths().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".tmp.AbC123"));
+    EXPECT_TRUE(std::filesystem::exists(live.TemporaryPath()));
+}
+
+// A copy of the game that hangs holding the lock: the write fails as write failures do, and the
+// entry is written by the next save.
+TEST_F(SecondaryXmlStoreTest, ASaveThatCannotTakeTheLockThrowsAndKeepsTheEntry)
+{
+    Ref<SecondaryXmlStore> store = OpenStore();
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(Path() + SecondaryXmlStore::kLockSuffix, 0));
+        EXPECT_MANAGED_THROW(store->SetEntry(S("breaker"), AchievementProgress(60, false, false)), managed::IOException);
+    }
+    EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("breaker")).Percent, 0);
+    store->Save();
+    EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("breaker")).Percent, 60);
 }
 
 TEST_F(SecondaryXmlStoreTest, AFailedLoadKeepsTheEntriesInMemory)

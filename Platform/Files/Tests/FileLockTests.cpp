@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Platform/Files/FileLock.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace
@@ -90,6 +91,21 @@ TEST(FileLockTest, ASecondProcessHoldingTheLockTimesTheWaitOut)
     EXPECT_TRUE(FileLock::IsLockedElsewhere(path)) << "another open file sees this one's lock";
     lock.Release();
     EXPECT_FALSE(FileLock::IsLockedElsewhere(path));
+}
+
+TEST(FileLockTest, AStoreWaitsABoundedTimeByDefault)
+{
+    EXPECT_EQ(FileLock::StoreWait(), FileLock::kStoreWait);
+    EXPECT_GT(FileLock::kStoreWait, 0);
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("store.lock");
+    LockHolder holder(path);
+    ASSERT_TRUE(holder.Holding());
+    testsupport::ShortStoreLockWait shortWait(20);
+    FileLock lock;
+    EXPECT_FALSE(lock.Acquire(path)) << "a hung holder fails the wait instead of blocking it";
+    EXPECT_EQ(lock.Error().step, FileStep::Lock);
+    EXPECT_EQ(lock.Error().error, EWOULDBLOCK);
 }
 
 TEST(FileLockTest, ALockFileThatCannotBeMadeIsReported)

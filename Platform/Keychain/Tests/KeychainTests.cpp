@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
+#include "Platform/Files/FileLock.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Platform/UIKit/ApplicationFolders.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 using namespace keychain;
@@ -14,6 +18,21 @@ class KeychainStore : public ::testing::Test
 protected:
     KeychainStore() { uikit::SetApplicationHome(home.Path()); }
     ~KeychainStore() override { uikit::SetApplicationHome(""); }
+
+    // What each file set aside holds, whatever its unique ending.
+    static std::vector<std::string> SetAside()
+    {
+        std::vector<std::string> kept;
+        const std::string prefix = GetStorePath() + ".bad.";
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GetStorePath()).parent_path()))
+        {
+            std::string bytes;
+            if (entry.path().string().rfind(prefix, 0) == 0 && testsupport::ReadFileBytes(entry.path().string(), bytes))
+                kept.push_back(bytes);
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
 
     testsupport::TempDirectory home;
 };
@@ -55,17 +74,37 @@ TEST_F(KeychainStore, TheFileBelongsToTheUserAloneAndLiesInTheHome)
 TEST_F(KeychainStore, ADamagedFileReadsAsEmptyAndIsSetAsideByTheNextChange)
 {
     ASSERT_EQ(AddItem("svc", "key", "value", kAccessibleWhenUnlocked), kSuccess);
+    std::vector<std::string> damagedFiles;
     for (const char* damaged : {"{\"items\":[{\"service\":\"svc\"", "[]", "{\"items\":[{\"service\":1}]}",
                                 "{\"items\":[{\"service\":\"svc\",\"account\":\"key\",\"value\":\"zz\"}]}"})
     {
+        damagedFiles.push_back(damaged);
         ASSERT_TRUE(testsupport::WriteFileText(GetStorePath(), damaged));
         std::string value;
         EXPECT_EQ(CopyItem("svc", "key", value), kItemNotFound) << damaged;
         EXPECT_EQ(AddItem("svc", "key", "new", kAccessibleWhenUnlocked), kSuccess) << damaged;
-        std::string kept;
-        ASSERT_TRUE(testsupport::ReadFileBytes(GetStorePath() + ".bad", kept));
-        EXPECT_EQ(kept, damaged);
         EXPECT_EQ(CopyItem("svc", "key", value), kSuccess);
         EXPECT_EQ(value, "new");
     }
+    std::sort(damagedFiles.begin(), damagedFiles.end());
+    EXPECT_EQ(SetAside(), damagedFiles) << "each damaged file is kept, none replaced";
+}
+
+// A process that hangs holding the lock: a change fails within the wait and leaves the file as it
+// was; a killed write's temporary file goes with the next change.
+TEST_F(KeychainStore, AChangeThatCannotTakeTheLockFailsAndChangesNothing)
+{
+    ASSERT_EQ(AddItem("svc", "key", "one", kAccessibleWhenUnlocked), kSuccess);
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(GetStorePath() + ".lock", 0));
+        EXPECT_EQ(UpdateItem("svc", "key", "two", kAccessibleWhenUnlocked), kIOFailure);
+        std::string value;
+        EXPECT_EQ(CopyItem("svc", "key", value), kSuccess);
+        EXPECT_EQ(value, "one");
+    }
+    ASSERT_TRUE(testsupport::WriteFileText(GetStorePath() + ".tmp.AbC123", "a killed write"));
+    EXPECT_EQ(UpdateItem("svc", "key", "two", kAccessibleWhenUnlocked), kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(GetStorePath() + ".tmp.AbC123"));
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/MoveFile.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Utf.h"
 
@@ -201,36 +201,15 @@ Ref<Array<Ref<String>>> ListEntries(const Ref<String>& path, const Ref<String>& 
     return result;
 }
 
-std::atomic<uint32_t> g_TemporaryCounter{0};
-
-std::string TemporaryNameBeside(const std::string& path) {
-    return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_TemporaryCounter.fetch_add(1));
-}
-
-void SyncFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0 || ::fsync(file.Get()) != 0) ThrowIOError(path, errno);
-}
-
-// Makes the directory entries of the folder durable (renames and links inside it).
-void SyncFolderOf(const std::string& path) {
-    files::FileError error;
-    if (!files::SyncFolderOf(path, error)) ThrowIOError(ParentOf(path), error.error, false);
-}
-
-// The old content gets the backup name while the destination still holds it: a second link, or a
-// whole copy where the file system has no links. The name is taken by rename, so an older backup is
-// replaced in one step.
-void KeepAsBackup(const std::string& destination, const std::string& backup) {
-    std::string temporary = TemporaryNameBeside(backup);
-    if (::link(destination.c_str(), temporary.c_str()) != 0) {
-        if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP) ThrowIOError(backup, errno);
-        WriteFileAtomically(temporary, ReadWhole(destination));
-    }
-    if (::rename(temporary.c_str(), backup.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        ThrowIOError(backup, error);
+// The script-level exception for a failed move or replace: the path the failed step was on.
+[[noreturn]] void ThrowMoveError(const files::FileError& error, const std::string& source,
+                                 const std::string& destination, const std::string& backup) {
+    switch (error.step) {
+    case files::FileStep::Open:
+    case files::FileStep::Sync: ThrowIOError(source, error.error);
+    case files::FileStep::Backup: ThrowIOError(backup, error.error);
+    case files::FileStep::SyncFolder: ThrowIOError(ParentOf(destination), error.error, false);
+    default: ThrowIOError(destination, error.error);
     }
 }
 }  // namespace
@@ -307,16 +286,20 @@ void File::Move(const Ref<String>& source, const Ref<String>& destination) {
     std::string from = NativePath(source, "sourceFileName");
     std::string to = NativePath(destination, "destFileName");
     if (!IsRegularFile(from)) ThrowIOError(from, ENOENT);
-    if (IsRegularFile(to) || IsDirectory(to)) Throw<IOException>("Cannot create a file when that file already exists.");
-    if (::rename(from.c_str(), to.c_str()) == 0) return;
-    if (errno != EXDEV) ThrowIOError(to, errno);
-    CopyContents(from, to);  // across file systems: copy, then remove the source
-    if (::unlink(from.c_str()) != 0) ThrowIOError(from, errno);
+    const char* const exists = "Cannot create a file when that file already exists.";
+    if (IsRegularFile(to) || IsDirectory(to)) Throw<IOException>(exists);
+    files::FileError error;
+    if (files::MoveFile(from, to, error)) return;
+    if (error.step == files::FileStep::Publish && error.error == EEXIST) Throw<IOException>(exists);
+    ThrowMoveError(error, from, to, std::string());
 }
 
 FileLock::FileLock(const Ref<String>& path) {
     std::string target = NativePath(path);
-    if (!m_Lock.Acquire(target)) ThrowIOError(target, m_Lock.Error().error);
+    if (m_Lock.Acquire(target)) return;
+    if (m_Lock.Error().step == files::FileStep::Lock && m_Lock.Error().error == EWOULDBLOCK)
+        Throw<IOException>("The process cannot access the file '" + target + "' because another process holds its lock.");
+    ThrowIOError(target, m_Lock.Error().error);
 }
 
 FileLock::~FileLock() = default;
@@ -326,10 +309,9 @@ void File::Replace(const Ref<String>& source, const Ref<String>& destination, co
     std::string to = NativePath(destination, "destinationFileName");
     if (!IsRegularFile(from)) ThrowIOError(from, ENOENT);
     if (!IsRegularFile(to)) ThrowIOError(to, ENOENT);
-    SyncFile(from);
-    if (!backup.IsNull()) KeepAsBackup(to, NativePath(backup, "destinationBackupFileName"));
-    if (::rename(from.c_str(), to.c_str()) != 0) ThrowIOError(to, errno);
-    SyncFolderOf(to);
+    const std::string kept = backup.IsNull() ? std::string() : NativePath(backup, "destinationBackupFileName");
+    files::FileError error;
+    if (!files::PutFileInPlace(from, to, kept, error)) ThrowMoveError(error, from, to, kept);
 }
 
 FileInfo::FileInfo(const Ref<String>& path) {

@@ -24,7 +24,8 @@ public:
     static void AppendAllText(const Ref<String>& path, const Ref<String>& text);
     static void Delete(const Ref<String>& path);  // nothing happens when the file does not exist
     static void Copy(const Ref<String>& source, const Ref<String>& destination, bool overwrite = false);
-    static void Move(const Ref<String>& source, const Ref<String>& destination);  // IOException when the destination exists
+    // IOException when the destination exists. The folders' names are synced after the move.
+    static void Move(const Ref<String>& source, const Ref<String>& destination);
     // Puts the source in the destination's place and keeps the destination's old content as the
     // backup (none when the backup is null); the source name is gone afterwards. The source is
     // synced first, the backup is a second name of the old file made before the rename, and the
@@ -59,9 +60,10 @@ public:
 };
 
 // The C++ side of a lock between processes: an exclusive lock on the lock file at `path` (made,
-// empty, when missing), waited for at construction and held until the object goes, so that one
-// process's read-merge-write of a file never interleaves with another's. Throws the script-level
-// I/O exceptions when the lock file cannot be opened or locked.
+// empty, when missing), waited for at construction for the store wait (files::FileLock) and held
+// until the object goes, so that one process's read-merge-write of a file never interleaves with
+// another's. Throws the script-level I/O exceptions when the lock file cannot be opened, or
+// IOException when another process holds the lock past the wait.
 class FileLock {
 public:
     explicit FileLock(const Ref<String>& path);

@@ -2,11 +2,14 @@
 // log line, before a change replaces it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Platform/Files/FileLock.h"
 #include "Platform/PlayerServices/PlayerStore.h"
 #include "Platform/PlayerServices/ServiceLog.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace playerstoretests
@@ -30,6 +33,16 @@ protected:
         SetLogFunction(&Collect);
     }
     ~PlayerStoreTest() override { SetLogFunction(nullptr); }
+
+    // The files set aside, each under its own unique ending.
+    std::vector<std::string> SetAside() const
+    {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder.File("store")))
+            if (entry.path().string().rfind(m_Path + ".bad.", 0) == 0)
+                kept.push_back(entry.path().string());
+        return kept;
+    }
 
     testsupport::TempDirectory m_Folder;
     std::string m_Path = m_Folder.File("store/store.json");
@@ -76,16 +89,19 @@ TEST_F(PlayerStoreTest, AnUnreadableFileIsSetAsideOnceAndReadsEmpty)
     {
         SCOPED_TRACE(name);
         Lines().clear();
-        std::remove((m_Path + ".bad").c_str());
         ASSERT_TRUE(PlayerStore(m_Path).Modify([](StoreContents&) {}));
+        for (const std::string& earlier : SetAside())
+            std::filesystem::remove(earlier);
         ASSERT_TRUE(testsupport::WriteFileText(m_Path, text));
 
         PlayerStore store(m_Path);
         EXPECT_TRUE(store.Read().players.empty());
         ASSERT_EQ(Lines().size(), 1u);
         EXPECT_NE(Lines()[0].find("set aside"), std::string::npos);
+        ASSERT_EQ(SetAside().size(), 1u);
+        EXPECT_NE(Lines()[0].find(SetAside()[0]), std::string::npos) << "the line names the file's new name";
         std::string setAside;
-        ASSERT_TRUE(testsupport::ReadFileBytes(m_Path + ".bad", setAside));
+        ASSERT_TRUE(testsupport::ReadFileBytes(SetAside()[0], setAside));
         EXPECT_EQ(setAside, text);
 
         // Read again and changed: no second line, and the damaged text stays where it was put.
@@ -93,9 +109,34 @@ TEST_F(PlayerStoreTest, AnUnreadableFileIsSetAsideOnceAndReadsEmpty)
         ASSERT_TRUE(store.Modify([](StoreContents& contents) { contents.players["a"].scores["b"] = StoredScore{7, 1}; }));
         EXPECT_EQ(Lines().size(), 1u);
         EXPECT_EQ(store.Read().players["a"].scores["b"].value, 7);
-        ASSERT_TRUE(testsupport::ReadFileBytes(m_Path + ".bad", setAside));
+        ASSERT_EQ(SetAside().size(), 1u);
+        ASSERT_TRUE(testsupport::ReadFileBytes(SetAside()[0], setAside));
         EXPECT_EQ(setAside, text);
     }
+}
+
+// A process that hangs holding the lock: a change is not kept, with one line, and a damaged file is
+// read but not set aside; a killed write's temporary file goes once the lock is taken.
+TEST_F(PlayerStoreTest, WithoutTheLockNothingIsWrittenOrSetAside)
+{
+    ASSERT_TRUE(PlayerStore(m_Path).Modify([](StoreContents& contents) { contents = Sample(); }));
+    PlayerStore store(m_Path);
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(m_Path + ".lock", 0));
+        EXPECT_FALSE(store.Modify([](StoreContents& contents) { contents.players.clear(); }));
+        ASSERT_EQ(Lines().size(), 1u);
+        EXPECT_NE(Lines()[0].find("cannot be locked"), std::string::npos) << Lines()[0];
+        EXPECT_EQ(store.Read(), Sample()) << "a read needs no lock";
+        ASSERT_TRUE(testsupport::WriteFileText(m_Path, "damaged"));
+        EXPECT_TRUE(store.Read().players.empty());
+        EXPECT_TRUE(SetAside().empty());
+    }
+    ASSERT_TRUE(testsupport::WriteFileText(m_Path + ".tmp.AbC123", "a killed write"));
+    EXPECT_TRUE(store.Read().players.empty());
+    EXPECT_EQ(SetAside().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_Path + ".tmp.AbC123"));
 }
 
 TEST_F(PlayerStoreTest, TextsThatAreNotUtf8AreRefused)

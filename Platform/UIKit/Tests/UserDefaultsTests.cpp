@@ -21,6 +21,16 @@ protected:
         return defaults.Open(Path(), m_Error, &m_Warnings);
     }
 
+    // The files set aside, each under its own unique ending.
+    std::vector<std::string> SetAside() const
+    {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path()))
+            if (entry.path().string().rfind(Path() + ".bad.", 0) == 0)
+                kept.push_back(entry.path().string());
+        return kept;
+    }
+
     testsupport::TempDirectory m_Folder;
     std::string m_Error;
     std::vector<std::string> m_Warnings;
@@ -65,19 +75,23 @@ TEST_F(UserDefaultsTest, ABadFileIsSetAsideAndOnlyAChangeIsWritten)
     for (const auto& file : files)
     {
         std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+        for (const std::string& earlier : SetAside())
+            std::filesystem::remove(earlier);
         ASSERT_TRUE(testsupport::WriteFileText(Path(), file.text));
         std::filesystem::resize_file(Path(), file.size);
         UserDefaults defaults;
         defaults.RegisterDefaults({{"a", int64_t(7)}});
         EXPECT_FALSE(Open(defaults)) << file.name;
         EXPECT_NE(m_Error.find("corrupt"), std::string::npos) << m_Error;
-        EXPECT_NE(m_Error.find(Path() + ".bad"), std::string::npos) << m_Error;
+        ASSERT_EQ(SetAside().size(), 1u) << file.name;
+        const std::string keptAs = SetAside()[0];
+        EXPECT_NE(m_Error.find(keptAs), std::string::npos) << m_Error;
         EXPECT_EQ(std::get<int64_t>(*defaults.Get("a")), 7) << "the registered default answers";
         EXPECT_FALSE(defaults.HasUnsavedChanges()) << file.name;
         ASSERT_TRUE(defaults.Synchronize()) << file.name;
         EXPECT_FALSE(std::filesystem::exists(Path())) << file.name << ": nothing to write, nothing written";
-        ASSERT_EQ(std::filesystem::file_size(Path() + ".bad"), file.size) << file.name;
-        std::ifstream kept(Path() + ".bad", std::ios::binary);
+        ASSERT_EQ(std::filesystem::file_size(keptAs), file.size) << file.name;
+        std::ifstream kept(keptAs, std::ios::binary);
         std::string start(file.text.size(), '\0');
         kept.read(start.data(), static_cast<std::streamsize>(start.size()));
         EXPECT_EQ(start, file.text) << file.name;
@@ -92,18 +106,36 @@ TEST_F(UserDefaultsTest, ABadFileIsSetAsideAndOnlyAChangeIsWritten)
 
 TEST_F(UserDefaultsTest, ABadFileThatCannotBeSetAsideIsNeverWrittenOver)
 {
-    std::filesystem::create_directories(Path() + ".bad/occupied");  // a rename cannot replace it
-    ASSERT_TRUE(testsupport::WriteFileText(Path(), "not json"));
+    // A name near the longest a folder holds (255 bytes): the set-aside name would be longer.
+    const std::string path = m_Folder.File(std::string(250, 'd'));
+    ASSERT_TRUE(testsupport::WriteFileText(path, "not json"));
     UserDefaults defaults;
-    EXPECT_FALSE(Open(defaults));
+    EXPECT_FALSE(defaults.Open(path, m_Error));
     EXPECT_NE(m_Error.find("could not be set aside"), std::string::npos) << m_Error;
     ASSERT_TRUE(defaults.Set("level", int64_t(2)));
     std::string error;
     EXPECT_FALSE(defaults.Synchronize(&error));
     EXPECT_NE(error.find("not written over"), std::string::npos) << error;
     std::string text;
-    ASSERT_TRUE(testsupport::ReadFileBytes(Path(), text));
+    ASSERT_TRUE(testsupport::ReadFileBytes(path, text));
     EXPECT_EQ(text, "not json");
+}
+
+// Every bad file is kept, and a killed write's temporary file goes at the next open.
+TEST_F(UserDefaultsTest, OpeningKeepsEachBadFileAndClearsStaleTemporaries)
+{
+    std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+    for (const char* bad : {"[1]", "[2]"})
+    {
+        ASSERT_TRUE(testsupport::WriteFileText(Path(), bad));
+        UserDefaults defaults;
+        EXPECT_FALSE(Open(defaults));
+    }
+    EXPECT_EQ(SetAside().size(), 2u);
+    ASSERT_TRUE(testsupport::WriteFileText(Path() + ".tmp.AbC123", "{\"a\": 1"));
+    UserDefaults defaults;
+    EXPECT_TRUE(Open(defaults)) << m_Error;
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".tmp.AbC123"));
 }
 
 TEST_F(UserDefaultsTest, AStoreLargerThanAReadableFileIsNotWritten)

@@ -1,5 +1,7 @@
 #include "Quillon/source/io/AppDataFileLock.h"
 
+#include <cerrno>
+
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/IOException.h"
 #include "Quillon/source/io/SystemError.h"
@@ -12,6 +14,8 @@ AppDataFileLock::AppDataFileLock(const std::string& name)
     if (m_lock.Acquire(path))
         return;
     const files::FileError& error = m_lock.Error();
+    if (error.step == files::FileStep::Lock && error.error == EWOULDBLOCK)
+        throw IOException(lang::Format("Cannot lock {0}: another process holds it", path));
     const char* message = error.step == files::FileStep::Open ? "Cannot open the lock file {0}: {1}" : "Cannot lock {0}: {1}";
     throw IOException(lang::Format(message, path, systemErrorText(error.error)));
 }

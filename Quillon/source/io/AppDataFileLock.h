@@ -14,8 +14,9 @@ namespace io {
 class AppDataFileLock
 {
 public:
-    // Waits until the lock is held; throws io::IOException when the lock file
-    // cannot be opened or locked.
+    // Waits for the lock up to the store wait (files::FileLock); throws
+    // io::IOException when the lock file cannot be opened or another process
+    // holds the lock past the wait.
     explicit AppDataFileLock(const std::string& name);
     ~AppDataFileLock();
     AppDataFileLock(const AppDataFileLock&) = delete;

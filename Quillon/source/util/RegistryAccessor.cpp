@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "Platform/Files/SetAside.h"
+#include "Platform/Files/StaleTemporaries.h"
 #include "Quillon/source/io/AppDataInputStream.h"
 #include "Quillon/source/io/AppDataOutputStream.h"
 #include "Quillon/source/io/DataFolders.h"
@@ -26,6 +28,12 @@ struct Registry
     // False after a load that could not read the file: writing would destroy it.
     bool writable = true;
     RegistryFileLock fileLock;
+    // Whether the outermost accessor holds the file lock; without it nothing is written.
+    bool fileLocked = false;
+    // A change not written for want of the lock, and the value it was made on: the next accessor
+    // that takes the lock lays the changed keys over what the file holds then.
+    bool unsaved = false;
+    JSON base;
 };
 
 Registry& registry()
@@ -55,28 +63,27 @@ void logLoadFailure(const char* reason)
     lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error, "Registry load failed: %s", reason);
 }
 
-// Keeps an undecodable file under one fixed name, replacing an earlier one.
+// Keeps an undecodable file under a name of its own, never over an earlier one.
 bool keepAside(const std::string& path)
 {
-    try
-    {
-        io::file::rename(path, io::Path(io::getAppDataPath(), RegistryFile::KeptAsideName).getFullPath());
+    std::string keptAs;
+    files::FileError error;
+    if (files::SetAside(path, RegistryFile::KeptAsideSuffix, keptAs, error))
         return true;
-    }
-    catch (const std::exception& e)
-    {
-        lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error,
-                         "Registry file could not be kept aside: %s", e.what());
-        return false;
-    }
+    lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error,
+                     "Registry file could not be kept aside: %s", error.Describe(path).c_str());
+    return false;
 }
 
 void load(Registry& state)
 {
     state.value = JSON::Members();
+    state.base = state.value;
     state.writable = true;
     std::string path;
     const FileState fileState = registryFileState(path);
+    if (state.fileLocked)
+        files::RemoveStaleTemporaries(path);
     if (fileState == FileState::Missing)
         return;
     if (fileState == FileState::NotAFile)
@@ -118,6 +125,7 @@ void load(Registry& state)
     {
     case RegistryFile::Decoded::Value:
         state.value = std::move(loaded);
+        state.base = state.value;
         return;
     case RegistryFile::Decoded::Undecryptable:
         lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error,
@@ -128,23 +136,66 @@ void load(Registry& state)
                          "Registry load failed because the file seems to be corrupted: %s", problem.c_str());
         break;
     }
-    state.writable = keepAside(path);
+    // Undecodable files are set aside only under the lock: another process may be replacing it.
+    state.writable = state.fileLocked && keepAside(path);
+}
+
+std::string textOf(const JSON::Members& members, const std::string& key)
+{
+    const auto found = members.find(key);
+    return found == members.end() ? std::string() : "=" + found->second.toString(false);
+}
+
+// The file's value with the keys this process changed, while it could not write, laid over it.
+void loadKeepingUnsaved(Registry& state)
+{
+    const JSON mine = state.value;
+    const JSON base = state.base;
+    load(state);
+    if (!state.writable || !mine.isObject() || !base.isObject())
+    {
+        state.value = mine;
+        return;
+    }
+    JSON::Members& merged = state.value.getObject();
+    std::vector<std::string> keys;
+    for (const auto& member : mine.getObject())
+        keys.push_back(member.first);
+    for (const auto& member : base.getObject())
+        keys.push_back(member.first);
+    for (const std::string& key : keys)
+    {
+        if (textOf(mine.getObject(), key) == textOf(base.getObject(), key))
+            continue;
+        const auto found = mine.getObject().find(key);
+        if (found == mine.getObject().end())
+            merged.erase(key);
+        else
+            merged[key] = found->second;
+    }
 }
 
 // Throws when the registry was not written.
-void write(const Registry& state)
+void write(Registry& state)
 {
     if (!state.writable)
         throw lang::Exception(lang::Format("Registry not saved: its file could not be read and is left alone"));
+    if (!state.fileLocked)
+    {
+        state.unsaved = true;
+        throw lang::Exception(lang::Format("Registry not saved: another process holds its lock; the change waits for the next save"));
+    }
     const RegistryKey key = RegistryKey::obtain();
     const std::vector<unsigned char> cipher = RegistryFile::encode(state.value, key.bytes());
     io::AppDataOutputStream out(RegistryFile::FileName, true);
     if (!cipher.empty())
         out.write(cipher.data(), static_cast<int32_t>(cipher.size()));
     out.close();
+    state.base = state.value;
+    state.unsaved = false;
 }
 
-void flush(const Registry& state)
+void flush(Registry& state)
 {
     if (!state.writable)
         return;
@@ -159,13 +210,23 @@ void flush(const Registry& state)
     }
 }
 
+// Without the file lock the registry still serves this process, and writes nothing.
 void lockFile(Registry& state)
 {
     std::string problem;
-    // Without the file lock the registry still serves this process.
-    if (!state.fileLock.acquire(problem))
+    state.fileLocked = state.fileLock.acquire(problem);
+    if (!state.fileLocked)
         lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error, "Registry lock failed: %s",
                          problem.c_str());
+}
+
+void openRegistry(Registry& state)
+{
+    lockFile(state);
+    if (!state.unsaved)
+        load(state);
+    else if (state.fileLocked)
+        loadKeepingUnsaved(state);
 }
 
 }
@@ -178,8 +239,7 @@ RegistryAccessor::RegistryAccessor() : m_lock(&registry().lock), m_saved(false)
     {
         try
         {
-            lockFile(state);
-            load(state);
+            openRegistry(state);
         }
         catch (...)
         {
@@ -200,7 +260,10 @@ RegistryAccessor::~RegistryAccessor()
     {
     }
     if (--state.depth == 0)
+    {
         state.fileLock.release();
+        state.fileLocked = false;
+    }
     m_lock->unlock();
 }
 

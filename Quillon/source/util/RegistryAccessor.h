@@ -6,9 +6,15 @@
 // accessor writes it back when it closes. Load and write failures are logged;
 // a caller that must know whether its change was saved calls save.
 //
-// A missing file starts an empty registry. A file that cannot be read is left
-// alone: the accessors of that load do not write. A file that cannot be decoded
-// is kept aside as "quillon.registry.bad" before a new one is written.
+// A lock another process holds past the store wait (files::FileLock) is a write
+// failure: the accessors read the registry as this process holds it and write
+// nothing, and the next accessor that takes the lock lays the keys they changed
+// over what the file holds then and writes them. The outermost accessor clears
+// the temporary files killed writes left. A missing file starts an empty
+// registry. A file that cannot be read is left alone: the accessors of that
+// load do not write. A file that cannot be decoded is kept aside as
+// "quillon.registry.bad." and a unique ending (files::SetAside) before a new one
+// is written.
 
 #include "Quillon/source/util/JSON.h"
 

@@ -26,7 +26,7 @@ public:
 }
 
 const char* const RegistryFile::FileName = "quillon.registry";
-const char* const RegistryFile::KeptAsideName = "quillon.registry.bad";
+const char* const RegistryFile::KeptAsideSuffix = ".bad";
 
 RegistryFile::Decoded RegistryFile::decode(const std::vector<unsigned char>& bytes, const std::vector<unsigned char>& key,
                                            JSON& value, std::string& problem)

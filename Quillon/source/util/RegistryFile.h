@@ -14,7 +14,7 @@ class RegistryFile
 {
 public:
     static const char* const FileName;      // "quillon.registry"
-    static const char* const KeptAsideName;  // where an undecodable file is kept
+    static const char* const KeptAsideSuffix;  // an undecodable file is kept as its name, this and a unique ending
 
     enum class Decoded
     {

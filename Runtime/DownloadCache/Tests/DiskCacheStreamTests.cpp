@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
+#include "TestSupport/FolderWatch.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
 using namespace downloadcachetest;
@@ -96,6 +98,9 @@ TEST_F(DiskCacheStreamTest, BothKindsWriteTheContainedFilesIntoTheEntryOfTheUrl)
         SCOPED_TRACE(compressed ? "compressed" : "plain");
         RestartCache();
         ConsoleLines console;
+        // The entry's folder, made at the cache's first use.
+        GetBundleCacheManager().GetCurrentCache().GetPath(std::string(), true);
+        testsupport::FolderWatch watch(GetBundleCacheManager().GetCurrentCache().GetPath(std::string(), false));
         FinishedDownload download(StreamOf(files, compressed));
         ASSERT_FALSE(download->IsFailed()) << download->GetError();
         EXPECT_EQ(download->GetFileStream()->GetKind(),
@@ -106,6 +111,11 @@ TEST_F(DiskCacheStreamTest, BothKindsWriteTheContainedFilesIntoTheEntryOfTheUrl)
         for (const WebStreamFile& file : files)
             EXPECT_EQ(ReadFile(AppendPathName(entry, file.name)), AsText(file.bytes)) << file.name;
         EXPECT_FALSE(IsFileCreated(AppendPathName(entry, "__lock")));
+        // The entry's name is synced once it is in place.
+        const std::vector<std::string> events = watch.Events();
+        const auto moved = std::find(events.begin(), events.end(), "moved " + BundleCacheFolderName(kUrl, kVersion));
+        EXPECT_NE(moved, events.end()) << testing::PrintToString(events);
+        EXPECT_NE(std::find(moved, events.end(), "opened the folder"), events.end()) << testing::PrintToString(events);
         int64_t lastUse = 0;
         std::vector<std::string> names;
         ASSERT_TRUE(ReadBundleCacheEntryInfo(entry, lastUse, &names));

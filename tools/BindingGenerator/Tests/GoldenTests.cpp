@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Platform/Files/FileNames.h"
+#include "TestSupport/FolderWatch.h"
+#include "TestSupport/TempDirectory.h"
 #include "tools/BindingGenerator/DeclarationParser.h"
 #include "tools/BindingGenerator/Generator.h"
 
@@ -29,6 +34,10 @@ void ExpectSameAsKept(const std::string& generated, const std::string& keptName)
     EXPECT_EQ(generated, Read(path)) << keptName << " differs from what the generator writes now";
 }
 
+bool IsTemporaryOfAnOutput(const std::string& name) {
+    return files::IsTemporaryNameOf(name, "Tiny.h") || files::IsTemporaryNameOf(name, "Tiny.cpp");
+}
+
 }  // namespace
 
 TEST(BindingGeneratorGolden, TheTinyDeclarationGivesTheKeptFilesOnBothSides)
@@ -42,6 +51,34 @@ TEST(BindingGeneratorGolden, TheTinyDeclarationGivesTheKeptFilesOnBothSides)
     ExpectSameAsKept(native.source, "Tiny.native.cpp.txt");
     ExpectSameAsKept(script.header, "Tiny.script.h.txt");
     ExpectSameAsKept(script.source, "Tiny.script.cpp.txt");
+}
+
+// Each file goes to a temporary file of its own name and is synced into place; an unchanged one is
+// not written again.
+TEST(BindingGeneratorGolden, TheFilesAreWrittenWholeAndOnlyWhenTheyChange)
+{
+    testsupport::TempDirectory folder;
+    testsupport::FolderWatch watch(folder.Path());
+    const std::string declaration = kGolden + "/Tiny.decl";
+    bindgen::GenerateFiles(bindgen::Side::Native, declaration, folder.Path(), "Bindings/generated");
+    const std::vector<std::string> events = watch.Events();
+    for (const char* name : {"Tiny.h", "Tiny.cpp"})
+    {
+        const auto moved = std::find(events.begin(), events.end(), std::string("moved ") + name);
+        ASSERT_NE(moved, events.end()) << name << ": " << testing::PrintToString(events);
+        EXPECT_NE(std::find(moved, events.end(), "opened the folder"), events.end()) << name << " was not synced";
+    }
+    for (const std::string& event : events)
+    {
+        if (event.rfind("made ", 0) == 0)
+        {
+            EXPECT_TRUE(IsTemporaryOfAnOutput(event.substr(5))) << event;
+        }
+    }
+    EXPECT_EQ(Read(folder.File("Tiny.h")), bindgen::Generate(bindgen::Side::Native, Read(declaration), declaration).header);
+
+    bindgen::GenerateFiles(bindgen::Side::Native, declaration, folder.Path(), "Bindings/generated");
+    EXPECT_TRUE(watch.Events().empty()) << "nothing changed, nothing written";
 }
 
 TEST(BindingGeneratorGolden, AProxyMemberOverATypeWithoutProxyStopsWithTheLine)

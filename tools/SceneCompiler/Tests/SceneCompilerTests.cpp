@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "TestSupport/FolderWatch.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 #include "tools/SceneCompiler/Tests/SceneCompilerTestSupport.h"
@@ -361,8 +363,14 @@ TEST_F(SceneCompilerTest, AWriteThatFailsMidwayLeavesTheFolderAsItWas)
         beside.push_back(entry.path().filename().string());
     EXPECT_EQ(beside, std::vector<std::string>{"Data"});
 
-    // Without the limit the new output takes the folder's place, with the file it did not make.
+    // Without the limit the new output takes the folder's place, with the file it did not make, and
+    // the name is synced after it is in place.
+    testsupport::FolderWatch watch(m_Directory.Path());
     Compile(description(0.02, "new"), folder);
+    const std::vector<std::string> events = watch.Events();
+    const auto moved = std::find(events.begin(), events.end(), "moved Data");
+    EXPECT_NE(moved, events.end()) << testing::PrintToString(events);
+    EXPECT_NE(std::find(moved, events.end(), "opened the folder"), events.end()) << testing::PrintToString(events);
     std::map<std::string, std::string> after = contents();
     EXPECT_EQ(after["mainData.resS"], "new");
     EXPECT_NE(after["mainData"], before.at("mainData"));

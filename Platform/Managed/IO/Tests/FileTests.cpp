@@ -5,7 +5,9 @@
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/MemoryStream.h"
 #include "Platform/Managed/Managed.h"
+#include "TestSupport/FolderWatch.h"
 #include "TestSupport/ManagedExceptions.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 using namespace managed;
@@ -139,6 +141,37 @@ TEST_F(FileTest, ReplaceKeepsTheOldFileAsTheBackupAndLeavesNothingElse) {
     EXPECT_TRUE(File::Exists(pending)) << "a failed replace keeps the source";
     EXPECT_EQ(File::ReadAllText(saved)->ToUtf8(), "changed");
     EXPECT_MANAGED_THROW(File::Replace(nullptr, saved, backup), ArgumentNullException);
+}
+
+// A power cut after the call keeps the new name: the folder is synced after it is in place.
+TEST_F(FileTest, MoveAndReplaceSyncTheFolderAfterTheNewName) {
+    File::WriteAllText(In("pending"), S("first"));
+    File::WriteAllText(In("second"), S("second"));
+    testsupport::FolderWatch watch(m_Folder.Path());
+    File::Move(In("pending"), In("save.xml"));
+    EXPECT_EQ(watch.Events(), (std::vector<std::string>{"moved save.xml", "opened the folder"}));
+    File::Replace(In("second"), In("save.xml"), In("save.xml.bak"));
+    const std::vector<std::string> events = watch.Events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "moved save.xml");
+    EXPECT_EQ(events.back(), "opened the folder");
+    EXPECT_EQ(File::ReadAllText(In("save.xml.bak"))->ToUtf8(), "first");
+}
+
+TEST_F(FileTest, ALockHeldByAnotherProcessFailsWithinTheStoreWait) {
+    files::FileLock held;
+    ASSERT_TRUE(held.Acquire(m_Folder.File("save.lock"), 0));
+    testsupport::ShortStoreLockWait shortWait;
+    try {
+        FileLock lock(In("save.lock"));
+        ADD_FAILURE() << "the lock was taken twice";
+    } catch (const ManagedException& failure) {
+        EXPECT_EQ(failure.GetException()->GetClass(), IOException::StaticClass());
+        EXPECT_NE(failure.GetException()->get_Message()->ToUtf8().find("another process holds its lock"),
+                  std::string::npos);
+    }
+    held.Release();
+    FileLock lock(In("save.lock"));
 }
 
 TEST_F(FileTest, DirectoriesCreateEnumerateDelete) {

@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "Platform/Files/FileLock.h"
 #include "Quillon/source/io/AppData.h"
+#include "Quillon/source/io/AppDataFileLock.h"
 #include "Quillon/source/io/Cache.h"
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/File.h"
 #include "Quillon/source/io/IOException.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace file = io::file;
@@ -144,6 +147,23 @@ TEST(IoAppData, FilesSetAsideKeepUniqueNames)
     for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
         left += entry.path().filename().string().rfind("scores", 0) == 0 ? 1 : 0;
     EXPECT_EQ(left, 2u);
+    io::setAppDataPath(".");
+}
+
+// A process that hangs holding the lock fails the wait, with a reason, instead of blocking it.
+TEST(IoAppData, ALockHeldElsewhereFailsWithinTheStoreWait)
+{
+    testsupport::TempDirectory temp;
+    io::setAppDataPath(temp.Path());
+    files::FileLock hung;
+    ASSERT_TRUE(hung.Acquire(temp.File("key.lock"), 0));
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        EXPECT_EQ(messageOf([] { io::AppDataFileLock lock("key.lock"); }),
+                  "Cannot lock " + temp.File("key.lock") + ": another process holds it");
+    }
+    hung.Release();
+    EXPECT_EQ(messageOf([] { io::AppDataFileLock lock("key.lock"); }), "no exception");
     io::setAppDataPath(".");
 }
 

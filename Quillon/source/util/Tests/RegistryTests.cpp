@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <dirent.h>
 #include <string>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Platform/Files/FileLock.h"
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/File.h"
 #include "Quillon/source/io/IOException.h"
@@ -16,9 +18,11 @@
 #include "Quillon/source/util/AES.h"
 #include "Quillon/source/util/RegistryAccessor.h"
 #include "Quillon/source/util/RegistryFile.h"
+#include "Quillon/source/util/RegistryFileLock.h"
 #include "Quillon/source/util/RegistryKey.h"
 #include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 using util::JSON;
@@ -65,6 +69,19 @@ protected:
         if (folder != nullptr)
             ::closedir(folder);
         return found;
+    }
+
+    // What the files kept aside hold, each under its own unique ending.
+    std::vector<Bytes> keptAside() const
+    {
+        std::vector<Bytes> kept;
+        DIR* folder = ::opendir(temp.Path().c_str());
+        while (dirent* entry = folder != nullptr ? ::readdir(folder) : nullptr)
+            if (std::string(entry->d_name).rfind("quillon.registry.bad.", 0) == 0)
+                kept.push_back(fileBytes(temp.File(entry->d_name)));
+        if (folder != nullptr)
+            ::closedir(folder);
+        return kept;
     }
 
     Bytes fileBytes(const std::string& path) const
@@ -286,7 +303,8 @@ TEST_F(UtilRegistry, UndecodableFilesAreKeptAsideAndReplaced)
         EXPECT_EQ(log.records()[0].message, c.logged) << c.name;
         EXPECT_EQ(log.records()[0].function, "RegistryAccessor");
         EXPECT_FALSE(log.contains("secret")) << c.name;
-        EXPECT_EQ(fileBytes(temp.File("quillon.registry.bad")), c.bytes) << c.name;
+        const std::vector<Bytes> kept = keptAside();
+        EXPECT_NE(std::find(kept.begin(), kept.end(), c.bytes), kept.end()) << c.name;
         EXPECT_EQ(fileText(), "{\"fresh\":true}") << c.name;
     }
 }
@@ -303,7 +321,7 @@ TEST_F(UtilRegistry, UnreadableFileIsLoggedAndNotOverwritten)
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].message.rfind("Registry load failed: ", 0), 0u);
     EXPECT_TRUE(io::file::isDirectory(registryPath() + "/inside"));
-    EXPECT_FALSE(io::file::exists(temp.File("quillon.registry.bad")));
+    EXPECT_TRUE(keptAside().empty());
     {
         RegistryAccessor accessor;
         EXPECT_THROW(accessor.save(), lang::Exception);  // a change cannot look saved
@@ -405,7 +423,46 @@ TEST_F(UtilRegistry, TwoProcessesWritingAtOnceLoseNothing)
     const std::string last = registry.getString("last");
     EXPECT_TRUE(last == "first" || last == "second") << last;
     EXPECT_TRUE(log.records().empty());
-    EXPECT_FALSE(io::file::exists(temp.File("quillon.registry.bad")));
+    EXPECT_TRUE(keptAside().empty());
+}
+
+// A process that hangs holding the lock: this one reads, writes nothing and says so, and its change
+// is written over what the file holds by the next accessor that takes the lock.
+TEST_F(UtilRegistry, WithoutTheLockNothingIsWrittenAndTheChangeWaitsForTheNext)
+{
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["before"] = 1;
+        RegistryAccessor::getRegistry()["dropped"] = 1;
+    }
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(temp.File(util::RegistryFileLock::FileName), 0));
+        testsupport::LogCollector log;
+        {
+            RegistryAccessor accessor;
+            EXPECT_EQ(RegistryAccessor::getRegistry().getInt("before"), 1) << "read without the lock";
+            RegistryAccessor::getRegistry()["mine"] = 2;
+            RegistryAccessor::getRegistry().getObject().erase("dropped");
+            EXPECT_THROW(accessor.save(), lang::Exception);
+        }
+        {
+            RegistryAccessor accessor;
+            EXPECT_EQ(RegistryAccessor::getRegistry().getInt("mine"), 2) << "the change is kept meanwhile";
+        }
+        EXPECT_TRUE(log.contains("Registry lock failed"));
+        EXPECT_TRUE(log.contains("Registry flush failed: Registry not saved: another process holds its lock"));
+        EXPECT_EQ(fileText(), "{\"before\":1,\"dropped\":1}");
+    }
+    // Another process wrote in between; a killed write left its temporary file.
+    writeEncrypted("{\"before\":1,\"dropped\":1,\"theirs\":3}", testKey(1));
+    ASSERT_TRUE(testsupport::WriteFileText(registryPath() + ".tmp.AbC123", "killed"));
+    {
+        RegistryAccessor accessor;
+    }
+    EXPECT_EQ(fileText(), "{\"before\":1,\"mine\":2,\"theirs\":3}");
+    EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(UtilRegistry, WithoutAConfiguredKeyTheInstallationKeepsItsOwn)
