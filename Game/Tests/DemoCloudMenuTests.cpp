@@ -127,9 +127,12 @@ std::unique_ptr<testsupport::TempDirectory> DemoCloudMenuTest::s_Bundle;
 // next back key. Play then still answers.
 TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackWithOneBackKeyActingOnce)
 {
+    // The promotion's content comes over the loopback network in real time: its handle is dragged
+    // well after the button.
     constexpr int kCollect = 150, kClose = 330, kServices = 340, kServicesBack = 360, kChannel = 375, kChannelBack = 410,
-                  kPromo = 420, kHandleDrag = 500, kPromoBack = 530, kChannelAgain = 560, kSecondDrag = 580, kBackOverBoard = 610,
-                  kBackToMenu = 640, kPlay = 670, kFrames = 700;
+                  kPromo = 420, kHandleDrag = kPromo + 200, kPromoBack = kHandleDrag + 30, kChannelAgain = kPromoBack + 30,
+                  kSecondDrag = kChannelAgain + 20, kBackOverBoard = kSecondDrag + 30, kBackToMenu = kBackOverBoard + 30,
+                  kPlay = kBackToMenu + 30, kFrames = kPlay + 30;
     constexpr int kServicesX = 333, kChannelX = 480, kPromoX = 627, kButtonsY = 496, kHandleX = 950, kHandleY = 250;
     const std::vector<std::string> input =
         Joined({Tap(kCollect, 480, 544), Tap(kClose, 896, 544), Tap(kServices, kServicesX, kButtonsY), Key(kServicesBack),
