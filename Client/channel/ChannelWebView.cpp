@@ -42,6 +42,7 @@ ChannelWebView::~ChannelWebView()
 void ChannelWebView::loadUrl(const std::string& url) { m_webView->loadUrl(url); }
 void ChannelWebView::show() { m_webView->show(); }
 void ChannelWebView::hide() { m_webView->hide(); }
+bool ChannelWebView::runsPageScripts() const { return m_webView->runsPageScripts(); }
 
 void ChannelWebView::onPageLoaded(bool loaded, const std::string& title, pf::WebView*)
 {

@@ -26,6 +26,8 @@ public:
     virtual void loadUrl(const std::string& url);
     virtual void show();
     virtual void hide();
+    // The channel page works by its scripts: without them it never sends ready.
+    virtual bool runsPageScripts() const;
 
     void onPageLoaded(bool loaded, const std::string& title, pf::WebView* view) override;
     // Without a listener every link is blocked.

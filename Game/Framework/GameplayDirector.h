@@ -33,6 +33,7 @@ class Contraption;
 class ContraptionDataset;
 class ContraptionDatasetUnit;
 class LevelChallenge;
+class LevelGoalsPanel;
 class LevelSettings;
 class PartBase;
 class PartGoalTrigger;
@@ -444,6 +445,8 @@ private:
     void RaiseRetryPrompts();
     void RestoreAfterReplay();
     void StartRun();
+    // The named interface panel's goal panel; null when the level has none.
+    managed::Ref<LevelGoalsPanel> GoalPanel();
     void ShowGoalPanel();
     void StopRecordingForGame();
     void ShowDesign(bool visible);

@@ -61,6 +61,10 @@ Ref<PartBase> FirstPart(const Ref<Contraption>& contraption)
 void GameplayDirector::SetGameState(int32_t state)
 {
     const int32_t previous = gameState;
+    // The overview's goal panel belongs to the overview: it goes when the overview is left.
+    if (previous == GameState::OverviewFromBuilding && state != previous)
+        if (Ref<LevelGoalsPanel> panel = GoalPanel())
+            panel->get_gameObject()->SetActive(false);
     switch (state)
     {
     case GameState::Building: EnterBuilding(previous); break;
@@ -209,11 +213,16 @@ void GameplayDirector::ShowDesign(bool visible)
             body->set_isKinematic(true);
 }
 
-void GameplayDirector::ShowGoalPanel()
+Ref<LevelGoalsPanel> GameplayDirector::GoalPanel()
 {
     Ref<GameObject> panelRoot = GameObject::Find(Text(kInterfacePanelName));
     Ref<ZelvoEngine::Transform> child = panelRoot ? panelRoot->get_transform()->Find(Text(kGoalPanelName)) : nullptr;
-    Ref<LevelGoalsPanel> panel = child ? child->get_gameObject()->GetComponent<LevelGoalsPanel>() : nullptr;
+    return child ? child->get_gameObject()->GetComponent<LevelGoalsPanel>() : nullptr;
+}
+
+void GameplayDirector::ShowGoalPanel()
+{
+    Ref<LevelGoalsPanel> panel = GoalPanel();
     if (!panel)
     {
         ZelvoEngine::Debug::LogError(Text("The level has no goal panel to show in its overview."));

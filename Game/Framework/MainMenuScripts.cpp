@@ -5,6 +5,7 @@
 #include "Game/Menus/EpisodeButton.h"
 #include "Game/Menus/EpisodeCarousel.h"
 #include "Game/Menus/EpisodeFlipCarousel.h"
+#include "Game/Menus/ServiceScreenPanel.h"
 #include "Game/Menus/UnlockProgressPopup.h"
 #include "Game/MenusTwo/ActiveChildGrid.h"
 #include "Game/MenusTwo/AdsPopup.h"
@@ -44,5 +45,6 @@ std::vector<managed::Class*> MainMenuClasses()
         MenuButtonFactory::StaticClass(),
         UnlockProgressPopup::StaticClass(),
         TextTokenFiller::StaticClass(),
+        ServiceScreenPanel::StaticClass(),
     };
 }

@@ -410,7 +410,8 @@ Ref<String> DailyRewardScreen::FormatRemaining(int64_t seconds)
     std::u16string text;
     if (hours > 0)
         text += managed::Format(kHoursFormat, hours)->View();
-    if (minutes > 0)
+    // Once the hours show, so do the minutes, 0 too: "4h 0m 49s", never "4h 49s".
+    if (hours > 0 || minutes > 0)
         text += managed::Format(kMinutesFormat, minutes)->View();
     text += managed::Format(kSecondsFormat, seconds % 60)->View();
     return String::New(text);

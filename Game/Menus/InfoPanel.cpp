@@ -18,6 +18,7 @@ MANAGED_REGISTER(Game::InfoPanel, Game::kGameImage, "", "InfoPanel")
     MANAGED_METHOD(Close);
     MANAGED_METHOD(OpenLink);
     MANAGED_METHOD(PlayCloseAnimation);
+    MANAGED_METHOD(ShowPage);
 }
 
 namespace Game
@@ -83,5 +84,11 @@ void InfoPanel::PlayCloseAnimation()
 {
     if (Ref<ZelvoEngine::Animation> animation = GetComponent<ZelvoEngine::Animation>())
         animation->Play(managed::String::FromUtf8(kCloseClip));
+}
+
+void InfoPanel::ShowPage(Ref<managed::String> name)
+{
+    if (Ref<Transform> page = name ? get_transform()->Find(name) : nullptr)
+        page->get_gameObject()->SetActive(true);
 }
 }  // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
 // InfoPanel: the main menu's information panel: its link buttons and the layout of its two lower
 // buttons, which move together to stay centred when the third one is hidden (in the large layout of
-// the configuration, for one language, or with the progressive unlock on).
+// the configuration, for one language, or with the progressive unlock on). A button may also show a
+// page of the panel's own over it (the support page), which closes itself.
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Vector3.h"
 
@@ -31,6 +32,8 @@ public:
     void Close();
     void OpenLink(int32_t kind);
     void PlayCloseAnimation();
+    // Shows the child page of that name; nothing when there is none.
+    void ShowPage(managed::Ref<managed::String> name);
 
 private:
     managed::Ref<ZelvoEngine::Transform> ChildNamed(const char* name);

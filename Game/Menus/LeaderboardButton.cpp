@@ -1,6 +1,7 @@
 #include "Game/Menus/LeaderboardButton.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/LevelContext.h"
 #include "Game/Menus/LeaderboardPanel.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -16,6 +17,8 @@ MANAGED_REGISTER(Game::LeaderboardButton, Game::kGameImage, "", "LeaderboardButt
 
 namespace Game
 {
+using managed::Ref;
+
 void LeaderboardButton::Awake()
 {
     if (panelObject)
@@ -30,8 +33,11 @@ void LeaderboardButton::OnInputEvent(InputEvent event)
     UiWidget::OnInputEvent(event);
     if (event.type == InputEvent::kClick)
     {
-        if (panel)
-            panel->RaiseAndLoadScores(leaderboardName);
+        if (!panel)
+            return;
+        // Without a name of its own the button opens the board of the level being played.
+        Ref<LevelContext> context = managed::IsNullOrEmpty(leaderboardName) ? LevelContext::get_Instance() : nullptr;
+        panel->RaiseAndLoadScores(context ? context->GetLeaderboardId() : leaderboardName);
         return;
     }
     if (childWidget)

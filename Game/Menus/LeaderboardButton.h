@@ -1,6 +1,7 @@
 #pragma once
 // LeaderboardButton: a widget that raises the leaderboard panel and loads the scores of its board
-// when clicked; every other input event goes on to the first widget among its children.
+// (without a board name, the board of the level being played) when clicked; every other input event
+// goes on to the first widget among its children.
 #include "Game/Utility/UiWidget.h"
 
 namespace Game

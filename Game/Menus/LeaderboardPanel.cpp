@@ -25,6 +25,8 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_FIELD(normalPosition);
     MANAGED_FIELD(raisedPosition);
     MANAGED_METHOD(Start);
+    MANAGED_METHOD(OnEnable);
+    MANAGED_METHOD(OnDisable);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(SetRaised);
     MANAGED_METHOD(RaiseAndLoadScores);
@@ -107,16 +109,23 @@ void LeaderboardPanel::Start()
     }
     raisedPosition = ZelvoEngine::Vector3(normalPosition.x, normalPosition.y, -4);
     SetRaised(false);
+}
+
+// Listening while shown: a panel opened by its button gets the scores the same call may answer
+// with, and a hidden one is filled by no late answer.
+void LeaderboardPanel::OnEnable()
+{
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Combine(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Combine(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
 }
 
-void LeaderboardPanel::OnDestroy()
+void LeaderboardPanel::OnDisable()
 {
-    SetRaised(false);
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Remove(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Remove(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
 }
+
+void LeaderboardPanel::OnDestroy() { SetRaised(false); }
 
 void LeaderboardPanel::SetRaised(bool raised)
 {
@@ -129,8 +138,14 @@ void LeaderboardPanel::SetRaised(bool raised)
 
 void LeaderboardPanel::RaiseAndLoadScores(Ref<String> name)
 {
+    Ref<AchievementReporter> reporter = AchievementReporter::get_Instance();
+    // The scores come from the online service: without it, or signed out, none will, and the
+    // panel stays as it was.
+    Ref<OnlineEventHub> online = reporter ? managed::As<OnlineEventHub>(reporter->Service) : nullptr;
+    if (online && online->IsLoggedIn())
+        Show();
     SetRaised(true);
-    if (Ref<AchievementReporter> reporter = AchievementReporter::get_Instance())
+    if (reporter)
         reporter->ShowLeaderboard(name);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // LeaderboardPanel: lists the game's leaderboards and, for a chosen board, its best times fastest
-// first, in the menus' scrolling list. While raised it lifts its backdrop towards the camera and
-// draws the backdrop in a raised render queue; both are put back when it is lowered or destroyed.
+// first, in the menus' scrolling list; it takes the hub's lists while shown, and a board's button
+// shows it while the player is signed in to the online service. While raised it lifts its backdrop
+// towards the camera and draws the backdrop in a raised render queue; both are put back when it is
+// lowered or destroyed.
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/MenusTwo/ScrollListBuilder.h"
 
@@ -30,6 +32,8 @@ public:
     ZelvoEngine::Vector3 raisedPosition;
 
     void Start();
+    void OnEnable();
+    void OnDisable();
     void OnDestroy();
     void SetRaised(bool raised);
     void RaiseAndLoadScores(managed::Ref<managed::String> name);

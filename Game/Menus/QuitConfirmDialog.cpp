@@ -15,6 +15,7 @@ MANAGED_REGISTER(Game::QuitConfirmDialog, Game::kGameImage, "", "QuitConfirmDial
     MANAGED_METHOD(ShowOverlay);
     MANAGED_METHOD(Close);
     MANAGED_METHOD(QuitApplication);
+    MANAGED_METHOD(Quit);
 }
 
 namespace Game

@@ -1,6 +1,6 @@
 #pragma once
-// QuitConfirmDialog: the title menu's quit confirmation. Closing it hides it and tells its
-// listeners; the overlay operations hide the promotional overlay while a dialog shows and bring it
+// QuitConfirmDialog: the title menu's quit confirmation, answered by its two buttons (Quit, which
+// quits the game, and Stay, which closes it). Closing it hides it and tells its listeners; the overlay operations hide the promotional overlay while a dialog shows and bring it
 // back afterwards (never in the level scene).
 #include "Platform/Managed/Delegate.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -23,5 +23,7 @@ public:
     static void ShowOverlay();
     void Close();
     static void QuitApplication();
+    // The Quit button's message (a button's binding reaches instance methods only).
+    void Quit() { QuitApplication(); }
 };
 }  // namespace Game

@@ -326,7 +326,8 @@ void MainMenuScreen::RefreshButtons(int32_t state)
 
 void MainMenuScreen::UpdateServicesButton(bool signedIn)
 {
-    if (!servicesButton)
+    // Without the cloud services the button was taken out of the stack: it leads nowhere.
+    if (!servicesButton || !InstanceAndFlagQuery::IsSet())
         return;
     Ref<ZelvoEngine::Collider> collider = servicesButton->GetComponent<ZelvoEngine::Collider>();
     const bool wasEnabled = collider && collider->get_enabled();

@@ -27,6 +27,7 @@ MANAGED_REGISTER(Game::ToggleSwitch, Game::kGameImage, "", "ToggleSwitch")
     MANAGED_FIELD(SettleDelay);
     MANAGED_FIELD(LastState);
     MANAGED_FIELD(LastSoundTime);
+    MANAGED_NATIVE_FIELD(m_DragTravel);
     MANAGED_METHOD(IsOn);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(SnapKnob);
@@ -94,6 +95,7 @@ void ToggleSwitch::PressOrRelease(bool press, bool forceToggle, Vector3 position
         StateAtPress = IsOn();
         PressTime = Time::get_realtimeSinceStartup();
         Dragging = true;
+        m_DragTravel = 0;
         TouchStart = position;
         if (TargetLive())
             Target->BeginDrag();
@@ -102,9 +104,9 @@ void ToggleSwitch::PressOrRelease(bool press, bool forceToggle, Vector3 position
     if (!Dragging)
         return;
     Dragging = false;
-    const Vector3 screen = ViewCamera ? ViewCamera->WorldToScreenPoint(get_transform()->get_position()) : Vector3();
-    const bool tap = IsOn() == StateAtPress && Time::get_realtimeSinceStartup() - PressTime < TapTime;
-    const bool toggle = tap && (StateAtPress ? TouchStart.x < screen.x : screen.x < TouchStart.x);
+    // A short press that dragged nothing flips the switch wherever it was, the knob included: a
+    // click on the knob is what a player tries first.
+    const bool toggle = IsOn() == StateAtPress && Time::get_realtimeSinceStartup() - PressTime < TapTime && m_DragTravel <= kTapTravel;
     if (toggle || forceToggle)
         SettleDelay = kSettleFrames;
     if (TargetLive())
@@ -120,6 +122,7 @@ void ToggleSwitch::Drag(Vector3 position)
     if (!Dragging)
         return;
     const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
+    m_DragTravel += std::abs((position - TouchStart).x);
     Knob->set_position(Knob->get_position() + Vector3(1, 0, 0) * ((position - TouchStart).x * kDragUnitsPerScreenHeight / height));
     const Vector3 local = Knob->get_localPosition();
     if (local.x < OffPosition.x)

@@ -1,6 +1,6 @@
 #pragma once
 // ToggleSwitch: a two-position slide switch. Its knob drags between the off and the on end, and a
-// short press on the half that points to the other state flips it. The state lives in the target
+// short press anywhere on it (a tap or a click) flips it. The state lives in the target
 // panel, which follows the drag and reports when it is busy (input is ignored then). The label of
 // the active side grows to 1.2 times its size; the click plays on each change, at most every 0.3
 // clip lengths.
@@ -25,6 +25,8 @@ public:
     static constexpr float kDragUnitsPerScreenHeight = 20.0f;
     static constexpr int32_t kSettleFrames = 4;
     static constexpr float kClickSpacing = 0.3f;
+    // Screen pixels a press may drag the knob and still be a tap.
+    static constexpr float kTapTravel = 8.0f;
 
     managed::Ref<SwitchablePanel> Target;
     float TapTime = 1.0f;
@@ -54,5 +56,8 @@ public:
 
 private:
     bool TargetLive();
+
+    // How far the press has dragged, in screen pixels.
+    float m_DragTravel = 0;
 };
 }  // namespace Game

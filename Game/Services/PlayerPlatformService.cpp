@@ -7,6 +7,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Menus/AchievementPopup.h"
+#include "Game/Services/PresentedServiceScreen.h"
 #include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/Managed/Text/Numbers.h"
@@ -124,6 +125,10 @@ void PlayerPlatformService::ShowLeaderboards()
     if (!Guarded())
         social::SocialFacade::ShowLeaderboardUI();
 }
+
+void PlayerPlatformService::CloseOverlay() { PresentedServiceScreen::PressDone(); }
+
+bool PlayerPlatformService::IsOverlayOpen() { return PresentedServiceScreen::Shown() != PresentedServiceScreen::kNone; }
 
 void PlayerPlatformService::LoadAchievements()
 {

@@ -83,8 +83,9 @@ public:
     void ReportScore(managed::Ref<managed::String> boardId, int64_t score, managed::Ref<ScoreReported> callback) override;
     void ResendProgress() override;
     void ResetAchievements() override;
-    void CloseOverlay() override {}
-    bool IsOverlayOpen() override { return false; }
+    // The platform's own achievements or leaderboards screen over the game.
+    void CloseOverlay() override;
+    bool IsOverlayOpen() override;
 
     void OnAuthenticated(bool success);
     void OnAchievementsLoaded(managed::Ref<ZelvoEngine::SocialPlatforms::RecordArray<ZelvoEngine::SocialPlatforms::IAchievementProgress>> achievements);

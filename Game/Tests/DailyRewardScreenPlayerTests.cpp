@@ -245,6 +245,9 @@ TEST_F(DailyRewardScreenTest, TheRemainingTimeAndTheDayLabelsFollowTheDayAndTheL
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(5400)), "1h 30m 0s");
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(59)), "59s");
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(2 * kDay + 61)), "48h 1m 1s") << "days count as hours";
+    EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(4 * 3600 + 49)), "4h 0m 49s") << "no part dropped between two shown";
+    EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(3600)), "1h 0m 0s");
+    EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(60)), "1m 0s");
     EXPECT_FLOAT_EQ(DailyRewardScreen::GetLabelScale(true), 0.65f) << "no localisation";
 
     MakeManager();

@@ -5,11 +5,13 @@
 // pays day 0 and whose close button then leaves the main menu's service buttons; the promotion
 // button beside them makes the cross-promotion panel, whose handle appears once its content came as
 // the fake's "cross_promo" creative and which a drag of the handle opens; and the channel button
-// opens the channel panel, which loads the channel's page and feed. A restart at the same server
+// opens the channel panel, which loads the channel's page and feed and, the page needing scripts
+// that this system's web views do not run, says at once on its board that the channel cannot be
+// shown. A restart at the same server
 // time neither shows nor pays the day again; it plays the timed third level to its goal with the
 // pilot unheld, whose achievement the online hub's service confirms and the banner announces; its
 // time reaches the board once, and after Replay the HUD's sign-in button shows signed in and its
-// leaderboard button lists the seeded times fastest first with the player's new one in its place.
+// leaderboard button draws the seeded times fastest first with the player's new one in its place.
 // Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
 // results; its network toggle signs in, its send button posts the level's result and the green
 // banner tells so, and a second dialog, closed, gives the results screen its taps back. A player
@@ -65,18 +67,21 @@ constexpr int kFirstFrames = kChannelFrame + 120;
 // The calendar at twice its own size over the menu: its collect area and close button in window
 // points; the channel button below the Play button, the promotion button right of it; the closed
 // promotion panel's handle at the right edge, the open panel's background left of its first tile.
-constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kChannelX = 480, kChannelY = 496, kServicesX = 416,
-              kPromoX = 544, kHandleX = 950, kHandleY = 250, kOpenPanelX = 710, kOpenPanelY = 320;
+constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kChannelX = 480, kChannelY = 496, kServicesX = 333,
+              kPromoX = 627, kHandleX = 950, kHandleY = 250, kOpenPanelX = 710, kOpenPanelY = 320;
+// A point of each cloud button's face clear of its word.
+constexpr int kFaceOffsetX = -55, kFaceOffsetY = 6;
 // Flat fills of the drawn art: the lit solution token's ring and the unlit power-up's (the atlas's
 // colour times the calendar's grey tint of 0.6) beside the centre of the middle slot, the face of
 // each cloud button, the centre of the tinted waiting board.
 constexpr int kTokenRingX = 455, kTokenRingY = 320;
-constexpr Pixel kLitToken{153, 51, 204}, kDimPowerUp{31, 92, 153}, kServices{0, 204, 102}, kChannelButton{153, 0, 153},
-                kPromoButton{51, 153, 255}, kChannelWaiting{153, 0, 153};
+constexpr Pixel kLitToken{153, 51, 204}, kDimPowerUp{31, 92, 153}, kServices{0, 153, 0}, kChannelButton{204, 102, 0},
+                kPromoButton{51, 102, 204}, kChannelFallback{204, 204, 204};
 // The remaining time under the strip counts down with the server's clock: left out of its golden.
 bool InRemainingTime(int x, int y) { return x >= 300 && x < 660 && y >= 450 && y < 480; }
-// The cloud buttons with their labels, and the channel's waiting board.
-bool OutsideCloudButtons(int x, int y) { return x < 380 || x >= 580 || y < 460 || y >= 550; }
+// The cloud buttons with their labels, and the channel's board (here the one that says it cannot
+// be shown: its pages need scripts this system's web views do not run).
+bool OutsideCloudButtons(int x, int y) { return x < 250 || x >= 710 || y < 460 || y >= 530; }
 bool OutsideChannelBoard(int x, int y) { return x < 250 || x >= 712 || y < 190 || y >= 452; }
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
@@ -120,10 +125,6 @@ Pixel SpriteColour(const char* name)
     return sprite ? Pixel{sprite->r, sprite->g, sprite->b} : Pixel{-1, -1, -1};
 }
 
-// The score rows' texts: digits as bars of (d + 1) font pixels, the place left of x 384.
-constexpr Pixel kRowText{204, 255, 255};
-constexpr int kTimeLeft = 384, kTimeRight = 570, kPlaceLeft = 300;
-
 // The contraption built and driven on a level whose first frame is `levelFrame`.
 void AddLevelRun(std::vector<std::string>& input, int levelFrame)
 {
@@ -145,62 +146,6 @@ std::vector<std::string> ToLevelThreeAndItsRun()
     input.insert(input.end(), {"--tap", std::to_string(kReplayTapFrame), "416", "525", "--tap", std::to_string(kBoardsTapFrame),
                                std::to_string(kBoardsX), std::to_string(kButtonsY)});
     return input;
-}
-
-// The digits drawn in the band: each glyph a run of columns holding the colour, read by its height;
-// a narrow run is the point. Characters the font lacks (the names' letters) draw nothing.
-std::string TextIn(const testsupport::DecodedPNG& image, int x0, int x1, int top, int bottom)
-{
-    std::string text;
-    int runStart = -1, runHeight = 0;
-    for (int x = x0; x <= x1; ++x)
-    {
-        int column = 0;
-        for (int y = top; x < x1 && y < bottom; ++y)
-            column += At(image, x, y) == kRowText ? 1 : 0;
-        if (column > 0)
-        {
-            runStart = runStart < 0 ? x : runStart;
-            runHeight = std::max(runHeight, column);
-            continue;
-        }
-        if (runStart >= 0)
-            text += x - runStart <= 4 ? '.' : char('0' + runHeight / 2 - 1);
-        runStart = -1;
-        runHeight = 0;
-    }
-    return text;
-}
-
-// The rows of the list, top to bottom: (place, time) as drawn, each row a band of lines holding
-// row text.
-std::vector<std::pair<std::string, std::string>> Rows(const testsupport::DecodedPNG& image)
-{
-    std::vector<std::pair<std::string, std::string>> rows;
-    int bandTop = -1;
-    for (int y = 0; y <= image.height; ++y)
-    {
-        bool text = false;
-        for (int x = kPlaceLeft; y < image.height && x < kTimeRight && !text; ++x)
-            text = At(image, x, y) == kRowText;
-        if (text && bandTop < 0)
-            bandTop = y;
-        if (!text && bandTop >= 0)
-        {
-            rows.emplace_back(TextIn(image, kPlaceLeft, kTimeLeft - 1, bandTop, y), TextIn(image, kTimeLeft, kTimeRight, bandTop, y));
-            bandTop = -1;
-        }
-    }
-    return rows;
-}
-
-// "m:ss.cc" of hundredths as the rows draw it (the colon is not in the font).
-std::string TimeText(int64_t hundredths)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld%02lld.%02lld", static_cast<long long>(hundredths / 6000),
-                  static_cast<long long>(hundredths / 100 % 60), static_cast<long long>(hundredths % 100));
-    return text;
 }
 
 class DemoCloudPathTest : public ::testing::Test
@@ -305,15 +250,15 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
         << "the collected mark, the day labels, the waiting button and the close button";
     EXPECT_EQ(Stored(tokenKey.c_str()), 1) << "day 0's token paid";
     EXPECT_EQ(Stored(Game::DailyRewardManager::kDayKey), 1);
-    EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX, kChannelY), kServices) << "closed, the signed-in services button";
-    EXPECT_EQ(At(Image(0, kMenuFrame), kChannelX, kChannelY), kChannelButton);
-    EXPECT_EQ(At(Image(0, kMenuFrame), kPromoX, kChannelY), kPromoButton);
+    EXPECT_EQ(At(Image(0, kMenuFrame), kServicesX + kFaceOffsetX, kChannelY + kFaceOffsetY), kServices) << "closed, the signed-in services button";
+    EXPECT_EQ(At(Image(0, kMenuFrame), kChannelX + kFaceOffsetX, kChannelY + kFaceOffsetY), kChannelButton);
+    EXPECT_EQ(At(Image(0, kMenuFrame), kPromoX + kFaceOffsetX, kChannelY + kFaceOffsetY), kPromoButton);
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kMenuFrame), golden("menu-cloud-buttons.png"), 2, OutsideCloudButtons), 0)
         << "the three drawn faces with their labels";
-    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelWaiting);
-    EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelWaiting) << "the channel panel is up";
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kHandleDragFrame), golden("channel-waiting.png"), 2, OutsideChannelBoard), 0)
-        << "the waiting board's frame and words";
+    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelFallback);
+    EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelFallback) << "the channel panel is up";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kHandleDragFrame), golden("channel-unavailable.png"), 2, OutsideChannelBoard), 0)
+        << "the board's frame and words";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
     EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
     EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
@@ -354,18 +299,12 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     const testsupport::DecodedPNG beforeBoards = Image(1, kBoardsTapFrame - 1);
     EXPECT_TRUE(Near(At(beforeBoards, kSignInX, kButtonsY), kSignedIn)) << "signed in";
     EXPECT_EQ(At(beforeBoards, kBoardsX, kButtonsY), kBoardsColour);
-    int rowTextBefore = 0;
-    for (int y = 0; y < beforeBoards.height; ++y)
-        for (int x = 0; x < beforeBoards.width; ++x)
-            rowTextBefore += At(beforeBoards, x, y) == kRowText ? 1 : 0;
-    EXPECT_EQ(rowTextBefore, 0) << "no row before the tap";
-    // The seeded times and the player's, fastest first, placed 1 to 5.
-    std::vector<int64_t> times = {412, 1275, 2890, 5230, own};
-    std::sort(times.begin(), times.end());
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (size_t i = 0; i < times.size(); ++i)
-        expected.emplace_back(std::to_string(i + 1), TimeText(times[i]));
-    EXPECT_EQ(Rows(Image(1, kSecondFrames)), expected);
+    // The seeded times and the player's, fastest first, placed 1 to 5 on the framed board; above the
+    // build the clouds drift and right of the board the level's discs turn.
+    const auto moving = [](int x, int y) { return y < 140 || (x >= 735 && y < 420); };
+    EXPECT_GT(demoframes::PixelsOffGolden(beforeBoards, Image(1, kSecondFrames), 2, moving), 10000) << "no board before the tap";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kSecondFrames), golden("board-level-three.png"), 2, moving), 0)
+        << "the board: places, names and times, the player's own in its place";
 
     // The sharing dialog over the results: the board as drawn, the rest of the window the results at
     // 0.3 of their light under the backdrop; the toggle grey and no send button until the network

@@ -897,15 +897,15 @@ TEST_F(DemoPathTest, TheBackKeyLeavesTheCreditsAndAsksTheMainMenusQuitQuestion)
     EXPECT_EQ(Corner(kCreditsBackFrame), creditsGround) << "the credits stay until the back key";
     EXPECT_EQ(OffGolden(kCarouselAfterBackFrame, "carousel.png"), 0) << "the carousel at rest after the back key";
 
-    // The quit question: a 14 x 6 framed panel over the middle of the main menu with its words, flat
-    // inside its frame below them.
+    // The quit question: a 14 x 8 framed panel over the middle of the main menu with its words, flat
+    // inside its frame between them and its two buttons.
     constexpr int kAskFrame = 80, kNoFrame = 100, kAskAgainFrame = 120, kReturnFrame = 140, kFramesAsked = 200;
     // The frame after the last presented one is asked for too: the quit shows by its absence.
     ASSERT_NO_FATAL_FAILURE(Play(1, kFramesAsked,
                                  Writing({"--key", std::to_string(kAskFrame), "escape", "--key", std::to_string(kNoFrame), "escape",
                                           "--key", std::to_string(kAskAgainFrame), "escape", "--key", std::to_string(kReturnFrame), "return"},
                                          {kAskFrame, kAskFrame + 2, kNoFrame + 2, kAskAgainFrame + 2, kReturnFrame + 1, kReturnFrame + 2})));
-    const auto belowWords = [](int x, int y) { return In(x, y, 288, 352, 672, 384); };
+    const auto belowWords = [](int x, int y) { return In(x, y, 288, 298, 672, 332); };
     const auto asked = [&](int frame) {
         return OffGolden(frame, "main-menu-quit.png", 1) == 0 &&
                WrongPixels(frame, [](int, int) { return kPanelFill; }, [&](int x, int y) { return !belowWords(x, y); }, 1) == 0;

@@ -160,20 +160,19 @@ protected:
     Ref<Game::SwitchablePanel> panel;
 };
 
-TEST_F(SwitchTest, AShortPressOnTheOnHalfTurnsItOnTheOffHalfDoesNothingAndALongStillPressNeither)
+TEST_F(SwitchTest, AShortPressOnEitherHalfFlipsItAndALongStillPressDoesNot)
 {
-    Tap(-1.2f, 29);
-    EXPECT_FALSE(toggle->IsOn()) << "the half that points to the present state";
-    RunFrames(30);
     Tap(1.2f, 71);
     EXPECT_FALSE(toggle->IsOn()) << "1.2 s is no tap";
     RunFrames(30);
     Tap(1.2f, 29);
-    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_TRUE(toggle->IsOn()) << "the half that points to the other state";
     EXPECT_EQ(Game::SaveFileStoreHost::GetInt(String::FromUtf8("test_switch"), -1), 1) << "the panel stores its setting";
     EXPECT_GE(toggle->SettleDelay, 3) << "the knob waits four frames";
     RunFrames(60);
     EXPECT_NEAR(KnobX(), 1.0f, 1e-3f) << "the knob glides to the on end";
+    Tap(1.2f, 29);
+    EXPECT_FALSE(toggle->IsOn()) << "a press on the knob's own half, as a click on the knob";
 }
 
 TEST_F(SwitchTest, TheKnobStopsAtItsEndsABusyTargetIgnoresInputAndTheClickDoesNotRepeatWithinAThirdOfItsClip)

@@ -83,6 +83,7 @@ MANAGED_REGISTER(Game::CrossPromoPanel, Game::kGameImage, "", "CrossPromoPanel")
     MANAGED_NATIVE_FIELD(badgeMeshes);
     MANAGED_NATIVE_FIELD(hostViewInverse);
     MANAGED_NATIVE_FIELD(touchSamples);
+    MANAGED_NATIVE_FIELD(takesKeys);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnEnable);
@@ -113,6 +114,7 @@ MANAGED_REGISTER(Game::CrossPromoPanel, Game::kGameImage, "", "CrossPromoPanel")
     MANAGED_METHOD(CurrentPage);
     MANAGED_METHOD(Velocity);
     MANAGED_METHOD(Tap);
+    MANAGED_METHOD(OnBackKey);
     MANAGED_METHOD(Build);
     MANAGED_METHOD(LayoutTiles);
 }
@@ -441,6 +443,7 @@ void CrossPromoPanel::RemoveStateListener(Ref<StateHandler> listener)
 
 void CrossPromoPanel::OnDestroy()
 {
+    TakeKeys(false);
     // Also while a load is under way: its pending atlases hold textures too.
     Unload();
     if (dimMaterial)

@@ -105,6 +105,8 @@ public:
     void SetState(int32_t s);
     int32_t CurrentPage() const;
     float Velocity() const;
+    // The back key while the panel is out: it closes, and the screens under it do not see the key.
+    void OnBackKey(int32_t code);
     bool Tap(ZelvoEngine::Vector2 gridPoint);
 
     // Layout and drawing.
@@ -184,6 +186,8 @@ public:
         float time = 0;
     };
     std::vector<TouchSample> touchSamples;
+    // Out of the edge, the panel is the event hub's top receiver of keys.
+    bool takesKeys = false;
 
 private:
     // Loading.
@@ -200,6 +204,10 @@ private:
 
     // Input and animation.
     void HandleInput();
+    // Takes the keys from the hub while the panel is out (dragged, opening or open).
+    void TakeKeys(bool take);
+    bool ClosesOnBack() const { return state != 1 && state != 4 && state != 7; }
+    bool IsOut() const { return state == 2 || state == 5 || state == 6; }
     void PointerDelta();
     void AddSample(ZelvoEngine::Vector2 screenPoint);
     ZelvoEngine::Vector2 PanelPoint(ZelvoEngine::Vector2 screenPoint) const;

@@ -8,6 +8,7 @@
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/PromoImage.h"
 #include "Game/Utility/PromoTile.h"
+#include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -42,6 +43,7 @@ void CrossPromoPanel::set_visible(bool value)
 void CrossPromoPanel::SetState(int32_t s)
 {
     state = s;
+    TakeKeys(IsOut());
     if (s == 4)
         targetPage = 0, scroll = 0, shownScroll = 0, scrollTarget = 0;
     if (s == 7)
@@ -50,6 +52,31 @@ void CrossPromoPanel::SetState(int32_t s)
         listeners->Invoke(s);
     lastPointer = Vector2(0, 0);
     panelDragDistance = 0;
+}
+
+void CrossPromoPanel::TakeKeys(bool take)
+{
+    Ref<UiEventHub> hub = UiEventHub::get_IsInstantiated() ? UiEventHub::get_Instance() : nullptr;
+    if (take == takesKeys || !hub)
+        return;
+    takesKeys = take;
+    Ref<CrossPromoPanel> self(this);
+    if (take)
+    {
+        hub->RegisterReceiver(self);
+        UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(self, &CrossPromoPanel::OnBackKey));
+    }
+    else
+    {
+        hub->UnregisterReceiver(self);
+        UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(self, &CrossPromoPanel::OnBackKey));
+    }
+}
+
+void CrossPromoPanel::OnBackKey(int32_t code)
+{
+    if (code == kBackKey && ClosesOnBack())
+        SetState(3);
 }
 
 void CrossPromoPanel::Update()
@@ -155,7 +182,8 @@ Ref<PromoTile> CrossPromoPanel::TileAt(Vector2 gridPoint) const
 void CrossPromoPanel::HandleInput()
 {
     PointerDelta();
-    if (ZelvoEngine::Input::GetKeyDown(kBackKey) && state != 1 && state != 4 && state != 7)
+    // A scene without the event hub: the panel reads the key itself.
+    if (!UiEventHub::get_IsInstantiated() && ZelvoEngine::Input::GetKeyDown(kBackKey) && ClosesOnBack())
         SetState(3);
     if (ZelvoEngine::Input::GetMouseButtonDown(0))
         PressDown(lastPointer);

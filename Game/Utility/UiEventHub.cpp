@@ -127,6 +127,10 @@ void UiEventHub::Awake() { SetPersistentInstance(); }
 
 void UiEventHub::Update()
 {
+    // Every menu scene brings a hub of its own and each survives the loads: only the newest, the
+    // instance, dispatches, so that a key reaches each listener once.
+    if (instance.Get() != this)
+        return;
     for (int32_t key = kFirstKeyCode; key <= kLastKeyCode; ++key)
     {
         if (!ZelvoEngine::Input::GetKeyDown(key))

@@ -4,7 +4,8 @@
 // only the first handler of the slot whose target is the most recently registered receiver: an open
 // dialog captures the keys, and the one below gets them back when it closes. The persistent
 // component holds the receiver stack and, once per frame, dispatches every key that went down to the
-// input slot, the button slot and the second key slot, in that order, in the engine's key codes.
+// input slot, the button slot and the second key slot, in that order, in the engine's key codes;
+// of several hub components (one a scene) only the instance dispatches.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Math/Vector2.h"

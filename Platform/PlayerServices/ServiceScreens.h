@@ -1,7 +1,8 @@
 #pragma once
 // The service's own screens, which the caller presents modally: the sign-in screen and the
-// achievements and leaderboard screens. Each has a Done button; tapping it (or Done) tells the
-// screen's done handler, which dismisses it. The sign-in screen can also be cancelled. Main thread.
+// achievements and leaderboard screens. Each has a Done button centred at the foot of its view;
+// tapping it (or Done) tells the screen's done handler, which dismisses it. The sign-in screen can
+// also be cancelled. Main thread.
 
 #include <cstdint>
 #include <functional>

@@ -111,6 +111,10 @@ public:
     std::string GetDocumentTitle() const;
     // Null answers with the default.
     void SetScriptEvaluator(std::shared_ptr<ScriptEvaluator> evaluator) { m_Evaluator = std::move(evaluator); }
+    // The page's own scripts run only through an evaluator, or where a test plays them (its
+    // navigations and messages): otherwise a page that works by its scripts never does anything.
+    bool RunsScripts() const { return m_Evaluator != nullptr || s_ScriptsPlayed; }
+    static void SetScriptsPlayed(bool played) { s_ScriptsPlayed = played; }
     const std::vector<std::string>& GetEvaluatedScripts() const { return m_Scripts; }
     // Every load asked for, by URL ("" for HTML without a base), oldest first.
     const std::vector<std::string>& GetRequestedLoads() const { return m_Requested; }
@@ -130,6 +134,7 @@ private:
     bool m_Opaque = true;
     bool m_ScalesPageToFit = false;
     std::shared_ptr<ScriptEvaluator> m_Evaluator;
+    static inline bool s_ScriptsPlayed = false;
     std::string m_DocumentURL;
     std::string m_DocumentHTML;
     bool m_DocumentFromHTML = false;

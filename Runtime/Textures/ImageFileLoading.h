@@ -9,7 +9,8 @@
 
 class Texture2D;
 
-// JPEG first, then PNG; when neither decodes, the texture becomes the 8 x 8
+// Decoded by their content: bytes with the PNG signature as PNG, bytes with the
+// JPEG start-of-image marker as JPEG; when neither decodes, the texture becomes the 8 x 8
 // RGB24 red question mark and a warning is logged (an error naming the reason
 // for a file refused: past the decode budget, or cut short). compress has no effect.
 // With markNonReadable the pixels are dropped after upload for good. Returns

@@ -49,9 +49,13 @@ const char* const ChannelTestPage::CommandPrefix = "Tamber.Platform.Channel.";
 
 ChannelTestPage::ChannelTestPage()
 {
+    // The page's script is this object's.
+    webpage::PageView::SetScriptsPlayed(true);
     m_server.route("GET", kFrontPath,
                    {LoopbackReply::text(200, "<html><head><title>Channel</title></head><body></body></html>")});
 }
+
+ChannelTestPage::~ChannelTestPage() { webpage::PageView::SetScriptsPlayed(false); }
 
 std::string ChannelTestPage::frontUrl() const
 {

@@ -31,7 +31,9 @@ public:
         std::string text;
     };
 
+    // While it exists the web views' pages count as running their scripts (it plays them).
     ChannelTestPage();
+    ~ChannelTestPage();
     ChannelTestPage(const ChannelTestPage&) = delete;
     ChannelTestPage& operator=(const ChannelTestPage&) = delete;
 

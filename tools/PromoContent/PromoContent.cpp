@@ -1,17 +1,25 @@
 #include "tools/PromoContent/PromoContent.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "Game/Tests/PromoFixtures.h"
 #include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/SvgAtlas/SvgAtlas.h"
 
 namespace promocontent
 {
 namespace
 {
 constexpr int kAtlasWidth = 512;
-constexpr int kAtlasHeight = 256;
+constexpr int kAtlasHeight = 512;
+// The app tiles fill rows of four below the flat sprites.
+constexpr int kTilesTop = 256;
+constexpr int kTilesPerRow = 4;
 // The digit font's texture: its glyphs are 6 by 8 cells of one row, all of the glyph colour.
 constexpr int kFontWidth = 64;
 constexpr int kFontHeight = 16;
@@ -34,7 +42,81 @@ bool WriteImage(const std::string& path, const testsupport::PNGFileDescription& 
     return WriteText(path, std::string(bytes.begin(), bytes.end()), error);
 }
 
-testsupport::PNGFileDescription AtlasImage()
+char Hex(int digit) { return "0123456789abcdef"[digit & 15]; }
+
+std::string ColourText(const AppTile& app)
+{
+    return std::string("#") + Hex(app.r >> 4) + Hex(app.r) + Hex(app.g >> 4) + Hex(app.g) + Hex(app.b >> 4) + Hex(app.b);
+}
+
+// A card with a dark rim, the app's icon (its square with a white wheel) and its title under it.
+std::string TileDrawing(const AppTile& app)
+{
+    const std::string w = std::to_string(kTileWidth), h = std::to_string(kTileHeight);
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h + "' viewBox='0 0 " + w + " " + h + "'>"
+           "<rect x='1.5' y='1.5' width='97' height='77' rx='9' fill='#f4f1e4' stroke='#1e2e4a' stroke-width='3'/>"
+           "<rect x='" + std::to_string(kIconLeft) + "' y='" + std::to_string(kIconTop) + "' width='" + std::to_string(kIconSize) +
+           "' height='" + std::to_string(kIconSize) + "' fill='" + ColourText(app) + "'/>"
+           "<circle cx='50' cy='27' r='10' fill='none' stroke='#ffffff' stroke-width='4'/></svg>";
+}
+
+// The tile's title, centred on its foot in the system's DejaVu Sans Bold through FreeType (the
+// SVG renderer's text would go through the font configuration's process-wide caches).
+bool DrawTitle(const std::string& title, int left, int top, testsupport::PNGFileDescription& png, std::string& error)
+{
+    constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    constexpr int kPixelSize = 12, kBaseline = 69;
+    constexpr uint8_t kInk[3] = {0x1e, 0x2e, 0x4a};
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontFile, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0)
+    {
+        error = std::string("cannot read the font ") + kFontFile;
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+        return false;
+    }
+    int width = 0;
+    for (char c : title)
+        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_DEFAULT) == 0)
+            width += int(face->glyph->advance.x >> 6);
+    int penX = left + (kTileWidth - width) / 2;
+    for (char c : title)
+    {
+        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER) != 0)
+            continue;
+        const FT_GlyphSlot glyph = face->glyph;
+        for (unsigned row = 0; row < glyph->bitmap.rows; ++row)
+            for (unsigned column = 0; column < glyph->bitmap.width; ++column)
+            {
+                const int x = penX + glyph->bitmap_left + int(column), y = top + kBaseline - glyph->bitmap_top + int(row);
+                if (x < left || x >= left + kTileWidth || y < top || y >= top + kTileHeight)
+                    continue;
+                const int coverage = glyph->bitmap.buffer[size_t(row) * size_t(glyph->bitmap.pitch) + column];
+                uint8_t* out = &png.rows[size_t(y)][size_t(x) * 4];
+                for (int channel = 0; channel < 3; ++channel)
+                    out[channel] = uint8_t((kInk[channel] * coverage + out[channel] * (255 - coverage) + 127) / 255);
+            }
+        penX += int(glyph->advance.x >> 6);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return true;
+}
+
+// The tiles rasterised into one strip of rows (premultiplied, bottom row first), placed edge to edge.
+bool DrawTiles(SvgAtlasImage& tiles, std::string& error)
+{
+    SvgAtlasSpec spec;
+    spec.width = kTilesPerRow * kTileWidth;
+    spec.height = int((AppTiles().size() + kTilesPerRow - 1) / kTilesPerRow) * kTileHeight;
+    spec.padding = 0;
+    for (size_t i = 0; i < AppTiles().size(); ++i)
+        spec.sprites.push_back({"app" + std::to_string(i), "", "tile", TileDrawing(AppTiles()[i]), kTileWidth, kTileHeight, 0});
+    return BuildSvgAtlas(spec, tiles, error);
+}
+
+testsupport::PNGFileDescription AtlasImage(const SvgAtlasImage& tiles)
 {
     testsupport::PNGFileDescription png;
     png.width = kAtlasWidth;
@@ -50,7 +132,31 @@ testsupport::PNGFileDescription AtlasImage()
                 p[2] = s.b;
                 p[3] = 255;
             }
+    // The tiles' pixels, top row first, their alpha no longer multiplied in.
+    for (int y = 0; y < tiles.height; ++y)
+        for (int x = 0; x < tiles.width; ++x)
+        {
+            const uint8_t* in = &tiles.rgba[(size_t(tiles.height - 1 - y) * tiles.width + x) * 4];
+            uint8_t* out = &png.rows[size_t(kTilesTop + y)][size_t(x) * 4];
+            for (int c = 0; c < 3; ++c)
+                out[c] = in[3] == 0 ? 0 : uint8_t(std::min(255, in[c] * 255 / in[3]));
+            out[3] = in[3];
+        }
     return png;
+}
+
+// The flat sprites' frames, then the tiles'.
+std::string AtlasDocument()
+{
+    std::string frames = promofixtures::PanelAtlas();
+    const size_t end = frames.rfind("]}");
+    std::string tiles;
+    for (size_t i = 0; i < AppTiles().size(); ++i)
+        tiles += ",\n        {\"filename\": \"app" + std::to_string(i) + "\", \"frame\": {\"x\": " +
+                 std::to_string(int(i % kTilesPerRow) * kTileWidth) + ", \"y\": " +
+                 std::to_string(kTilesTop + int(i / kTilesPerRow) * kTileHeight) + ", \"w\": " + std::to_string(kTileWidth) +
+                 ", \"h\": " + std::to_string(kTileHeight) + "}}";
+    return frames.substr(0, end) + tiles + frames.substr(end);
 }
 
 testsupport::PNGFileDescription FontImage()
@@ -68,8 +174,17 @@ testsupport::PNGFileDescription FontImage()
 // The panel is 200 pixels of a 640-pixel window high: one layout unit is one pixel there.
 std::string Document(const std::string& baseUrl)
 {
-    std::string document = promofixtures::PanelDocument(8, baseUrl + "/atlas.json", baseUrl + "/atlas.png",
+    std::string document = promofixtures::PanelDocument(int(AppTiles().size()), baseUrl + "/atlas.json", baseUrl + "/atlas.png",
                                                         baseUrl + "/font.bin", baseUrl + "/font.png");
+    // Each app shows its own tile, installed or not.
+    for (size_t i = 0; i < AppTiles().size(); ++i)
+    {
+        const std::string tile = "\"app" + std::to_string(i) + "\"";
+        const std::string from = "\"installedImage\": \"icon\", \"updateImage\": \"icon\", \"installImage\": \"get\"";
+        const size_t at = document.find(from);
+        if (at != std::string::npos)
+            document.replace(at, from.size(), "\"installedImage\": " + tile + ", \"updateImage\": " + tile + ", \"installImage\": " + tile);
+    }
     const std::string from = "\"heightFraction\": 0.3,";
     const size_t at = document.find(from);
     if (at != std::string::npos)
@@ -90,6 +205,15 @@ const std::vector<FlatSprite>& AtlasSprites()
     return sprites;
 }
 
+const std::vector<AppTile>& AppTiles()
+{
+    static const std::vector<AppTile> apps = {
+        {"Rover Rally", 214, 84, 38},  {"Sky Hopper", 52, 140, 214},   {"Block Town", 230, 170, 30},  {"Gear Garden", 60, 160, 80},
+        {"Tiny Tanks", 120, 110, 90},  {"Wave Rider", 30, 170, 180},   {"Pipe Puzzle", 150, 80, 190}, {"Moon Miner", 90, 90, 120},
+    };
+    return apps;
+}
+
 const FlatSprite* FindSprite(const std::string& name)
 {
     for (const FlatSprite& sprite : AtlasSprites())
@@ -107,10 +231,17 @@ bool WritePromoContent(const std::string& folder, const std::string& baseUrl, st
         error = "cannot make " + folder + ": " + failed.message();
         return false;
     }
+    SvgAtlasImage tiles;
+    if (!DrawTiles(tiles, error))
+        return false;
+    testsupport::PNGFileDescription atlas = AtlasImage(tiles);
+    for (size_t i = 0; i < AppTiles().size(); ++i)
+        if (!DrawTitle(AppTiles()[i].title, int(i % kTilesPerRow) * kTileWidth, kTilesTop + int(i / kTilesPerRow) * kTileHeight, atlas, error))
+            return false;
     const std::string at = folder + "/";
     return WriteText(at + "document.json", Document(baseUrl), error) &&
-           WriteText(at + "atlas.json", promofixtures::PanelAtlas(), error) &&
-           WriteImage(at + "atlas.png", AtlasImage(), error) &&
+           WriteText(at + "atlas.json", AtlasDocument(), error) &&
+           WriteImage(at + "atlas.png", atlas, error) &&
            WriteText(at + "font.bin", promofixtures::DigitFont().AsString(), error) &&
            WriteImage(at + "font.png", FontImage(), error);
 }

@@ -221,20 +221,22 @@ TEST_F(CrossPromoSwitchTest, TheDemosPanelComesFromTheFolderOpensOnItsHandleAndA
     EXPECT_EQ(run.output.find(asked), run.output.rfind(asked)) << run.output;
 
     // The open panel at (700, 220), 260 by 200 pixels: tiles of 100 by 80 at x 20 and 140, y 13
-    // and 106 of it, each the get icon with the install badge at its centre; the dots on its top
-    // edge (the first lit), the handle hanging left of it.
+    // and 106 of it, the first page's four apps in rows, each its own drawing (its icon's colour
+    // where the drawing puts it) with the install badge at its centre; the dots on its top edge
+    // (the first lit), the handle hanging left of it.
     testsupport::DecodedPNG open;
     ASSERT_TRUE(testsupport::DecodePNGFile(shot, open, &error)) << error;
     ASSERT_EQ(open.width, 960);
     ASSERT_EQ(open.height, 640);
     EXPECT_EQ(At(open, 710, 400), SpriteColour("bg"));
     EXPECT_EQ(At(open, 950, 230), SpriteColour("bg"));
-    for (int tx : {720, 840})
-        for (int ty : {233, 326})
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
         {
-            EXPECT_EQ(At(open, tx + 5, ty + 5), SpriteColour("get")) << tx << ", " << ty;
-            EXPECT_EQ(At(open, tx + 95, ty + 75), SpriteColour("get")) << tx << ", " << ty;
-            EXPECT_EQ(At(open, tx + 50, ty + 40), SpriteColour("install")) << tx << ", " << ty;
+            const int tx = 720 + column * 120, ty = 233 + row * 93;
+            const promocontent::AppTile& app = promocontent::AppTiles()[size_t(row * 2 + column)];
+            EXPECT_EQ(At(open, tx + promocontent::kIconLeft + 3, ty + promocontent::kIconTop + 3), (Colour{app.r, app.g, app.b})) << app.title;
+            EXPECT_EQ(At(open, tx + 50, ty + 40), SpriteColour("install")) << app.title;
         }
     EXPECT_EQ(At(open, 814, 221), SpriteColour("dotOn"));
     EXPECT_EQ(At(open, 830, 221), SpriteColour("dot"));

@@ -60,6 +60,9 @@ public:
     void loadUrl(const std::string&) override { m_journal.add("web load"); }
     void show() override { m_journal.add("web show"); }
     void hide() override { m_journal.add("web hide"); }
+    bool runsPageScripts() const override { return s_PageScripts; }
+    // Whether the views' pages run their scripts, as a browser's do.
+    static inline bool s_PageScripts = true;
 
 protected:
     void executeJavaScript(const std::string& script) override { m_journal.add("page " + script); }
@@ -313,6 +316,25 @@ TEST_F(ChannelViewTest, APageThatNeverSendsReadyFailsAtTheTimeoutAndALateReadyIs
     EXPECT_EQ(journal.count("load failed"), 1u);
     loading.onJavaScriptCall("Tamber.Platform.Channel.ready");
     EXPECT_FALSE(journal.has("loaded"));
+}
+
+// A page loaded where its scripts cannot run never sends ready: the load fails as the page loads,
+// not at the timeout; where they run, the loaded page is waited for.
+TEST_F(ChannelViewTest, ALoadedPageWhoseScriptsCannotRunFailsAtOnce)
+{
+    for (const bool scripts : {false, true})
+    {
+        FakeWebView::s_PageScripts = scripts;
+        TestView& loading = makeView();
+        loading.loadChannelView("", "", "reelcast", false);
+        lang::event::process(0.0f);
+        lang::event::process(0.0f);
+        const size_t failedBefore = journal.count("load failed");
+        loading.onPageLoaded(true, "Channel");
+        EXPECT_EQ(loading.getState(), scripts ? ChannelView::LoadingPage : ChannelView::LoadFailed) << scripts;
+        EXPECT_EQ(journal.count("load failed") - failedBefore, scripts ? 0u : 1u) << scripts;
+    }
+    FakeWebView::s_PageScripts = true;
 }
 
 TEST_F(ChannelViewTest, AnEarlierLoadsTimeoutDoesNotFailALaterLoad)

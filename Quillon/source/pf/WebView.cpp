@@ -70,6 +70,8 @@ void WebView::executeJavaScript(const std::string& script)
 
 void WebView::activate() {}
 
+bool WebView::runsPageScripts() const { return m_impl->controller().webView().RunsScripts(); }
+
 std::string generateJSToNativeInterface(const std::string& namespaceName, const std::vector<std::string>& functions,
                                         int version)
 {

@@ -63,6 +63,8 @@ public:
     void executeJavaScript(const std::string& script);
     // Nothing to do on this platform.
     void activate();
+    // Whether the page's scripts run here (a page that works by them does nothing otherwise).
+    bool runsPageScripts() const;
 
     WebViewImpl* getImpl() const { return m_impl; }
 

@@ -329,6 +329,27 @@ TEST_F(ImageFileLoadingTest, BytesThatAreNoImageGiveTheQuestionMark)
     EXPECT_GE(CountFor("UploadTexture2D", *texture), 1u);
 }
 
+// Each file goes to its own decoder: the JPEG decoder, which prints what it cannot read, never sees
+// a PNG; a JPEG still loads.
+TEST_F(ImageFileLoadingTest, ImagesAreDecodedByTheirContentAndAPNGNeverReachesTheJPEGDecoder)
+{
+    PNGFileDescription file{.width = 4, .height = 2, .bitDepth = 8, .colorType = 2};
+    file.rows.assign(2, Bytes(4 * 3, 30));
+    const Bytes png = testsupport::WritePNGFile(file);
+    const Bytes jpeg = testsupport::WriteJPEGFile(8, 8, 3, Solid(8, 8, {20, 200, 20}), 90);
+    Texture2D* texture = Make<Texture2D>();
+    bool decoded = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadImageIntoTexture(*texture, png.data(), png.size(), false, false, &decoded));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_EQ(printed.find("JPEG"), std::string::npos) << printed;
+    EXPECT_TRUE(LoadImageIntoTexture(*texture, jpeg.data(), jpeg.size(), false, false, &decoded));
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGB24);
+}
+
 TEST_F(ImageFileLoadingTest, LoadedImageIsUploadedAndCanBeMadeNonReadable)
 {
     PNGFileDescription file{.width = 4, .height = 2, .bitDepth = 8, .colorType = 2};

@@ -1,0 +1,281 @@
+// The main menu's dialogs and the level's overview as a player meets them, played by the player
+// program headless in fixed-delta mode with scripted taps, clicks and keys: the quit question
+// answered by its two labelled buttons (drawn as golden frames in both languages), the platform's
+// leaderboards and achievements screens drawn and closed, the drawer's sound switch clicked on its
+// knob, and the overview of a level closed by its close control and by the back key, each back key
+// acted on once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demomenudialogstests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+// Window points are pixels of the 960 by 640 window, origin top left; the menus' camera shows 32
+// pixels a unit around the window's centre, the level's interface camera 64.
+constexpr Pixel kMenuGround{51, 102, 102}, kPlayFill{0, 153, 0};
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+// Where the main menu's button row spins while it unfolds.
+bool ButtonRowSweep(int x, int y) { return In(x, y, 620, 430, 960, 640); }
+
+class DemoMenuDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const ProgramRun compiled = demobundles::Compiled("game");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+    // A run of `frames` frames that writes only the frames `read`; its save under its own home.
+    void Play(int run, int frames, std::vector<std::string> input, const std::vector<int>& read, const char* language = "C.UTF-8")
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const std::string home = Home(run);
+        const ProgramRun played =
+            testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, std::string("LC_ALL=") + language});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+    }
+    std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
+    testsupport::DecodedPNG Image(int frame, int run = 0)
+    {
+        testsupport::DecodedPNG image;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
+        return image;
+    }
+    bool Presented(int frame, int run) const { return std::filesystem::exists(demoframes::FrameFile(m_Folder, run, frame)); }
+    int OffGolden(int frame, const std::string& golden, int run = 0, const std::function<bool(int, int)>& leftOut = nullptr)
+    {
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
+                                         2, leftOut);
+    }
+    // A progress file of those values in run `run`'s save folder, as the game writes it.
+    void WriteProgress(int run, const std::vector<std::pair<std::string, float>>& values)
+    {
+        const std::filesystem::path folder = Home(run) + "/zelvo/Documents";
+        std::filesystem::create_directories(folder);
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
+        for (const auto& [key, value] : values)
+            store->SetFloat(managed::String::FromUtf8(key), value);
+        ASSERT_TRUE(store->Save());
+    }
+    managed::Ref<Game::SaveFileStore> Settings(int run)
+    {
+        const std::string file = Home(run) + "/zelvo/Documents/settings.xml";
+        if (!std::filesystem::exists(file))
+            return nullptr;
+        managed::Ref<Game::SaveFileStore> store =
+            managed::New<Game::SaveFileStore>(managed::String::FromUtf8(file), false, managed::String::Empty());
+        store->Load();
+        return store;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+std::vector<std::string> Key(int frame, const char* key) { return {"--key", std::to_string(frame), key}; }
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The quit question (a 14 x 8 framed panel over the middle of the menu) asks with its words and
+// answers with two labelled buttons: Quit (5 x 2 at (-3.2, -1.6)) quits the game, Stay (at (3.2, -1.6))
+// closes it. While it shows, a tap on Play beside it starts nothing. In German the same panel with
+// its words in German; Return still quits.
+TEST_F(DemoMenuDialogsTest, TheQuitQuestionIsAnsweredByItsQuitAndStayButtons)
+{
+    constexpr int kAsk = 80, kPlayTap = 86, kStayTap = 100, kAskAgain = 110, kQuitTap = 120, kFrames = 200;
+    constexpr int kQuitX = 378, kStayX = 582, kButtonsY = 371;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames,
+                                 Joined({Key(kAsk, "escape"), Tap(kPlayTap, 400, 500), Tap(kStayTap, kStayX, kButtonsY), Key(kAskAgain, "escape"),
+                                         Tap(kQuitTap, kQuitX, kButtonsY)}),
+                                 {kAsk, kAsk + 2, kPlayTap + 10, kStayTap + 4, kAskAgain + 2, kQuitTap + 2, kQuitTap + 3}));
+    EXPECT_EQ(OffGolden(kAsk, "main-menu.png"), 0) << "the menu before the key";
+    EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit.png"), 0) << "the question, its Quit and Stay buttons";
+    EXPECT_EQ(OffGolden(kPlayTap + 10, "main-menu-quit.png"), 0) << "a tap beside the panel leaves it asking";
+    EXPECT_EQ(OffGolden(kStayTap + 4, "main-menu.png"), 0) << "Stay closed it";
+    EXPECT_EQ(OffGolden(kAskAgain + 2, "main-menu-quit.png"), 0) << "asked again";
+    // The button answers as the finger lifts, after the frame after the tap.
+    EXPECT_TRUE(Presented(kQuitTap + 2, 0));
+    EXPECT_FALSE(Presented(kQuitTap + 3, 0)) << "Quit quit the game";
+
+    constexpr int kReturn = 100;
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, Joined({Key(kAsk, "escape"), Key(kReturn, "return")}), {kAsk + 2, kReturn + 1, kReturn + 2},
+                                 "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit-de.png", 1), 0) << "the question in German";
+    const auto words = [](int x, int y) { return In(x, y, 290, 245, 670, 300) || In(x, y, 300, 345, 660, 400) || In(x, y, 230, 120, 730, 195) ||
+                                          In(x, y, 320, 215, 640, 262) || In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };
+    EXPECT_EQ(OffGolden(kAsk + 2, "main-menu-quit.png", 1, words), 0) << "the same panel and buttons";
+    EXPECT_FALSE(Presented(kReturn + 2, 1)) << "Return quit";
+}
+
+// The button row's Scores and Awards open the platform's leaderboards and achievements screens,
+// drawn over the dimmed menu as golden frames in both languages: the level boards with the best
+// time of the one played, the store's achievement with its progress, the Done button at the foot.
+// The back key closes the first and Done the second, and the menu's Play answers afterwards.
+TEST_F(DemoMenuDialogsTest, TheScoresAndAwardsScreensShowTheirRowsCloseByBackAndDoneAndLeaveTheMenuAnswering)
+{
+    constexpr int kScoresTap = 150, kBack = 170, kAwardsTap = 220, kDoneTap = 260, kPlayTap = 290, kFrames = 320;
+    constexpr int kScoresX = 680, kAwardsX = 784, kRowY = 588, kDoneX = 480, kDoneY = 572;
+    const std::vector<std::string> input = Joined({Tap(kScoresTap, kScoresX, kRowY), Key(kBack, "escape"), Tap(kAwardsTap, kAwardsX, kRowY),
+                                                   Tap(kDoneTap, kDoneX, kDoneY), Tap(kPlayTap, 480, 384)});
+    for (int run : {0, 1})
+        ASSERT_NO_FATAL_FAILURE(WriteProgress(run, {{"Demo1_besttime", 7.95f}}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kScoresTap + 10, kBack + 20, kAwardsTap + 10, kDoneTap + 20, kFrames}));
+    EXPECT_EQ(OffGolden(kScoresTap + 10, "platform-leaderboards.png"), 0) << "the boards, level 1's with its time";
+    EXPECT_EQ(OffGolden(kBack + 20, "main-menu.png"), 0) << "closed by the back key, no quit question";
+    EXPECT_EQ(OffGolden(kAwardsTap + 10, "platform-achievements.png"), 0) << "the achievement and its progress";
+    EXPECT_EQ(OffGolden(kDoneTap + 20, "main-menu.png"), 0) << "closed by Done";
+    EXPECT_EQ(At(Image(kFrames), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kAwardsTap + 11, input, {kScoresTap + 10, kAwardsTap + 10}, "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kScoresTap + 10, "platform-leaderboards-de.png", 1), 0);
+    EXPECT_EQ(OffGolden(kAwardsTap + 10, "platform-achievements-de.png", 1), 0);
+}
+
+// More, then Information, then Support: the support page over the information panel (its golden
+// frame in both languages), which its Back button closes, and which the back key closes alone,
+// leaving the information panel up.
+TEST_F(DemoMenuDialogsTest, TheSupportPageOpensOverTheInformationPanelAndClosesByBackAndByTheBackKey)
+{
+    constexpr int kMoreTap = 80, kInfoTap = 90, kSupportTap = 100, kBackTap = 130, kSecondSupportTap = 140, kBackKey = 160, kFrames = 180;
+    constexpr int kSupportX = 240, kSupportY = 288, kBackX = 480, kBackY = 448;
+    // A point of the information panel outside the more panel.
+    constexpr int kInfoOnlyX = 800, kInfoOnlyY = 384;
+    constexpr Pixel kPanelFill{204, 204, 204};
+    const std::vector<std::string> input = Joined({Tap(kMoreTap, 96, 54), Tap(kInfoTap, 480, 234), Tap(kSupportTap, kSupportX, kSupportY),
+                                                   Tap(kBackTap, kBackX, kBackY), Tap(kSecondSupportTap, kSupportX, kSupportY), Key(kBackKey, "escape")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSupportTap - 2, kSupportTap + 4, kBackTap + 4, kSecondSupportTap + 4, kBackKey + 4}));
+    EXPECT_GT(OffGolden(kSupportTap - 2, "support-page.png"), 1000) << "the information panel, no page yet";
+    EXPECT_EQ(OffGolden(kSupportTap + 4, "support-page.png"), 0) << "the support page";
+    for (int frame : {kSupportTap - 2, kBackTap + 4, kBackKey + 4})
+    {
+        EXPECT_EQ(OffGolden(frame, "support-page.png", 0), OffGolden(kSupportTap - 2, "support-page.png", 0)) << "the page closed, frame " << frame;
+        EXPECT_EQ(At(Image(frame), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel up, frame " << frame;
+    }
+    EXPECT_EQ(OffGolden(kSecondSupportTap + 4, "support-page.png"), 0) << "opened again";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kSupportTap + 5, input, {kSupportTap + 4}, "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kSupportTap + 4, "support-page-de.png", 1), 0) << "in German";
+}
+
+// A mouse click on the drawer's sound switch (a press held five frames, no move) on its knob turns
+// the sound off: the knob goes to the off end and the setting is saved off.
+TEST_F(DemoMenuDialogsTest, AClickOnTheSoundSwitchsKnobTurnsTheSoundOff)
+{
+    constexpr int kDrawerTap = 80, kClick = 110, kFrames = 140;
+    constexpr int kOnEndX = 864, kOffEndX = 800, kSwitchY = 224;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames,
+                                 Joined({Tap(kDrawerTap, 896, 48),
+                                         {"--drag", std::to_string(kClick), std::to_string(kOnEndX), std::to_string(kSwitchY), std::to_string(kOnEndX),
+                                          std::to_string(kSwitchY), "5"}}),
+                                 {kClick, kFrames}));
+    EXPECT_EQ(At(Image(kClick), kOnEndX, kSwitchY), kPlayFill) << "the knob at the on end";
+    EXPECT_EQ(At(Image(kFrames), kOffEndX, kSwitchY), kPlayFill) << "the knob at the off end";
+    managed::Ref<Game::SaveFileStore> settings = Settings(0);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetInt(managed::String::FromUtf8("sound_on"), -1), 0) << "the sound setting is off";
+}
+
+// The overview of level 1, opened by a swipe across the build screen, shows the goal panel (its
+// star tile at (0, 2.5) of the interface camera) and a red close button where Play was; the close
+// button returns to building with the goal panel gone. A second swipe and the back key also return
+// to building, and that one key does nothing more: no pause panel follows.
+TEST_F(DemoMenuDialogsTest, TheOverviewClosesByItsCloseButtonAndByTheBackKeyAndTakesItsGoalPanelAlong)
+{
+    constexpr int kSwipe = 300, kCloseTap = 340, kSecondSwipe = 370, kBack = 400, kFrames = 440;
+    constexpr int kCloseX = 896, kCloseY = 461, kStarX = 480, kStarY = 160, kGuideX = 40, kGuideY = 50;
+    const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(150, 480, 320), Tap(160, 832, 544),
+                                                   Tap(273, 480, 100), {"--drag", std::to_string(kSwipe), "200", "300", "800", "300", "10"},
+                                                   Tap(kCloseTap, kCloseX, kCloseY),
+                                                   {"--drag", std::to_string(kSecondSwipe), "200", "300", "800", "300", "10"}, Key(kBack, "escape")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSwipe - 1, kCloseTap - 1, kCloseTap + 20, kBack - 1, kBack + 20, kFrames}));
+    constexpr Pixel kStar{255, 204, 0}, kCloseRed{204, 0, 0}, kGuideBlue{51, 102, 204};
+    const testsupport::DecodedPNG building = Image(kSwipe - 1), overview = Image(kCloseTap - 1);
+    EXPECT_NE(At(building, kStarX, kStarY), kStar) << "no goal panel while building";
+    EXPECT_EQ(At(overview, kStarX, kStarY), kStar) << "the overview's goal panel";
+    EXPECT_EQ(At(overview, kCloseX - 30, kCloseY), kCloseRed) << "its close button";
+    EXPECT_NE(At(overview, kGuideX, kGuideY), kGuideBlue) << "no Guide in the overview";
+    for (int frame : {kCloseTap + 20, kBack + 20, kFrames})
+    {
+        const testsupport::DecodedPNG image = Image(frame);
+        EXPECT_EQ(At(image, kGuideX, kGuideY), kGuideBlue) << "building again, frame " << frame;
+        EXPECT_NE(At(image, kStarX, kStarY), kStar) << "the goal panel gone, frame " << frame;
+        EXPECT_NE(At(image, kCloseX - 30, kCloseY), kCloseRed) << "and the close button, frame " << frame;
+    }
+    EXPECT_EQ(At(Image(kBack - 1), kStarX, kStarY), kStar) << "the second overview";
+    EXPECT_EQ(OffGolden(kFrames, "overview-closed.png"), 0) << "the build screen, no pause panel over it";
+}
+
+// The walk: every screen and dialog of the main menu opened and left by its visible way back, in
+// one run: the drawer (its button again), the more panel with its information panel and support
+// page, the platform's achievements screen and the help pages, each closed by its own button; the
+// button row's scores and awards screens (Done); the quit question (Stay). Each closed one leaves
+// the screen below as it was (the menu its golden frame, with no services button without the cloud
+// services), and Play still answers at the end.
+TEST_F(DemoMenuDialogsTest, EveryMainMenuScreenOpensAndClosesByItsWayBackAndPlayStillAnswers)
+{
+    struct Step
+    {
+        int frame, x, y;
+    };
+    const std::vector<Step> taps = {{80, 896, 48},   {110, 896, 48},  {140, 96, 54},   {150, 480, 234}, {160, 240, 288}, {170, 480, 448},
+                                    {180, 480, 448}, {215, 480, 314}, {240, 480, 572}, {260, 680, 496}, {280, 480, 512}, {300, 480, 480},
+                                    {320, 680, 588}, {340, 480, 572}, {370, 784, 588}, {390, 480, 572}, {430, 582, 371}, {450, 480, 384}};
+    std::vector<std::string> input = Key(420, "escape");
+    for (const Step& step : taps)
+        for (const std::string& word : Tap(step.frame, step.x, step.y))
+            input.push_back(word);
+    const std::vector<int> read = {104, 135, 146, 156, 166, 176, 210, 225, 255, 270, 290, 310, 330, 360, 380, 410, 424, 440, 480};
+    ASSERT_NO_FATAL_FAILURE(Play(0, 481, input, read));
+    constexpr Pixel kMoreFill{51, 102, 204}, kPanelFill{204, 204, 204}, kHelpPage{204, 204, 204};
+    const auto morePanel = [&](int frame) { return At(Image(frame), 250, 320) == kMoreFill && At(Image(frame), 800, 384) == kMenuGround; };
+    const auto infoPanel = [&](int frame) { return At(Image(frame), 800, 384) == kPanelFill; };
+    EXPECT_EQ(OffGolden(104, "main-menu-drawer.png"), 0) << "the drawer";
+    EXPECT_EQ(OffGolden(135, "main-menu.png"), 0) << "its button closed it";
+    EXPECT_TRUE(morePanel(146)) << "the more panel";
+    EXPECT_TRUE(infoPanel(156)) << "the information panel";
+    EXPECT_EQ(OffGolden(166, "support-page.png"), 0) << "the support page";
+    EXPECT_TRUE(infoPanel(176)) << "Back: the information panel again";
+    EXPECT_GT(OffGolden(176, "support-page.png"), 1000);
+    EXPECT_TRUE(morePanel(210)) << "Back: the more panel again";
+    EXPECT_EQ(At(Image(225), 420, 572), (Pixel{0, 153, 0})) << "the achievements screen's Done";
+    EXPECT_NE(At(Image(225), 250, 320), kMoreFill) << "over the dimmed more panel";
+    EXPECT_TRUE(morePanel(255)) << "Done: the more panel again";
+    EXPECT_EQ(At(Image(270), 300, 420), kHelpPage) << "the help pages";
+    EXPECT_TRUE(morePanel(290)) << "Back: the more panel again";
+    EXPECT_EQ(OffGolden(310, "main-menu.png", 0, ButtonRowSweep), 0) << "Back: the menu (its row unfolding again), no services button without the cloud services";
+    EXPECT_EQ(OffGolden(330, "platform-leaderboards.png", 0, [](int x, int y) { return In(x, y, 560, 150, 720, 200); }), 0) << "the boards";
+    EXPECT_EQ(OffGolden(360, "main-menu.png"), 0) << "Done: the menu";
+    EXPECT_EQ(OffGolden(380, "platform-achievements.png"), 0) << "the achievements";
+    EXPECT_EQ(OffGolden(410, "main-menu.png"), 0) << "Done: the menu";
+    EXPECT_EQ(OffGolden(424, "main-menu-quit.png"), 0) << "the quit question";
+    EXPECT_EQ(OffGolden(440, "main-menu.png"), 0) << "Stay: the menu";
+    EXPECT_EQ(At(Image(480), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
+}
+}  // namespace demomenudialogstests
