@@ -50,8 +50,10 @@ void CollectKeys(const nlohmann::json& value, const std::string& file, std::map<
             CollectKeys(item, file, keys);
 }
 
-// Key -> language -> text, one entry a line as the document writes them.
-std::map<std::string, std::map<std::string, std::string>> ReadTexts(const std::filesystem::path& path)
+// Key -> language -> text, one entry a line as the document writes them; `repeated` gets each key
+// that has a second entry.
+std::map<std::string, std::map<std::string, std::string>> ReadTexts(const std::filesystem::path& path,
+                                                                     std::set<std::string>* repeated = nullptr)
 {
     std::map<std::string, std::map<std::string, std::string>> texts;
     std::ifstream file(path);
@@ -62,6 +64,8 @@ std::map<std::string, std::map<std::string, std::string>> ReadTexts(const std::f
         if (!std::regex_search(line, match, entry))
             continue;
         const std::string key = match[1], rest = match[2];
+        if (repeated != nullptr && texts.count(key))
+            repeated->insert(key);
         for (std::sregex_iterator it(rest.begin(), rest.end(), language), end; it != end; ++it)
             texts[key][(*it)[1]] = (*it)[2];
     }
@@ -90,4 +94,14 @@ TEST(DemoTextsTest, EveryKeyOfTheScenesLabelsHasItsTextInBothLanguages)
             const bool present = found != texts.end() && found->second.count(language) && !found->second.at(language).empty();
             EXPECT_TRUE(present) << where << " shows \"" << key << "\", which has no " << language << " text";
         }
+}
+
+// The game shows a key's first entry only, so a second one is words nobody sees.
+TEST(DemoTextsTest, EachKeyHasOneEntry)
+{
+    std::set<std::string> repeated;
+    const auto texts = ReadTexts(kDemoFolder / "Texts.xml", &repeated);
+    ASSERT_TRUE(texts.count("menu.play")) << "the document reads";
+    for (const std::string& key : repeated)
+        ADD_FAILURE() << "\"" << key << "\" has more than one entry";
 }
