@@ -167,8 +167,22 @@ bool FaceAt(const Transform& t, float x, float y, float wordsArea, Box& face)
     return face.rect.Holds(x, y) && face.rect.Area() >= wordsArea;
 }
 
+// Whether every object from `from` up to `top` is shown on its own.
+bool ShownUpTo(const Transform* from, const Transform* top)
+{
+    for (const Transform* t = from; t != nullptr; t = t->GetParent())
+    {
+        if (!t->GetGameObjectPtr()->IsActive())
+            return false;
+        if (t == top)
+            break;
+    }
+    return true;
+}
+
 // The smallest face that holds the words' middle, of the nearest ancestor that has one among
-// itself and its children.
+// itself and its children. A face hidden beside words that are shown is drawn in their place
+// instead of them (a lock instead of a level's number), not around them.
 bool FaceOf(const GameObject& label, const WorldRect& words, Box& box)
 {
     const float x = words.MiddleX(), y = words.MiddleY();
@@ -179,9 +193,13 @@ bool FaceOf(const GameObject& label, const WorldRect& words, Box& box)
         Box face;
         if (FaceAt(*level, x, y, words.Area(), face))
             found.push_back(face);
+        const bool wordsShown = ShownUpTo(TransformOf(label), own);
         for (int i = 0; i < level->GetChildCount(); ++i)
-            if (level->GetChild(i) != own && FaceAt(*level->GetChild(i), x, y, words.Area(), face))
+        {
+            const Transform* child = level->GetChild(i);
+            if (child != own && (!wordsShown || child->GetGameObjectPtr()->IsActive()) && FaceAt(*child, x, y, words.Area(), face))
                 found.push_back(face);
+        }
         if (found.empty())
             continue;
         box = *std::min_element(found.begin(), found.end(),
