@@ -203,32 +203,32 @@ TEST_F(DemoMenuDialogsTest, AClickOnTheSoundSwitchsKnobTurnsTheSoundOff)
 }
 
 // The overview of level 1, opened by a swipe across the build screen, shows the goal panel (its
-// star tile at (0, 2.5) of the interface camera) and a red close button where Play was; the close
+// tile at (0, 2.5) of the interface camera, the goal's drawn core on it) and a red close button where Play was; the close
 // button returns to building with the goal panel gone. A second swipe and the back key also return
 // to building, and that one key does nothing more: no pause panel follows.
 TEST_F(DemoMenuDialogsTest, TheOverviewClosesByItsCloseButtonAndByTheBackKeyAndTakesItsGoalPanelAlong)
 {
     constexpr int kSwipe = 300, kCloseTap = 340, kSecondSwipe = 370, kBack = 400, kFrames = 440;
-    constexpr int kCloseX = 896, kCloseY = 461, kStarX = 480, kStarY = 160, kGuideX = 40, kGuideY = 50;
+    constexpr int kCloseX = 896, kCloseY = 461, kGoalX = 455, kGoalY = 160, kGuideX = 40, kGuideY = 50;
     const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(150, 480, 320), Tap(160, 832, 544),
                                                    Tap(273, 480, 100), {"--drag", std::to_string(kSwipe), "200", "300", "800", "300", "10"},
                                                    Tap(kCloseTap, kCloseX, kCloseY),
                                                    {"--drag", std::to_string(kSecondSwipe), "200", "300", "800", "300", "10"}, Key(kBack, "escape")});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSwipe - 1, kCloseTap - 1, kCloseTap + 20, kBack - 1, kBack + 20, kFrames}));
-    constexpr Pixel kStar{255, 204, 0}, kCloseRed{204, 0, 0}, kGuideBlue{51, 102, 204};
+    constexpr Pixel kGoalCore{122, 74, 0}, kCloseRed{204, 0, 0}, kGuideBlue{51, 102, 204};
     const testsupport::DecodedPNG building = Image(kSwipe - 1), overview = Image(kCloseTap - 1);
-    EXPECT_NE(At(building, kStarX, kStarY), kStar) << "no goal panel while building";
-    EXPECT_EQ(At(overview, kStarX, kStarY), kStar) << "the overview's goal panel";
+    EXPECT_NE(At(building, kGoalX, kGoalY), kGoalCore) << "no goal panel while building";
+    EXPECT_EQ(At(overview, kGoalX, kGoalY), kGoalCore) << "the overview's goal panel";
     EXPECT_EQ(At(overview, kCloseX - 30, kCloseY), kCloseRed) << "its close button";
     EXPECT_NE(At(overview, kGuideX, kGuideY), kGuideBlue) << "no Guide in the overview";
     for (int frame : {kCloseTap + 20, kBack + 20, kFrames})
     {
         const testsupport::DecodedPNG image = Image(frame);
         EXPECT_EQ(At(image, kGuideX, kGuideY), kGuideBlue) << "building again, frame " << frame;
-        EXPECT_NE(At(image, kStarX, kStarY), kStar) << "the goal panel gone, frame " << frame;
+        EXPECT_NE(At(image, kGoalX, kGoalY), kGoalCore) << "the goal panel gone, frame " << frame;
         EXPECT_NE(At(image, kCloseX - 30, kCloseY), kCloseRed) << "and the close button, frame " << frame;
     }
-    EXPECT_EQ(At(Image(kBack - 1), kStarX, kStarY), kStar) << "the second overview";
+    EXPECT_EQ(At(Image(kBack - 1), kGoalX, kGoalY), kGoalCore) << "the second overview";
     EXPECT_EQ(OffGolden(kFrames, "overview-closed.png"), 0) << "the build screen, no pause panel over it";
 }
 

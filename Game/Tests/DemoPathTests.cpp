@@ -597,7 +597,7 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_EQ(OffGolden(kDrawerOpenFrame, "main-menu-drawer-de.png"), 0);
     EXPECT_EQ(OffGolden(kCreditsFrame, "credits-de.png"), 0);
     EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-de.png"), 0);
-    EXPECT_EQ(OffGolden(kStoryButtonsFrame, "story-de.png"), 0);
+    EXPECT_EQ(OffGolden(kStoryButtonsFrame, "story-buttons-de.png"), 0);
     // Outside the words the menu is the English one.
     const auto words = [](int x, int y) { return In(x, y, 230, 120, 730, 195) || In(x, y, 320, 215, 640, 262) || In(x, y, 375, 350, 585, 415) ||
                                In(x, y, 30, 20, 165, 90) || ButtonRowSweep(x, y); };

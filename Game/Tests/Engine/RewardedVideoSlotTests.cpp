@@ -155,7 +155,7 @@ TEST_F(RewardedVideoSlotTest, AShownVideoPausesTheGameExactlyWhileItPlays)
     EXPECT_TRUE(Game::TimeScaleControl::IsPaused());
     OnlineServices::RaiseAdEvent(String::FromUtf8("other"), 0, String::Empty());
     EXPECT_TRUE(Game::TimeScaleControl::IsPaused()) << "another placement's event leaves the pause";
-    EXPECT_EQ(slot->State, RewardedVideoSlot::kReady);
+    EXPECT_EQ(slot->State, RewardedVideoSlot::kPlaying) << "playing from the show on, before the video's start event";
     ads->Deliver();
     EXPECT_EQ(slot->State, RewardedVideoSlot::kPlaying);
     EXPECT_TRUE(Game::TimeScaleControl::IsPaused());
