@@ -13,7 +13,7 @@ std::atomic<svcbind_ExceptionArgumentCallback> g_ArgumentCallbacks[svc::bind::kA
 std::atomic<svcbind_StringCallback> g_StringCallback{nullptr};
 
 void logMissing(const char* what, int32_t code) {
-    lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Error,
+    lang::log::write("Bindings", lang::log::Error,
                      "No %s callback is registered for code %d: the error is not reported to script code", what, code);
 }
 
@@ -76,7 +76,7 @@ namespace svc::bind {
 char* copyTextForScript(const char* text) {
     svcbind_StringCallback callback = g_StringCallback.load(std::memory_order_acquire);
     if (callback == nullptr) {
-        lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Error,
+        lang::log::write("Bindings", lang::log::Error,
                          "No string callback is registered: a text result is returned as null");
         return nullptr;
     }

@@ -13,7 +13,7 @@ std::atomic<svcbind_CallbackHandleRelease> g_HandleRelease{nullptr};
 std::atomic<svc::bind::DirectorErrorReporter> g_ErrorReporter{nullptr};
 
 void logError(const char* slot, const char* text) {
-    lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Error, "%s: %s", slot, text);
+    lang::log::write("Bindings", lang::log::Error, "%s: %s", slot, text);
 }
 
 }  // namespace

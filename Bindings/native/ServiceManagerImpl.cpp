@@ -154,7 +154,7 @@ ServiceTime* ServiceManager::Impl::getTime() {
 
 void ServiceManager::Impl::onServiceReleased(Service* service) {
     if (service == m_identity || service == m_analytics || service == m_networkTime) {
-        lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Warning,
+        lang::log::write("Bindings", lang::log::Warning,
                          "%s was released by all its holders but stays: the manager keeps its own services",
                          service->getName().c_str());
         return;

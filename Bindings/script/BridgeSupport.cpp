@@ -15,8 +15,7 @@ namespace {
 uint32_t HandleNumber(void* handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 void LogError(const char* slot, const std::string& text) {
-    lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Error, "An error left the script callback of %s: %s",
-                     slot, text.c_str());
+    lang::log::write("Bindings", lang::log::Error, "An error left the script callback of %s: %s", slot, text.c_str());
 }
 
 }  // namespace

@@ -25,11 +25,10 @@ void AsEntry(Body body) noexcept {
     try {
         body();
     } catch (const std::exception& error) {
-        lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Error,
-                         "An exception callback could not park its exception: %s", error.what());
+        lang::log::write("Bindings", lang::log::Error, "An exception callback could not park its exception: %s",
+                         error.what());
     } catch (...) {
-        lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Error,
-                         "An exception callback could not park its exception");
+        lang::log::write("Bindings", lang::log::Error, "An exception callback could not park its exception");
     }
 }
 

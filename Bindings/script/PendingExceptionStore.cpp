@@ -19,8 +19,8 @@ struct PendingSlot {
         std::string text = exception->ToString()->ToUtf8();
         exception = {};
         PendingExceptionStore::s_PendingCount.fetch_sub(1, std::memory_order_acq_rel);
-        lang::log::print("Bindings", __FILE__, __func__, __LINE__, lang::log::Warning,
-                         "A pending exception was never raised (%s) and is dropped: %s", reason, text.c_str());
+        lang::log::write("Bindings", lang::log::Warning, "A pending exception was never raised (%s) and is dropped: %s",
+                         reason, text.c_str());
     }
 };
 

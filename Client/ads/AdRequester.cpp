@@ -105,8 +105,7 @@ void AdRequester::fetch(int width, int height, bool usePassback, bool wasShown)
     }
     catch (const std::exception& e)
     {
-        lang::log::print(RequesterTag, __FILE__, "fetch", __LINE__, lang::log::Error, "%s failed: %s",
-                         m_placement.c_str(), e.what());
+        lang::log::write(RequesterTag, lang::log::Error, "%s failed: %s", m_placement.c_str(), e.what());
         lang::Mutex::Lock lock(m_mutex);
         changeState(Failed, Parameters());
     }
@@ -137,8 +136,7 @@ void AdRequester::sendTrackingEvent(const std::string& path, const std::string& 
 {
     if (id.empty())
     {
-        lang::log::print(RequesterTag, __FILE__, "sendTrackingEvent", __LINE__, lang::log::Error,
-                         "%s called with an empty id", path.c_str());
+        lang::log::write(RequesterTag, lang::log::Error, "%s called with an empty id", path.c_str());
         return;
     }
     try
@@ -169,8 +167,8 @@ void AdRequester::sendTrackingEvent(const std::string& path, const std::string& 
     catch (const std::exception& e)
     {
         lang::event::post(trackingEventSent, m_placement, path, false, std::string());
-        lang::log::print(RequesterTag, __FILE__, "sendTrackingEvent", __LINE__, lang::log::Error,
-                         "%s for %s failed: %s", path.c_str(), m_placement.c_str(), e.what());
+        lang::log::write(RequesterTag, lang::log::Error, "%s for %s failed: %s", path.c_str(), m_placement.c_str(),
+                         e.what());
     }
 }
 

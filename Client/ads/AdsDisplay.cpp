@@ -346,14 +346,12 @@ void Ads::Impl::handleClick(const std::string& placement)
     ads::Ad* ad = find(placement);
     if (ad == nullptr)
     {
-        lang::log::print(DisplayTag, __FILE__, "handleClick", __LINE__, lang::log::Error,
-                         "handleClick() called for an unknown placement");
+        lang::log::write(DisplayTag, lang::log::Error, "handleClick() called for an unknown placement");
         return;
     }
     if (!ad->hasRenderer())
     {
-        lang::log::print(DisplayTag, __FILE__, "handleClick", __LINE__, lang::log::Error,
-                         "handleClick() called for a placement w/o a renderer");
+        lang::log::write(DisplayTag, lang::log::Error, "handleClick() called for a placement w/o a renderer");
         return;
     }
     const std::string link = ads::textParameter(ad->params, "link");
@@ -368,14 +366,12 @@ void Ads::Impl::trackEvent(const std::string& placement, int event, const std::s
     ads::Ad* ad = find(placement);
     if (ad == nullptr)
     {
-        lang::log::print(DisplayTag, __FILE__, "trackEvent", __LINE__, lang::log::Error,
-                         "trackEvent() called for an unknown placement");
+        lang::log::write(DisplayTag, lang::log::Error, "trackEvent() called for an unknown placement");
         return;
     }
     if (!ad->hasRenderer())
     {
-        lang::log::print(DisplayTag, __FILE__, "trackEvent", __LINE__, lang::log::Error,
-                         "trackEvent() called for a placement w/o a renderer");
+        lang::log::write(DisplayTag, lang::log::Error, "trackEvent() called for a placement w/o a renderer");
         return;
     }
     if (event == 1)

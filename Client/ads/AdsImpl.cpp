@@ -230,8 +230,7 @@ void Ads::Impl::parse3rdPartyTrackingLinks(ads::Ad& ad)
     }
     catch (const std::exception& e)
     {
-        lang::log::print(ManagerTag, __FILE__, "parse3rdPartyTrackingLinks", __LINE__, lang::log::Error,
-                         "Error parsing tracking links: %s", e.what());
+        lang::log::write(ManagerTag, lang::log::Error, "Error parsing tracking links: %s", e.what());
     }
 }
 
@@ -319,8 +318,7 @@ Ads::State Ads::Impl::getState(const std::string& placement)
     const ads::Ad* ad = find(placement);
     if (ad == nullptr)
     {
-        lang::log::print(ManagerTag, __FILE__, "getState", __LINE__, lang::log::Error,
-                         "getState() called for an unknown placement");
+        lang::log::write(ManagerTag, lang::log::Error, "getState() called for an unknown placement");
         return Unavailable;
     }
     return ad->state;

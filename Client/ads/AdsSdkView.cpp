@@ -15,7 +15,6 @@ namespace ads {
 namespace {
 
 const char* const ViewTag = "Ads/AdsSdkView";
-const char* const ViewSource = "source/tamber/ads/AdsSdkView";
 
 }
 
@@ -106,8 +105,7 @@ bool AdsSdkView::readSdkConfig(const std::string& text, const std::string& uiPro
     }
     catch (const std::exception& error)
     {
-        lang::log::print(ViewTag, ViewSource, "load", __LINE__, lang::log::Error, "Error parsing sdkConfig: %s",
-                         error.what());
+        lang::log::write(ViewTag, lang::log::Error, "Error parsing sdkConfig: %s", error.what());
         // Nothing of an earlier ad may stand in for this one: no network is named, so the load ends Unavailable.
         m_ready = false;
         m_sdkName.clear();
@@ -175,7 +173,7 @@ void AdsSdkView::onAdReady(AdsSdk&, bool ready)
     ++m_readyReports;
     if (m_shown)
     {
-        lang::log::print(ViewTag, ViewSource, "onAdReady", __LINE__, lang::log::Error, "onAdReady while ad is visible");
+        lang::log::write(ViewTag, lang::log::Error, "onAdReady while ad is visible");
         return;
     }
     m_ready = ready;

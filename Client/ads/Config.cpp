@@ -71,7 +71,7 @@ Config::Config(Identity* identity)
     if (identity == nullptr)
     {
         const char* message = "Identity cannot be null when creating Ads manager";
-        lang::log::print(ConfigTag, __FILE__, "Config", __LINE__, lang::log::Error, "%s", message);
+        lang::log::write(ConfigTag, lang::log::Error, "%s", message);
         throw Exception(message);
     }
     m_screenWidth = getScreenWidthPixels();

@@ -60,7 +60,7 @@ void ConversionTracker::track(Identity* identity)
     if (identity == nullptr)
     {
         const char* message = "Identity parameter cannot be null";
-        lang::log::print(ConversionTag, __FILE__, "track", __LINE__, lang::log::Error, "%s", message);
+        lang::log::write(ConversionTag, lang::log::Error, "%s", message);
         throw Exception(message);
     }
     try
@@ -73,8 +73,7 @@ void ConversionTracker::track(Identity* identity)
     }
     catch (const std::exception& e)
     {
-        lang::log::print(ConversionTag, __FILE__, "track", __LINE__, lang::log::Warning,
-                         "Failed to read registry: %s", e.what());
+        lang::log::write(ConversionTag, lang::log::Warning, "Failed to read registry: %s", e.what());
     }
     g_state = Reporting;
     static const bool s_joinsAtExit = std::atexit(&joinReportAtExit) == 0;
@@ -96,8 +95,7 @@ void ConversionTracker::track(Identity* identity)
     catch (const std::exception& e)
     {
         g_state = NotReported;
-        lang::log::print(ConversionTag, __FILE__, "track", __LINE__, lang::log::Warning,
-                         "Failed to spawn a thread: %s", e.what());
+        lang::log::write(ConversionTag, lang::log::Warning, "Failed to spawn a thread: %s", e.what());
     }
 }
 
@@ -120,8 +118,7 @@ ConversionTracker::ConversionState ConversionTracker::sendConversionEvent(Identi
     }
     catch (const std::exception& e)
     {
-        lang::log::print(ConversionTag, __FILE__, "sendConversionEvent", __LINE__, lang::log::Warning, "Failed: %s",
-                         e.what());
+        lang::log::write(ConversionTag, lang::log::Warning, "Failed: %s", e.what());
     }
     return NotReported;
 }

@@ -88,8 +88,7 @@ bool InstallTracker::readStoredList()
     }
     catch (const std::exception& e)
     {
-        lang::log::print(TrackerTag, __FILE__, "InstallTracker", __LINE__, lang::log::Warning,
-                         "Failed to read tracked apps: %s", e.what());
+        lang::log::write(TrackerTag, lang::log::Warning, "Failed to read tracked apps: %s", e.what());
     }
     return false;
 }
@@ -105,8 +104,7 @@ void InstallTracker::startFetch(IdentityBase* identity)
     }
     catch (const std::exception& e)
     {
-        lang::log::print(TrackerTag, __FILE__, "InstallTracker", __LINE__, lang::log::Warning,
-                         "Failed to spawn a thread: %s", e.what());
+        lang::log::write(TrackerTag, lang::log::Warning, "Failed to spawn a thread: %s", e.what());
     }
 }
 
@@ -132,8 +130,7 @@ void InstallTracker::fetchTrackedApps(const lang::Ptr<IdentityBase>& identity)
     }
     catch (const std::exception& e)
     {
-        lang::log::print(TrackerTag, __FILE__, "fetchTrackedApps", __LINE__, lang::log::Warning,
-                         "Failed to fetch tracked apps: %s", e.what());
+        lang::log::write(TrackerTag, lang::log::Warning, "Failed to fetch tracked apps: %s", e.what());
     }
 }
 

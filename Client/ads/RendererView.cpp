@@ -38,8 +38,7 @@ void RendererView::load(const Parameters& params)
         // Nothing to download: say so, or the placement would wait for an answer that never comes.
         m_contentUrl.clear();
         m_loading = false;
-        lang::log::print("Ads/RendererView", __FILE__, "load", __LINE__, lang::log::Error,
-                         "No web address of a creative for %s", m_name.c_str());
+        lang::log::write("Ads/RendererView", lang::log::Error, "No web address of a creative for %s", m_name.c_str());
         reportUnavailableLater();
         return;
     }

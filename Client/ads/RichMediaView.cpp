@@ -29,8 +29,7 @@ void RichMediaView::load(const Parameters& params)
     if (contentType.empty() || creative.empty())
     {
         // Nothing to load: say so, or the placement would wait for an answer that never comes.
-        lang::log::print("Ads/RichMediaView", __FILE__, "load", __LINE__, lang::log::Error,
-                         "No creative to load");
+        lang::log::write("Ads/RichMediaView", lang::log::Error, "No creative to load");
         postWhileAlive(*this, [this]() { listener->onViewStateChanged(this, Ads::Unavailable); });
         return;
     }

@@ -48,9 +48,8 @@ void DefaultTrackingEventSender::send(const std::string& url)
     }
     catch (const std::exception& e)
     {
-        lang::log::print("Ads/DefaultTrackingEventSender", "source/tamber/ads/TrackingEventSender", "operator()",
-                         __LINE__, lang::log::Error, "Failed to send 3rd party tracking event: %s. URI: %s", e.what(),
-                         url.c_str());
+        lang::log::write("Ads/DefaultTrackingEventSender", lang::log::Error,
+                         "Failed to send 3rd party tracking event: %s. URI: %s", e.what(), url.c_str());
     }
 }
 

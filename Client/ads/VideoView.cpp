@@ -24,7 +24,6 @@ namespace ads {
 namespace {
 
 const char* const ViewTag = "Ads/VideoView";
-const char* const ViewSource = "source/tamber/ads/VideoView";
 
 // The value of the first entry of the key, in insertion order; empty when none.
 std::string firstValue(const VideoView::TrackingLinks& links, const std::string& key)
@@ -130,7 +129,7 @@ void VideoView::load(const Parameters& params)
     if (!VideoPlayer::isSupported() || !hasParameter(params, "content"))
     {
         // Nothing to load: say so, or the placement would wait for an answer that never comes.
-        lang::log::print(ViewTag, ViewSource, "load", __LINE__, lang::log::Error, "No video to load");
+        lang::log::write(ViewTag, lang::log::Error, "No video to load");
         reportUnavailableLater();
         return;
     }
@@ -160,8 +159,7 @@ void VideoView::load(const Parameters& params)
         }
         catch (const std::exception& e)
         {
-            lang::log::print(ViewTag, ViewSource, "load", __LINE__, lang::log::Error, "Error parsing tracking links: %s",
-                             e.what());
+            lang::log::write(ViewTag, lang::log::Error, "Error parsing tracking links: %s", e.what());
         }
     }
     loadVideo(params, std::string());
@@ -178,7 +176,7 @@ void VideoView::processVast(const Parameters& params, const std::string& vastXml
         {
             if (++wrappers > MaxWrappers)
             {
-                lang::log::print(ViewTag, ViewSource, "processVast", __LINE__, lang::log::Error,
+                lang::log::write(ViewTag, lang::log::Error,
                                  "VAST wrapper chain is longer than %d documents; %s is not fetched", MaxWrappers,
                                  uri.c_str());
                 throw Exception("Too many VAST wrappers");
@@ -201,8 +199,7 @@ void VideoView::processVast(const Parameters& params, const std::string& vastXml
     }
     catch (const std::exception& e)
     {
-        lang::log::print(ViewTag, ViewSource, "processVast", __LINE__, lang::log::Error, "Failed to get video URI: %s",
-                         e.what());
+        lang::log::write(ViewTag, lang::log::Error, "Failed to get video URI: %s", e.what());
         lang::event::post(m_vastResolved, params, TrackingLinks(), std::string(), std::string(), std::optional<bool>());
     }
 }
@@ -244,8 +241,7 @@ void VideoView::loadVideo(const Parameters& params, const std::string& extension
         }
         catch (const std::exception& e)
         {
-            lang::log::print(ViewTag, ViewSource, "loadVideo", __LINE__, lang::log::Error,
-                             "Error parsing uiProperties: %s", e.what());
+            lang::log::write(ViewTag, lang::log::Error, "Error parsing uiProperties: %s", e.what());
         }
     }
     m_player->setMode(2, properties);
@@ -267,8 +263,7 @@ void VideoView::loadVideo(const Parameters& params, const std::string& extension
     if (!isWebUrl(m_videoUrl))
     {
         // Streams come from the web only.
-        lang::log::print(ViewTag, ViewSource, "loadVideo", __LINE__, lang::log::Error, "Cannot stream %s",
-                         m_videoUrl.c_str());
+        lang::log::write(ViewTag, lang::log::Error, "Cannot stream %s", m_videoUrl.c_str());
         fire("Error");
         finishLoading(true);
         return;

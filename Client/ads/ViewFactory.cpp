@@ -50,8 +50,7 @@ Makers& makers()
 
 View* failed(const std::string& placement)
 {
-    lang::log::print("Ads/ViewFactory", "source/tamber/ads/ViewFactory", "createView", __LINE__, lang::log::Error,
-                     "Failed to create view for %s", placement.c_str());
+    lang::log::write("Ads/ViewFactory", lang::log::Error, "Failed to create view for %s", placement.c_str());
     return nullptr;
 }
 

@@ -28,9 +28,9 @@ namespace {
 
 const char* const DispatcherTag = "Analytics::EventDispatcher";
 
-void warn(const char* function, int line, const char* format, const std::string& text)
+void warn(const char* format, const std::string& text, std::source_location where = std::source_location::current())
 {
-    lang::log::print(DispatcherTag, __FILE__, function, line, lang::log::Warning, format, text.c_str());
+    lang::log::write({DispatcherTag, where}, lang::log::Warning, format, text.c_str());
 }
 
 }
@@ -114,7 +114,7 @@ void EventDispatcher::waitAndProcessPendingEvents()
         }
         catch (const std::exception& e)
         {
-            warn("waitAndProcessPendingEvents", __LINE__, "Failed to process events: %s", e.what());
+            warn("Failed to process events: %s", e.what());
         }
     }
     try
@@ -123,7 +123,7 @@ void EventDispatcher::waitAndProcessPendingEvents()
     }
     catch (const std::exception& e)
     {
-        warn("waitAndProcessPendingEvents", __LINE__, "Failed to process events: %s", e.what());
+        warn("Failed to process events: %s", e.what());
     }
 }
 
@@ -174,7 +174,7 @@ void EventDispatcher::loadStoredLogs(StoredLogs& out)
     }
     catch (const std::exception& e)
     {
-        warn("loadStoredLogs", __LINE__, "Could not read persisted events: %s", e.what());
+        warn("Could not read persisted events: %s", e.what());
         return;
     }
     StoredLogs read;
@@ -192,12 +192,11 @@ void EventDispatcher::loadStoredLogs(StoredLogs& out)
         {
             keptAs = std::string("nothing (") + e.what() + ")";
         }
-        warn("loadStoredLogs", __LINE__, "Could not read persisted events: %s",
-             problem + "; the file was set aside as " + keptAs);
+        warn("Could not read persisted events: %s", problem + "; the file was set aside as " + keptAs);
         return;
     }
     if (!problem.empty())
-        warn("loadStoredLogs", __LINE__, "Persisted events incomplete: %s", problem);
+        warn("Persisted events incomplete: %s", problem);
     out.Swap(&read);
 }
 

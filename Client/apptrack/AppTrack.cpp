@@ -21,8 +21,8 @@ AppTrack::AppTrack(Identity* identity, const Params& params) : m_params(params),
     // Only the exact text false switches the package off.
     if (identity->getConfigurationValue(params.sdkName + "Enabled") == "false")
     {
-        lang::log::print("AppTrack", "source/tamber/apptrack/AppTrack", "AppTrack", __LINE__, lang::log::Error,
-                         "Ignoring %s SDK as configured by session configuration", params.sdkName.c_str());
+        lang::log::write("AppTrack", lang::log::Error, "Ignoring %s SDK as configured by session configuration",
+                         params.sdkName.c_str());
         return;
     }
     m_state->sdk->load(params.sdkName, params.appId, params.publisherId, params.debugMode);

@@ -30,8 +30,7 @@ void AppTrackSdk::sale(const std::string& amount, const std::string& currency)
     // Without the sale event's token the package would get none.
     if (!m_impl->saleEventName)
     {
-        lang::log::print("AppTrack", "source/tamber/apptrack/AppTrackSdk", "sale", __LINE__, lang::log::Error,
-                         "Sale not reported: no token is set for the sale event");
+        lang::log::write("AppTrack", lang::log::Error, "Sale not reported: no token is set for the sale event");
         return;
     }
     m_impl->adapter->sale(*m_impl->saleEventName, amount, currency);

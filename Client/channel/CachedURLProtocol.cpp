@@ -34,9 +34,9 @@ std::string schemeOf(const std::string& url)
     return colon == std::string::npos ? std::string() : url.substr(0, colon);
 }
 
-void logCache(const char* function, int line, const std::string& text)
+void logCache(const std::string& text, std::source_location where = std::source_location::current())
 {
-    lang::log::print(names::LogTag, __FILE__, function, line, lang::log::Info, "%s", text.c_str());
+    lang::log::write({names::LogTag, where}, lang::log::Info, "%s", text.c_str());
 }
 
 }
@@ -60,7 +60,7 @@ net::URLResponse CachedURLProtocol::load(const net::URLRequest& request)
 {
     WebCacheRecord record;
     const bool hit = m_cache.lookup(request.url, m_account, record);
-    logCache("load", __LINE__, "CachedURLProtocol startLoading from cache: " + std::string(hit ? "YES" : "NO"));
+    logCache("CachedURLProtocol startLoading from cache: " + std::string(hit ? "YES" : "NO"));
     if (hit)
     {
         net::URLResponse response;
@@ -96,7 +96,7 @@ net::URLResponse CachedURLProtocol::load(const net::URLRequest& request)
     {
         lang::Thread writer(lang::Functor([cache, account, copy]() {
                                 if (!cache.store(copy.url, account, copy))
-                                    logCache("load", __LINE__, "CachedURLProtocol: the copy was not written");
+                                    logCache("CachedURLProtocol: the copy was not written");
                                 --writesRunning;
                             }),
                             false);

@@ -165,8 +165,8 @@ void ChannelCore::fetchServicesConfiguration(const std::string& locale, int32_t 
         catch (const svc::Exception&)
         {
             loaded->store(false);
-            lang::log::print(names::LogTag, "external/Reel/source/channel/ChannelCore", "operator()", 167,
-                             lang::log::Warning, "ChannelCore::openChannelView failed to load configuration!");
+            lang::log::write(names::LogTag, lang::log::Warning,
+                             "ChannelCore::openChannelView failed to load configuration!");
             postWhileAlive(alive, [core]() { core->report(&ChannelListener::onChannelFailed); });
         }
     };
@@ -176,8 +176,7 @@ void ChannelCore::fetchServicesConfiguration(const std::string& locale, int32_t 
     }
     catch (const std::exception& error)
     {
-        lang::log::print(names::LogTag, __FILE__, "fetchServicesConfiguration", __LINE__, lang::log::Warning,
-                         "No configuration thread: %s", error.what());
+        lang::log::write(names::LogTag, lang::log::Warning, "No configuration thread: %s", error.what());
         report(&ChannelListener::onChannelFailed);
     }
 }
@@ -270,8 +269,7 @@ void ChannelCore::saveState()
     }
     catch (const std::exception& error)
     {
-        lang::log::print(names::LogTag, __FILE__, "saveState", __LINE__, lang::log::Warning,
-                         "Saving the channel state failed: %s", error.what());
+        lang::log::write(names::LogTag, lang::log::Warning, "Saving the channel state failed: %s", error.what());
     }
 }
 

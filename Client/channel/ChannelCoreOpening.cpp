@@ -188,8 +188,7 @@ void ChannelCore::handledWithVideoId(const std::string& id, int32_t width, int32
     catch (const std::exception& error)
     {
         // A stored video of the wrong shape makes the link unusable.
-        lang::log::print(names::LogTag, __FILE__, "handledWithVideoId", __LINE__, lang::log::Warning,
-                         "Unusable video link: %s", error.what());
+        lang::log::write(names::LogTag, lang::log::Warning, "Unusable video link: %s", error.what());
         video = VideoInfo();
     }
     if (video.groupId.empty() || video.id.empty())

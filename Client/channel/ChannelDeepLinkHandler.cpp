@@ -28,16 +28,17 @@ std::string pieceAt(const std::string& text, size_t from)
     return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-void logRefused(const char* function, const char* what)
+void logRefused(const char* what, std::source_location where)
 {
-    lang::log::print(names::LogTag, __FILE__, function, __LINE__, lang::log::Warning, "%s", what);
+    lang::log::write({names::LogTag, where}, lang::log::Warning, "%s", what);
 }
 
-bool safeIds(const std::string& videoOrCategoryId, const std::string& groupId, const char* function)
+bool safeIds(const std::string& videoOrCategoryId, const std::string& groupId,
+             std::source_location where = std::source_location::current())
 {
     if (isSafeIdentifier(videoOrCategoryId) && isSafeIdentifier(groupId))
         return true;
-    logRefused(function, "A link with an identifier that cannot be used was refused");
+    logRefused("A link with an identifier that cannot be used was refused", where);
     return false;
 }
 
@@ -99,7 +100,7 @@ VideoInfo ChannelDeepLinkHandler::videoInfoFromUrl(const std::string& link, bool
     std::string videoId;
     std::string groupId;
     videoIdsOf(link, videoId, groupId);
-    if (videoId.empty() || groupId.empty() || !safeIds(videoId, groupId, "videoInfoFromUrl"))
+    if (videoId.empty() || groupId.empty() || !safeIds(videoId, groupId))
         return VideoInfo();
     const util::JSON stored = m_model != nullptr ? m_model->findVideo(groupId, videoId) : util::JSON();
     if (stored.isNull())
@@ -118,8 +119,7 @@ VideoInfo ChannelDeepLinkHandler::videoInfoFromUrl(const std::string& link, bool
     catch (const std::exception& error)
     {
         // A stored document of the wrong shape must not reach the event pump.
-        lang::log::print(names::LogTag, __FILE__, "videoInfoFromUrl", __LINE__, lang::log::Warning,
-                         "The stored video could not be read: %s", error.what());
+        lang::log::write(names::LogTag, lang::log::Warning, "The stored video could not be read: %s", error.what());
         return VideoInfo();
     }
 }
@@ -166,7 +166,7 @@ CategoryInfo ChannelDeepLinkHandler::categoryFromUrl(const std::string& link) co
 {
     const std::string categoryId = categoryIdFromUrl(link);
     const std::string groupId = groupIdFromUrl(link);
-    if (categoryId.empty() || groupId.empty() || !safeIds(categoryId, groupId, "categoryFromUrl"))
+    if (categoryId.empty() || groupId.empty() || !safeIds(categoryId, groupId))
         return CategoryInfo();
     const util::JSON stored = m_model != nullptr ? m_model->findCategory(groupId, categoryId) : util::JSON();
     CategoryInfo category;
@@ -188,8 +188,7 @@ CategoryInfo ChannelDeepLinkHandler::parseCategory(const util::JSON& category)
     }
     catch (const std::exception& error)
     {
-        lang::log::print(names::LogTag, __FILE__, "parseCategory", __LINE__, lang::log::Warning,
-                         "The category could not be read: %s", error.what());
+        lang::log::write(names::LogTag, lang::log::Warning, "The category could not be read: %s", error.what());
         return CategoryInfo();
     }
 }

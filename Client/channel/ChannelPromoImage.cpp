@@ -20,9 +20,9 @@ struct ChannelPromoImage::Target
 
 namespace {
 
-void logImage(int line, const std::string& text)
+void logImage(const std::string& text, std::source_location where = std::source_location::current())
 {
-    lang::log::print(names::LogTag, __FILE__, "ChannelPromoImage", line, lang::log::Warning, "%s", text.c_str());
+    lang::log::write({names::LogTag, where}, lang::log::Warning, "%s", text.c_str());
 }
 
 }
@@ -39,8 +39,8 @@ ChannelPromoImage::ChannelPromoImage(const std::string& url, const std::string& 
         const net::URLResponse response = net::loadURL(request);
         if (!response.ok || response.status != 200)
         {
-            logImage(__LINE__, "ChannelPromoImage: the image of " + name + " did not load: " +
-                                   (response.ok ? "status " + std::to_string(response.status) : response.error));
+            logImage("ChannelPromoImage: the image of " + name + " did not load: " +
+                     (response.ok ? "status " + std::to_string(response.status) : response.error));
             return;
         }
         std::string error;
@@ -48,7 +48,7 @@ ChannelPromoImage::ChannelPromoImage(const std::string& url, const std::string& 
             uikit::Image::FromPNG(std::vector<uint8_t>(response.body.begin(), response.body.end()), error);
         if (!image)
         {
-            logImage(__LINE__, "ChannelPromoImage: the image of " + name + " is not a PNG: " + error);
+            logImage("ChannelPromoImage: the image of " + name + " is not a PNG: " + error);
             return;
         }
         lang::event::post(lang::event::processEvent, std::function<void()>([target, name, image]() {
@@ -63,7 +63,7 @@ ChannelPromoImage::ChannelPromoImage(const std::string& url, const std::string& 
     }
     catch (const std::exception& error)
     {
-        logImage(__LINE__, std::string("ChannelPromoImage: no loading thread: ") + error.what());
+        logImage(std::string("ChannelPromoImage: no loading thread: ") + error.what());
     }
 }
 

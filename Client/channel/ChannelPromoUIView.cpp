@@ -27,7 +27,7 @@ uikit::Rect rectOf(const PromoFrame& frame)
 
 void logPromoView(const char* text)
 {
-    lang::log::print(names::LogTag, __FILE__, "ChannelPromoUIView", 0, lang::log::Info, "%s", text);
+    lang::log::write(names::LogTag, lang::log::Info, "%s", text);
 }
 
 bool endsInside(const uikit::TouchList& touches, const uikit::View& view)

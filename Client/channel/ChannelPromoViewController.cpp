@@ -17,8 +17,7 @@ ChannelPromoViewController::ChannelPromoViewController(const PromoViewParams& co
 
 ChannelPromoViewController::~ChannelPromoViewController()
 {
-    lang::log::print(names::LogTag, __FILE__, "ChannelPromoViewController", 0, lang::log::Info, "%s",
-                     "ChannelPromoViewController - dealloc");
+    lang::log::write(names::LogTag, lang::log::Info, "%s", "ChannelPromoViewController - dealloc");
     SetView(nullptr);
     m_view->setDelegate(nullptr);
     m_view->RemoveFromSuperview();

@@ -139,7 +139,7 @@ int32_t ChannelRequests::droppedResultCount()
 
 void ChannelRequests::logRefusal(const char* why)
 {
-    lang::log::print(names::LogTag, __FILE__, "ChannelRequests", __LINE__, lang::log::Warning, "%s", why);
+    lang::log::write(names::LogTag, lang::log::Warning, "%s", why);
 }
 
 void ChannelRequests::postFailure(const Done& failure, const char* why) const

@@ -64,9 +64,9 @@ uint64_t nextGeneration()
     return ++generation;
 }
 
-void logWarning(const char* function, int line, const std::string& text)
+void logWarning(const std::string& text, std::source_location where = std::source_location::current())
 {
-    lang::log::print(names::LogTag, __FILE__, function, line, lang::log::Warning, "%s", text.c_str());
+    lang::log::write({names::LogTag, where}, lang::log::Warning, "%s", text.c_str());
 }
 
 }
@@ -91,7 +91,7 @@ ChannelView::ChannelView(ChannelViewListener* listener, const svc::Channel::Audi
         }
         catch (const std::exception& error)
         {
-            logWarning("ChannelView", __LINE__, std::string("Loading the channel sounds stopped: ") + error.what());
+            logWarning(std::string("Loading the channel sounds stopped: ") + error.what());
         }
     }
     m_eventLinks.push_back(lang::event::listen(closeEvent(), [this]() { onCloseRequested(); }));
@@ -248,7 +248,7 @@ void ChannelView::enterPageReady()
     }
     catch (const std::exception& error)
     {
-        logWarning("enterPageReady", __LINE__, std::string("No access token: ") + error.what());
+        logWarning(std::string("No access token: ") + error.what());
         setState(LoadFailed);
         return;
     }
@@ -315,7 +315,7 @@ void ChannelView::onPrerollTimedOut(uint64_t generation)
 {
     if (m_state != Preroll || generation != m_prerollGeneration)
         return;
-    logWarning("onPrerollTimedOut", __LINE__, "The pre-roll did not finish in time; the video plays");
+    logWarning("The pre-roll did not finish in time; the video plays");
     if (m_adsManager)
         m_adsManager->refresh(m_prerollPlacement);
     playDirectly();
@@ -593,7 +593,7 @@ void ChannelView::runAudio(svc::Channel::AudioAction action, const std::string& 
     }
     catch (const std::exception& error)
     {
-        logWarning("runAudio", __LINE__, std::string("The sound handler failed: ") + error.what());
+        logWarning(std::string("The sound handler failed: ") + error.what());
     }
 }
 
@@ -601,7 +601,7 @@ void ChannelView::launchUrl(const std::string& url)
 {
     if (!isOpenableUrl(url, false))
     {
-        logWarning("launchUrl", __LINE__, "The page asked to open an address that is not https; refused");
+        logWarning("The page asked to open an address that is not https; refused");
         return;
     }
     lang::Ptr<pf::Launcher> launcher(new pf::Launcher());
@@ -613,7 +613,7 @@ void ChannelView::onJavaScriptCall(const std::string& message)
     const PageCommand command = recognizePageCommand(message);
     switch (command)
     {
-    case PageCommand::None: logWarning("onJavaScriptCall", __LINE__, "Unknown page command"); break;
+    case PageCommand::None: logWarning("Unknown page command"); break;
     case PageCommand::Ready:
         if (m_state == LoadingPage)
             setState(PageReady);

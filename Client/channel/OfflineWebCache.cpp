@@ -70,9 +70,9 @@ std::string md5Hex(const std::string& text)
     return hex;
 }
 
-void logLine(const char* function, int line, const std::string& text)
+void logLine(const std::string& text, std::source_location where = std::source_location::current())
 {
-    lang::log::print(names::LogTag, __FILE__, function, line, lang::log::Info, "%s", text.c_str());
+    lang::log::write({names::LogTag, where}, lang::log::Info, "%s", text.c_str());
 }
 
 }
@@ -125,7 +125,7 @@ bool OfflineWebCache::lookup(const std::string& url, const std::string& account,
     WebCacheRecord read;
     if (!decodeWebCacheRecord(bytes, read) || read.url != url)
     {
-        logLine("lookup", __LINE__, "OfflineWebCache: unreadable record removed: " + path);
+        logLine("OfflineWebCache: unreadable record removed: " + path);
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
         return false;
@@ -145,7 +145,7 @@ bool OfflineWebCache::store(const std::string& url, const std::string& account, 
     if (files::ReplaceFile(path, encodeWebCacheRecord(record), error))
         return true;
     if (error.step != files::FileStep::Publish)
-        logLine("store", __LINE__, "OfflineWebCache: the record could not be written: " + path);
+        logLine("OfflineWebCache: the record could not be written: " + path);
     return false;
 }
 

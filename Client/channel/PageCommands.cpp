@@ -51,15 +51,14 @@ std::string jsonArgument(const std::string& message, PageCommand command)
     return extractCommandArgument(message, std::string(pageCommandName(command)) + "(", ')');
 }
 
-void logDropped(const char* function, const char* what, const char* reason)
+void logDropped(const char* what, const char* reason, std::source_location where = std::source_location::current())
 {
-    lang::log::print(names::LogTag, __FILE__, function, __LINE__, lang::log::Warning,
-                     "Page command dropped (%s): %s", what, reason);
+    lang::log::write({names::LogTag, where}, lang::log::Warning, "Page command dropped (%s): %s", what, reason);
 }
 
-VideoInfo videoFromJson(const char* function, PageCommand command, const std::string& groupId,
-                        const std::string& message, bool promotions, bool otherPlatformPromotions, int32_t refWidth,
-                        int32_t refHeight)
+VideoInfo videoFromJson(PageCommand command, const std::string& groupId, const std::string& message,
+                        bool promotions, bool otherPlatformPromotions, int32_t refWidth, int32_t refHeight,
+                        std::source_location where = std::source_location::current())
 {
     try
     {
@@ -73,7 +72,7 @@ VideoInfo videoFromJson(const char* function, PageCommand command, const std::st
     }
     catch (const std::exception& error)
     {
-        logDropped(function, pageCommandName(command), error.what());
+        logDropped(pageCommandName(command), error.what(), where);
         return VideoInfo();
     }
 }
@@ -125,7 +124,7 @@ bool parseSetViewDataCommand(const std::string& message, util::JSON& data)
     }
     catch (const std::exception& error)
     {
-        logDropped("parseSetViewDataCommand", "setViewData", error.what());
+        logDropped("setViewData", error.what());
         return false;
     }
 }
@@ -141,7 +140,7 @@ void parseLogEventCommand(const std::string& message, std::string& name, std::ma
     }
     catch (const std::exception& error)
     {
-        logDropped("parseLogEventCommand", "logEvent", error.what());
+        logDropped("logEvent", error.what());
         return;
     }
     if (!event.isObject() || !event.hasString("name"))
@@ -150,7 +149,7 @@ void parseLogEventCommand(const std::string& message, std::string& name, std::ma
     // The page speaks for the user only about the channel's own events.
     if (eventName.compare(0, std::char_traits<char>::length(kEventPrefix), kEventPrefix) != 0)
     {
-        logDropped("parseLogEventCommand", "logEvent", "not a channel event");
+        logDropped("logEvent", "not a channel event");
         return;
     }
     name = eventName;
@@ -181,13 +180,13 @@ VideoInfo parseOpenVideoQueryCommand(const std::string& message)
 VideoInfo parseOpenVideoCommand(const std::string& groupId, const std::string& message, bool promotions,
                                 bool otherPlatformPromotions, int32_t refWidth, int32_t refHeight)
 {
-    return videoFromJson("parseOpenVideoCommand", PageCommand::OpenVideo, groupId, message, promotions,
-                         otherPlatformPromotions, refWidth, refHeight);
+    return videoFromJson(PageCommand::OpenVideo, groupId, message, promotions, otherPlatformPromotions, refWidth,
+                         refHeight);
 }
 
 VideoInfo parseShareCommand(const std::string& groupId, const std::string& message)
 {
-    return videoFromJson("parseShareCommand", PageCommand::Share, groupId, message, false, false, 2048, 1536);
+    return videoFromJson(PageCommand::Share, groupId, message, false, false, 2048, 1536);
 }
 
 bool isOpenableUrl(const std::string& url, bool allowHttp)

@@ -66,8 +66,7 @@ void Cloud::initialize(const std::string& absolutePath)
 
 void Cloud::initDefaultPaths(const AppMetaData& metaData)
 {
-    lang::log::print("", "source/tamber/core/ios+osx/Cloud_iOS+OSX", "initDefaultPaths", 61, lang::log::Info,
-                     "initDefaultPaths - publisherName :%s, productName :%s, absolutePath :%s",
+    lang::log::write("", lang::log::Info, "initDefaultPaths - publisherName :%s, productName :%s, absolutePath :%s",
                      metaData.publisherName.c_str(), metaData.productName.c_str(), metaData.absolutePath.c_str());
     if (g_defaultPathsSet.exchange(true))
         return;

@@ -111,8 +111,7 @@ void ContentCache::download(const std::string& url, const std::string& extension
     }
     catch (const std::exception& e)
     {
-        lang::log::print("Ads/ContentCache", __FILE__, "download", __LINE__, lang::log::Error, "Download failed: %s",
-                         e.what());
+        lang::log::write("Ads/ContentCache", lang::log::Error, "Download failed: %s", e.what());
         removeQuietly(path);
         lang::event::post(m_fetchCompleted, url, false);
     }

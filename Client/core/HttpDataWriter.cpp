@@ -27,8 +27,7 @@ unsigned long HttpDataWriter::writeFunc(const char* data, unsigned long length)
     }
     catch (const std::exception& e)
     {
-        lang::log::print("HttpDataWriter", "core/HttpClient", "writeFunc", __LINE__, lang::log::Error,
-                         "Write failed: %s", e.what());
+        lang::log::write("HttpDataWriter", lang::log::Error, "Write failed: %s", e.what());
         return 0;
     }
     m_bytesWritten += taken;

@@ -30,15 +30,13 @@ void setAsideUnreadable(const std::string& fileName)
     try
     {
         const std::string kept = io::appdata::setAside(fileName, ".unreadable");
-        lang::log::print("", __FILE__, "load", __LINE__, lang::log::Error,
-                         "LocalStorageImpl: %s does not decrypt; it was set aside as %s", fileName.c_str(),
-                         kept.c_str());
+        lang::log::write("", lang::log::Error, "LocalStorageImpl: %s does not decrypt; it was set aside as %s",
+                         fileName.c_str(), kept.c_str());
     }
     catch (const std::exception& e)
     {
-        lang::log::print("", __FILE__, "load", __LINE__, lang::log::Error,
-                         "LocalStorageImpl: %s does not decrypt and could not be set aside: %s", fileName.c_str(),
-                         e.what());
+        lang::log::write("", lang::log::Error, "LocalStorageImpl: %s does not decrypt and could not be set aside: %s",
+                         fileName.c_str(), e.what());
     }
 }
 

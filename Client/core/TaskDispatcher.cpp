@@ -107,8 +107,7 @@ void TaskDispatcher::Impl::WorkingThread::run(const Job& job)
     }
     catch (const std::exception& e)
     {
-        lang::log::print("TaskDispatcher", __FILE__, "doJob", __LINE__, lang::log::Warning, "Got exception: %s",
-                         e.what());
+        lang::log::write("TaskDispatcher", lang::log::Warning, "Got exception: %s", e.what());
     }
 }
 

@@ -379,8 +379,7 @@ public:
         if (switching)
         {
             pingTimer->stop();
-            lang::log::print("FLOW", "source/tamber/flow/Flow", "onConnectionLost", __LINE__, lang::log::Info,
-                             "Switching over...");
+            lang::log::write("FLOW", lang::log::Info, "Switching over...");
             performTCPSwitchover();
             return;
         }

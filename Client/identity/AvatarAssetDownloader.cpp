@@ -17,7 +17,6 @@ namespace svc {
 
 namespace {
 
-const char Source[] = "source/tamber/core/IdentityLevel2";
 const char Folder[] = "avatarAssets/";
 // A download may bring this much even when the image is smaller: an error page.
 const uint64_t SmallestBudget = 64 * 1024;
@@ -46,7 +45,7 @@ bool haveLocalCopy(UserProfile& profile, const User::AvatarAsset& asset, const s
     }
     catch (const io::IOException& e)
     {
-        lang::log::print("", Source, "fetchAvatarAssets", 271, lang::log::Warning,
+        lang::log::write("", lang::log::Warning,
                          "Unable to open local file while it was supposed to exist: Failed to open file %s : %s ",
                          full.c_str(), e.what());
         return false;
@@ -95,8 +94,7 @@ void download(UserProfile& profile, const User::AvatarAsset& asset, const std::s
     }
     catch (const lang::Exception& e)
     {
-        lang::log::print("", Source, "fetchAvatarAssets", 305, lang::log::Warning, "Unable to save file to device: %s",
-                         e.what());
+        lang::log::write("", lang::log::Warning, "Unable to save file to device: %s", e.what());
         throw Exception("Unable to save file to device");
     }
 }

@@ -42,8 +42,7 @@ bool RegistrationValidator::isEmailValid(const std::string& email)
         const char c = email[i];
         if (!isAllowed(c))
         {
-            lang::log::print("", __FILE__, "isEmailValid", __LINE__, lang::log::Info,
-                             "Email Validity check: pos - Invalid email char found - %c at %zd", c,
+            lang::log::write("", lang::log::Info, "Email Validity check: pos - Invalid email char found - %c at %zd", c,
                              static_cast<ssize_t>(i));
             return false;
         }
@@ -54,7 +53,7 @@ bool RegistrationValidator::isEmailValid(const std::string& email)
     }
     if (atOffset >= 1 && dotOffset != -1 && atOffset < dotOffset)
         return true;
-    lang::log::print("", __FILE__, "isEmailValid", __LINE__, lang::log::Info,
+    lang::log::write("", lang::log::Info,
                      "Email Validity: dotOffset/atOffset not found or atOffset(%d) > dotOffset-(%d) \n",
                      static_cast<int>(atOffset), static_cast<int>(dotOffset));
     return false;
@@ -76,8 +75,8 @@ int32_t RegistrationValidator::readEmailCheckAnswer(const std::string& body)
     }
     catch (const std::exception& e)
     {
-        lang::log::print("", __FILE__, "parseJsonData", __LINE__, lang::log::Warning,
-                         "Exception while parsing JSON: %s - error: %s", body.c_str(), e.what());
+        lang::log::write("", lang::log::Warning, "Exception while parsing JSON: %s - error: %s", body.c_str(),
+                         e.what());
         return 1;
     }
     switch (code)
@@ -103,8 +102,7 @@ int32_t RegistrationValidator::validateEmail(const std::string& email)
     }
     catch (const Exception& e)
     {
-        lang::log::print("", __FILE__, "validateEmail", __LINE__, lang::log::Info,
-                         "validateEmail: HTTP Exception - %d \n", e.getErrorCode());
+        lang::log::write("", lang::log::Info, "validateEmail: HTTP Exception - %d \n", e.getErrorCode());
         throw;
     }
     return readEmailCheckAnswer(response.body);

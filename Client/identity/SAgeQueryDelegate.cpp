@@ -27,8 +27,7 @@ void SAgeQueryDelegate::writeToRegistry(const std::string& dateOfBirth, const st
     }
     catch (const std::exception& e)
     {
-        lang::log::print("", "identity/SAgeQueryDelegate", __func__, __LINE__, 2, "Failed to write to registry: %s",
-                         e.what());
+        lang::log::write("", 2, "Failed to write to registry: %s", e.what());
     }
 }
 

@@ -50,8 +50,7 @@ bool registerDevice(IdentityLevel2& identity, const std::string& name)
     }
     catch (const Exception& e)
     {
-        lang::log::print("Devhive", __FILE__, "register_device", __LINE__, lang::log::Warning,
-                         "Register %s device failed - %s", name.c_str(), e.what());
+        lang::log::write("Devhive", lang::log::Warning, "Register %s device failed - %s", name.c_str(), e.what());
         return false;
     }
 }
@@ -66,8 +65,7 @@ bool unregisterDevice(IdentityLevel2& identity, const std::string& name)
     }
     catch (const Exception& e)
     {
-        lang::log::print("Devhive", __FILE__, "unregister_device", __LINE__, lang::log::Warning,
-                         "UnRegister %s device failed - %s", name.c_str(), e.what());
+        lang::log::write("Devhive", lang::log::Warning, "UnRegister %s device failed - %s", name.c_str(), e.what());
         return false;
     }
 }

@@ -105,9 +105,9 @@ struct TokenHandoff
     Tokens* tokens;
 };
 
-void logFailure(const char* function, const char* format, const Exception& e)
+void logFailure(const char* format, const Exception& e, std::source_location where = std::source_location::current())
 {
-    lang::log::print("LoginUI", __FILE__, function, __LINE__, lang::log::Error, format, e.getErrorCode(), e.what());
+    lang::log::write({"LoginUI", where}, lang::log::Error, format, e.getErrorCode(), e.what());
 }
 
 }
@@ -395,7 +395,7 @@ void VantorLoginUI::handleRegister(const std::string& email, const std::string& 
         }
         catch (const Exception& e)
         {
-            logFailure("handleRegister", "Login failed: %d %s", e);
+            logFailure("Login failed: %d %s", e);
             const int32_t status = e.getErrorCode();
             postTo(self, [status](VantorLoginUI& ui) {
                 ui.m_registerStatus = status;
@@ -407,7 +407,7 @@ void VantorLoginUI::handleRegister(const std::string& email, const std::string& 
 
 void VantorLoginUI::onRegisterFailure()
 {
-    lang::log::print("LoginUI", __FILE__, "onRegisterFailure", __LINE__, lang::log::Warning, "onRegisterFailure");
+    lang::log::write("LoginUI", lang::log::Warning, "onRegisterFailure");
     switch (m_registerStatus)
     {
     case NoConnection: m_view = NoNetwork; setView(NoNetwork); break;
@@ -450,7 +450,7 @@ void VantorLoginUI::handleLogin(const std::string& email, const std::string& pas
         }
         catch (const Exception& e)
         {
-            logFailure("handleLogin", "Login failed: %d %s", e);
+            logFailure("Login failed: %d %s", e);
             const int32_t status = e.getErrorCode();
             postTo(self, [status](VantorLoginUI& ui) {
                 ui.m_loginStatus = status;
@@ -502,7 +502,7 @@ void VantorLoginUI::handleRequestNewPassword(const std::string& email)
         }
         catch (const Exception& e)
         {
-            logFailure("handleRequestNewPassword", "Password reset failed: %d %s", e);
+            logFailure("Password reset failed: %d %s", e);
             if (e.getErrorCode() == NoConnection)
                 postTo(self, [](VantorLoginUI& ui) { ui.onNetworkError(); });
             else
@@ -513,7 +513,7 @@ void VantorLoginUI::handleRequestNewPassword(const std::string& email)
 
 void VantorLoginUI::onNetworkError()
 {
-    lang::log::print("LoginUI", __FILE__, "onNetworkError", __LINE__, lang::log::Error, "onNetworkError");
+    lang::log::write("LoginUI", lang::log::Error, "onNetworkError");
     setView(NoNetwork);
 }
 

@@ -147,13 +147,13 @@ void Leaderboard::Impl::keepUnreadableFile(const std::string& fileName)
     try
     {
         const std::string kept = io::appdata::setAside(fileName, KeptFileSuffix);
-        lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Warning,
-                         "The unreadable scores file %s was kept as %s", fileName.c_str(), kept.c_str());
+        lang::log::write(Tag, lang::log::Warning, "The unreadable scores file %s was kept as %s", fileName.c_str(),
+                         kept.c_str());
     }
     catch (const std::exception& e)
     {
-        lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Error,
-                         "The unreadable scores file %s could not be kept: %s", fileName.c_str(), e.what());
+        lang::log::write(Tag, lang::log::Error, "The unreadable scores file %s could not be kept: %s", fileName.c_str(),
+                         e.what());
     }
 }
 
@@ -192,8 +192,7 @@ void Leaderboard::Impl::saveScores()
     }
     catch (const std::exception& e)
     {
-        lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Error, "The scores were not saved: %s",
-                         e.what());
+        lang::log::write(Tag, lang::log::Error, "The scores were not saved: %s", e.what());
     }
 }
 

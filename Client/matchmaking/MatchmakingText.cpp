@@ -14,7 +14,7 @@ const char* const ImplTag = "VantorOfflineMatchmaker_Impl";
 
 void logInfo(const char* format, const std::string& key)
 {
-    lang::log::print(ImplTag, __FILE__, "jsonToMapOfVariant", __LINE__, lang::log::Info, format, key.c_str());
+    lang::log::write(ImplTag, lang::log::Info, format, key.c_str());
 }
 
 }
@@ -63,8 +63,8 @@ util::JSON variantMapToJson(const VariantMap& values)
             json[entry.first] = entry.second.getDouble();
             break;
         default:
-            lang::log::print(ImplTag, __FILE__, "variantMapToJson", __LINE__, lang::log::Info,
-                             "JSON parse error: unsupported property value type for %s", entry.first.c_str());
+            lang::log::write(ImplTag, lang::log::Info, "JSON parse error: unsupported property value type for %s",
+                             entry.first.c_str());
             break;
         }
     }
@@ -101,8 +101,7 @@ VariantMap jsonToMapOfVariant(const std::string& text)
     }
     catch (const util::JSON::JSONException& e)
     {
-        lang::log::print("VantorManager", __FILE__, "jsonToMapOfVariant", __LINE__, lang::log::Error,
-                         "JSON object parsing failed: '%s'", e.what());
+        lang::log::write("VantorManager", lang::log::Error, "JSON object parsing failed: '%s'", e.what());
     }
     return values;
 }

@@ -81,7 +81,7 @@ public:
     {
         if (attributes.empty())
         {
-            lang::log::print(Tag, __FILE__, "setAttributes", __LINE__, lang::log::Warning,
+            lang::log::write(Tag, lang::log::Warning,
                              "setAttributes() called with zero items in attributes map. Nothing to do.");
             if (callback)
                 post([callback]() { callback(Success); });
@@ -102,8 +102,7 @@ public:
             }
             catch (const Exception& e)
             {
-                lang::log::print(Tag, __FILE__, "setAttributes", __LINE__, lang::log::Error, "setAttributes() error: %s",
-                                 e.what());
+                lang::log::write(Tag, lang::log::Error, "setAttributes() error: %s", e.what());
                 code = codeOf(e);
             }
             catch (const std::exception&)
@@ -134,8 +133,7 @@ public:
             }
             catch (const Exception& e)
             {
-                lang::log::print(Tag, __FILE__, "matchUsers", __LINE__, lang::log::Error, "matchUsers() error: %s",
-                                 e.what());
+                lang::log::write(Tag, lang::log::Error, "matchUsers() error: %s", e.what());
                 code = codeOf(e);
             }
             catch (const std::exception&)

@@ -124,8 +124,7 @@ std::string Notifications::serviceIdFromRemoteNotification(const std::string& pa
     }
     catch (const std::exception&)
     {
-        lang::log::print("", "notifications/Notifications", "serviceIdFromRemoteNotification", 140, lang::log::Error,
-                         "%s", UnreadablePayload);
+        lang::log::write("", lang::log::Error, "%s", UnreadablePayload);
         return "";
     }
 }
@@ -149,8 +148,7 @@ std::pair<std::string, std::string> Notifications::serviceInfoFromRemoteNotifica
     }
     catch (const std::exception&)
     {
-        lang::log::print("", "notifications/Notifications", "serviceInfoFromRemoteNotification", 169,
-                         lang::log::Error, "%s", UnreadablePayload);
+        lang::log::write("", lang::log::Error, "%s", UnreadablePayload);
     }
     return info;
 }

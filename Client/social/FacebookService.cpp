@@ -64,8 +64,7 @@ bool FacebookService::isAvailable()
 {
     if (facebooksdk::Settings::GetDefaultAppID().empty())
     {
-        lang::log::print(kSocialLogTag, __FILE__, "isAvailable", __LINE__, lang::log::Error,
-                         "FacebookService - You don't have FacebookAppID in plist!!!");
+        lang::log::write(kSocialLogTag, lang::log::Error, "FacebookService - You don't have FacebookAppID in plist!!!");
         return false;
     }
     return isCompatibleWithFacebookSdk();
@@ -76,7 +75,7 @@ bool FacebookService::isCompatibleWithFacebookSdk()
     const std::optional<std::string> version = facebooksdk::Settings::GetSdkVersion();
     if (facebookVersionAtLeast(version, kRequiredSdkVersion))
         return true;
-    lang::log::print(kSocialLogTag, __FILE__, "isCompatibleWithFacebookSdk", __LINE__, lang::log::Error,
+    lang::log::write(kSocialLogTag, lang::log::Error,
                      "The Facebook SDK in use (%s) is older than the one required (%s) by this SDK.",
                      version ? version->c_str() : "UNKNOWN", kRequiredSdkVersion);
     return false;
@@ -119,9 +118,8 @@ bool FacebookService::initialize()
     if (!isCompatibleWithFacebookSdk())
         return false;
     openSessionWithAllowLoginUI(false, nullptr, nullptr);
-    lang::log::print(kSocialLogTag, __FILE__, "initialize", __LINE__, lang::log::Info,
-                     "FacebookService LoggedIn: %s, FB SDK VERSION: %s", isLoggedIn() ? "YES" : "NO",
-                     facebooksdk::Settings::GetUserAgent().c_str());
+    lang::log::write(kSocialLogTag, lang::log::Info, "FacebookService LoggedIn: %s, FB SDK VERSION: %s",
+                     isLoggedIn() ? "YES" : "NO", facebooksdk::Settings::GetUserAgent().c_str());
     return true;
 }
 
@@ -142,11 +140,10 @@ void FacebookService::loginWithParams(const Parameters& params, LoginHandler han
 
 void FacebookService::openSessionWithAllowLoginUI(bool allowLoginUI, LoginHandler handler, const Parameters* params)
 {
-    lang::log::print(kSocialLogTag, __FILE__, "openSessionWithAllowLoginUI", __LINE__, lang::log::Info,
-                     "FacebookService openSessionWithAllowLoginUI: %s", allowLoginUI ? "Yes" : "No");
+    lang::log::write(kSocialLogTag, lang::log::Info, "FacebookService openSessionWithAllowLoginUI: %s",
+                     allowLoginUI ? "Yes" : "No");
     // This system offers no account of the network in its own settings.
-    lang::log::print(kSocialLogTag, __FILE__, "openSessionWithAllowLoginUI", __LINE__, lang::log::Info,
-                     "isOSFacebookAccountConfigured: %s", "NO");
+    lang::log::write(kSocialLogTag, lang::log::Info, "isOSFacebookAccountConfigured: %s", "NO");
     std::vector<std::string> permissions = {"public_profile", "email", "user_friends"};
     bool birthday = true;
     if (params != nullptr)
@@ -177,8 +174,8 @@ void FacebookService::openSessionWithAllowLoginUI(bool allowLoginUI, LoginHandle
                 return;
             if (facebooksdk::IsOpenState(state))
             {
-                lang::log::print(kSocialLogTag, __FILE__, "openSessionWithAllowLoginUI", __LINE__, lang::log::Info,
-                                 "FacebookService Logged In (state changed to: %d)", static_cast<int>(state));
+                lang::log::write(kSocialLogTag, lang::log::Info, "FacebookService Logged In (state changed to: %d)",
+                                 static_cast<int>(state));
                 postSocialServiceNotification(kSocialServiceLoggedInNotification, self.get());
                 self->accessAccountWithCompletionHandler(
                     [weak](const std::optional<std::vector<std::string>>& accounts, bool,
@@ -191,7 +188,7 @@ void FacebookService::openSessionWithAllowLoginUI(bool allowLoginUI, LoginHandle
             }
             else if (state == facebooksdk::kSessionClosedLoginFailed)
             {
-                lang::log::print(kSocialLogTag, __FILE__, "openSessionWithAllowLoginUI", __LINE__, lang::log::Warning,
+                lang::log::write(kSocialLogTag, lang::log::Warning,
                                  "FacebookService login failed. (state changed to: %d), Error was: %s",
                                  static_cast<int>(state), sdkError ? sdkError->description.c_str() : "(null)");
                 self->logout();
@@ -250,7 +247,7 @@ void FacebookService::startRequest(const std::shared_ptr<SocialServiceRequest>& 
 {
     if (!session().IsOpen())
     {
-        lang::log::print(kSocialLogTag, __FILE__, "startRequest", __LINE__, lang::log::Warning,
+        lang::log::write(kSocialLogTag, lang::log::Warning,
                          "Request not processed as the user is not currently logged into Facebook");
         if (handler)
             handler(errorResponse(kSocialErrorNotLoggedIn));
@@ -266,7 +263,7 @@ void FacebookService::startRequest(const std::shared_ptr<SocialServiceRequest>& 
         sendAppRequest(*appRequest, handler);
     else
     {
-        lang::log::print(kSocialLogTag, __FILE__, "startRequest", __LINE__, lang::log::Warning, "Unknown request type: %s",
+        lang::log::write(kSocialLogTag, lang::log::Warning, "Unknown request type: %s",
                          request != nullptr ? request->className() : "(null)");
         if (handler)
             handler(errorResponse(kSocialErrorUnsupportedRequest));
@@ -349,7 +346,7 @@ void FacebookService::startShare(const SocialSharingRequest& request, const Soci
 
 void FacebookService::shareVideoRequest(const SocialSharingRequest& request, const SocialServiceRequestHandler& handler)
 {
-    lang::log::print(kSocialLogTag, __FILE__, "shareVideoRequest", __LINE__, lang::log::Info,
+    lang::log::write(kSocialLogTag, lang::log::Info,
                      "Video sharing is not currently implemented. Sharing basic link instead...");
     facebooksdk::GraphParameters parameters;
     if (!request.url.empty())
@@ -364,13 +361,13 @@ void FacebookService::shareVideoRequest(const SocialSharingRequest& request, con
 
 void FacebookService::shareScoreRequest(const SocialSharingRequest& request, const SocialServiceRequestHandler& handler)
 {
-    lang::log::print(kSocialLogTag, __FILE__, "shareScoreRequest", __LINE__, lang::log::Info,
-                     "[%s] Publishing score: %s to Facebook", "FacebookService", request.text.c_str());
+    lang::log::write(kSocialLogTag, lang::log::Info, "[%s] Publishing score: %s to Facebook", "FacebookService",
+                     request.text.c_str());
     facebooksdk::StartWithGraphPath(
         "me/scores", {{"score", request.text}}, "POST",
         [handler](const std::string& body, const std::optional<facebooksdk::Error>& error) {
             if (error)
-                lang::log::print(kSocialLogTag, __FILE__, "shareScoreRequest", __LINE__, lang::log::Error,
+                lang::log::write(kSocialLogTag, lang::log::Error,
                                  "An error occurred publishing the score. Error was: %s", error->description.c_str());
             invokeSocialServiceRequestHandler(handler, body, convertSdkError(error));
         });
@@ -388,13 +385,12 @@ void FacebookService::shareLinkRequest(const SocialSharingRequest& request, cons
     put("picture", request.imageURL);
     put("description", request.text);
     put("message", request.text);
-    lang::log::print(kSocialLogTag, __FILE__, "shareLinkRequest", __LINE__, lang::log::Info,
-                     "[%s] Sharing to Facebook in standard way", "FacebookService");
+    lang::log::write(kSocialLogTag, lang::log::Info, "[%s] Sharing to Facebook in standard way", "FacebookService");
     facebooksdk::StartWithGraphPath(
         "/me/feed", parameters, "POST",
         [handler](const std::string& body, const std::optional<facebooksdk::Error>& error) {
             if (error)
-                lang::log::print(kSocialLogTag, __FILE__, "shareLinkRequest", __LINE__, lang::log::Error,
+                lang::log::write(kSocialLogTag, lang::log::Error,
                                  "An error occurred generic sharing to Facebook. Error was: %s",
                                  error->description.c_str());
             invokeSocialServiceRequestHandler(handler, body, convertSdkError(error));
@@ -519,8 +515,8 @@ void FacebookService::presentRequestsDialog(const SocialAppRequest& request,
                   const std::optional<facebooksdk::Error>& error) {
             auto result = std::make_shared<SocialAppRequestResult>();
             if (error)
-                lang::log::print(kSocialLogTag, __FILE__, "sendAppRequest", __LINE__, lang::log::Error,
-                                 "[%s] Error sending request: %s", "FacebookService", error->description.c_str());
+                lang::log::write(kSocialLogTag, lang::log::Error, "[%s] Error sending request: %s", "FacebookService",
+                                 error->description.c_str());
             else if (dialogResult == facebooksdk::kDialogNotCompleted ||
                      resultURL.find("error_code=") != std::string::npos ||
                      resultURL.find("error_message=") != std::string::npos)
@@ -545,8 +541,8 @@ bool FacebookService::onOpenUrl(const std::string& url, Social::AppLinkData* app
     const std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
     if (appId.empty() || lowercased(scheme) != lowercased("fb" + appId))
     {
-        lang::log::print(kSocialLogTag, __FILE__, "onOpenUrl", __LINE__, lang::log::Warning, "appID %s doesn't match url scheme %s",
-                         appId.c_str(), scheme.c_str());
+        lang::log::write(kSocialLogTag, lang::log::Warning, "appID %s doesn't match url scheme %s", appId.c_str(),
+                         scheme.c_str());
         return false;
     }
     if (appLinkData != nullptr)
@@ -562,8 +558,8 @@ void FacebookService::parseUrl(const std::string& url, Social::AppLinkData* appL
         return;
     if (appLinkData == nullptr)
         return;
-    lang::log::print(kSocialLogTag, __FILE__, "parseUrl", __LINE__, lang::log::Info, "FacebookService - parseUrl: %s action:%s",
-                     parsed.url.c_str(), action.c_str());
+    lang::log::write(kSocialLogTag, lang::log::Info, "FacebookService - parseUrl: %s action:%s", parsed.url.c_str(),
+                     action.c_str());
     *appLinkData = parsed;
 }
 

@@ -135,8 +135,7 @@ void GameCenterService::startRequest(const std::shared_ptr<SocialServiceRequest>
         getFriends(*friends, handler);
         return;
     }
-    lang::log::print(kSocialLogTag, __FILE__, "startRequest", __LINE__, lang::log::Warning,
-                     "GameCenterService - Unknown request type: %s",
+    lang::log::write(kSocialLogTag, lang::log::Warning, "GameCenterService - Unknown request type: %s",
                      request != nullptr ? request->className() : "(null)");
     if (handler)
         handler(errorResponse(kSocialErrorUnsupportedRequest));

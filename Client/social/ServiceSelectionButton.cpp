@@ -34,8 +34,8 @@ void ServiceSelectionButton::updateButton()
 {
     const BaseSocialService* service = SocialServiceManager::sharedInstance().socialServiceForName(serviceName);
     const bool loggedIn = service != nullptr && service->isLoggedIn();
-    lang::log::print(kSocialLogTag, __FILE__, "updateButton", __LINE__, lang::log::Debug,
-                     "updateButtonforService: %s %s", serviceName.c_str(), loggedIn ? "logged in" : "logged off");
+    lang::log::write(kSocialLogTag, lang::log::Debug, "updateButtonforService: %s %s", serviceName.c_str(),
+                     loggedIn ? "logged in" : "logged off");
     m_iconName = loggedIn ? lowercased(serviceName) : lowercased(serviceName + "_disabled");
     m_serviceIcon.SetImage(uikit::Image::Named(SocialServiceUtils::getImagePath(m_iconName)));
     m_selected = loggedIn;

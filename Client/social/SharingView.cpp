@@ -56,7 +56,7 @@ SharingView::SharingView(uikit::Rect frame, const std::shared_ptr<SocialSharingR
 
 SharingView::~SharingView()
 {
-    lang::log::print(kSocialLogTag, __FILE__, "~SharingView", __LINE__, lang::log::Debug, "SharingView - dealloc");
+    lang::log::write(kSocialLogTag, lang::log::Debug, "SharingView - dealloc");
     uikit::NotificationCenter::Default().RemoveObserver(this);
 }
 
@@ -196,8 +196,7 @@ void SharingView::startSharing()
     const std::vector<std::string> services = m_serviceSelectionView->selectedServices();
     if (services.empty())
         return;
-    lang::log::print(kSocialLogTag, __FILE__, "startSharing", __LINE__, lang::log::Info, "Posting to services: %s",
-                     joined(services).c_str());
+    lang::log::write(kSocialLogTag, lang::log::Info, "Posting to services: %s", joined(services).c_str());
     if (m_delegate != nullptr)
         m_delegate->sharingViewStartSharing(*this);
     m_sharingRequest->text = m_textView.GetText();

@@ -34,8 +34,7 @@ SharingViewController::SharingViewController(uikit::Rect frame, const Social::Sh
 SharingViewController::~SharingViewController()
 {
     *m_alive = false;
-    lang::log::print(kSocialLogTag, __FILE__, "~SharingViewController", __LINE__, lang::log::Debug,
-                     "SharingViewController - dealloc");
+    lang::log::write(kSocialLogTag, lang::log::Debug, "SharingViewController - dealloc");
     m_sharingView->setDelegate(nullptr);
 }
 

@@ -166,8 +166,8 @@ void Social::login(Service service, const LoginCallback& callback)
     const std::shared_ptr<BaseSocialService> target = serviceFor(service);
     if (target == nullptr)
     {
-        lang::log::print(kSocialLogTag, __FILE__, "login", __LINE__, lang::log::Error,
-                         "Service: '%s' appears to be invalid or unavailable", getServiceName(service).c_str());
+        lang::log::write(kSocialLogTag, lang::log::Error, "Service: '%s' appears to be invalid or unavailable",
+                         getServiceName(service).c_str());
         if (callback)
             callback(false, "");
         return;

@@ -145,8 +145,8 @@ void SocialServiceManager::startRequestWithMetaData(const std::shared_ptr<Social
         const std::shared_ptr<BaseSocialService> service = sharedServiceForName(name);
         if (service == nullptr)
         {
-            lang::log::print(kSocialLogTag, __FILE__, "startRequestWithMetaData", __LINE__, lang::log::Warning,
-                             "SocialServiceManager - unsupported service: %s", name.c_str());
+            lang::log::write(kSocialLogTag, lang::log::Warning, "SocialServiceManager - unsupported service: %s",
+                             name.c_str());
             answer(metaData, index, errorResponse(name, "unsupported service"));
             continue;
         }
@@ -155,16 +155,16 @@ void SocialServiceManager::startRequestWithMetaData(const std::shared_ptr<Social
             const std::shared_ptr<SocialServiceRequestMetaData> pending = weak.lock();
             if (pending == nullptr || pending->answered[index])
                 return;
-            lang::log::print(kSocialLogTag, __FILE__, "startRequestWithMetaData", __LINE__, lang::log::Warning,
-                             "SocialServiceManager - no answer from %s in time", name.c_str());
+            lang::log::write(kSocialLogTag, lang::log::Warning, "SocialServiceManager - no answer from %s in time",
+                             name.c_str());
             answer(pending, index, errorResponse(name, "no answer in time"));
         });
         service->startRequest(metaData->request, [this, weak, index](const SocialServiceResponsePtr& response) {
             const std::shared_ptr<SocialServiceRequestMetaData> pending = weak.lock();
             if (pending == nullptr || response == nullptr)
                 return;
-            lang::log::print(kSocialLogTag, __FILE__, "startRequestWithMetaData", __LINE__, lang::log::Info,
-                             "response serviceName: %s, error: %s", response->serviceName.c_str(),
+            lang::log::write(kSocialLogTag, lang::log::Info, "response serviceName: %s, error: %s",
+                             response->serviceName.c_str(),
                              response->error ? response->error->description().c_str() : "(null)");
             answer(pending, index, response);
         });
@@ -207,7 +207,7 @@ void SocialServiceManager::setClientSecret(const std::string& secret, const std:
         serviceClass->setClientSecret(secret);
         return;
     }
-    lang::log::print(kSocialLogTag, __FILE__, "setClientSecret", __LINE__, lang::log::Warning,
+    lang::log::write(kSocialLogTag, lang::log::Warning,
                      "SocialServiceManager - unsupported service %s to setClientSecret", serviceName.c_str());
 }
 

@@ -155,8 +155,8 @@ void SocialServiceSelectionView::actionSheetClickedButtonAtIndex(uikit::ActionSh
     std::string account;
     if (accounts && position >= 0 && static_cast<size_t>(position) < accounts->size())
         account = (*accounts)[static_cast<size_t>(position)];
-    lang::log::print(kSocialLogTag, __FILE__, "actionSheetClickedButtonAtIndex", __LINE__, lang::log::Info,
-                     "selected account: %s for %s", account.c_str(), service->serviceName().c_str());
+    lang::log::write(kSocialLogTag, lang::log::Info, "selected account: %s for %s", account.c_str(),
+                     service->serviceName().c_str());
     if (account.empty())
         return;
     service->setPreferredAccount(account);

@@ -116,8 +116,7 @@ void TwitterService::loginWithParams(const Parameters&, LoginHandler handler)
                     granted ? self->deviceAccounts() : std::vector<socialaccounts::Account>();
                 if (!accounts.empty())
                 {
-                    lang::log::print(kSocialLogTag, __FILE__, "loginWithParams", __LINE__, lang::log::Info, "%s login",
-                                     kServiceName);
+                    lang::log::write(kSocialLogTag, lang::log::Info, "%s login", kServiceName);
                     self->updatePreferredAccount(accounts);
                     self->m_loggedIn = true;
                     self->updateUserDefaults();
@@ -125,8 +124,7 @@ void TwitterService::loginWithParams(const Parameters&, LoginHandler handler)
                 }
                 else
                 {
-                    lang::log::print(kSocialLogTag, __FILE__, "loginWithParams", __LINE__, lang::log::Warning,
-                                     "%s login failed!", kServiceName);
+                    lang::log::write(kSocialLogTag, lang::log::Warning, "%s login failed!", kServiceName);
                     if (granted)
                         self->setPreferredAccount("");
                     self->logout();
@@ -229,7 +227,7 @@ void TwitterService::answerRequestOnMain(const std::shared_ptr<SocialServiceRequ
         getUserProfile(*profile, response, *chosen, handler);
     else
     {
-        lang::log::print(kSocialLogTag, __FILE__, "startRequest", __LINE__, lang::log::Warning, "Unknown request type: %s",
+        lang::log::write(kSocialLogTag, lang::log::Warning, "Unknown request type: %s",
                          request != nullptr ? request->className() : "(null)");
         if (handler)
         {
@@ -329,7 +327,7 @@ void TwitterService::getUserProfile(const SocialGetUserProfileRequest&, const So
                                                      const std::string& body,
                                                      const std::optional<socialaccounts::Error>& error) {
         const std::map<std::string, std::string> pairs = readReverseAuthAnswer(body);
-        lang::log::print(kSocialLogTag, __FILE__, "getUserProfile", __LINE__, lang::log::Info, "TwitterService getUserProfile: %s",
+        lang::log::write(kSocialLogTag, lang::log::Info, "TwitterService getUserProfile: %s",
                          describeReverseAuthAnswer(pairs).c_str());
         runOnMainQueue([weak, response, handler, description, pairs, error]() {
             const std::shared_ptr<TwitterService> self = weak.lock();

@@ -24,7 +24,6 @@ namespace storage {
 
 namespace {
 
-const char* const Source = "storage/Assets";
 const char* const SaveFailed = "Unable to save file to device";
 const int32_t DownloadTimeoutMillis = 3600000;
 
@@ -76,8 +75,8 @@ void AssetsImpl::fetchAssetInfo(const std::vector<std::string>& names, Assets::I
     {
         if (e.getErrorCode() != 404)
         {
-            lang::log::print("", Source, "fetchAssetInfo", __LINE__, lang::log::Warning,
-                             "Caught exception while retrieving hash from assets: %d %s", e.getErrorCode(), e.what());
+            lang::log::write("", lang::log::Warning, "Caught exception while retrieving hash from assets: %d %s",
+                             e.getErrorCode(), e.what());
             throw;
         }
         text = e.what();
@@ -110,8 +109,7 @@ void AssetsImpl::load(const std::vector<std::string>& names, const Assets::LoadS
     catch (const std::exception& e)
     {
         // Not only svc::Exception: every failure of the run reaches the caller.
-        lang::log::print("", Source, "load", __LINE__, lang::log::Warning, "Caught exception while loading files: %s",
-                         e.what());
+        lang::log::write("", lang::log::Warning, "Caught exception while loading files: %s", e.what());
         postLoadFailure(names, e.what(), onFailure);
     }
 }
@@ -193,8 +191,8 @@ void AssetsImpl::bringUpToDate(const Assets::Info& info)
     const std::string stored = CloudRegistry().getValue(hashKey(info.name));
     if (!stored.empty() && stored == info.hash && isSafeAssetName(info.name))
     {
-        lang::log::print("", Source, "loadFromAssetInfo", __LINE__, lang::log::Info,
-                         "Asset %s: local hash and server hash match -> use local copy", info.name.c_str());
+        lang::log::write("", lang::log::Info, "Asset %s: local hash and server hash match -> use local copy",
+                         info.name.c_str());
         try
         {
             io::AppDataInputStream input(assetFileName(info.name));
@@ -203,7 +201,7 @@ void AssetsImpl::bringUpToDate(const Assets::Info& info)
         }
         catch (const std::exception& e)
         {
-            lang::log::print("", Source, "loadFromAssetInfo", __LINE__, lang::log::Warning,
+            lang::log::write("", lang::log::Warning,
                              "Unable to open local file while it was supposed to exist: %s : %s ",
                              assetFileName(info.name).c_str(), e.what());
         }
@@ -232,8 +230,7 @@ void AssetsImpl::loadFromServerAndSave(const Assets::Info& info)
     }
     catch (const std::exception& e)
     {
-        lang::log::print("", Source, "loadFromServerAndSave", __LINE__, lang::log::Warning,
-                         "Unable to save file to device: %s", e.what());
+        lang::log::write("", lang::log::Warning, "Unable to save file to device: %s", e.what());
         throw Exception(SaveFailed);
     }
     io::setExcludeFromBackupFlag_iOS(io::getAppDataPath() + "/" + assetFileName(info.name), true);

@@ -11,8 +11,7 @@ namespace {
 
 void logJsonError(const util::JSON::JSONException& e)
 {
-    lang::log::print("", "storage/AssetsJsonParser", "parse", __LINE__, lang::log::Info,
-                     "Caught lang exception while retrieving asset information: %s", e.what());
+    lang::log::write("", lang::log::Info, "Caught lang exception while retrieving asset information: %s", e.what());
 }
 
 }

@@ -127,8 +127,8 @@ void Storage::Impl::start(const std::function<void()>& operation)
                                 }
                                 catch (const std::exception& e)
                                 {
-                                    lang::log::print("STORAGE", __FILE__, "start", __LINE__, lang::log::Error,
-                                                     "Storage operation failed: %s", e.what());
+                                    lang::log::write("STORAGE", lang::log::Error, "Storage operation failed: %s",
+                                                     e.what());
                                 }
                                 work->second = nullptr;
                                 work->first.reset();
@@ -448,8 +448,8 @@ void Storage::Impl::getFromAccounts(const std::vector<std::string>& accountIds, 
                                     const AccountsSuccess& onSuccess, const Failure& onFailure)
 {
     start([this, accountIds, key, onSuccess, onFailure]() {
-        lang::log::print("", "storage/Storage", "getFromAccounts", 362, lang::log::Info,
-                         "getFromAccounts: accountIds size : %ld", static_cast<long>(accountIds.size()));
+        lang::log::write("", lang::log::Info, "getFromAccounts: accountIds size : %ld",
+                         static_cast<long>(accountIds.size()));
         ErrorCode code = ERROR_INVALID_ARGUMENTS;
         if (!accountIds.empty() && !key.empty())
         {

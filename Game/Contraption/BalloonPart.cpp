@@ -42,23 +42,27 @@ void SetRendererOn(const Ref<GameObject>& object, bool on)
 }
 }  // namespace
 
-Vector3 BalloonPart::OffsetForCount(int32_t count)
+namespace
 {
-    if (count == 2)
-        return Vector3(0.3f, -0.5f, -0.02f);
-    if (count == 1)
-        return Vector3(-0.1f, -0.45f, -0.01f);
-    return Vector3(0, -0.8f, -0.03f);
-}
+// Where a balloon of a stack hangs: its place from its cell and its string's length.
+struct StackPlace
+{
+    Vector3 offset;
+    float stringLength;
+};
+// By the balloons the part still stands for: one, two, and three or more.
+constexpr StackPlace kStackPlaces[] = {
+    {Vector3(-0.1f, -0.45f, -0.01f), 0.5f},
+    {Vector3(0.3f, -0.5f, -0.02f), 0.55f},
+    {Vector3(0, -0.8f, -0.03f), 0.65f},
+};
 
-float BalloonPart::StringLengthForCount(int32_t count)
-{
-    if (count == 2)
-        return 0.55f;
-    if (count == 1)
-        return 0.5f;
-    return 0.65f;
-}
+const StackPlace& PlaceForCount(int32_t count) { return kStackPlaces[count == 1 ? 0 : count == 2 ? 1 : 2]; }
+}  // namespace
+
+Vector3 BalloonPart::OffsetForCount(int32_t count) { return PlaceForCount(count).offset; }
+
+float BalloonPart::StringLengthForCount(int32_t count) { return PlaceForCount(count).stringLength; }
 
 void BalloonPart::Awake()
 {
@@ -90,8 +94,9 @@ void BalloonPart::OnContraptionStart()
         MoveToFreeLayer();
     }
     kind = kBalloonKind;
+    // The split-off balloon hangs itself up from the same cell in turn.
     if (balloonCount > 1)
-        SplitOff();
+        SplitOffUnit(&BalloonPart::balloonCount);
     SetUpBody();
     if (carrier)
         HangOnCarrier();
@@ -106,36 +111,14 @@ void BalloonPart::FindCarrier()
         carrier = nullptr;
 }
 
-void BalloonPart::SplitOff()
-{
-    Ref<GameObject> clone = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(get_gameObject().Get()));
-    if (!clone)
-        return;
-    clone->get_transform()->set_position(get_transform()->get_position());
-    Ref<BalloonPart> balloon = clone->GetComponent<BalloonPart>();
-    if (!balloon)
-        return;
-    // The cell is not copied with the object; the clone hangs from the same cell.
-    balloon->gridX = gridX;
-    balloon->gridY = gridY;
-    balloon->rotation = rotation;
-    balloon->balloonCount = balloonCount - 1;
-    if (contraption)
-    {
-        // The run's preparation reaches the appended balloon, which hangs itself up in turn.
-        contraption->AddPart(balloon);
-        clone->get_transform()->set_parent(contraption->get_transform());
-    }
-}
-
 void BalloonPart::SetUpBody()
 {
     Ref<GameObject> object = get_gameObject();
     if (!GetComponent<ZelvoEngine::SphereCollider>())
         if (Ref<ZelvoEngine::SphereCollider> sphere = object->AddComponent<ZelvoEngine::SphereCollider>())
         {
-            sphere->set_radius(0.13f);
-            sphere->set_center(Vector3(0, -0.1f, 0));
+            sphere->set_radius(kBodyRadius);
+            sphere->set_center(kBodyCentre);
         }
     body = GetComponent<ZelvoEngine::Rigidbody>();
     if (!body)
@@ -143,9 +126,9 @@ void BalloonPart::SetUpBody()
     if (!body)
         return;
     body->set_mass(mass);
-    body->set_drag(1);
-    body->set_angularDrag(10);
-    body->set_constraints(static_cast<ZelvoEngine::RigidbodyConstraints>(56));
+    body->set_drag(kDrag);
+    body->set_angularDrag(kAngularDrag);
+    body->set_constraints(kConstraints);
 }
 
 void BalloonPart::HangOnCarrier()
@@ -153,7 +136,7 @@ void BalloonPart::HangOnCarrier()
     Ref<Transform> own = get_transform();
     Ref<Transform> carrierTransform = carrier->get_transform();
     const Vector3 start = own->get_position();
-    own->set_position(carrierTransform->get_position() - Vector3(0, 0.5f, 0));
+    own->set_position(carrierTransform->get_position() - Vector3(0, kTieDrop, 0));
     Ref<ZelvoEngine::SpringJoint> string = get_gameObject()->AddComponent<ZelvoEngine::SpringJoint>();
     if (string)
     {
@@ -161,7 +144,7 @@ void BalloonPart::HangOnCarrier()
         carrierAnchor = carrierTransform->InverseTransformPoint(own->get_position());
         string->set_minDistance(0);
         string->set_maxDistance(StringLengthForCount(balloonCount));
-        string->set_anchor(Vector3(0, 0.5f, 0));
+        string->set_anchor(Vector3(0, kStringAnchorHeight, 0));
         string->set_spring(kStringSpring);
         string->set_damper(kStringDamper);
     }
@@ -171,7 +154,7 @@ void BalloonPart::HangOnCarrier()
         return;
     line->set_material(stringMaterial);
     line->SetVertexCount(2);
-    line->SetWidth(0.05f, 0.05f);
+    line->SetWidth(kStringWidth, kStringWidth);
     line->SetColors(ZelvoEngine::Color::get_black(), ZelvoEngine::Color::get_black());
 }
 
@@ -213,7 +196,7 @@ void BalloonPart::UpdatePart()
     if (!line)
         return;
     Ref<Transform> own = get_transform();
-    line->SetPosition(0, own->get_position() + own->get_up() * 0.4f);
+    line->SetPosition(0, own->get_position() + own->get_up() * kStringTopHeight);
     line->SetPosition(1, carrierBody->get_transform()->TransformPoint(carrierAnchor));
 }
 }  // namespace Game

@@ -20,6 +20,22 @@ public:
     // The impulses of a release: the carrier up, the balloon down.
     static constexpr float kCarrierKick = 5;
     static constexpr float kBalloonKick = 4;
+    // The balloon's body: a small sphere a little below its middle, slowed hard, kept in the
+    // contraption's plane and turning only about the view axis.
+    static constexpr float kBodyRadius = 0.13f;
+    static constexpr ZelvoEngine::Vector3 kBodyCentre = ZelvoEngine::Vector3(0, -0.1f, 0);
+    static constexpr float kDrag = 1;
+    static constexpr float kAngularDrag = 10;
+    static constexpr ZelvoEngine::RigidbodyConstraints kConstraints = static_cast<ZelvoEngine::RigidbodyConstraints>(
+        static_cast<int32_t>(ZelvoEngine::RigidbodyConstraints::FreezePositionZ) |
+        static_cast<int32_t>(ZelvoEngine::RigidbodyConstraints::FreezeRotationX) |
+        static_cast<int32_t>(ZelvoEngine::RigidbodyConstraints::FreezeRotationY));
+    // The string: tied this far below the carrier's centre, at this height above the balloon's, and
+    // drawn from this height above it, this wide.
+    static constexpr float kTieDrop = 0.5f;
+    static constexpr float kStringAnchorHeight = 0.5f;
+    static constexpr float kStringTopHeight = 0.4f;
+    static constexpr float kStringWidth = 0.05f;
 
     int32_t balloonCount = 1;
     bool released = false;
@@ -48,7 +64,6 @@ public:
 private:
     void ShowRunVisual(bool run);
     void FindCarrier();
-    void SplitOff();
     void SetUpBody();
     void HangOnCarrier();
     void MoveToFreeLayer();

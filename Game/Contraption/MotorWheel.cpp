@@ -119,18 +119,7 @@ void MotorWheel::OnContraptionStart()
 void MotorWheel::OnCollisionStay(Ref<ZelvoEngine::Collision> collision)
 {
     PartBase::OnCollisionStay(collision);
-    if (!collision)
-        return;
-    Ref<managed::Array<ZelvoEngine::ContactPoint>> contacts = collision->get_contacts();
-    const int32_t count = contacts ? contacts->GetLength() : 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const ZelvoEngine::ContactPoint& contact = (*contacts)[i];
-        if (contact.get_thisCollider().Get() == innerCollider.Get())
-            continue;
-        contactDirection = (contact.get_point() - centre).get_normalized();
-        return;
-    }
+    FirstContactDirection(collision, innerCollider, centre, contactDirection);
 }
 
 bool MotorWheel::IsRunning() { return motorOn; }
@@ -218,13 +207,7 @@ void MotorWheel::DriveOn(const ZelvoEngine::RaycastHit& hit, bool running)
         Ref<Transform> hitTransform = hit.get_transform();
         onSlipperyGround = hitTransform && hitTransform->CompareTag(managed::String::FromUtf8(kSlipperyTag));
         const float push = DriveForceAt(s, maxSpeed, driveRamp, driveForce, onSlipperyGround);
-        if (wheelBody)
-            wheelBody->AddForceAtPosition(groundTangent * push, hit.get_point());
-        if (!groundBody && ground)
-            if (Ref<Transform> parent = ground->get_transform()->get_parent())
-                groundBody = parent->get_gameObject()->GetComponent<ZelvoEngine::Rigidbody>();
-        if (groundBody && !groundBody->get_isKinematic())
-            groundBody->AddForceAtPosition(groundTangent * -push, hit.get_point());
+        DriveAlongGround(wheelBody, groundBody, ground, true, groundTangent, push, hit.get_point());
     }
     hasTraction = true;
 }

@@ -131,18 +131,7 @@ void MotorWheelPart::SetOn(bool on)
 void MotorWheelPart::OnCollisionStay(Ref<ZelvoEngine::Collision> collision)
 {
     PartBase::OnCollisionStay(collision);
-    if (!collision)
-        return;
-    Ref<managed::Array<ZelvoEngine::ContactPoint>> contacts = collision->get_contacts();
-    const int32_t count = contacts ? contacts->GetLength() : 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const ZelvoEngine::ContactPoint& contact = (*contacts)[i];
-        if (contact.get_thisCollider().Get() == innerCollider.Get())
-            continue;
-        contactDirection = (contact.get_point() - centre).get_normalized();
-        return;
-    }
+    FirstContactDirection(collision, innerCollider, centre, contactDirection);
 }
 
 float MotorWheelPart::SpeedAlong(Vector3 direction)
@@ -201,13 +190,7 @@ void MotorWheelPart::FixedUpdate()
         if (motorOn && maxSpeed > 0 && std::fabs(h) < maxSpeed)
         {
             const float t = std::sqrt(1 - std::fabs(h) / maxSpeed) * driveRamp * driveForce;
-            if (own)
-                own->AddForceAtPosition(groundTangent * t, hit.get_point());
-            if (!groundBody && !staticGround)
-                if (Ref<Transform> parent = hitCollider->get_transform()->get_parent())
-                    groundBody = parent->get_gameObject()->GetComponent<ZelvoEngine::Rigidbody>();
-            if (groundBody && !groundBody->get_isKinematic())
-                groundBody->AddForceAtPosition(groundTangent * -t, hit.get_point());
+            DriveAlongGround(own, groundBody, hitCollider, !staticGround, groundTangent, t, hit.get_point());
         }
         if (own)
             own->AddForceAtPosition(Vector3::Cross(hit.get_normal(), Vector3::get_back()) * (gripFactor * h),

@@ -230,9 +230,44 @@ public:
     // The sliding loop's volume after `sinceGroundContact` seconds off the slide surface.
     static float SlideFadeVolume(float sinceGroundContact);
 
+protected:
+    // ---- steps concrete parts share ----
+    // A part that stands for several units splits one off: a clone of its object in the same cell,
+    // turned alike, standing for one unit fewer (its `count`), appended to the contraption, whose
+    // run preparation reaches it in turn.
+    template <class Part>
+    void SplitOffUnit(int32_t Part::*count);
+    // The direction from `from` to the first contact point of the collision that is not on the
+    // `ignored` collider; false when there is none.
+    static bool FirstContactDirection(const managed::Ref<ZelvoEngine::Collision>& collision,
+                                      const managed::Ref<ZelvoEngine::Collider>& ignored, ZelvoEngine::Vector3 from,
+                                      ZelvoEngine::Vector3& direction);
+    // A wheel's drive at a ground hit: `push` along `tangent` on its own body at the point, and back
+    // on the ground's body, which is looked for on the ground collider's parent when none is known
+    // and `lookUp` is set. A kinematic ground body is not pushed.
+    static void DriveAlongGround(const managed::Ref<ZelvoEngine::Rigidbody>& own,
+                                 managed::Ref<ZelvoEngine::Rigidbody>& groundBody,
+                                 const managed::Ref<ZelvoEngine::Collider>& ground, bool lookUp,
+                                 ZelvoEngine::Vector3 tangent, float push, ZelvoEngine::Vector3 point);
+
 private:
     void MoveToPartLayer();
     void HandleImpactEffect(const managed::Ref<ZelvoEngine::Collision>& collision);
     void SpawnImpactEffect();
+    // The clone of the part's object at the part's place; null when none was made.
+    managed::Ref<ZelvoEngine::GameObject> CloneObjectInPlace();
+    // The split-off unit takes the part's cell and turn, and the contraption takes the unit.
+    void AppendUnitInSameCell(const managed::Ref<PartBase>& unit, const managed::Ref<ZelvoEngine::GameObject>& clone);
 };
+
+template <class Part>
+void PartBase::SplitOffUnit(int32_t Part::*count)
+{
+    const managed::Ref<ZelvoEngine::GameObject> clone = CloneObjectInPlace();
+    const managed::Ref<Part> unit = clone ? clone->template GetComponent<Part>() : managed::Ref<Part>();
+    if (!unit)
+        return;
+    (*unit).*count = static_cast<Part&>(*this).*count - 1;
+    AppendUnitInSameCell(unit, clone);
+}
 }  // namespace Game

@@ -75,18 +75,7 @@ void RollingWheelPart::OnContraptionStart()
 void RollingWheelPart::OnCollisionStay(Ref<ZelvoEngine::Collision> collision)
 {
     PartBase::OnCollisionStay(collision);
-    if (!collision)
-        return;
-    Ref<managed::Array<ZelvoEngine::ContactPoint>> contacts = collision->get_contacts();
-    const int32_t count = contacts ? contacts->GetLength() : 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const ZelvoEngine::ContactPoint& contact = (*contacts)[i];
-        if (contact.get_thisCollider().Get() == wheelCollider.Get())
-            continue;
-        groundDirection = (contact.get_point() - wheelCenter).get_normalized();
-        return;
-    }
+    FirstContactDirection(collision, wheelCollider, wheelCenter, groundDirection);
 }
 
 void RollingWheelPart::FixedUpdate()

@@ -98,8 +98,9 @@ void TetheredLiftPart::OnContraptionStart()
     kind = kLiftKind;
     if (contraption)
         contraption->AddControlCount(kLiftKind, GetButtonIndex(), 1);
+    // The split-off lift ties itself from the same cell in turn.
     if (stackCount > 1)
-        SplitStack();
+        SplitOffUnit(&TetheredLiftPart::stackCount);
     SetUpBody();
     if (target)
         TieToTarget();
@@ -117,28 +118,6 @@ void TetheredLiftPart::FindTarget()
         target = contraption->GetPartAt(gridX, Contraption::Step(gridY, -1 - i));
         if (target && !target->IsStructural() && target->kind != kCoreKind && target->kind != kTetherPostKind)
             target = nullptr;
-    }
-}
-
-void TetheredLiftPart::SplitStack()
-{
-    Ref<GameObject> clone = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(get_gameObject().Get()));
-    if (!clone)
-        return;
-    clone->get_transform()->set_position(get_transform()->get_position());
-    Ref<TetheredLiftPart> lift = clone->GetComponent<TetheredLiftPart>();
-    if (!lift)
-        return;
-    // The cell is not copied with the object; the clone ties from the same cell.
-    lift->gridX = gridX;
-    lift->gridY = gridY;
-    lift->rotation = rotation;
-    lift->stackCount = stackCount - 1;
-    if (contraption)
-    {
-        // The run's preparation reaches the appended lift and ties it in turn.
-        contraption->AddPart(lift);
-        clone->get_transform()->set_parent(contraption->get_transform());
     }
 }
 

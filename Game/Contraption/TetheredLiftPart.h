@@ -74,7 +74,6 @@ public:
 private:
     void ShowRunVisual(bool run);
     void FindTarget();
-    void SplitStack();
     void SetUpBody();
     void TieToTarget();
     void CheckTie();

@@ -214,10 +214,7 @@ void LevelGridPager::Layout()
     minContentX = -WorldX(static_cast<float>(pageCount) * width - sideMargin);
     maxContentX = -WorldX(sideMargin);
     if (PlatformUtil::IsNotEditor() || pageCount <= 1)
-    {
-        SetPagerObjectActive(previousArrow, false);
-        SetPagerObjectActive(nextArrow, false);
-    }
+        PageTurning::ShowArrows(previousArrow, nextArrow, false);
 }
 
 void LevelGridPager::BuildPageDots()
@@ -279,20 +276,12 @@ void LevelGridPager::Update()
 {
     if (!menuCamera || !content)
         return;
-    if (Screen::get_width() != lastScreenWidth || Screen::get_height() != lastScreenHeight)
+    if (PageTurning::TakeScreenSize(lastScreenWidth, lastScreenHeight))
     {
-        lastScreenWidth = Screen::get_width();
-        lastScreenHeight = Screen::get_height();
         GoToPage(0);
         Layout();
-        Ref<Transform> container = get_transform()->Find(PagerText(kDotContainer));
-        const int32_t dots = container ? container->get_childCount() : 0;
-        if (dots <= 1)
-            BuildPageDots();
-        else if (pageCount <= 1)
-            container->get_gameObject()->SetActive(false);
-        else
-            RefreshDots();
+        PageTurning::RefreshDotsAfterLayout(get_transform(), pageDotPrefab, menuCamera->get_orthographicSize(),
+                                            pageCount, currentPage, pageDots, pageDots->get_Count());
     }
     if (pageCount < 2)
         return;
@@ -303,8 +292,7 @@ void LevelGridPager::Update()
         const bool settled = PageTurning::GlideToPage(content->get_transform(), pageX, 4.0f, pageKey, currentPage);
         if (!PlatformUtil::IsNotEditor())
         {
-            SetPagerObjectActive(previousArrow, settled);
-            SetPagerObjectActive(nextArrow, settled);
+            PageTurning::ShowArrows(previousArrow, nextArrow, settled);
             const int32_t shown = ShownPage();
             if (shown == 0)
                 SetPagerObjectActive(previousArrow, false);
@@ -323,8 +311,7 @@ void LevelGridPager::Swipe()
     const Vector2 pointer(input->x, input->y);
     if (input->down)
     {
-        Ref<GameObject> under = input->hit ? input->hit->get_gameObject() : nullptr;
-        if (!under || (under != previousArrow && under != nextArrow))
+        if (!PageTurning::IsArrow(input->hit ? input->hit->get_gameObject() : nullptr, previousArrow, nextArrow))
         {
             dragStart = dragLast = pointer;
             dragging = true;
@@ -337,14 +324,7 @@ void LevelGridPager::Swipe()
         local.x = Mathf::Clamp(WorldX(pointer.x) - WorldX(dragLast.x) + local.x, minContentX, maxContentX);
         moved->set_localPosition(local);
         dragLast = pointer;
-        const float distance = std::fabs(WorldX(pointer.x) - WorldX(dragStart.x));
-        if (distance > 0.2f && !PlatformUtil::IsNotEditor())
-        {
-            SetPagerObjectActive(previousArrow, false);
-            SetPagerObjectActive(nextArrow, false);
-        }
-        if (distance > 1.0f)
-            InputRouter::get_Instance()->CancelAllTouches();
+        PageTurning::DragProgressed(std::fabs(WorldX(pointer.x) - WorldX(dragStart.x)), previousArrow, nextArrow);
     }
     else if (input->up && dragging)
     {

@@ -1,6 +1,8 @@
 #include "Game/MenusTwo/PageTurning.h"
 
 #include "Game/MenusTwo/TwoStateSwitch.h"
+#include "Game/Utility/InputRouter.h"
+#include "Game/Utility/PlatformUtil.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -98,5 +100,49 @@ void PageTurning::MarkDots(const Ref<DotList>& dots, int32_t liveCount, int32_t 
         else
             dot->SetUnselected();
     }
+}
+
+void PageTurning::RefreshDotsAfterLayout(const Ref<Transform>& owner, const Ref<GameObject>& prefab,
+                                         float orthographicSize, int32_t pageCount, int32_t currentPage,
+                                         const Ref<DotList>& dots, int32_t liveCount)
+{
+    Ref<Transform> container = owner->Find(String::FromUtf8(kDotContainer));
+    const int32_t dotCount = container ? container->get_childCount() : 0;
+    if (dotCount <= 1)
+        BuildDots(owner, prefab, orthographicSize, pageCount, currentPage, dots, true);
+    else if (pageCount <= 1)
+        container->get_gameObject()->SetActive(false);
+    else
+        MarkDots(dots, liveCount, currentPage);
+}
+
+bool PageTurning::TakeScreenSize(int32_t& width, int32_t& height)
+{
+    if (Screen::get_width() == width && Screen::get_height() == height)
+        return false;
+    width = Screen::get_width();
+    height = Screen::get_height();
+    return true;
+}
+
+bool PageTurning::IsArrow(const Ref<GameObject>& object, const Ref<GameObject>& previous, const Ref<GameObject>& next)
+{
+    return object && ((previous && object == previous) || (next && object == next));
+}
+
+void PageTurning::ShowArrows(const Ref<GameObject>& previous, const Ref<GameObject>& next, bool shown)
+{
+    if (previous)
+        previous->SetActive(shown);
+    if (next)
+        next->SetActive(shown);
+}
+
+void PageTurning::DragProgressed(float dragged, const Ref<GameObject>& previous, const Ref<GameObject>& next)
+{
+    if (dragged > 0.2f && !PlatformUtil::IsNotEditor())
+        ShowArrows(previous, next, false);
+    if (dragged > 1.0f)
+        InputRouter::get_Instance()->CancelAllTouches();
 }
 }  // namespace Game

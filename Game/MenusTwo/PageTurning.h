@@ -1,7 +1,7 @@
 #pragma once
 // PageTurning: the steps the paged menus (level grids, paged button rows) share: the content's
 // glide to its page, remembering the page it settled on, the page step a finished swipe asks for,
-// the swipe band, and the row of page dots.
+// the swipe band and what a drag does on the way, the page arrows, and the row of page dots.
 #include <cstdint>
 
 #include "Platform/Managed/List.h"
@@ -40,5 +40,24 @@ struct PageTurning
                           int32_t pageCount, int32_t currentPage, const managed::Ref<DotList>& dots, bool named);
     // Selects the dot of the current page among the first `liveCount` and unselects the others.
     static void MarkDots(const managed::Ref<DotList>& dots, int32_t liveCount, int32_t currentPage);
+    // After a new layout: the dots are built again when the owner has at most one, hidden for a
+    // single page, else marked (among the first `liveCount`).
+    static void RefreshDotsAfterLayout(const managed::Ref<ZelvoEngine::Transform>& owner,
+                                       const managed::Ref<ZelvoEngine::GameObject>& prefab, float orthographicSize,
+                                       int32_t pageCount, int32_t currentPage, const managed::Ref<DotList>& dots,
+                                       int32_t liveCount);
+
+    // Stores the screen's size in width and height; true when it differs from what they held.
+    static bool TakeScreenSize(int32_t& width, int32_t& height);
+    // Whether a press on the object lands on a page arrow (then it starts no swipe).
+    static bool IsArrow(const managed::Ref<ZelvoEngine::GameObject>& object,
+                        const managed::Ref<ZelvoEngine::GameObject>& previous,
+                        const managed::Ref<ZelvoEngine::GameObject>& next);
+    static void ShowArrows(const managed::Ref<ZelvoEngine::GameObject>& previous,
+                           const managed::Ref<ZelvoEngine::GameObject>& next, bool shown);
+    // A swipe has dragged the content `dragged` world units from where it began: past a fifth of a
+    // unit the editor's arrows hide, past one unit the touches are cancelled (no button takes the press).
+    static void DragProgressed(float dragged, const managed::Ref<ZelvoEngine::GameObject>& previous,
+                               const managed::Ref<ZelvoEngine::GameObject>& next);
 };
 }  // namespace Game

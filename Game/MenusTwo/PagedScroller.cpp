@@ -179,12 +179,7 @@ void PagedScroller::Layout()
     minContentX = -ScreenToWorldX(static_cast<float>(pageCount * w) - margin);
     maxContentX = -ScreenToWorldX(margin);
     if (PlatformUtil::IsNotEditor() || pageCount <= 1)
-    {
-        if (prevArrow)
-            prevArrow->SetActive(false);
-        if (nextArrow)
-            nextArrow->SetActive(false);
-    }
+        PageTurning::ShowArrows(prevArrow, nextArrow, false);
 }
 
 void PagedScroller::CreatePageDots()
@@ -255,20 +250,13 @@ void PagedScroller::Update()
 {
     if (!uiCamera || !content)
         return;
-    if (Screen::get_width() != screenWidth || Screen::get_height() != screenHeight)
+    if (PageTurning::TakeScreenSize(screenWidth, screenHeight))
     {
-        screenWidth = Screen::get_width();
-        screenHeight = Screen::get_height();
         SetPage(0);
         Layout();
-        Ref<Transform> container = get_transform()->Find(String::FromUtf8(kDotContainer));
-        const int32_t dotCount = container ? container->get_childCount() : 0;
-        if (dotCount <= 1)
-            CreatePageDots();
-        else if (pageCount <= 1)
-            container->get_gameObject()->SetActive(false);
-        else
-            RefreshDots();
+        // The list keeps the dots of earlier layouts too: the first pageCount are the live ones.
+        PageTurning::RefreshDotsAfterLayout(get_transform(), dotPrefab, uiCamera->get_orthographicSize(), pageCount,
+                                            currentPage, dots, pageCount);
     }
     if (pageCount < 2)
         return;
@@ -291,9 +279,8 @@ void PagedScroller::FollowPointer()
     const Vector2 pointer(input->x, input->y);
     if (input->down)
     {
-        Ref<GameObject> under = input->hit ? input->hit->get_gameObject() : Ref<GameObject>();
-        const bool onArrow = under && ((prevArrow && under == prevArrow) || (nextArrow && under == nextArrow));
-        if (!onArrow)
+        const Ref<GameObject> under = input->hit ? input->hit->get_gameObject() : Ref<GameObject>();
+        if (!PageTurning::IsArrow(under, prevArrow, nextArrow))
         {
             dragStart = lastPointer = pointer;
             dragging = true;
@@ -309,16 +296,7 @@ void PagedScroller::FollowPointer()
         local.x = Mathf::Clamp(local.x + b.x - a.x, minContentX, maxContentX);
         moved->set_localPosition(local);
         const Vector3 s = uiCamera->ScreenToWorldPoint(Vector3(dragStart.x, dragStart.y, input->z));
-        const float dragged = std::fabs(b.x - s.x);
-        if (dragged > kArrowHideDrag && !PlatformUtil::IsNotEditor())
-        {
-            if (prevArrow)
-                prevArrow->SetActive(false);
-            if (nextArrow)
-                nextArrow->SetActive(false);
-        }
-        if (dragged > kCancelPressDrag)
-            InputRouter::get_Instance()->CancelAllTouches();
+        PageTurning::DragProgressed(std::fabs(b.x - s.x), prevArrow, nextArrow);
     }
     else if (input->up && dragging)
     {

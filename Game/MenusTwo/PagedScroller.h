@@ -29,8 +29,6 @@ public:
     static constexpr const char* kPageKeySuffix = "_page";
     static constexpr float kPagedMargin = 2.5f;
     static constexpr float kGlideRate = 4.0f;
-    static constexpr float kArrowHideDrag = 0.2f;
-    static constexpr float kCancelPressDrag = 1.0f;
 
     managed::Ref<ObjectList> items = managed::New<ObjectList>();
     float minSpacing = 6;

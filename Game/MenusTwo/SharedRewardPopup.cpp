@@ -5,6 +5,8 @@
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
+// The shell's plug-ins are native entries that script code binds by name, as the script API binds
+// the engine's functions: script-level code reaches what lies below it only through internal calls.
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Transform.h"

@@ -10,7 +10,9 @@
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Time/DateTime.h"
 #include "Platform/Managed/Time/TimeSpan.h"
-#include "Runtime/ScriptingCalls/ShellPluginHooks.h"
+// The shell's plug-ins are native entries that script code binds by name, as the script API binds
+// the engine's functions: script-level code reaches what lies below it only through internal calls.
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Platform/Application.h"
@@ -53,6 +55,12 @@ const char* const kSessionStartLine = "session start";
 const char* const kSessionEndLine = "session end";
 
 Ref<String> ReporterText(const char* text) { return String::FromUtf8(text); }
+
+const InternalCall<void(managed::String*)> s_StartSession("ShellPlugins::AnalyticsStartSession(System.String)");
+const InternalCall<void()> s_EndSession("ShellPlugins::AnalyticsEndSession()");
+const InternalCall<void(managed::String*)> s_LogEvent("ShellPlugins::AnalyticsLogEvent(System.String)");
+const InternalCall<void(managed::String*, managed::String*)> s_LogEventWithParameters(
+    "ShellPlugins::AnalyticsLogEventWithParameters(System.String,System.String)");
 
 std::string ReporterPluginText(const Ref<String>& text) { return text ? text->ToUtf8() : std::string(); }
 }  // namespace
@@ -102,8 +110,7 @@ void AnalyticsReporter::LogSimpleEvent(Ref<String> name)
 {
     if (Silenced())
         return;
-    if (auto log = GetShellPluginHooks().analyticsLogEvent)
-        log(ReporterPluginText(name).c_str());
+    s_LogEvent(name.Get());
     if (Ref<Sender> to = sender)
         to->Invoke(name, nullptr);
     if (Ref<AnalyticsReporter> writer = FileWriter())
@@ -120,8 +127,7 @@ void AnalyticsReporter::LogEvent(Ref<String> name, Ref<Parameters> parameters)
     Ref<String> text = ParameterText(parameters, leftOut);
     if (leftOut > 0)
         ZelvoEngine::Debug::LogError(name + ReporterText(": an analytics parameter holding \"::\" or \"##\" was left out."));
-    if (auto log = GetShellPluginHooks().analyticsLogEventWithParameters)
-        log(ReporterPluginText(name).c_str(), ReporterPluginText(text).c_str());
+    s_LogEventWithParameters(name.Get(), text.Get());
     if (Ref<AnalyticsReporter> writer = FileWriter())
         writer->WriteToLogFile(name + ReporterText(kLogLineSeparator) + text);
     if (Ref<Sender> to = sender)
@@ -137,8 +143,7 @@ void AnalyticsReporter::StartSession()
 {
     if (InEditor())
         return;
-    if (auto start = GetShellPluginHooks().analyticsStartSession)
-        start(ReporterPluginText(SessionKey).c_str());
+    s_StartSession(SessionKey.Get());
     if (LogToFile)
         WriteToLogFile(ReporterText(kSessionStartLine));
 }
@@ -147,8 +152,7 @@ void AnalyticsReporter::EndSession()
 {
     if (InEditor())
         return;
-    if (auto end = GetShellPluginHooks().analyticsEndSession)
-        end();
+    s_EndSession();
     if (LogToFile)
         WriteToLogFile(ReporterText(kSessionEndLine));
 }

@@ -6,7 +6,9 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/LocalizedText.h"
-#include "Runtime/ScriptingCalls/ShellPluginHooks.h"
+// The shell's plug-ins are native entries that script code binds by name, as the script API binds
+// the engine's functions: script-level code reaches what lies below it only through internal calls.
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Platform/Application.h"
@@ -26,6 +28,9 @@ using managed::String;
 
 namespace
 {
+const InternalCall<void(managed::String*, managed::String*, managed::String*, managed::String*, managed::String*)>
+    s_RateShowAlert("ShellPlugins::RateShowAlert(System.String,System.String,System.String,System.String,System.String)");
+
 Ref<String> PromptText(const char* text) { return String::FromUtf8(text); }
 
 Ref<String> LocalizedPromptText(const char* key)
@@ -69,12 +74,8 @@ void RatePrompt::ShowNativePrompt(Ref<String> title, Ref<String> message, Ref<St
     Ref<RatePrompt> prompt = instance;
     if (ZelvoEngine::Application::get_isEditor() || !prompt)
         return;
-    auto show = GetShellPluginHooks().rateShowAlert;
-    if (!show)
-        return;
-    auto utf8 = [](const Ref<String>& text) { return text ? text->ToUtf8() : std::string(); };
-    show(utf8(title).c_str(), utf8(message).c_str(), utf8(rateButton).c_str(), utf8(laterButton).c_str(),
-         prompt->get_gameObject()->get_name()->ToUtf8().c_str());
+    s_RateShowAlert(title.Get(), message.Get(), rateButton.Get(), laterButton.Get(),
+                    prompt->get_gameObject()->get_name().Get());
 }
 
 void RatePrompt::OnButtonPressed(Ref<String> buttonIndex)

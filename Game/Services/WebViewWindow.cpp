@@ -4,7 +4,9 @@
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
-#include "Runtime/ScriptingCalls/ShellPluginHooks.h"
+// The shell's plug-ins are native entries that script code binds by name, as the script API binds
+// the engine's functions: script-level code reaches what lies below it only through internal calls.
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Platform/Application.h"
@@ -36,6 +38,13 @@ using managed::String;
 namespace
 {
 const int kEmptyLoadTarget = 0;
+
+const InternalCall<void(managed::String*, float, float, float, float)> s_WebViewCreate(
+    "ShellPlugins::WebViewCreate(System.String,System.Single,System.Single,System.Single,System.Single)");
+const InternalCall<void()> s_WebViewShow("ShellPlugins::WebViewShow()");
+const InternalCall<void()> s_WebViewHide("ShellPlugins::WebViewHide()");
+const InternalCall<void(managed::String*)> s_WebViewLoadUrl("ShellPlugins::WebViewLoadUrl(System.String)");
+const InternalCall<void()> s_WebViewDestroy("ShellPlugins::WebViewDestroy()");
 
 bool StartsWithIgnoringCase(const std::string& text, const char* prefix)
 {
@@ -82,8 +91,7 @@ void WebViewWindow::Create(float top, float left, float width, float height)
     std::string name = get_gameObject()->get_name()->ToUtf8();
     for (size_t at = name.find(kCloneSuffix); at != std::string::npos; at = name.find(kCloneSuffix))
         name.erase(at, std::char_traits<char>::length(kCloneSuffix));
-    if (auto create = GetShellPluginHooks().webViewCreate)
-        create(name.c_str(), top, left, width, height);
+    s_WebViewCreate(String::FromUtf8(name).Get(), top, left, width, height);
     PageLoaded = false;
     IsCreated = true;
 }
@@ -92,8 +100,7 @@ void WebViewWindow::Destroy()
 {
     if (ZelvoEngine::Application::get_isEditor())
         return;
-    if (auto destroy = GetShellPluginHooks().webViewDestroy)
-        destroy();
+    s_WebViewDestroy();
     PageLoaded = false;
     IsCreated = false;
 }
@@ -102,16 +109,14 @@ void WebViewWindow::Show()
 {
     if (ZelvoEngine::Application::get_isEditor())
         return;
-    if (auto show = GetShellPluginHooks().webViewShow)
-        show();
+    s_WebViewShow();
 }
 
 void WebViewWindow::Hide()
 {
     if (ZelvoEngine::Application::get_isEditor())
         return;
-    if (auto hide = GetShellPluginHooks().webViewHide)
-        hide();
+    s_WebViewHide();
 }
 
 bool WebViewWindow::IsLoadableUrl(const Ref<String>& url)
@@ -135,8 +140,7 @@ void WebViewWindow::LoadUrl(Ref<String> url)
                                                       (url ? url->ToUtf8() : std::string("null")) + "'."));
         return;
     }
-    if (auto load = GetShellPluginHooks().webViewLoadUrl)
-        load(url->ToUtf8().c_str());
+    s_WebViewLoadUrl(url.Get());
 }
 
 void WebViewWindow::PageLoadSuccess(Ref<String> title)

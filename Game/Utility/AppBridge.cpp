@@ -1,6 +1,8 @@
 #include "Game/Utility/AppBridge.h"
 
 #include "Game/Framework/GameScripts.h"
+// The shell's plug-ins are native entries that script code binds by name, as the script API binds
+// the engine's functions: script-level code reaches what lies below it only through internal calls.
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Platform/Application.h"
 

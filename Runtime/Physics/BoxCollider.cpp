@@ -92,38 +92,6 @@ void BoxCollider::SetSize(const Vector3f& size)
     UpdateCCDSkeleton();
 }
 
-void BoxCollider::SetCenter(const Vector3f& center)
-{
-    if (!CheckFinite(center, "center"))
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
-}
-
-void BoxCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
-{
-    Transform* transform = GetTransformPtr();
-    position = transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
-    rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
-}
-
-bool BoxCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
-{
-    return ShapePoseRelativeTo(body, pose);
-}
-
-void BoxCollider::SetPoseOnStaticActor()
-{
-    PlaceShapeOnStaticActor();
-}
-
-void BoxCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    FollowTransform(changeMask, true);
-}
-
 physics3d::CCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale) const
 {
     const Vector3f half = GetScaledHalfExtents() * scale;

@@ -3,14 +3,14 @@
 // the transform's local units; the kit's half extents follow the lossy scale.
 
 #include "Runtime/Math/Vector3f.h"
-#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/CenteredCollider.h"
 
-class BoxCollider : public Collider
+class BoxCollider : public CenteredCollider
 {
 public:
     static constexpr int kClassID = kBoxColliderClassID;
 
-    explicit BoxCollider(MemoryLabel label) : Collider(label) {}
+    explicit BoxCollider(MemoryLabel label) : CenteredCollider(label) {}
 
     void Reset() override;
     void ResetToContextDefaults() override;
@@ -23,28 +23,19 @@ public:
 
     void Create(Rigidbody* ignoreBody) override;
     void ScaleChanged() override;
-    bool GetRelativeToParentPose(const Transform& own, const Transform& body, physics3d::Mat34& pose) const override;
-    void TransformChanged(int changeMask) override;
-    void SetPoseOnStaticActor() override;
     physics3d::CCDSkeleton* CreateCCDSkeleton(float scale) const override;
 
     void SetSize(const Vector3f& size);
     const Vector3f& GetSize() const { return m_Size; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     // abs(size × lossy scale × 0.5) per axis.
     Vector3f GetScaledHalfExtents() const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-protected:
-    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
-
 private:
 
     Vector3f m_Size;
-    Vector3f m_Center;
 };
 
 void RegisterBoxColliderClass();

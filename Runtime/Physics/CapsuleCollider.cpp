@@ -155,21 +155,10 @@ void CapsuleCollider::SetDirection(int direction)
     TransformChanged(kColliderGeometryChanged);
 }
 
-void CapsuleCollider::SetCenter(const Vector3f& center)
-{
-    if (!CheckFinite(center, "center"))
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
-}
-
 void CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    Transform* transform = GetTransformPtr();
-    position = transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
-    Quaternionf world = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
-    rotation = world * DirectionTurn(m_Direction);
+    CenteredCollider::GetShapeWorldPose(position, rotation);
+    rotation = rotation * DirectionTurn(m_Direction);
 }
 
 AABB CapsuleCollider::GetBounds() const
@@ -189,20 +178,9 @@ AABB CapsuleCollider::GetBounds() const
     return box;
 }
 
-bool CapsuleCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
-{
-    return ShapePoseRelativeTo(body, pose);
-}
-
 void CapsuleCollider::SetPoseOnStaticActor()
 {
     MoveStaticActorToShapePose();
-}
-
-void CapsuleCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    FollowTransform(changeMask, true);
 }
 
 physics3d::CCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale) const

@@ -5,14 +5,14 @@
 // larger of the X and Z scales.
 
 #include "Runtime/Math/Vector3f.h"
-#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/CenteredCollider.h"
 
-class CapsuleCollider : public Collider
+class CapsuleCollider : public CenteredCollider
 {
 public:
     static constexpr int kClassID = kCapsuleColliderClassID;
 
-    explicit CapsuleCollider(MemoryLabel label) : Collider(label) {}
+    explicit CapsuleCollider(MemoryLabel label) : CenteredCollider(label) {}
 
     void Reset() override;
     void ResetToContextDefaults() override;
@@ -26,8 +26,6 @@ public:
     void Create(Rigidbody* ignoreBody) override;
     void ScaleChanged() override;
     AABB GetBounds() const override;
-    bool GetRelativeToParentPose(const Transform& own, const Transform& body, physics3d::Mat34& pose) const override;
-    void TransformChanged(int changeMask) override;
     void SetPoseOnStaticActor() override;
     physics3d::CCDSkeleton* CreateCCDSkeleton(float scale) const override;
 
@@ -37,8 +35,6 @@ public:
     float GetHeight() const { return m_Height; }
     void SetDirection(int direction);
     int GetDirection() const { return m_Direction; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
 
     // The kit's radius and its height between the cap centres.
     float GetScaledRadius() const;
@@ -55,7 +51,6 @@ private:
     float m_Radius = 0.5f;
     float m_Height = 1.0f;
     int m_Direction = 1;
-    Vector3f m_Center;
 };
 
 void RegisterCapsuleColliderClass();

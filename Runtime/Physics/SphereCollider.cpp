@@ -96,22 +96,6 @@ void SphereCollider::SetRadius(float radius)
     UpdateCCDSkeleton();
 }
 
-void SphereCollider::SetCenter(const Vector3f& center)
-{
-    if (!CheckFinite(center, "center"))
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
-}
-
-void SphereCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
-{
-    Transform* transform = GetTransformPtr();
-    position = transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
-    rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
-}
-
 AABB SphereCollider::GetBounds() const
 {
     if (m_Shape == nullptr)
@@ -121,22 +105,6 @@ AABB SphereCollider::GetBounds() const
     GetShapeWorldPose(position, rotation);
     float radius = GetScaledRadius();
     return AABB(position, Vector3f(radius, radius, radius));
-}
-
-bool SphereCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
-{
-    return ShapePoseRelativeTo(body, pose);
-}
-
-void SphereCollider::SetPoseOnStaticActor()
-{
-    PlaceShapeOnStaticActor();
-}
-
-void SphereCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    FollowTransform(changeMask, true);
 }
 
 physics3d::CCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale) const

@@ -21,62 +21,35 @@ constexpr float kMinimumSize = 0.0001f;
 
 using namespace boxcollider2d_detail;
 
-BoxCollider2D::BoxCollider2D(MemoryLabel label) : Collider2D(label), m_Size(1, 1)
+BoxCollider2D::BoxCollider2D(MemoryLabel label) : CenteredCollider2D(label), m_Size(1, 1)
 {
 }
 
 void BoxCollider2D::Reset()
 {
-    Collider2D::Reset();
+    CenteredCollider2D::Reset();
     m_Size = Vector2f(1, 1);
-    m_Center = Vector2f(0, 0);
-}
-
-void BoxCollider2D::CheckConsistency()
-{
-    Collider2D::CheckConsistency();
-    ClampFields();
 }
 
 void BoxCollider2D::ClampFields()
 {
+    CenteredCollider2D::ClampFields();
     if (!IsFiniteVector2(m_Size))
         m_Size = Vector2f(1, 1);
     m_Size.x = std::fmax(m_Size.x, kMinimumSize);
     m_Size.y = std::fmax(m_Size.y, kMinimumSize);
-    if (!IsFiniteVector2(m_Center))
-        m_Center = Vector2f(0, 0);
 }
 
 void BoxCollider2D::ResetToContextDefaults()
 {
     LocalBounds2D bounds;
-    if (GetLocalVisualBounds2D(GetGameObjectPtr(), bounds))
-    {
-        m_Size = Vector2f(2.0f * bounds.extents.x, 2.0f * bounds.extents.y);
-        m_Center = Vector2f(bounds.center.x, bounds.center.y);
-    }
-    else
-    {
-        m_Size = Vector2f(1, 1);
-        m_Center = Vector2f(0, 0);
-    }
+    m_Size = CenterOnVisualBounds(bounds) ? Vector2f(2.0f * bounds.extents.x, 2.0f * bounds.extents.y) : Vector2f(1, 1);
 }
 
 void BoxCollider2D::SetSize(const Vector2f& size)
 {
     m_Size = size;
-    ClampFields();
-    if (IsGameObjectActive())
-        Recreate(false, nullptr);
-}
-
-void BoxCollider2D::SetCenter(const Vector2f& center)
-{
-    m_Center = center;
-    ClampFields();
-    if (IsGameObjectActive())
-        Recreate(false, nullptr);
+    FieldsChanged();
 }
 
 void BoxCollider2D::Create(const Rigidbody2D* excluded)

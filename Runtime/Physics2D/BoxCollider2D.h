@@ -3,16 +3,15 @@
 // "m_Center" in the game object's local space, carried into the body's frame
 // (so it may come out turned, sheared or squeezed).
 
-#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CenteredCollider2D.h"
 
-class BoxCollider2D : public Collider2D
+class BoxCollider2D : public CenteredCollider2D
 {
 public:
     static constexpr int kClassID = kBoxCollider2DClassID;
 
     explicit BoxCollider2D(MemoryLabel label);
 
-    void CheckConsistency() override;
     void Reset() override;
     void ResetToContextDefaults() override;
     int GetClassIDVirtual() const override { return kClassID; }
@@ -26,16 +25,14 @@ public:
     void Create(const Rigidbody2D* excluded) override;
 
     const Vector2f& GetSize() const { return m_Size; }
-    const Vector2f& GetCenter() const { return m_Center; }
-    // Stored as CheckConsistency keeps them; the collider is rebuilt as after a load.
+    // Stored as CheckConsistency keeps it; the collider is rebuilt as after a load.
     void SetSize(const Vector2f& size);
-    void SetCenter(const Vector2f& center);
+
+protected:
+    void ClampFields() override;
 
 private:
-    void ClampFields();
-
     Vector2f m_Size;
-    Vector2f m_Center;
 };
 
 void RegisterBoxCollider2DClass();

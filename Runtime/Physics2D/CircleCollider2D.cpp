@@ -31,53 +31,26 @@ using namespace circlecollider2d_detail;
 
 void CircleCollider2D::Reset()
 {
-    Collider2D::Reset();
+    CenteredCollider2D::Reset();
     m_Radius = 0.5f;
-    m_Center = Vector2f(0, 0);
-}
-
-void CircleCollider2D::CheckConsistency()
-{
-    Collider2D::CheckConsistency();
-    ClampFields();
 }
 
 void CircleCollider2D::ClampFields()
 {
+    CenteredCollider2D::ClampFields();
     m_Radius = ClampRadius(m_Radius);
-    if (!IsFiniteVector2(m_Center))
-        m_Center = Vector2f(0, 0);
 }
 
 void CircleCollider2D::ResetToContextDefaults()
 {
     LocalBounds2D bounds;
-    if (GetLocalVisualBounds2D(GetGameObjectPtr(), bounds))
-    {
-        m_Radius = ClampRadius(std::max(bounds.extents.x, bounds.extents.y));
-        m_Center = Vector2f(bounds.center.x, bounds.center.y);
-    }
-    else
-    {
-        m_Radius = 0.5f;
-        m_Center = Vector2f(0, 0);
-    }
+    m_Radius = CenterOnVisualBounds(bounds) ? ClampRadius(std::max(bounds.extents.x, bounds.extents.y)) : 0.5f;
 }
 
 void CircleCollider2D::SetRadius(float radius)
 {
     m_Radius = radius;
-    ClampFields();
-    if (IsGameObjectActive())
-        Recreate(false, nullptr);
-}
-
-void CircleCollider2D::SetCenter(const Vector2f& center)
-{
-    m_Center = center;
-    ClampFields();
-    if (IsGameObjectActive())
-        Recreate(false, nullptr);
+    FieldsChanged();
 }
 
 void CircleCollider2D::Create(const Rigidbody2D* excluded)

@@ -3,16 +3,15 @@
 // object's local space. The centre goes into the body's frame; the radius is
 // scaled by the larger of the transform's x and y world scale.
 
-#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CenteredCollider2D.h"
 
-class CircleCollider2D : public Collider2D
+class CircleCollider2D : public CenteredCollider2D
 {
 public:
     static constexpr int kClassID = kCircleCollider2DClassID;
 
-    explicit CircleCollider2D(MemoryLabel label) : Collider2D(label) {}
+    explicit CircleCollider2D(MemoryLabel label) : CenteredCollider2D(label) {}
 
-    void CheckConsistency() override;
     void Reset() override;
     void ResetToContextDefaults() override;
     int GetClassIDVirtual() const override { return kClassID; }
@@ -26,16 +25,14 @@ public:
     void Create(const Rigidbody2D* excluded) override;
 
     float GetRadius() const { return m_Radius; }
-    const Vector2f& GetCenter() const { return m_Center; }
-    // Stored as CheckConsistency keeps them; the collider is rebuilt as after a load.
+    // Stored as CheckConsistency keeps it; the collider is rebuilt as after a load.
     void SetRadius(float radius);
-    void SetCenter(const Vector2f& center);
+
+protected:
+    void ClampFields() override;
 
 private:
-    void ClampFields();
-
     float m_Radius = 0.5f;
-    Vector2f m_Center;
 };
 
 void RegisterCircleCollider2DClass();

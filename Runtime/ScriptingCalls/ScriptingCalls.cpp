@@ -29,4 +29,5 @@ void RegisterScriptingCalls()
     RegisterSpriteCalls();
     RegisterGradientCalls();
     RegisterGameCenterCalls();
+    RegisterShellPluginCalls();
 }

@@ -3,7 +3,8 @@
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
 // screen, the on-screen keyboard, math, animation curves (until the animation module registers its
 // own), GUI events, gizmos, resources, asset bundles, system information, web requests and pings,
-// shaders, materials, textures, sprites and gradients, and the Game Center platform (GameCenterOperations.h).
+// shaders, materials, textures, sprites and gradients, the Game Center platform (GameCenterOperations.h)
+// and the shell's plug-ins.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -37,3 +38,5 @@ void RegisterTextureCalls();
 void RegisterSpriteCalls();
 void RegisterGradientCalls();
 void RegisterGameCenterCalls();
+// The shell's plug-ins (ShellPluginHooks.h) by entry, "ShellPlugins::<Entry>".
+void RegisterShellPluginCalls();

@@ -1,7 +1,8 @@
 #pragma once
 // The shell's plug-ins that script code calls by entry: the embedded web view, the rating alert and
 // the analytics sink. The shell installs them at start-up; without them every call does nothing.
-// Texts are UTF-8; answers come back as messages to the named receiver object.
+// Texts are UTF-8; answers come back as messages to the named receiver object. Script code reaches
+// them through the internal calls "ShellPlugins::<Entry>" (RegisterShellPluginCalls).
 
 struct ShellPluginHooks
 {

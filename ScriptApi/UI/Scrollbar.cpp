@@ -11,6 +11,7 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
+#include "ScriptApi/UI/SteppedAxis.h"
 
 MANAGED_REGISTER(ZelvoEngine::UI::ScrollEvent, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "Scrollbar/ScrollEvent")
 {
@@ -83,12 +84,9 @@ MANAGED_ENUM_NAMES(Scrollbar::Axis, {"Horizontal", Scrollbar::Axis::Horizontal},
 
 Scrollbar::Scrollbar() : m_OnValueChanged(managed::New<ScrollEvent>()) {}
 
-Scrollbar::Axis Scrollbar::get_axis() const
-{
-    return (m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft) ? Axis::Horizontal : Axis::Vertical;
-}
+Scrollbar::Axis Scrollbar::get_axis() const { return SteppedAxis(m_Direction).IsHorizontal() ? Axis::Horizontal : Axis::Vertical; }
 
-bool Scrollbar::get_reverseValue() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
+bool Scrollbar::get_reverseValue() const { return SteppedAxis(m_Direction).IsReversed(); }
 
 void Scrollbar::set_handleRect(managed::Ref<RectTransform> value)
 {
@@ -265,78 +263,40 @@ managed::IEnumerator Scrollbar::RepeatClicks(managed::Ref<Scrollbar> scrollbar, 
 
 void Scrollbar::OnMove(managed::Ref<AxisEventData> eventData)
 {
-    if (!IsActive() || !IsInteractable())
+    if (IsActive() && IsInteractable())
     {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = get_axis() == Axis::Horizontal;
-    const bool reverse = get_reverseValue();
-    const float step = get_stepSize();
-    switch (eventData->moveDir)
-    {
-    case MoveDirection::Left:
-        if (horizontal && FindSelectableOnLeft().IsNull())
-            return Set(reverse ? get_value() + step : get_value() - step);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && FindSelectableOnRight().IsNull())
-            return Set(reverse ? get_value() - step : get_value() + step);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && FindSelectableOnUp().IsNull())
-            return Set(reverse ? get_value() - step : get_value() + step);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && FindSelectableOnDown().IsNull())
-            return Set(reverse ? get_value() + step : get_value() - step);
-        break;
-    default:
-        break;
+        if (const std::optional<float> stepped = SteppedAxis(m_Direction).SteppedValue(*this, eventData->moveDir, get_value(), get_stepSize()))
+            return Set(*stepped);
     }
     Selectable::OnMove(eventData);
 }
 
 managed::Ref<Selectable> Scrollbar::FindSelectableOnLeft()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeft();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 managed::Ref<Selectable> Scrollbar::FindSelectableOnRight()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRight();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 managed::Ref<Selectable> Scrollbar::FindSelectableOnUp()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUp();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 managed::Ref<Selectable> Scrollbar::FindSelectableOnDown()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDown();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnDown();
 }
 
 void Scrollbar::SetDirection(Direction direction, bool includeRectLayouts)
 {
-    const Axis oldAxis = get_axis();
-    const bool oldReverse = get_reverseValue();
+    const SteppedAxis before(m_Direction);
     set_direction(direction);
-    if (!includeRectLayouts)
-        return;
-    const managed::Ref<RectTransform> rect = managed::As<RectTransform>(get_transform());
-    if (get_axis() != oldAxis)
-        RectTransformUtility::SwapLayoutAxes(rect, true, true);
-    if (get_reverseValue() != oldReverse)
-        RectTransformUtility::MirrorLayoutOnAxis(rect, static_cast<int32_t>(get_axis()), true, true);
+    if (includeRectLayouts)
+        SteppedAxis(m_Direction).FlipLayoutFrom(before, managed::As<RectTransform>(get_transform()));
 }
 
 void Scrollbar::OnEnable()

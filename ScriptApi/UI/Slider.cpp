@@ -12,6 +12,7 @@
 #include "ScriptApi/UI/Image.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
+#include "ScriptApi/UI/SteppedAxis.h"
 
 MANAGED_REGISTER(ZelvoEngine::UI::SliderEvent, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "Slider/SliderEvent")
 {
@@ -95,12 +96,9 @@ float RoundHalfToEven(float value) { return std::nearbyint(value); }
 
 Slider::Slider() : m_OnValueChanged(managed::New<SliderEvent>()) {}
 
-Slider::Axis Slider::get_axis() const
-{
-    return (m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft) ? Axis::Horizontal : Axis::Vertical;
-}
+Slider::Axis Slider::get_axis() const { return SteppedAxis(m_Direction).IsHorizontal() ? Axis::Horizontal : Axis::Vertical; }
 
-bool Slider::get_reverseValue() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
+bool Slider::get_reverseValue() const { return SteppedAxis(m_Direction).IsReversed(); }
 
 void Slider::set_fillRect(managed::Ref<RectTransform> value)
 {
@@ -292,78 +290,40 @@ void Slider::OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData)
 
 void Slider::OnMove(managed::Ref<AxisEventData> eventData)
 {
-    if (!IsActive() || !IsInteractable())
+    if (IsActive() && IsInteractable())
     {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = get_axis() == Axis::Horizontal;
-    const bool reverse = get_reverseValue();
-    const float step = get_stepSize();
-    switch (eventData->moveDir)
-    {
-    case MoveDirection::Left:
-        if (horizontal && FindSelectableOnLeft().IsNull())
-            return Set(reverse ? get_value() + step : get_value() - step);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && FindSelectableOnRight().IsNull())
-            return Set(reverse ? get_value() - step : get_value() + step);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && FindSelectableOnUp().IsNull())
-            return Set(reverse ? get_value() - step : get_value() + step);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && FindSelectableOnDown().IsNull())
-            return Set(reverse ? get_value() + step : get_value() - step);
-        break;
-    default:
-        break;
+        if (const std::optional<float> stepped = SteppedAxis(m_Direction).SteppedValue(*this, eventData->moveDir, get_value(), get_stepSize()))
+            return Set(*stepped);
     }
     Selectable::OnMove(eventData);
 }
 
 managed::Ref<Selectable> Slider::FindSelectableOnLeft()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeft();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 managed::Ref<Selectable> Slider::FindSelectableOnRight()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRight();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 managed::Ref<Selectable> Slider::FindSelectableOnUp()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUp();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 managed::Ref<Selectable> Slider::FindSelectableOnDown()
 {
-    if (m_Navigation.get_mode() == SelectableNavigationMode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDown();
+    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnDown();
 }
 
 void Slider::SetDirection(Direction direction, bool includeRectLayouts)
 {
-    const Axis oldAxis = get_axis();
-    const bool oldReverse = get_reverseValue();
+    const SteppedAxis before(m_Direction);
     set_direction(direction);
-    if (!includeRectLayouts)
-        return;
-    const managed::Ref<RectTransform> rect = managed::As<RectTransform>(get_transform());
-    if (get_axis() != oldAxis)
-        RectTransformUtility::SwapLayoutAxes(rect, true, true);
-    if (get_reverseValue() != oldReverse)
-        RectTransformUtility::MirrorLayoutOnAxis(rect, static_cast<int32_t>(get_axis()), true, true);
+    if (includeRectLayouts)
+        SteppedAxis(m_Direction).FlipLayoutFrom(before, managed::As<RectTransform>(get_transform()));
 }
 
 void Slider::OnEnable()

@@ -177,10 +177,10 @@ void RecordLogLine(managed::Ref<managed::String> line) { g_LogLines.push_back(li
 TEST_F(ApplicationHooks, TheClientsLogLinesReachAStaticLogFunctionUntilItIsCleared) {
     g_LogLines.clear();
     Svc::CloudLog::setLogCallback(Svc::CloudLog::LogCallback::FromFunction(&RecordLogLine));
-    lang::log::print("Test", __FILE__, __func__, __LINE__, lang::log::Info, "frame %d", 12);
-    std::thread([] { lang::log::print("Test", __FILE__, __func__, __LINE__, lang::log::Info, "from a worker"); }).join();
+    lang::log::write("Test", lang::log::Info, "frame %d", 12);
+    std::thread([] { lang::log::write("Test", lang::log::Info, "from a worker"); }).join();
     Svc::CloudLog::setLogCallback({});
-    lang::log::print("Test", __FILE__, __func__, __LINE__, lang::log::Info, "after the end");
+    lang::log::write("Test", lang::log::Info, "after the end");
     ASSERT_EQ(g_LogLines.size(), 2u);
     EXPECT_NE(g_LogLines[0].find("frame 12"), std::string::npos) << g_LogLines[0];
     EXPECT_NE(g_LogLines[1].find("from a worker"), std::string::npos);

@@ -16,7 +16,6 @@ namespace ads {
 namespace {
 
 const char* const BannerTag = "Ads/CorvelSdkBanner";
-const char* const BannerSource = "source/tamber/ads/Corvel/CorvelSdkBanner";
 
 }
 
@@ -41,7 +40,7 @@ void CorvelSdkBanner::load(const AdsSdkSettings& settings)
     const std::string appId = settingText(settings, "appId");
     if (appId.empty())
     {
-        lang::log::print(BannerTag, BannerSource, "-[CorvelSdkBanner load:]", __LINE__, lang::log::Error, "invalid appId");
+        lang::log::write(BannerTag, lang::log::Error, "invalid appId");
         reportReady(false);
         return;
     }
@@ -83,8 +82,7 @@ void CorvelSdkBanner::AdViewDidReceiveAd(corvel::BannerView&)
 
 void CorvelSdkBanner::AdViewDidFailToReceiveAd(corvel::BannerView&, const corvel::RequestError& error)
 {
-    lang::log::print(BannerTag, BannerSource, "-[CorvelSdkBanner adView:didFailToReceiveAdWithError:]", __LINE__, lang::log::Error,
-                     "failed to receive a banner. code: %d", error.code);
+    lang::log::write(BannerTag, lang::log::Error, "failed to receive a banner. code: %d", error.code);
     reportReady(false);
 }
 

@@ -14,7 +14,6 @@ namespace ads {
 namespace {
 
 const char* const InterstitialTag = "Ads/CorvelSdkInterstitial";
-const char* const InterstitialSource = "source/tamber/ads/Corvel/CorvelSdkInterstitial";
 
 }
 
@@ -36,7 +35,7 @@ void CorvelSdkInterstitial::load(const AdsSdkSettings& settings)
     const std::string appId = settingText(settings, "appId");
     if (appId.empty())
     {
-        lang::log::print(InterstitialTag, InterstitialSource, "-[CorvelSdkInterstitial load:]", __LINE__, lang::log::Error, "invalid appid");
+        lang::log::write(InterstitialTag, lang::log::Error, "invalid appid");
         if (m_delegate != nullptr)
             m_delegate->onAdReady(false);
         return;
@@ -76,8 +75,7 @@ void CorvelSdkInterstitial::InterstitialDidReceiveAd(corvel::Interstitial&)
 
 void CorvelSdkInterstitial::InterstitialDidFailToReceiveAd(corvel::Interstitial&, const corvel::RequestError& error)
 {
-    lang::log::print(InterstitialTag, InterstitialSource, "-[CorvelSdkInterstitial interstitial:didFailToReceiveAdWithError:]", __LINE__,
-                     lang::log::Error, "failed to receive an interstitial. code: %d", error.code);
+    lang::log::write(InterstitialTag, lang::log::Error, "failed to receive an interstitial. code: %d", error.code);
     if (m_delegate != nullptr)
         m_delegate->onAdReady(false);
 }

@@ -13,7 +13,6 @@ namespace ads {
 namespace {
 
 const char* const RingletTag = "RingletSdk";
-const char* const RingletSource = "source/tamber/ads/Ringlet/RingletSdk";
 
 }
 
@@ -67,7 +66,7 @@ void RingletSdk::load(const AdsSdkSettings& settings)
         appKey = ringlet::kTestAppKeyInterstitial;
     if (appKey.empty())
     {
-        lang::log::print(RingletTag, RingletSource, "-[RingletSdk load:]", __LINE__, lang::log::Error, "invalid appid");
+        lang::log::write(RingletTag, lang::log::Error, "invalid appid");
         reportReady(false);
         return;
     }
@@ -121,8 +120,7 @@ void RingletSdk::DidLoadAd(ringlet::Interstitial&)
 
 void RingletSdk::DidFailToLoadAd(ringlet::Interstitial&, const std::string& description)
 {
-    lang::log::print(RingletTag, RingletSource, "-[RingletSdk interstitial:didFailToLoadAdWithError:]", __LINE__,
-                     lang::log::Error, "failed to load Ringlet interstitial. %s", description.c_str());
+    lang::log::write(RingletTag, lang::log::Error, "failed to load Ringlet interstitial. %s", description.c_str());
     reportReady(false);
 }
 

@@ -64,8 +64,7 @@ AdsSdkSettings AdsSdk::Impl::jsonToDictionary(const std::string& configJson)
     }
     catch (const std::exception& error)
     {
-        lang::log::print("Ads/AdsSdk", "source/tamber/ads/ios/AdsSdk", "jsonToDictionary", __LINE__, lang::log::Error,
-                         "Failed to parse SDK config: %s", error.what());
+        lang::log::write("Ads/AdsSdk", lang::log::Error, "Failed to parse SDK config: %s", error.what());
     }
     return settings;
 }

@@ -112,8 +112,7 @@ void AdsVideoOverlay::setProperties(const std::string& json)
         }
         catch (const std::exception& e)
         {
-            lang::log::print("Ads/VideoOverlay", __FILE__, "setProperties", __LINE__, lang::log::Warning,
-                             "Bad video properties: %s", e.what());
+            lang::log::write("Ads/VideoOverlay", lang::log::Warning, "Bad video properties: %s", e.what());
         }
     }
     setSkipImages(close);

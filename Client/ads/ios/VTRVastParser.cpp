@@ -42,8 +42,8 @@ std::multimap<std::string, std::string> VTRVastParser::parse()
     const pugi::xml_parse_result parsed =
         document.load_buffer(m_xml.data(), m_xml.size(), pugi::parse_default & ~pugi::parse_doctype);
     if (!parsed)
-        lang::log::print("Ads/VastParser", __FILE__, "parse", __LINE__, lang::log::Warning, "Parse error: %s at %d",
-                         parsed.description(), static_cast<int>(parsed.offset));
+        lang::log::write("Ads/VastParser", lang::log::Warning, "Parse error: %s at %d", parsed.description(),
+                         static_cast<int>(parsed.offset));
     // A malformed document keeps the part read before the fault; walking it in
     // document order gives the elements as they were read. Of the last node
     // and its parents, those whose closing tag does not follow their last

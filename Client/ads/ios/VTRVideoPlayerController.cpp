@@ -94,7 +94,7 @@ void VTRVideoPlayerController::setMode(int mode, const std::string& properties)
     }
     catch (const std::exception& e)
     {
-        lang::log::print(PlayerTag, __FILE__, "setMode", __LINE__, lang::log::Warning, "Bad video properties: %s", e.what());
+        lang::log::write(PlayerTag, lang::log::Warning, "Bad video properties: %s", e.what());
     }
 }
 
@@ -105,8 +105,7 @@ bool VTRVideoPlayerController::load(const std::string& url)
     const std::optional<webview::URL> address = AdsUtils::stringToURL(url);
     if (!address || address->GetScheme().empty())
     {
-        lang::log::print(PlayerTag, __FILE__, "load", __LINE__, lang::log::Error,
-                         "Failed to create an NSURL for the given resource");
+        lang::log::write(PlayerTag, lang::log::Error, "Failed to create an NSURL for the given resource");
         return false;
     }
     m_loadState = Loading;
@@ -135,8 +134,8 @@ void VTRVideoPlayerController::onAssetLoaded()
     const media::KeyStatus status = m_asset->StatusOfValue("tracks", error);
     if (status != media::kKeyStatusLoaded)
     {
-        lang::log::print(PlayerTag, __FILE__, "onAssetLoaded", __LINE__, lang::log::Warning, "status = %d, error = %s",
-                         static_cast<int>(status), error.c_str());
+        lang::log::write(PlayerTag, lang::log::Warning, "status = %d, error = %s", static_cast<int>(status),
+                         error.c_str());
         loadingFailed();
         return;
     }
@@ -172,8 +171,7 @@ void VTRVideoPlayerController::itemStatusChanged()
     observedChange();
     if (m_playerItem->GetStatus() != media::kItemStatusReadyToPlay)
     {
-        lang::log::print(PlayerTag, __FILE__, "observeValueForKeyPath", __LINE__, lang::log::Warning,
-                         "Player item failed: %s", m_playerItem->GetError().c_str());
+        lang::log::write(PlayerTag, lang::log::Warning, "Player item failed: %s", m_playerItem->GetError().c_str());
         loadingFailed();
         return;
     }
@@ -207,7 +205,7 @@ void VTRVideoPlayerController::present()
         return;
     if (m_loadState != Loading && m_loadState != Ready)
     {
-        lang::log::print(PlayerTag, __FILE__, "present", __LINE__, lang::log::Error, "Show without load");
+        lang::log::write(PlayerTag, lang::log::Error, "Show without load");
         return;
     }
     m_view->SetHidden(false);
@@ -301,8 +299,7 @@ void VTRVideoPlayerController::playedToEnd()
 
 void VTRVideoPlayerController::failedToPlayToEnd(const std::string& error)
 {
-    lang::log::print(PlayerTag, __FILE__, "failedToPlayToEnd", __LINE__, lang::log::Warning, "video failed to play to end: %s",
-                     error.c_str());
+    lang::log::write(PlayerTag, lang::log::Warning, "video failed to play to end: %s", error.c_str());
     doUpdate();
     if (m_isBeingPresentedOrDismissed)
         m_shouldDismissWhenVisible = true;

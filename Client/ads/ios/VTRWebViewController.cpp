@@ -152,7 +152,7 @@ void VTRWebViewController::setUIProperties(const std::string& json)
     catch (const std::exception& e)
     {
         // What was read before the fault stays.
-        lang::log::print(WebViewTag, __FILE__, "setUIProperties", __LINE__, lang::log::Warning, "Bad uiProperties: %s", e.what());
+        lang::log::write(WebViewTag, lang::log::Warning, "Bad uiProperties: %s", e.what());
     }
 }
 
@@ -171,7 +171,7 @@ void VTRWebViewController::load(const std::string& url)
     if (!address)
     {
         // Nothing can load: the page's owner hears so instead of waiting.
-        lang::log::print(WebViewTag, __FILE__, "load", __LINE__, lang::log::Error, "Cannot load %s", url.c_str());
+        lang::log::write(WebViewTag, lang::log::Error, "Cannot load %s", url.c_str());
         if (m_delegate != nullptr)
             m_delegate->onWebViewPageLoaded(false);
         return;
@@ -252,8 +252,7 @@ bool VTRWebViewController::ShouldStartLoad(webview::WebView&, const webview::Nav
     {
         if (!isOwnPage(navigation))
         {
-            lang::log::print(WebViewTag, __FILE__, "shouldStartLoad", __LINE__, lang::log::Warning,
-                             "Dropped a page command from another frame");
+            lang::log::write(WebViewTag, lang::log::Warning, "Dropped a page command from another frame");
             return false;
         }
         const std::string command = url.substr(std::string(CommandPrefix).size());
@@ -267,8 +266,7 @@ bool VTRWebViewController::ShouldStartLoad(webview::WebView&, const webview::Nav
         return true;
     if (startsWith(url, ActionPrefix) && !isOwnPage(navigation))
     {
-        lang::log::print(WebViewTag, __FILE__, "shouldStartLoad", __LINE__, lang::log::Warning,
-                         "Dropped an action link from another frame");
+        lang::log::write(WebViewTag, lang::log::Warning, "Dropped an action link from another frame");
         return false;
     }
     if (m_delegate != nullptr)
@@ -355,9 +353,8 @@ void VTRWebViewController::DidFailLoad(webview::WebView&, const webview::LoadErr
 {
     if (error.domain == webview::kURLErrorDomain && error.code == webview::kErrorCancelled)
         return;
-    lang::log::print(WebViewTag, __FILE__, "didFailLoadWithError", __LINE__, lang::log::Warning,
-                     "webView didFailLoadWithError: %s (%s %d)", error.description.c_str(), error.domain.c_str(),
-                     error.code);
+    lang::log::write(WebViewTag, lang::log::Warning, "webView didFailLoadWithError: %s (%s %d)",
+                     error.description.c_str(), error.domain.c_str(), error.code);
     if (!m_loaded && m_delegate != nullptr)
         m_delegate->onWebViewPageLoaded(false);
 }

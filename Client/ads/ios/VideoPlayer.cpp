@@ -29,8 +29,8 @@ public:
     {
         if (xml.size() > MaxVastBytes)
         {
-            lang::log::print("Ads/VideoPlayer", __FILE__, "parseVast", __LINE__, lang::log::Error,
-                             "VAST document of %zu bytes is larger than %zu", xml.size(), MaxVastBytes);
+            lang::log::write("Ads/VideoPlayer", lang::log::Error, "VAST document of %zu bytes is larger than %zu",
+                             xml.size(), MaxVastBytes);
             return {};
         }
         VTRVastParser parser(xml);

@@ -40,8 +40,7 @@ void TraceletSdk::sale(const std::string& token, const std::string& amount, cons
     const std::optional<double> revenue = readDecimalAmount(amount);
     if (!revenue)
     {
-        lang::log::print("AppTrack/TraceletSdk", "source/tamber/apptrack/TraceletSdk", "sale", __LINE__,
-                         lang::log::Error, "Sale not reported: the amount is not a number");
+        lang::log::write("AppTrack/TraceletSdk", lang::log::Error, "Sale not reported: the amount is not a number");
         return;
     }
     tracelet::Event tracked;

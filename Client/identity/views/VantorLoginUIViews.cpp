@@ -27,9 +27,9 @@ namespace {
 
 const double kCheckDelay = 2.0;
 
-void logDebug(const char* function, int line, const char* text)
+void logDebug(const char* text, std::source_location where = std::source_location::current())
 {
-    lang::log::print("LoginViews", "identity/views/VantorLoginUIViews", function, line, 4, "%s", text);
+    lang::log::write({"LoginViews", where}, 4, "%s", text);
 }
 
 std::string emailRequired() { return localizedString("tamber_id_validate_email_required", "Please enter your email address"); }
@@ -301,19 +301,19 @@ void VantorLoginUIViews::showRegisterView2()
 
 void VantorLoginUIViews::showForgotPasswordView()
 {
-    logDebug(__func__, __LINE__, "forgot_password_view_address is being shown");
+    logDebug("forgot_password_view_address is being shown");
     retire(std::move(m_forgotPasswordView));
     m_forgotPasswordView = std::make_unique<SForgotPasswordView>();
     SForgotPasswordView& page = *m_forgotPasswordView;
     if (!m_forgotPasswordAddress.empty())
     {
-        logDebug(__func__, __LINE__, "forgot_password_view_address is not empty");
+        logDebug("forgot_password_view_address is not empty");
         if (page.emailTextField != nullptr)
             page.emailTextField->SetText(m_forgotPasswordAddress);
     }
     else
     {
-        logDebug(__func__, __LINE__, "forgot_password_view_address is empty");
+        logDebug("forgot_password_view_address is empty");
     }
     const auto wire = [&](uikit::Button* button, std::function<void()> action) { wireButton(page, button, action); };
     wire(page.sendRequestButton, [this]() { requestNewPasswordAction(); });
@@ -594,7 +594,7 @@ void VantorLoginUIViews::requestNewPasswordAction()
     if (error.empty())
     {
         m_forgotPasswordAddress = address;
-        logDebug(__func__, __LINE__, "forgot_password_view_address is being set");
+        logDebug("forgot_password_view_address is being set");
         if (m_listener != nullptr)
             m_listener->handleRequestNewPassword(address);
         return;
@@ -659,7 +659,7 @@ void VantorLoginUIViews::isPasswordValid()
 
 void VantorLoginUIViews::showEmailError(int32_t code)
 {
-    lang::log::print("LoginViews", "identity/views/VantorLoginUIViews", __func__, __LINE__, 4, "showEmailError: %d", code);
+    lang::log::write("LoginViews", 4, "showEmailError: %d", code);
     const std::string text = code == 2 ? localizedString("tamber_id_email_taken",
                                                          "This email address has already been registered")
                              : code == 3 ? localizedString("tamber_id_wrong_email", "Email address not found")

@@ -636,4 +636,21 @@ void BulletActor::AfterStep()
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             shape->UpdateTriggerTransform();
 }
+
+bool BulletActor::isDynamic() const { return m_IsDynamic; }
+uint32_t BulletActor::getNbShapes() const { return static_cast<uint32_t>(m_ShapeList.size()); }
+Shape* const* BulletActor::getShapes() const { return m_ShapeList.data(); }
+Vec3 BulletActor::getGlobalPosition() const { return getGlobalPose().t; }
+Quat BulletActor::getGlobalOrientationQuat() const { return getGlobalPose().M.ToQuat(); }
+void BulletActor::setGroup(uint16_t group) { m_Group = group; }
+uint16_t BulletActor::getGroup() const { return m_Group; }
+bool BulletActor::readActorFlag(uint32_t flag) const { return (m_ActorFlags & flag) != 0; }
+bool BulletActor::readBodyFlag(uint32_t flag) const { return m_IsDynamic && (m_BodyFlags & flag) != 0; }
+float BulletActor::getMass() const { return m_IsDynamic ? m_Mass : 0.0f; }
+Mat34 BulletActor::getCMassLocalPose() const { return m_CMassLocal; }
+Vec3 BulletActor::getMassSpaceInertiaTensor() const { return m_Inertia; }
+float BulletActor::getLinearDamping() const { return m_LinearDamping; }
+float BulletActor::getAngularDamping() const { return m_AngularDamping; }
+void BulletActor::setMaxAngularVelocity(float maximum) { m_MaxAngularVelocity = maximum; }
+uint32_t BulletActor::getSolverIterationCount() const { return m_SolverIterations; }
 }

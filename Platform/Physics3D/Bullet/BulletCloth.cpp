@@ -294,6 +294,24 @@ void BulletCloth::WriteBack()
     }
 }
 
+ClothMesh* BulletCloth::getClothMesh() const { return m_Desc.clothMesh; }
+float BulletCloth::getThickness() const { return m_Desc.thickness; }
+void BulletCloth::setSelfCollisionThickness(float thickness) { m_Desc.selfCollisionThickness = thickness; }
+float BulletCloth::getDensity() const { return m_Desc.density; }
+void BulletCloth::setPressure(float pressure) { m_Desc.pressure = pressure; }
+void BulletCloth::setTearFactor(float factor) { m_Desc.tearFactor = factor; }
+void BulletCloth::setCollisionResponseCoefficient(float coefficient)
+{
+    m_Desc.collisionResponseCoefficient = coefficient;
+}
+void BulletCloth::setAttachmentTearFactor(float factor) { m_Desc.attachmentTearFactor = factor; }
+uint32_t BulletCloth::getFlags() const { return m_Desc.flags; }
+void BulletCloth::setExternalAcceleration(const Vec3& acceleration) { m_Desc.externalAcceleration = acceleration; }
+Vec3 BulletCloth::getExternalAcceleration() const { return m_Desc.externalAcceleration; }
+void BulletCloth::putToSleep() { m_Sleeping = true; }
+bool BulletCloth::isSleeping() const { return m_Sleeping; }
+void BulletCloth::setConstrainNormals(const void*, uint32_t) {}
+
 Cloth* BulletScene::createCloth(const ClothDesc& desc)
 {
     if (!desc.isValid())

@@ -30,38 +30,7 @@ public:
     BulletCloth(BulletScene& scene, const ClothDesc& desc);
     ~BulletCloth() override;
 
-    Scene& getScene() const override;
-    ClothMesh* getClothMesh() const override { return m_Desc.clothMesh; }
-    void setThickness(float thickness) override;
-    float getThickness() const override { return m_Desc.thickness; }
-    void setSelfCollisionThickness(float thickness) override { m_Desc.selfCollisionThickness = thickness; }
-    void setBendingStiffness(float stiffness) override;
-    void setStretchingStiffness(float stiffness) override;
-    void setDampingCoefficient(float coefficient) override;
-    void setFriction(float friction) override;
-    float getDensity() const override { return m_Desc.density; }
-    void setPressure(float pressure) override { m_Desc.pressure = pressure; }
-    void setTearFactor(float factor) override { m_Desc.tearFactor = factor; }
-    void setCollisionResponseCoefficient(float coefficient) override
-    {
-        m_Desc.collisionResponseCoefficient = coefficient;
-    }
-    void setAttachmentTearFactor(float factor) override { m_Desc.attachmentTearFactor = factor; }
-    void setAttachmentResponseCoefficient(float coefficient) override;
-    void setFlags(uint32_t flags) override;
-    uint32_t getFlags() const override { return m_Desc.flags; }
-    void attachToShape(const Shape* shape, uint32_t attachmentFlags) override;
-    void setExternalAcceleration(const Vec3& acceleration) override { m_Desc.externalAcceleration = acceleration; }
-    Vec3 getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
-    void wakeUp(float wakeCounter) override;
-    void putToSleep() override { m_Sleeping = true; }
-    bool isSleeping() const override { return m_Sleeping; }
-    uint32_t getNbParticles() const override;
-    void setPositions(const void* buffer, uint32_t byteStride) override;
-    void getPositions(void* buffer, uint32_t byteStride) const override;
-    void setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride) override;
-    void setConstrainPositions(const void* buffer, uint32_t byteStride) override;
-    void setConstrainNormals(const void*, uint32_t) override {}
+    #include "Platform/Physics3D/ClothCalls.inc"
 
     // One step of the soft body, then the user's buffers.
     void Step(float elapsedTime);

@@ -334,6 +334,11 @@ bool BulletController::setHeight(float height)
     return true;
 }
 
+ExtendedVec3 BulletController::getFilteredPosition() const { return m_Filtered; }
+float BulletController::getStepOffset() const { return m_Desc.stepOffset; }
+float BulletController::getRadius() const { return m_Desc.radius; }
+float BulletController::getHeight() const { return m_Desc.height; }
+
 BulletControllerManager::~BulletControllerManager() = default;
 
 CapsuleController* BulletControllerManager::createController(Scene& scene, const CapsuleControllerDesc& desc)

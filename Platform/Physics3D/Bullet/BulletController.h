@@ -31,19 +31,7 @@ public:
     BulletController(BulletScene& scene, BulletActor& actor, const CapsuleControllerDesc& desc);
     ~BulletController() override;
 
-    uint32_t move(const Vec3& displacement, uint32_t activeGroups, float minDistance, float sharpness) override;
-    bool setPosition(const ExtendedVec3& position) override;
-    ExtendedVec3 getPosition() const override;
-    ExtendedVec3 getFilteredPosition() const override { return m_Filtered; }
-    Actor* getActor() const override;
-    void setCollision(bool enabled) override;
-    void reportSceneChanged() override;
-    void setStepOffset(float offset) override;
-    float getStepOffset() const override { return m_Desc.stepOffset; }
-    bool setRadius(float radius) override;
-    float getRadius() const override { return m_Desc.radius; }
-    bool setHeight(float height) override;
-    float getHeight() const override { return m_Desc.height; }
+    #include "Platform/Physics3D/CapsuleControllerCalls.inc"
 
     BulletScene& OwnerScene() const { return m_Scene; }
 

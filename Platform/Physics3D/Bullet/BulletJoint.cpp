@@ -609,4 +609,11 @@ void BulletJoint::setDriveAngularVelocity(const Vec3& velocity)
     m_D6.driveAngularVelocity = velocity;
     ApplyDrives();
 }
+
+JointType BulletJoint::getType() const { return m_Type; }
+JointState BulletJoint::getState() const { return m_State; }
+JointLimitPairDesc BulletJoint::getLimits() const { return m_Revolute.limit; }
+MotorDesc BulletJoint::getMotor() const { return m_Revolute.motor; }
+SpringDesc BulletJoint::getSpring() const { return m_Revolute.spring; }
+uint32_t BulletJoint::getFlags() const { return m_Revolute.flags; }
 }

@@ -63,13 +63,7 @@ class BulletMaterial : public Material
 {
 public:
     BulletMaterial(MaterialIndex index, const MaterialDesc& desc) : m_Index(index), m_Desc(desc) {}
-    MaterialIndex getMaterialIndex() const override { return m_Index; }
-    void loadFromDesc(const MaterialDesc& desc) override;
-    void saveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
-    void setDirOfAnisotropy(const Vec3& direction) override { m_Desc.dirOfAnisotropy = direction; }
-    Vec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
-    void setFlags(uint32_t flags) override { m_Desc.flags = flags; }
-    uint32_t getFlags() const override { return m_Desc.flags; }
+    #include "Platform/Physics3D/MaterialCalls.inc"
     const MaterialDesc& Desc() const { return m_Desc; }
 
 private:
@@ -176,35 +170,7 @@ public:
     BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t serial);
     ~BulletShape() override;
 
-    ShapeType getType() const override { return m_Type; }
-    Actor& getActor() const override;
-    void setFlag(uint32_t flag, bool value) override;
-    bool getFlag(uint32_t flag) const override { return (m_Flags & flag) == flag; }
-    uint32_t getFlags() const override { return m_Flags; }
-    void setGroup(uint16_t group) override;
-    uint16_t getGroup() const override { return m_Group; }
-    void setMaterial(MaterialIndex index) override { m_Material = index; }
-    MaterialIndex getMaterial() const override { return m_Material; }
-    void setLocalPose(const Mat34& pose) override;
-    Mat34 getLocalPose() const override { return m_LocalPose; }
-    void setGlobalPose(const Mat34& pose) override;
-    Mat34 getGlobalPose() const override;
-    Bounds3 getWorldBounds() const override;
-    void setCCDSkeleton(CCDSkeleton* skeleton) override;
-    CCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
-    bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
-                 bool firstHit) const override;
-    bool checkOverlapSphere(const Sphere& sphere) const override;
-    void setDimensions(const Vec3& halfExtents) override;
-    Vec3 getDimensions() const override { return m_Dimensions; }
-    void setRadius(float radius) override;
-    float getRadius() const override { return m_Radius; }
-    void setHeight(float height) override;
-    float getHeight() const override { return m_Height; }
-    ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
-    TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
-    uint32_t getMeshFlags() const override { return m_MeshFlags; }
-    HeightField* getHeightField() const override { return m_HeightField; }
+    #include "Platform/Physics3D/ShapeCalls.inc"
 
     // The material contacts combine: a height field's from its samples (one per shape).
     MaterialIndex ContactMaterial() const;
@@ -273,59 +239,7 @@ public:
     BulletActor(BulletScene& scene, const ActorDesc& desc, uint64_t serial);
     ~BulletActor() override;
 
-    Scene& getScene() const override;
-    bool isDynamic() const override { return m_IsDynamic; }
-    uint32_t getNbShapes() const override { return static_cast<uint32_t>(m_ShapeList.size()); }
-    Shape* const* getShapes() const override { return m_ShapeList.data(); }
-    Shape* createShape(const ShapeDesc& desc) override;
-    void releaseShape(Shape& shape) override;
-    void setGlobalPose(const Mat34& pose) override;
-    void setGlobalPosition(const Vec3& position) override;
-    void setGlobalOrientation(const Mat33& orientation) override;
-    void setGlobalOrientationQuat(const Quat& orientation) override;
-    Mat34 getGlobalPose() const override;
-    Vec3 getGlobalPosition() const override { return getGlobalPose().t; }
-    Quat getGlobalOrientationQuat() const override { return getGlobalPose().M.ToQuat(); }
-    void moveGlobalPose(const Mat34& pose) override;
-    void moveGlobalPosition(const Vec3& position) override;
-    void moveGlobalOrientationQuat(const Quat& orientation) override;
-    void setGroup(uint16_t group) override { m_Group = group; }
-    uint16_t getGroup() const override { return m_Group; }
-    void raiseActorFlag(uint32_t flag) override;
-    void clearActorFlag(uint32_t flag) override;
-    bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) != 0; }
-    void raiseBodyFlag(uint32_t flag) override;
-    void clearBodyFlag(uint32_t flag) override;
-    bool readBodyFlag(uint32_t flag) const override { return m_IsDynamic && (m_BodyFlags & flag) != 0; }
-    void setMass(float mass) override;
-    float getMass() const override { return m_IsDynamic ? m_Mass : 0.0f; }
-    void setCMassOffsetLocalPosition(const Vec3& position) override;
-    Mat34 getCMassLocalPose() const override { return m_CMassLocal; }
-    Vec3 getCMassGlobalPosition() const override;
-    void setMassSpaceInertiaTensor(const Vec3& inertia) override;
-    Vec3 getMassSpaceInertiaTensor() const override { return m_Inertia; }
-    bool updateMassFromShapes(float density, float totalMass) override;
-    void setLinearDamping(float damping) override;
-    float getLinearDamping() const override { return m_LinearDamping; }
-    void setAngularDamping(float damping) override;
-    float getAngularDamping() const override { return m_AngularDamping; }
-    void setLinearVelocity(const Vec3& velocity) override;
-    Vec3 getLinearVelocity() const override;
-    void setAngularVelocity(const Vec3& velocity) override;
-    Vec3 getAngularVelocity() const override;
-    Vec3 getPointVelocity(const Vec3& worldPoint) const override;
-    void setMaxAngularVelocity(float maximum) override { m_MaxAngularVelocity = maximum; }
-    void setSolverIterationCount(uint32_t count) override;
-    uint32_t getSolverIterationCount() const override { return m_SolverIterations; }
-    bool isSleeping() const override;
-    void putToSleep() override;
-    void wakeUp(float wakeCounter) override;
-    void addForce(const Vec3& force, int mode, bool wakeup) override;
-    void addLocalForce(const Vec3& force, int mode, bool wakeup) override;
-    void addTorque(const Vec3& torque, int mode, bool wakeup) override;
-    void addLocalTorque(const Vec3& torque, int mode, bool wakeup) override;
-    void addForceAtPos(const Vec3& force, const Vec3& worldPosition, int mode, bool wakeup) override;
-    bool saveBodyToDesc(BodyDesc& desc) const override;
+    #include "Platform/Physics3D/ActorCalls.inc"
 
     btRigidBody* GetBody() const { return m_Body.get(); }
     btCompoundShape* GetCompound() const { return m_Compound.get(); }
@@ -392,28 +306,7 @@ public:
     BulletJoint(BulletScene& scene, const JointDesc& desc);
     ~BulletJoint() override;
 
-    JointType getType() const override { return m_Type; }
-    Scene& getScene() const override;
-    JointState getState() const override { return m_State; }
-    void getActors(Actor** actor0, Actor** actor1) const override;
-    void setBreakable(float maxForce, float maxTorque) override;
-    void getBreakable(float& maxForce, float& maxTorque) const override;
-    bool saveToDesc(JointDesc& desc) const override;
-    bool loadFromDesc(const JointDesc& desc) override;
-    void setLimits(const JointLimitPairDesc& limits) override;
-    JointLimitPairDesc getLimits() const override { return m_Revolute.limit; }
-    void setMotor(const MotorDesc& motor) override;
-    MotorDesc getMotor() const override { return m_Revolute.motor; }
-    void setSpring(const SpringDesc& spring) override;
-    SpringDesc getSpring() const override { return m_Revolute.spring; }
-    void setFlags(uint32_t flags) override;
-    uint32_t getFlags() const override { return m_Revolute.flags; }
-    float getAngle() const override;
-    float getVelocity() const override;
-    void setDrivePosition(const Vec3& position) override;
-    void setDriveOrientation(const Quat& orientation) override;
-    void setDriveLinearVelocity(const Vec3& velocity) override;
-    void setDriveAngularVelocity(const Vec3& velocity) override;
+    #include "Platform/Physics3D/JointCalls.inc"
 
     bool Involves(const Actor* actor) const { return Common().actor[0] == actor || Common().actor[1] == actor; }
     bool CollisionEnabled() const { return (Common().jointFlags & kJointCollisionEnabled) != 0; }
@@ -463,51 +356,7 @@ public:
     BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc);
     ~BulletScene() override;
 
-    void saveToDesc(SceneDesc& desc) const override { desc = m_Desc; }
-    void setGravity(const Vec3& gravity) override;
-    Vec3 getGravity() const override { return m_Desc.gravity; }
-    void setTiming(float maxTimestep, uint32_t maxIter, int method) override;
-    Actor* createActor(const ActorDesc& desc) override;
-    void releaseActor(Actor& actor) override;
-    uint32_t getNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
-    uint32_t getNbStaticShapes() const override;
-    uint32_t getNbDynamicShapes() const override;
-    Material* createMaterial(const MaterialDesc& desc) override;
-    void releaseMaterial(Material& material) override;
-    Material* getMaterialFromIndex(MaterialIndex index) const override;
-    Joint* createJoint(const JointDesc& desc) override;
-    void releaseJoint(Joint& joint) override;
-    uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
-    Cloth* createCloth(const ClothDesc& desc) override;
-    void releaseCloth(Cloth& cloth) override;
-    uint32_t getNbCloths() const override { return static_cast<uint32_t>(m_Cloths.size()); }
-    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
-    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
-    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
-    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
-    void setShapePairFlags(Shape& shapeA, Shape& shapeB, uint32_t flags) override;
-    uint32_t getShapePairFlags(Shape& shapeA, Shape& shapeB) const override;
-    void setUserTriggerReport(UserTriggerReport* report) override { m_TriggerReport = report; }
-    UserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
-    void setUserContactReport(UserContactReport* report) override { m_ContactReport = report; }
-    UserContactReport* getUserContactReport() const override { return m_ContactReport; }
-    void setUserNotify(UserNotify* notify) override { m_Notify = notify; }
-    UserNotify* getUserNotify() const override { return m_Notify; }
-    void simulate(float elapsedTime) override;
-    void flushStream() override {}
-    void flushCaches() override {}
-    bool fetchResults(uint32_t status, bool block) override;
-    Shape* raycastClosestShape(const Ray& ray, int shapesType, RaycastHit& hit, uint32_t groups, float maxDistance,
-                               uint32_t hintFlags) const override;
-    uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
-                              float maxDistance, uint32_t hintFlags) const override;
-    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
-                                 UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
-    uint32_t overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes, Shape** shapes,
-                               UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
-    bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const override;
-    uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
-                                SweepQueryHit& hit, uint32_t groups) const override;
+    #include "Platform/Physics3D/SceneCalls.inc"
 
     btDiscreteDynamicsWorld& World() { return *m_World; }
     BulletPhysicsSDK& SDK() const { return m_SDK; }
@@ -607,27 +456,7 @@ public:
     BulletPhysicsSDK(UserAllocator* allocator, UserOutputStream* output);
     ~BulletPhysicsSDK() override;
 
-    bool setParameter(int parameter, float value) override;
-    float getParameter(int parameter) const override;
-    Scene* createScene(const SceneDesc& desc) override;
-    void releaseScene(Scene& scene) override;
-    uint32_t getNbScenes() const override { return static_cast<uint32_t>(m_Scenes.size()); }
-    CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
-    void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
-    TriangleMesh* createTriangleMesh(Stream& stream) override;
-    void releaseTriangleMesh(TriangleMesh& mesh) override;
-    uint32_t getNbTriangleMeshes() const override { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
-    ConvexMesh* createConvexMesh(Stream& stream) override;
-    void releaseConvexMesh(ConvexMesh& mesh) override;
-    uint32_t getNbConvexMeshes() const override { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
-    HeightField* createHeightField(const HeightFieldDesc& desc) override;
-    void releaseHeightField(HeightField& heightField) override;
-    uint32_t getNbHeightFields() const override { return static_cast<uint32_t>(m_HeightFields.size()); }
-    ClothMesh* createClothMesh(Stream& stream) override;
-    void releaseClothMesh(ClothMesh& mesh) override;
-    uint32_t getNbClothMeshes() const override { return static_cast<uint32_t>(m_ClothMeshes.size()); }
-    ControllerManager* createControllerManager(UserAllocator* allocator) override;
-    void release() override;
+    #include "Platform/Physics3D/PhysicsSDKCalls.inc"
 
     void ReportError(int code, const char* message) const;
     UserAllocator* Allocator() const { return m_Allocator; }

@@ -135,6 +135,12 @@ void BulletPhysicsSDK::release()
     delete this;
 }
 
+uint32_t BulletPhysicsSDK::getNbScenes() const { return static_cast<uint32_t>(m_Scenes.size()); }
+uint32_t BulletPhysicsSDK::getNbTriangleMeshes() const { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
+uint32_t BulletPhysicsSDK::getNbConvexMeshes() const { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
+uint32_t BulletPhysicsSDK::getNbHeightFields() const { return static_cast<uint32_t>(m_HeightFields.size()); }
+uint32_t BulletPhysicsSDK::getNbClothMeshes() const { return static_cast<uint32_t>(m_ClothMeshes.size()); }
+
 BulletCCDSkeleton::BulletCCDSkeleton(const SimpleTriangleMesh& mesh)
     : m_VertexCount(mesh.numVertices), m_TriangleCount(mesh.numTriangles)
 {
@@ -154,4 +160,11 @@ void BulletMaterial::loadFromDesc(const MaterialDesc& desc)
     if (desc.isValid())
         m_Desc = desc;
 }
+
+MaterialIndex BulletMaterial::getMaterialIndex() const { return m_Index; }
+void BulletMaterial::saveToDesc(MaterialDesc& desc) const { desc = m_Desc; }
+void BulletMaterial::setDirOfAnisotropy(const Vec3& direction) { m_Desc.dirOfAnisotropy = direction; }
+Vec3 BulletMaterial::getDirOfAnisotropy() const { return m_Desc.dirOfAnisotropy; }
+void BulletMaterial::setFlags(uint32_t flags) { m_Desc.flags = flags; }
+uint32_t BulletMaterial::getFlags() const { return m_Desc.flags; }
 }

@@ -443,4 +443,20 @@ void BulletShape::setHeight(float height)
     if (attached)
         Attach();
 }
+
+ShapeType BulletShape::getType() const { return m_Type; }
+bool BulletShape::getFlag(uint32_t flag) const { return (m_Flags & flag) == flag; }
+uint32_t BulletShape::getFlags() const { return m_Flags; }
+uint16_t BulletShape::getGroup() const { return m_Group; }
+void BulletShape::setMaterial(MaterialIndex index) { m_Material = index; }
+MaterialIndex BulletShape::getMaterial() const { return m_Material; }
+Mat34 BulletShape::getLocalPose() const { return m_LocalPose; }
+CCDSkeleton* BulletShape::getCCDSkeleton() const { return m_Skeleton; }
+Vec3 BulletShape::getDimensions() const { return m_Dimensions; }
+float BulletShape::getRadius() const { return m_Radius; }
+float BulletShape::getHeight() const { return m_Height; }
+ConvexMesh* BulletShape::getConvexMesh() const { return m_ConvexMesh; }
+TriangleMesh* BulletShape::getTriangleMesh() const { return m_TriangleMesh; }
+uint32_t BulletShape::getMeshFlags() const { return m_MeshFlags; }
+HeightField* BulletShape::getHeightField() const { return m_HeightField; }
 }

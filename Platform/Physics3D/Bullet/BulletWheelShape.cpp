@@ -244,6 +244,12 @@ void BulletWheelShape::Step(float dt, int wheelsOnBody)
     }
 }
 
+float BulletWheelShape::getSuspensionTravel() const { return m_Desc.suspensionTravel; }
+SpringDesc BulletWheelShape::getSuspension() const { return m_Desc.suspension; }
+TireFunctionDesc BulletWheelShape::getLongitudalTireForceFunction() const { return m_Desc.longitudalTireForceFunction; }
+TireFunctionDesc BulletWheelShape::getLateralTireForceFunction() const { return m_Desc.lateralTireForceFunction; }
+float BulletWheelShape::getInverseWheelMass() const { return m_Desc.inverseWheelMass; }
+
 void BulletScene::StepWheels(float elapsedTime)
 {
     for (const std::unique_ptr<BulletActor>& actor : m_Actors)

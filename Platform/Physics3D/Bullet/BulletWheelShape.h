@@ -23,16 +23,7 @@ public:
     WheelShape* isWheel() override { return this; }
     void setRadius(float radius) override;
 
-    void setSuspensionTravel(float travel) override;
-    float getSuspensionTravel() const override { return m_Desc.suspensionTravel; }
-    void setSuspension(const SpringDesc& spring) override;
-    SpringDesc getSuspension() const override { return m_Desc.suspension; }
-    void setLongitudalTireForceFunction(const TireFunctionDesc& function) override;
-    TireFunctionDesc getLongitudalTireForceFunction() const override { return m_Desc.longitudalTireForceFunction; }
-    void setLateralTireForceFunction(const TireFunctionDesc& function) override;
-    TireFunctionDesc getLateralTireForceFunction() const override { return m_Desc.lateralTireForceFunction; }
-    void setInverseWheelMass(float inverseMass) override;
-    float getInverseWheelMass() const override { return m_Desc.inverseWheelMass; }
+    #include "Platform/Physics3D/WheelShapeCalls.inc"
 
     // Suspension and tire forces for a step of that length, added to the
     // body, which this wheel shares with the others on it.

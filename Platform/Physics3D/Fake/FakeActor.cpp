@@ -241,6 +241,26 @@ bool FakeActor::saveBodyToDesc(BodyDesc& desc) const
     return true;
 }
 
+bool FakeActor::isDynamic() const { return m_IsDynamic; }
+uint32_t FakeActor::getNbShapes() const { return static_cast<uint32_t>(m_ShapeList.size()); }
+Shape* const* FakeActor::getShapes() const { return m_ShapeList.data(); }
+Mat34 FakeActor::getGlobalPose() const { return m_Pose; }
+Vec3 FakeActor::getGlobalPosition() const { return m_Pose.t; }
+Quat FakeActor::getGlobalOrientationQuat() const { return m_Pose.M.ToQuat(); }
+uint16_t FakeActor::getGroup() const { return m_Group; }
+bool FakeActor::readActorFlag(uint32_t flag) const { return (m_ActorFlags & flag) != 0; }
+bool FakeActor::readBodyFlag(uint32_t flag) const { return m_IsDynamic && (m_Body.flags & flag) != 0; }
+float FakeActor::getMass() const { return m_IsDynamic ? m_Body.mass : 0.0f; }
+Mat34 FakeActor::getCMassLocalPose() const { return m_Body.massLocalPose; }
+Vec3 FakeActor::getCMassGlobalPosition() const { return m_Pose.Transform(m_Body.massLocalPose.t); }
+Vec3 FakeActor::getMassSpaceInertiaTensor() const { return m_Body.massSpaceInertia; }
+float FakeActor::getLinearDamping() const { return m_Body.linearDamping; }
+float FakeActor::getAngularDamping() const { return m_Body.angularDamping; }
+Vec3 FakeActor::getLinearVelocity() const { return m_Body.linearVelocity; }
+Vec3 FakeActor::getAngularVelocity() const { return m_Body.angularVelocity; }
+uint32_t FakeActor::getSolverIterationCount() const { return m_Body.solverIterationCount; }
+bool FakeActor::isSleeping() const { return m_Sleeping; }
+
 // ---- shape ----
 
 FakeShape::FakeShape(FakeActor& actor, const ShapeDesc& desc)
@@ -433,6 +453,27 @@ void FakeShape::setHeight(float height)
         m_Height = height;
 }
 
+ShapeType FakeShape::getType() const { return m_Type; }
+bool FakeShape::getFlag(uint32_t flag) const { return (m_Flags & flag) == flag; }
+uint32_t FakeShape::getFlags() const { return m_Flags; }
+uint16_t FakeShape::getGroup() const { return m_Group; }
+MaterialIndex FakeShape::getMaterial() const { return m_Material; }
+Mat34 FakeShape::getLocalPose() const { return m_LocalPose; }
+CCDSkeleton* FakeShape::getCCDSkeleton() const { return m_Skeleton; }
+Vec3 FakeShape::getDimensions() const { return m_Dimensions; }
+float FakeShape::getRadius() const { return m_Radius; }
+float FakeShape::getHeight() const { return m_Height; }
+ConvexMesh* FakeShape::getConvexMesh() const { return m_ConvexMesh; }
+TriangleMesh* FakeShape::getTriangleMesh() const { return m_TriangleMesh; }
+uint32_t FakeShape::getMeshFlags() const { return m_MeshFlags; }
+HeightField* FakeShape::getHeightField() const { return m_HeightField; }
+
+float FakeShape::getSuspensionTravel() const { return m_Wheel.suspensionTravel; }
+SpringDesc FakeShape::getSuspension() const { return m_Wheel.suspension; }
+TireFunctionDesc FakeShape::getLongitudalTireForceFunction() const { return m_Wheel.longitudalTireForceFunction; }
+TireFunctionDesc FakeShape::getLateralTireForceFunction() const { return m_Wheel.lateralTireForceFunction; }
+float FakeShape::getInverseWheelMass() const { return m_Wheel.inverseWheelMass; }
+
 // ---- material ----
 
 FakeMaterial::FakeMaterial(FakeScene& scene, MaterialIndex index, const MaterialDesc& desc)
@@ -462,6 +503,11 @@ void FakeMaterial::setFlags(uint32_t flags)
     m_Scene.Log().Add(m_Name, "setFlags", std::to_string(flags));
     m_Desc.flags = flags;
 }
+
+MaterialIndex FakeMaterial::getMaterialIndex() const { return m_Index; }
+void FakeMaterial::saveToDesc(MaterialDesc& desc) const { desc = m_Desc; }
+Vec3 FakeMaterial::getDirOfAnisotropy() const { return m_Desc.dirOfAnisotropy; }
+uint32_t FakeMaterial::getFlags() const { return m_Desc.flags; }
 
 // ---- joint ----
 
@@ -611,4 +657,12 @@ void FakeJoint::setDriveAngularVelocity(const Vec3& velocity)
     m_Scene.Log().Add(m_Name, "setDriveAngularVelocity", FormatArg(velocity));
     m_D6.driveAngularVelocity = velocity;
 }
+
+JointType FakeJoint::getType() const { return m_Type; }
+JointState FakeJoint::getState() const { return m_State; }
+JointLimitPairDesc FakeJoint::getLimits() const { return m_Revolute.limit; }
+MotorDesc FakeJoint::getMotor() const { return m_Revolute.motor; }
+SpringDesc FakeJoint::getSpring() const { return m_Revolute.spring; }
+uint32_t FakeJoint::getFlags() const { return m_Revolute.flags; }
+float FakeJoint::getVelocity() const { return 0.0f; }
 }

@@ -201,4 +201,11 @@ bool FakeCloth::TearForTest(uint32_t parent, uint32_t neighbour1, uint32_t neigh
     }
     return true;
 }
+
+ClothMesh* FakeCloth::getClothMesh() const { return m_Desc.clothMesh; }
+float FakeCloth::getThickness() const { return m_Desc.thickness; }
+float FakeCloth::getDensity() const { return m_Desc.density; }
+uint32_t FakeCloth::getFlags() const { return m_Desc.flags; }
+Vec3 FakeCloth::getExternalAcceleration() const { return m_Desc.externalAcceleration; }
+bool FakeCloth::isSleeping() const { return m_Sleeping; }
 }

@@ -111,6 +111,13 @@ void FakeController::QueueMoveResult(std::vector<ControllerShapeHit> hits, uint3
     m_QueuedFlags = flags;
 }
 
+ExtendedVec3 FakeController::getPosition() const { return m_Desc.position; }
+ExtendedVec3 FakeController::getFilteredPosition() const { return m_Desc.position; }
+Actor* FakeController::getActor() const { return &m_Actor; }
+float FakeController::getStepOffset() const { return m_Desc.stepOffset; }
+float FakeController::getRadius() const { return m_Desc.radius; }
+float FakeController::getHeight() const { return m_Desc.height; }
+
 FakeControllerManager::~FakeControllerManager() = default;
 
 CallLog& FakeControllerManager::Log() const

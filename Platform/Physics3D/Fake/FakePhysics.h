@@ -38,13 +38,7 @@ class FakeMaterial : public Material
 {
 public:
     FakeMaterial(FakeScene& scene, MaterialIndex index, const MaterialDesc& desc);
-    MaterialIndex getMaterialIndex() const override { return m_Index; }
-    void loadFromDesc(const MaterialDesc& desc) override;
-    void saveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
-    void setDirOfAnisotropy(const Vec3& direction) override;
-    Vec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
-    void setFlags(uint32_t flags) override;
-    uint32_t getFlags() const override { return m_Desc.flags; }
+    #include "Platform/Physics3D/MaterialCalls.inc"
 
     const std::string& Name() const { return m_Name; }
 
@@ -60,46 +54,9 @@ class FakeShape : public Shape, public WheelShape
 public:
     FakeShape(FakeActor& actor, const ShapeDesc& desc);
     ~FakeShape() override;
-    ShapeType getType() const override { return m_Type; }
-    Actor& getActor() const override;
-    void setFlag(uint32_t flag, bool value) override;
-    bool getFlag(uint32_t flag) const override { return (m_Flags & flag) == flag; }
-    uint32_t getFlags() const override { return m_Flags; }
-    void setGroup(uint16_t group) override;
-    uint16_t getGroup() const override { return m_Group; }
-    void setMaterial(MaterialIndex index) override;
-    MaterialIndex getMaterial() const override { return m_Material; }
-    void setLocalPose(const Mat34& pose) override;
-    Mat34 getLocalPose() const override { return m_LocalPose; }
-    void setGlobalPose(const Mat34& pose) override;
-    Mat34 getGlobalPose() const override;
-    Bounds3 getWorldBounds() const override;
-    void setCCDSkeleton(CCDSkeleton* skeleton) override;
-    CCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
-    bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
-                 bool firstHit) const override;
-    bool checkOverlapSphere(const Sphere& sphere) const override;
-    void setDimensions(const Vec3& halfExtents) override;
-    Vec3 getDimensions() const override { return m_Dimensions; }
-    void setRadius(float radius) override;
-    float getRadius() const override { return m_Radius; }
-    void setHeight(float height) override;
-    float getHeight() const override { return m_Height; }
-    ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
-    TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
-    uint32_t getMeshFlags() const override { return m_MeshFlags; }
-    HeightField* getHeightField() const override { return m_HeightField; }
+    #include "Platform/Physics3D/ShapeCalls.inc"
     WheelShape* isWheel() override { return m_Type == kShapeWheel ? this : nullptr; }
-    void setSuspensionTravel(float travel) override;
-    float getSuspensionTravel() const override { return m_Wheel.suspensionTravel; }
-    void setSuspension(const SpringDesc& spring) override;
-    SpringDesc getSuspension() const override { return m_Wheel.suspension; }
-    void setLongitudalTireForceFunction(const TireFunctionDesc& function) override;
-    TireFunctionDesc getLongitudalTireForceFunction() const override { return m_Wheel.longitudalTireForceFunction; }
-    void setLateralTireForceFunction(const TireFunctionDesc& function) override;
-    TireFunctionDesc getLateralTireForceFunction() const override { return m_Wheel.lateralTireForceFunction; }
-    void setInverseWheelMass(float inverseMass) override;
-    float getInverseWheelMass() const override { return m_Wheel.inverseWheelMass; }
+    #include "Platform/Physics3D/WheelShapeCalls.inc"
 
     const std::string& Name() const { return m_Name; }
     // The description a wheel shape was made with, with the values set since.
@@ -139,59 +96,7 @@ public:
     FakeActor(FakeScene& scene, const ActorDesc& desc);
     ~FakeActor() override;
 
-    Scene& getScene() const override;
-    bool isDynamic() const override { return m_IsDynamic; }
-    uint32_t getNbShapes() const override { return static_cast<uint32_t>(m_ShapeList.size()); }
-    Shape* const* getShapes() const override { return m_ShapeList.data(); }
-    Shape* createShape(const ShapeDesc& desc) override;
-    void releaseShape(Shape& shape) override;
-    void setGlobalPose(const Mat34& pose) override;
-    void setGlobalPosition(const Vec3& position) override;
-    void setGlobalOrientation(const Mat33& orientation) override;
-    void setGlobalOrientationQuat(const Quat& orientation) override;
-    Mat34 getGlobalPose() const override { return m_Pose; }
-    Vec3 getGlobalPosition() const override { return m_Pose.t; }
-    Quat getGlobalOrientationQuat() const override { return m_Pose.M.ToQuat(); }
-    void moveGlobalPose(const Mat34& pose) override;
-    void moveGlobalPosition(const Vec3& position) override;
-    void moveGlobalOrientationQuat(const Quat& orientation) override;
-    void setGroup(uint16_t group) override;
-    uint16_t getGroup() const override { return m_Group; }
-    void raiseActorFlag(uint32_t flag) override;
-    void clearActorFlag(uint32_t flag) override;
-    bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) != 0; }
-    void raiseBodyFlag(uint32_t flag) override;
-    void clearBodyFlag(uint32_t flag) override;
-    bool readBodyFlag(uint32_t flag) const override { return m_IsDynamic && (m_Body.flags & flag) != 0; }
-    void setMass(float mass) override;
-    float getMass() const override { return m_IsDynamic ? m_Body.mass : 0.0f; }
-    void setCMassOffsetLocalPosition(const Vec3& position) override;
-    Mat34 getCMassLocalPose() const override { return m_Body.massLocalPose; }
-    Vec3 getCMassGlobalPosition() const override { return m_Pose.Transform(m_Body.massLocalPose.t); }
-    void setMassSpaceInertiaTensor(const Vec3& inertia) override;
-    Vec3 getMassSpaceInertiaTensor() const override { return m_Body.massSpaceInertia; }
-    bool updateMassFromShapes(float density, float totalMass) override;
-    void setLinearDamping(float damping) override;
-    float getLinearDamping() const override { return m_Body.linearDamping; }
-    void setAngularDamping(float damping) override;
-    float getAngularDamping() const override { return m_Body.angularDamping; }
-    void setLinearVelocity(const Vec3& velocity) override;
-    Vec3 getLinearVelocity() const override { return m_Body.linearVelocity; }
-    void setAngularVelocity(const Vec3& velocity) override;
-    Vec3 getAngularVelocity() const override { return m_Body.angularVelocity; }
-    Vec3 getPointVelocity(const Vec3& worldPoint) const override;
-    void setMaxAngularVelocity(float maximum) override;
-    void setSolverIterationCount(uint32_t count) override;
-    uint32_t getSolverIterationCount() const override { return m_Body.solverIterationCount; }
-    bool isSleeping() const override { return m_Sleeping; }
-    void putToSleep() override;
-    void wakeUp(float wakeCounter) override;
-    void addForce(const Vec3& force, int mode, bool wakeup) override;
-    void addLocalForce(const Vec3& force, int mode, bool wakeup) override;
-    void addTorque(const Vec3& torque, int mode, bool wakeup) override;
-    void addLocalTorque(const Vec3& torque, int mode, bool wakeup) override;
-    void addForceAtPos(const Vec3& force, const Vec3& worldPosition, int mode, bool wakeup) override;
-    bool saveBodyToDesc(BodyDesc& desc) const override;
+    #include "Platform/Physics3D/ActorCalls.inc"
 
     const std::string& Name() const { return m_Name; }
     CallLog& Log() const;
@@ -219,28 +124,7 @@ class FakeJoint : public Joint
 {
 public:
     FakeJoint(FakeScene& scene, const JointDesc& desc);
-    JointType getType() const override { return m_Type; }
-    Scene& getScene() const override;
-    JointState getState() const override { return m_State; }
-    void getActors(Actor** actor0, Actor** actor1) const override;
-    void setBreakable(float maxForce, float maxTorque) override;
-    void getBreakable(float& maxForce, float& maxTorque) const override;
-    bool saveToDesc(JointDesc& desc) const override;
-    bool loadFromDesc(const JointDesc& desc) override;
-    void setLimits(const JointLimitPairDesc& limits) override;
-    JointLimitPairDesc getLimits() const override { return m_Revolute.limit; }
-    void setMotor(const MotorDesc& motor) override;
-    MotorDesc getMotor() const override { return m_Revolute.motor; }
-    void setSpring(const SpringDesc& spring) override;
-    SpringDesc getSpring() const override { return m_Revolute.spring; }
-    void setFlags(uint32_t flags) override;
-    uint32_t getFlags() const override { return m_Revolute.flags; }
-    float getAngle() const override;
-    float getVelocity() const override { return 0.0f; }
-    void setDrivePosition(const Vec3& position) override;
-    void setDriveOrientation(const Quat& orientation) override;
-    void setDriveLinearVelocity(const Vec3& velocity) override;
-    void setDriveAngularVelocity(const Vec3& velocity) override;
+    #include "Platform/Physics3D/JointCalls.inc"
 
     const std::string& Name() const { return m_Name; }
     // The description of the joint's kind, as last created or loaded.
@@ -294,35 +178,7 @@ class FakeCloth : public Cloth
 public:
     FakeCloth(FakeScene& scene, const ClothDesc& desc);
     ~FakeCloth() override;
-    Scene& getScene() const override;
-    ClothMesh* getClothMesh() const override { return m_Desc.clothMesh; }
-    void setThickness(float thickness) override;
-    float getThickness() const override { return m_Desc.thickness; }
-    void setSelfCollisionThickness(float thickness) override;
-    void setBendingStiffness(float stiffness) override;
-    void setStretchingStiffness(float stiffness) override;
-    void setDampingCoefficient(float coefficient) override;
-    void setFriction(float friction) override;
-    float getDensity() const override { return m_Desc.density; }
-    void setPressure(float pressure) override;
-    void setTearFactor(float factor) override;
-    void setCollisionResponseCoefficient(float coefficient) override;
-    void setAttachmentTearFactor(float factor) override;
-    void setAttachmentResponseCoefficient(float coefficient) override;
-    void setFlags(uint32_t flags) override;
-    uint32_t getFlags() const override { return m_Desc.flags; }
-    void attachToShape(const Shape* shape, uint32_t attachmentFlags) override;
-    void setExternalAcceleration(const Vec3& acceleration) override;
-    Vec3 getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
-    void wakeUp(float wakeCounter) override;
-    void putToSleep() override;
-    bool isSleeping() const override { return m_Sleeping; }
-    uint32_t getNbParticles() const override;
-    void setPositions(const void* buffer, uint32_t byteStride) override;
-    void getPositions(void* buffer, uint32_t byteStride) const override;
-    void setConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t byteStride) override;
-    void setConstrainPositions(const void* buffer, uint32_t byteStride) override;
-    void setConstrainNormals(const void* buffer, uint32_t byteStride) override;
+    #include "Platform/Physics3D/ClothCalls.inc"
 
     const std::string& Name() const { return m_Name; }
     CallLog& Log() const;
@@ -355,51 +211,7 @@ public:
     FakeScene(class FakePhysicsSDK& sdk, const SceneDesc& desc);
     ~FakeScene() override;
 
-    void saveToDesc(SceneDesc& desc) const override { desc = m_Desc; }
-    void setGravity(const Vec3& gravity) override;
-    Vec3 getGravity() const override { return m_Desc.gravity; }
-    void setTiming(float maxTimestep, uint32_t maxIter, int method) override;
-    Actor* createActor(const ActorDesc& desc) override;
-    void releaseActor(Actor& actor) override;
-    uint32_t getNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
-    uint32_t getNbStaticShapes() const override;
-    uint32_t getNbDynamicShapes() const override;
-    Material* createMaterial(const MaterialDesc& desc) override;
-    void releaseMaterial(Material& material) override;
-    Material* getMaterialFromIndex(MaterialIndex index) const override;
-    Joint* createJoint(const JointDesc& desc) override;
-    void releaseJoint(Joint& joint) override;
-    uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
-    Cloth* createCloth(const ClothDesc& desc) override;
-    void releaseCloth(Cloth& cloth) override;
-    uint32_t getNbCloths() const override { return static_cast<uint32_t>(m_Cloths.size()); }
-    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
-    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
-    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
-    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
-    void setShapePairFlags(Shape& shapeA, Shape& shapeB, uint32_t flags) override;
-    uint32_t getShapePairFlags(Shape& shapeA, Shape& shapeB) const override;
-    void setUserTriggerReport(UserTriggerReport* report) override;
-    UserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
-    void setUserContactReport(UserContactReport* report) override;
-    UserContactReport* getUserContactReport() const override { return m_ContactReport; }
-    void setUserNotify(UserNotify* notify) override;
-    UserNotify* getUserNotify() const override { return m_Notify; }
-    void simulate(float elapsedTime) override;
-    void flushStream() override;
-    void flushCaches() override;
-    bool fetchResults(uint32_t status, bool block) override;
-    Shape* raycastClosestShape(const Ray& ray, int shapesType, RaycastHit& hit, uint32_t groups, float maxDistance,
-                               uint32_t hintFlags) const override;
-    uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
-                              float maxDistance, uint32_t hintFlags) const override;
-    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
-                                 UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
-    uint32_t overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes, Shape** shapes,
-                               UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
-    bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const override;
-    uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
-                                SweepQueryHit& hit, uint32_t groups) const override;
+    #include "Platform/Physics3D/SceneCalls.inc"
 
     // ---- for tests ----
     const std::string& Name() const { return m_Name; }
@@ -456,19 +268,7 @@ class FakeController : public CapsuleController
 public:
     FakeController(FakeControllerManager& manager, FakeScene& scene, Actor& actor, const CapsuleControllerDesc& desc);
     ~FakeController() override;
-    uint32_t move(const Vec3& displacement, uint32_t activeGroups, float minDistance, float sharpness) override;
-    bool setPosition(const ExtendedVec3& position) override;
-    ExtendedVec3 getPosition() const override { return m_Desc.position; }
-    ExtendedVec3 getFilteredPosition() const override { return m_Desc.position; }
-    Actor* getActor() const override { return &m_Actor; }
-    void setCollision(bool enabled) override;
-    void reportSceneChanged() override;
-    void setStepOffset(float offset) override;
-    float getStepOffset() const override { return m_Desc.stepOffset; }
-    bool setRadius(float radius) override;
-    float getRadius() const override { return m_Desc.radius; }
-    bool setHeight(float height) override;
-    float getHeight() const override { return m_Desc.height; }
+    #include "Platform/Physics3D/CapsuleControllerCalls.inc"
 
     const std::string& Name() const { return m_Name; }
     // The description as created, with the values set since.
@@ -578,27 +378,7 @@ public:
     FakePhysicsSDK();
     ~FakePhysicsSDK() override;
 
-    bool setParameter(int parameter, float value) override;
-    float getParameter(int parameter) const override;
-    Scene* createScene(const SceneDesc& desc) override;
-    void releaseScene(Scene& scene) override;
-    uint32_t getNbScenes() const override { return static_cast<uint32_t>(m_Scenes.size()); }
-    CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
-    void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
-    TriangleMesh* createTriangleMesh(Stream& stream) override;
-    void releaseTriangleMesh(TriangleMesh& mesh) override;
-    uint32_t getNbTriangleMeshes() const override { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
-    ConvexMesh* createConvexMesh(Stream& stream) override;
-    void releaseConvexMesh(ConvexMesh& mesh) override;
-    uint32_t getNbConvexMeshes() const override { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
-    HeightField* createHeightField(const HeightFieldDesc& desc) override;
-    void releaseHeightField(HeightField& heightField) override;
-    uint32_t getNbHeightFields() const override { return static_cast<uint32_t>(m_HeightFields.size()); }
-    ClothMesh* createClothMesh(Stream& stream) override;
-    void releaseClothMesh(ClothMesh& mesh) override;
-    uint32_t getNbClothMeshes() const override { return static_cast<uint32_t>(m_ClothMeshes.size()); }
-    ControllerManager* createControllerManager(UserAllocator* allocator) override;
-    void release() override;
+    #include "Platform/Physics3D/PhysicsSDKCalls.inc"
 
     CallLog& Log() { return m_Log; }
     // The controller manager made last, null after it is released.

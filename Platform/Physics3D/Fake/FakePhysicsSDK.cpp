@@ -212,6 +212,12 @@ void FakePhysicsSDK::release()
     delete this;
 }
 
+uint32_t FakePhysicsSDK::getNbScenes() const { return static_cast<uint32_t>(m_Scenes.size()); }
+uint32_t FakePhysicsSDK::getNbTriangleMeshes() const { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
+uint32_t FakePhysicsSDK::getNbConvexMeshes() const { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
+uint32_t FakePhysicsSDK::getNbHeightFields() const { return static_cast<uint32_t>(m_HeightFields.size()); }
+uint32_t FakePhysicsSDK::getNbClothMeshes() const { return static_cast<uint32_t>(m_ClothMeshes.size()); }
+
 FakeCCDSkeleton::FakeCCDSkeleton(const SimpleTriangleMesh& mesh) : m_TriangleCount(mesh.numTriangles)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(mesh.points);

@@ -372,4 +372,13 @@ void FakeScene::SetQueryResults(const RaycastHit& rayHit, std::vector<Shape*> ov
     m_RayHit = rayHit;
     m_OverlapShapes = std::move(overlapShapes);
 }
+
+void FakeScene::saveToDesc(SceneDesc& desc) const { desc = m_Desc; }
+Vec3 FakeScene::getGravity() const { return m_Desc.gravity; }
+uint32_t FakeScene::getNbActors() const { return static_cast<uint32_t>(m_Actors.size()); }
+uint32_t FakeScene::getNbJoints() const { return static_cast<uint32_t>(m_Joints.size()); }
+uint32_t FakeScene::getNbCloths() const { return static_cast<uint32_t>(m_Cloths.size()); }
+UserTriggerReport* FakeScene::getUserTriggerReport() const { return m_TriggerReport; }
+UserContactReport* FakeScene::getUserContactReport() const { return m_ContactReport; }
+UserNotify* FakeScene::getUserNotify() const { return m_Notify; }
 }

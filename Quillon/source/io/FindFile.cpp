@@ -31,7 +31,7 @@ std::string escapeForGlob(const std::string& text)
 
 int globError(const char* path, int error)
 {
-    lang::log::print(kTag, __FILE__, "error_func", __LINE__, lang::log::Error, "error_func(%d): %s", error, path);
+    lang::log::write(kTag, lang::log::Error, "error_func(%d): %s", error, path);
     return 0;
 }
 
@@ -138,8 +138,8 @@ private:
             if (::lstat(target.c_str(), &status) != 0)
             {
                 const int error = errno;
-                lang::log::print(kTag, __FILE__, "listSubDirs", __LINE__, lang::log::Error, "stat(\"%s\") failed with %s",
-                                 match.c_str(), systemErrorText(error).c_str());
+                lang::log::write(kTag, lang::log::Error, "stat(\"%s\") failed with %s", match.c_str(),
+                                 systemErrorText(error).c_str());
                 continue;
             }
             if (S_ISDIR(status.st_mode))

@@ -104,8 +104,10 @@ std::string formatMessage(Formatter& registry, const char* format, va_list argum
 
 }
 
-void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
-           const char* format, ...)
+namespace {
+
+void deliver(std::string_view tag, const char* file, const char* function, int32_t line, int32_t level,
+             const char* format, va_list arguments)
 {
     if (!g_anyListener.load(std::memory_order_acquire))
         return;
@@ -119,12 +121,29 @@ void print(const std::string& tag, const char* file, const char* function, int32
     record.line = line;
     record.level = level;
     record.tag = tag;
-    va_list arguments;
-    va_start(arguments, format);
     record.message = formatMessage(*registry->formatter, format, arguments);
-    va_end(arguments);
     for (Listener* listener : registry->listeners)
         listener->onLog(record);
+}
+
+}
+
+void write(const Origin& origin, int32_t level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    deliver(origin.tag, origin.where.file_name(), origin.where.function_name(),
+            static_cast<int32_t>(origin.where.line()), level, format, arguments);
+    va_end(arguments);
+}
+
+void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
+           const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    deliver(tag, file, function, line, level, format, arguments);
+    va_end(arguments);
 }
 
 void addListener(Listener* listener)

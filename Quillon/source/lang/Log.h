@@ -1,12 +1,15 @@
 #pragma once
-// The framework's log: print hands one record to every registered listener on
-// the calling thread. Without listeners nothing is formatted. Listeners may be
-// added and removed while other threads log: removal waits until no call of
-// any listener is under way, so a removed listener is never called again.
+// The framework's log: write hands one record to every registered listener on
+// the calling thread, with the file, function and line of the call that wrote
+// it. Without listeners nothing is formatted. Listeners may be added and
+// removed while other threads log: removal waits until no call of any
+// listener is under way, so a removed listener is never called again.
 // A listener must therefore not remove a listener from inside its onLog.
 
 #include <cstdint>
+#include <source_location>
 #include <string>
+#include <string_view>
 
 namespace lang {
 namespace log {
@@ -41,6 +44,26 @@ public:
     virtual ~Listener() = default;
 };
 
+// A record's tag and the place of the call it comes from: a call names its tag, and the place is
+// taken where the call stands. A helper that logs for its callers takes their place as a
+// defaulted std::source_location parameter and passes it on.
+struct Origin
+{
+    Origin(const char* tag, std::source_location where = std::source_location::current()) : tag(tag), where(where) {}
+    Origin(const std::string& tag, std::source_location where = std::source_location::current())
+        : tag(tag), where(where)
+    {
+    }
+
+    std::string_view tag;
+    std::source_location where;
+};
+
+// The way code logs: the record's file, function (as the compiler names it) and line are those of
+// the call.
+void write(const Origin& origin, int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// A record whose place is given, for records that come from elsewhere.
 void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
            const char* format, ...) __attribute__((format(printf, 6, 7)));
 

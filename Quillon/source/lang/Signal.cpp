@@ -79,7 +79,7 @@ public:
             int error = pthread_mutex_lock(&m_impl.mutex);
             if (error != 0)
             {
-                log::print(kTag, __FILE__, "Lock", __LINE__, log::Error, "%s: pthread_mutex_lock: %d", operation, error);
+                log::write(kTag, log::Error, "%s: pthread_mutex_lock: %d", operation, error);
                 std::abort();
             }
         }
@@ -127,7 +127,7 @@ void Signal::wait()
         int error = pthread_cond_wait(&m_impl->condition, &m_impl->mutex);
         if (error != 0)
         {
-            log::print(kTag, __FILE__, "wait", __LINE__, log::Error, "wait: pthread_cond_wait: %d", error);
+            log::write(kTag, log::Error, "wait: pthread_cond_wait: %d", error);
             std::abort();
         }
     }
@@ -150,7 +150,7 @@ bool Signal::wait(uint32_t timeoutMillis)
             continue;
         if (result == ETIMEDOUT)
             return false;
-        log::print(kTag, __FILE__, "wait", __LINE__, log::Error, "wait(timeout): pthread_cond_wait: %d", result);
+        log::write(kTag, log::Error, "wait(timeout): pthread_cond_wait: %d", result);
         std::abort();
     }
 }

@@ -52,14 +52,13 @@ void* Thread::executeThread(void* argument)
     }
     catch (const std::exception& exception)
     {
-        log::print("", __FILE__, "executeThread", __LINE__, log::Error,
-                   "Unhandled exception, terminating. Exception message: %s", exception.what());
+        log::write("", log::Error, "Unhandled exception, terminating. Exception message: %s", exception.what());
         std::fflush(stdout);
         std::terminate();
     }
     catch (...)
     {
-        log::print("", __FILE__, "executeThread", __LINE__, log::Error, "Unhandled exception, terminating");
+        log::write("", log::Error, "Unhandled exception, terminating");
         std::fflush(stdout);
         std::terminate();
     }

@@ -18,7 +18,6 @@ const char Unavailable[] = "unavailable";
 const char PlaceholderAddress[] = "02:00:00:00:00:00";
 const char VendorIdentifierKey[] = "Tamber_identifierForVendor";
 const char Tag[] = "DeviceID";
-const char Source[] = "source/pf/iOS/DeviceIDImpl_iOS";
 
 using Bytes = std::vector<char>;
 
@@ -95,13 +94,11 @@ public:
         }
         catch (const std::exception& e)
         {
-            lang::log::print(Tag, Source, "getIdentifierForVendor", __LINE__, lang::log::Error,
-                             "Error while retrieving identifier for vendor: %s", e.what());
+            lang::log::write(Tag, lang::log::Error, "Error while retrieving identifier for vendor: %s", e.what());
         }
         catch (...)
         {
-            lang::log::print(Tag, Source, "getIdentifierForVendor", __LINE__, lang::log::Error,
-                             "Catched unknown error while retrieving identifier for vendor");
+            lang::log::write(Tag, lang::log::Error, "Catched unknown error while retrieving identifier for vendor");
         }
         return bytesOf(value.empty() ? Unavailable : value);
     }
@@ -123,11 +120,11 @@ public:
         }
         catch (const std::exception& e)
         {
-            logCacheFailure("cacheVendorIdentifierToRegistry", e.what());
+            logCacheFailure(e.what());
         }
         catch (...)
         {
-            logCacheFailure("cacheVendorIdentifierToRegistry", nullptr);
+            logCacheFailure(nullptr);
         }
     }
 
@@ -139,23 +136,22 @@ public:
         }
         catch (const std::exception& e)
         {
-            logCacheFailure("cacheVendorIdentifierToKeychain", e.what());
+            logCacheFailure(e.what());
         }
         catch (...)
         {
-            logCacheFailure("cacheVendorIdentifierToKeychain", nullptr);
+            logCacheFailure(nullptr);
         }
     }
 
 private:
-    static void logCacheFailure(const char* function, const char* message)
+    static void logCacheFailure(const char* message, std::source_location where = std::source_location::current())
     {
         if (message != nullptr)
-            lang::log::print(Tag, Source, function, __LINE__, lang::log::Warning,
-                             "Failed to cache identifier for vendor. Error: %s", message);
+            lang::log::write({Tag, where}, lang::log::Warning, "Failed to cache identifier for vendor. Error: %s",
+                             message);
         else
-            lang::log::print(Tag, Source, function, __LINE__, lang::log::Warning,
-                             "Failed to cache identifier for vendor. Unknown error.");
+            lang::log::write({Tag, where}, lang::log::Warning, "Failed to cache identifier for vendor. Unknown error.");
     }
 };
 

@@ -95,8 +95,8 @@ void LocationManager::startMonitoringForRegions(const std::vector<Region>& regio
 {
     for (const Region& region : regions)
         m_locManager->StartMonitoringForRegion(toCLRegion(&region), location::kAccuracyHundredMeters);
-    lang::log::print(kLocationTag, __FILE__, "startMonitoringForRegions", __LINE__, lang::log::Info,
-                     "startMonitoringForRegions: number of regions to monitor: %zu", regions.size());
+    lang::log::write(kLocationTag, lang::log::Info, "startMonitoringForRegions: number of regions to monitor: %zu",
+                     regions.size());
 }
 
 void LocationManager::stopMonitoringAllRegions()
@@ -104,7 +104,7 @@ void LocationManager::stopMonitoringAllRegions()
     const std::vector<location::CircularRegion> regions = m_locManager->GetMonitoredRegions();
     for (const location::CircularRegion& region : regions)
         m_locManager->StopMonitoringForRegion(region.identifier);
-    lang::log::print(kLocationTag, __FILE__, "stopMonitoringAllRegions", __LINE__, lang::log::Info, "stopMonitoringAllRegions");
+    lang::log::write(kLocationTag, lang::log::Info, "stopMonitoringAllRegions");
 }
 
 int32_t LocationManager::numOfMonitoredRegions() const
@@ -128,7 +128,7 @@ void LocationManager::DidUpdateLocation(const location::Location& fix, const loc
 void LocationManager::DidFail(int code, const std::string& description)
 {
     m_status = 0;
-    lang::log::print(kLocationTag, __FILE__, "didFailWithError", __LINE__, lang::log::Error, "Error: %s", description.c_str());
+    lang::log::write(kLocationTag, lang::log::Error, "Error: %s", description.c_str());
     if (code != location::kErrorDenied)
         return;
     stopUpdating();
@@ -156,8 +156,7 @@ void LocationManager::DidExitRegion(const location::CircularRegion& region)
 
 void LocationManager::MonitoringDidFail(const location::CircularRegion& region, int)
 {
-    lang::log::print(kLocationTag, __FILE__, "monitoringDidFailForRegion", __LINE__, lang::log::Error,
-                     "monitoringDidFailForRegion: %s", region.identifier.c_str());
+    lang::log::write(kLocationTag, lang::log::Error, "monitoringDidFailForRegion: %s", region.identifier.c_str());
 }
 
 }

@@ -201,9 +201,8 @@ bool TBWebViewController::ShouldStartLoad(webpage::PageView&, const webpage::Nav
     {
         if (!isTrustedPage(navigation.documentURL))
         {
-            lang::log::print(kWebViewTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
-                             "Dropped a page call from %s: not a page of %s", navigation.documentURL.c_str(),
-                             m_trustedOrigin.c_str());
+            lang::log::write(kWebViewTag, lang::log::Warning, "Dropped a page call from %s: not a page of %s",
+                             navigation.documentURL.c_str(), m_trustedOrigin.c_str());
             return false;
         }
         const std::string text = url.substr(kCallPrefixLength);
@@ -217,8 +216,7 @@ bool TBWebViewController::ShouldStartLoad(webpage::PageView&, const webpage::Nav
         std::string decoded;
         if (!util::removePercentEscapes(text, decoded))
         {
-            lang::log::print(kWebViewTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
-                             "Dropped a page message whose escapes are not UTF-8");
+            lang::log::write(kWebViewTag, lang::log::Warning, "Dropped a page message whose escapes are not UTF-8");
             return false;
         }
         m_observer->onJavaScriptCall(decoded, m_owner);
@@ -242,8 +240,8 @@ void TBWebViewController::openOutside(const std::string& url)
     const std::string scheme = webpage::SchemeOf(url);
     if (scheme != "http" && scheme != "https")
     {
-        lang::log::print(kWebViewTag, __FILE__, "openOutside", __LINE__, lang::log::Warning,
-                         "Refused to open a %s address outside the application", scheme.c_str());
+        lang::log::write(kWebViewTag, lang::log::Warning, "Refused to open a %s address outside the application",
+                         scheme.c_str());
         return;
     }
     Launcher().openURL(url);
@@ -258,9 +256,8 @@ void TBWebViewController::DidFinishLoad(webpage::PageView& view)
     }
     else
     {
-        lang::log::print(kWebViewTag, __FILE__, "webViewDidFinishLoad", __LINE__, lang::log::Warning,
-                         "No native interface for %s: not a page of %s", view.GetDocumentURL().c_str(),
-                         m_trustedOrigin.c_str());
+        lang::log::write(kWebViewTag, lang::log::Warning, "No native interface for %s: not a page of %s",
+                         view.GetDocumentURL().c_str(), m_trustedOrigin.c_str());
     }
     if (m_observer != nullptr)
         m_observer->onPageLoaded(true, executeJavaScript("document.title"), m_owner);

@@ -60,7 +60,7 @@ FileState registryFileState(std::string& path)
 
 void logLoadFailure(const char* reason)
 {
-    lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error, "Registry load failed: %s", reason);
+    lang::log::write("", lang::log::Error, "Registry load failed: %s", reason);
 }
 
 // Keeps an undecodable file under a name of its own, never over an earlier one.
@@ -70,8 +70,7 @@ bool keepAside(const std::string& path)
     files::FileError error;
     if (files::SetAside(path, RegistryFile::KeptAsideSuffix, keptAs, error))
         return true;
-    lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error,
-                     "Registry file could not be kept aside: %s", error.Describe(path).c_str());
+    lang::log::write("", lang::log::Error, "Registry file could not be kept aside: %s", error.Describe(path).c_str());
     return false;
 }
 
@@ -128,12 +127,11 @@ void load(Registry& state)
         state.base = state.value;
         return;
     case RegistryFile::Decoded::Undecryptable:
-        lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error,
-                         "Registry load failed because the file seems to be corrupted");
+        lang::log::write("", lang::log::Error, "Registry load failed because the file seems to be corrupted");
         break;
     case RegistryFile::Decoded::NotJSON:
-        lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error,
-                         "Registry load failed because the file seems to be corrupted: %s", problem.c_str());
+        lang::log::write("", lang::log::Error, "Registry load failed because the file seems to be corrupted: %s",
+                         problem.c_str());
         break;
     }
     // Undecodable files are set aside only under the lock: another process may be replacing it.
@@ -205,8 +203,7 @@ void flush(Registry& state)
     }
     catch (const std::exception& e)
     {
-        lang::log::print("", __FILE__, "~RegistryAccessor", __LINE__, lang::log::Error, "Registry flush failed: %s",
-                         e.what());
+        lang::log::write("", lang::log::Error, "Registry flush failed: %s", e.what());
     }
 }
 
@@ -216,8 +213,7 @@ void lockFile(Registry& state)
     std::string problem;
     state.fileLocked = state.fileLock.acquire(problem);
     if (!state.fileLocked)
-        lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error, "Registry lock failed: %s",
-                         problem.c_str());
+        lang::log::write("", lang::log::Error, "Registry lock failed: %s", problem.c_str());
 }
 
 void openRegistry(Registry& state)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,47 @@ TEST(LangLog, DeliversWholeRecordsToEachListenerOnce)
     EXPECT_EQ(r.line, 12);
     EXPECT_EQ(r.level, lang::log::Warning);
     EXPECT_EQ(first.records[1].message, "short");
+}
+
+namespace {
+
+int32_t writeFromANamedFunction()
+{
+    lang::log::write("Here", lang::log::Info, "n=%d", 3);
+    return __LINE__ - 1;
+}
+
+// Logs for its callers: the record names the caller's place.
+void warnFor(const char* text, std::source_location where = std::source_location::current())
+{
+    lang::log::write({"Helper", where}, lang::log::Warning, "%s", text);
+}
+
+}
+
+TEST(LangLog, AWrittenRecordNamesTheFileFunctionAndLineOfItsCallOrOfTheCallerAHelperPassesOn)
+{
+    CollectingListener listener;
+    ScopedListener scoped(&listener);
+    const int32_t writtenAt = writeFromANamedFunction();
+    warnFor("passed on");
+    const int32_t passedOnAt = __LINE__ - 1;
+
+    ASSERT_EQ(listener.records.size(), 2u);
+    const CapturedRecord& written = listener.records[0];
+    EXPECT_EQ(written.tag, "Here");
+    EXPECT_EQ(written.level, lang::log::Info);
+    EXPECT_EQ(written.message, "n=3");
+    EXPECT_EQ(written.file, __FILE__);
+    EXPECT_NE(written.function.find("writeFromANamedFunction()"), std::string::npos) << written.function;
+    EXPECT_EQ(written.line, writtenAt);
+    const CapturedRecord& passedOn = listener.records[1];
+    EXPECT_EQ(passedOn.tag, "Helper");
+    EXPECT_EQ(passedOn.message, "passed on");
+    EXPECT_EQ(passedOn.file, __FILE__);
+    EXPECT_NE(passedOn.function.find("AWrittenRecordNamesTheFileFunctionAndLineOfItsCall"), std::string::npos)
+        << passedOn.function;
+    EXPECT_EQ(passedOn.line, passedOnAt);
 }
 
 TEST(LangLog, ListenersComeAndGoWhileOtherThreadsLog)
