@@ -1,5 +1,7 @@
 #include "Game/Tests/DemoFrames.h"
 
+#include "TestSupport/PlayerArguments.h"
+
 namespace demoframes
 {
 Pixel OffTheImage(const testsupport::DecodedPNG& image, int x, int y)
@@ -140,5 +142,18 @@ std::vector<std::string> HeadlessDigestRun(const std::string& player, const test
 {
     return {player, "--headless", "--frames", std::to_string(frames), "--frame-digests", DigestFile(folder, run),
             "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+}
+std::vector<std::string> SceneInput(const std::string& scene)
+{
+    const std::string file = (std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / (scene + ".args")).string();
+    std::vector<std::string> input = testsupport::ReadPlayerArguments(file);
+    EXPECT_FALSE(input.empty()) << file << " does not read";
+    return input;
+}
+
+void ExpectCleanOutput(const std::string& output)
+{
+    const std::vector<std::string> trouble = testsupport::TroubleLines(output);
+    EXPECT_TRUE(trouble.empty()) << trouble.size() << " lines of trouble, the first: " << (trouble.empty() ? "" : trouble.front());
 }
 }  // namespace demoframes
