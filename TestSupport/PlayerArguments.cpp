@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,11 @@ std::vector<std::string> ReadPlayerArguments(const std::string& path)
         while (words >> word);
     }
     return arguments;
+}
+
+std::vector<std::string> ReadSceneInput(const std::string& description)
+{
+    return ReadPlayerArguments(std::filesystem::path(description).replace_extension(".args").string());
 }
 
 std::vector<std::string> TroubleLines(const std::string& output)

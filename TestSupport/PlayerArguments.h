@@ -11,6 +11,9 @@ namespace testsupport {
 // The file's switches and values in order; empty when the file does not read.
 std::vector<std::string> ReadPlayerArguments(const std::string& path);
 
+// The scripted input beside a scene's description: <scene>.args for <scene>.json.
+std::vector<std::string> ReadSceneInput(const std::string& description);
+
 // The output's lines that tell of a script exception, an error or a warning.
 std::vector<std::string> TroubleLines(const std::string& output);
 

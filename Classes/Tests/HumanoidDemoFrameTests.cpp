@@ -147,8 +147,7 @@ protected:
     // frame's digest); returns that folder or file.
     std::string Play(const std::string& name, const char* writes, const std::string& pngFrames, int frameCount = 0)
     {
-        const std::vector<std::string> input = testsupport::ReadPlayerArguments(
-            (std::filesystem::path(HUMANOID_DEMO_DESCRIPTION).parent_path() / "humanoid.args").string());
+        const std::vector<std::string> input = testsupport::ReadSceneInput(HUMANOID_DEMO_DESCRIPTION);
         EXPECT_FALSE(input.empty()) << "the demo's scripted input";
         const std::string frames = m_Folder.File(name);
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", writes, frames, "--bundle", m_Folder.File("bundle")};

@@ -81,8 +81,7 @@ protected:
     {
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--bundle", Bundle()};
         arguments.insert(arguments.end(), writes.begin(), writes.end());
-        const std::vector<std::string> input = testsupport::ReadPlayerArguments(
-            (std::filesystem::path(TERRAIN_DESCRIPTION).parent_path() / "terrain.args").string());
+        const std::vector<std::string> input = testsupport::ReadSceneInput(TERRAIN_DESCRIPTION);
         EXPECT_FALSE(input.empty()) << "the demo's scripted input";
         arguments.insert(arguments.end(), input.begin(), input.end());
         return testsupport::RunProgram(arguments, m_Folder.Path(), Environment());

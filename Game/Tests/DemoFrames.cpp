@@ -130,9 +130,9 @@ std::vector<std::string> HeadlessDigestRun(const std::string& player, const test
 }
 std::vector<std::string> SceneInput(const std::string& scene)
 {
-    const std::string file = (std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / (scene + ".args")).string();
-    std::vector<std::string> input = testsupport::ReadPlayerArguments(file);
-    EXPECT_FALSE(input.empty()) << file << " does not read";
+    const std::string description = (std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / (scene + ".json")).string();
+    std::vector<std::string> input = testsupport::ReadSceneInput(description);
+    EXPECT_FALSE(input.empty()) << "the scripted input of " << description << " does not read";
     return input;
 }
 
