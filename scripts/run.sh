@@ -73,17 +73,20 @@ if [[ "${DEMO_DESCRIPTION:-}" == *cross-promo.json ]]; then
   "$BUILD_DIR/tools/PromoContent/promocontent" "$DEMO/Promo" "http://127.0.0.1:$PROMO_PORT/promo"
   args+=(--promo-server "$PROMO_PORT" "$DEMO/Promo")
 fi
+# The player, under the cloud fake (which stops with it) with --cloud.
+player=("$BUILD_DIR/Classes/player")
 if [ "$cloud" = yes ]; then
   cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target cloudserver
-  exec "$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json \
-    -- "$BUILD_DIR/Classes/player" "${args[@]}"
+  player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json -- "${player[@]}")
 fi
-# No display and nothing asked: the scene's scripted input (the demo's scripted path for the game,
-# <scene>.args beside any other scene's description), on a save of its own so that it starts fresh
-# and leaves the player's save alone.
+# No display and nothing asked but --cloud: the scene's scripted input (the demo's scripted path for
+# the game, <scene>.args beside any other scene's description), on a save of its own so that it starts
+# fresh and leaves the player's save alone.
 description="${DEMO_DESCRIPTION:-Data/Demo/game.json}"
 if [ "$description" = Data/Demo/game.json ]; then input=Data/Demo/scripted-path.args; else input="${description%.json}.args"; fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ] && [ -f "$input" ]; then
+asked=$#
+[ "$cloud" = no ] || asked=$((asked - 1))
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$asked" -eq 0 ] && [ -f "$input" ]; then
   scripted=()
   while read -r -a words; do
     [ ${#words[@]} -eq 0 ] || [[ "${words[0]}" == \#* ]] || scripted+=("${words[@]}")
@@ -93,8 +96,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ] && [ -
   home="$(mktemp -d)"
   trap 'rm -rf "$home"' EXIT
   echo "No display: playing the scripted input $input headless."
-  XDG_DATA_HOME="$home" "$BUILD_DIR/Classes/player" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
+  XDG_DATA_HOME="$home" "${player[@]}" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
   echo "Its $(find "$frames" -name 'frame-*.png' | wc -l) frames are in $(realpath "$frames") (frame-000001.png, ...)."
   exit 0
 fi
-exec "$BUILD_DIR/Classes/player" "${args[@]}"
+exec "${player[@]}" "${args[@]}"
