@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release player, compiles the demo data folder
 # (DEMO_DESCRIPTION, default Data/Demo/game.json) and starts the player on it. Without a display and
-# without switches it plays the demo's scripted path headless and writes its frames as PNGs.
+# without switches it plays the scene's scripted input headless and writes its frames as PNGs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +15,9 @@ Usage: scripts/run.sh [switches] [engine options]
 Installs what is needed (with apt, as root), builds the release player into \$BUILD_DIR,
 compiles the demo \$DEMO_DESCRIPTION and starts the player on it with --bundle
 \$BUILD_DIR/Demo, in a window when a display is there. Without a display and without
-switches it plays the demo's scripted path (Data/Demo/scripted-path.args) headless in
-fixed steps on a fresh save and writes its frames as PNGs into \$BUILD_DIR/frames.
+switches it plays the scene's scripted input headless in fixed steps on a fresh save
+(Data/Demo/scripted-path.args for the game, <scene>.args beside another scene's
+description) and writes its frames as PNGs into \$BUILD_DIR/frames.
 
   --cloud             run against the project's cloud fake (tools/CloudServer, seeded
                       from Data/Demo/cloud-seed.json) on a loopback port; it stops
@@ -72,26 +73,31 @@ if [[ "${DEMO_DESCRIPTION:-}" == *cross-promo.json ]]; then
   "$BUILD_DIR/tools/PromoContent/promocontent" "$DEMO/Promo" "http://127.0.0.1:$PROMO_PORT/promo"
   args+=(--promo-server "$PROMO_PORT" "$DEMO/Promo")
 fi
+# The player, under the cloud fake (which stops with it) with --cloud.
+player=("$BUILD_DIR/Classes/player")
 if [ "$cloud" = yes ]; then
   cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target cloudserver
-  exec "$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json \
-    -- "$BUILD_DIR/Classes/player" "${args[@]}"
+  player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json -- "${player[@]}")
 fi
-# No display and nothing asked: the demo's scripted path, on a save of its own so that it starts
+# No display and nothing asked but --cloud: the scene's scripted input (the demo's scripted path for
+# the game, <scene>.args beside any other scene's description), on a save of its own so that it starts
 # fresh and leaves the player's save alone.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ] &&
-   [ "${DEMO_DESCRIPTION:-Data/Demo/game.json}" = Data/Demo/game.json ]; then
+description="${DEMO_DESCRIPTION:-Data/Demo/game.json}"
+if [ "$description" = Data/Demo/game.json ]; then input=Data/Demo/scripted-path.args; else input="${description%.json}.args"; fi
+asked=$#
+[ "$cloud" = no ] || asked=$((asked - 1))
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$asked" -eq 0 ] && [ -f "$input" ]; then
   scripted=()
   while read -r -a words; do
     [ ${#words[@]} -eq 0 ] || [[ "${words[0]}" == \#* ]] || scripted+=("${words[@]}")
-  done < Data/Demo/scripted-path.args
+  done < "$input"
   frames="$BUILD_DIR/frames"
   rm -rf "$frames"
   home="$(mktemp -d)"
   trap 'rm -rf "$home"' EXIT
-  echo "No display: playing the demo's scripted path headless (about 20 seconds)."
-  XDG_DATA_HOME="$home" "$BUILD_DIR/Classes/player" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
-  echo "The scripted path's $(find "$frames" -name 'frame-*.png' | wc -l) frames are in $(realpath "$frames") (frame-000001.png, ...)."
+  echo "No display: playing the scripted input $input headless."
+  XDG_DATA_HOME="$home" "${player[@]}" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
+  echo "Its $(find "$frames" -name 'frame-*.png' | wc -l) frames are in $(realpath "$frames") (frame-000001.png, ...)."
   exit 0
 fi
-exec "$BUILD_DIR/Classes/player" "${args[@]}"
+exec "${player[@]}" "${args[@]}"

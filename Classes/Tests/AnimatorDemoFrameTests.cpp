@@ -1,5 +1,6 @@
 // The animator demo end to end: its description compiled by the scene compiler,
-// played headless by the player, and the character's three parts found again in
+// played headless by the player with the demo's scripted input (Data/Demo/animator.args)
+// to its end with a clean console, and the character's three parts found again in
 // the written frames where the controller puts them: idle, waving after the
 // trigger, and the right arm blended between its two wave clips. Two runs at a
 // fixed step also have to write the same bytes.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/PlayerArguments.h"
 #include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/FrameDigests.h"
@@ -121,17 +123,23 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
 
-    // Plays the compiled demo headless into a folder of the frames `pngFrames` lists (or, with
-    // "--frame-digests", a file of every frame's digest); returns that folder or file.
-    std::string Play(const std::string& name, const char* writes, const std::string& pngFrames = "")
+    // Plays the compiled demo headless with its scripted input, to its end or for frameCount frames,
+    // into a folder of the frames `pngFrames` lists (or, with "--frame-digests", a file of every
+    // frame's digest); returns that folder or file.
+    std::string Play(const std::string& name, const char* writes, const std::string& pngFrames, int frameCount = 0)
     {
         const std::string frames = m_Folder.File(name);
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), writes, frames,
-                                              "--bundle", m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", writes, frames, "--bundle", m_Folder.File("bundle")};
         if (!pngFrames.empty())
             arguments.insert(arguments.end(), {"--png-frames", pngFrames});
+        const std::vector<std::string> input = testsupport::ReadSceneInput(ANIMATOR_DEMO_DESCRIPTION);
+        EXPECT_FALSE(input.empty()) << "the demo's scripted input";
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        if (frameCount > 0)
+            arguments.insert(arguments.end(), {"--frames", std::to_string(frameCount)});
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
         EXPECT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_TRUE(testsupport::TroubleLines(played.output).empty()) << played.output;
         return frames;
     }
 
@@ -175,8 +183,8 @@ TEST_F(AnimatorDemoFrameTest, TheCharacterIdlesWavesAndBlendsItsRightArmByTheCli
 
 TEST_F(AnimatorDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
 {
-    const std::string first = Play("first", "--frame-digests");
-    const std::string second = Play("second", "--frame-digests");
+    const std::string first = Play("first", "--frame-digests", "", kFrames);
+    const std::string second = Play("second", "--frame-digests", "", kFrames);
     testsupport::ExpectSameFrames(first, second, kFrames);
 }
 }  // namespace

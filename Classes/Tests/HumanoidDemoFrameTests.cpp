@@ -1,16 +1,20 @@
 // The humanoid demo end to end: its description compiled by the scene compiler, played
-// headless by the player, and the figure's boxes and the skinned quad found in the written
-// frames where root motion and the feet's IK put them. Two runs at a fixed step also have to
-// write the same bytes.
+// headless by the player with the demo's scripted input (Data/Demo/humanoid.args), and the
+// figure's boxes and the skinned quad found in the written frames where root motion and the
+// feet's IK put them, the camera going with the figure over the floor's slabs, which pass by
+// under it. Two runs at a fixed step also have to write the same bytes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/PlayerArguments.h"
 #include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/FrameDigests.h"
@@ -22,15 +26,17 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 // The demo's camera: orthographic size 2 on a 960 x 640 screen, so 160 pixels to a unit, the
-// screen's centre at (0, 1).
+// screen's centre a unit right of and a unit above the first figure's root, which it is a child of.
 constexpr float kPixelsPerUnit = 160.0f;
-constexpr float kCameraX = 0.0f;
+constexpr float kCameraOffsetX = 1.0f;
 constexpr float kCameraY = 1.0f;
 
 // Every loop advances by the fixed step, the loop before the first written frame too: after
 // written frame n both figures have walked (n + 1) steps at one unit a second.
 constexpr float kStep = 0.02f;
 constexpr int kFrames = 150;
+// The scripted input's last frame.
+constexpr int kEndFrame = 600;
 // The script sets "Lift" in loop 100, written frame 99; the lifted state starts there.
 constexpr int kLiftFrame = 99;
 
@@ -55,7 +61,7 @@ struct Found
 {
     int pixels = 0;
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
-    float CentreX() const { return (static_cast<float>(left + right + 1) * 0.5f - 480.0f) / kPixelsPerUnit + kCameraX; }
+    float CentreX(float cameraX) const { return (static_cast<float>(left + right + 1) * 0.5f - 480.0f) / kPixelsPerUnit + cameraX; }
     float CentreY() const { return (320.0f - static_cast<float>(top + bottom + 1) * 0.5f) / kPixelsPerUnit + kCameraY; }
 };
 
@@ -69,7 +75,7 @@ Found FindPart(const testsupport::DecodedPNG& frame, const Part& part)
 
 // The part is drawn whole in its flat colour, its size and centre within a pixel's coverage of
 // the hand-worked place.
-Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float x, float y, int frameNumber)
+Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float x, float y, int frameNumber, float cameraX)
 {
     SCOPED_TRACE(std::string(part.name) + " in frame " + std::to_string(frameNumber));
     const Found found = FindPart(frame, part);
@@ -81,7 +87,7 @@ Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float
     EXPECT_NEAR(height, part.height * kPixelsPerUnit, 1.0f);
     EXPECT_EQ(found.pixels, width * height) << "something covers the part";
     const float tolerance = 1.0f / kPixelsPerUnit;
-    EXPECT_NEAR(found.CentreX(), x, tolerance);
+    EXPECT_NEAR(found.CentreX(cameraX), x, tolerance);
     EXPECT_NEAR(found.CentreY(), y, tolerance);
     return found;
 }
@@ -89,6 +95,29 @@ Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float
 float Walked(int frameNumber)
 {
     return static_cast<float>(frameNumber + 1) * kStep;
+}
+
+// The floor, from x -10 on, repeats two stone slabs of a unit each, a lighter and a darker one, flat
+// in their middles; world y -0.25 is its middle row. In a frame whose camera stands at cameraX, the
+// middle of every slab on the screen shows its slab's colour.
+void ExpectFloorPassing(const testsupport::DecodedPNG& frame, float cameraX, int frameNumber)
+{
+    SCOPED_TRACE("the floor in frame " + std::to_string(frameNumber));
+    const uint8_t lighter[3] = {106, 122, 140}, darker[3] = {85, 100, 122};
+    const int row = static_cast<int>(320.0f - (-0.25f - kCameraY) * kPixelsPerUnit);
+    int slabs = 0;
+    for (int slab = static_cast<int>(std::floor(cameraX - 3)) - 1; slab <= static_cast<int>(cameraX + 3); ++slab)
+    {
+        const int column = static_cast<int>(std::lround(480.0f + (slab + 0.5f - cameraX) * kPixelsPerUnit));
+        if (column < 20 || column >= 940)
+            continue;
+        const uint8_t* want = (slab + 10) % 2 == 0 ? lighter : darker;
+        const std::vector<uint8_t> seen = frame.Pixel(column, row);
+        EXPECT_TRUE(seen[0] == want[0] && seen[1] == want[1] && seen[2] == want[2])
+            << "slab " << slab << " at column " << column << ": " << int(seen[0]) << ", " << int(seen[1]) << ", " << int(seen[2]);
+        ++slabs;
+    }
+    EXPECT_GE(slabs, 5);
 }
 
 std::string FrameFile(const std::string& folder, int frameNumber)
@@ -113,18 +142,24 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     }
 
-    // Plays the compiled demo headless into a folder of the frames `pngFrames` lists (or, with
-    // "--frame-digests", a file of every frame's digest); returns that folder or file.
-    std::string Play(const std::string& name, const char* writes, const std::string& pngFrames = "")
+    // Plays the compiled demo headless with its scripted input, to its end or for frameCount frames,
+    // into a folder of the frames `pngFrames` lists (or, with "--frame-digests", a file of every
+    // frame's digest); returns that folder or file.
+    std::string Play(const std::string& name, const char* writes, const std::string& pngFrames, int frameCount = 0)
     {
+        const std::vector<std::string> input = testsupport::ReadSceneInput(HUMANOID_DEMO_DESCRIPTION);
+        EXPECT_FALSE(input.empty()) << "the demo's scripted input";
         const std::string frames = m_Folder.File(name);
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), writes, frames,
-                                              "--bundle", m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", writes, frames, "--bundle", m_Folder.File("bundle")};
         if (!pngFrames.empty())
             arguments.insert(arguments.end(), {"--png-frames", pngFrames});
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        if (frameCount > 0)
+            arguments.insert(arguments.end(), {"--frames", std::to_string(frameCount)});
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
         EXPECT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        const std::vector<std::string> trouble = testsupport::TroubleLines(played.output);
+        EXPECT_TRUE(trouble.empty()) << played.output;
         return frames;
     }
 
@@ -141,8 +176,9 @@ protected:
 
 TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
 {
-    // Only the frames read below are written.
-    const std::string frames = Play("frames", "--png", "1,51,90," + std::to_string(kLiftFrame + 2) + ",120," + std::to_string(kFrames));
+    // The input plays to its end; only the frames read below are written.
+    const std::string frames =
+        Play("frames", "--png", "1,51,90," + std::to_string(kLiftFrame + 2) + ",120," + std::to_string(kFrames) + ",300," + std::to_string(kEndFrame));
 
     // Walking: the default pose, carried right by the clip's motion; the skinned quad follows
     // the chest of the second figure's skeleton, which has no transforms of its own.
@@ -151,38 +187,44 @@ TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
         const testsupport::DecodedPNG frame = Decode(frames, frameNumber);
         ASSERT_EQ(frame.width, 960);
         ASSERT_EQ(frame.height, 640);
-        const float figureX = kFigureStartX + Walked(frameNumber);
+        const float figureX = kFigureStartX + Walked(frameNumber), cameraX = figureX + kCameraOffsetX;
         for (const Part* part : {&kHead, &kLeftFoot, &kRightFoot})
-            ExpectPartAt(frame, *part, figureX + part->x, part->y, frameNumber);
-        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber);
+            ExpectPartAt(frame, *part, figureX + part->x, part->y, frameNumber, cameraX);
+        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX);
+        ExpectFloorPassing(frame, cameraX, frameNumber);
     }
     {
+        const float firstCamera = kFigureStartX + Walked(1) + kCameraOffsetX, secondCamera = kFigureStartX + Walked(51) + kCameraOffsetX;
         const Found first = FindPart(Decode(frames, 1), kHead), second = FindPart(Decode(frames, 51), kHead);
-        EXPECT_NEAR(second.CentreX() - first.CentreX(), 1.0f, 1.0f / kPixelsPerUnit) << "one unit in one second";
+        EXPECT_NEAR(second.CentreX(secondCamera) - first.CentreX(firstCamera), 1.0f, 1.0f / kPixelsPerUnit) << "one unit in one second";
     }
 
-    // Lifted: the feet stand at the clip's goals, the left one 0.25 above the right.
-    for (const int frameNumber : {kLiftFrame + 2, 120, kFrames})
+    // Lifted: the feet stand at the clip's goals, the left one 0.25 above the right; the figure
+    // walks on, far past where the first view ended, and stays in view.
+    for (const int frameNumber : {kLiftFrame + 2, 120, kFrames, 300, kEndFrame})
     {
         SCOPED_TRACE("frame " + std::to_string(frameNumber));
         const testsupport::DecodedPNG frame = Decode(frames, frameNumber);
+        // The step of the transition moves nothing: the lifted state starts at its time 0.
+        const float figureX = kFigureStartX + Walked(frameNumber) - kStep, cameraX = figureX + kCameraOffsetX;
         const Found left = FindPart(frame, kLeftFoot), right = FindPart(frame, kRightFoot);
         ASSERT_GT(left.pixels, 0);
         ASSERT_GT(right.pixels, 0);
         EXPECT_NEAR(left.CentreY() - right.CentreY(), 0.25f, 1.0f / kPixelsPerUnit);
-        EXPECT_NEAR(right.CentreX() - left.CentreX(), kRightFoot.x - kLeftFoot.x, 1.0f / kPixelsPerUnit);
-        // The step of the transition moves nothing: the lifted state starts at its time 0.
-        const float figureX = kFigureStartX + Walked(frameNumber) - kStep;
-        EXPECT_NEAR(left.CentreX(), figureX + kLeftFoot.x, 1.0f / kPixelsPerUnit);
-        EXPECT_NEAR(FindPart(frame, kHead).CentreX(), figureX, 1.0f / kPixelsPerUnit) << "the body walks on";
-        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber);
+        EXPECT_NEAR(right.CentreX(cameraX) - left.CentreX(cameraX), kRightFoot.x - kLeftFoot.x, 1.0f / kPixelsPerUnit);
+        EXPECT_NEAR(left.CentreX(cameraX), figureX + kLeftFoot.x, 1.0f / kPixelsPerUnit);
+        const Found head = FindPart(frame, kHead);
+        ASSERT_GT(head.pixels, 0) << "the head is in view";
+        EXPECT_NEAR(head.CentreX(cameraX), figureX, 1.0f / kPixelsPerUnit) << "the body walks on";
+        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX);
+        ExpectFloorPassing(frame, cameraX, frameNumber);
     }
 }
 
 TEST_F(HumanoidDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
 {
-    const std::string first = Play("first", "--frame-digests");
-    const std::string second = Play("second", "--frame-digests");
+    const std::string first = Play("first", "--frame-digests", "", kFrames);
+    const std::string second = Play("second", "--frame-digests", "", kFrames);
     testsupport::ExpectSameFrames(first, second, kFrames);
 }
 }  // namespace

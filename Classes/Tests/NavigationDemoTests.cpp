@@ -1,5 +1,6 @@
 // The navigation demo end to end: Data/Demo/navigation.json compiled by the scene compiler, the
-// player run headless for 400 frames, both agents reporting their arrival, the last frame checked
+// player run headless with the demo's scripted input (Data/Demo/navigation.args: 400 frames) to its
+// end with a clean console, both agents reporting their arrival, the last frame checked
 // pixel by pixel against the frame worked out by hand (each agent exactly on its target), and a
 // second run giving the same bytes.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/FrameDigests.h"
 #include "TestSupport/TempDirectory.h"
@@ -94,9 +96,11 @@ protected:
     // `writes`: the switches of what the run writes (its frames, their digests).
     testsupport::ProgramRun Play(const std::vector<std::string>& writes)
     {
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "400", "--bundle",
-                                              Bundle(), "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--bundle", Bundle()};
         arguments.insert(arguments.end(), writes.begin(), writes.end());
+        const std::vector<std::string> input = testsupport::ReadSceneInput(NAVIGATION_DEMO_DESCRIPTION);
+        EXPECT_FALSE(input.empty()) << "the demo's scripted input";
+        arguments.insert(arguments.end(), input.begin(), input.end());
         return testsupport::RunProgram(arguments, m_Folder.Path(), Environment());
     }
 
@@ -115,6 +119,7 @@ TEST_F(NavigationDemoTest, BothAgentsArriveExactlyOnTheirTargetsAndTwoRunsGiveTh
         EXPECT_NE(played.output.find(wanted), std::string::npos) << wanted << "\n" << played.output;
     for (const char* unwanted : {"Failed to", "not close enough", "can only be called", "out of range", "Removing it"})
         EXPECT_EQ(played.output.find(unwanted), std::string::npos) << unwanted << "\n" << played.output;
+    EXPECT_TRUE(testsupport::TroubleLines(played.output).empty()) << played.output;
     ASSERT_TRUE(std::filesystem::exists(FrameName(frames, 400)));
 
     testsupport::DecodedPNG last;

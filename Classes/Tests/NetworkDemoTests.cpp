@@ -30,6 +30,7 @@
 #include "Platform/Peer/Peer.h"
 #include "Platform/Peer/TableRows.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/PeerServices/MasterServer.h"
@@ -342,5 +343,26 @@ TEST_F(NetworkDemoTest, TheClientShowsTheServersBoxesAtRestByteForByteAndAQueryL
     ASSERT_NE(listedPort, nullptr);
     EXPECT_EQ(name->text, "Network on port " + std::to_string(port));
     EXPECT_EQ(listedPort->number, port);
+}
+
+// The demo's scripted input (Data/Demo/network.args) plays the server's side to its end with a clean
+// console, on a free port here in place of its own.
+TEST_F(NetworkDemoTest, TheScriptedInputServesTheGameToItsEnd)
+{
+    const testsupport::ProgramRun compiled = testsupport::RunProgram(
+        {SCENE_COMPILER_PROGRAM, NETWORK_DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment("compiler"));
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const uint16_t port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    std::vector<std::string> input = testsupport::ReadSceneInput(NETWORK_DEMO_DESCRIPTION);
+    const auto server = std::find(input.begin(), input.end(), "--net-server");
+    ASSERT_TRUE(server != input.end() && server + 1 != input.end()) << "the input serves the game";
+    *(server + 1) = std::to_string(port);
+    std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--bundle", Bundle()};
+    arguments.insert(arguments.end(), input.begin(), input.end());
+    const testsupport::ProgramRun played = testsupport::RunProgram(arguments, m_Folder.Path(), Environment("input"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(played.output.find("player: network server on port " + std::to_string(port)), std::string::npos) << played.output;
+    EXPECT_TRUE(testsupport::TroubleLines(played.output).empty()) << played.output;
 }
 }  // namespace networkdemotests

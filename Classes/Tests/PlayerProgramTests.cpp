@@ -26,6 +26,7 @@
 #include "Platform/Audio/WavWriter.h"
 #include "Runtime/ProcessState/CommandLine.h"
 #include "TestSupport/FrameDigests.h"
+#include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/VirtualDisplay/VirtualDisplay.h"
@@ -113,8 +114,11 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBo
     for (int r = 0; r < 2; ++r)
     {
         const std::string frames = m_Folder.File(runs[r].folder);
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "60", "--png", frames,
-                                              "--bundle", Bundle(), "-fixedDeltaTime", "0.02"};
+        // The demo's scripted input (Data/Demo/demo.args): 60 frames in fixed steps.
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--png", frames, "--bundle", Bundle()};
+        const std::vector<std::string> input = testsupport::ReadSceneInput(DEMO_DESCRIPTION);
+        ASSERT_FALSE(input.empty()) << "the demo's scripted input";
+        arguments.insert(arguments.end(), input.begin(), input.end());
         if (runs[r].gles2)
             arguments.insert(arguments.begin() + 1, "--gles2");
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());

@@ -3,8 +3,11 @@
 // object with round holes where the lit areas are. Every switched-on ColliderSetup of the scene is a
 // lit area of half its size in radius (plus the first of the parameter pair); Rebuild gathers them
 // and remakes the mesh. The overlay is made of row runs of square cells: a cell is dark unless its
-// centre lies in a lit area. Once built, it is rebuilt at the end of every frame in which one of its
-// lights has moved, so that the holes follow the parts that carry them.
+// centre lies in a lit area. With a soft edge, the darkness fades in over the outer softEdge of each
+// lit area instead: the cells there are drawn one by one, each corner as dark as DarknessAt says (the
+// alpha of the mesh's vertex colours, for a material that blends by them), so a light shows round
+// and soft rather than as a cross of cells. Once built, it is rebuilt at the end of every frame in
+// which one of its lights has moved, so that the holes follow the parts that carry them.
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +43,8 @@ public:
     float halfWidth = 24.0f;
     float halfHeight = 16.0f;
     float cellSize = kDefaultCellSize;
+    // World units over which the darkness fades in at the rim of every lit area; 0 for hard cells.
+    float softEdge = 0.0f;
     int32_t rebuildCount = 0;
     managed::Ref<ZelvoEngine::Mesh> mesh;
     // The lit areas of the last rebuild and the set-ups they came from, in the same order (native
@@ -51,13 +56,18 @@ public:
     void LateUpdate();
     // Whether the overlay covers this world point (outside the rectangle nothing is covered).
     bool IsDark(float x, float y) const;
+    // How dark the overlay is at this world point with the soft edge: 0 within every lit area's
+    // radius less the soft edge, rising smoothly to 1 at the radius and beyond.
+    float DarknessAt(float x, float y) const;
     int32_t get_LitAreaCount() const { return static_cast<int32_t>(litAreas.size()); }
 
 private:
     void GatherLitAreas();
     bool IsLit(float x, float y) const;
+    float Shade(float x, float y) const;
     bool AnyLightMoved();
     bool MarkLitCells(float cy, float left, std::vector<uint8_t>& lit) const;
+    bool MarkTouchedCells(float y0, float y1, float left, std::vector<uint8_t>& touched) const;
     void BuildMesh();
 };
 }  // namespace Game

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kFirstRunKey = "menu_first_run_done";
     static constexpr const char* kGiftSource = "first_run";
     static constexpr const char* kMessagePopupName = "StoredMessage";
-    static constexpr const char* kMessageTexts[3] = {"A new version is ready.", "News from the makers.", "A message is waiting."};
+    // Keys of the demo's texts: the message pop-up shows their words in the player's language.
+    static constexpr const char* kMessageTexts[3] = {"message.version", "message.news", "message.waiting"};
     static constexpr const char* kIdleTarget = "PlayButton";
     static constexpr const char* kBadge = "Badge";
     static constexpr const char* kBadgeText = "BadgeText";

@@ -1,5 +1,5 @@
 // The daily reward demo played by the player program against the cloud fake, headless in
-// fixed-delta mode: the test switch points the cloud client at the fake, whose server time opens
+// fixed-delta mode with the demo's scripted input: the test switch points the cloud client at the fake, whose server time opens
 // day 0 of a first start at once; a tap on the collect area collects it, reveals its icon and
 // scrolls the strip to day 1 with the remaining-time text. The frame after the scroll is the image
 // worked out by hand, the collected counter is in the save file after the player exits, and a
@@ -13,6 +13,7 @@
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/CloudFake/CloudFake.h"
 #include "TestSupport/CloudFake/FakeIdentityService.h"
@@ -29,14 +30,12 @@ using testsupport::RunProgram;
 const char* const kDemoClientSecret = "demo-client-secret";
 // 2025-12-31 22:30:00 UTC: the first day's window lasts until the next midnight but one.
 constexpr int64_t kServerTime = 1767220200;
-// The tap comes once the time has long arrived; the reveal (1 s and 0.2 s) and the scroll (1 s)
-// are over well before kScrolledFrame.
+// The demo's scripted input (Data/Demo/daily-reward.args) taps the collect area (4 by 1 units
+// around (0, -3.5); 64 pixels a unit around the window's centre) in frame 150, once the time has long
+// arrived; the reveal (1 s and 0.2 s) and the scroll (1 s) are over well before kScrolledFrame, and
+// the input ends 5 frames after it.
 constexpr int kTapFrame = 150;
 constexpr int kScrolledFrame = kTapFrame + 160;
-constexpr int kFrames = kScrolledFrame + 5;
-// The collect area: 4 by 1 units around (0, -3.5); 64 pixels a unit around the window's centre.
-const char* const kCollectX = "480";
-const char* const kCollectY = "544";
 
 struct Pixel
 {
@@ -121,12 +120,12 @@ protected:
     ProgramRun Play(int run)
     {
         const std::string home = m_Folder.File("home");
-        return RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
-                           m_Folder.File("frames" + std::to_string(run)), "--png-frames",
-                           std::to_string(kTapFrame) + "," + std::to_string(kScrolledFrame), "--bundle", m_Folder.File("Demo"),
-                           "--cloud-server", m_Fake.serverUrl(), "-fixedDeltaTime", "0.02", "--tap",
-                           std::to_string(kTapFrame), kCollectX, kCollectY},
-                          m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--png", m_Folder.File("frames" + std::to_string(run)),
+                                              "--png-frames", std::to_string(kTapFrame) + "," + std::to_string(kScrolledFrame),
+                                              "--bundle", m_Folder.File("Demo"), "--cloud-server", m_Fake.serverUrl()};
+        const std::vector<std::string> input = demoframes::SceneInput("daily-reward");
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        return RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     }
     managed::Ref<Game::SaveFileStore> SaveFile() const
     {
@@ -180,7 +179,8 @@ TEST_F(DailyRewardDemoTest, AFirstStartCollectsDayZeroScrollsToDayOneAndARestart
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
 
     const ProgramRun first = Play(0);
-    EXPECT_EQ(first.output.find("Exception"), std::string::npos) << first.output;
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    demoframes::ExpectCleanOutput(first.output);
     EXPECT_GE(m_Fake.requestCount(testsupport::FakeIdentityService::TimePath), 1u);
 
     // Day 0 is open before the tap: its lit frame and icon on the first day's back, day 1's frame at the right.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -280,5 +281,49 @@ TEST_F(DarknessTest, TheMaskMeshIsTheDarkCellsInRowRunsWithAHoleForEachLitArea)
     mask->params = ZelvoEngine::Vector2(0.3f, 0);
     mask->Rebuild();
     EXPECT_FALSE(mask->IsDark(10.6f, 10.1f)) << "the first parameter widens every lit area";
+}
+
+// With a soft edge the darkness rises smoothly over the rim of each lit area, the nearer light
+// deciding where two meet; the rim's cells are drawn one by one, none inside the fully lit middle.
+TEST_F(DarknessTest, ASoftEdgeFadesTheDarknessInOverTheRimOfEachLitArea)
+{
+    Ref<GameObject> object = GameObject::Create(S("Mask"));
+    Ref<DarknessMask> mask = object->AddComponent<DarknessMask>();
+    mask->halfWidth = 6;
+    mask->halfHeight = 4;
+    mask->cellSize = 0.25f;
+    mask->softEdge = 1;
+    const auto light = [this](float x, float size) {
+        Ref<GameObject> lit = GameObject::Create(S("Light"));
+        lit->get_transform()->set_position(Vector3(x, 0, 0));
+        Ref<Game::ColliderSetup> setup = lit->AddComponent<Game::ColliderSetup>();
+        setup->size = size;
+        setup->active = true;
+    };
+    light(-2, 4);  // radius 2, lit through to 1, dark from 2
+    mask->Rebuild();
+    const struct
+    {
+        float x, darkness;
+    } along[] = {{-2, 0}, {-1.1f, 0}, {-1, 0}, {-0.5f, 0.5f}, {0, 1}, {1, 1}, {-3.5f, 0.5f}};
+    for (const auto& point : along)
+        EXPECT_NEAR(mask->DarknessAt(point.x, 0), point.darkness, 1e-5f) << "at " << point.x;
+    EXPECT_GT(mask->DarknessAt(-0.25f, 0), mask->DarknessAt(-0.75f, 0)) << "darker further out";
+    EXPECT_EQ(mask->DarknessAt(7, 0), 0) << "outside the overlay";
+    const Ref<managed::Array<Vector3>> vertices = mask->mesh->get_vertices();
+    int nearMiddle = 0;
+    for (int32_t i = 0; i < vertices->GetLength(); ++i)
+        nearMiddle += std::hypot((*vertices)[i].x + 2, (*vertices)[i].y) < 1 - 0.36f;
+    EXPECT_EQ(nearMiddle, 0) << "no cell within the fully lit middle";
+    const int32_t softVertices = mask->mesh->get_vertexCount();
+    mask->softEdge = 0;
+    mask->Rebuild();
+    EXPECT_GT(softVertices, mask->mesh->get_vertexCount() + 4 * 60) << "the rim's cells one by one";
+
+    light(0.5f, 2);  // radius 1, its rim from 0 to 1
+    mask->softEdge = 1;
+    mask->Rebuild();
+    EXPECT_EQ(mask->DarknessAt(0.5f, 0), 0) << "the second light's middle";
+    EXPECT_NEAR(mask->DarknessAt(0, 0), 0.5f, 1e-5f) << "where both rims meet, the nearer light's";
 }
 }  // namespace darknesstests

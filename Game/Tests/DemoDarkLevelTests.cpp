@@ -1,12 +1,15 @@
-// The demo's dark level played by the player program, twice, headless in fixed-delta mode: the intro
-// sped up, the rocket dragged from the part tray into the cell below the core, then Play. The darkness
-// covers the view in cells of a quarter unit; while building only the cells around the build area
-// are lit, and in the first running frame only those around the core and the rocket. Both frames are worked out by hand from the lights'
-// places and sizes, and both runs show the same frames.
+// The demo's dark level played by the player program with its scripted input (Data/Demo/dark-level.args),
+// headless in fixed-delta mode: the intro sped up, a frame, the engine, two wheels and the rocket dragged
+// from the part tray into their cells, Play, the wheels' and the engine's buttons. The darkness covers
+// the view but for round lights whose rims fade: while building only the light over the build area,
+// from the first running frame only those of the core and of the rocket, the wheels inside the core's.
+// Both frames are worked out by hand from the lights' places and sizes. The input plays to its end with
+// a clean console, and a second run shows the same frames up to the last one checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,15 +24,10 @@ namespace demodarkleveltests
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-constexpr int kFrames = 300;
-// The intro speed-up tap, then Play (its release starts the run in frame 292).
-const char* const kTaps[][3] = {{"110", "480", "100"}, {"290", "896", "461"}};
-// The tray's four items are 120 pixels apart from 300 (frames) to 660 (the rocket); a part from the
-// tray floats 192 pixels above the finger: the rocket is let go 192 pixels below cell (0, 0) of the
-// build view, centred on (480, 320).
-const char* const kRocketDrag[6] = {"220", "660", "568", "480", "512", "10"};
+// The runs compared frame for frame: up to the first running frames.
+constexpr int kComparedFrames = 300;
+// The input's Play is released in frame 292, which starts the run; its lights show from the next.
 constexpr int kBuildingFrame = 280;
-// The run starts in frame 292; its lights show from the next.
 constexpr int kFirstRunningFrame = 293;
 
 using demoframes::At;
@@ -72,38 +70,37 @@ CoreOnScreen FindCore(const testsupport::DecodedPNG& image)
     return {(left + right + 1) / 2.0, (top + bottom + 1) / 2.0, static_cast<double>(right - left + 1)};
 }
 
-// The darkness is made of quarter-unit cells; the core's centre (0, 2.5) lies on a corner of four of
-// them, and so do the lights' centres. A cell is lit when its centre lies strictly inside a light
-// (its centre `x`, `y` from the core's centre, in units). Pixels within one of a cell's edge are
-// left out: the camera's scale need not put the edges on whole pixels.
-enum class Cell
+// The scene's lights: each lights half its size in radius and one unit more (the mask's widening), the
+// darkness fading in over the outer 0.6 of it. The mask's cells are an eighth of a unit, whose corners
+// carry the darkness: a pixel farther than a cell's diagonal beyond every light's radius is the dark
+// colour exactly, one within the fade's inner edge less a diagonal shows no darkness at all.
+constexpr double kWidening = 1.0, kFade = 0.6, kCellDiagonal = 0.125 * 1.4143;
+
+enum class Cover
 {
     Lit,
     Dark,
-    Edge
+    Rim
 };
 
 struct Light
 {
-    double x, y, radius;
+    double x, y, size;  // the centre from the core's centre, in units
+    double Radius() const { return size / 2 + kWidening; }
 };
 
-Cell CellAt(const CoreOnScreen& core, int x, int y, const std::vector<Light>& lights)
+Cover CoverAt(const CoreOnScreen& core, int x, int y, const std::vector<Light>& lights)
 {
-    const double cellsX = (x + 0.5 - core.x) / core.scale / 0.25;
-    const double cellsY = (core.y - y - 0.5) / core.scale / 0.25;
-    const double edgeX = std::fabs(cellsX - std::round(cellsX)) * 0.25 * core.scale;
-    const double edgeY = std::fabs(cellsY - std::round(cellsY)) * 0.25 * core.scale;
-    if (edgeX < 1 || edgeY < 1)
-        return Cell::Edge;
+    const double ux = (x + 0.5 - core.x) / core.scale, uy = (core.y - y - 0.5) / core.scale;
+    bool dark = true;
     for (const Light& light : lights)
     {
-        const double dx = (std::floor(cellsX) + 0.5) * 0.25 - light.x;
-        const double dy = (std::floor(cellsY) + 0.5) * 0.25 - light.y;
-        if (dx * dx + dy * dy < light.radius * light.radius)
-            return Cell::Lit;
+        const double distance = std::hypot(ux - light.x, uy - light.y);
+        if (distance < light.Radius() - kFade - kCellDiagonal)
+            return Cover::Lit;
+        dark = dark && distance > light.Radius() + kCellDiagonal;
     }
-    return Cell::Dark;
+    return dark ? Cover::Dark : Cover::Rim;
 }
 
 class DemoDarkLevelTest : public ::testing::Test
@@ -111,7 +108,7 @@ class DemoDarkLevelTest : public ::testing::Test
 protected:
     std::string Frame(int run, int frame) const { return demoframes::FrameFile(m_Folder, run, frame); }
 
-    // Pixels that break the rule: dark exactly outside the lit cells, never dark inside them.
+    // Pixels that break the rule: the dark colour exactly outside the lights, never within them.
     int CountWrong(const testsupport::DecodedPNG& image, const std::vector<Light>& lights, const char* name)
     {
         const CoreOnScreen core = FindCore(image);
@@ -122,46 +119,70 @@ protected:
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
             {
-                const Cell cell = UnderInterface(x, y) ? Cell::Edge : CellAt(core, x, y, lights);
-                if (cell == Cell::Edge)
+                const Cover cover = UnderInterface(x, y) ? Cover::Rim : CoverAt(core, x, y, lights);
+                if (cover == Cover::Rim)
                     continue;
                 const Pixel seen = At(image, x, y);
-                lit += cell == Cell::Lit;
-                if ((seen == kDark) == (cell == Cell::Dark))
+                lit += cover == Cover::Lit;
+                if ((seen == kDark) == (cover == Cover::Dark))
                     continue;
                 if (++wrong <= 5)
                     ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", "
-                                  << seen.b << (cell == Cell::Lit ? " in a lit cell" : " outside the lit cells");
+                                  << seen.b << (cover == Cover::Lit ? " in a light" : " outside the lights");
             }
         EXPECT_GT(lit, 0) << name;
         return wrong;
     }
 
+    // Up the sky from a light's centre across its rim, where the drawn sky changes little: each pixel
+    // as bright as the one below it or darker, and many shades between the lit sky and the dark, not
+    // one step.
+    static void ExpectFadingRim(const testsupport::DecodedPNG& image, const CoreOnScreen& core, const Light& light)
+    {
+        const int x = static_cast<int>(core.x + light.x * core.scale);
+        const double centreY = core.y - light.y * core.scale;
+        const int from = static_cast<int>(centreY - (light.Radius() - kFade) * core.scale);
+        const int to = static_cast<int>(centreY - light.Radius() * core.scale);
+        std::set<int> shades;
+        int previous = 1 << 30;
+        for (int y = from; y >= to; --y)
+        {
+            const Pixel seen = At(image, x, y);
+            const int brightness = seen.r + seen.g + seen.b;
+            EXPECT_LE(brightness, previous + 3) << "row " << y << " is brighter than the row below";
+            previous = brightness;
+            shades.insert(brightness);
+        }
+        EXPECT_GT(shades.size(), 15u) << "the rim fades";
+        EXPECT_EQ(At(image, x, to - 2), kDark) << "and is dark beyond it";
+    }
+
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsAndTwoRunsShowTheSameFrames)
+TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheMachineWhenTheRunStartsAndTwoRunsShowTheSameFrames)
 {
     const std::string bundle = demobundles::Folder("dark-level");
     const ProgramRun compiled = demobundles::Compiled("dark-level");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::vector<std::string> input = demoframes::SceneInput("dark-level");
     for (int run = 0; run < 2; ++run)
     {
-        // Both runs' frames are compared by their digests; the first also writes the frames read below.
-        std::vector<std::string> arguments = run == 0 ? demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames)
-                                                      : demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, bundle, run, kFrames);
+        // The first run plays the input to its end and writes the frames read below; both write every
+        // frame's digest, and the second stops after the frames compared.
+        std::vector<std::string> arguments = run == 0 ? demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, run, 1)
+                                                      : demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, bundle, run, 1);
         if (run == 0)
             for (const std::vector<std::string>& written :
                  {demoframes::OnlyFrames({kBuildingFrame, kFirstRunningFrame - 1, kFirstRunningFrame}), demoframes::WritingDigests(m_Folder, 0)})
                 arguments.insert(arguments.end(), written.begin(), written.end());
-        for (const auto& tap : kTaps)
-            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-        arguments.insert(arguments.end(), {"--drag", kRocketDrag[0], kRocketDrag[1], kRocketDrag[2], kRocketDrag[3], kRocketDrag[4],
-                                           kRocketDrag[5]});
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        if (run == 1)
+            arguments.insert(arguments.end(), {"--frames", std::to_string(kComparedFrames)});
         const std::string home = m_Folder.File("home" + std::to_string(run));
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
         EXPECT_EQ(played.output.find("darkness"), std::string::npos) << played.output;
     }
 
@@ -175,22 +196,24 @@ TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheCoreWhenTheRunStartsA
     EXPECT_EQ(core.scale, 64);
     EXPECT_EQ(core.x, 480);
     EXPECT_EQ(core.y, 256);
-    EXPECT_EQ(CountWrong(building, {{0, -0.5, 1.25}}, "building"), 0);
+    const Light gridLight{0, -0.5, 2.5};
+    EXPECT_EQ(CountWrong(building, {gridLight}, "building"), 0);
+    ExpectFadingRim(building, core, gridLight);
     // The run's lights are made as it starts and the mask is rebuilt at the end of that frame: the
     // frame the run starts in still shows the grid light, the next one only the lights of size 2 of the
     // core and of the rocket a unit below it, while the camera starts to draw back.
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFirstRunningFrame - 1), started));
-    EXPECT_EQ(CountWrong(started, {{0, -0.5, 1.25}}, "the frame the run starts"), 0);
+    EXPECT_EQ(CountWrong(started, {gridLight}, "the frame the run starts"), 0);
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kFirstRunningFrame), running));
-    EXPECT_LT(FindCore(running).scale, 64);
-    EXPECT_EQ(CountWrong(running, {{0, 0, 1.0}, {0, -1, 1.0}}, "running"), 0);
-    // The cell centred 0.125 right of and 1.375 units below the core's centre, out of the core's light,
-    // is lit by the rocket's alone.
     const CoreOnScreen runningCore = FindCore(running);
-    EXPECT_FALSE(At(running, static_cast<int>(runningCore.x + 0.125 * runningCore.scale),
-                    static_cast<int>(runningCore.y + 1.375 * runningCore.scale)) == kDark)
-        << "no light at the rocket";
+    EXPECT_LT(runningCore.scale, 64);
+    EXPECT_EQ(CountWrong(running, {{0, 0, 2}, {0, -1, 2}}, "running"), 0);
+    // The wheels, a unit to each side and below the core, show in its light.
+    for (const int side : {-1, 1})
+        EXPECT_NE(At(running, static_cast<int>(runningCore.x + side * runningCore.scale), static_cast<int>(runningCore.y + runningCore.scale)),
+                  kDark)
+            << "the wheel on side " << side;
 
-    ASSERT_NO_FATAL_FAILURE(demoframes::ExpectSameFrames(m_Folder, kFrames));
+    ASSERT_NO_FATAL_FAILURE(demoframes::ExpectSameFrames(m_Folder, kComparedFrames));
 }
 }  // namespace demodarkleveltests

@@ -1,5 +1,8 @@
 #include "Game/Tests/DemoFrames.h"
 
+#include "TestSupport/Pixels/GoldenFrame.h"
+#include "TestSupport/PlayerArguments.h"
+
 namespace demoframes
 {
 Pixel OffTheImage(const testsupport::DecodedPNG& image, int x, int y)
@@ -34,29 +37,13 @@ std::string GoldenFrame(const std::string& demoFile, const std::string& name)
 int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsupport::DecodedPNG& golden, int tolerance,
                     const std::function<bool(int, int)>& leftOut)
 {
-    if (image.width != golden.width || image.height != golden.height)
-        return -1;
-    int off = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-        {
-            if (leftOut && leftOut(x, y))
-                continue;
-            const Pixel a = At(image, x, y), b = At(golden, x, y);
-            off += std::abs(a.r - b.r) > tolerance || std::abs(a.g - b.g) > tolerance || std::abs(a.b - b.b) > tolerance;
-        }
-    return off;
+    return testsupport::PixelsOffGolden(image, golden, tolerance, leftOut);
 }
 
 int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, int tolerance,
                   const std::function<bool(int, int)>& leftOut)
 {
-    if (std::getenv("DEMO_WRITE_GOLDENS") != nullptr && !std::filesystem::exists(goldenFile))
-        std::filesystem::copy_file(frameFile, goldenFile);
-    testsupport::DecodedPNG image, golden;
-    if (!testsupport::DecodePNGFile(frameFile, image) || !testsupport::DecodePNGFile(goldenFile, golden))
-        return -1;
-    return PixelsOffGolden(image, golden, tolerance, leftOut);
+    return testsupport::FileOffGolden(frameFile, goldenFile, tolerance, leftOut);
 }
 
 InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel background)
@@ -140,5 +127,18 @@ std::vector<std::string> HeadlessDigestRun(const std::string& player, const test
 {
     return {player, "--headless", "--frames", std::to_string(frames), "--frame-digests", DigestFile(folder, run),
             "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+}
+std::vector<std::string> SceneInput(const std::string& scene)
+{
+    const std::string description = (std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / (scene + ".json")).string();
+    std::vector<std::string> input = testsupport::ReadSceneInput(description);
+    EXPECT_FALSE(input.empty()) << "the scripted input of " << description << " does not read";
+    return input;
+}
+
+void ExpectCleanOutput(const std::string& output)
+{
+    const std::vector<std::string> trouble = testsupport::TroubleLines(output);
+    EXPECT_TRUE(trouble.empty()) << trouble.size() << " lines of trouble, the first: " << (trouble.empty() ? "" : trouble.front());
 }
 }  // namespace demoframes

@@ -95,6 +95,13 @@ std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int r
 // frame that differs or is missing ends the check.
 void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames);
 
+// A demo scene's scripted input, the switches of Data/Demo/<scene>.args (what scripts/run.sh plays
+// without a display); a failed check when the file does not read.
+std::vector<std::string> SceneInput(const std::string& scene);
+
+// No line of a player's output tells of a script exception, an error or a warning.
+void ExpectCleanOutput(const std::string& output);
+
 // The player's arguments for a headless run of `frames` frames in fixed steps of 0.02 s that writes
 // every frame into "frames<run>" of the folder.
 std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,

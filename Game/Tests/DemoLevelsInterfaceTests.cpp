@@ -11,8 +11,6 @@
 
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
-#include "Game/Tests/PartsLevelInput.h"
-#include "Game/Tests/PropsLevelInput.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
@@ -52,24 +50,21 @@ void AddDrags(std::vector<std::vector<std::string>>& input, const char* const (&
         input.push_back({"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
 }
 
+// The props and parts levels play their own scripted input; the dark level's tray has four items
+// 120 pixels apart from x = 300, and its machine is the props level's (a frame, the engine, two
+// wheels) with its Play and controls, but no rocket.
 std::vector<Level> Levels()
 {
-    // The dark level's tray has four items 120 pixels apart from x = 300; the machine is the props
-    // level's (a frame, the engine, two wheels) with its Play and controls.
+    const char* const darkTaps[][3] = {{"110", "480", "100"}, {"290", "896", "461"}, {"310", "64", "461"}, {"315", "192", "461"}};
     const char* const darkDrags[][6] = {{"220", "300", "568", "544", "448", "10"},
                                         {"235", "420", "568", "416", "448", "10"},
                                         {"250", "540", "568", "416", "512", "10"},
                                         {"265", "540", "568", "544", "512", "10"}};
-    Level props{"props-level", {}, 280, 400, 1100, "results-props.png"};
-    AddTaps(props.input, propslevelinput::kTaps);
-    AddDrags(props.input, propslevelinput::kDrags);
+    Level props{"props-level", {demoframes::SceneInput("props-level")}, 280, 400, 1100, "results-props.png"};
     Level dark{"dark-level", {}, 280, 400, 1050, "results-dark.png"};
-    AddTaps(dark.input, propslevelinput::kTaps);
+    AddTaps(dark.input, darkTaps);
     AddDrags(dark.input, darkDrags);
-    Level parts{"parts-level", {}, 310, 450, 1000, "results-parts.png"};
-    AddTaps(parts.input, partslevelinput::kBuildTaps);
-    AddTaps(parts.input, partslevelinput::kRocketAndHookTaps);
-    AddDrags(parts.input, partslevelinput::kDrags);
+    Level parts{"parts-level", {demoframes::SceneInput("parts-level")}, 310, 450, 1000, "results-parts.png"};
     return {props, dark, parts};
 }
 
@@ -89,6 +84,8 @@ TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsO
         arguments.insert(arguments.end(), written.begin(), written.end());
         for (const std::vector<std::string>& switches : level.input)
             arguments.insert(arguments.end(), switches.begin(), switches.end());
+        // A scene's own input ends sooner; the last --frames holds.
+        arguments.insert(arguments.end(), {"--frames", std::to_string(level.resultsFrame)});
         const std::string home = folder.File("home" + std::to_string(run));
         const std::string output = folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);

@@ -18,10 +18,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,6 +30,7 @@
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -530,25 +529,19 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
 // up to level 1's results screen, in the same fixed steps, ending while the results show.
 TEST(DemoScriptedPathTest, RunShsScriptedPathIsThisTestsInputUpToLevelOnesResults)
 {
-    std::ifstream file(std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args");
-    ASSERT_TRUE(file);
+    const std::vector<std::string> arguments = testsupport::ReadPlayerArguments(
+        (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args").string());
+    ASSERT_FALSE(arguments.empty());
     std::vector<std::string> input;
     std::string fixedDelta;
     long frames = 0;
-    for (std::string line; std::getline(file, line);)
-    {
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word) || word[0] == '#')
-            continue;
-        if (word == "-fixedDeltaTime")
-            words >> fixedDelta;
-        else if (word == "--frames")
-            words >> frames;
+    for (size_t i = 0; i < arguments.size(); ++i)
+        if (arguments[i] == "-fixedDeltaTime" && i + 1 < arguments.size())
+            fixedDelta = arguments[++i];
+        else if (arguments[i] == "--frames" && i + 1 < arguments.size())
+            frames = std::stol(arguments[++i]);
         else
-            for (input.push_back(word); words >> word;)
-                input.push_back(word);
-    }
+            input.push_back(arguments[i]);
     const std::vector<std::string> whole = ScriptedInput();
     std::vector<std::string> levelOne;
     for (size_t i = 0; i < whole.size() && !(whole[i] == "--tap" && whole[i + 1] == std::to_string(kNextTapFrames[0])); ++i)

@@ -1,5 +1,6 @@
 // The demo's contraption level played by the player program, twice, each in a process of its own,
-// headless in fixed-delta mode with the same scripted input: the intro sped up; a frame, the engine
+// headless in fixed-delta mode with the level's scripted input (Data/Demo/contraption-level.args),
+// to its end with a clean console: the intro sped up; a frame, the engine
 // and the two wheels dragged from the part tray into the cells around the level's core (the layout of
 // the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
 // placement is its golden frame; both runs drive into the goal, complete the level (the
@@ -51,14 +52,7 @@ constexpr int kExpectedBestScore = 9 * 500;
 // The tray's items, 120 pixels apart, are centred on row 568 at 240 (frames), 360 (engine), 480
 // (wheels), 600 (rocket) and 720 (hook). A part from the tray floats three units (192 pixels) above
 // the finger, so a drop into a cell lets go 192 pixels below it.
-const char* const kTaps[][3] = {
-    {"110", "480", "100"}, {"290", "896", "461"}, {"310", "64", "461"}, {"315", "192", "461"}};
-const char* const kDrags[][6] = {
-    {"220", "240", "568", "544", "448", "10"},  // a frame into (1, 1)
-    {"235", "360", "568", "416", "448", "10"},  // the engine into (-1, 1)
-    {"250", "480", "568", "416", "512", "10"},  // a wheel into (-1, 0)
-    {"265", "480", "568", "544", "512", "10"},  // a wheel into (1, 0), let go after frame 276
-};
+// The scripted input drags them so and presses Play, then the wheels' and the engine's buttons.
 constexpr int kBuiltFrame = 280;
 
 using demoframes::At;
@@ -166,10 +160,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         const std::vector<std::string> digests = demoframes::WritingDigests(m_Folder, run);
         if (run == 0)
             arguments.insert(arguments.end(), digests.begin(), digests.end());
-        for (const auto& tap : kTaps)
-            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-        for (const auto& drag : kDrags)
-            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const std::vector<std::string> input = demoframes::SceneInput("contraption-level");
+        arguments.insert(arguments.end(), input.begin(), input.end());
         const std::string output = m_Folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);
         launches.push_back({arguments, output, Environment(run)});
@@ -177,7 +169,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
     for (const ProgramRun& played : testsupport::RunProgramsTogether(launches))
     {
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
 
     // The built screen (the parts, the cell markers, the HUD, the tray with its counts over the drawn
@@ -383,10 +375,9 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheBuiltScreenReachTheGoalA
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, bundle, 2, kPastTheBoxFrames);
         const std::vector<std::string> written = demoframes::OnlyFrames({400, kPastTheBoxFrames});
         arguments.insert(arguments.end(), written.begin(), written.end());
-        for (const auto& tap : kTaps)
-            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-        for (const auto& drag : kDrags)
-            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        const std::vector<std::string> input = demoframes::SceneInput("contraption-level");
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        arguments.insert(arguments.end(), {"--frames", std::to_string(kPastTheBoxFrames)});
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment(0));
         ASSERT_EQ(played.exitCode, 0) << played.output;
     }
@@ -500,7 +491,7 @@ TEST_F(DemoReplayTest, TheGuideOpensThePartsBookWhichTurnsWithinTheSpreadsOnceOp
     for (const ProgramRun& played : testsupport::RunProgramsTogether(launches))
     {
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
     const auto image = [this](int run, int frame) {
         testsupport::DecodedPNG decoded;

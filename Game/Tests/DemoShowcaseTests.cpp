@@ -1,6 +1,9 @@
 // The demo's showcase scene in the player: its three stored contraptions are in the game's own
 // document form, the first one is built just left of the view and drives into it with the camera
-// following, and when it has gone the next one is shown.
+// following, and when it has gone the next one is shown. Played by the player program with the
+// scene's scripted input (Data/Demo/showcase.args), the scene is drawn: sky, hills, clouds and the
+// ground behind the contraption followed, and each next contraption is in view from the frame it is
+// built in, while the camera rests at its home.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,9 +13,13 @@
 #include "Game/Framework/ContraptionShowcase.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/DocumentStore.h"
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/GamePlayer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace demoshowcasetests
 {
@@ -91,5 +98,29 @@ TEST_F(DemoShowcaseTest, ThreeStoredContraptionsInTheWritersOwnFormDriveIntoView
         frames += 10;
     }
     EXPECT_NE(showcase->display->dataset->get_name()->ToUtf8(), first) << "the next contraption is shown";
+}
+
+// Frames of the scripted input: the first contraption followed; the second one just built at the
+// left of the home view while the camera has come back; the third one followed.
+constexpr int kFollowedFrame = 300, kNextBuiltFrame = 560, kThirdFollowedFrame = 1200;
+
+TEST(DemoShowcaseFramesTest, TheScriptedInputShowsTheDrawnSceneBehindEachContraptionFollowedAndTheNextInViewAtOnce)
+{
+    const testsupport::ProgramRun compiled = demobundles::Compiled("showcase");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const testsupport::TempDirectory folder;
+    std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder("showcase"), 0, 1);
+    const std::vector<std::string> input = demoframes::SceneInput("showcase"),
+                                   written = demoframes::OnlyFrames({kFollowedFrame, kNextBuiltFrame, kThirdFollowedFrame});
+    arguments.insert(arguments.end(), written.begin(), written.end());
+    arguments.insert(arguments.end(), input.begin(), input.end());
+    const std::string home = folder.File("home");
+    const testsupport::ProgramRun played = testsupport::RunProgram(arguments, folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    demoframes::ExpectCleanOutput(played.output);
+    for (const auto& [frame, golden] : {std::pair{kFollowedFrame, "showcase-followed.png"}, std::pair{kNextBuiltFrame, "showcase-next-built.png"},
+                                        std::pair{kThirdFollowedFrame, "showcase-third-followed.png"}})
+        EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(folder, 0, frame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, golden), 2), 0)
+            << golden;
 }
 }  // namespace demoshowcasetests

@@ -1,9 +1,11 @@
-// The demo's start screen played by the player program, headless in fixed-delta mode: its first
-// frame is the image worked out by hand (the nine-piece frame, the column of two buttons, the
-// currency counter with its coin, its amount in sprite digits); the second button opens the message pop-up, whose text
-// shows its inline coin, and its close button closes it again; Play loads the contraption level,
-// whose frames from the load on are those the level shows when it is the first scene (but for two
-// things driven by clocks the start screen has moved on).
+// The demo's start screen played by the player program, headless in fixed-delta mode with its scripted
+// input (Data/Demo/start-screen.args): its drawn screen (the menus' sky and hills, the framed board
+// with Play and Message on the drawn buttons, the coin counter with its coin and its amount in sprite
+// digits) and the message pop-up that Message opens (a framed board, its words with their inline coin,
+// the drawn close button) are golden frames, in English and in German; the game is paused under the
+// pop-up, its close button closes it, and Play leaves the screen. Played alone, Play loads the
+// contraption level, whose frames from the load on are those the level shows when it is the first
+// scene (but for two things driven by clocks the start screen has moved on).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,17 +34,6 @@ struct Rgb
     bool operator==(const Rgb&) const = default;
 };
 
-constexpr Rgb kBackground{51, 51, 102};
-constexpr Rgb kCorner{204, 153, 51};
-constexpr Rgb kEdge{153, 102, 51};
-constexpr Rgb kCentre{102, 102, 153};
-constexpr Rgb kPlay{0, 153, 0};
-constexpr Rgb kMessage{51, 102, 204};
-constexpr Rgb kCoin{255, 204, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kPanel{204, 204, 204};
-constexpr Rgb kClose{204, 51, 51};
-constexpr Rgb kBlack{0, 0, 0};
 // Two things of the level run on clocks that a start screen before it has moved on: the goal
 // marker spins with the real time since start-up, and the shuttle's clip runs one frame apart from
 // the level's script time after a scene load than at start-up (its square, where the clip may put
@@ -51,10 +42,6 @@ constexpr Rgb kBlack{0, 0, 0};
 // in. The banner and the marker are found in each frame by the flat colours of their drawings (the
 // cloth's magenta folds, the marker's orange face) and their boxes, a little grown, are left out.
 constexpr Rgb kGoalMarker{255, 102, 0};
-
-// Window points are pixels; the interface camera shows 20 units in 640 rows, 32 pixels a unit,
-// with world (0, 0) at pixel (480, 320) and rows counted from the top.
-bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
 // The shuttle's unit square at height 3.5 in the level's interface camera (64 pixels a unit, x 1000
 // at the middle column): its clip swings x from 996 to 1004 and back in 4 s, frame n being n steps
@@ -71,51 +58,10 @@ bool ShuttleNear(int x, int y, int frame)
     return false;
 }
 
-// The counter's label from its place (-13.25, 9.5) to the right and down: the amount in sprite
-// digits, a glyph 32 x 46 sprite pixels of 20/768 units each, whose drawn edges are read apart.
-bool InCounterLabel(int x, int y) { return In(x, y, 56, 16, 88, 56); }
-
-// The start screen by hand, but for the counter's label.
-Rgb StartScreen(int x, int y)
-{
-    // The counter at world (-14, 9): its coin a unit square about it.
-    if (In(x, y, 16, 16, 48, 48))
-        return kCoin;
-    // The buttons, 4 x 2 units, stacked down from the centre 3 units apart: y 1.5 and -1.5.
-    if (In(x, y, 416, 240, 544, 304))
-        return kPlay;
-    if (In(x, y, 416, 336, 544, 400))
-        return kMessage;
-    // The frame of width and height 8: corners a unit square about (+-3.5, +-3.5) in front of the
-    // edges (two units times half the inner width, 3.5), in front of the centre.
-    const bool ringX = In(x, 0, 352, 0, 384, 1) || In(x, 0, 576, 0, 608, 1);
-    const bool ringY = In(0, y, 0, 192, 1, 224) || In(0, y, 0, 416, 1, 448);
-    if (ringX && ringY)
-        return kCorner;
-    if ((ringX && In(0, y, 0, 224, 1, 416)) || (ringY && In(x, 0, 384, 0, 576, 1)))
-        return kEdge;
-    if (In(x, y, 384, 224, 576, 416))
-        return kCentre;
-    return kBackground;
-}
-
-// The message pop-up 1.5 in front of the camera, over the start screen: a 14 x 6 panel, its close
-// button a unit square at (6, 2.5), and its text "Collect coin" from (-5.625, 0.625): seven glyphs
-// of 8 x 10 font pixels 10 apart (4 screen pixels each), a space, and the coin as an inline quad of
-// the font's size, 10 x 10.
-Rgb MessagePopup(int x, int y)
-{
-    if (In(x, y, 656, 224, 688, 256))
-        return kClose;
-    for (int k = 0; k < 7; ++k)
-        if (In(x, y, 300 + 40 * k, 300, 332 + 40 * k, 340))
-            return kBlack;
-    if (In(x, y, 620, 300, 660, 340))
-        return kCoin;
-    if (In(x, y, 256, 224, 704, 416))
-        return kPanel;
-    return StartScreen(x, y);
-}
+// Frames of the scripted input: the screen as it starts; the pop-up shown, and still the same half a
+// second later, the game paused under it; the screen back once the close button's press is over; a
+// frame after Play.
+constexpr int kStartFrame = 3, kPopupFrame = 60, kPausedFrame = 90, kClosedFrame = 190, kAfterPlayFrame = 400;
 
 class DemoStartScreenTest : public ::testing::Test
 {
@@ -128,18 +74,23 @@ protected:
     }
     // Frames of a run of the bundle, as PNG files in the named folder, with the given taps (frame, x, y)
     // and further switches (which frames to write).
+    // `count` 0 plays the switches' own frame count.
     void Play(const std::string& bundle, const std::string& frames, int count, const std::vector<std::vector<int>>& taps,
-              const std::vector<std::string>& switches = {})
+              const std::vector<std::string>& switches = {}, const std::vector<std::string>& environment = {})
     {
         const std::string home = m_Folder.File(frames + "-home");
-        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(count), "--png",
-                                              m_Folder.File(frames), "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--png", m_Folder.File(frames), "--bundle", bundle,
+                                              "-fixedDeltaTime", "0.02"};
         for (const std::vector<int>& tap : taps)
             arguments.insert(arguments.end(), {"--tap", std::to_string(tap[0]), std::to_string(tap[1]), std::to_string(tap[2])});
         arguments.insert(arguments.end(), switches.begin(), switches.end());
-        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        if (count > 0)
+            arguments.insert(arguments.end(), {"--frames", std::to_string(count)});
+        std::vector<std::string> extra = {"XDG_DATA_HOME=" + home, "HOME=" + home};
+        extra.insert(extra.end(), environment.begin(), environment.end());
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), extra);
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
         EXPECT_EQ(played.output.find("The game configuration"), std::string::npos) << "the demo's configuration reads cleanly";
     }
     std::string Frame(const std::string& frames, int frame) const
@@ -155,40 +106,10 @@ protected:
         EXPECT_EQ(image.width, 960) << path;
         EXPECT_EQ(image.height, 640) << path;
     }
-    // The counter's one digit "0" (no coins stored): ink within the label's place from its top left,
-    // a glyph's height and width, with the digit's white core.
-    static void ExpectCounterZero(const testsupport::DecodedPNG& image, const std::string& path)
+    // A frame of a run against its golden frame, within a step of rounding.
+    int OffGolden(const std::string& frames, int frame, const std::string& golden)
     {
-        const demoframes::InkBox ink =
-            demoframes::InkWithin(image, 56, 16, 88, 56, demoframes::Pixel{kBackground.r, kBackground.g, kBackground.b});
-        EXPECT_GE(ink.left, 56) << path;
-        EXPECT_LE(ink.right, 56 + 27) << path;
-        EXPECT_GT(ink.right - ink.left, 15) << path;
-        EXPECT_GE(ink.top, 16) << path;
-        EXPECT_GT(ink.Height(), 30) << path;
-        int white = 0;
-        for (int y = 16; y < 56; ++y)
-            for (int x = 56; x < 88; ++x)
-                white += demoframes::At(image, x, y) == demoframes::Pixel{kWhite.r, kWhite.g, kWhite.b};
-        EXPECT_GT(white, 20) << path << ": the digit's white core";
-    }
-    // Pixels of the frame that differ from the image (at most a few reported).
-    static int WrongPixels(const testsupport::DecodedPNG& image, const std::string& path, Rgb (*expected)(int, int))
-    {
-        int wrong = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
-                const Rgb seen{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-                const Rgb want = expected(x, y);
-                if (seen == want || InCounterLabel(x, y))
-                    continue;
-                if (++wrong <= 5)
-                    ADD_FAILURE() << path << " (" << x << ", " << y << "): " << seen.r << " " << seen.g << " " << seen.b
-                                  << " instead of " << want.r << " " << want.g << " " << want.b;
-            }
-        return wrong;
+        return demoframes::FileOffGolden(Frame(frames, frame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, golden), 2);
     }
 
     // The goal marker's orange, or that darkened by the level's fade from black (each channel the
@@ -311,34 +232,34 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoStartScreenTest, TheFirstFrameIsTheStartScreenWorkedOutByHand)
+TEST_F(DemoStartScreenTest, TheScriptedInputShowsTheDrawnScreenOpensTheMessagePopupClosesItAndLeavesByPlay)
 {
     const std::string bundle = demobundles::Folder("start-screen");
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
-    ASSERT_NO_FATAL_FAILURE(Play(bundle, "start", 3, {}, demoframes::OnlyFrames({1, 3})));
-    for (const int frame : {1, 3})
-    {
-        testsupport::DecodedPNG image;
-        ASSERT_NO_FATAL_FAILURE(Decode(Frame("start", frame), image));
-        EXPECT_EQ(WrongPixels(image, Frame("start", frame), StartScreen), 0);
-        ExpectCounterZero(image, Frame("start", frame));
-    }
+    std::vector<std::string> switches = demoframes::OnlyFrames({kStartFrame, kPopupFrame, kPausedFrame, kClosedFrame, kAfterPlayFrame});
+    const std::vector<std::string> input = demoframes::SceneInput("start-screen");
+    switches.insert(switches.end(), input.begin(), input.end());
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, "played", 0, {}, switches));
+    EXPECT_EQ(OffGolden("played", kStartFrame, "start-screen.png"), 0);
+    EXPECT_EQ(OffGolden("played", kPopupFrame, "start-screen-popup.png"), 0);
+    EXPECT_EQ(OffGolden("played", kPausedFrame, "start-screen-popup.png"), 0) << "paused while shown";
+    // Closed: the game runs again, the pressed button's animation ends, and the start screen is back.
+    EXPECT_EQ(OffGolden("played", kClosedFrame, "start-screen.png"), 0);
+    EXPECT_GT(OffGolden("played", kAfterPlayFrame, "start-screen.png"), 100000) << "Play left the screen";
 }
 
-TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButtonClosesIt)
+// A German system language: the buttons' and the pop-up's words in German, the pop-up's coin inline.
+TEST_F(DemoStartScreenTest, AGermanSystemLanguageShowsTheScreensWordsInGerman)
 {
     const std::string bundle = demobundles::Folder("start-screen");
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
-    // The second button at world (0, -1.5), then the pop-up's close button at (6, 2.5).
-    ASSERT_NO_FATAL_FAILURE(Play(bundle, "popup", 60, {{5, 480, 368}, {30, 672, 240}}, demoframes::OnlyFrames({20, 29, 60})));
-    testsupport::DecodedPNG shown, paused, closed;
-    ASSERT_NO_FATAL_FAILURE(Decode(Frame("popup", 20), shown));
-    ASSERT_NO_FATAL_FAILURE(Decode(Frame("popup", 29), paused));
-    ASSERT_NO_FATAL_FAILURE(Decode(Frame("popup", 60), closed));
-    EXPECT_EQ(WrongPixels(shown, Frame("popup", 20), MessagePopup), 0);
-    EXPECT_EQ(WrongPixels(paused, Frame("popup", 29), MessagePopup), 0) << "paused while shown";
-    // Closed: the game runs again, the pressed button's animation ends, and the start screen is back.
-    EXPECT_EQ(WrongPixels(closed, Frame("popup", 60), StartScreen), 0);
+    std::vector<std::string> switches = demoframes::OnlyFrames({kStartFrame, kPopupFrame});
+    const std::vector<std::string> input = demoframes::SceneInput("start-screen");
+    switches.insert(switches.end(), input.begin(), input.end());
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, "german", kPopupFrame, {}, switches, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden("german", kStartFrame, "start-screen-de.png"), 0);
+    EXPECT_EQ(OffGolden("german", kPopupFrame, "start-screen-popup-de.png"), 0);
+    EXPECT_GT(OffGolden("german", kPopupFrame, "start-screen-popup.png"), 500) << "not the English words";
 }
 
 TEST_F(DemoStartScreenTest, PlayLoadsTheContraptionLevelWhoseFramesAreThoseOfTheLevelAlone)

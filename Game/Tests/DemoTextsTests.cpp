@@ -1,5 +1,6 @@
-// The demo's words: every key that a text label or a credits section of a demo scene shows has its
-// text in the texts document in both of the demo's languages, English and German.
+// The demo's words: every key that a text label or a credits section of a demo scene shows, and every
+// key the code shows through the demo's message pop-up, has its text in the texts document in both of
+// the demo's languages, English and German.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "Game/MenusTwo/MainMenuScreen.h"
 
 namespace demotextstests
 {
@@ -85,6 +88,9 @@ TEST(DemoTextsTest, EveryKeyOfTheScenesLabelsHasItsTextInBothLanguages)
             CollectKeys(nlohmann::json::parse(file), entry.path().filename().string(), keys);
         }
     ASSERT_TRUE(keys.count("menu.play")) << "the main menu's Play is a label";
+    // The keys the code hands the demo's message pop-up, whose message is a label.
+    for (const char* key : Game::MainMenuScreen::kMessageTexts)
+        keys.emplace(key, "the main menu's stored message");
     const auto texts = ReadTexts(kDemoFolder / "Texts.xml");
     ASSERT_TRUE(texts.count("menu.play")) << "the document reads";
     for (const auto& [key, where] : keys)

@@ -1,6 +1,6 @@
 // The demo's props level played by the player program, twice per case, headless in fixed-delta mode
-// with the contraption level's scripted input (the same machine built, Play, the wheels' and the
-// engine's controls): the machine crosses the dip in the ground on the link-chain bridge, drives
+// with the level's scripted input (Data/Demo/props-level.args: the contraption level's machine built,
+// Play, the wheels' and the engine's controls): the machine crosses the dip in the ground on the link-chain bridge, drives
 // through the stacked props, sets off the red crate (the grey
 // one beside it is only pushed), presses the switch that swings the gate open, passes the pickup, the
 // updraft and the fan, and reaches the goal. A second case presses the HUD's restart button after the
@@ -23,7 +23,6 @@
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameConfig.h"
-#include "Game/Tests/PropsLevelInput.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
@@ -38,9 +37,11 @@ using testsupport::RunProgram;
 // The machine reaches the goal some 40 frames before the end; small changes to the level shift that by
 // a few frames.
 constexpr int kFrames = 800;
-using propslevelinput::kDrags;
-using propslevelinput::kRunStartFrame;
-using propslevelinput::kTaps;
+// The input's Play is released in frame 292, which starts the run.
+constexpr int kRunStartFrame = 292;
+// A frame with the updraft in view, clear of the machine and the props, and its box on the screen.
+constexpr int kUpdraftFrame = 620;
+bool InUpdraft(int x, int y) { return x >= 480 && x < 620 && y >= 255 && y < 385; }
 // The HUD's restart button (the first of the top row), pressed once the crate has gone.
 constexpr int kRestartFrame = 500;
 const char* const kRestartTap[3] = {"500", "355", "32"};
@@ -195,12 +196,11 @@ protected:
     {
         std::vector<std::string> arguments = pngs ? demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, m_Bundle, run, frames)
                                                   : demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, m_Bundle, run, frames);
-        for (const auto& tap : kTaps)
-            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        const std::vector<std::string> input = demoframes::SceneInput("props-level");
+        arguments.insert(arguments.end(), input.begin(), input.end());
         for (const auto& tap : extraTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
-        for (const auto& drag : kDrags)
-            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+        arguments.insert(arguments.end(), {"--frames", std::to_string(frames)});
         const std::string home = Home(homeRun);
         // Each run's output in a folder of its own, since two may run at once.
         const std::string output = m_Folder.File("output" + std::to_string(run));
@@ -210,7 +210,7 @@ protected:
     void ExpectCleanRun(const ProgramRun& played)
     {
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
         // A script's error or warning is printed with the place it came from.
         EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
     }
@@ -306,6 +306,10 @@ TEST_F(PropsLevelReplayTest, TwoRunsSetOffTheCrateOpenTheGateReachTheGoalShowThe
             }
         }
     }
+    EXPECT_EQ(demoframes::FileOffGolden(Frame(0, kUpdraftFrame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, "props-updraft.png"), 2,
+                                        [](int x, int y) { return !InUpdraft(x, y); }),
+              0)
+        << "the updraft's drawing";
     EXPECT_GT(onBridge, 0) << "the machine never crossed the bridge";
     EXPECT_NE(redSeen, 0) << "the crate never came into view";
     EXPECT_NE(redGoneFrom, 0) << "the crate is still there at the end";
