@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Bindings/native/ServiceManagerImpl.h"
+#include "Bindings/native/ServiceKeeper.h"
 #include "Bindings/native/ServiceRegistry.h"
 #include "Client/ads/ConversionTracker.h"
 
@@ -36,7 +36,7 @@ void shutdown() {
         toRun = steps();
     }
     for (auto step = toRun.rbegin(); step != toRun.rend(); ++step) (*step)();
-    ServiceManager::Impl::forgetAllServices();
+    ServiceKeeper::forgetAll();
     ServiceRegistry::destroyAll();
     // The ads' install report runs on a thread of its own and posts to the event queue.
     ads::ConversionTracker::finishReport();

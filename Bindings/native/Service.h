@@ -1,8 +1,8 @@
 #pragma once
 // The base of every binding service class (svc::ServiceAds and the others, which the generator
 // writes from Bindings/declarations): a name, a count of holders and the listener told when the
-// count drops to zero, the service manager that then destroys the service. The listener is held
-// weakly: once the manager is gone, nothing is told and nothing is destroyed.
+// count drops to zero, the service manager's keeper that then destroys the service. The listener
+// is held weakly: once it is gone, nothing is told and nothing is destroyed.
 //
 // The count is a plain integer: retain and release run on the thread of script-level code.
 #include <cstdint>

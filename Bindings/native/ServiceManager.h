@@ -2,8 +2,9 @@
 // The one native object through which script code gets the client's services. It makes the
 // identity, analytics and network-time services at once, the others on request (found again by
 // type, by name or by friends object, or made anew on every request, as each getter says), and
-// hands out their addresses: the services stay its own and outlive it (the binding shutdown frees
-// them, BindingShutdown.h). Used on the thread of script-level code.
+// hands out their addresses. A service lives while the manager or a holder keeps it
+// (ServiceKeeper.h); the binding shutdown frees what is left (BindingShutdown.h). Used on the
+// thread of script-level code.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ public:
     class Impl;
 
     explicit ServiceManager(const Params& params);
-    // The services stay alive; from now on a release to zero destroys nothing.
+    // Destroys the services no one holds; the others go at their last release.
     ~ServiceManager();
     ServiceManager(const ServiceManager&) = delete;
     ServiceManager& operator=(const ServiceManager&) = delete;

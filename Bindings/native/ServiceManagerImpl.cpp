@@ -1,9 +1,5 @@
 #include "Bindings/native/ServiceManagerImpl.h"
 
-#include <algorithm>
-#include <mutex>
-#include <set>
-
 #include "Bindings/generated/native/ServiceAds.h"
 #include "Bindings/generated/native/ServiceAnalytics.h"
 #include "Bindings/generated/native/ServiceAppTrack.h"
@@ -26,16 +22,6 @@ namespace svc {
 
 namespace {
 
-// The managers alive, for the binding shutdown.
-std::mutex& managersMutex() {
-    static std::mutex s_Mutex;
-    return s_Mutex;
-}
-std::set<ServiceManager::Impl*>& managers() {
-    static std::set<ServiceManager::Impl*> s_Managers;
-    return s_Managers;
-}
-
 Identity::Params identityParams(const ServiceManager::Params& params) {
     Identity::Params identity;
     identity.serverUrl = params.serverUrl;
@@ -48,37 +34,20 @@ Identity::Params identityParams(const ServiceManager::Params& params) {
 
 }  // namespace
 
-ServiceManager::Impl::Impl(const ServiceManager::Params& params) : m_self(this, [](Impl*) {}) {
-    m_identity = append(new bind::Director_ServiceIdentity(identityParams(params), listener()));
-    m_identity->retain();
-    m_analytics = append(new ServiceAnalytics(identity(), listener()));
-    m_analytics->retain();
-    m_networkTime = append(new bind::Director_ServiceNetworkTime(identity()->getIdentityBase(), params.clientSecret, listener()));
-    m_networkTime->retain();
-    std::lock_guard<std::mutex> lock(managersMutex());
-    managers().insert(this);
+ServiceManager::Impl::Impl(const ServiceManager::Params& params) {
+    auto* identity = new bind::Director_ServiceIdentity(identityParams(params), listener());
+    auto* analytics = new ServiceAnalytics(identity, listener());
+    auto* networkTime = new bind::Director_ServiceNetworkTime(identity->getIdentityBase(), params.clientSecret, listener());
+    m_keeper->keepOwn(identity, analytics, networkTime);
 }
 
-ServiceManager::Impl::~Impl() {
-    std::lock_guard<std::mutex> lock(managersMutex());
-    managers().erase(this);
-}
+ServiceManager::Impl::~Impl() { m_keeper->managerGone(); }
 
-void ServiceManager::Impl::forgetAllServices() {
-    std::lock_guard<std::mutex> lock(managersMutex());
-    for (Impl* manager : managers()) {
-        manager->m_services.clear();
-        manager->m_identity = nullptr;
-        manager->m_analytics = nullptr;
-        manager->m_networkTime = nullptr;
-    }
-}
-
-Identity* ServiceManager::Impl::identity() const { return m_identity; }
+Identity* ServiceManager::Impl::identity() const { return m_keeper->getIdentity(); }
 
 template <class T>
 T* ServiceManager::Impl::append(T* service) {
-    m_services.push_back(service);
+    m_keeper->add(service);
     return service;
 }
 
@@ -101,7 +70,7 @@ ServiceFriends* ServiceManager::Impl::getFriends(const std::vector<User::SocialN
 }
 
 ServiceFriendsCache* ServiceManager::Impl::getFriendsCache(Friends* friends) {
-    for (Service* service : m_services)
+    for (Service* service : getServices())
         if (auto* cache = dynamic_cast<ServiceFriendsCache*>(service); cache != nullptr && cache->getFriendsService() == friends)
             return cache;
     return append(new bind::Director_ServiceFriendsCache(friends, listener()));
@@ -118,7 +87,7 @@ ServiceMailbox* ServiceManager::Impl::getMailbox() {
 }
 
 ServiceMessaging* ServiceManager::Impl::getMessaging(const std::string& serviceName) {
-    for (Service* service : m_services)
+    for (Service* service : getServices())
         if (auto* messaging = dynamic_cast<ServiceMessaging*>(service);
             messaging != nullptr && messaging->getServiceName() == serviceName)
             return messaging;
@@ -126,7 +95,7 @@ ServiceMessaging* ServiceManager::Impl::getMessaging(const std::string& serviceN
 }
 
 ServiceNotifications* ServiceManager::Impl::getNotifications(const std::string& messageToken) {
-    for (Service* service : m_services)
+    for (Service* service : getServices())
         if (auto* notifications = dynamic_cast<ServiceNotifications*>(service);
             notifications != nullptr && notifications->getMessageToken() == messageToken)
             return notifications;
@@ -150,19 +119,6 @@ ServiceStorage* ServiceManager::Impl::getStorage(int32_t scope) {
 ServiceTime* ServiceManager::Impl::getTime() {
     if (ServiceTime* found = findService<ServiceTime>()) return found;
     return append(new bind::Director_ServiceTime(identity(), listener()));
-}
-
-void ServiceManager::Impl::onServiceReleased(Service* service) {
-    if (service == m_identity || service == m_analytics || service == m_networkTime) {
-        lang::log::write("Bindings", lang::log::Warning,
-                         "%s was released by all its holders but stays: the manager keeps its own services",
-                         service->getName().c_str());
-        return;
-    }
-    auto found = std::find(m_services.begin(), m_services.end(), service);
-    if (found == m_services.end()) return;
-    m_services.erase(found);
-    delete service;
 }
 
 }  // namespace svc

@@ -1,7 +1,7 @@
 #pragma once
-// Every binding service alive in the process, in creation order. Services outlive the managers
-// that made them, so nothing else would ever free them: the binding shutdown frees what is left
-// here (BindingShutdown.h).
+// Every binding service alive in the process, in creation order. A service held until the end of
+// the program would never be freed otherwise: the binding shutdown frees what is left here
+// (BindingShutdown.h).
 #include <vector>
 
 namespace svc {

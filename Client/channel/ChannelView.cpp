@@ -196,7 +196,7 @@ void ChannelView::onPageLoaded(bool ok, const std::string&)
     // A page whose scripts cannot run never sends ready: the failure shows now, not at the timeout.
     if (ok && m_webView && !m_webView->runsPageScripts())
     {
-        lang::log::print(names::LogTag, __FILE__, "onPageLoaded", __LINE__, lang::log::Info, "%s",
+        lang::log::write(names::LogTag, lang::log::Info, "%s",
                          "The channel page needs its scripts, which do not run here");
         ok = false;
     }

@@ -112,16 +112,26 @@ TEST_F(ServiceManagerTest, AnUnbalancedReleaseNeverDestroysTheManagersOwnService
     EXPECT_EQ(kept, 4) << "one line for every release that reached zero";
 }
 
-TEST_F(ServiceManagerTest, ServicesOutliveTheirManagerAndAReleaseToZeroThenDestroysNothing)
+// Holds stand for the script side's bridges; the ads are loading, so a worker of theirs runs.
+TEST_F(ServiceManagerTest, OnceTheManagerIsGoneAServiceLivesWhileHeldAndTheIdentityGoesLast)
 {
-    svc::ServiceLeaderboard* leaderboard = manager->getLeaderboard();
     svc::ServiceIdentity* identity = manager->getIdentity();
+    manager->getLeaderboard();
+    svc::ServiceAds* ads = manager->getAds();
+    svc::ServiceStorage* storage = manager->getStorage(1);
+    for (svc::Service* held : std::initializer_list<svc::Service*>{identity, ads, storage}) held->retain();
+    ads->load("menu");
+    using Alive = std::vector<svc::Service*>;
+
     manager.reset();
-    std::vector<svc::Service*> alive = svc::bind::ServiceRegistry::all();
-    ASSERT_EQ(alive.size(), 4u);
-    leaderboard->release();
-    EXPECT_EQ(svc::bind::ServiceRegistry::all().size(), 4u);
-    EXPECT_EQ(identity->getDistributionChannel(), "Apple");
+    EXPECT_EQ(svc::bind::ServiceRegistry::all(), (Alive{identity, ads, storage}))
+        << "the leaderboard no one held, the analytics and the network time went with the manager";
+    ads->release();
+    EXPECT_EQ(svc::bind::ServiceRegistry::all(), (Alive{identity, storage})) << "the last release ended the ads and their worker";
+    identity->release();
+    EXPECT_EQ(svc::bind::ServiceRegistry::all(), (Alive{identity, storage})) << "the storage is made over the identity";
+    storage->release();
+    EXPECT_TRUE(svc::bind::ServiceRegistry::all().empty());
 }
 
 TEST_F(ServiceManagerTest, AnEmptyDistributionChannelReachesTheIdentityWhichUsesItsDefault)
