@@ -110,6 +110,9 @@ protected:
     }
     ~OnlineServicesTest() override
     {
+        // The engine ends only what it woke: these were woken by hand, so their end is the test's.
+        for (const Ref<OnlineServices>& services : m_Woken)
+            services->OnDestroy();
         for (const Ref<ZelvoEngine::GameObject>& host : m_Hosts)
             ZelvoEngine::Object::DestroyImmediate(host.Get());
         OnlineServices::instance = nullptr;
@@ -151,6 +154,7 @@ protected:
         m_Hosts.push_back(host);
         Ref<OnlineServices> services = host->AddComponent<OnlineServices>();
         services->Awake();
+        m_Woken.push_back(services);
         return services;
     }
     // A manager the fake accepts (the game's own texts name the real service).
@@ -183,6 +187,7 @@ protected:
     testsupport::TempDirectory m_Folder;
     LogMessageCapture m_Log;
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
+    std::vector<Ref<OnlineServices>> m_Woken;
 };
 
 MANAGED_REGISTER(onlineservicestests::MemoryStorage, "GameTests", "", "MemoryStorage")

@@ -76,6 +76,9 @@ protected:
     }
     ~StartupConfigFetchTest() override
     {
+        // The engine ends only what it woke: these were woken by hand, so their end is the test's.
+        for (const Ref<OnlineServices>& services : m_Woken)
+            services->OnDestroy();
         for (const Ref<ZelvoEngine::GameObject>& host : m_Hosts)
             ZelvoEngine::Object::DestroyImmediate(host.Get());
         svc::setAgeQueryDialogFactory(nullptr);
@@ -109,7 +112,9 @@ protected:
         Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(StartupText("Online"));
         host->SetActive(false);
         m_Hosts.push_back(host);
-        host->AddComponent<OnlineServices>()->Awake();
+        Ref<OnlineServices> services = host->AddComponent<OnlineServices>();
+        services->Awake();
+        m_Woken.push_back(services);
         ASSERT_TRUE(OnlineServices::IsReady());
         OnlineServices::assets = gametest::FakeAccountAssets(fake.serverUrl());
     }
@@ -132,6 +137,7 @@ protected:
     testsupport::TempDirectory m_Folder;
     LogMessageCapture m_Log;
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
+    std::vector<Ref<OnlineServices>> m_Woken;
 };
 
 // Each served configuration against installed 1.2.0, and the status it must give: an update
