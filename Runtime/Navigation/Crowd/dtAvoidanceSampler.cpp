@@ -1,6 +1,11 @@
 #include "Runtime/Navigation/Crowd/dtAvoidanceSampler.h"
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Navigation/TileLibrary/NavGeometry.h"
 #include "Runtime/Navigation/TileLibrary/NavVector.h"
@@ -11,9 +16,47 @@ constexpr float kTouchingSq = 1e-4f;
 constexpr float kMinimumSpeed = 1e-5f;
 constexpr float kTwoPi = 6.2831855f;
 
-float length2D(float x, float z)
+using Lanes = dtAvoidanceSampler::Lanes;
+using LaneMask = dtAvoidanceSampler::LaneMask;
+constexpr int kLaneCount = 4;
+// The largest pattern, padded to whole groups of lanes.
+constexpr int kMaxPatternPoints = (1 + kAvoidanceMaxRings * kAvoidanceMaxDivisions + kLaneCount - 1) / kLaneCount * kLaneCount;
+
+Lanes splat(float value)
 {
-    return std::sqrt(x * x + z * z);
+    return Lanes{value, value, value, value};
+}
+
+Lanes loadLanes(const float* values)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
+}
+
+bool anyLane(LaneMask mask)
+{
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+}
+
+// Correctly rounded in every lane, as the scalar square root.
+Lanes sqrtLanes(Lanes x)
+{
+#if defined(__SSE__)
+    return _mm_sqrt_ps(x);
+#else
+    return Lanes{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+#endif
+}
+
+Lanes absLanes(Lanes x)
+{
+    return Lanes(LaneMask(x) & 0x7fffffff);
+}
+
+Lanes length2D(Lanes x, Lanes z)
+{
+    return sqrtLanes(x * x + z * z);
 }
 
 int patternDivisions(uint8_t divisions)
@@ -26,16 +69,17 @@ int patternRings(uint8_t rings)
     return navMini(navMaxi(rings, 1), kAvoidanceMaxRings);
 }
 
-// Point 0 is the centre; then each ring from the outermost, odd rings turned by half a step.
-int buildPattern(const dtAvoidanceParams& params, const float* desiredVelocity, float* pattern)
+// Point 0 is the centre; then each ring from the outermost, odd rings turned by half a step. The
+// lanes past the last point are zero.
+int buildPattern(const dtAvoidanceParams& params, const float* desiredVelocity, float* patternX, float* patternZ)
 {
     const int divisions = patternDivisions(params.divisions);
     const int rings = patternRings(params.rings);
     const float step = kTwoPi / float(divisions);
     const float start = std::atan2(desiredVelocity[2], desiredVelocity[0]);
     int count = 0;
-    pattern[count * 2] = 0.0f;
-    pattern[count * 2 + 1] = 0.0f;
+    patternX[count] = 0.0f;
+    patternZ[count] = 0.0f;
     count++;
     for (int ring = 0; ring < rings; ++ring)
     {
@@ -43,12 +87,14 @@ int buildPattern(const dtAvoidanceParams& params, const float* desiredVelocity, 
         float angle = start + ((ring & 1) != 0 ? step * 0.5f : 0.0f);
         for (int i = 0; i < divisions; ++i)
         {
-            pattern[count * 2] = std::cos(angle) * radius;
-            pattern[count * 2 + 1] = std::sin(angle) * radius;
+            patternX[count] = std::cos(angle) * radius;
+            patternZ[count] = std::sin(angle) * radius;
             count++;
             angle += step;
         }
     }
+    for (int padded = count; padded % kLaneCount != 0; ++padded)
+        patternX[padded] = patternZ[padded] = 0.0f;
     return count;
 }
 }  // namespace avoidancesampler_detail
@@ -163,42 +209,43 @@ void dtAvoidanceSampler::computeTerms(const float* position, const float* veloci
     }
 }
 
-float dtAvoidanceSampler::circlesTimeAndSide(const float* candidate, const AgentTerms& terms, float& side) const
+dtAvoidanceSampler::Lanes dtAvoidanceSampler::circlesTimeAndSide(Lanes candidateX, Lanes candidateZ,
+                                                                 const AgentTerms& terms, Lanes& side) const
 {
-    float earliest = m_Params.timeHorizon;
-    float sideSum = 0.0f;
+    Lanes earliest = splat(m_Params.timeHorizon);
+    Lanes sideSum = splat(0.0f);
     for (int i = 0; i < m_CircleCount; ++i)
     {
         const dtAvoidanceCircle& circle = m_Circles[i];
         // The candidate relative to the other body's assumed velocity.
-        const float ax = candidate[0] - terms.assumedX[i];
-        const float az = candidate[2] - terms.assumedZ[i];
-        float circleSide = (ax * circle.direction[0] + az * circle.direction[2]) * 0.5f + 0.5f;
-        circleSide = navMinf(circleSide, 2.0f * (ax * circle.sideNormal[0] + az * circle.sideNormal[2]));
-        sideSum += navClampf(circleSide, 0.0f, 1.0f);
+        const Lanes ax = candidateX - terms.assumedX[i];
+        const Lanes az = candidateZ - terms.assumedZ[i];
+        Lanes circleSide = (ax * circle.direction[0] + az * circle.direction[2]) * 0.5f + 0.5f;
+        const Lanes towardsSide = 2.0f * (ax * circle.sideNormal[0] + az * circle.sideNormal[2]);
+        circleSide = circleSide < towardsSide ? circleSide : towardsSide;
+        sideSum += circleSide >= splat(0.0f) ? (circleSide <= splat(1.0f) ? circleSide : splat(1.0f)) : splat(0.0f);
 
-        const float aa = ax * ax + az * az;
-        if (aa < 1e-4f)
+        const Lanes aa = ax * ax + az * az;
+        const Lanes b = ax * terms.offsetX[i] + az * terms.offsetZ[i];
+        const Lanes discriminant = b * b - aa * terms.clearance[i];
+        const LaneMask crossing = ~(aa < splat(1e-4f)) & (discriminant >= splat(0.0f));
+        if (!anyLane(crossing))
             continue;
-        const float b = ax * terms.offsetX[i] + az * terms.offsetZ[i];
-        const float discriminant = b * b - aa * terms.clearance[i];
-        if (!(discriminant >= 0.0f))
-            continue;
-        const float root = std::sqrt(discriminant);
-        float t = (b - root) / aa;
+        const Lanes root = sqrtLanes(discriminant);
+        Lanes t = (b - root) / aa;
         // Already overlapping: the way out counts at half.
-        if (t < 0.0f && (b + root) / aa > 0.0f)
-            t = -0.5f * t;
-        if (t >= 0.0f && t < earliest)
-            earliest = t;
+        t = (t < splat(0.0f)) & ((b + root) / aa > splat(0.0f)) ? -0.5f * t : t;
+        earliest = crossing & (t >= splat(0.0f)) & (t < earliest) ? t : earliest;
     }
-    side = m_CircleCount > 0 ? sideSum / float(m_CircleCount) : 0.0f;
+    side = m_CircleCount > 0 ? sideSum / float(m_CircleCount) : splat(0.0f);
     return earliest;
 }
 
-float dtAvoidanceSampler::segmentsTime(const float* candidate, const AgentTerms& terms) const
+dtAvoidanceSampler::Lanes dtAvoidanceSampler::segmentsTime(Lanes candidateX, Lanes candidateZ,
+                                                           const AgentTerms& terms) const
 {
-    float earliest = m_Params.timeHorizon;
+    Lanes earliest = splat(m_Params.timeHorizon);
+    LaneMask stopped = {};
     for (int i = 0; i < m_SegmentCount; ++i)
     {
         const float dx = terms.wallX[i];
@@ -206,30 +253,29 @@ float dtAvoidanceSampler::segmentsTime(const float* candidate, const AgentTerms&
         if (m_Segments[i].touched != 0)
         {
             // A wall being touched stops every candidate that does not point away from it.
-            if (dz * candidate[0] - dx * candidate[2] <= 0.0f)
-                return 0.0f;
+            stopped |= dz * candidateX - dx * candidateZ <= splat(0.0f);
             continue;
         }
-        const float denominator = dx * candidate[2] - dz * candidate[0];
-        if (std::fabs(denominator) < 1e-6f)
-            continue;
-        const float t = terms.cross[i] / denominator;
-        const float u = (terms.fromStartX[i] * candidate[2] - terms.fromStartZ[i] * candidate[0]) / denominator;
-        if (t >= 0.0f && u >= 0.0f && u <= 1.0f)
-            earliest = navMinf(earliest, t);
+        const Lanes denominator = dx * candidateZ - dz * candidateX;
+        const Lanes t = terms.cross[i] / denominator;
+        const Lanes u = (terms.fromStartX[i] * candidateZ - terms.fromStartZ[i] * candidateX) / denominator;
+        const LaneMask hit = ~(absLanes(denominator) < splat(1e-6f)) & (t >= splat(0.0f)) & (u >= splat(0.0f)) &
+                             (u <= splat(1.0f));
+        earliest = hit & ~(earliest < t) ? t : earliest;
     }
-    return earliest;
+    return stopped ? splat(0.0f) : earliest;
 }
 
-float dtAvoidanceSampler::score(const float* candidate, const AgentTerms& terms, const float* velocity,
-                                const float* desiredVelocity) const
+dtAvoidanceSampler::Lanes dtAvoidanceSampler::score(Lanes candidateX, Lanes candidateZ, const AgentTerms& terms,
+                                                    const float* velocity, const float* desiredVelocity) const
 {
-    float side = 0.0f;
-    const float circleTime = circlesTimeAndSide(candidate, terms, side);
+    Lanes side;
+    const Lanes circleTime = circlesTimeAndSide(candidateX, candidateZ, terms, side);
     // Walls count at half their closeness.
-    const float timeOfImpact = navMinf(2.0f * segmentsTime(candidate, terms), circleTime);
-    const float fromDesired = length2D(candidate[0] - desiredVelocity[0], candidate[2] - desiredVelocity[2]);
-    const float fromCurrent = length2D(candidate[0] - velocity[0], candidate[2] - velocity[2]);
+    const Lanes wallTime = 2.0f * segmentsTime(candidateX, candidateZ, terms);
+    const Lanes timeOfImpact = wallTime < circleTime ? wallTime : circleTime;
+    const Lanes fromDesired = length2D(candidateX - desiredVelocity[0], candidateZ - desiredVelocity[2]);
+    const Lanes fromCurrent = length2D(candidateX - velocity[0], candidateZ - velocity[2]);
     return m_Params.desiredVelocityWeight * fromDesired * m_InverseMaximumSpeed +
            m_Params.currentVelocityWeight * fromCurrent * m_InverseMaximumSpeed + m_Params.sideWeight * side +
            m_Params.timeOfImpactWeight / (timeOfImpact * m_InverseHorizon + 0.1f);
@@ -240,7 +286,7 @@ float dtAvoidanceSampler::scoreSample(const float* candidate, const float* posit
 {
     AgentTerms terms;
     computeTerms(position, velocity, radius, terms);
-    return score(candidate, terms, velocity, desiredVelocity);
+    return score(splat(candidate[0]), splat(candidate[2]), terms, velocity, desiredVelocity)[0];
 }
 
 int dtAvoidanceSampler::sampleVelocity(const float* position, const float* velocity, const float* desiredVelocity,
@@ -257,8 +303,9 @@ int dtAvoidanceSampler::sampleVelocity(const float* position, const float* veloc
         return 0;
     prepare(position, desiredVelocity, params, desiredSpeed);
 
-    float pattern[(1 + kAvoidanceMaxRings * kAvoidanceMaxDivisions) * 2];
-    const int points = buildPattern(params, desiredVelocity, pattern);
+    alignas(16) float patternX[kMaxPatternPoints];
+    alignas(16) float patternZ[kMaxPatternPoints];
+    const int points = buildPattern(params, desiredVelocity, patternX, patternZ);
     float centreX = params.velocityBias * desiredVelocity[0];
     float centreZ = params.velocityBias * desiredVelocity[2];
     float spread = desiredSpeed * (1.0f - params.velocityBias);
@@ -270,18 +317,25 @@ int dtAvoidanceSampler::sampleVelocity(const float* position, const float* veloc
     {
         float bestX = 0.0f, bestZ = 0.0f;
         float lowest = kNavFloatMax;
-        for (int i = 0; i < points; ++i)
+        // Four candidates are scored at once; the lowest penalty is still taken in pattern order.
+        for (int first = 0; first < points; first += kLaneCount)
         {
-            const float candidate[3] = {centreX + pattern[i * 2] * spread, 0.0f, centreZ + pattern[i * 2 + 1] * spread};
-            if (candidate[0] * candidate[0] + candidate[2] * candidate[2] > reachSq)
-                continue;
-            scored++;
-            const float penalty = score(candidate, terms, velocity, desiredVelocity);
-            if (penalty < lowest)
+            const Lanes candidateX = centreX + loadLanes(patternX + first) * spread;
+            const Lanes candidateZ = centreZ + loadLanes(patternZ + first) * spread;
+            const Lanes penalty = score(candidateX, candidateZ, terms, velocity, desiredVelocity);
+            const int lanes = navMini(kLaneCount, points - first);
+            for (int lane = 0; lane < lanes; ++lane)
             {
-                lowest = penalty;
-                bestX = candidate[0];
-                bestZ = candidate[2];
+                const float x = candidateX[lane], z = candidateZ[lane];
+                if (x * x + z * z > reachSq)
+                    continue;
+                scored++;
+                if (penalty[lane] < lowest)
+                {
+                    lowest = penalty[lane];
+                    bestX = x;
+                    bestZ = z;
+                }
             }
         }
         centreX = bestX;

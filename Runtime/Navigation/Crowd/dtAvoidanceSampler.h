@@ -67,15 +67,19 @@ public:
     const dtAvoidanceCircle& circle(int index) const { return m_Circles[index]; }
     const dtAvoidanceSegment& segment(int index) const { return m_Segments[index]; }
 
+    // Four candidates scored side by side, each lane with the scalar arithmetic in its order.
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneMask = int32_t __attribute__((vector_size(16)));
+
 private:
     // What scoring reads of the bodies and walls for one agent, worked out once for its candidates.
     struct AgentTerms;
 
     void computeTerms(const float* position, const float* velocity, float radius, AgentTerms& terms) const;
-    float score(const float* candidate, const AgentTerms& terms, const float* velocity,
+    Lanes score(Lanes candidateX, Lanes candidateZ, const AgentTerms& terms, const float* velocity,
                 const float* desiredVelocity) const;
-    float circlesTimeAndSide(const float* candidate, const AgentTerms& terms, float& side) const;
-    float segmentsTime(const float* candidate, const AgentTerms& terms) const;
+    Lanes circlesTimeAndSide(Lanes candidateX, Lanes candidateZ, const AgentTerms& terms, Lanes& side) const;
+    Lanes segmentsTime(Lanes candidateX, Lanes candidateZ, const AgentTerms& terms) const;
 
     dtAvoidanceParams m_Params;
     float m_InverseHorizon = 0.0f;
