@@ -791,7 +791,12 @@ dtQueryStatus dtNavMeshQuery::gatherLocalPolygons(dtPolyRef startRef, const floa
                 results++;
             }
             else
-                status |= kDetailOutputFull;
+            {
+                // The results and the status can change no more: the rest of the walk would only
+                // close polygons in the pool, which the next query clears.
+                *count = results;
+                return status | kDetailOutputFull;
+            }
             if (queue.size() < kMaxBreadthFirstQueue)
                 queue.push(next);
         }
