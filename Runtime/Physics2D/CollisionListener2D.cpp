@@ -5,7 +5,6 @@
 
 #include <array>
 #include <iterator>
-#include <unordered_map>
 
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -231,10 +230,17 @@ struct CollisionListener2D::ContactMap
     // The key of each slot's record, so that a record found by its part is found in the table
     // without reading its colliders.
     std::vector<PairKey> keys;
-    // The slots of the records of each collider and body, so that a part that goes away or
-    // rebuilds reaches its own records instead of scanning every record of the world (which made
-    // unloading many bodies quadratic). A part has a few records: its entries are walked.
-    std::unordered_multimap<const void*, uint32_t> slotsByPart;
+    // The records of each collider and body, so that a part that goes away or rebuilds reaches
+    // its own records instead of scanning every record of the world (which made unloading many
+    // bodies quadratic). Each of a record's four part places is a node of its part's list (node
+    // slot x 4 + place), linked both ways through these arrays, and the table holds each part's
+    // first node: a record is indexed and unindexed without allocating or walking other records.
+    typedef google::dense_hash_map<const void*, uint32_t> PartHeads;
+    static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
+    static constexpr uint32_t kUnlinked = 0xFFFFFFFEu;
+    PartHeads firstNodeOfPart;
+    std::vector<uint32_t> nextNode;
+    std::vector<uint32_t> previousNode;
     std::vector<uint32_t> freeSlots;
     // While a report delivers, the slots of erased records stay taken: the
     // report list still names them.
@@ -242,12 +248,29 @@ struct CollisionListener2D::ContactMap
     std::vector<uint32_t> heldSlots;
     // The slots of the records a report walks, in bucket order (kept to reuse its memory).
     std::vector<uint32_t> reportOrder;
+    // The slots of the part whose records are being marked or erased (kept to reuse its memory).
+    std::vector<uint32_t> partSlots;
 
-    ContactMap() { SetReservedKeys(slots); }
+    ContactMap()
+    {
+        SetReservedKeys(slots);
+        SetReservedKeys(firstNodeOfPart);
+    }
     static void SetReservedKeys(SlotTable& table)
     {
         table.set_empty_key(kEmptyPairKey);
         table.set_deleted_key(kDeletedPairKey);
+    }
+    // No indexed part is null, nor at address 1.
+    static void SetReservedKeys(PartHeads& table)
+    {
+        table.set_empty_key(nullptr);
+        table.set_deleted_key(reinterpret_cast<const void*>(uintptr_t(1)));
+    }
+    void AddSlotNodes()
+    {
+        nextNode.insert(nextNode.end(), 4, kUnlinked);
+        previousNode.insert(previousNode.end(), 4, kUnlinked);
     }
     PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second], it->second}; }
     Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
@@ -268,6 +291,7 @@ struct CollisionListener2D::ContactMap
                 states.emplace_back();
                 parts.emplace_back();
                 keys.push_back(key);
+                AddSlotNodes();
             }
             else
             {
@@ -285,18 +309,44 @@ struct CollisionListener2D::ContactMap
     {
         Unindex(slot);
         parts[slot] = newParts;
-        for (const void* part : PartList(newParts))
-            if (part != nullptr)
-                slotsByPart.emplace(part, slot);
+        const std::array<const void*, 4> list = PartList(newParts);
+        for (uint32_t place = 0; place < 4; ++place)
+            if (list[place] != nullptr)
+                LinkNode(list[place], slot * 4 + place);
     }
-    // The slots of the part's records, in no particular order.
-    std::vector<uint32_t> SlotsOf(const void* part) const
+    // The slots of the part's records, in no particular order, into found (emptied first).
+    void SlotsOf(const void* part, std::vector<uint32_t>& found) const
     {
-        std::vector<uint32_t> found;
-        const auto range = slotsByPart.equal_range(part);
-        for (auto it = range.first; it != range.second; ++it)
-            found.push_back(it->second);
-        return found;
+        found.clear();
+        const auto head = firstNodeOfPart.find(part);
+        if (head == firstNodeOfPart.end())
+            return;
+        for (uint32_t node = head->second; node != kNoNode; node = nextNode[node])
+            found.push_back(node / 4);
+    }
+    void LinkNode(const void* part, uint32_t node)
+    {
+        const std::pair<PartHeads::iterator, bool> head = firstNodeOfPart.insert(std::make_pair(part, kNoNode));
+        const uint32_t first = head.second ? kNoNode : head.first->second;
+        nextNode[node] = first;
+        previousNode[node] = kNoNode;
+        if (first != kNoNode)
+            previousNode[first] = node;
+        head.first->second = node;
+    }
+    void UnlinkNode(const void* part, uint32_t node)
+    {
+        const uint32_t next = nextNode[node];
+        const uint32_t previous = previousNode[node];
+        if (next != kNoNode)
+            previousNode[next] = previous;
+        if (previous != kNoNode)
+            nextNode[previous] = next;
+        else if (next != kNoNode)
+            firstNodeOfPart[part] = next;
+        else
+            firstNodeOfPart.erase(part);
+        nextNode[node] = previousNode[node] = kUnlinked;
     }
     SlotTable::iterator Find(uint32_t slot) { return slots.find(keys[slot]); }
     // Erases the record in the slot, which the table holds.
@@ -311,18 +361,10 @@ struct CollisionListener2D::ContactMap
     // Takes the slot's record out of the index (its parts stay readable: the report list may name it).
     void Unindex(uint32_t slot)
     {
-        for (const void* part : PartList(parts[slot]))
-        {
-            if (part == nullptr)
-                continue;
-            const auto range = slotsByPart.equal_range(part);
-            for (auto it = range.first; it != range.second; ++it)
-                if (it->second == slot)
-                {
-                    slotsByPart.erase(it);
-                    break;
-                }
-        }
+        const std::array<const void*, 4> list = PartList(parts[slot]);
+        for (uint32_t place = 0; place < 4; ++place)
+            if (list[place] != nullptr && previousNode[slot * 4 + place] != kUnlinked)
+                UnlinkNode(list[place], slot * 4 + place);
     }
     void ReleaseHeldSlots()
     {
@@ -340,7 +382,11 @@ struct CollisionListener2D::ContactMap
         states.clear();
         parts.clear();
         keys.clear();
-        slotsByPart.clear();
+        PartHeads freshHeads;
+        SetReservedKeys(freshHeads);
+        firstNodeOfPart.swap(freshHeads);
+        nextNode.clear();
+        previousNode.clear();
         freeSlots.clear();
         heldSlots.clear();
     }
@@ -452,7 +498,8 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 
 void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, Collision2DState state)
 {
-    for (uint32_t slot : m_Contacts->SlotsOf(&collider))
+    m_Contacts->SlotsOf(&collider, m_Contacts->partSlots);
+    for (uint32_t slot : m_Contacts->partSlots)
         if (m_Contacts->states[slot].state != kContact2DNone)
             m_Contacts->states[slot].state = state;
     DropFromReportList([&collider](const auto& record) { return HasCollider(record, collider); });
@@ -471,7 +518,9 @@ void CollisionListener2D::RemoveRigidbodyContacts(const Rigidbody2D& body)
 template <class Predicate>
 void CollisionListener2D::EraseRecords(const void* part, Predicate involves)
 {
-    for (uint32_t slot : m_Contacts->SlotsOf(part))
+    // Erasing unlinks the part's nodes: the slots are listed first.
+    m_Contacts->SlotsOf(part, m_Contacts->partSlots);
+    for (uint32_t slot : m_Contacts->partSlots)
     {
         const auto it = m_Contacts->Find(slot);
         if (it != m_Contacts->slots.end())
