@@ -91,6 +91,7 @@ void dtAgentCorridor::clear()
     capacity = 0;
     flags = 0;
     changeStamp = 0;
+    portals = nullptr;
 }
 
 bool dtAgentCorridor::init(const dtNavMesh* navMesh, int pathCapacity)
@@ -102,6 +103,13 @@ bool dtAgentCorridor::init(const dtNavMesh* navMesh, int pathCapacity)
     path = static_cast<dtPolyRef*>(navAllocate(sizeof(dtPolyRef) * size_t(pathCapacity)));
     if (path == nullptr)
         return false;
+    // The corners come out the same without it.
+    portals = static_cast<dtPortalMemo*>(navAllocate(sizeof(dtPortalMemo)));
+    if (portals != nullptr)
+    {
+        portals->mesh = nullptr;
+        portals->count = 0;
+    }
     mesh = navMesh;
     capacity = pathCapacity;
     count = 0;
@@ -115,6 +123,8 @@ void dtAgentCorridor::release()
     revision++;
     navFree(path);
     path = nullptr;
+    navFree(portals);
+    portals = nullptr;
     capacity = 0;
     count = 0;
 }
@@ -224,7 +234,9 @@ dtQueryStatus dtAgentCorridor::collectCorners(const dtNavMeshQuery& query, int m
 {
     int n = 0;
     const dtQueryStatus pulled =
-        count > 0 ? query.pullStringPath(position, target, path, count, points, cornerFlags, refs, &n, maximum) : 0;
+        count > 0 ? query.pullStringPath(position, target, path, count, points, cornerFlags, refs, &n, maximum, nullptr,
+                                         portals)
+                  : 0;
     return trimCorners(points, cornerFlags, refs, n, pulled, cornerCount);
 }
 
@@ -243,7 +255,7 @@ dtQueryStatus dtAgentCorridor::collectCorners(const dtNavMeshQuery& query, int m
     dtPullPrefix prefix{};
     prefix.capacity = fewerMaximum;
     const dtQueryStatus pulled = count > 0 ? query.pullStringPath(position, target, path, count, points, cornerFlags,
-                                                                  refs, &n, maximum, &prefix)
+                                                                  refs, &n, maximum, &prefix, portals)
                                            : 0;
     // A pull that stopped at fewerMaximum corners shares all but its last with this one.
     fewer->count = count > 0 ? prefix.count : 0;

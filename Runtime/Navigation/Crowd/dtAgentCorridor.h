@@ -13,6 +13,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 struct dtQueryFilter;
+struct dtPortalMemo;
 
 inline constexpr uint8_t kCorridorValid = 1;
 inline constexpr uint8_t kCorridorPartial = 2;
@@ -63,6 +64,8 @@ struct dtAgentCorridor
     uint32_t changeStamp;
     // Advanced by every change of position, target or path.
     uint32_t revision;
+    // The portals the last corner collection found, for the next one (null without memory).
+    dtPortalMemo* portals;
 
     // An empty corridor without a path buffer (what a free agent slot holds).
     void clear();

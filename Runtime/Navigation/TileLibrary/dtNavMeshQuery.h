@@ -41,6 +41,23 @@ struct dtPullPrefix
     dtQueryStatus status;
 };
 
+// The portals of a path that string pulls found, kept for the next pull over the same path (whose
+// start may have moved on a few polygons): a portal depends only on its two polygons and the mesh,
+// so one found for the same pair on an unchanged mesh is the one the pull would find again.
+struct dtPortalMemo
+{
+    static constexpr int kCapacity = 64;
+    const dtNavMesh* mesh;
+    uint32_t meshChanges;
+    uint32_t tileChanges;
+    int32_t count;
+    dtPolyRef from[kCapacity];
+    dtPolyRef to[kCapacity];
+    float left[kCapacity * 3];
+    float right[kCapacity * 3];
+    uint8_t toType[kCapacity];
+};
+
 // A polygon of a path resolved for portalBetweenPolys; polygon is null for a run-time connection.
 struct dtPortalEnd
 {
@@ -110,7 +127,7 @@ public:
     // Surface queries.
     dtQueryStatus pullStringPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathCount,
                                  float* corners, uint8_t* cornerFlags, dtPolyRef* cornerRefs, int* cornerCount,
-                                 int capacity, dtPullPrefix* prefix = nullptr) const;
+                                 int capacity, dtPullPrefix* prefix = nullptr, dtPortalMemo* memo = nullptr) const;
     dtQueryStatus slideAlongSurface(dtPolyRef startRef, const float* startPos, const float* targetPos,
                                     const dtQueryFilter& filter, float* resultPos, dtPolyRef* visited,
                                     int* visitedCount, int capacity) const;

@@ -1,6 +1,7 @@
 // The queries an agent asks while it follows its corridor: corners of a polygon path, moves that
 // stay on the surface, rays across it, the polygons around a point and the walls of a polygon.
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Navigation/TileLibrary/NavGeometry.h"
 #include "Runtime/Navigation/TileLibrary/NavVector.h"
@@ -133,16 +134,21 @@ private:
 class PathPortals
 {
 public:
-    PathPortals(const dtNavMeshQuery& query, const dtPolyRef* path) : m_Query(query), m_Path(path)
+    PathPortals(const dtNavMeshQuery& query, const dtPolyRef* path, dtPortalMemo* memo)
+        : m_Query(query), m_Path(path), m_Memo(memo)
     {
         for (int& index : m_Index)
             index = -1;
+        if (m_Memo != nullptr)
+            AlignMemo();
     }
 
     // The portal from path[i] to path[i + 1], as portalBetween finds it.
     dtQueryStatus portal(int i, float* left, float* right, uint8_t* toType)
     {
         Portal& held = m_Portals[i % kHeld];
+        if (m_Index[i % kHeld] != i && RecallFromMemo(i, held))
+            m_Index[i % kHeld] = i;
         if (m_Index[i % kHeld] != i)
         {
             dtPortalEnd from;
@@ -165,6 +171,7 @@ public:
             }
             held.toType = m_Next.type;
             m_Index[i % kHeld] = i;
+            Remember(i, held);
         }
         navVcopy(left, held.left);
         navVcopy(right, held.right);
@@ -180,9 +187,70 @@ private:
         uint8_t toType;
     };
     static constexpr int kHeld = 64;
+    // How far the start of the path may have moved on since the memo's pull.
+    static constexpr int kMemoShiftReach = 8;
+
+    // Forgets a memo of another mesh or state; else drops the portals of the polygons the path
+    // has left behind, so that memo entry i is again the portal from path[i] when it still is.
+    void AlignMemo()
+    {
+        const dtNavMesh* mesh = m_Query.mesh();
+        if (m_Memo->mesh != mesh || mesh == nullptr || m_Memo->meshChanges != mesh->changeCounter() ||
+            m_Memo->tileChanges != mesh->tileChangeCounter())
+        {
+            m_Memo->mesh = mesh;
+            m_Memo->meshChanges = mesh != nullptr ? mesh->changeCounter() : 0;
+            m_Memo->tileChanges = mesh != nullptr ? mesh->tileChangeCounter() : 0;
+            m_Memo->count = 0;
+            return;
+        }
+        int shift = 0;
+        const int reach = navMini(m_Memo->count, kMemoShiftReach);
+        while (shift < reach && m_Memo->from[shift] != m_Path[0])
+            shift++;
+        if (shift == reach)
+        {
+            m_Memo->count = 0;
+            return;
+        }
+        if (shift == 0)
+            return;
+        const int kept = m_Memo->count - shift;
+        std::memmove(m_Memo->from, m_Memo->from + shift, sizeof(dtPolyRef) * size_t(kept));
+        std::memmove(m_Memo->to, m_Memo->to + shift, sizeof(dtPolyRef) * size_t(kept));
+        std::memmove(m_Memo->left, m_Memo->left + shift * 3, sizeof(float) * 3 * size_t(kept));
+        std::memmove(m_Memo->right, m_Memo->right + shift * 3, sizeof(float) * 3 * size_t(kept));
+        std::memmove(m_Memo->toType, m_Memo->toType + shift, size_t(kept));
+        m_Memo->count = kept;
+    }
+
+    bool RecallFromMemo(int i, Portal& held) const
+    {
+        if (m_Memo == nullptr || i >= m_Memo->count || m_Memo->from[i] != m_Path[i] || m_Memo->to[i] != m_Path[i + 1])
+            return false;
+        navVcopy(held.left, &m_Memo->left[i * 3]);
+        navVcopy(held.right, &m_Memo->right[i * 3]);
+        held.toType = m_Memo->toType[i];
+        return true;
+    }
+
+    // Entry i takes the portal; the memo grows only at its end, so that it stays in path order.
+    void Remember(int i, const Portal& held)
+    {
+        if (m_Memo == nullptr || i > m_Memo->count || i >= dtPortalMemo::kCapacity)
+            return;
+        m_Memo->from[i] = m_Path[i];
+        m_Memo->to[i] = m_Path[i + 1];
+        navVcopy(&m_Memo->left[i * 3], held.left);
+        navVcopy(&m_Memo->right[i * 3], held.right);
+        m_Memo->toType[i] = held.toType;
+        if (i == m_Memo->count)
+            m_Memo->count++;
+    }
 
     const dtNavMeshQuery& m_Query;
     const dtPolyRef* m_Path;
+    dtPortalMemo* m_Memo;
     Portal m_Portals[kHeld];
     int m_Index[kHeld];
     dtPortalEnd m_Next = {nullptr, nullptr, 0};
@@ -265,7 +333,7 @@ void insertEdgeInterval(dtEdgeInterval* intervals, int& count, int start, int en
 dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float* endPos, const dtPolyRef* path,
                                              int pathCount, float* corners, uint8_t* cornerFlags,
                                              dtPolyRef* cornerRefs, int* cornerCount, int capacity,
-                                             dtPullPrefix* prefix) const
+                                             dtPullPrefix* prefix, dtPortalMemo* memo) const
 {
     *cornerCount = 0;
     if (prefix != nullptr)
@@ -290,7 +358,7 @@ dtQueryStatus dtNavMeshQuery::pullStringPath(const float* startPos, const float*
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = path[0], rightRef = path[0];
         uint8_t leftType = 0, rightType = 0;
-        PathPortals portals(*this, path);
+        PathPortals portals(*this, path, memo);
         for (int i = 0; i < pathCount; ++i)
         {
             float newLeft[3], newRight[3];

@@ -168,6 +168,50 @@ TEST(SurfaceQueryTest, APullNotesWhatEverySmallerCapacityWouldHaveReturned)
               kStatusFailed | kDetailBadArgument);
 }
 
+TEST(SurfaceQueryTest, PullsThroughOnePortalMemoFindWhatPullsWithoutOneFind)
+{
+    TestMesh mesh(OneTileSet(GridTile(0, 0, 4, 3, 2.0f)));
+    ASSERT_EQ(mesh.status(), kStatusSucceeded);
+    auto at = [&](int x, int z) { return mesh.ref(0, z * 4 + x); };
+    const std::vector<dtPolyRef> snake = {at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(3, 1),
+                                          at(3, 2), at(2, 2), at(1, 2), at(0, 2)};
+    struct Step
+    {
+        const char* name;
+        std::vector<dtPolyRef> path;
+        float start[3];
+    };
+    // As a corridor's path changes from pull to pull: the same again, its start moved on, a new
+    // start spliced in, polygons that no longer meet, and a path the memo never saw.
+    const Step steps[] = {
+        {"the snake", snake, {1, 0, 1}},
+        {"the snake again", snake, {1, 0, 1}},
+        {"two polygons on", std::vector<dtPolyRef>(snake.begin() + 2, snake.end()), {5, 0, 1}},
+        {"another way from the start", {at(2, 0), at(2, 1), at(3, 1), at(3, 2), at(2, 2), at(1, 2), at(0, 2)}, {5, 0, 1}},
+        {"a broken path", {at(2, 0), at(3, 1), at(3, 2), at(2, 2)}, {5, 0, 1}},
+        {"the other way round", std::vector<dtPolyRef>(snake.rbegin(), snake.rend()), {1, 0, 5}},
+    };
+    const float end[3] = {1, 0, 5};
+    dtPortalMemo memo{};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const Corners alone = Pull(mesh, step.start, end, step.path, 6);
+        Corners remembered;
+        remembered.points.resize(6 * 3);
+        remembered.flags.resize(6);
+        remembered.refs.resize(6);
+        remembered.status = mesh.query().pullStringPath(step.start, end, step.path.data(), int(step.path.size()),
+                                                        remembered.points.data(), remembered.flags.data(),
+                                                        remembered.refs.data(), &remembered.count, 6, nullptr, &memo);
+        EXPECT_EQ(remembered.status, alone.status);
+        ASSERT_EQ(remembered.count, alone.count);
+        EXPECT_EQ(remembered.flags, alone.flags);
+        EXPECT_EQ(remembered.refs, alone.refs);
+        EXPECT_EQ(remembered.points, alone.points);
+    }
+}
+
 TEST(SurfaceQueryTest, SlidingIntoANeighbourReachesTheTargetAndAgainstAWallStopsAtTheNearestEdgePoint)
 {
     TestMesh mesh(OneTileSet(GridTile(0, 0, 2, 1, 2.0f)));
