@@ -64,7 +64,10 @@ public:
     void AdoptRealDevice(GfxDevice* device) { m_RealDevice = device; }
 
 private:
-    // The handlers of a command group that read bulk data through the worker.
+    // The handlers of the command groups that read data through the worker or change its state.
+    friend struct FrameCommandReplay;
+    friend struct TextureCommandReplay;
+    friend struct BufferCommandReplay;
     friend struct ExtensionCommandReplay;
 
     static void* RunThread(void* worker);

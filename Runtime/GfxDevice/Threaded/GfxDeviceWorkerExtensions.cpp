@@ -27,7 +27,7 @@ void ReadExtensionList(int32_t count, Entry* kept, ReadEntry readEntry)
 }
 }
 
-// Each handler reads its command's payload from the stream and makes the call on the real device;
+// The extension commands: each handler reads its payload and makes the call on the real device;
 // a list longer than the client sends is still read whole, then refused.
 struct ExtensionCommandReplay
 {

@@ -41,7 +41,7 @@ auto RealStateOf(CommandRingBuffer& stream)
     return record != nullptr ? record->real : nullptr;
 }
 
-// Each handler reads its command's payload from the stream and makes the call on the real device;
+// The render state commands: each handler reads its payload and makes the call on the real device;
 // one whose client waits for the answer gives it.
 struct StateCommandReplay
 {
