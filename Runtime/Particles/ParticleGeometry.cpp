@@ -147,7 +147,15 @@ void WriteBillboardQuads(const ParticleQuadSettings& s, const ParticleArrays& p,
             }
             SheetFrame frame = whole, next = whole;
             float blend = 0.0f;
-            SheetFramesOf(s, data, i, tileCount, frame, next, blend);
+            if (data.frames != nullptr)
+            {
+                const float F = tileCount * data.frames[i];
+                const float clamped = std::isfinite(F) ? std::clamp(F, 0.0f, 4294967040.0f) : 0.0f;
+                const uint32_t index = static_cast<uint32_t>(clamped);
+                blend = clamped - static_cast<float>(index);
+                frame = FrameCoordinates(index, s.tilesX, s.tilesY);
+                next = FrameCoordinates(index + 1, s.tilesX, s.tilesY);
+            }
             const float e0x = sine - cosine, e0y = sine + cosine;
             const float e1x = sine + cosine, e1y = cosine - sine;
             const Vector3f bend0 = bendX * e0x + bendY * e0y;
