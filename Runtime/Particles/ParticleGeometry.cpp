@@ -147,6 +147,7 @@ void WriteBillboardQuads(const ParticleQuadSettings& s, const ParticleArrays& p,
             }
             SheetFrame frame = whole, next = whole;
             float blend = 0.0f;
+            // As SheetFramesOf, written out: this loop ran 15% slower through the call.
             if (data.frames != nullptr)
             {
                 const float F = tileCount * data.frames[i];
