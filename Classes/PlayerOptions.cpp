@@ -250,6 +250,18 @@ bool TakePromoServer(int argc, const char* const* argv, int& index, PlayerOption
     return true;
 }
 
+// A scripted input, read and added to its list.
+template <class Input>
+bool TakeInput(bool (*take)(int, const char* const*, int&, Input&, std::string&), int argc, const char* const* argv,
+               int& index, std::vector<Input>& inputs, std::string& error)
+{
+    Input input;
+    if (!take(argc, argv, index, input, error))
+        return false;
+    inputs.push_back(input);
+    return true;
+}
+
 // The switches with values; false (with the error) for a bad value, known false for any other argument.
 bool TakeValueSwitch(int argc, const char* const* argv, int& index, PlayerOptions& options, std::string& error,
                      bool& known)
@@ -265,29 +277,11 @@ bool TakeValueSwitch(int argc, const char* const* argv, int& index, PlayerOption
     if (argument == "--screenshot")
         return TakeScreenshot(argc, argv, index, options, error);
     if (argument == "--tap")
-    {
-        PlayerTap tap;
-        if (!TakeTap(argc, argv, index, tap, error))
-            return false;
-        options.taps.push_back(tap);
-        return true;
-    }
+        return TakeInput(TakeTap, argc, argv, index, options.taps, error);
     if (argument == "--key")
-    {
-        PlayerKey key;
-        if (!TakeKey(argc, argv, index, key, error))
-            return false;
-        options.keys.push_back(key);
-        return true;
-    }
+        return TakeInput(TakeKey, argc, argv, index, options.keys, error);
     if (argument == "--drag")
-    {
-        PlayerDrag drag;
-        if (!TakeDrag(argc, argv, index, drag, error))
-            return false;
-        options.drags.push_back(drag);
-        return true;
-    }
+        return TakeInput(TakeDrag, argc, argv, index, options.drags, error);
     if (argument == "--net-server")
     {
         std::string value;
