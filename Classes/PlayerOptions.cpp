@@ -180,6 +180,153 @@ bool TakeKey(int argc, const char* const* argv, int& index, PlayerKey& key, std:
     }
     return true;
 }
+
+// Switches without a value: each sets its flag.
+struct FlagSwitch
+{
+    const char* name;
+    bool PlayerOptions::*flag;
+};
+constexpr FlagSwitch kFlagSwitches[] = {
+    {"--help", &PlayerOptions::help},
+    {"-h", &PlayerOptions::help},
+    {"--headless", &PlayerOptions::headless},
+    {"--gles2", &PlayerOptions::gles2},
+    {"--metal", &PlayerOptions::metal},
+    {"--verbose", &PlayerOptions::verbose},
+    {"--threaded", &PlayerOptions::threaded},
+    {"--debug-panel", &PlayerOptions::debugPanel},
+};
+
+bool TakeFlagSwitch(const std::string& argument, PlayerOptions& options)
+{
+    for (const FlagSwitch& candidate : kFlagSwitches)
+        if (argument == candidate.name)
+        {
+            options.*candidate.flag = true;
+            return true;
+        }
+    return false;
+}
+
+// Switches whose one value is kept as it is given.
+struct TextSwitch
+{
+    const char* name;
+    std::string PlayerOptions::*value;
+};
+constexpr TextSwitch kTextSwitches[] = {
+    {"--bundle", &PlayerOptions::bundle},
+    {"--audio-wav", &PlayerOptions::audioFile},
+    {"--png", &PlayerOptions::pngFolder},
+    {"--frame-digests", &PlayerOptions::frameDigestFile},
+    {"--cloud-server", &PlayerOptions::cloudServer},
+};
+
+bool TakeScreenshot(int argc, const char* const* argv, int& index, PlayerOptions& options, std::string& error)
+{
+    if (index + 2 >= argc)
+    {
+        error = "--screenshot needs a frame number and a file";
+        return false;
+    }
+    if (!TakeFrameNumber(argc, argv, index, options.screenshotFrame, error))
+        return false;
+    options.screenshotFile = argv[++index];
+    return true;
+}
+
+bool TakePromoServer(int argc, const char* const* argv, int& index, PlayerOptions& options, std::string& error)
+{
+    if (index + 2 >= argc)
+    {
+        error = "--promo-server needs a port and a folder";
+        return false;
+    }
+    if (!TakePort(argv[index], argv[index + 1], options.promoServerPort, error))
+        return false;
+    options.promoFolder = argv[index + 2];
+    index += 2;
+    return true;
+}
+
+// A scripted input, read and added to its list.
+template <class Input>
+bool TakeInput(bool (*take)(int, const char* const*, int&, Input&, std::string&), int argc, const char* const* argv,
+               int& index, std::vector<Input>& inputs, std::string& error)
+{
+    Input input;
+    if (!take(argc, argv, index, input, error))
+        return false;
+    inputs.push_back(input);
+    return true;
+}
+
+// The switches with values; false (with the error) for a bad value, known false for any other argument.
+bool TakeValueSwitch(int argc, const char* const* argv, int& index, PlayerOptions& options, std::string& error,
+                     bool& known)
+{
+    const std::string argument = argv[index];
+    for (const TextSwitch& candidate : kTextSwitches)
+        if (argument == candidate.name)
+            return TakeValue(argc, argv, index, options.*candidate.value, error);
+    if (argument == "--png-frames")
+        return TakeFrameRanges(argc, argv, index, options.pngFrames, error);
+    if (argument == "--frames")
+        return TakeFrameNumber(argc, argv, index, options.frames, error);
+    if (argument == "--screenshot")
+        return TakeScreenshot(argc, argv, index, options, error);
+    if (argument == "--tap")
+        return TakeInput(TakeTap, argc, argv, index, options.taps, error);
+    if (argument == "--key")
+        return TakeInput(TakeKey, argc, argv, index, options.keys, error);
+    if (argument == "--drag")
+        return TakeInput(TakeDrag, argc, argv, index, options.drags, error);
+    if (argument == "--net-server")
+    {
+        std::string value;
+        return TakeValue(argc, argv, index, value, error) && TakePort(argument, value, options.netServerPort, error);
+    }
+    if (argument == "--net-connect")
+        return TakeHostAndPort(argc, argv, index, options.netConnectHost, options.netConnectPort, error);
+    if (argument == "--net-master")
+        return TakeHostAndPort(argc, argv, index, options.netMasterHost, options.netMasterPort, error);
+    if (argument == "--promo-server")
+        return TakePromoServer(argc, argv, index, options, error);
+    known = false;
+    return true;
+}
+
+// Switches that need or exclude each other, and the bundle every run but --help needs.
+bool CheckSwitchCombinations(const PlayerOptions& options, std::string& error)
+{
+    if (options.netServerPort != 0 && !options.netConnectHost.empty())
+    {
+        error = "--net-server and --net-connect exclude each other";
+        return false;
+    }
+    if (!options.netMasterHost.empty() && options.netServerPort == 0)
+    {
+        error = "--net-master lists a server: it needs --net-server";
+        return false;
+    }
+    if (!options.pngFrames.empty() && options.pngFolder.empty())
+    {
+        error = "--png-frames names the frames --png writes: it needs --png";
+        return false;
+    }
+    if (options.promoServerPort != 0 && !options.cloudServer.empty())
+    {
+        error = "--promo-server and --cloud-server exclude each other";
+        return false;
+    }
+    if (!options.help && options.bundle.empty())
+    {
+        error = "no bundle folder given (--bundle <folder>)";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 const char* PlayerUsage()
@@ -210,145 +357,16 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h")
-            options.help = true;
-        else if (argument == "--headless")
-            options.headless = true;
-        else if (argument == "--gles2")
-            options.gles2 = true;
-        else if (argument == "--metal")
-            options.metal = true;
-        else if (argument == "--verbose")
-            options.verbose = true;
-        else if (argument == "--threaded")
-            options.threaded = true;
-        else if (argument == "--bundle")
-        {
-            if (!TakeValue(argc, argv, i, options.bundle, error))
-                return false;
-        }
-        else if (argument == "--audio-wav")
-        {
-            if (!TakeValue(argc, argv, i, options.audioFile, error))
-                return false;
-        }
-        else if (argument == "--png")
-        {
-            if (!TakeValue(argc, argv, i, options.pngFolder, error))
-                return false;
-        }
-        else if (argument == "--png-frames")
-        {
-            if (!TakeFrameRanges(argc, argv, i, options.pngFrames, error))
-                return false;
-        }
-        else if (argument == "--frame-digests")
-        {
-            if (!TakeValue(argc, argv, i, options.frameDigestFile, error))
-                return false;
-        }
-        else if (argument == "--frames")
-        {
-            if (!TakeFrameNumber(argc, argv, i, options.frames, error))
-                return false;
-        }
-        else if (argument == "--screenshot")
-        {
-            if (i + 2 >= argc)
-            {
-                error = "--screenshot needs a frame number and a file";
-                return false;
-            }
-            if (!TakeFrameNumber(argc, argv, i, options.screenshotFrame, error))
-                return false;
-            options.screenshotFile = argv[++i];
-        }
-        else if (argument == "--tap")
-        {
-            PlayerTap tap;
-            if (!TakeTap(argc, argv, i, tap, error))
-                return false;
-            options.taps.push_back(tap);
-        }
-        else if (argument == "--key")
-        {
-            PlayerKey key;
-            if (!TakeKey(argc, argv, i, key, error))
-                return false;
-            options.keys.push_back(key);
-        }
-        else if (argument == "--debug-panel")
-            options.debugPanel = true;
-        else if (argument == "--net-server")
-        {
-            std::string value;
-            if (!TakeValue(argc, argv, i, value, error) || !TakePort(argument, value, options.netServerPort, error))
-                return false;
-        }
-        else if (argument == "--net-connect")
-        {
-            if (!TakeHostAndPort(argc, argv, i, options.netConnectHost, options.netConnectPort, error))
-                return false;
-        }
-        else if (argument == "--cloud-server")
-        {
-            if (!TakeValue(argc, argv, i, options.cloudServer, error))
-                return false;
-        }
-        else if (argument == "--promo-server")
-        {
-            if (i + 2 >= argc)
-            {
-                error = "--promo-server needs a port and a folder";
-                return false;
-            }
-            if (!TakePort(argument, argv[i + 1], options.promoServerPort, error))
-                return false;
-            options.promoFolder = argv[i + 2];
-            i += 2;
-        }
-        else if (argument == "--net-master")
-        {
-            if (!TakeHostAndPort(argc, argv, i, options.netMasterHost, options.netMasterPort, error))
-                return false;
-        }
-        else if (argument == "--drag")
-        {
-            PlayerDrag drag;
-            if (!TakeDrag(argc, argv, i, drag, error))
-                return false;
-            options.drags.push_back(drag);
-        }
-        else if (argument.compare(0, 2, "--") == 0)
+        if (TakeFlagSwitch(argument, options))
+            continue;
+        bool known = true;
+        if (!TakeValueSwitch(argc, argv, i, options, error, known))
+            return false;
+        if (!known && argument.compare(0, 2, "--") == 0)
         {
             error = "unknown switch " + argument;
             return false;
         }
     }
-    if (options.netServerPort != 0 && !options.netConnectHost.empty())
-    {
-        error = "--net-server and --net-connect exclude each other";
-        return false;
-    }
-    if (!options.netMasterHost.empty() && options.netServerPort == 0)
-    {
-        error = "--net-master lists a server: it needs --net-server";
-        return false;
-    }
-    if (!options.pngFrames.empty() && options.pngFolder.empty())
-    {
-        error = "--png-frames names the frames --png writes: it needs --png";
-        return false;
-    }
-    if (options.promoServerPort != 0 && !options.cloudServer.empty())
-    {
-        error = "--promo-server and --cloud-server exclude each other";
-        return false;
-    }
-    if (!options.help && options.bundle.empty())
-    {
-        error = "no bundle folder given (--bundle <folder>)";
-        return false;
-    }
-    return true;
+    return CheckSwitchCombinations(options, error);
 }

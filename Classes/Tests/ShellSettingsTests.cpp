@@ -267,4 +267,45 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_TRUE(ParsePlayerOptions(2, help, helpOptions, error));
     EXPECT_TRUE(helpOptions.help);
 }
+
+TEST(PlayerOptions, EveryFlagAndTextSwitchReachesItsOwnField)
+{
+    const char* const arguments[] = {"player", "-h", "--gles2", "--metal", "--threaded", "--verbose", "--debug-panel",
+                                     "--audio-wav", "mix.wav", "--cloud-server", "http://127.0.0.1:9", "--bundle", "b"};
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParsePlayerOptions(13, arguments, options, error)) << error;
+    EXPECT_TRUE(options.help && options.gles2 && options.metal && options.threaded && options.verbose &&
+                options.debugPanel);
+    EXPECT_FALSE(options.headless);
+    EXPECT_EQ(options.audioFile, "mix.wav");
+    EXPECT_EQ(options.cloudServer, "http://127.0.0.1:9");
+    EXPECT_EQ(options.bundle, "b");
+
+    const char* const promo[] = {"player", "--promo-server", "8080", "promo", "--bundle", "b"};
+    PlayerOptions promoted;
+    ASSERT_TRUE(ParsePlayerOptions(6, promo, promoted, error)) << error;
+    EXPECT_EQ(promoted.promoServerPort, 8080);
+    EXPECT_EQ(promoted.promoFolder, "promo");
+    EXPECT_EQ(promoted.bundle, "b");
+
+    const struct
+    {
+        std::vector<const char*> arguments;
+        const char* reason;
+    } refused[] = {
+        {{"player", "--bundle"}, "--bundle needs a value"},
+        {{"player", "--bundle", "b", "--audio-wav"}, "--audio-wav needs a value"},
+        {{"player", "--bundle", "b", "--promo-server", "80"}, "--promo-server needs a port and a folder"},
+        {{"player", "--bundle", "b", "--promo-server", "0", "f"}, "--promo-server needs a port from 1 to 65535"},
+        {{"player", "--promo-server", "80", "f", "--cloud-server", "u", "--bundle", "b"}, "exclude each other"},
+    };
+    for (const auto& c : refused)
+    {
+        PlayerOptions refusedOptions;
+        error.clear();
+        EXPECT_FALSE(ParsePlayerOptions(static_cast<int>(c.arguments.size()), c.arguments.data(), refusedOptions, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
 }  // namespace

@@ -315,7 +315,42 @@ void LevelCompleteScreen::SprayRewards(const Ref<GameObject>& slot, int32_t coun
         RewardPieces::Spray(slot, 1, delay + 0.825f + 0.2f * static_cast<float>(i));
 }
 
+// What the result pass reads first and carries from step to step: the goals' prior and present
+// states, the timeline of its reveals, and the coins and pattern texts it adds up.
+struct LevelCompleteScreen::ResultPass
+{
+    LevelResultStore::RewardAmounts amounts;
+    Ref<String> level;
+    Ref<LevelChallenge> challenge0, challenge1;
+    LevelResultStore::PriorState prior;
+    bool done0 = false, done1 = false;
+    LevelResultStore::GoalStates states;
+    int32_t stars = 0;
+    // Reveals that sound take consecutive star sounds; the last takes entry stars - 1.
+    int32_t nextSound = 0;
+    float delay = 2;
+    int32_t coins = 0;
+    Ref<String> previousPattern, newPattern;
+};
+
 void LevelCompleteScreen::Start()
+{
+    PrepareResultPanels();
+    PutMetChallengeFirst();
+    StartCoroutine(SlideInGoalsPanel(1.5f));
+    ResultPass pass = ReadResultPass();
+    ShowGoals(pass);
+    RevealCompletion(pass);
+    RevealChallenges(pass);
+    StoreResults(pass);
+    PresentStars(pass);
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    if (director)
+        CountCollectible(director);
+    FinishResultPass(pass, director);
+}
+
+void LevelCompleteScreen::PrepareResultPanels()
 {
     shaking = false;
     FindPanels();
@@ -325,168 +360,203 @@ void LevelCompleteScreen::Start()
     completionStarSlot->SetActive(false);
     firstChallengeStarSlot->SetActive(false);
     secondChallengeStarSlot->SetActive(false);
+}
 
-    // A challenge completed now takes the first row when the first one is not.
-    if (challenges->get_Count() > 1 && challenges->get_Item(1)->IsMet() && !challenges->get_Item(0)->IsMet())
-    {
-        // The list is the director's: the screen reorders a copy of its own.
-        Ref<ChallengeList> reordered = managed::New<ChallengeList>();
-        reordered->Add(challenges->get_Item(1));
-        reordered->Add(challenges->get_Item(0));
-        for (int32_t i = 2; i < challenges->get_Count(); ++i)
-            reordered->Add(challenges->get_Item(i));
-        challenges = reordered;
-    }
-    StartCoroutine(SlideInGoalsPanel(1.5f));
+// A challenge completed now takes the first row when the first one is not.
+void LevelCompleteScreen::PutMetChallengeFirst()
+{
+    if (challenges->get_Count() <= 1 || !challenges->get_Item(1)->IsMet() || challenges->get_Item(0)->IsMet())
+        return;
+    // The list is the director's: the screen reorders a copy of its own.
+    Ref<ChallengeList> reordered = managed::New<ChallengeList>();
+    reordered->Add(challenges->get_Item(1));
+    reordered->Add(challenges->get_Item(0));
+    for (int32_t i = 2; i < challenges->get_Count(); ++i)
+        reordered->Add(challenges->get_Item(i));
+    challenges = reordered;
+}
 
-    const LevelResultStore::RewardAmounts amounts = LevelResultStore::ReadRewardAmounts(doubleRewards);
-    float delay = 2;
-    const Ref<String> level = LevelResultStore::LevelKey();
-    const Ref<LevelChallenge> challenge0 = challenges->get_Count() > 0 ? challenges->get_Item(0) : nullptr;
-    const Ref<LevelChallenge> challenge1 = challenges->get_Count() > 1 ? challenges->get_Item(1) : nullptr;
-    const LevelResultStore::PriorState prior = LevelResultStore::ReadPriorState(level, challenge0, challenge1);
-    const bool done0 = challenge0 && challenge0->IsMet();
-    const bool done1 = challenge1 && challenge1->IsMet();
+LevelCompleteScreen::ResultPass LevelCompleteScreen::ReadResultPass()
+{
+    ResultPass pass;
+    pass.amounts = LevelResultStore::ReadRewardAmounts(doubleRewards);
+    pass.level = LevelResultStore::LevelKey();
+    pass.challenge0 = challenges->get_Count() > 0 ? challenges->get_Item(0) : nullptr;
+    pass.challenge1 = challenges->get_Count() > 1 ? challenges->get_Item(1) : nullptr;
+    pass.prior = LevelResultStore::ReadPriorState(pass.level, pass.challenge0, pass.challenge1);
+    pass.done0 = pass.challenge0 && pass.challenge0->IsMet();
+    pass.done1 = pass.challenge1 && pass.challenge1->IsMet();
+    return pass;
+}
 
+void LevelCompleteScreen::ShowGoals(ResultPass& pass)
+{
+    const LevelResultStore::PriorState& prior = pass.prior;
     GoalRow::ShowGoal(completionRow, completionGoal);
-    if (challenge0)
-        GoalRow::ShowGoal(firstChallengeRow, challenge0);
-    if (challenge1)
-        GoalRow::ShowGoal(secondChallengeRow, challenge1);
+    if (pass.challenge0)
+        GoalRow::ShowGoal(firstChallengeRow, pass.challenge0);
+    if (pass.challenge1)
+        GoalRow::ShowGoal(secondChallengeRow, pass.challenge1);
     // A row without a challenge would be an empty bar with a star that cannot be earned.
-    firstChallengeRow->get_gameObject()->SetActive(challenge0 != nullptr);
-    secondChallengeRow->get_gameObject()->SetActive(challenge1 != nullptr);
+    firstChallengeRow->get_gameObject()->SetActive(pass.challenge0 != nullptr);
+    secondChallengeRow->get_gameObject()->SetActive(pass.challenge1 != nullptr);
 
-    LevelResultStore::GoalStates states = prior.states;
+    pass.states = prior.states;
     if (!prior.paidStar)
-        states.completion = amounts.completion > 0 ? 2 : 1;
+        pass.states.completion = pass.amounts.completion > 0 ? 2 : 1;
+    pass.stars = 1 + (prior.earned0 || pass.done0 ? 1 : 0) + (prior.earned1 || pass.done1 ? 1 : 0);
+    const int32_t soundingReveals = 1 + (pass.done0 ? 1 : 0) + (pass.done1 ? 1 : 0);
+    pass.nextSound = pass.stars - soundingReveals;
+    pass.previousPattern = ResultText(prior.completedBefore ? kPatternCompleted : kPatternNew);
+    pass.newPattern = ResultText(prior.completedBefore ? kPatternNew : kPatternCompleted);
+}
 
-    const int32_t stars = 1 + (prior.earned0 || done0 ? 1 : 0) + (prior.earned1 || done1 ? 1 : 0);
-    // Reveals that sound take consecutive star sounds; the last takes entry stars - 1.
-    const int32_t soundingReveals = 1 + (done0 ? 1 : 0) + (done1 ? 1 : 0);
-    int32_t nextSound = stars - soundingReveals;
-
-    Ref<String> previousPattern = ResultText(prior.completedBefore ? kPatternCompleted : kPatternNew);
-    Ref<String> newPattern = ResultText(prior.completedBefore ? kPatternNew : kPatternCompleted);
-
-    if (prior.completedBefore)
+// The completion star, shown again or revealed as new, and its payment.
+void LevelCompleteScreen::RevealCompletion(ResultPass& pass)
+{
+    if (pass.prior.completedBefore)
     {
-        StartCoroutine(RevealStar(completionRow, completionStarSlot, true, StarSound(nextSound++), ResultText(kStarClips[0]), delay));
+        StartCoroutine(RevealStar(completionRow, completionStarSlot, true, StarSound(pass.nextSound++),
+                                  ResultText(kStarClips[0]), pass.delay));
     }
     else
     {
         RecordLevelCompletion();
-        delay += 0.2f;
-        StartCoroutine(QueueStarReveal(completionRow, completionStarSlot, StarSound(nextSound++), ResultText(kStarClips[0]), delay));
-        LevelResultStore::MarkCompleted(level);
+        pass.delay += 0.2f;
+        StartCoroutine(QueueStarReveal(completionRow, completionStarSlot, StarSound(pass.nextSound++),
+                                       ResultText(kStarClips[0]), pass.delay));
+        LevelResultStore::MarkCompleted(pass.level);
     }
-
-    int32_t coins = 0;
-    if (!prior.paidStar)
+    if (!pass.prior.paidStar)
     {
         rewardFlags |= kPaidCompletion;
-        coins = amounts.completion;
-        SprayRewards(completionStarSlot, amounts.completion, delay);
+        pass.coins = pass.amounts.completion;
+        SprayRewards(completionStarSlot, pass.amounts.completion, pass.delay);
     }
-    GoalRow::SetReward(completionRow, !prior.paidStar, amounts.completion, true);
-    delay += 0.7f;
+    GoalRow::SetReward(completionRow, !pass.prior.paidStar, pass.amounts.completion, true);
+    pass.delay += 0.7f;
+}
 
-    // One challenge row: its star, its payment and its goal state.
-    auto challengeRow = [&](int32_t index, const Ref<GoalRow>& row, const Ref<GameObject>& slot, bool earned, bool done,
-                            bool paid, bool otherPaid, int32_t& state) {
-        const int32_t amount = otherPaid ? amounts.final : amounts.challenge;
-        bool paidNow = false;
-        if (earned)
-        {
-            StartCoroutine(RevealStar(row, slot, done, done ? StarSound(nextSound) : nullptr, ResultText(kStarClips[index + 1]), delay));
-            if (done)
-                ++nextSound;
-            previousPattern = previousPattern + ResultText(kPatternRows[index]);
-        }
-        else if (done)
-        {
-            StartCoroutine(QueueStarReveal(row, slot, StarSound(nextSound++), ResultText(kStarClips[index + 1]), delay));
-            newPattern = newPattern + ResultText(kPatternRows[index]);
-        }
-        if (done && !paid)
-        {
-            rewardFlags |= otherPaid ? kPaidFinal : kPaidChallenge;
-            coins += amount;
-            if (amount >= 1)
-                SprayRewards(slot, amount, delay);
-            paidNow = amount >= 1;
-        }
-        if (done && (!earned || !paid))
-            state = paidNow || paid ? 2 : 1;
-    };
-    challengeRow(0, firstChallengeRow, firstChallengeStarSlot, prior.earned0, done0, prior.paid0, prior.paid1, states.first);
+// One challenge row: its star, its payment and its goal state.
+void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, const Ref<GoalRow>& row,
+                                             const Ref<GameObject>& slot, bool earned, bool done, bool paid,
+                                             bool otherPaid, int32_t& state)
+{
+    const int32_t amount = otherPaid ? pass.amounts.final : pass.amounts.challenge;
+    bool paidNow = false;
+    if (earned)
+    {
+        StartCoroutine(RevealStar(row, slot, done, done ? StarSound(pass.nextSound) : nullptr,
+                                  ResultText(kStarClips[index + 1]), pass.delay));
+        if (done)
+            ++pass.nextSound;
+        pass.previousPattern = pass.previousPattern + ResultText(kPatternRows[index]);
+    }
+    else if (done)
+    {
+        StartCoroutine(QueueStarReveal(row, slot, StarSound(pass.nextSound++), ResultText(kStarClips[index + 1]),
+                                       pass.delay));
+        pass.newPattern = pass.newPattern + ResultText(kPatternRows[index]);
+    }
+    if (done && !paid)
+    {
+        rewardFlags |= otherPaid ? kPaidFinal : kPaidChallenge;
+        pass.coins += amount;
+        if (amount >= 1)
+            SprayRewards(slot, amount, pass.delay);
+        paidNow = amount >= 1;
+    }
+    if (done && (!earned || !paid))
+        state = paidNow || paid ? 2 : 1;
+}
+
+void LevelCompleteScreen::RevealChallenges(ResultPass& pass)
+{
+    const LevelResultStore::PriorState& prior = pass.prior;
+    const LevelResultStore::RewardAmounts& amounts = pass.amounts;
+    RevealChallengeRow(pass, 0, firstChallengeRow, firstChallengeStarSlot, prior.earned0, pass.done0, prior.paid0,
+                       prior.paid1, pass.states.first);
     // No reward shows for a challenge the level does not have.
-    GoalRow::SetReward(firstChallengeRow, challenge0 && !prior.paid0, !prior.paid0 ? (prior.paid1 ? amounts.final : amounts.challenge) : 0, true);
-    delay += 0.7f;
-    const bool firstPaid = prior.paid0 || done0;
-    challengeRow(1, secondChallengeRow, secondChallengeStarSlot, prior.earned1, done1, prior.paid1, firstPaid, states.second);
-    const bool secondGetsW = !done0 && !prior.paid0 && done1;
-    GoalRow::SetReward(secondChallengeRow, challenge1 && !prior.paid1, !prior.paid1 ? (secondGetsW ? amounts.challenge : amounts.final) : 0,
+    GoalRow::SetReward(firstChallengeRow, pass.challenge0 && !prior.paid0, !prior.paid0 ? (prior.paid1 ? amounts.final : amounts.challenge) : 0, true);
+    pass.delay += 0.7f;
+    const bool firstPaid = prior.paid0 || pass.done0;
+    RevealChallengeRow(pass, 1, secondChallengeRow, secondChallengeStarSlot, prior.earned1, pass.done1, prior.paid1,
+                       firstPaid, pass.states.second);
+    const bool secondGetsW = !pass.done0 && !prior.paid0 && pass.done1;
+    GoalRow::SetReward(secondChallengeRow, pass.challenge1 && !prior.paid1, !prior.paid1 ? (secondGetsW ? amounts.challenge : amounts.final) : 0,
                        true);
+}
 
-    // Goal states, coins and the star count go to the store together and are saved once, so no
-    // crash between them can keep a goal marked paid without its coins.
+// Goal states, coins and the star count go to the store together and are saved once, so no crash
+// between them can keep a goal marked paid without its coins.
+void LevelCompleteScreen::StoreResults(const ResultPass& pass)
+{
     const bool openBefore = LevelResultStore::IsGroupBonusOpen();
-    LevelResultStore::StoreResult(level, challenge0, challenge1, states, coins, stars);
+    LevelResultStore::StoreResult(pass.level, pass.challenge0, pass.challenge1, pass.states, pass.coins, pass.stars);
     bonusLevelUnlocked = LevelResultStore::IsGroupBonusOpen() && !openBefore;
-    LevelCompleteReports::CoinsEarned(coins);
+    LevelCompleteReports::CoinsEarned(pass.coins);
+}
 
-    StartCoroutine(PlayStarCountJingle(LibrarySoundAt(&SoundLibrary::starJingles, stars - 1), delay + 1));
-    StartCoroutine(ShowTitleBanner(1.5f, delay - 1.5f));
-
-    const int32_t newStars = (prior.completedBefore ? 0 : 1) + (!prior.earned0 && done0 ? 1 : 0) + (!prior.earned1 && done1 ? 1 : 0);
+// The star count's jingle, the title banner, and the unlock popups or else the star badge.
+void LevelCompleteScreen::PresentStars(ResultPass& pass)
+{
+    const LevelResultStore::PriorState& prior = pass.prior;
+    StartCoroutine(PlayStarCountJingle(LibrarySoundAt(&SoundLibrary::starJingles, pass.stars - 1), pass.delay + 1));
+    StartCoroutine(ShowTitleBanner(1.5f, pass.delay - 1.5f));
+    const int32_t newStars = (prior.completedBefore ? 0 : 1) + (!prior.earned0 && pass.done0 ? 1 : 0) +
+                             (!prior.earned1 && pass.done1 ? 1 : 0);
     if (const int32_t reward = CheckStarRewards(newStars); reward != 0)
         starRewardId = reward;
-    if (!ShowUnlockPopups(delay))
-        StartCoroutine(ShowStarBadge(stars, true, delay + 1));
+    if (!ShowUnlockPopups(pass.delay))
+        StartCoroutine(ShowStarBadge(pass.stars, true, pass.delay + 1));
+}
 
-    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
-    if (director)
+// The level's collectible, when its goal carries one, and the achievements of collecting them all.
+void LevelCompleteScreen::CountCollectible(const Ref<GameplayDirector>& director)
+{
+    Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(ResultText(kGoalTag));
+    if (tagged && tagged->get_transform()->Find(ResultText(kCollectibleChildName)))
     {
-        Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(ResultText(kGoalTag));
-        if (tagged && tagged->get_transform()->Find(ResultText(kCollectibleChildName)))
+        // Without an item key in the game data the collectible still counts, but adds no item.
+        if (const Ref<String> item = CollectibleItemKey(); !managed::IsNullOrEmpty(item))
         {
-            // Without an item key in the game data the collectible still counts, but adds no item.
-            if (const Ref<String> item = CollectibleItemKey(); !managed::IsNullOrEmpty(item))
-            {
-                ProgressStore::AddItems(item, 1);
-                LevelCompleteReports::ItemGranted(item, ResultText(LevelCompleteReports::kLevelCompleteSource), 1);
-            }
-            ++director->itemsCollected;
+            ProgressStore::AddItems(item, 1);
+            LevelCompleteReports::ItemGranted(item, ResultText(LevelCompleteReports::kLevelCompleteSource), 1);
         }
-        if (director->itemsTotal > 0)
-        {
-            if (director->itemsCollected >= director->itemsTotal && AchievementReporter::get_IsInstantiated())
-            {
-                AchievementReporter::get_Instance()->ReportProgress(ResultText(LevelCompleteReports::kAllCollectiblesAchievement), 100);
-                Ref<Contraption> contraption = director->get_Contraption();
-                bool allKind4 = true;
-                for (int32_t i = 0; i < challenges->get_Count(); ++i)
-                    if (challenges->get_Item(i)->kind == kCollectibleChallengeKind && !challenges->get_Item(i)->IsMet())
-                        allKind4 = false;
-                if (contraption && LevelResultStore::HasBoost2(contraption) && allKind4)
-                    AchievementReporter::get_Instance()->ReportProgress(ResultText(LevelCompleteReports::kCollectiblesBoostAchievement), 100);
-            }
-            ShowCollectibleCount();
-        }
+        ++director->itemsCollected;
     }
-    StartCoroutine(ShowButtonBar(delay + 1.5f));
-    StartCoroutine(FinishPresentation(delay + 2));
+    if (director->itemsTotal <= 0)
+        return;
+    if (director->itemsCollected >= director->itemsTotal && AchievementReporter::get_IsInstantiated())
+    {
+        AchievementReporter::get_Instance()->ReportProgress(ResultText(LevelCompleteReports::kAllCollectiblesAchievement), 100);
+        Ref<Contraption> contraption = director->get_Contraption();
+        bool allKind4 = true;
+        for (int32_t i = 0; i < challenges->get_Count(); ++i)
+            if (challenges->get_Item(i)->kind == kCollectibleChallengeKind && !challenges->get_Item(i)->IsMet())
+                allKind4 = false;
+        if (contraption && LevelResultStore::HasBoost2(contraption) && allKind4)
+            AchievementReporter::get_Instance()->ReportProgress(ResultText(LevelCompleteReports::kCollectiblesBoostAchievement), 100);
+    }
+    ShowCollectibleCount();
+}
+
+// The button bar and the presentation's end, the level's reports, and the video offer button.
+void LevelCompleteScreen::FinishResultPass(const ResultPass& pass, const Ref<GameplayDirector>& director)
+{
+    StartCoroutine(ShowButtonBar(pass.delay + 1.5f));
+    StartCoroutine(FinishPresentation(pass.delay + 2));
     if (director)
     {
-        ReportLevelComplete(previousPattern, newPattern);
+        ReportLevelComplete(pass.previousPattern, pass.newPattern);
         if (AchievementReporter::get_IsInstantiated())
             ReportLevelAchievements();
     }
-    const auto timeChallengeHeld = [&](const Ref<LevelChallenge>& challenge, bool earned, bool done) {
+    const auto timeChallengeHeld = [](const Ref<LevelChallenge>& challenge, bool earned, bool done) {
         return challenge && challenge->kind == kTimeChallengeKind && (earned || done);
     };
-    ConfigureExtraButton(timeChallengeHeld(challenge0, prior.earned0, done0) || timeChallengeHeld(challenge1, prior.earned1, done1));
+    ConfigureExtraButton(timeChallengeHeld(pass.challenge0, pass.prior.earned0, pass.done0) ||
+                         timeChallengeHeld(pass.challenge1, pass.prior.earned1, pass.done1));
 }
 
 void LevelCompleteScreen::ConfigureExtraButton(bool timeChallengeHeld)

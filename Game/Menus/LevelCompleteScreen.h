@@ -20,6 +20,7 @@ class AudioSource;
 
 namespace Game
 {
+class GameplayDirector;
 class GoalRow;
 class LevelChallenge;
 class TimedRewardPanel;
@@ -224,6 +225,22 @@ public:
     void ReportLevelAchievements();
 
 private:
+    // The steps of Start, and what they carry between them.
+    struct ResultPass;
+    void PrepareResultPanels();
+    void PutMetChallengeFirst();
+    ResultPass ReadResultPass();
+    // The goal rows, and what the pass starts from: goal states, the star total, patterns.
+    void ShowGoals(ResultPass& pass);
+    void RevealCompletion(ResultPass& pass);
+    void RevealChallengeRow(ResultPass& pass, int32_t index, const managed::Ref<GoalRow>& row,
+                            const managed::Ref<ZelvoEngine::GameObject>& slot, bool earned, bool done, bool paid,
+                            bool otherPaid, int32_t& state);
+    void RevealChallenges(ResultPass& pass);
+    void StoreResults(const ResultPass& pass);
+    void PresentStars(ResultPass& pass);
+    void CountCollectible(const managed::Ref<GameplayDirector>& director);
+    void FinishResultPass(const ResultPass& pass, const managed::Ref<GameplayDirector>& director);
     managed::IEnumerator Slide(managed::Ref<ZelvoEngine::GameObject> target, ZelvoEngine::Vector3 from,
                                ZelvoEngine::Vector3 to, float speed);
     managed::IEnumerator PlayUnlockPopup(managed::Ref<managed::String> effectName, int32_t item, bool contentSound, float delay);

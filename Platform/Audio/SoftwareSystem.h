@@ -65,6 +65,13 @@ private:
     void MixFrames(float* out, unsigned frames);
     void MixBlock(float* out, unsigned frames);
     void MixChannel(size_t index, unsigned frames);
+    // A 3D channel's gain, pan and Doppler factor; false when the roll-off callback stopped it.
+    bool PlaceChannel(size_t index, float& gain, float& pan, double& doppler);
+    static float ConeVolume(const ChannelRecord& c, const Vector& rel, float length);
+    double DopplerFactor(const ChannelRecord& c, const Vector& rel, float length) const;
+    void MixUnitChannel(ChannelRecord& c, unsigned offset, unsigned frames, float left, float right, float send);
+    void MixSampleChannel(ChannelRecord& c, unsigned offset, unsigned frames, float left, float right, float send,
+                          double doppler);
     void MixGroupTree(size_t group, unsigned frames);
     bool GroupChainPaused(size_t group) const;
     void RunChain(GroupRecord& group, unsigned frames);

@@ -67,6 +67,65 @@ void SoftwareSystem::RunChain(GroupRecord& group, unsigned frames)
     }
 }
 
+// 2D pan blended with the 3D pan by the pan level, 3D attenuation likewise, and the Doppler factor.
+// False when the roll-off callback stopped the channel.
+bool SoftwareSystem::PlaceChannel(size_t index, float& gain, float& pan, double& doppler)
+{
+    ChannelRecord& c = m_Channels[index];
+    const Vector rel = Sub(c.position3D, m_ListenerPosition);
+    const float distance = Length(rel) / m_DistanceFactor;
+    float attenuation = 1.0f;
+    if (m_Rolloff != nullptr && (c.mode & kModeCustomRolloff))
+        attenuation = m_Rolloff(ChannelHandle(index), c.userData, distance);
+    else
+        attenuation = 1.0f / std::max(1.0f, 1.0f + m_RolloffScale * (distance - 1.0f));
+    if (!c.live)
+        return false;
+    attenuation = std::isfinite(attenuation) ? std::clamp(attenuation, 0.0f, 1.0f) : 0.0f;
+    const float length = Length(rel);
+    float pan3D = 0.0f;
+    if (length > 1e-6f)
+    {
+        const Vector right = Cross(m_ListenerUp, m_ListenerForward);
+        const float rightLength = Length(right);
+        if (rightLength > 1e-6f)
+            pan3D = Dot(rel, right) / (length * rightLength);
+        pan3D *= 1.0f - c.spread / 360.0f;
+        attenuation *= ConeVolume(c, rel, length);
+        doppler = DopplerFactor(c, rel, length);
+    }
+    pan = pan * (1.0f - c.panLevel) + pan3D * c.panLevel;
+    gain *= (1.0f - c.panLevel) + c.panLevel * attenuation;
+    return true;
+}
+
+// Full volume inside the cone, the outside volume beyond it, linear between.
+float SoftwareSystem::ConeVolume(const ChannelRecord& c, const Vector& rel, float length)
+{
+    const float coneLength = Length(c.coneOrientation);
+    if (coneLength <= 1e-6f || c.coneInside >= 360.0f)
+        return 1.0f;
+    const float cosAngle = -Dot(rel, c.coneOrientation) / (length * coneLength);
+    const float angle = 2.0f * std::acos(std::clamp(cosAngle, -1.0f, 1.0f)) * 57.29578f;
+    if (angle > c.coneOutside)
+        return c.coneOutsideVolume;
+    if (angle > c.coneInside)
+        return 1.0f + (c.coneOutsideVolume - 1.0f) * (angle - c.coneInside) / (c.coneOutside - c.coneInside);
+    return 1.0f;
+}
+
+double SoftwareSystem::DopplerFactor(const ChannelRecord& c, const Vector& rel, float length) const
+{
+    const float scale = m_DopplerScale * c.dopplerLevel;
+    if (scale <= 0.0f)
+        return 1.0;
+    const Vector n{rel.x / length, rel.y / length, rel.z / length};
+    const double speed = double(kSpeedOfSound) * m_DistanceFactor;
+    const double listener = double(scale) * Dot(m_ListenerVelocity, n);
+    const double source = double(scale) * Dot(c.velocity, n);
+    return std::clamp((speed + listener) / std::max(1e-3, speed + source), 0.1, 10.0);
+}
+
 void SoftwareSystem::MixChannel(size_t index, unsigned frames)
 {
     ChannelRecord& c = m_Channels[index];
@@ -80,95 +139,55 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
         offset = unsigned(c.startClock - m_Clock);
     }
 
-    // Gains and pan: 2D pan blended with the 3D pan by the pan level, 3D attenuation likewise.
     float gain = c.mute ? 0.0f : c.volume;
     float pan = c.pan;
     double doppler = 1.0;
-    if ((c.mode & kMode3D) && c.unit == SIZE_MAX)
-    {
-        const Vector rel = Sub(c.position3D, m_ListenerPosition);
-        const float distance = Length(rel) / m_DistanceFactor;
-        float attenuation = 1.0f;
-        if (m_Rolloff != nullptr && (c.mode & kModeCustomRolloff))
-            attenuation = m_Rolloff(ChannelHandle(index), c.userData, distance);
-        else
-            attenuation = 1.0f / std::max(1.0f, 1.0f + m_RolloffScale * (distance - 1.0f));
-        if (!c.live)
-            return;  // the callback stopped it
-        attenuation = std::isfinite(attenuation) ? std::clamp(attenuation, 0.0f, 1.0f) : 0.0f;
-        const float length = Length(rel);
-        float pan3D = 0.0f;
-        if (length > 1e-6f)
-        {
-            const Vector right = Cross(m_ListenerUp, m_ListenerForward);
-            const float rightLength = Length(right);
-            if (rightLength > 1e-6f)
-                pan3D = Dot(rel, right) / (length * rightLength);
-            pan3D *= 1.0f - c.spread / 360.0f;
-            // Cone: full volume inside, the outside volume beyond, linear between.
-            const float coneLength = Length(c.coneOrientation);
-            if (coneLength > 1e-6f && c.coneInside < 360.0f)
-            {
-                const float cosAngle = -Dot(rel, c.coneOrientation) / (length * coneLength);
-                const float angle = 2.0f * std::acos(std::clamp(cosAngle, -1.0f, 1.0f)) * 57.29578f;
-                float cone = 1.0f;
-                if (angle > c.coneOutside)
-                    cone = c.coneOutsideVolume;
-                else if (angle > c.coneInside)
-                    cone = 1.0f + (c.coneOutsideVolume - 1.0f) * (angle - c.coneInside) / (c.coneOutside - c.coneInside);
-                attenuation *= cone;
-            }
-            const float scale = m_DopplerScale * c.dopplerLevel;
-            if (scale > 0.0f)
-            {
-                const Vector n{rel.x / length, rel.y / length, rel.z / length};
-                const double speed = double(kSpeedOfSound) * m_DistanceFactor;
-                const double listener = double(scale) * Dot(m_ListenerVelocity, n);
-                const double source = double(scale) * Dot(c.velocity, n);
-                doppler = std::clamp((speed + listener) / std::max(1e-3, speed + source), 0.1, 10.0);
-            }
-        }
-        pan = pan * (1.0f - c.panLevel) + pan3D * c.panLevel;
-        gain *= (1.0f - c.panLevel) + c.panLevel * attenuation;
-    }
+    if ((c.mode & kMode3D) && c.unit == SIZE_MAX && !PlaceChannel(index, gain, pan, doppler))
+        return;
     const float left = gain * std::min(1.0f, 1.0f - pan);
     const float right = gain * std::min(1.0f, 1.0f + pan);
-    float* target = m_Groups[c.group]->buffer.data();
     // The channel's send to the 3D reverbs (room level in millibels).
     const float send = m_ReverbSendActive && c.reverb.room > -10000
                            ? float(std::pow(10.0, std::min(c.reverb.room, 0) / 2000.0))
                            : 0.0f;
-    float* sendTarget = m_ReverbSend.data();
-
     if (c.unit != SIZE_MAX)
-    {
-        // A custom unit played as the sound: it writes into silence.
-        UnitRecord& u = *m_Units[c.unit];
-        const unsigned n = frames - offset;
-        std::fill(m_Scratch.begin(), m_Scratch.begin() + ptrdiff_t(n) * kOutputChannels, 0.0f);
-        std::fill(m_ChannelBuffer.begin(), m_ChannelBuffer.begin() + ptrdiff_t(n) * kOutputChannels, 0.0f);
-        DSPState state{MakeHandle(c.unit, u.generation), u.custom.userData};
-        u.custom.read(&state, m_Scratch.data(), m_ChannelBuffer.data(), n, kOutputChannels, kOutputChannels);
-        for (unsigned i = 0; i < n; ++i)
-        {
-            const float l = m_ChannelBuffer[i * kOutputChannels] * left;
-            const float r = m_ChannelBuffer[i * kOutputChannels + 1] * right;
-            target[(offset + i) * kOutputChannels] += l;
-            target[(offset + i) * kOutputChannels + 1] += r;
-            if (send > 0.0f)
-            {
-                sendTarget[(offset + i) * kOutputChannels] += l * send;
-                sendTarget[(offset + i) * kOutputChannels + 1] += r * send;
-            }
-        }
-        return;
-    }
-
-    if (m_Sounds[c.sound]->stream)
-    {
+        MixUnitChannel(c, offset, frames, left, right, send);
+    else if (m_Sounds[c.sound]->stream)
         MixStreamChannel(c, offset, frames, left, right, send, doppler);
-        return;
+    else
+        MixSampleChannel(c, offset, frames, left, right, send, doppler);
+}
+
+// A custom unit played as the sound: it writes into silence.
+void SoftwareSystem::MixUnitChannel(ChannelRecord& c, unsigned offset, unsigned frames, float left, float right,
+                                    float send)
+{
+    float* target = m_Groups[c.group]->buffer.data();
+    float* sendTarget = m_ReverbSend.data();
+    UnitRecord& u = *m_Units[c.unit];
+    const unsigned n = frames - offset;
+    std::fill(m_Scratch.begin(), m_Scratch.begin() + ptrdiff_t(n) * kOutputChannels, 0.0f);
+    std::fill(m_ChannelBuffer.begin(), m_ChannelBuffer.begin() + ptrdiff_t(n) * kOutputChannels, 0.0f);
+    DSPState state{MakeHandle(c.unit, u.generation), u.custom.userData};
+    u.custom.read(&state, m_Scratch.data(), m_ChannelBuffer.data(), n, kOutputChannels, kOutputChannels);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const float l = m_ChannelBuffer[i * kOutputChannels] * left;
+        const float r = m_ChannelBuffer[i * kOutputChannels + 1] * right;
+        target[(offset + i) * kOutputChannels] += l;
+        target[(offset + i) * kOutputChannels + 1] += r;
+        if (send > 0.0f)
+        {
+            sendTarget[(offset + i) * kOutputChannels] += l * send;
+            sendTarget[(offset + i) * kOutputChannels + 1] += r * send;
+        }
     }
+}
+
+// A decoded sound, resampled by linear interpolation; it may play backwards, and loops or ends.
+void SoftwareSystem::MixSampleChannel(ChannelRecord& c, unsigned offset, unsigned frames, float left, float right,
+                                      float send, double doppler)
+{
     const DecodedAudio& a = m_Sounds[c.sound]->audio;
     const size_t length = a.Frames();
     if (length == 0)
@@ -176,6 +195,8 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
         FreeChannel(c);
         return;
     }
+    float* target = m_Groups[c.group]->buffer.data();
+    float* sendTarget = m_ReverbSend.data();
     const bool loop = (c.mode & kModeLoopNormal) != 0;
     const double step = double(c.frequency) * doppler / m_SampleRate;
     if (!c.started)

@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <random>
 
@@ -40,16 +39,6 @@ enum ControlKind : uint8_t
 // Disconnect codes carried by ENet's disconnect command.
 constexpr enet_uint32 kDisconnectGraceful = 1;
 constexpr enet_uint32 kDisconnectRefused = 2;
-
-// Datagrams outside connections start with these bytes; ENet reads them as a compressed packet of a
-// peer that does not exist, so they never reach its protocol.
-constexpr uint8_t kDatagramMagic[4] = {0xFF, 0x7E, 'Z', 'P'};
-enum DatagramKind : uint8_t
-{
-    kDatagramPing = 1,
-    kDatagramPong = 2,
-    kDatagramUser = 3,
-};
 
 thread_local Peer* t_ServicingPeer = nullptr;
 
@@ -98,15 +87,6 @@ uint32_t FirstInterfaceAddress()
     }
     freeifaddrs(list);
     return found;
-}
-
-bool SendDatagram(ENetSocket socket, const SystemAddress& to, const BitStream& datagram)
-{
-    const ENetAddress target = ToENet(to);
-    ENetBuffer buffer;
-    buffer.data = const_cast<uint8_t*>(datagram.GetData());
-    buffer.dataLength = datagram.GetNumberOfBytesUsed();
-    return enet_socket_send(socket, &target, &buffer, 1) > 0;
 }
 
 enet_uint32 PacketFlags(PacketReliability reliability)
@@ -773,179 +753,6 @@ uint64_t Peer::ToLocalTime(const SystemAddress& sender, uint64_t remoteTime) con
 {
     const Remote* remote = FindConnected(sender);
     return remote != nullptr ? remoteTime - static_cast<uint64_t>(remote->clockOffset) : remoteTime;
-}
-
-void Peer::RegisterRPC(const char* name, RpcHandler handler, void* userData)
-{
-    if (name != nullptr && handler != nullptr)
-        m_Rpcs[name] = RpcEntry{handler, userData};
-}
-
-void Peer::UnregisterRPC(const char* name)
-{
-    if (name != nullptr)
-        m_Rpcs.erase(name);
-}
-
-void Peer::WriteRPCPacket(BitStream& stream, const char* name, const BitStream* parameters, const uint64_t* timestamp)
-{
-    const size_t nameLength = std::min<size_t>(std::strlen(name), 255);
-    stream.WriteUInt8(kIdRPC);
-    stream.WriteBit(timestamp != nullptr);
-    if (timestamp != nullptr)
-        stream.WriteUInt64(*timestamp);
-    stream.WriteUInt8(static_cast<uint8_t>(nameLength));
-    stream.WriteBytes(name, nameLength);
-    const uint32_t bits = parameters != nullptr ? parameters->GetNumberOfBitsUsed() : 0;
-    stream.WriteUInt32(bits);
-    if (bits > 0)
-        stream.WriteBits(parameters->GetData(), bits, false);
-}
-
-bool Peer::RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
-               int orderingChannel, const SystemAddress& address, bool broadcast, const uint64_t* timestamp)
-{
-    if (name == nullptr)
-        return false;
-    BitStream call;
-    WriteRPCPacket(call, name, parameters, timestamp);
-    return Send(call, priority, reliability, orderingChannel, address, broadcast);
-}
-
-bool Peer::RPCThroughProxy(const char* name, const BitStream* parameters, PacketPriority priority,
-                           PacketReliability reliability, int orderingChannel, const SystemAddress& proxy,
-                           const SystemAddress& destination, const uint64_t* timestamp)
-{
-    if (name == nullptr)
-        return false;
-    BitStream call;
-    call.WriteUInt8(134);
-    call.WriteInvertedAddress(destination);
-    WriteRPCPacket(call, name, parameters, timestamp);
-    return Send(call, priority, reliability, orderingChannel, proxy, false);
-}
-
-bool Peer::HandleRPCPacket(const uint8_t* data, uint32_t length, const SystemAddress& sender, std::string& error)
-{
-    BitStream stream(data, length);
-    uint8_t identifier = 0, nameLength = 0;
-    bool hasTimestamp = false;
-    uint64_t timestamp = 0;
-    uint32_t bits = 0;
-    std::string name;
-    if (!stream.ReadUInt8(identifier) || identifier != kIdRPC || !stream.ReadBit(hasTimestamp) ||
-        (hasTimestamp && !stream.ReadUInt64(timestamp)) || !stream.ReadUInt8(nameLength) ||
-        nameLength * 8u > stream.GetNumberOfUnreadBits())
-    {
-        error = "Malformed RPC packet";
-        return false;
-    }
-    name.resize(nameLength);
-    stream.ReadBytes(name.data(), nameLength);
-    if (!stream.ReadUInt32(bits) || bits > stream.GetNumberOfUnreadBits())
-    {
-        error = "Malformed RPC packet for '" + name + "'";
-        return false;
-    }
-    std::vector<uint8_t> input((bits + 7) / 8 + 1, 0);
-    stream.ReadBits(input.data(), bits, false);
-    const auto found = m_Rpcs.find(name);
-    if (found == m_Rpcs.end())
-    {
-        error = "RPC function '" + name + "' is not registered";
-        return false;
-    }
-    RpcParameters parameters;
-    parameters.input = input.data();
-    parameters.numberOfBitsOfData = bits;
-    parameters.sender = sender;
-    parameters.recipient = this;
-    parameters.hasTimestamp = hasTimestamp;
-    parameters.remoteTimestamp = hasTimestamp ? ToLocalTime(sender, timestamp) : 0;
-    parameters.functionName = found->first.c_str();
-    found->second.handler(found->second.userData, parameters);
-    return true;
-}
-
-bool Peer::Ping(const char* host, uint16_t port)
-{
-    SystemAddress target;
-    if (m_Host == nullptr || !ResolveHostName(host, target))
-        return false;
-    target.port = port;
-    BitStream ping;
-    ping.WriteBytes(kDatagramMagic, sizeof(kDatagramMagic));
-    ping.WriteUInt8(kDatagramPing);
-    ping.WriteUInt64(GetTime());
-    return SendDatagram(m_Host->socket, target, ping);
-}
-
-bool Peer::SendUnconnected(const SystemAddress& address, const uint8_t* data, uint32_t length)
-{
-    if (m_Host == nullptr || data == nullptr || length == 0 || length > 1200)
-        return false;
-    BitStream datagram;
-    datagram.WriteBytes(kDatagramMagic, sizeof(kDatagramMagic));
-    datagram.WriteUInt8(kDatagramUser);
-    datagram.WriteBytes(data, length);
-    return SendDatagram(m_Host->socket, address, datagram);
-}
-
-bool Peer::HandleDatagram(const SystemAddress& from, const uint8_t* data, size_t length)
-{
-    if (length < sizeof(kDatagramMagic) + 1 || std::memcmp(data, kDatagramMagic, sizeof(kDatagramMagic)) != 0)
-        return false;
-    BitStream stream(data + sizeof(kDatagramMagic), length - sizeof(kDatagramMagic));
-    uint8_t kind = 0;
-    stream.ReadUInt8(kind);
-    switch (kind)
-    {
-    case kDatagramPing:
-    {
-        uint64_t time = 0;
-        if (!stream.ReadUInt64(time))
-            break;
-        BitStream pong;
-        pong.WriteBytes(kDatagramMagic, sizeof(kDatagramMagic));
-        pong.WriteUInt8(kDatagramPong);
-        pong.WriteUInt64(time);
-        pong.WriteUInt64(m_Guid.g);
-        SendDatagram(m_Host->socket, from, pong);
-        break;
-    }
-    case kDatagramPong:
-    {
-        uint64_t time = 0, guid = 0;
-        if (!stream.ReadUInt64(time) || !stream.ReadUInt64(guid))
-            break;
-        auto packet = std::make_unique<Packet>();
-        BitStream body;
-        body.WriteUInt8(kIdPong);
-        body.WriteUInt64(time);
-        packet->storage.assign(body.GetData(), body.GetData() + body.GetNumberOfBytesUsed());
-        packet->systemAddress = from;
-        packet->guid.g = guid;
-        packet->unconnected = true;
-        QueuePacket(std::move(packet));
-        break;
-    }
-    case kDatagramUser:
-    {
-        const size_t bodyLength = length - sizeof(kDatagramMagic) - 1;
-        if (bodyLength == 0)
-            break;
-        auto packet = std::make_unique<Packet>();
-        const uint8_t* body = data + sizeof(kDatagramMagic) + 1;
-        packet->storage.assign(body, body + bodyLength);
-        packet->systemAddress = from;
-        packet->unconnected = true;
-        QueuePacket(std::move(packet));
-        break;
-    }
-    default:
-        break;
-    }
-    return true;
 }
 
 int Peer::Intercept(_ENetHost* host, _ENetEvent* event)

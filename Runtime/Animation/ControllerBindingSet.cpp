@@ -353,45 +353,37 @@ void BuildLayerMask(const LayerConstant& layer, const ValueArrayConstant& values
         }
     }
 }
-}  // namespace
 
-ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* constant, const std::vector<int32_t>& clips,
-                                                memory::Allocator& allocator)
+// Each clip's source and where its bindings start in one list of every clip's entries; true when a
+// clip has events.
+bool ResolveClips(const std::vector<int32_t>& clips, ControllerClipSet& clipSet, std::vector<ClipSource>& sources,
+                  std::vector<size_t>& firstEntry)
 {
-    if (constant == nullptr)
-        return nullptr;
-    ControllerClipSet* clipSet = CreateControllerClipSet(*constant, static_cast<uint32_t>(clips.size()), allocator);
-    if (clipSet == nullptr)
-        return nullptr;
-    clipSet->m_ReferenceEntrySize = kReferenceEntrySize;
-
-    std::vector<ClipSource> sources(clipSet->m_ClipCount);
-    // Where each clip's bindings start in one list of every clip's entries.
-    std::vector<size_t> firstEntry(clipSet->m_ClipCount + 1, 0);
     bool anyEvents = false;
-    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
+    for (uint32_t i = 0; i < clipSet.m_ClipCount; ++i)
     {
         sources[i] = ResolveClip(clips[i]);
         anyEvents = anyEvents || (sources[i].clip != nullptr && sources[i].clip->HasEvents());
-        clipSet->m_Clips[i].m_ClipID = i;
-        clipSet->m_Clips[i].m_MuscleConstant = sources[i].muscle;
+        clipSet.m_Clips[i].m_ClipID = i;
+        clipSet.m_Clips[i].m_MuscleConstant = sources[i].muscle;
         const size_t count =
             sources[i].muscle != nullptr ? sources[i].clip->GetClipBindingConstant().genericBindings.size() : 0;
         firstEntry[i + 1] = firstEntry[i] + count;
     }
-    EntryTable table(firstEntry.back());
-    std::vector<uint32_t> clipEntries(firstEntry.back());
-    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
-        if (sources[i].muscle != nullptr)
-            Classify(sources[i], table, clipEntries.data() + firstEntry[i]);
+    return anyEvents;
+}
 
-    // Animated entries first, then the constant ones, each in binding order.
+typedef std::vector<std::pair<const GenericBinding*, Entry*>> FlatEntries;
+
+// Animated entries first, then the constant ones, each in binding order.
+FlatEntries OrderEntries(EntryTable& table)
+{
     std::vector<uint32_t> order(table.entries.size());
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(),
               [&table](uint32_t a, uint32_t b) { return BindingOrder()(table.bindings[a], table.bindings[b]); });
-    std::vector<std::pair<const GenericBinding*, Entry*>> flat;
+    FlatEntries flat;
     flat.reserve(order.size());
     for (uint32_t i : order)
         if (table.entries[i].state == EntryState::kAnimated)
@@ -399,36 +391,46 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
     for (uint32_t i : order)
         if (table.entries[i].state != EntryState::kAnimated)
             flat.emplace_back(&table.bindings[i], &table.entries[i]);
+    return flat;
+}
 
-    uint32_t slotCounts[11] = {};
-    for (auto& [binding, entry] : flat)
-    {
-        entry->valueType = ValueTypeOf(*binding);
-        if (entry->valueType != kUnusedValueType)
-            entry->slot = static_cast<int32_t>(slotCounts[entry->valueType]++);
-    }
-
+// The bindings by kind, in slot order, and the constant transforms' values.
+struct BoundValues
+{
     std::vector<GenericBinding> floats, references;
     std::vector<TransformBinding> transforms;
     std::vector<float> defaults;
+    // The animated transforms come first: their count.
     uint64_t animatedTransforms = 0;
-    for (auto& [binding, entry] : flat)
+};
+
+BoundValues SortBindings(const FlatEntries& flat)
+{
+    BoundValues values;
+    for (const auto& [binding, entry] : flat)
     {
         if (IsTransformValue(*binding))
         {
-            transforms.push_back({binding->path, binding->attribute});
+            values.transforms.push_back({binding->path, binding->attribute});
             if (entry->state == EntryState::kAnimated)
-                animatedTransforms = transforms.size();
+                values.animatedTransforms = values.transforms.size();
             else
-                defaults.insert(defaults.end(), entry->constants, entry->constants + FloatCount(*binding));
+                values.defaults.insert(values.defaults.end(), entry->constants,
+                                       entry->constants + FloatCount(*binding));
         }
         else if (binding->isObjectReference)
-            references.push_back(*binding);
+            values.references.push_back(*binding);
         else if (entry->valueType == kFloatValueType)
-            floats.push_back(*binding);
+            values.floats.push_back(*binding);
     }
+    return values;
+}
 
-    // Every clip's five maps in one block (the clip set frees it).
+// Every clip's five maps in one block (the clip set frees it), filled for each clip with a muscle.
+void MapClips(const std::vector<ClipSource>& sources, const EntryTable& table, const std::vector<uint32_t>& clipEntries,
+              const std::vector<size_t>& firstEntry, const uint32_t* slotCounts, ControllerClipSet& clipSet,
+              memory::Allocator& allocator)
+{
     const uint64_t perClip = uint64_t(slotCounts[kPositionValueType]) + slotCounts[kQuaternionValueType] +
                              slotCounts[kScaleValueType] + slotCounts[kFloatValueType] + slotCounts[kIntValueType];
     uint64_t mappedClips = 0;
@@ -442,33 +444,40 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
                                  "none of them plays.",
                                  static_cast<unsigned long long>(mapEntries)));
     else if (mapEntries > 0)
-        clipSet->m_CurveMapBlock = static_cast<int16_t*>(allocator.Allocate(sizeof(int16_t) * mapEntries, 2));
-    int16_t* block = clipSet->m_CurveMapBlock;
-    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
+        clipSet.m_CurveMapBlock = static_cast<int16_t*>(allocator.Allocate(sizeof(int16_t) * mapEntries, 2));
+    int16_t* block = clipSet.m_CurveMapBlock;
+    for (uint32_t i = 0; i < clipSet.m_ClipCount; ++i)
         if (sources[i].muscle != nullptr)
-            FillClipEntry(sources[i], table, clipEntries.data() + firstEntry[i], slotCounts, clipSet->m_Clips[i], block);
+            FillClipEntry(sources[i], table, clipEntries.data() + firstEntry[i], slotCounts, clipSet.m_Clips[i], block);
+}
 
-    clipSet->m_DynamicValues = BuildDynamicValues(floats, references, transforms, allocator);
-    if (clipSet->m_DynamicValues != nullptr && clipSet->m_LayerMasks != nullptr)
-        for (uint32_t i = 0; i < clipSet->m_LayerCount; ++i)
+// The layers' masks over the dynamic values, and the controller parameters' float slots.
+void MapLayersAndParameters(const ControllerConstant& constant, const BoundValues& values, ControllerClipSet& clipSet,
+                            memory::Allocator& allocator)
+{
+    if (clipSet.m_DynamicValues != nullptr && clipSet.m_LayerMasks != nullptr)
+        for (uint32_t i = 0; i < clipSet.m_LayerCount; ++i)
         {
-            clipSet->m_LayerMasks[i] = CreateValueArrayMask(*clipSet->m_DynamicValues, allocator);
-            if (clipSet->m_LayerMasks[i] != nullptr)
-                BuildLayerMask(*constant->m_LayerArray[i], *clipSet->m_DynamicValues, references,
-                               *clipSet->m_LayerMasks[i]);
+            clipSet.m_LayerMasks[i] = CreateValueArrayMask(*clipSet.m_DynamicValues, allocator);
+            if (clipSet.m_LayerMasks[i] != nullptr)
+                BuildLayerMask(*constant.m_LayerArray[i], *clipSet.m_DynamicValues, values.references,
+                               *clipSet.m_LayerMasks[i]);
         }
-
-    if (const ValueArrayConstant* parameters = constant->m_Values.Get())
-        for (uint32_t slot = 0; slot < floats.size(); ++slot)
+    if (const ValueArrayConstant* parameters = constant.m_Values.Get())
+        for (uint32_t slot = 0; slot < values.floats.size(); ++slot)
         {
-            if (floats[slot].classID != kAnimatorClass)
+            if (values.floats[slot].classID != kAnimatorClass)
                 continue;
-            const int32_t p = FindValueIndex(parameters, floats[slot].attribute);
-            if (p >= 0 && static_cast<uint32_t>(p) < clipSet->m_ParameterCount)
-                clipSet->m_ParameterMap[p] = static_cast<int32_t>(slot);
+            const int32_t p = FindValueIndex(parameters, values.floats[slot].attribute);
+            if (p >= 0 && static_cast<uint32_t>(p) < clipSet.m_ParameterCount)
+                clipSet.m_ParameterMap[p] = static_cast<int32_t>(slot);
         }
-    clipSet->m_GravityWeightIndex = FindValueIndex(clipSet->m_DynamicValues, GetPortNameID(kGravityWeightPort));
+}
 
+// The set over the clip set, with copies of the bindings; null (the clip set freed) without memory.
+ControllerBindingSet* MakeBindingSet(ControllerClipSet* clipSet, const BoundValues& values, bool anyEvents,
+                                     memory::Allocator& allocator)
+{
     void* memory = allocator.Allocate(sizeof(ControllerBindingSet), 8);
     if (memory == nullptr)
     {
@@ -476,18 +485,54 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
         return nullptr;
     }
     auto* set = new (memory) ControllerBindingSet();
-    set->m_FloatBindingCount = floats.size();
-    set->m_FloatBindings = CopyOut(floats, allocator);
-    set->m_ReferenceBindingCount = references.size();
-    set->m_ReferenceBindings = CopyOut(references, allocator);
-    set->m_AnimatedTransformCount = animatedTransforms;
-    set->m_TransformBindingCount = transforms.size();
-    set->m_TransformBindings = CopyOut(transforms, allocator);
-    set->m_DefaultValueCount = defaults.size();
-    set->m_DefaultValues = CopyOut(defaults, allocator);
+    set->m_FloatBindingCount = values.floats.size();
+    set->m_FloatBindings = CopyOut(values.floats, allocator);
+    set->m_ReferenceBindingCount = values.references.size();
+    set->m_ReferenceBindings = CopyOut(values.references, allocator);
+    set->m_AnimatedTransformCount = values.animatedTransforms;
+    set->m_TransformBindingCount = values.transforms.size();
+    set->m_TransformBindings = CopyOut(values.transforms, allocator);
+    set->m_DefaultValueCount = values.defaults.size();
+    set->m_DefaultValues = CopyOut(values.defaults, allocator);
     set->m_ClipSet = clipSet;
     set->m_AnyClipHasEvents = anyEvents;
     return set;
+}
+}  // namespace
+
+ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* constant, const std::vector<int32_t>& clips,
+                                                memory::Allocator& allocator)
+{
+    if (constant == nullptr)
+        return nullptr;
+    ControllerClipSet* clipSet = CreateControllerClipSet(*constant, static_cast<uint32_t>(clips.size()), allocator);
+    if (clipSet == nullptr)
+        return nullptr;
+    clipSet->m_ReferenceEntrySize = kReferenceEntrySize;
+
+    std::vector<ClipSource> sources(clipSet->m_ClipCount);
+    std::vector<size_t> firstEntry(clipSet->m_ClipCount + 1, 0);
+    const bool anyEvents = ResolveClips(clips, *clipSet, sources, firstEntry);
+    EntryTable table(firstEntry.back());
+    std::vector<uint32_t> clipEntries(firstEntry.back());
+    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
+        if (sources[i].muscle != nullptr)
+            Classify(sources[i], table, clipEntries.data() + firstEntry[i]);
+
+    const FlatEntries flat = OrderEntries(table);
+    uint32_t slotCounts[11] = {};
+    for (const auto& [binding, entry] : flat)
+    {
+        entry->valueType = ValueTypeOf(*binding);
+        if (entry->valueType != kUnusedValueType)
+            entry->slot = static_cast<int32_t>(slotCounts[entry->valueType]++);
+    }
+    const BoundValues values = SortBindings(flat);
+    MapClips(sources, table, clipEntries, firstEntry, slotCounts, *clipSet, allocator);
+    clipSet->m_DynamicValues = BuildDynamicValues(values.floats, values.references, values.transforms, allocator);
+    MapLayersAndParameters(*constant, values, *clipSet, allocator);
+    clipSet->m_GravityWeightIndex = FindValueIndex(clipSet->m_DynamicValues, GetPortNameID(kGravityWeightPort));
+    return MakeBindingSet(clipSet, values, anyEvents, allocator);
 }
 
 void FreeControllerBindingSet(ControllerBindingSet* set, memory::Allocator& allocator)

@@ -155,6 +155,89 @@ int64_t DetectWorld(const WorldQuery& query, const ParticleArrays& p, size_t fro
     }
     return static_cast<int64_t>(segments.size());
 }
+
+// The collisions of particles [fromIndex, count): with the planes, or with the world by raycasts (a
+// window of them within the budget when the cache answers the rest); the number of raycasts made.
+int64_t DetectCollisions(CollisionModule& module, const ParticleSystemReadOnlyState& readOnly,
+                         ParticleSystemRuntimeState& state, const ParticleArrays& p, size_t fromIndex, float dt,
+                         size_t windowStart, int64_t budget, ResultList& results, bool& anyCollision)
+{
+    const size_t count = p.GetCount();
+    if (module.type == 0)
+    {
+        DetectPlanes(state, p, fromIndex, module.particleRadius, results, anyCollision);
+        return 0;
+    }
+    IRaycast* raycast = GetIRaycast();
+    if (raycast == nullptr)
+    {
+        for (size_t i = fromIndex; i < count; ++i)
+            results[i] = CollisionResult();
+        return 0;
+    }
+    const bool useCache = module.quality > 0;
+    const WorldQuery query{readOnly, state, useCache ? &module.cache : nullptr, raycast, module.collidesWith,
+                           module.voxelSize, dt};
+    const size_t first = useCache ? windowStart : fromIndex;
+    const size_t end = useCache ? static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count),
+                                                                        static_cast<int64_t>(windowStart) + budget))
+                                : count;
+    return DetectWorld(query, p, fromIndex, first, std::max(first, end), results, anyCollision);
+}
+
+// Where the particle's move over dt meets the plane of its collision (off a world surface by a
+// little); false when it does not.
+bool CrossingPoint(const CollisionResult& result, const Vector3f& position, const Vector3f& v, float dt, bool world,
+                   float radius, Vector3f& q)
+{
+    const Vector3f n = result.normal;
+    if (world)
+    {
+        const Vector3f displacement = v * dt;
+        const float h = Dot(n, displacement);
+        // A grazing move (h = 0) has no crossing point.
+        if ((h >= 0.0f && !result.fresh) || h == 0.0f)
+            return false;
+        const Vector3f p0 = position - displacement;
+        const float t = -(result.distance + Dot(n, p0)) / h;
+        if (!result.fresh && (t < 0.0f || t > 1.0f))
+            return false;
+        q = p0 + displacement * t + n * kWorldSurfaceOffset;
+        return true;
+    }
+    const float s = result.distance + Dot(n, position);
+    const float h = Dot(n, v);
+    if (s > radius || h == 0.0f)
+        return false;
+    q = position + v * (-(s - radius) / h);
+    return true;
+}
+
+// The particle reflected at q off the plane of normal n, damped, keeping keep of its motion along n.
+void Bounce(ParticleArrays& p, size_t i, const Vector3f& q, const Vector3f& n, const Vector3f& v, float damp,
+            float keep)
+{
+    const Vector3f past = p.position[i] - q;
+    const Vector3f r = (past - n * (2.0f * Dot(past, n))) * damp;
+    p.position[i] = q + r - n * (keep * Dot(r, n));
+    const Vector3f w = (v - n * (2.0f * Dot(v, n))) * damp;
+    p.velocity[i] = w - n * (keep * Dot(w, n)) - p.moduleVelocity[i];
+}
+
+// The event of a collision at q, in world space when the system moves with its transform.
+ParticleCollisionEvent CollisionEventAt(const ParticleSystemReadOnlyState& readOnly,
+                                        const ParticleSystemRuntimeState& state, const CollisionResult& result,
+                                        const Vector3f& q, const Vector3f& v)
+{
+    const Vector3f& n = result.normal;
+    ParticleCollisionEvent event;
+    event.intersection = readOnly.moveWithTransform ? state.localToWorld.MultiplyPoint3(q) : q;
+    event.normal = readOnly.moveWithTransform ? state.localToWorld.MultiplyVector3(n) : n;
+    event.velocity = readOnly.moveWithTransform ? state.localToWorld.MultiplyVector3(v) : v;
+    event.colliderInstanceID = result.colliderID;
+    event.bodyInstanceID = result.bodyID;
+    return event;
+}
 }  // namespace
 
 void CollisionModule::BuildPlanes(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state) const
@@ -209,24 +292,8 @@ void CollisionModule::Update(const ParticleSystemReadOnlyState& readOnly, Partic
 
     ResultList results(count);
     bool anyCollision = false;
-    int64_t raycasts = 0;
-    if (!world)
-        DetectPlanes(state, p, fromIndex, particleRadius, results, anyCollision);
-    else if (IRaycast* raycast = GetIRaycast())
-    {
-        const bool useCache = quality > 0;
-        const WorldQuery query{readOnly, state, useCache ? &cache : nullptr, raycast, collidesWith, voxelSize, dt};
-        const size_t first = useCache ? windowStart : fromIndex;
-        const size_t end = useCache ? static_cast<size_t>(std::min<int64_t>(
-                                          static_cast<int64_t>(count), static_cast<int64_t>(windowStart) + budget))
-                                    : count;
-        raycasts = DetectWorld(query, p, fromIndex, first, std::max(first, end), results, anyCollision);
-    }
-    else
-    {
-        for (size_t i = fromIndex; i < count; ++i)
-            results[i] = CollisionResult();
-    }
+    const int64_t raycasts =
+        DetectCollisions(*this, readOnly, state, p, fromIndex, dt, windowStart, budget, results, anyCollision);
     state.nextRaycastIndex = static_cast<int64_t>(windowStart) + budget;
     state.raycastBudget = std::max<int64_t>(budget - raycasts, 0);
     if (!anyCollision)
@@ -242,59 +309,19 @@ void CollisionModule::Update(const ParticleSystemReadOnlyState& readOnly, Partic
             ++i;
             continue;
         }
-        const Vector3f n = result.normal;
         const Vector3f v = TotalVelocity(p, i);
-        const Vector3f position = p.position[i];
         Vector3f q;
-        if (world)
+        if (!CrossingPoint(result, p.position[i], v, dt, world, particleRadius, q))
         {
-            const Vector3f displacement = v * dt;
-            const float h = Dot(n, displacement);
-            // A grazing move (h = 0) has no crossing point.
-            if ((h >= 0.0f && !result.fresh) || h == 0.0f)
-            {
-                ++i;
-                continue;
-            }
-            const Vector3f p0 = position - displacement;
-            const float t = -(result.distance + Dot(n, p0)) / h;
-            if (!result.fresh && (t < 0.0f || t > 1.0f))
-            {
-                ++i;
-                continue;
-            }
-            q = p0 + displacement * t + n * kWorldSurfaceOffset;
+            ++i;
+            continue;
         }
-        else
-        {
-            const float s = result.distance + Dot(n, position);
-            const float h = Dot(n, v);
-            if (s > particleRadius || h == 0.0f)
-            {
-                ++i;
-                continue;
-            }
-            q = position + v * (-(s - particleRadius) / h);
-        }
-        const Vector3f past = position - q;
-        const Vector3f r = (past - n * (2.0f * Dot(past, n))) * damp;
-        p.position[i] = q + r - n * (keep * Dot(r, n));
-        const Vector3f w = (v - n * (2.0f * Dot(v, n))) * damp;
-        p.velocity[i] = w - n * (keep * Dot(w, n)) - p.moduleVelocity[i];
-
+        Bounce(p, i, q, result.normal, v, damp, keep);
         if (hooks != nullptr)
             hooks->collided(hooks->context, p, i);
         p.remainingLifetime[i] -= energyLossOnCollision * p.startLifetime[i];
         if (recordEvents && result.colliderID != 0)
-        {
-            ParticleCollisionEvent event;
-            event.intersection = readOnly.moveWithTransform ? state.localToWorld.MultiplyPoint3(q) : q;
-            event.normal = readOnly.moveWithTransform ? state.localToWorld.MultiplyVector3(n) : n;
-            event.velocity = readOnly.moveWithTransform ? state.localToWorld.MultiplyVector3(v) : v;
-            event.colliderInstanceID = result.colliderID;
-            event.bodyInstanceID = result.bodyID;
-            events.push_back(event);
-        }
+            events.push_back(CollisionEventAt(readOnly, state, result, q, v));
         if (p.remainingLifetime[i] < 0.0f || SqrMagnitude(TotalVelocity(p, i)) < minKillSpeedSquared)
         {
             if (hooks != nullptr)

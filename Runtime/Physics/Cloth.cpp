@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "Platform/Physics3D/Cloth.h"
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Platform/Physics3D/Scene.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
-#include "Runtime/Objects/Transform.h"
-#include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKit.h"
@@ -28,8 +24,6 @@
 namespace cloth_detail
 {
 constexpr int kExecutionOrder = 0;
-// 16-bit indices address this many vertices.
-constexpr uint32_t kMaxClothVertices = 65536;
 
 struct RandomState
 {
@@ -37,74 +31,11 @@ struct RandomState
 };
 RandomState gRandom;
 
-// A float channel of the mesh with at least the given dimension, read per source vertex.
-template <class T>
-bool ReadFloatChannel(const Mesh& mesh, int channel, int dimension, std::vector<T>& out)
-{
-    out.clear();
-    const VertexData& data = mesh.GetVertexData();
-    if (!data.HasChannel(channel))
-        return false;
-    const ChannelInfo& info = data.GetChannel(channel);
-    const StrideIterator it = data.MakeChannelIterator(channel);
-    if (it.pointer == nullptr || info.format != kChannelFormatFloat || info.dimension < dimension)
-        return false;
-    out.resize(mesh.GetVertexCount());
-    for (size_t i = 0; i < out.size(); ++i)
-        std::memcpy(&out[i], it.pointer + i * size_t(it.stride), sizeof(T));
-    return true;
-}
-
-bool ReadColors(const Mesh& mesh, std::vector<ColorRGBA32>& out)
-{
-    out.clear();
-    const VertexData& data = mesh.GetVertexData();
-    if (!data.HasChannel(kVertexChannelColor))
-        return false;
-    const StrideIterator it = data.MakeChannelIterator(kVertexChannelColor);
-    if (it.pointer == nullptr || data.GetChannel(kVertexChannelColor).format != kChannelFormatColor)
-        return false;
-    out.resize(mesh.GetVertexCount());
-    for (size_t i = 0; i < out.size(); ++i)
-        std::memcpy(&out[i], it.pointer + i * size_t(it.stride), sizeof(ColorRGBA32));
-    return true;
-}
-
-bool SameColor(const ColorRGBA32& a, const ColorRGBA32& b)
-{
-    return a.AsUInt32() == b.AsUInt32();
-}
-
-bool SameUV(const Vector2f& a, const Vector2f& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-// Attributes of render vertex `render` filled from source vertex `source`.
-template <class T>
-void FillAttribute(std::vector<T>& target, const std::vector<T>& source, const std::vector<uint32_t>& renderToSource,
-                   size_t size)
-{
-    if (source.empty())
-    {
-        target.clear();
-        return;
-    }
-    target.assign(size, T());
-    for (size_t i = 0; i < renderToSource.size(); ++i)
-        target[i] = source[renderToSource[i]];
-}
-
 template <class T>
 void CopyTornAttribute(std::vector<T>& values, size_t target, size_t source)
 {
     if (target < values.size() && source < values.size())
         values[target] = values[source];
-}
-
-Vector3f RotateNoScale(const Matrix4x4f& noScale, const Vector3f& v)
-{
-    return noScale.MultiplyVector3(v);
 }
 }  // namespace cloth_detail
 
@@ -442,169 +373,6 @@ const Vector3f* Cloth::GetRenderNormals() const
 const uint16_t* Cloth::GetRenderIndices() const
 {
     return m_SplitBuffers ? m_RenderIndices.data() : m_Indices.data();
-}
-
-bool Cloth::SetupMeshData(const Mesh& mesh, bool toWorld, bool forceSharing, int growth)
-{
-    std::vector<Vector3f> positions;
-    std::vector<uint16_t> indices;
-    std::vector<uint16_t> weld;
-    if (!ExtractCollisionData(mesh, positions, indices, weld))
-        return false;
-    const uint32_t N = static_cast<uint32_t>(positions.size());
-    const uint32_t I = static_cast<uint32_t>(indices.size());
-    const uint32_t V = static_cast<uint32_t>(weld.size());
-    if (I == 0)
-    {
-        ErrorStringObject("Cloth mesh has no triangles.", mesh.GetInstanceID());
-        return false;
-    }
-    // Growth room for tearing must stay within 16-bit indices too.
-    if (uint64_t(growth) * N > kMaxClothVertices || uint64_t(V) + uint64_t(growth - 1) * N > kMaxClothVertices)
-    {
-        ErrorStringObject("Cloth mesh has too many vertices: 16-bit indices address at most 65536.",
-                          mesh.GetInstanceID());
-        return false;
-    }
-
-    // The source vertex that first produced each welded vertex.
-    std::vector<uint32_t> firstSource(N, 0);
-    std::vector<bool> seen(N, false);
-    for (uint32_t i = 0; i < V; ++i)
-        if (!seen[weld[i]])
-        {
-            seen[weld[i]] = true;
-            firstSource[weld[i]] = i;
-        }
-
-    std::vector<Vector2f> uv, uv2;
-    std::vector<ColorRGBA32> colors;
-    std::vector<Vector4f> tangents;
-    std::vector<Vector3f> normals;
-    ReadFloatChannel(mesh, kVertexChannelTexCoord0, 2, uv);
-    ReadFloatChannel(mesh, kVertexChannelTexCoord1, 2, uv2);
-    ReadColors(mesh, colors);
-    ReadFloatChannel(mesh, kVertexChannelTangent, 4, tangents);
-    const bool hasNormals = ReadFloatChannel(mesh, kVertexChannelNormal, 3, normals);
-
-    bool split = false;
-    if (!forceSharing)
-        for (uint32_t i = 0; i < V && !split; ++i)
-        {
-            const uint32_t first = firstSource[weld[i]];
-            if (first == i)
-                continue;
-            split = (!uv.empty() && !SameUV(uv[i], uv[first])) || (!uv2.empty() && !SameUV(uv2[i], uv2[first])) ||
-                    (!colors.empty() && !SameColor(colors[i], colors[first]));
-        }
-    m_SplitBuffers = split;
-    if (split)
-    {
-        m_WeldMap = weld;
-        m_SimToRender.assign(size_t(growth) * N, 0);
-        for (uint32_t n = 0; n < N; ++n)
-            m_SimToRender[n] = static_cast<uint16_t>(firstSource[n]);
-    }
-    else
-    {
-        // A skinned cloth maps the renderer's vertices through it.
-        if (forceSharing)
-            m_WeldMap = weld;
-        else
-            m_WeldMap.clear();
-        m_SimToRender.clear();
-    }
-
-    const size_t simSize = std::max<size_t>({N, m_KitVertexCount, size_t(growth) * N});
-    m_Positions.assign(simSize, Vector3f(0, 0, 0));
-    std::copy(positions.begin(), positions.end(), m_Positions.begin());
-    m_Normals.assign(simSize, Vector3f(0, 0, 0));
-    m_Indices.assign(size_t(growth) * I, 0);
-    std::copy(indices.begin(), indices.end(), m_Indices.begin());
-    m_ParentIndices.assign(growth >= 2 ? simSize : 0, 0);
-    m_SourceIndexCount = I;
-
-    // Which source vertex each render vertex shows.
-    std::vector<uint32_t> renderToSource;
-    size_t renderSize;
-    if (split)
-    {
-        std::vector<uint32_t> triangles;
-        mesh.GetAllTriangles(triangles);
-        m_RenderIndices.assign(triangles.size() + size_t(growth) * I - I, 0);
-        for (size_t k = 0; k < triangles.size(); ++k)
-            m_RenderIndices[k] = static_cast<uint16_t>(triangles[k]);
-        m_RenderIndexCount = static_cast<uint32_t>(triangles.size());
-        renderSize = V + size_t(growth - 1) * N;
-        m_RenderPositions.assign(renderSize, Vector3f(0, 0, 0));
-        m_RenderNormals.assign(renderSize, Vector3f(0, 0, 0));
-        m_RenderVertexCount = V;
-        renderToSource.resize(V);
-        for (uint32_t i = 0; i < V; ++i)
-            renderToSource[i] = i;
-    }
-    else
-    {
-        m_RenderPositions.clear();
-        m_RenderNormals.clear();
-        m_RenderIndices.clear();
-        m_RenderVertexCount = N;
-        m_RenderIndexCount = I;
-        renderSize = simSize;
-        renderToSource = firstSource;
-    }
-
-    if (hasNormals)
-    {
-        if (split)
-            for (uint32_t i = 0; i < V; ++i)
-                m_Normals[weld[i]] = normals[i];
-        else
-            for (uint32_t n = 0; n < N; ++n)
-                m_Normals[n] = normals[firstSource[n]];
-    }
-    else
-        WarningStringObject("Cloth simulation requires normals!", GetInstanceID());
-
-    if (!forceSharing)
-    {
-        FillAttribute(m_UV, uv, renderToSource, renderSize);
-        FillAttribute(m_UV2, uv2, renderToSource, renderSize);
-        FillAttribute(m_Colors, colors, renderToSource, renderSize);
-        FillAttribute(m_Tangents, tangents, renderToSource, renderSize);
-    }
-
-    if (toWorld)
-    {
-        Transform* transform = GetGameObjectPtr() != nullptr
-                                   ? static_cast<Transform*>(GetGameObjectPtr()->QueryTransform())
-                                   : nullptr;
-        if (transform != nullptr)
-        {
-            const Matrix4x4f& localToWorld = transform->GetLocalToWorldMatrix();
-            const Matrix4x4f noScale = transform->GetLocalToWorldMatrixNoScale();
-            for (uint32_t n = 0; n < N; ++n)
-            {
-                m_Positions[n] = localToWorld.MultiplyPoint3(m_Positions[n]);
-                m_Normals[n] = RotateNoScale(noScale, m_Normals[n]);
-            }
-            for (Vector4f& tangent : m_Tangents)
-            {
-                Vector3f t = RotateNoScale(noScale, Vector3f(tangent.x, tangent.y, tangent.z));
-                const float length = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
-                t = length <= 1e-5f ? Vector3f(0, 0, 0) : t * (1.0f / length);
-                tangent = Vector4f(t.x, t.y, t.z, tangent.w);
-            }
-        }
-    }
-    m_KitVertexCount = N;
-    if (split)
-        for (uint32_t i = 0; i < V; ++i)
-        {
-            m_RenderPositions[i] = m_Positions[weld[i]];
-            m_RenderNormals[i] = m_Normals[weld[i]];
-        }
-    return true;
 }
 
 physics3d::ClothMesh* Cloth::CookClothMesh(bool tearable)

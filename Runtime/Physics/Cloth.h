@@ -169,6 +169,22 @@ protected:
     uint32_t m_SourceIndexCount = 0;
 
 private:
+    // The steps of SetupMeshData (in ClothMeshData.cpp).
+    struct SourceMesh;
+    // False, with an error, when the mesh has no triangles or too many vertices for its growth.
+    static bool ReadSourceMesh(const Mesh& mesh, int growth, SourceMesh& source);
+    // True when a welded vertex stands for source vertices of other texture coordinates or colours.
+    static bool NeedsSplitBuffers(const SourceMesh& source);
+    void SetupWeldMaps(const SourceMesh& source, bool forceSharing, int growth);
+    // The simulation buffers' size: room for the growth, and for as many vertices as the kit had.
+    size_t SetupSimulationBuffers(const SourceMesh& source, int growth);
+    // The render attributes' size; renderToSource gets the source vertex each render vertex shows.
+    size_t SetupRenderBuffers(const Mesh& mesh, const SourceMesh& source, int growth, size_t simSize,
+                              std::vector<uint32_t>& renderToSource);
+    void SetupNormals(const SourceMesh& source);
+    // The first vertexCount simulation vertices, their normals and the tangents, into world space.
+    void MoveSimulationToWorld(uint32_t vertexCount);
+    void CopySimulationToRender(const std::vector<uint16_t>& weld);
     void ApplyRandomAcceleration();
 
     BehaviourManagerNode m_FixedNode;

@@ -213,6 +213,180 @@ void RenderFrame(bool presentNow)
     }
 }
 
+namespace playerloop_detail
+{
+// The services a frame calls, looked up once at its start (null where absent).
+struct FrameServices
+{
+    PlayerLoopHooks& hooks;
+    RenderingServices* rendering;
+    GUIServices* gui;
+    ParticleServices* particles;
+    ShellServices* shell;
+    InputManager* input;
+    TimeManager* time;
+    FrameTimings& timings;
+    // Looked up where the frame first uses it, after the late behaviours.
+    IAudio* audio = nullptr;
+};
+
+// False when the device stays lost: the frame is skipped.
+bool RecoverInvalidDevice(PlayerState& player, GfxDevice* device)
+{
+    if (device == nullptr || device->IsValidState())
+        return true;
+    player.frameRenderedNotPresented = false;
+    if (device->HandleInvalidState())
+        return true;
+    LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
+    return false;
+}
+
+// Time, downloads, loading, stale resources, input axes, the frame-start calls and what native
+// threads queued for script code since the last frame.
+void StartFrame(const FrameServices& frame)
+{
+    if (frame.rendering != nullptr)
+        frame.rendering->UpdateProceduralMaterials();
+    UpdatePointerInsideScreen();
+    if (frame.time != nullptr)
+        frame.time->Update();
+    CallPlayerLoopHook(frame.hooks.timeUpdatedHook);
+    UpdateStreamingDownloads();
+    GetPreloadManager().SetCompletesLoadsAtOnce(frame.time != nullptr && frame.time->IsFixedDeltaMode());
+    GetPreloadManager().UpdatePreloading();
+    if (frame.rendering != nullptr)
+    {
+        frame.rendering->NotifyInvisible();
+        frame.rendering->ReleaseStaleTemporaryRenderTextures(kTemporaryRenderTextureMaxAge);
+    }
+    if (frame.gui != nullptr)
+    {
+        frame.gui->FreeStaleGUIStates();
+        frame.gui->CollectUnusedTextMeshes();
+    }
+    CallPlayerLoopHook(frame.hooks.canvasFrameStartHook);
+    if (frame.input != nullptr)
+        frame.input->UpdateAxes();
+    RunTimedDelayedCalls(kRunFrameStart);
+    if (frame.time != nullptr && std::fabs(frame.time->GetTimeScale()) < kTimeScaleZero)
+        CallPlayerLoopHook(frame.hooks.timeScaleZeroPhysicsHook);
+    if (frame.shell != nullptr)
+        frame.shell->ProcessDeferredPlatformEvents();
+    RunQueuedScriptCalls();
+}
+
+// The frame's physics, the GUI and mouse events, navigation, the behaviours' Update, animation
+// and networking.
+void RunUpdate(const FrameServices& frame)
+{
+    CallPlayerLoopHook(frame.hooks.framePhysicsHook);
+    CallPlayerLoopHook(frame.hooks.framePhysics2DHook);
+    const bool mouseUsed = frame.gui != nullptr && frame.gui->DoGUIPass();
+    BuildSettings* build = GetBuildSettings();
+    if (build != nullptr && build->usesOnMouseEvents)
+        SendMouseEvents(mouseUsed);
+    CallPlayerLoopHook(frame.hooks.navMeshUpdateHook);
+    {
+        ScopedTicks ticks(frame.timings.behaviourTicks);
+        GetBehaviourManager().Update();
+    }
+    RunTimedDelayedCalls(kRunAfterUpdate);
+    {
+        ScopedTicks ticks(frame.timings.animationTicks);
+        CallPlayerLoopHook(frame.hooks.updateAnimatorHook);
+        CallPlayerLoopHook(frame.hooks.fixedStepAnimationHook);
+        CallPlayerLoopHook(frame.hooks.updateAnimatorEndHook);
+    }
+    UpdateNetworkManager(ManagerContext::kNetworkManager);
+    UpdateNetworkManager(ManagerContext::kMasterServerInterface);
+}
+
+// The behaviours' LateUpdate, inside the particles' update, with audio and the emitters.
+void RunLateUpdate(FrameServices& frame)
+{
+    if (frame.particles != nullptr)
+        frame.particles->BeginUpdateAll();
+    {
+        ScopedTicks ticks(frame.timings.behaviourTicks);
+        GetLateBehaviourManager().Update();
+    }
+    RunTimedDelayedCalls(kRunAfterUpdate);
+    frame.audio = GetIAudio();
+    if (frame.audio != nullptr)
+        frame.audio->Update();
+    if (frame.particles != nullptr)
+        frame.particles->UpdateAllEmitters();
+    if (IsDeviceValid())
+        CallPlayerLoopHook(frame.hooks.preRenderPhysicsHook);
+    if (frame.particles != nullptr)
+        frame.particles->EndUpdateAll();
+}
+
+// Renderer registrations, skinning, queued messages, video textures and the canvases' preparation.
+void PrepareRendering(const FrameServices& frame)
+{
+    if (frame.rendering != nullptr)
+        frame.rendering->UpdateRendererRegistrations();
+    {
+        ScopedTicks ticks(frame.timings.skinningTicks);
+        if (frame.rendering != nullptr && IsDeviceValid())
+            frame.rendering->UpdateAllSkinnedMeshes();
+    }
+    if (frame.shell != nullptr)
+        frame.shell->ProcessSendMessageQueue();
+    GetUpdateManager().Update();
+    if (frame.audio != nullptr && IsDeviceValid())
+        frame.audio->UpdateVideoTextures();
+    CallPlayerLoopHook(frame.hooks.canvasPrepareHook);
+    CallPlayerLoopHook(frame.hooks.canvasWillRenderHook);
+    CallPlayerLoopHook(frame.hooks.canvasRenderHook);
+    CallPlayerLoopHook(frame.hooks.canvasRenderOverlayHook);
+}
+
+void RenderAndPresentFrame(GfxDevice* device, FrameTimings& timings)
+{
+    // The present zeroes the timings, so this span lands in the next frame's record.
+    ScopedTicks ticks(timings.renderTicks);
+    RenderFrame(false);
+    RunTimedDelayedCalls(kRunEndOfFrame);
+    if (device != nullptr)
+        device->EndFrame();
+    PresentIfPending(true);
+}
+
+// A pending resolution change, the end of the frame's input and GUI events, the frame count, and
+// the per-frame upkeep of rendering, memory and the shell.
+void EndFrame(const FrameServices& frame, PlayerState& player, GfxDevice* device)
+{
+    if (frame.rendering != nullptr)
+        frame.rendering->ClearIntermediateRenderers();
+    ScreenManager* screen = GetScreenManager();
+    if (screen != nullptr && screen->UpdatePendingResolution())
+    {
+        player.frameRenderedNotPresented = false;
+        player.presentedOnce = false;
+    }
+    if (frame.input != nullptr)
+        frame.input->EndFrame();
+    if (frame.gui != nullptr)
+    {
+        frame.gui->ClearEventQueue();
+        frame.gui->AdvanceFontFrame();
+    }
+    // Emptied here too, so that the shell's mouse events never pile up without a GUI.
+    GetGUIEventQueue().Clear();
+    ++g_GlobalFrameCount;
+    if (frame.rendering != nullptr)
+        frame.rendering->ApplyFallbacks();
+    GetMemoryManager().FrameMaintenance(false);
+    if (frame.shell != nullptr)
+        frame.shell->ProcessGameCenterCallbacks();
+    if (device != nullptr)
+        device->ResetFrameStats();
+}
+}  // namespace playerloop_detail
+
 bool PlayerLoop()
 {
     PlayerState& player = GetPlayerState();
@@ -222,147 +396,19 @@ bool PlayerLoop()
         return true;
     }
     InPlayerLoopScope inLoop;
-
     GfxDevice* device = GetDeviceIfCreated();
-    if (device != nullptr && !device->IsValidState())
-    {
-        player.frameRenderedNotPresented = false;
-        if (!device->HandleInvalidState())
-        {
-            LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
-            return false;
-        }
-    }
+    if (!RecoverInvalidDevice(player, device))
+        return false;
 
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    RenderingServices* rendering = GetRenderingServices();
-    GUIServices* gui = GetGUIServices();
-    ParticleServices* particles = GetParticleServices();
-    ShellServices* shell = GetShellServices();
-    InputManager* input = GetInputManager();
-    TimeManager* time = GetTimeManager();
-    FrameTimings& timings = player.timings;
-
-    if (rendering != nullptr)
-        rendering->UpdateProceduralMaterials();
-    UpdatePointerInsideScreen();
-    if (time != nullptr)
-        time->Update();
-    CallPlayerLoopHook(hooks.timeUpdatedHook);
-    UpdateStreamingDownloads();
-    GetPreloadManager().SetCompletesLoadsAtOnce(time != nullptr && time->IsFixedDeltaMode());
-    GetPreloadManager().UpdatePreloading();
-    if (rendering != nullptr)
-    {
-        rendering->NotifyInvisible();
-        rendering->ReleaseStaleTemporaryRenderTextures(kTemporaryRenderTextureMaxAge);
-    }
-    if (gui != nullptr)
-    {
-        gui->FreeStaleGUIStates();
-        gui->CollectUnusedTextMeshes();
-    }
-    CallPlayerLoopHook(hooks.canvasFrameStartHook);
-    if (input != nullptr)
-        input->UpdateAxes();
-    RunTimedDelayedCalls(kRunFrameStart);
-    if (time != nullptr && std::fabs(time->GetTimeScale()) < kTimeScaleZero)
-        CallPlayerLoopHook(hooks.timeScaleZeroPhysicsHook);
-    if (shell != nullptr)
-        shell->ProcessDeferredPlatformEvents();
-    // Calls into script code that native threads queued since the last frame.
-    RunQueuedScriptCalls();
-
-    RunFixedSteps(time);
-
-    CallPlayerLoopHook(hooks.framePhysicsHook);
-    CallPlayerLoopHook(hooks.framePhysics2DHook);
-    const bool mouseUsed = gui != nullptr && gui->DoGUIPass();
-    BuildSettings* build = GetBuildSettings();
-    if (build != nullptr && build->usesOnMouseEvents)
-        SendMouseEvents(mouseUsed);
-    CallPlayerLoopHook(hooks.navMeshUpdateHook);
-    {
-        ScopedTicks ticks(timings.behaviourTicks);
-        GetBehaviourManager().Update();
-    }
-    RunTimedDelayedCalls(kRunAfterUpdate);
-    {
-        ScopedTicks ticks(timings.animationTicks);
-        CallPlayerLoopHook(hooks.updateAnimatorHook);
-        CallPlayerLoopHook(hooks.fixedStepAnimationHook);
-        CallPlayerLoopHook(hooks.updateAnimatorEndHook);
-    }
-    UpdateNetworkManager(ManagerContext::kNetworkManager);
-    UpdateNetworkManager(ManagerContext::kMasterServerInterface);
-    if (particles != nullptr)
-        particles->BeginUpdateAll();
-    {
-        ScopedTicks ticks(timings.behaviourTicks);
-        GetLateBehaviourManager().Update();
-    }
-    RunTimedDelayedCalls(kRunAfterUpdate);
-    IAudio* audio = GetIAudio();
-    if (audio != nullptr)
-        audio->Update();
-    if (particles != nullptr)
-        particles->UpdateAllEmitters();
-    if (IsDeviceValid())
-        CallPlayerLoopHook(hooks.preRenderPhysicsHook);
-    if (particles != nullptr)
-        particles->EndUpdateAll();
-    if (rendering != nullptr)
-        rendering->UpdateRendererRegistrations();
-    {
-        ScopedTicks ticks(timings.skinningTicks);
-        if (rendering != nullptr && IsDeviceValid())
-            rendering->UpdateAllSkinnedMeshes();
-    }
-    if (shell != nullptr)
-        shell->ProcessSendMessageQueue();
-    GetUpdateManager().Update();
-    if (audio != nullptr && IsDeviceValid())
-        audio->UpdateVideoTextures();
-    CallPlayerLoopHook(hooks.canvasPrepareHook);
-    CallPlayerLoopHook(hooks.canvasWillRenderHook);
-    CallPlayerLoopHook(hooks.canvasRenderHook);
-    CallPlayerLoopHook(hooks.canvasRenderOverlayHook);
-
-    {
-        // The present zeroes the timings, so this span lands in the next frame's record.
-        ScopedTicks ticks(timings.renderTicks);
-        RenderFrame(false);
-        RunTimedDelayedCalls(kRunEndOfFrame);
-        if (device != nullptr)
-            device->EndFrame();
-        PresentIfPending(true);
-    }
-
-    if (rendering != nullptr)
-        rendering->ClearIntermediateRenderers();
-    ScreenManager* screen = GetScreenManager();
-    if (screen != nullptr && screen->UpdatePendingResolution())
-    {
-        player.frameRenderedNotPresented = false;
-        player.presentedOnce = false;
-    }
-    if (input != nullptr)
-        input->EndFrame();
-    if (gui != nullptr)
-    {
-        gui->ClearEventQueue();
-        gui->AdvanceFontFrame();
-    }
-    // Emptied here too, so that the shell's mouse events never pile up without a GUI.
-    GetGUIEventQueue().Clear();
-    ++g_GlobalFrameCount;
-    if (rendering != nullptr)
-        rendering->ApplyFallbacks();
-    GetMemoryManager().FrameMaintenance(false);
-    if (shell != nullptr)
-        shell->ProcessGameCenterCallbacks();
-    if (device != nullptr)
-        device->ResetFrameStats();
+    FrameServices frame{GetPlayerLoopHooks(), GetRenderingServices(), GetGUIServices(), GetParticleServices(),
+                        GetShellServices(), GetInputManager(), GetTimeManager(), player.timings};
+    StartFrame(frame);
+    RunFixedSteps(frame.time);
+    RunUpdate(frame);
+    RunLateUpdate(frame);
+    PrepareRendering(frame);
+    RenderAndPresentFrame(device, frame.timings);
+    EndFrame(frame, player, device);
     return true;
 }
 

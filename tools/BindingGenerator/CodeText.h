@@ -9,6 +9,9 @@
 
 namespace bindgen {
 
+// The script-level string reference, as stubs, proxies and bridges pass it.
+constexpr const char* kScriptString = "managed::Ref<managed::String>";
+
 // A text as a C++ string literal.
 std::string Literal(const std::string& text);
 

@@ -581,130 +581,146 @@ private:
         case ExprKind::IntLiteral:
         case ExprKind::BoolLiteral: text = expr.text; return true;
         case ExprKind::FloatLiteral: text = FloatLiteral(expr.text); return true;
-        case ExprKind::Name:
-            text = Mangle(expr.text);
-            return true;
-        case ExprKind::Member:
-        {
-            const Expr& object = *expr.args[0];
-            if (const Parameter* buffer = ParameterOf(object); buffer != nullptr &&
-                                                                buffer->attribute.kind == Attribute::kBuffer)
-            {
-                const StructDecl& decl = StructOf(buffer->type);
-                const std::vector<uint32_t> offsets = MemberOffsets(m_Module, buffer->type.structIndex);
-                for (size_t i = 0; i < decl.members.size(); ++i)
-                    if (decl.members[i].name == expr.text)
-                        return Load(decl.members[i].type, offsets[i], BlockArray(buffer->attribute.index), expr, text);
-                return Fail(expr.line, expr.column, "no member named '" + expr.text + "'");
-            }
-            std::string base;
-            if (!EmitExpr(object, base))
-                return false;
-            if (object.type.base == BaseType::Struct)
-                text = base + "." + Mangle(expr.text);
-            else
-                text = base + "." + expr.text;
-            return true;
-        }
-        case ExprKind::Index:
-        {
-            std::string base, index;
-            if (!EmitExpr(*expr.args[0], base) || !EmitExpr(*expr.args[1], index))
-                return false;
-            text = base + "[" + index + "]";
-            return true;
-        }
-        case ExprKind::Call:
-        {
-            if (expr.builtinCall)
-                return EmitBuiltin(expr, text);
-            const Function& callee = m_Module.functions[static_cast<size_t>(expr.symbolIndex)];
-            std::vector<std::string> args;
-            if (!EmitArgs(expr, 0, args))
-                return false;
-            text = Mangle(callee.name) + "(";
-            for (size_t i = 0; i < args.size(); ++i)
-                text += (i > 0 ? ", " : "") + Convert(args[i], expr.args[i]->type, callee.parameters[i].type);
-            text += ")";
-            return true;
-        }
-        case ExprKind::Construct:
-        {
-            std::vector<std::string> args;
-            if (!EmitArgs(expr, 0, args))
-                return false;
-            const Type& type = expr.constructType;
-            // A longer vector shrinks to its first components.
-            if (args.size() == 1 && expr.args[0]->type.IsVector() && type.IsVector() &&
-                expr.args[0]->type.rows > type.rows)
-                args[0] = "(" + args[0] + ")." + std::string(kComponents, type.rows);
-            text = TypeText(type) + "(";
-            for (size_t i = 0; i < args.size(); ++i)
-                text += (i > 0 ? ", " : "") + args[i];
-            text += ")";
-            return true;
-        }
-        case ExprKind::Method:
-        {
-            const Parameter* texture = ParameterOf(*expr.args[0]);
-            const Parameter* sampler = ParameterOf(*expr.args[1]);
-            std::string coordinates;
-            if (!EmitExpr(*expr.args[2], coordinates))
-                return false;
-            text = "texture(" + SamplerUniform(*texture, *sampler) + ", " + coordinates + ")";
-            return true;
-        }
-        case ExprKind::Unary:
-        {
-            std::string operand;
-            if (!EmitExpr(*expr.args[0], operand))
-                return false;
-            text = "(" + expr.text + operand + ")";
-            return true;
-        }
-        case ExprKind::Binary:
-        {
-            std::string a, b;
-            if (!EmitExpr(*expr.args[0], a) || !EmitExpr(*expr.args[1], b))
-                return false;
-            if (expr.text != "&&" && expr.text != "||")
-                Balance(*expr.args[0], a, *expr.args[1], b);
-            text = "(" + a + " " + expr.text + " " + b + ")";
-            return true;
-        }
-        case ExprKind::Assign:
-        {
-            const Expr& target = *expr.args[0];
-            const Expr& value = *expr.args[1];
-            std::string a, b;
-            if (!EmitExpr(target, a) || !EmitExpr(value, b))
-                return false;
-            if (expr.text == "=")
-                b = Convert(b, value.type, target.type);
-            else
-            {
-                Type to = value.type;
-                to.base = target.type.base;
-                b = Convert(b, value.type, to);
-            }
-            text = a + " " + expr.text + " " + b;
-            if (!statement)
-                text = "(" + text + ")";
-            return true;
-        }
-        case ExprKind::Ternary:
-        {
-            std::string c, a, b;
-            if (!EmitExpr(*expr.args[0], c) || !EmitExpr(*expr.args[1], a) || !EmitExpr(*expr.args[2], b))
-                return false;
-            text = "(" + c + " ? " + Convert(a, expr.args[1]->type, expr.type) + " : " +
-                   Convert(b, expr.args[2]->type, expr.type) + ")";
-            return true;
-        }
+        case ExprKind::Name: text = Mangle(expr.text); return true;
+        case ExprKind::Member: return EmitMemberAccess(expr, text);
+        case ExprKind::Index: return EmitIndex(expr, text);
+        case ExprKind::Call: return EmitCall(expr, text);
+        case ExprKind::Construct: return EmitConstruct(expr, text);
+        case ExprKind::Method: return EmitTextureSample(expr, text);
+        case ExprKind::Unary: return EmitUnary(expr, text);
+        case ExprKind::Binary: return EmitBinary(expr, text);
+        case ExprKind::Assign: return EmitAssign(expr, text, statement);
+        case ExprKind::Ternary: return EmitTernary(expr, text);
         case ExprKind::VoidCast:
             return Fail(expr.line, expr.column, "a cast to void can only stand as a statement");
         }
         return Fail(expr.line, expr.column, "expression not supported");
+    }
+
+    bool EmitMemberAccess(const Expr& expr, std::string& text)
+    {
+        const Expr& object = *expr.args[0];
+        if (const Parameter* buffer = ParameterOf(object); buffer != nullptr &&
+                                                            buffer->attribute.kind == Attribute::kBuffer)
+        {
+            const StructDecl& decl = StructOf(buffer->type);
+            const std::vector<uint32_t> offsets = MemberOffsets(m_Module, buffer->type.structIndex);
+            for (size_t i = 0; i < decl.members.size(); ++i)
+                if (decl.members[i].name == expr.text)
+                    return Load(decl.members[i].type, offsets[i], BlockArray(buffer->attribute.index), expr, text);
+            return Fail(expr.line, expr.column, "no member named '" + expr.text + "'");
+        }
+        std::string base;
+        if (!EmitExpr(object, base))
+            return false;
+        if (object.type.base == BaseType::Struct)
+            text = base + "." + Mangle(expr.text);
+        else
+            text = base + "." + expr.text;
+        return true;
+    }
+
+    bool EmitIndex(const Expr& expr, std::string& text)
+    {
+        std::string base, index;
+        if (!EmitExpr(*expr.args[0], base) || !EmitExpr(*expr.args[1], index))
+            return false;
+        text = base + "[" + index + "]";
+        return true;
+    }
+
+    bool EmitCall(const Expr& expr, std::string& text)
+    {
+        if (expr.builtinCall)
+            return EmitBuiltin(expr, text);
+        const Function& callee = m_Module.functions[static_cast<size_t>(expr.symbolIndex)];
+        std::vector<std::string> args;
+        if (!EmitArgs(expr, 0, args))
+            return false;
+        text = Mangle(callee.name) + "(";
+        for (size_t i = 0; i < args.size(); ++i)
+            text += (i > 0 ? ", " : "") + Convert(args[i], expr.args[i]->type, callee.parameters[i].type);
+        text += ")";
+        return true;
+    }
+
+    bool EmitConstruct(const Expr& expr, std::string& text)
+    {
+        std::vector<std::string> args;
+        if (!EmitArgs(expr, 0, args))
+            return false;
+        const Type& type = expr.constructType;
+        // A longer vector shrinks to its first components.
+        if (args.size() == 1 && expr.args[0]->type.IsVector() && type.IsVector() &&
+            expr.args[0]->type.rows > type.rows)
+            args[0] = "(" + args[0] + ")." + std::string(kComponents, type.rows);
+        text = TypeText(type) + "(";
+        for (size_t i = 0; i < args.size(); ++i)
+            text += (i > 0 ? ", " : "") + args[i];
+        text += ")";
+        return true;
+    }
+
+    bool EmitTextureSample(const Expr& expr, std::string& text)
+    {
+        const Parameter* texture = ParameterOf(*expr.args[0]);
+        const Parameter* sampler = ParameterOf(*expr.args[1]);
+        std::string coordinates;
+        if (!EmitExpr(*expr.args[2], coordinates))
+            return false;
+        text = "texture(" + SamplerUniform(*texture, *sampler) + ", " + coordinates + ")";
+        return true;
+    }
+
+    bool EmitUnary(const Expr& expr, std::string& text)
+    {
+        std::string operand;
+        if (!EmitExpr(*expr.args[0], operand))
+            return false;
+        text = "(" + expr.text + operand + ")";
+        return true;
+    }
+
+    bool EmitBinary(const Expr& expr, std::string& text)
+    {
+        std::string a, b;
+        if (!EmitExpr(*expr.args[0], a) || !EmitExpr(*expr.args[1], b))
+            return false;
+        if (expr.text != "&&" && expr.text != "||")
+            Balance(*expr.args[0], a, *expr.args[1], b);
+        text = "(" + a + " " + expr.text + " " + b + ")";
+        return true;
+    }
+
+    bool EmitAssign(const Expr& expr, std::string& text, bool statement)
+    {
+        const Expr& target = *expr.args[0];
+        const Expr& value = *expr.args[1];
+        std::string a, b;
+        if (!EmitExpr(target, a) || !EmitExpr(value, b))
+            return false;
+        if (expr.text == "=")
+            b = Convert(b, value.type, target.type);
+        else
+        {
+            Type to = value.type;
+            to.base = target.type.base;
+            b = Convert(b, value.type, to);
+        }
+        text = a + " " + expr.text + " " + b;
+        if (!statement)
+            text = "(" + text + ")";
+        return true;
+    }
+
+    bool EmitTernary(const Expr& expr, std::string& text)
+    {
+        std::string c, a, b;
+        if (!EmitExpr(*expr.args[0], c) || !EmitExpr(*expr.args[1], a) || !EmitExpr(*expr.args[2], b))
+            return false;
+        text = "(" + c + " ? " + Convert(a, expr.args[1]->type, expr.type) + " : " +
+               Convert(b, expr.args[2]->type, expr.type) + ")";
+        return true;
     }
 
     const Module& m_Module;

@@ -406,6 +406,137 @@ const TransitionConstant* GetTransitionConstant(const StateMachineConstant& mach
     return nullptr;
 }
 
+namespace
+{
+// A goto request the machine waits for starts its transition at once; true when it did.
+bool StartGotoTransition(const StateMachineConstant& constant, GotoStateInfo* request, bool wasInTransition,
+                         StateMachineMemory& memory)
+{
+    if (!memory.m_ActiveGotoState || request == nullptr)
+        return false;
+    const int32_t found = FindStateIndex(constant, request->m_StateID);
+    if (found < 0)
+        return false;
+    memory.m_ActiveGotoState = false;
+    memory.m_InTransition = true;
+    memory.m_NextStateIndex = static_cast<uint32_t>(found);
+    memory.m_TransitionId = kGotoTransition;
+    memory.m_TransitionDuration = request->m_TransitionDuration;
+    memory.m_TransitionOffset = request->m_NormalizedTime;
+    memory.m_TransitionTime = request->m_TransitionTime;
+    memory.m_NextStatePreviousTime = request->m_TransitionTime + request->m_NormalizedTime;
+    memory.m_InInterruptedTransition = wasInTransition;
+    return true;
+}
+
+// How many of the any-state and of the current state's transitions may start: all outside a
+// transition; inside one only those before it, and none while an atomic one runs.
+void TransitionsToTest(const StateMachineConstant& constant, const StateConstant& current,
+                       const StateMachineMemory& memory, uint32_t& testAny, uint32_t& testOwn)
+{
+    const uint32_t anyCount = constant.m_AnyStateTransitionConstantArray.size();
+    const uint32_t ownCount = current.m_TransitionConstantArray.size();
+    testAny = anyCount;
+    testOwn = ownCount;
+    if (!memory.m_InTransition)
+        return;
+    const TransitionConstant* running = GetTransitionConstant(constant, current, memory.m_TransitionId);
+    if (running == nullptr || running->m_Atomic)
+        testAny = testOwn = 0;
+    else if (memory.m_TransitionId < kAnyStateTransitionBase)
+        testOwn = memory.m_TransitionId < ownCount ? memory.m_TransitionId : ownCount;
+    else
+    {
+        const uint32_t index = memory.m_TransitionId - kAnyStateTransitionBase;
+        testAny = index < anyCount ? index : anyCount;
+        testOwn = 0;
+    }
+}
+
+// The transition found, begun: the next state starts at the offset plus the overshoot, through the
+// goto record; a state machine no layer plays from its first motion set has none.
+void BeginTransition(const TransitionConstant& transition, uint32_t id, bool wasInTransition, float overshoot,
+                     GotoStateInfo* request, StateMachineMemory& memory)
+{
+    memory.m_InTransition = true;
+    memory.m_NextStateIndex = transition.m_DestinationState;
+    memory.m_TransitionId = id;
+    memory.m_TransitionDuration = transition.m_TransitionDuration;
+    memory.m_TransitionOffset = transition.m_TransitionOffset;
+    memory.m_TransitionTime = 0;
+    memory.m_InInterruptedTransition = wasInTransition;
+    if (request != nullptr)
+    {
+        memory.m_ActiveGotoState = true;
+        request->m_StateID = 0;
+        request->m_NormalizedTime = memory.m_TransitionOffset;
+        request->m_TimeOffset = overshoot * memory.m_CurrentStateDuration;
+    }
+    else
+        memory.m_NextStatePreviousTime = memory.m_TransitionOffset;
+}
+
+// The first transition whose conditions hold, any-state ones first, begun; true when one was.
+bool StartFirstTransition(const StateMachineConstant& constant, const StateConstant& current,
+                          const StateMachineInput& input, const StateMachineWorkspace& workspace,
+                          const ConditionTimes& times, bool wasInTransition, StateMachineMemory& memory,
+                          float& overshoot)
+{
+    uint32_t testAny = 0, testOwn = 0;
+    TransitionsToTest(constant, current, memory, testAny, testOwn);
+    for (uint32_t pass = 0; pass < 2; ++pass)
+    {
+        const BlobArray<OffsetPtr<TransitionConstant>>& transitions =
+            pass == 0 ? constant.m_AnyStateTransitionConstantArray : current.m_TransitionConstantArray;
+        const uint32_t tested = pass == 0 ? testAny : testOwn;
+        for (uint32_t i = 0; i < tested; ++i)
+        {
+            const TransitionConstant& transition = *transitions[i];
+            if (!ConditionsHold(transition, times, *input.m_Values, workspace.m_ValuesConstant, overshoot))
+                continue;
+            if (!transition.m_CanTransitionToSelf && transition.m_DestinationState == memory.m_CurrentStateIndex)
+                continue;
+            BeginTransition(transition, i + (pass == 0 ? kAnyStateTransitionBase : 0), wasInTransition, overshoot,
+                            input.m_GotoStateInfo, memory);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A motion set the current or the next state alone plays weighs by its side of the blend.
+void BlendAutoWeights(const StateMachineOutput& output, uint32_t sets, float* autoWeights)
+{
+    for (uint32_t i = 0; i < sets; ++i)
+    {
+        const bool onCurrent = output.m_Current.m_Leaves[i].m_Count > 0;
+        const bool onNext = output.m_Next.m_Leaves[i].m_Count > 0;
+        if (onCurrent && !onNext)
+            autoWeights[i] = 1 - output.m_BlendFactor;
+        else if (onNext && !onCurrent)
+            autoWeights[i] = output.m_BlendFactor;
+    }
+}
+
+// The next state becomes the current one, and the transition's triggers are used up.
+void FinishTransition(const StateMachineConstant& constant, const StateConstant& current,
+                      StateMachineWorkspace& workspace, StateMachineMemory& memory, StateMachineOutput& output)
+{
+    if (const TransitionConstant* finished = GetTransitionConstant(constant, current, memory.m_TransitionId))
+        MarkConsumedTriggers(*finished, workspace.m_ValuesConstant, workspace);
+    memory.m_InTransition = false;
+    memory.m_TransitionTime = 0;
+    memory.m_TransitionId = 0;
+    memory.m_TransitionDuration = 0;
+    memory.m_TransitionOffset = 0;
+    memory.m_CurrentStateIndex = memory.m_NextStateIndex;
+    memory.m_InInterruptedTransition = false;
+    memory.m_CurrentStatePreviousTime = memory.m_NextStatePreviousTime;
+    memory.m_CurrentStateDuration = memory.m_NextStateDuration;
+    output.m_BlendFactor = 1;
+}
+}  // namespace
+
 void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
                           StateMachineOutput& output, StateMachineMemory& memory, StateMachineWorkspace& workspace,
                           const ControllerClipSet* clips)
@@ -434,80 +565,10 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     const bool wasInTransition = memory.m_InTransition;
     bool startedHere = false;
     float overshoot = 0;
-    GotoStateInfo* request = input.m_GotoStateInfo;
-    bool gotoStarted = false;
-    if (memory.m_ActiveGotoState && request != nullptr)
-    {
-        const int32_t found = FindStateIndex(constant, request->m_StateID);
-        if (found >= 0)
-        {
-            memory.m_ActiveGotoState = false;
-            memory.m_InTransition = true;
-            memory.m_NextStateIndex = static_cast<uint32_t>(found);
-            memory.m_TransitionId = kGotoTransition;
-            memory.m_TransitionDuration = request->m_TransitionDuration;
-            memory.m_TransitionOffset = request->m_NormalizedTime;
-            memory.m_TransitionTime = request->m_TransitionTime;
-            memory.m_NextStatePreviousTime = request->m_TransitionTime + request->m_NormalizedTime;
-            memory.m_InInterruptedTransition = wasInTransition;
-            gotoStarted = true;
-        }
-    }
-
+    const bool gotoStarted = StartGotoTransition(constant, input.m_GotoStateInfo, wasInTransition, memory);
     if (!gotoStarted && memory.m_TransitionId != kGotoTransition)
-    {
-        const uint32_t anyCount = constant.m_AnyStateTransitionConstantArray.size();
-        const uint32_t ownCount = current.m_TransitionConstantArray.size();
-        uint32_t testAny = anyCount, testOwn = ownCount;
-        if (memory.m_InTransition)
-        {
-            const TransitionConstant* running = GetTransitionConstant(constant, current, memory.m_TransitionId);
-            if (running == nullptr || running->m_Atomic)
-                testAny = testOwn = 0;
-            else if (memory.m_TransitionId < kAnyStateTransitionBase)
-                testOwn = memory.m_TransitionId < ownCount ? memory.m_TransitionId : ownCount;
-            else
-            {
-                const uint32_t index = memory.m_TransitionId - kAnyStateTransitionBase;
-                testAny = index < anyCount ? index : anyCount;
-                testOwn = 0;
-            }
-        }
-        for (uint32_t pass = 0; pass < 2 && !startedHere; ++pass)
-        {
-            const BlobArray<OffsetPtr<TransitionConstant>>& transitions =
-                pass == 0 ? constant.m_AnyStateTransitionConstantArray : current.m_TransitionConstantArray;
-            const uint32_t tested = pass == 0 ? testAny : testOwn;
-            for (uint32_t i = 0; i < tested; ++i)
-            {
-                const TransitionConstant& transition = *transitions[i];
-                if (!ConditionsHold(transition, times, *input.m_Values, workspace.m_ValuesConstant, overshoot))
-                    continue;
-                if (!transition.m_CanTransitionToSelf && transition.m_DestinationState == memory.m_CurrentStateIndex)
-                    continue;
-                memory.m_InTransition = true;
-                memory.m_NextStateIndex = transition.m_DestinationState;
-                memory.m_TransitionId = i + (pass == 0 ? kAnyStateTransitionBase : 0);
-                memory.m_TransitionDuration = transition.m_TransitionDuration;
-                memory.m_TransitionOffset = transition.m_TransitionOffset;
-                memory.m_TransitionTime = 0;
-                memory.m_InInterruptedTransition = wasInTransition;
-                // The next state starts at the offset plus the overshoot, through the goto
-                // record; a state machine no layer plays from its first motion set has none.
-                if (request != nullptr)
-                {
-                    memory.m_ActiveGotoState = true;
-                    request->m_StateID = 0;
-                    request->m_NormalizedTime = memory.m_TransitionOffset;
-                    request->m_TimeOffset = overshoot * memory.m_CurrentStateDuration;
-                }
-                else
-                    memory.m_NextStatePreviousTime = memory.m_TransitionOffset;
-                startedHere = true;
-                break;
-            }
-        }
-    }
+        startedHere = StartFirstTransition(constant, current, input, workspace, times, wasInTransition, memory,
+                                           overshoot);
 
     if (!memory.m_InTransition || memory.m_NextStateIndex >= stateCount)
     {
@@ -520,30 +581,8 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     memory.m_TransitionTime += progress;
     output.m_BlendFactor = memory.m_TransitionTime < 0 ? 0.0f : (memory.m_TransitionTime > 1 ? 1.0f : memory.m_TransitionTime);
     EvaluateState(StateAt(constant, memory.m_NextStateIndex), input, memory, output.m_Next, false, workspace, clips);
-    for (uint32_t i = 0; i < sets; ++i)
-    {
-        const bool onCurrent = output.m_Current.m_Leaves[i].m_Count > 0;
-        const bool onNext = output.m_Next.m_Leaves[i].m_Count > 0;
-        if (onCurrent && !onNext)
-            autoWeights[i] = 1 - output.m_BlendFactor;
-        else if (onNext && !onCurrent)
-            autoWeights[i] = output.m_BlendFactor;
-    }
-
+    BlendAutoWeights(output, sets, autoWeights);
     if (memory.m_TransitionTime >= 1)
-    {
-        if (const TransitionConstant* finished = GetTransitionConstant(constant, current, memory.m_TransitionId))
-            MarkConsumedTriggers(*finished, workspace.m_ValuesConstant, workspace);
-        memory.m_InTransition = false;
-        memory.m_TransitionTime = 0;
-        memory.m_TransitionId = 0;
-        memory.m_TransitionDuration = 0;
-        memory.m_TransitionOffset = 0;
-        memory.m_CurrentStateIndex = memory.m_NextStateIndex;
-        memory.m_InInterruptedTransition = false;
-        memory.m_CurrentStatePreviousTime = memory.m_NextStatePreviousTime;
-        memory.m_CurrentStateDuration = memory.m_NextStateDuration;
-        output.m_BlendFactor = 1;
-    }
+        FinishTransition(constant, current, workspace, memory, output);
 }
 }  // namespace stridon

@@ -257,108 +257,106 @@ void GfxDeviceWorker::ExecuteCommand(int32_t command)
         BreakStream(command);
 }
 
-void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
+// The frame, immediate-mode, statistics, thread and display list commands: each handler reads its
+// payload and makes the call on the real device or on the worker.
+struct FrameCommandReplay
 {
-    CommandRingBuffer& stream = CurrentStream();
-    GfxDevice& device = *m_RealDevice;
-    handled = true;
-    switch (command)
-    {
-    case kGfxCmdBeginFrame: device.BeginFrame(); break;
-    case kGfxCmdEndFrame: device.EndFrame(); break;
-    case kGfxCmdPresentFrame:
+    GfxDeviceWorker& worker;
+    CommandRingBuffer& stream;
+    GfxDevice& device;
+
+    void PresentFrame()
     {
         const GfxCmdPresent value = Read<GfxCmdPresent>(stream);
         device.PresentFrame();
         // Counted before the client is woken, so it sees the frame it waited for.
-        m_LastPresentedFrame.store(value.presentCount, std::memory_order_release);
+        worker.m_LastPresentedFrame.store(value.presentCount, std::memory_order_release);
         if (value.signalFrame & 1)
-            PostFrameSemaphore();
+            worker.PostFrameSemaphore();
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdFinishRendering:
+
+    void FinishRendering()
+    {
         device.FinishRendering();
         stream.ReadReleaseData();
-        SignalClient();
-        break;
-    case kGfxCmdHandleInvalidState:
+        worker.SignalClient();
+    }
+
+    void HandleInvalidState()
     {
         bool* result = ReadPointer<bool>(stream);
         *result = device.HandleInvalidState();
-        SignalClient();
-        break;
+        worker.SignalClient();
     }
-    case kGfxCmdReadCapabilities:
+
+    void ReadCapabilities()
     {
         uint32_t size = 0;
         const uint8_t* values = CapabilityValueBytes(GetDeviceCaps(), size);
         AnswerReadback(stream, values, size);
-        break;
     }
-    case kGfxCmdInsertCPUFence:
+
+    void InsertCPUFence()
+    {
         stream.ReadReleaseData();
-        m_CPUFence.fetch_add(1, std::memory_order_acq_rel);
-        break;
-    case kGfxCmdImmediateVertex:
-    case kGfxCmdImmediateNormal:
-    case kGfxCmdImmediateTexCoordAll:
+        worker.m_CPUFence.fetch_add(1, std::memory_order_acq_rel);
+    }
+
+    // A vertex, a normal or all units' texture coordinates: three floats.
+    void ImmediateVector(void (GfxDevice::*call)(float, float, float))
     {
         const float* v = static_cast<const float*>(stream.ReadValue(12, 4));
-        if (command == kGfxCmdImmediateVertex)
-            device.ImmediateVertex(v[0], v[1], v[2]);
-        else if (command == kGfxCmdImmediateNormal)
-            device.ImmediateNormal(v[0], v[1], v[2]);
-        else
-            device.ImmediateTexCoordAll(v[0], v[1], v[2]);
+        (device.*call)(v[0], v[1], v[2]);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdImmediateColor:
+
+    void ImmediateColor()
     {
         const float* v = static_cast<const float*>(stream.ReadValue(16, 4));
         device.ImmediateColor(v[0], v[1], v[2], v[3]);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdImmediateTexCoord:
+
+    void ImmediateTexCoord()
     {
         const int32_t unit = Read<int32_t>(stream);
         const float* v = static_cast<const float*>(stream.ReadValue(12, 4));
         device.ImmediateTexCoord(unit, v[0], v[1], v[2]);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdImmediateBegin: device.ImmediateBegin(Read<int32_t>(stream)); break;
-    case kGfxCmdImmediateEnd:
+
+    void ImmediateEnd()
+    {
         device.ImmediateEnd();
         stream.ReadReleaseData();
-        break;
-    case kGfxCmdResetFrameStats: device.ResetFrameStats(); break;
-    case kGfxCmdBeginFrameStats: device.BeginFrameTiming(); break;
-    case kGfxCmdEndFrameStats: device.EndFrameTiming(); break;
-    case kGfxCmdSaveStats: device.SaveFrameStats(); break;
-    case kGfxCmdRestoreStats: device.RestoreFrameStats(); break;
-    case kGfxCmdSynchronizeStats:
-    {
-        Mutex::AutoLock lock(m_StatsLock);
-        m_Stats = device.GetFrameStats();
-        break;
     }
-    case kGfxCmdIssuePluginEvent: device.IssuePluginRenderEvent(Read<int32_t>(stream)); break;
-    case kGfxCmdQuit:
-        m_Quit.store(true, std::memory_order_release);
-        SignalClient();
-        break;
-    case kGfxCmdPauseRenderThread:
+
+    void SynchronizeStats()
+    {
+        Mutex::AutoLock lock(worker.m_StatsLock);
+        worker.m_Stats = device.GetFrameStats();
+    }
+
+    void Quit()
+    {
+        worker.m_Quit.store(true, std::memory_order_release);
+        worker.SignalClient();
+    }
+
+    void PauseRenderThread()
+    {
         device.ReleaseThreadOwnership();
-        SignalClient();
-        break;
-    case kGfxCmdResumeRenderThread:
+        worker.SignalClient();
+    }
+
+    void ResumeRenderThread()
+    {
         device.AcquireThreadOwnership();
-        SignalClient();
-        break;
-    case kGfxCmdCallDisplayList:
+        worker.SignalClient();
+    }
+
+    void CallDisplayList()
     {
         // The patch values follow the list even when the call is refused, so read them first.
         ThreadedDisplayList* list = ReadPointer<ThreadedDisplayList>(stream);
@@ -367,14 +365,48 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
             list->ReadPatchValues(stream);
             // A call inside a list plays each time that list does: its end drops a reference
             // taken here, not the one the calling list holds.
-            if (m_CallDepth > 0)
+            if (worker.m_CallDepth > 0)
                 list->AddRef();
         }
         // The values are in the list now: the writer may reuse their space while it plays.
         stream.ReadReleaseData();
-        CallList(list);
-        break;
+        worker.CallList(list);
     }
+};
+
+void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
+{
+    CommandRingBuffer& stream = CurrentStream();
+    GfxDevice& device = *m_RealDevice;
+    FrameCommandReplay replay{*this, stream, device};
+    handled = true;
+    switch (command)
+    {
+    case kGfxCmdBeginFrame: device.BeginFrame(); break;
+    case kGfxCmdEndFrame: device.EndFrame(); break;
+    case kGfxCmdPresentFrame: replay.PresentFrame(); break;
+    case kGfxCmdFinishRendering: replay.FinishRendering(); break;
+    case kGfxCmdHandleInvalidState: replay.HandleInvalidState(); break;
+    case kGfxCmdReadCapabilities: replay.ReadCapabilities(); break;
+    case kGfxCmdInsertCPUFence: replay.InsertCPUFence(); break;
+    case kGfxCmdImmediateVertex: replay.ImmediateVector(&GfxDevice::ImmediateVertex); break;
+    case kGfxCmdImmediateNormal: replay.ImmediateVector(&GfxDevice::ImmediateNormal); break;
+    case kGfxCmdImmediateTexCoordAll: replay.ImmediateVector(&GfxDevice::ImmediateTexCoordAll); break;
+    case kGfxCmdImmediateColor: replay.ImmediateColor(); break;
+    case kGfxCmdImmediateTexCoord: replay.ImmediateTexCoord(); break;
+    case kGfxCmdImmediateBegin: device.ImmediateBegin(Read<int32_t>(stream)); break;
+    case kGfxCmdImmediateEnd: replay.ImmediateEnd(); break;
+    case kGfxCmdResetFrameStats: device.ResetFrameStats(); break;
+    case kGfxCmdBeginFrameStats: device.BeginFrameTiming(); break;
+    case kGfxCmdEndFrameStats: device.EndFrameTiming(); break;
+    case kGfxCmdSaveStats: device.SaveFrameStats(); break;
+    case kGfxCmdRestoreStats: device.RestoreFrameStats(); break;
+    case kGfxCmdSynchronizeStats: replay.SynchronizeStats(); break;
+    case kGfxCmdIssuePluginEvent: device.IssuePluginRenderEvent(Read<int32_t>(stream)); break;
+    case kGfxCmdQuit: replay.Quit(); break;
+    case kGfxCmdPauseRenderThread: replay.PauseRenderThread(); break;
+    case kGfxCmdResumeRenderThread: replay.ResumeRenderThread(); break;
+    case kGfxCmdCallDisplayList: replay.CallDisplayList(); break;
     case kGfxCmdEndDisplayList: EndList(); break;
     default: handled = false; break;
     }

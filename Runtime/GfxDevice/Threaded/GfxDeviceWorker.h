@@ -64,6 +64,12 @@ public:
     void AdoptRealDevice(GfxDevice* device) { m_RealDevice = device; }
 
 private:
+    // The handlers of the command groups that read data through the worker or change its state.
+    friend struct FrameCommandReplay;
+    friend struct TextureCommandReplay;
+    friend struct BufferCommandReplay;
+    friend struct ExtensionCommandReplay;
+
     static void* RunThread(void* worker);
     CommandRingBuffer& CurrentStream();
     const uint8_t* ReadBulkData(uint32_t size);
@@ -85,10 +91,6 @@ private:
     // The batches' begins, meshes, sprites and ends, built by the real device from the copies.
     void ExecuteBatchDrawCommand(int32_t command, bool& handled);
     void ExecuteExtensionCommand(int32_t command, bool& handled);
-    // A list the client refuses beyond kGfxMaxExtensionEntries: still read, then skipped.
-    bool SkipLongList(int32_t command, int32_t count);
-    // A count and that many handle addresses (the first kGfxMaxExtensionEntries kept); -1 when skipped.
-    int32_t ReadHandleList(int32_t command, uint64_t* addresses);
     void BreakStream(int32_t command);
     void CallList(ThreadedDisplayList* list);
     void BeginSkinningPass(int32_t count);

@@ -16,109 +16,112 @@
 
 using namespace gfxstream;
 
-void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
+// The texture commands: each handler reads its payload and makes the call on the real device; an
+// upload's data is read through the worker (inline, streamed or by the writer's address).
+struct TextureCommandReplay
 {
-    CommandRingBuffer& stream = CurrentStream();
-    GfxDevice& device = *m_RealDevice;
-    handled = true;
-    switch (command)
-    {
-    case kGfxCmdSetTexture:
+    GfxDeviceWorker& worker;
+    CommandRingBuffer& stream;
+    GfxDevice& device;
+
+    void SetTexture()
     {
         const GfxCmdSetTexture& value = Read<GfxCmdSetTexture>(stream);
         device.SetTexture(ShaderType(value.shaderType), value.unit, value.samplerUnit, TextureID(value.textureID),
                           TextureDimension(value.dimension), value.mipBias);
-        break;
     }
-    case kGfxCmdSetTextureParams:
+
+    void SetTextureParams()
     {
         const GfxCmdTextureParams& value = Read<GfxCmdTextureParams>(stream);
         device.SetTextureParams(TextureID(value.textureID), TextureDimension(value.dimension), value.filter,
                                 value.wrap, value.anisoLevel, value.hasMipMap != 0);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdSetTextureTransform:
+
+    void SetTextureTransform()
     {
         const GfxCmdTextureTransform& value = Read<GfxCmdTextureTransform>(stream);
         Matrix4x4f matrix;
         memcpy(matrix.GetPtr(), value.matrix, sizeof(value.matrix));
         device.SetTextureTransform(value.unit, TextureDimension(value.dimension), TexGenMode(value.texGenMode),
                                    (value.identity & 0xFF) != 0, matrix);
-        break;
     }
-    case kGfxCmdSetTextureName:
+
+    void SetTextureName()
     {
         const int64_t texture = Read<int64_t>(stream);
         const uint64_t native = Read<uint64_t>(stream);
         device.SetTextureName(TextureID(texture), native);
-        break;
     }
-    case kGfxCmdUploadTexture2D:
+
+    void UploadTexture2D()
     {
         const GfxCmdUploadTexture2D value = Read<GfxCmdUploadTexture2D>(stream);
-        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
+        const uint8_t* data = worker.ReadTextureData(uint32_t(value.dataSize));
         device.UploadTexture2D(TextureID(value.textureID), TextureDimension(value.dimension), data, value.dataSize,
                                value.width, value.height, value.format, value.mipCount, value.uploadFlags,
                                value.skipMips, value.usageMode, value.colorSpace);
         stream.ReadReleaseData();
-        AnswerTextureData();
-        break;
+        worker.AnswerTextureData();
     }
-    case kGfxCmdUploadTextureSubData2D:
+
+    void UploadTextureSubData2D()
     {
         const GfxCmdUploadTextureSubData2D value = Read<GfxCmdUploadTextureSubData2D>(stream);
-        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
+        const uint8_t* data = worker.ReadTextureData(uint32_t(value.dataSize));
         device.UploadTextureSubData2D(TextureID(value.textureID), data, value.mipLevel, value.x, value.y, value.width,
                                       value.height, value.format, value.colorSpace);
         stream.ReadReleaseData();
-        AnswerTextureData();
-        break;
+        worker.AnswerTextureData();
     }
-    case kGfxCmdUploadTextureCube:
+
+    void UploadTextureCube()
     {
         const GfxCmdUploadTextureCube value = Read<GfxCmdUploadTextureCube>(stream);
-        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
+        const uint8_t* data = worker.ReadTextureData(uint32_t(value.dataSize));
         device.UploadTextureCube(TextureID(value.textureID), data, value.faceDataSize, value.size, value.format,
                                  value.mipCount, value.uploadFlags, value.colorSpace);
         stream.ReadReleaseData();
-        AnswerTextureData();
-        break;
+        worker.AnswerTextureData();
     }
-    case kGfxCmdUploadTexture3D:
+
+    void UploadTexture3D()
     {
         const GfxCmdUploadTexture3D value = Read<GfxCmdUploadTexture3D>(stream);
-        const uint8_t* data = ReadTextureData(uint32_t(value.dataSize));
+        const uint8_t* data = worker.ReadTextureData(uint32_t(value.dataSize));
         device.UploadTexture3D(TextureID(value.textureID), data, value.width, value.height, value.depth,
                                value.format, value.mipCount, value.uploadFlags);
         stream.ReadReleaseData();
-        AnswerTextureData();
-        break;
+        worker.AnswerTextureData();
     }
-    case kGfxCmdDeleteTexture:
+
+    void DeleteTexture()
+    {
         device.DeleteTexture(TextureID(Read<int64_t>(stream)));
         stream.ReadReleaseData();
-        break;
-    case kGfxCmdUpdateTextureData:
+    }
+
+    void UpdateTextureData()
     {
         const GfxCmdUpdateTextureData value = Read<GfxCmdUpdateTextureData>(stream);
-        const uint8_t* data = value.dataSize > 0 ? ReadTextureData(uint32_t(value.dataSize)) : nullptr;
+        const uint8_t* data = value.dataSize > 0 ? worker.ReadTextureData(uint32_t(value.dataSize)) : nullptr;
         device.UpdateTextureData(TextureID(value.textureID), value.a, value.b, value.c, data, value.dataSize,
                                  value.e);
         stream.ReadReleaseData();
-        AnswerTextureData();
-        break;
+        worker.AnswerTextureData();
     }
-    case kGfxCmdQueryTextureInfo:
+
+    void QueryTextureInfo()
     {
         const GfxCmdQueryTextureInfo value = Read<GfxCmdQueryTextureInfo>(stream);
         int32_t* answer = reinterpret_cast<int32_t*>(uintptr_t(value.resultSlot));
         device.QueryTextureInfo(TextureID(value.textureID), value.a, value.b, value.c, value.d, value.e, answer);
         stream.ReadReleaseData();
-        SignalClient();
-        break;
+        worker.SignalClient();
     }
-    case kGfxCmdSetPropertyBlock:
+
+    void SetPropertyBlock()
     {
         const GfxCmdPropertyBlockCounts counts = Read<GfxCmdPropertyBlockCounts>(stream);
         const void* entries = counts.entryCount > 0
@@ -128,20 +131,43 @@ void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
             counts.floatCount > 0 ? stream.ReadValue(uint32_t(counts.floatCount) * uint32_t(sizeof(float)), 4) : nullptr;
         device.SetPropertyBlock(static_cast<const GfxPropertyEntry*>(entries), entries != nullptr ? counts.entryCount : 0,
                                 static_cast<const float*>(values), values != nullptr ? counts.floatCount : 0);
-        break;
     }
+};
+
+void GfxDeviceWorker::ExecuteTextureCommand(int32_t command, bool& handled)
+{
+    CommandRingBuffer& stream = CurrentStream();
+    GfxDevice& device = *m_RealDevice;
+    TextureCommandReplay replay{*this, stream, device};
+    handled = true;
+    switch (command)
+    {
+    case kGfxCmdSetTexture: replay.SetTexture(); break;
+    case kGfxCmdSetTextureParams: replay.SetTextureParams(); break;
+    case kGfxCmdSetTextureTransform: replay.SetTextureTransform(); break;
+    case kGfxCmdSetTextureName: replay.SetTextureName(); break;
+    case kGfxCmdUploadTexture2D: replay.UploadTexture2D(); break;
+    case kGfxCmdUploadTextureSubData2D: replay.UploadTextureSubData2D(); break;
+    case kGfxCmdUploadTextureCube: replay.UploadTextureCube(); break;
+    case kGfxCmdUploadTexture3D: replay.UploadTexture3D(); break;
+    case kGfxCmdDeleteTexture: replay.DeleteTexture(); break;
+    case kGfxCmdUpdateTextureData: replay.UpdateTextureData(); break;
+    case kGfxCmdQueryTextureInfo: replay.QueryTextureInfo(); break;
+    case kGfxCmdSetPropertyBlock: replay.SetPropertyBlock(); break;
     default: handled = false; break;
     }
 }
 
-void GfxDeviceWorker::ExecuteSurfaceCommand(int32_t command, bool& handled)
+namespace
 {
-    CommandRingBuffer& stream = CurrentStream();
-    GfxDevice& device = *m_RealDevice;
-    handled = true;
-    switch (command)
-    {
-    case kGfxCmdCreateRenderColorSurface:
+// The render surface commands: each handler reads its payload and makes the call on the real device.
+struct SurfaceCommandReplay
+{
+    GfxDeviceWorker& worker;
+    CommandRingBuffer& stream;
+    GfxDevice& device;
+
+    void CreateRenderColorSurface()
     {
         ClientRenderSurface* surface = ReadPointer<ClientRenderSurface>(stream);
         const GfxCmdColorSurface& value = Read<GfxCmdColorSurface>(stream);
@@ -150,9 +176,9 @@ void GfxDeviceWorker::ExecuteSurfaceCommand(int32_t command, bool& handled)
                                                         TextureDimension(value.dimension), value.format,
                                                         uint32_t(value.createFlags));
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdCreateRenderDepthSurface:
+
+    void CreateRenderDepthSurface()
     {
         ClientRenderSurface* surface = ReadPointer<ClientRenderSurface>(stream);
         const GfxCmdDepthSurface& value = Read<GfxCmdDepthSurface>(stream);
@@ -160,9 +186,9 @@ void GfxDeviceWorker::ExecuteSurfaceCommand(int32_t command, bool& handled)
                                                         value.samples, TextureDimension(value.dimension),
                                                         value.depthFormat, uint32_t(value.createFlags));
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdDestroyRenderSurface:
+
+    void DestroyRenderSurface()
     {
         ClientRenderSurface* surface = ReadPointer<ClientRenderSurface>(stream);
         RenderSurfaceHandle real = surface->real;
@@ -170,24 +196,24 @@ void GfxDeviceWorker::ExecuteSurfaceCommand(int32_t command, bool& handled)
             device.DestroyRenderSurface(real);
         delete surface;
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdDiscardContents:
+
+    void DiscardContents()
     {
         RenderSurfaceHandle real = RealSurface(ReadPointer<void>(stream));
         if (real != nullptr)
             device.DiscardContents(real);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdSetRenderTargets:
+
+    void SetRenderTargets()
     {
         const GfxCmdRenderTargets& value = Read<GfxCmdRenderTargets>(stream);
         if (value.count < 0 || value.count > 4)
         {
             ErrorString("SetRenderTargets: more than 4 colour targets refused");
             stream.ReadReleaseData();
-            break;
+            return;
         }
         RenderSurfaceHandle colors[4] = {};
         for (int i = 0; i < value.count; ++i)
@@ -201,87 +227,107 @@ void GfxDeviceWorker::ExecuteSurfaceCommand(int32_t command, bool& handled)
             depth = device.GetBackBufferDepthSurface();
         device.SetRenderTargets(value.count, colors, depth, value.mipLevel, value.face);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdResolveColorSurface:
+
+    void ResolveColorSurface()
     {
         RenderSurfaceHandle source = RealSurface(ReadPointer<void>(stream));
         RenderSurfaceHandle destination = RealSurface(ReadPointer<void>(stream));
         device.ResolveColorSurface(source, destination);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdResolveDepthIntoTexture:
+
+    void ResolveDepthIntoTexture()
     {
         RenderSurfaceHandle color = RealSurface(ReadPointer<void>(stream));
         RenderSurfaceHandle depth = RealSurface(ReadPointer<void>(stream));
         device.ResolveDepthIntoTexture(color, depth);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdSetRenderSurfaceFlags:
+
+    void SetRenderSurfaceFlags()
     {
         const GfxCmdSurfaceFlags& value = Read<GfxCmdSurfaceFlags>(stream);
         RenderSurfaceHandle real = RealSurface(reinterpret_cast<const void*>(uintptr_t(value.surface)));
         if (real != nullptr)
             device.SetSurfaceFlags(real, uint32_t(value.setFlags), uint32_t(value.keepMask));
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdGrabIntoRenderTexture:
+
+    void GrabIntoRenderTexture()
     {
         const GfxCmdGrab& value = Read<GfxCmdGrab>(stream);
         device.GrabIntoRenderTexture(RealSurface(reinterpret_cast<const void*>(uintptr_t(value.color))),
                                      RealSurface(reinterpret_cast<const void*>(uintptr_t(value.depth))), value.x,
                                      value.y, value.width, value.height);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdSetStereoTarget: device.SetStereoTarget(Read<int32_t>(stream)); break;
-    case kGfxCmdCaptureScreenshot:
+
+    void CaptureScreenshot()
     {
         const GfxCmdCaptureScreenshot& value = Read<GfxCmdCaptureScreenshot>(stream);
         bool* result = reinterpret_cast<bool*>(uintptr_t(value.resultByte));
         *result = device.ReadbackImage(value.x, value.y, value.width, value.height,
                                        reinterpret_cast<uint8_t*>(uintptr_t(value.rgba)));
         stream.ReadReleaseData();
-        SignalClient();
-        break;
+        worker.SignalClient();
     }
-    case kGfxCmdReadbackImage:
+
+    void ReadbackImage()
     {
         const GfxCmdReadbackImage& value = Read<GfxCmdReadbackImage>(stream);
         bool* result = reinterpret_cast<bool*>(uintptr_t(value.resultByte));
         *result = device.ReadbackImageBuffer(*reinterpret_cast<ImageBuffer*>(uintptr_t(value.image)), value.left,
                                              value.bottom, value.width, value.height, value.destX, value.destY);
-        SignalClient();
-        break;
+        worker.SignalClient();
     }
+};
+}
+
+void GfxDeviceWorker::ExecuteSurfaceCommand(int32_t command, bool& handled)
+{
+    CommandRingBuffer& stream = CurrentStream();
+    GfxDevice& device = *m_RealDevice;
+    SurfaceCommandReplay replay{*this, stream, device};
+    handled = true;
+    switch (command)
+    {
+    case kGfxCmdCreateRenderColorSurface: replay.CreateRenderColorSurface(); break;
+    case kGfxCmdCreateRenderDepthSurface: replay.CreateRenderDepthSurface(); break;
+    case kGfxCmdDestroyRenderSurface: replay.DestroyRenderSurface(); break;
+    case kGfxCmdDiscardContents: replay.DiscardContents(); break;
+    case kGfxCmdSetRenderTargets: replay.SetRenderTargets(); break;
+    case kGfxCmdResolveColorSurface: replay.ResolveColorSurface(); break;
+    case kGfxCmdResolveDepthIntoTexture: replay.ResolveDepthIntoTexture(); break;
+    case kGfxCmdSetRenderSurfaceFlags: replay.SetRenderSurfaceFlags(); break;
+    case kGfxCmdGrabIntoRenderTexture: replay.GrabIntoRenderTexture(); break;
+    case kGfxCmdSetStereoTarget: device.SetStereoTarget(Read<int32_t>(stream)); break;
+    case kGfxCmdCaptureScreenshot: replay.CaptureScreenshot(); break;
+    case kGfxCmdReadbackImage: replay.ReadbackImage(); break;
     default: handled = false; break;
     }
 }
 
-void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
+// The vertex buffer commands: each handler reads its payload and makes the call on the real buffer.
+struct BufferCommandReplay
 {
-    CommandRingBuffer& stream = CurrentStream();
-    GfxDevice& device = *m_RealDevice;
-    handled = true;
-    switch (command)
-    {
-    case kGfxCmdCreateVBO: ReadPointer<ThreadedVBOCell>(stream)->real = device.CreateVBO(); break;
-    case kGfxCmdDeleteVBO:
+    GfxDeviceWorker& worker;
+    CommandRingBuffer& stream;
+    GfxDevice& device;
+
+    void DeleteVBO()
     {
         ThreadedVBOCell* cell = ReadPointer<ThreadedVBOCell>(stream);
         if (cell->real != nullptr)
             device.DeleteVBO(cell->real);
         delete cell;
-        break;
     }
-    case kGfxCmdVBOUpdateVertexData:
+
+    void VBOUpdateVertexData()
     {
         ThreadedVBOCell* cell = ReadPointer<ThreadedVBOCell>(stream);
         const GfxCmdVertexData description = ReadCopy<GfxCmdVertexData>(stream);
-        const uint8_t* data = description.hasData != 0 ? ReadBulkData(description.dataSize) : nullptr;
+        const uint8_t* data = description.hasData != 0 ? worker.ReadBulkData(description.dataSize) : nullptr;
         if (data != nullptr)
             cell->vertexBytes.assign(data, data + description.dataSize);
         else
@@ -292,14 +338,14 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
         if (VBO* real = RealVBO(cell))
             real->UpdateVertexData(view);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdVBOUpdateIndexData:
+
+    void VBOUpdateIndexData()
     {
         ThreadedVBOCell* cell = ReadPointer<ThreadedVBOCell>(stream);
         const int32_t count = Read<int32_t>(stream);
         Read<int32_t>(stream);
-        const uint8_t* data = ReadBulkData(uint32_t(count) * 2u);
+        const uint8_t* data = worker.ReadBulkData(uint32_t(count) * 2u);
         if (data != nullptr)
             cell->indices.assign(reinterpret_cast<const uint16_t*>(data),
                                  reinterpret_cast<const uint16_t*>(data) + count);
@@ -311,34 +357,36 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
         if (VBO* real = RealVBO(cell))
             real->UpdateIndexData(indices);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdVBODraw:
+
+    void VBODraw()
     {
         const GfxCmdVBODraw value = ReadCopy<GfxCmdVBODraw>(stream);
         if (VBO* real = RealVBO(reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell))))
             real->DrawVBO(value.channels, uint32_t(value.a), uint32_t(value.b), value.c, uint32_t(value.d),
                           uint32_t(value.e));
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdVBODrawCustomIndexed:
+
+    void VBODrawCustomIndexed()
     {
         const GfxCmdVBODraw value = ReadCopy<GfxCmdVBODraw>(stream);
         const uint32_t size = uint32_t(value.a) * 2u;
-        uint8_t* bulk = BulkBufferOf(size);
+        uint8_t* bulk = worker.BulkBufferOf(size);
         ReadStreamed(stream, bulk, size);
         if (VBO* real = RealVBO(reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell))))
             real->DrawCustomIndexed(value.channels, reinterpret_cast<const uint16_t*>(bulk),
                                     uint32_t(value.a), value.b, uint32_t(value.c), uint32_t(value.d),
                                     uint32_t(value.e));
-        break;
     }
-    case kGfxCmdVBORecreate:
+
+    void VBORecreate()
+    {
         if (VBO* real = RealVBO(ReadPointer<ThreadedVBOCell>(stream)))
             real->RecreateBuffers();
-        break;
-    case kGfxCmdVBOUnmapVertexStream:
+    }
+
+    void VBOUnmapVertexStream()
     {
         const GfxCmdVBOStream value = Read<GfxCmdVBOStream>(stream);
         stream.ReadReleaseData();
@@ -359,23 +407,23 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
             ReadStreamed(stream, nullptr, value.value);
         }
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdVBOSetVertexStreamMode:
+
+    void VBOSetVertexStreamMode()
     {
         const GfxCmdVBOStream value = Read<GfxCmdVBOStream>(stream);
         if (VBO* real = RealVBO(reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell))))
             real->SetVertexStreamMode(int(value.stream), int(value.value));
-        break;
     }
-    case kGfxCmdVBOSetIndicesDynamic:
+
+    void VBOSetIndicesDynamic()
     {
         const GfxCmdVBOStream value = Read<GfxCmdVBOStream>(stream);
         if (VBO* real = RealVBO(reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell))))
             real->SetIndicesDynamic(value.stream != 0);
-        break;
     }
-    case kGfxCmdDynamicVBOChunk:
+
+    void DynamicVBOChunk()
     {
         const GfxCmdDynamicChunk value = Read<GfxCmdDynamicChunk>(stream);
         DynamicVBO& dynamic = device.GetDynamicVBO();
@@ -389,15 +437,36 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
         if (gotChunk)
             dynamic.ReleaseChunk(value.vertexCount, value.indexCount);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdDynamicVBODrawChunk:
+
+    void DynamicVBODrawChunk()
     {
         const VertexChannelBinding channels = ReadCopy<VertexChannelBinding>(stream);
         device.GetDynamicVBO().DrawChunk(channels);
         stream.ReadReleaseData();
-        break;
     }
+};
+
+void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
+{
+    CommandRingBuffer& stream = CurrentStream();
+    GfxDevice& device = *m_RealDevice;
+    BufferCommandReplay replay{*this, stream, device};
+    handled = true;
+    switch (command)
+    {
+    case kGfxCmdCreateVBO: ReadPointer<ThreadedVBOCell>(stream)->real = device.CreateVBO(); break;
+    case kGfxCmdDeleteVBO: replay.DeleteVBO(); break;
+    case kGfxCmdVBOUpdateVertexData: replay.VBOUpdateVertexData(); break;
+    case kGfxCmdVBOUpdateIndexData: replay.VBOUpdateIndexData(); break;
+    case kGfxCmdVBODraw: replay.VBODraw(); break;
+    case kGfxCmdVBODrawCustomIndexed: replay.VBODrawCustomIndexed(); break;
+    case kGfxCmdVBORecreate: replay.VBORecreate(); break;
+    case kGfxCmdVBOUnmapVertexStream: replay.VBOUnmapVertexStream(); break;
+    case kGfxCmdVBOSetVertexStreamMode: replay.VBOSetVertexStreamMode(); break;
+    case kGfxCmdVBOSetIndicesDynamic: replay.VBOSetIndicesDynamic(); break;
+    case kGfxCmdDynamicVBOChunk: replay.DynamicVBOChunk(); break;
+    case kGfxCmdDynamicVBODrawChunk: replay.DynamicVBODrawChunk(); break;
     default: handled = false; break;
     }
 }

@@ -14,132 +14,117 @@
 
 using namespace gfxstream;
 
-void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
+namespace
 {
-    CommandRingBuffer& stream = CurrentStream();
-    GfxDevice& device = *m_RealDevice;
-    handled = true;
-    switch (command)
-    {
-    case kGfxCmdInvalidateState: device.InvalidateState(); break;
-    case kGfxCmdClear:
+DeviceBlendState* CreateRealState(GfxDevice& device, const GfxBlendState& state)
+{
+    return device.CreateBlendState(state);
+}
+DeviceDepthState* CreateRealState(GfxDevice& device, const GfxDepthState& state)
+{
+    return device.CreateDepthState(state);
+}
+DeviceStencilState* CreateRealState(GfxDevice& device, const GfxStencilState& state)
+{
+    return device.CreateStencilState(state);
+}
+DeviceRasterState* CreateRealState(GfxDevice& device, const GfxRasterState& state)
+{
+    return device.CreateRasterState(state);
+}
+
+// The real state of a client's record; null stands for the device's default.
+template <class Record>
+auto RealStateOf(CommandRingBuffer& stream)
+{
+    const Record* record = ReadPointer<Record>(stream);
+    return record != nullptr ? record->real : nullptr;
+}
+
+// The render state commands: each handler reads its payload and makes the call on the real device;
+// one whose client waits for the answer gives it.
+struct StateCommandReplay
+{
+    GfxDeviceWorker& worker;
+    CommandRingBuffer& stream;
+    GfxDevice& device;
+
+    void Clear()
     {
         const GfxCmdClear& clear = Read<GfxCmdClear>(stream);
         const ColorRGBA color(clear.color[0], clear.color[1], clear.color[2], clear.color[3]);
         device.Clear(int(clear.clearFlags), color, clear.depth, clear.stencil);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdSetUserBackfaceMode: device.SetUserBackfaceMode(Read<int32_t>(stream) != 0); break;
-    case kGfxCmdSetInvertProjectionMatrix: device.SetInvertProjectionMatrix(Read<int32_t>(stream) != 0); break;
-    case kGfxCmdCreateBlendState:
+
+    // The client's state record gets the real device's state made from the description it carries.
+    template <class Record>
+    void CreateState()
     {
-        ClientBlendState* record = ReadPointer<ClientBlendState>(stream);
-        record->real = device.CreateBlendState(record->sourceState);
+        Record* record = ReadPointer<Record>(stream);
+        record->real = CreateRealState(device, record->sourceState);
         stream.ReadReleaseData();
-        break;
     }
-    case kGfxCmdCreateDepthState:
+
+    void SetBlendState()
     {
-        ClientDepthState* record = ReadPointer<ClientDepthState>(stream);
-        record->real = device.CreateDepthState(record->sourceState);
-        stream.ReadReleaseData();
-        break;
-    }
-    case kGfxCmdCreateStencilState:
-    {
-        ClientStencilState* record = ReadPointer<ClientStencilState>(stream);
-        record->real = device.CreateStencilState(record->sourceState);
-        stream.ReadReleaseData();
-        break;
-    }
-    case kGfxCmdCreateRasterState:
-    {
-        ClientRasterState* record = ReadPointer<ClientRasterState>(stream);
-        record->real = device.CreateRasterState(record->sourceState);
-        stream.ReadReleaseData();
-        break;
-    }
-    case kGfxCmdSetBlendState:
-    {
-        const ClientBlendState* record = ReadPointer<ClientBlendState>(stream);
+        DeviceBlendState* state = RealStateOf<ClientBlendState>(stream);
         const float alphaRef = Read<float>(stream);
-        device.SetBlendState(record != nullptr ? record->real : nullptr, alphaRef);
-        break;
+        device.SetBlendState(state, alphaRef);
     }
-    case kGfxCmdSetDepthState:
+
+    void SetStencilState()
     {
-        const ClientDepthState* record = ReadPointer<ClientDepthState>(stream);
-        device.SetDepthState(record != nullptr ? record->real : nullptr);
-        break;
-    }
-    case kGfxCmdSetStencilState:
-    {
-        const ClientStencilState* record = ReadPointer<ClientStencilState>(stream);
+        DeviceStencilState* state = RealStateOf<ClientStencilState>(stream);
         const int32_t reference = Read<int32_t>(stream);
-        device.SetStencilState(record != nullptr ? record->real : nullptr, reference);
-        break;
+        device.SetStencilState(state, reference);
     }
-    case kGfxCmdSetRasterState:
-    {
-        const ClientRasterState* record = ReadPointer<ClientRasterState>(stream);
-        device.SetRasterState(record != nullptr ? record->real : nullptr);
-        break;
-    }
-    case kGfxCmdSetSRGBWrite: device.SetSRGBWrite(Read<int32_t>(stream) != 0); break;
-    case kGfxCmdSetWireframe: device.SetWireframe(Read<int32_t>(stream) != 0); break;
-    case kGfxCmdSetWorldMatrix: device.SetWorldMatrix(ReadCopy<Matrix4x4f>(stream)); break;
-    case kGfxCmdSetViewMatrix: device.SetViewMatrix(ReadCopy<Matrix4x4f>(stream)); break;
-    case kGfxCmdSetProjectionMatrix: device.SetProjectionMatrix(ReadCopy<Matrix4x4f>(stream)); break;
-    case kGfxCmdSetInverseScale:
+
+    void SetInverseScale()
     {
         const float* values = static_cast<const float*>(stream.ReadValue(16, 4));
         if (values != nullptr)
             device.GetBuiltinParamValues().SetInverseScale(Vector4f(values[0], values[1], values[2], values[3]));
-        break;
     }
-    case kGfxCmdSetNormalizationBackface:
+
+    void SetNormalizationBackface()
     {
         const GfxCmdNormalizationBackface& value = Read<GfxCmdNormalizationBackface>(stream);
         device.SetNormalizationBackface(value.normalizationMode, (value.backface & 0xFF) != 0);
-        break;
     }
-    case kGfxCmdSetFFLighting:
+
+    void SetFFLighting()
     {
         const GfxCmdFFLighting& value = Read<GfxCmdFFLighting>(stream);
         device.SetLightingFlags(value.on != 0, value.separateSpecular != 0, value.colorMaterialMode);
-        break;
     }
-    case kGfxCmdSetMaterial:
+
+    void SetMaterial()
     {
         const GfxCmdMaterial& value = Read<GfxCmdMaterial>(stream);
         device.SetMaterial(value.ambient, value.diffuse, value.specular, value.emissive, value.shininess);
-        break;
     }
-    case kGfxCmdSetColor: device.SetColor(static_cast<const float*>(stream.ReadValue(16, 4))); break;
-    case kGfxCmdSetViewport:
+
+    void SetViewport()
     {
         const int32_t* rect = static_cast<const int32_t*>(stream.ReadValue(16, 4));
         device.SetViewport(rect[0], rect[1], rect[2], rect[3]);
-        break;
     }
-    case kGfxCmdSetScissorRect:
+
+    void SetScissorRect()
     {
         const int32_t* rect = static_cast<const int32_t*>(stream.ReadValue(16, 4));
         device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
-        break;
     }
-    case kGfxCmdDisableScissor: device.DisableScissor(); break;
-    case kGfxCmdDisableLights: device.SetLightCount(Read<int32_t>(stream)); break;
-    case kGfxCmdSetLight:
+
+    void SetLight()
     {
         const int32_t index = Read<int32_t>(stream);
         const VertexLight light = ReadCopy<VertexLight>(stream);
         device.SetLight(index, light);
-        break;
     }
-    case kGfxCmdSetAmbient: device.SetAmbient(static_cast<const float*>(stream.ReadValue(16, 4))); break;
-    case kGfxCmdEnableFog:
+
+    void EnableFog()
     {
         const GfxCmdFog& record = Read<GfxCmdFog>(stream);
         GfxFogParams fog;
@@ -149,10 +134,9 @@ void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
         fog.end = record.end;
         fog.density = record.density;
         device.SetFog(fog);
-        break;
     }
-    case kGfxCmdDisableFog: device.DisableFog(); break;
-    case kGfxCmdSetShadersMainThread:
+
+    void SetShadersMainThread()
     {
         const GfxCmdSetShaders record = Read<GfxCmdSetShaders>(stream);
         GpuProgram* programs[kShaderTypeCount] = {};
@@ -167,9 +151,9 @@ void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
         }
         if (GfxThreadableDevice* threadable = device.AsThreadable())
             threadable->SetShadersThreadable(programs, params, buffers);
-        break;
     }
-    case kGfxCmdCreateFogVariantProgram:
+
+    void CreateFogVariantProgram()
     {
         GpuProgram* program = ReadPointer<GpuProgram>(stream);
         ProgramParamSet* params = ReadPointer<ProgramParamSet>(stream);
@@ -177,10 +161,10 @@ void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
         bool* result = ReadPointer<bool>(stream);
         GfxThreadableDevice* threadable = device.AsThreadable();
         *result = threadable != nullptr && threadable->PatchFogForProgram(program, fogMode, *params);
-        SignalClient();
-        break;
+        worker.SignalClient();
     }
-    case kGfxCmdCreateGpuProgram:
+
+    void CreateGpuProgram()
     {
         const GfxCmdProgramCreate& record = Read<GfxCmdProgramCreate>(stream);
         const char* source = reinterpret_cast<const char*>(uintptr_t(record.source));
@@ -189,26 +173,26 @@ void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
         *slot = device.CreateGpuProgram(source, *result);
         std::atomic_thread_fence(std::memory_order_release);
         stream.ReadReleaseData();
-        SignalClient();
-        break;
+        worker.SignalClient();
     }
-    case kGfxCmdCreateTextureCombiners:
+
+    void CreateTextureCombiners()
     {
         ClientTextureCombiners* handle = ReadPointer<ClientTextureCombiners>(stream);
         const GfxCmdCombinersCreate& create = Read<GfxCmdCombinersCreate>(stream);
         handle->real = device.CreateTextureCombiners(create.stageCount, handle->stages.data(), nullptr,
                                                      create.hasVertexColor != 0, create.usesAddSpecular != 0);
-        break;
     }
-    case kGfxCmdDeleteTextureCombiners:
+
+    void DeleteTextureCombiners()
     {
         ClientTextureCombiners* handle = ReadPointer<ClientTextureCombiners>(stream);
         if (handle->real != nullptr)
             device.DeleteTextureCombiners(handle->real);
         delete handle;
-        break;
     }
-    case kGfxCmdSetTextureCombiners:
+
+    void SetTextureCombiners()
     {
         ClientTextureCombiners* handle = ReadPointer<ClientTextureCombiners>(stream);
         const int count = handle->count;
@@ -223,8 +207,54 @@ void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
         GfxThreadableDevice* threadable = device.AsThreadable();
         if (handle->real != nullptr && threadable != nullptr)
             threadable->SetTextureCombinersThreadable(handle->real, bindings, colors);
-        break;
     }
+};
+}
+
+void GfxDeviceWorker::ExecuteStateCommand(int32_t command, bool& handled)
+{
+    CommandRingBuffer& stream = CurrentStream();
+    GfxDevice& device = *m_RealDevice;
+    StateCommandReplay replay{*this, stream, device};
+    handled = true;
+    switch (command)
+    {
+    case kGfxCmdInvalidateState: device.InvalidateState(); break;
+    case kGfxCmdClear: replay.Clear(); break;
+    case kGfxCmdSetUserBackfaceMode: device.SetUserBackfaceMode(Read<int32_t>(stream) != 0); break;
+    case kGfxCmdSetInvertProjectionMatrix: device.SetInvertProjectionMatrix(Read<int32_t>(stream) != 0); break;
+    case kGfxCmdCreateBlendState: replay.CreateState<ClientBlendState>(); break;
+    case kGfxCmdCreateDepthState: replay.CreateState<ClientDepthState>(); break;
+    case kGfxCmdCreateStencilState: replay.CreateState<ClientStencilState>(); break;
+    case kGfxCmdCreateRasterState: replay.CreateState<ClientRasterState>(); break;
+    case kGfxCmdSetBlendState: replay.SetBlendState(); break;
+    case kGfxCmdSetDepthState: device.SetDepthState(RealStateOf<ClientDepthState>(stream)); break;
+    case kGfxCmdSetStencilState: replay.SetStencilState(); break;
+    case kGfxCmdSetRasterState: device.SetRasterState(RealStateOf<ClientRasterState>(stream)); break;
+    case kGfxCmdSetSRGBWrite: device.SetSRGBWrite(Read<int32_t>(stream) != 0); break;
+    case kGfxCmdSetWireframe: device.SetWireframe(Read<int32_t>(stream) != 0); break;
+    case kGfxCmdSetWorldMatrix: device.SetWorldMatrix(ReadCopy<Matrix4x4f>(stream)); break;
+    case kGfxCmdSetViewMatrix: device.SetViewMatrix(ReadCopy<Matrix4x4f>(stream)); break;
+    case kGfxCmdSetProjectionMatrix: device.SetProjectionMatrix(ReadCopy<Matrix4x4f>(stream)); break;
+    case kGfxCmdSetInverseScale: replay.SetInverseScale(); break;
+    case kGfxCmdSetNormalizationBackface: replay.SetNormalizationBackface(); break;
+    case kGfxCmdSetFFLighting: replay.SetFFLighting(); break;
+    case kGfxCmdSetMaterial: replay.SetMaterial(); break;
+    case kGfxCmdSetColor: device.SetColor(static_cast<const float*>(stream.ReadValue(16, 4))); break;
+    case kGfxCmdSetViewport: replay.SetViewport(); break;
+    case kGfxCmdSetScissorRect: replay.SetScissorRect(); break;
+    case kGfxCmdDisableScissor: device.DisableScissor(); break;
+    case kGfxCmdDisableLights: device.SetLightCount(Read<int32_t>(stream)); break;
+    case kGfxCmdSetLight: replay.SetLight(); break;
+    case kGfxCmdSetAmbient: device.SetAmbient(static_cast<const float*>(stream.ReadValue(16, 4))); break;
+    case kGfxCmdEnableFog: replay.EnableFog(); break;
+    case kGfxCmdDisableFog: device.DisableFog(); break;
+    case kGfxCmdSetShadersMainThread: replay.SetShadersMainThread(); break;
+    case kGfxCmdCreateFogVariantProgram: replay.CreateFogVariantProgram(); break;
+    case kGfxCmdCreateGpuProgram: replay.CreateGpuProgram(); break;
+    case kGfxCmdCreateTextureCombiners: replay.CreateTextureCombiners(); break;
+    case kGfxCmdDeleteTextureCombiners: replay.DeleteTextureCombiners(); break;
+    case kGfxCmdSetTextureCombiners: replay.SetTextureCombiners(); break;
     default: handled = false; break;
     }
 }
