@@ -126,8 +126,7 @@ protected:
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(),
                                              {"XDG_DATA_HOME=" + home, "HOME=" + home, run == 0 ? "LC_ALL=C.UTF-8" : "LC_ALL=de_DE.UTF-8"});
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
-        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
         // Signing in makes the local player, whose blank photo must upload without a conversion.
         EXPECT_EQ(played.output.find("WARNING"), std::string::npos) << played.output;
     }

@@ -86,8 +86,7 @@ protected:
         arguments.insert(arguments.end(), input.begin(), input.end());
         const ProgramRun run = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + Home(), "HOME=" + Home(), "LC_ALL=C.UTF-8"});
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        demoframes::ExpectCleanOutput(run.output, {demoframes::kConvertedImageNotice});
         EXPECT_EQ(run.output.find("Not a JPEG"), std::string::npos) << "each image read by its content";
     }
     testsupport::DecodedPNG Image(int frame)

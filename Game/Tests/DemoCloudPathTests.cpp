@@ -215,8 +215,7 @@ protected:
     static void ExpectQuiet(const ProgramRun& run)
     {
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        demoframes::ExpectCleanOutput(run.output, {demoframes::kConvertedImageNotice});
     }
 
     static std::unique_ptr<testsupport::TempDirectory> s_Bundle;

@@ -49,11 +49,9 @@ TEST(DemoCrossPromoInputTest, TheScriptedInputMakesThePanelAndOpensItByItsHandle
     const std::string home = folder.File("home");
     const testsupport::ProgramRun played = testsupport::RunProgram(arguments, folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
     // Uploading the promotion images in their format prints the device's notice; nothing else tells of
     // trouble.
-    for (const std::string& line : testsupport::TroubleLines(played.output))
-        EXPECT_EQ(line, "WARNING: no native support for texture format 5, converting to 4!") << played.output;
+    demoframes::ExpectCleanOutput(played.output, {demoframes::kConvertedImageNotice});
 
     // Once open, the level behind is dimmed (each channel darker than before the drag), but not where
     // the panel lies, at the right edge above the ground.

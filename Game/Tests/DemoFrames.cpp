@@ -136,9 +136,10 @@ std::vector<std::string> SceneInput(const std::string& scene)
     return input;
 }
 
-void ExpectCleanOutput(const std::string& output)
+void ExpectCleanOutput(const std::string& output, const std::vector<std::string>& allowed)
 {
-    const std::vector<std::string> trouble = testsupport::TroubleLines(output);
+    std::vector<std::string> trouble = testsupport::TroubleLines(output);
+    std::erase_if(trouble, [&allowed](const std::string& line) { return std::find(allowed.begin(), allowed.end(), line) != allowed.end(); });
     EXPECT_TRUE(trouble.empty()) << trouble.size() << " lines of trouble, the first: " << (trouble.empty() ? "" : trouble.front());
 }
 }  // namespace demoframes

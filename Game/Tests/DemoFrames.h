@@ -99,8 +99,12 @@ void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames);
 // without a display); a failed check when the file does not read.
 std::vector<std::string> SceneInput(const std::string& scene);
 
-// No line of a player's output tells of a script exception, an error or a warning.
-void ExpectCleanOutput(const std::string& output);
+// The device's notice on uploading an image decoded as ARGB32, which it converts: the one warning a
+// run that draws the promotion's PNG images (or a terrain's alpha map) prints by design.
+inline constexpr const char* kConvertedImageNotice = "WARNING: no native support for texture format 5, converting to 4!";
+
+// No line of a player's output tells of a script exception, an error or a warning, but the lines allowed.
+void ExpectCleanOutput(const std::string& output, const std::vector<std::string>& allowed = {});
 
 // The player's arguments for a headless run of `frames` frames in fixed steps of 0.02 s that writes
 // every frame into "frames<run>" of the folder.

@@ -54,8 +54,7 @@ protected:
         const std::string home = m_Folder.File("home");
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
-        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
     testsupport::DecodedPNG Image(int frame)
     {

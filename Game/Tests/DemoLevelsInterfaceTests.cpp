@@ -98,7 +98,7 @@ TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsO
         const Level& level = levels[run];
         SCOPED_TRACE(level.bundle);
         ASSERT_EQ(runs[run].exitCode, 0) << runs[run].output;
-        EXPECT_EQ(runs[run].output.find("Exception:"), std::string::npos) << runs[run].output;
+        demoframes::ExpectCleanOutput(runs[run].output);
         const auto frame = [&](int number) { return demoframes::FrameFile(folder, static_cast<int>(run), number); };
         testsupport::DecodedPNG building, running;
         ASSERT_TRUE(testsupport::DecodePNGFile(frame(level.buildingFrame), building));

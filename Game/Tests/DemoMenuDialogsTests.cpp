@@ -51,8 +51,7 @@ protected:
         const ProgramRun played =
             testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, std::string("LC_ALL=") + language});
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
-        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
     std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
     testsupport::DecodedPNG Image(int frame, int run = 0)

@@ -247,8 +247,7 @@ protected:
     {
         m_LastOutput = played.output;
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
-        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
     testsupport::DecodedPNG Image(int frame, int run = 0)
     {

@@ -108,7 +108,7 @@ protected:
         const std::string home = m_Folder.File("home");
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
     // From frame `first` on: the first frame that shows the run's pause button, and the first after
     // it that no longer does (the level completed); 0 for what does not happen by frame `last`.

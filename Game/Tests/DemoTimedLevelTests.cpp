@@ -101,8 +101,7 @@ TEST_F(DemoTimedLevelTest, TheTimerCountsTheRunDownAndShowsTheTimeOverInRedWitho
     const std::string home = m_Folder.File("home");
     const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
-    EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+    demoframes::ExpectCleanOutput(played.output);
 
     EXPECT_EQ(At(Image(kTimedLevelFrame), 5, 5), (Pixel{26, 37, 48})) << "level 3 fades in, its drawn sky under the fade";
     const Pixel white{255, 255, 255}, red{255, 102, 102}, backdrop{51, 51, 51};

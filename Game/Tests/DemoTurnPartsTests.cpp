@@ -200,7 +200,7 @@ TEST_F(DemoTurnPartsTest, ATapTurnsEachPartThatPointsAndTheTurnedRocketsControlF
     for (const ProgramRun& played : runs)
     {
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
 
     // The rocket: its nozzle at its back, left of its cell's centre, then above it.

@@ -223,9 +223,7 @@ protected:
     void ExpectCleanRun(const ProgramRun& played)
     {
         ASSERT_EQ(played.exitCode, 0) << played.output;
-        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
-        // A script's error or warning is printed with the place it came from.
-        EXPECT_EQ(played.output.find("(Filename:"), std::string::npos) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
     }
     // Every fifth frame of the run from its third, which CompletedFrom reads.
     static std::vector<int> CompletionFrames() { return demoframes::Every(kRunStartFrame + 3, kFrames + 1, 5); }
