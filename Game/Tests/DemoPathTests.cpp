@@ -30,6 +30,7 @@
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -825,6 +826,8 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
                                          {kOfferFrame, kClosedFrame, kFramesPlayed})));
     EXPECT_EQ(At(Image(kOfferFrame), 480, 300), kBoard) << "the offer's board";
     EXPECT_EQ(At(Image(kOfferFrame), 643, 214), kCrossRed) << "its close button";
+    // The price stands on the light board in dark ink; a light copy beside it reads as a ghost number.
+    EXPECT_TRUE(testsupport::FindColour(Image(kOfferFrame), {255, 255, 255}, {440, 290, 540, 345}).Empty()) << "the price's ghost";
     EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer over the carousel, no tile's words over it";
     EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
