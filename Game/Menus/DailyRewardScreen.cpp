@@ -408,12 +408,17 @@ Ref<String> DailyRewardScreen::FormatRemaining(int64_t seconds)
     const int64_t hours = seconds / 3600;
     const int64_t minutes = seconds / 60 % 60;
     std::u16string text;
+    const auto append = [&text](const char* key, int64_t value) {
+        text += LocalizationManager::FormatText(ScreenText(key), value)->View();
+        text += u' ';
+    };
     if (hours > 0)
-        text += managed::Format(kHoursFormat, hours)->View();
+        append(kHoursKey, hours);
     // Once the hours show, so do the minutes, 0 too: "4h 0m 49s", never "4h 49s".
     if (hours > 0 || minutes > 0)
-        text += managed::Format(kMinutesFormat, minutes)->View();
-    text += managed::Format(kSecondsFormat, seconds % 60)->View();
+        append(kMinutesKey, minutes);
+    append(kSecondsKey, seconds % 60);
+    text.pop_back();
     return String::New(text);
 }
 

@@ -38,9 +38,10 @@ public:
     static constexpr const char* kTimeOutKey = "DAILY_REWARD_NO_CONNECTION";
     static constexpr const char* kWaitingKey = "DAILY_REWARD_COME_BACK";
     static constexpr const char* kCollectNowKey = "DAILY_REWARD_COLLECT_NOW";
-    static constexpr const char* kHoursFormat = "{0}h ";
-    static constexpr const char* kMinutesFormat = "{0}m ";
-    static constexpr const char* kSecondsFormat = "{0}s";
+    // Keys of the remaining time's parts, each a number and its unit in the language's words.
+    static constexpr const char* kHoursKey = "DAILY_REWARD_HOURS";
+    static constexpr const char* kMinutesKey = "DAILY_REWARD_MINUTES";
+    static constexpr const char* kSecondsKey = "DAILY_REWARD_SECONDS";
     static constexpr const char* kMultiRewardKey = "DAILY_REWARD_SEVERAL_ITEMS";
     static constexpr const char* kGainPrefix = "+";
 

@@ -240,14 +240,32 @@ MANAGED_REGISTER(dailyrewardscreentests::HeldTimeService, "GameTests", "", "Held
     MANAGED_NATIVE_FIELD(calls);
 }
 
-TEST_F(DailyRewardScreenTest, TheRemainingTimeAndTheDayLabelsFollowTheDayAndTheLanguage)
+// The remaining time's parts take their units from the texts: the demo's words in each language.
+TEST_F(DailyRewardScreenTest, TheRemainingTimeTakesItsUnitsFromTheTextsOfTheLanguage)
 {
+    Ref<Game::LocalizationManager> words = gametest::InactiveManager<Game::LocalizationManager>("Words");
+    Game::LocalizationManager::instance = words;
+    const auto use = [&words](const char* code, const char* hours, const char* minutes, const char* seconds) {
+        words->currentLanguage = S(code);
+        words->texts->Clear();
+        for (const auto& [key, text] : {std::pair{DailyRewardScreen::kHoursKey, hours},
+                                        {DailyRewardScreen::kMinutesKey, minutes}, {DailyRewardScreen::kSecondsKey, seconds}})
+            words->texts->Add(S(key), managed::New<Game::LocalizedText>(S(text)));
+    };
+    use("en", "{0}h", "{0}m", "{0}s");
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(5400)), "1h 30m 0s");
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(59)), "59s");
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(2 * kDay + 61)), "48h 1m 1s") << "days count as hours";
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(4 * 3600 + 49)), "4h 0m 49s") << "no part dropped between two shown";
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(3600)), "1h 0m 0s");
     EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(60)), "1m 0s");
+    use("de", "{0} Std.", "{0} Min.", "{0} Sek.");
+    EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(4 * 3600 + 49)), "4 Std. 0 Min. 49 Sek.");
+    EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(59)), "59 Sek.");
+}
+
+TEST_F(DailyRewardScreenTest, TheRemainingTimeAndTheDayLabelsFollowTheDayAndTheLanguage)
+{
     EXPECT_FLOAT_EQ(DailyRewardScreen::GetLabelScale(true), 0.65f) << "no localisation";
 
     MakeManager();
