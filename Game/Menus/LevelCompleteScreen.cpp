@@ -18,6 +18,7 @@
 #include "Game/Levels/TransformSearch.h"
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
+#include "Game/Menus/NinePieceFrame.h"
 #include "Game/Menus/TimedRewardPanel.h"
 #include "Game/MenusTwo/GoalRow.h"
 #include "Game/MenusTwo/LevelTimerDisplay.h"
@@ -389,6 +390,17 @@ LevelCompleteScreen::ResultPass LevelCompleteScreen::ReadResultPass()
     return pass;
 }
 
+// The goals panel's board holds the rows shown, from the first down to `lastRow`, and no empty rows.
+void LevelCompleteScreen::FitGoalsBoard(const Ref<GoalRow>& lastRow)
+{
+    const Ref<Transform> board = goalsPanel->get_transform()->Find(ResultText(kGoalsBoardName));
+    const Ref<NinePieceFrame> frame = board ? board->GetComponent<NinePieceFrame>() : nullptr;
+    if (!frame)
+        return;
+    frame->FitHeight(completionRow->get_transform()->get_localPosition().y + kGoalsBoardMargin,
+                     lastRow->get_transform()->get_localPosition().y - kGoalsBoardMargin);
+}
+
 void LevelCompleteScreen::ShowGoals(ResultPass& pass)
 {
     const LevelResultStore::PriorState& prior = pass.prior;
@@ -400,6 +412,7 @@ void LevelCompleteScreen::ShowGoals(ResultPass& pass)
     // A row without a challenge would be an empty bar with a star that cannot be earned.
     firstChallengeRow->get_gameObject()->SetActive(pass.challenge0 != nullptr);
     secondChallengeRow->get_gameObject()->SetActive(pass.challenge1 != nullptr);
+    FitGoalsBoard(pass.challenge1 ? secondChallengeRow : pass.challenge0 ? firstChallengeRow : completionRow);
 
     pass.states = prior.states;
     if (!prior.paidStar)

@@ -56,6 +56,9 @@ public:
 
     // Children of the screen.
     static constexpr const char* kGoalsPanelName = "GoalsPanel";
+    // The goals panel's framed board, and how far its edges stand above and below the outer rows' middles.
+    static constexpr const char* kGoalsBoardName = "Board";
+    static constexpr float kGoalsBoardMargin = 1.0f;
     static constexpr const char* kStarSlotNames[3] = {"CompletionStar", "FirstChallengeStar", "SecondChallengeStar"};
     static constexpr const char* kRowNames[3] = {"CompletionRow", "FirstChallengeRow", "SecondChallengeRow"};
     static constexpr const char* kButtonBarName = "ButtonBar";
@@ -232,6 +235,7 @@ private:
     ResultPass ReadResultPass();
     // The goal rows, and what the pass starts from: goal states, the star total, patterns.
     void ShowGoals(ResultPass& pass);
+    void FitGoalsBoard(const managed::Ref<GoalRow>& lastRow);
     void RevealCompletion(ResultPass& pass);
     void RevealChallengeRow(ResultPass& pass, int32_t index, const managed::Ref<GoalRow>& row,
                             const managed::Ref<ZelvoEngine::GameObject>& slot, bool earned, bool done, bool paid,

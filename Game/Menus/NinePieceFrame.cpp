@@ -14,6 +14,7 @@ MANAGED_REGISTER(Game::NinePieceFrame, Game::kGameImage, "", "NinePieceFrame")
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnValidate);
     MANAGED_METHOD(Layout);
+    MANAGED_METHOD(FitHeight);
     MANAGED_METHOD(get_InnerWidth);
     MANAGED_METHOD(get_InnerHeight);
     MANAGED_METHOD(get_HalfWidth);
@@ -62,5 +63,21 @@ void NinePieceFrame::Layout()
         (*sideExtras)[0]->set_localPosition(Vector3(hw + kExtraDistance, 0, kExtraDepth));
     if (sideExtras->GetLength() > 1 && (*sideExtras)[1])
         (*sideExtras)[1]->set_localPosition(Vector3(-(hw + kExtraDistance), 0, kExtraDepth));
+}
+
+void NinePieceFrame::FitHeight(float top, float bottom)
+{
+    const Ref<Transform> self = get_transform();
+    const Vector3 scale = self->get_localScale();
+    const float shownWidth = ClampedSize(width) * scale.x;
+    const float span = top - bottom;
+    const float shrink = span < kMinSize ? span / kMinSize : 1.0f;
+    width = shownWidth / shrink;
+    height = span / shrink;
+    self->set_localScale(Vector3(shrink, shrink, scale.z));
+    Vector3 position = self->get_localPosition();
+    position.y = (top + bottom) / 2;
+    self->set_localPosition(position);
+    Layout();
 }
 }  // namespace Game

@@ -43,6 +43,9 @@ public:
     void Start() { Layout(); }
     void OnValidate() { Layout(); }
     void Layout();
+    // Spans the frame from `top` down to `bottom` of its parent, centred between them, its shown width
+    // kept; a span under the smallest size scales the whole frame down evenly instead.
+    void FitHeight(float top, float bottom);
 
     float get_InnerWidth() const { return ClampedSize(width) - 1; }
     float get_InnerHeight() const { return ClampedSize(height) - 1; }

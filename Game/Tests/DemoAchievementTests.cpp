@@ -190,7 +190,8 @@ protected:
     {
         const double d = 2.0 * inset / 64;
         const auto level = [d](int x, int y) {
-            return !InResultsQuad(x, y, 0, 0.6, 6.6 - d, 3.6 - d) && !InResultsQuad(x, y, 5.5, 3.4, 0.9 - d, 0.9 - d) &&
+            // The goals panel's board around its one row (the level moves beside it), the badge, the bar.
+            return !InResultsQuad(x, y, 0, 1.4, 6.6 - d, 2.0 - d) && !InResultsQuad(x, y, 5.5, 3.4, 0.9 - d, 0.9 - d) &&
                    !InResultsQuad(x, y, 0, -3.2, 4.7 - d, 1.1 - d);
         };
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame),
@@ -259,7 +260,8 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_EQ(ResultsOffGolden(kResultsFrames, 2), 0) << "and still, waiting for a tap";
     EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
     // The completion star is lit beside the goal's icon, the core (its dark rim at its left edge);
-    // the row's back and the buttons. No challenge rows: the board's light centre where they stood.
+    // the row's back and the buttons. No challenge rows: the board ends below its one row, and the level
+    // shows where empty rows stood.
     const testsupport::DecodedPNG rest = Image(0, kRestFrame);
     EXPECT_EQ(At(rest, 345, 230), kResultsYellow);
     EXPECT_EQ(At(rest, 462, 230), (Pixel{122, 74, 0})) << "the core's rim";
@@ -269,8 +271,9 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_EQ(At(rest, 639, 230), kResultsRowRim) << "the row's right end";
     EXPECT_EQ(At(rest, 319, 230), kResultsBoard) << "left of the row";
     EXPECT_EQ(At(rest, 640, 230), kResultsBoard) << "right of the row";
-    for (const auto& [x, y] : {std::pair{345, 282}, {345, 333}, {600, 274}, {600, 325}})
-        EXPECT_EQ(At(rest, x, y), kResultsBoard) << "no challenge row at " << x << ", " << y;
+    EXPECT_EQ(At(rest, 600, 268), kResultsBoard) << "the board below the row";
+    for (const auto& [x, y] : {std::pair{345, 333}, {600, 325}, {345, 360}})
+        EXPECT_NE(At(rest, x, y), kResultsBoard) << "no board for an empty row at " << x << ", " << y;
     EXPECT_EQ(At(rest, 345, 525), kResultsRetry);
     EXPECT_EQ(At(rest, 505, 525), kResultsNext);
     // The title board leaving, in front of the goals panel (before, its icon and stars drew over it).
