@@ -408,16 +408,17 @@ Ref<String> DailyRewardScreen::FormatRemaining(int64_t seconds)
     const int64_t hours = seconds / 3600;
     const int64_t minutes = seconds / 60 % 60;
     std::u16string text;
-    const auto append = [&text](const char* key, int64_t value) {
-        text += LocalizationManager::FormatText(ScreenText(key), value)->View();
+    const bool translated = LocalizationManager::get_Instance() != nullptr;
+    const auto append = [&text, translated](const char* key, const char* format, int64_t value) {
+        text += (translated ? LocalizationManager::FormatText(ScreenText(key), value) : managed::Format(format, value))->View();
         text += u' ';
     };
     if (hours > 0)
-        append(kHoursKey, hours);
+        append(kHoursKey, kHoursFormat, hours);
     // Once the hours show, so do the minutes, 0 too: "4h 0m 49s", never "4h 49s".
     if (hours > 0 || minutes > 0)
-        append(kMinutesKey, minutes);
-    append(kSecondsKey, seconds % 60);
+        append(kMinutesKey, kMinutesFormat, minutes);
+    append(kSecondsKey, kSecondsFormat, seconds % 60);
     text.pop_back();
     return String::New(text);
 }

@@ -42,6 +42,10 @@ public:
     static constexpr const char* kHoursKey = "DAILY_REWARD_HOURS";
     static constexpr const char* kMinutesKey = "DAILY_REWARD_MINUTES";
     static constexpr const char* kSecondsKey = "DAILY_REWARD_SECONDS";
+    // The parts' forms of a scene without texts.
+    static constexpr const char* kHoursFormat = "{0}h";
+    static constexpr const char* kMinutesFormat = "{0}m";
+    static constexpr const char* kSecondsFormat = "{0}s";
     static constexpr const char* kMultiRewardKey = "DAILY_REWARD_SEVERAL_ITEMS";
     static constexpr const char* kGainPrefix = "+";
 

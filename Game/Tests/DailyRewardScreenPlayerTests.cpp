@@ -243,6 +243,7 @@ MANAGED_REGISTER(dailyrewardscreentests::HeldTimeService, "GameTests", "", "Held
 // The remaining time's parts take their units from the texts: the demo's words in each language.
 TEST_F(DailyRewardScreenTest, TheRemainingTimeTakesItsUnitsFromTheTextsOfTheLanguage)
 {
+    EXPECT_EQ(U(DailyRewardScreen::FormatRemaining(4 * 3600 + 49)), "4h 0m 49s") << "a scene without texts";
     Ref<Game::LocalizationManager> words = gametest::InactiveManager<Game::LocalizationManager>("Words");
     Game::LocalizationManager::instance = words;
     const auto use = [&words](const char* code, const char* hours, const char* minutes, const char* seconds) {
