@@ -23,10 +23,12 @@
 #include "Game/Utility/PromoImage.h"
 #include "Game/Utility/PromoTile.h"
 #include "Game/Utility/ServicesBootstrap.h"
+#include "Platform/Managed/WeakRef.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "ScriptApi/Platform/WWW.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
@@ -509,6 +511,19 @@ TEST_F(CrossPromoPanelPlayerTest, TheBackKeyAndTheHandleOpenAndClose)
     EXPECT_EQ(panel->state, 2) << panel->slideOffset << " " << panel->shownSlideOffset;
     TouchWindow(3, HandlePoint());
     EXPECT_EQ(panel->state, 3);
+}
+
+// The cloud client's ad keeps the panel's content handler, and with it the panel, until the client
+// ends after the engine: the stop must still free the panel's last download, whose finalizer joins
+// the request's thread.
+TEST_F(CrossPromoPanelPlayerTest, TheStopFreesTheLastDownloadOfAPanelThatIsStillHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(Load(Document()));
+    ASSERT_TRUE(panel->ready);
+    const managed::WeakRef<ZelvoEngine::WWW> download(panel->cache->request);
+    ASSERT_TRUE(download.Lock());
+    QuitApplication();
+    EXPECT_FALSE(download.Lock());
 }
 
 namespace crosspromopanelplayertests

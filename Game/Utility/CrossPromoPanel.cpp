@@ -449,5 +449,9 @@ void CrossPromoPanel::OnDestroy()
     if (dimMaterial)
         ZelvoEngine::Object::Destroy(dimMaterial.Get());
     dimMaterial = nullptr;
+    // The cloud client's ad holds the content handler, and so this panel, until the client ends
+    // after the engine: the cache's last download must go now, while a collection still runs its
+    // finalizer and joins its thread.
+    cache = nullptr;
 }
 }  // namespace Game
