@@ -28,7 +28,7 @@ namespace {
 
 const char* const DispatcherTag = "Analytics::EventDispatcher";
 
-void warn(const char* format, const std::string& text, std::source_location where = std::source_location::current())
+void warn(const char* format, const std::string& text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({DispatcherTag, where}, lang::log::Warning, format, text.c_str());
 }

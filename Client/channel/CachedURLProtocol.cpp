@@ -34,7 +34,7 @@ std::string schemeOf(const std::string& url)
     return colon == std::string::npos ? std::string() : url.substr(0, colon);
 }
 
-void logCache(const std::string& text, std::source_location where = std::source_location::current())
+void logCache(const std::string& text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({names::LogTag, where}, lang::log::Info, "%s", text.c_str());
 }

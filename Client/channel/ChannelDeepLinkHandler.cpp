@@ -28,13 +28,13 @@ std::string pieceAt(const std::string& text, size_t from)
     return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-void logRefused(const char* what, std::source_location where)
+void logRefused(const char* what, lang::SourcePlace where)
 {
     lang::log::write({names::LogTag, where}, lang::log::Warning, "%s", what);
 }
 
 bool safeIds(const std::string& videoOrCategoryId, const std::string& groupId,
-             std::source_location where = std::source_location::current())
+             lang::SourcePlace where = lang::SourcePlace::current())
 {
     if (isSafeIdentifier(videoOrCategoryId) && isSafeIdentifier(groupId))
         return true;

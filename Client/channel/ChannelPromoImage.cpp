@@ -20,7 +20,7 @@ struct ChannelPromoImage::Target
 
 namespace {
 
-void logImage(const std::string& text, std::source_location where = std::source_location::current())
+void logImage(const std::string& text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({names::LogTag, where}, lang::log::Warning, "%s", text.c_str());
 }

@@ -64,7 +64,7 @@ uint64_t nextGeneration()
     return ++generation;
 }
 
-void logWarning(const std::string& text, std::source_location where = std::source_location::current())
+void logWarning(const std::string& text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({names::LogTag, where}, lang::log::Warning, "%s", text.c_str());
 }

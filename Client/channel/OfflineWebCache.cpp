@@ -70,7 +70,7 @@ std::string md5Hex(const std::string& text)
     return hex;
 }
 
-void logLine(const std::string& text, std::source_location where = std::source_location::current())
+void logLine(const std::string& text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({names::LogTag, where}, lang::log::Info, "%s", text.c_str());
 }

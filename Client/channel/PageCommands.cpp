@@ -51,14 +51,14 @@ std::string jsonArgument(const std::string& message, PageCommand command)
     return extractCommandArgument(message, std::string(pageCommandName(command)) + "(", ')');
 }
 
-void logDropped(const char* what, const char* reason, std::source_location where = std::source_location::current())
+void logDropped(const char* what, const char* reason, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({names::LogTag, where}, lang::log::Warning, "Page command dropped (%s): %s", what, reason);
 }
 
 VideoInfo videoFromJson(PageCommand command, const std::string& groupId, const std::string& message,
                         bool promotions, bool otherPlatformPromotions, int32_t refWidth, int32_t refHeight,
-                        std::source_location where = std::source_location::current())
+                        lang::SourcePlace where = lang::SourcePlace::current())
 {
     try
     {

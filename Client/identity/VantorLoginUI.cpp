@@ -105,7 +105,7 @@ struct TokenHandoff
     Tokens* tokens;
 };
 
-void logFailure(const char* format, const Exception& e, std::source_location where = std::source_location::current())
+void logFailure(const char* format, const Exception& e, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({"LoginUI", where}, lang::log::Error, format, e.getErrorCode(), e.what());
 }

@@ -20,6 +20,7 @@
 #include "Classes/ShellScreen.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Menus/NinePieceFrame.h"
+#include "Game/MenusTwo/InlineIconText.h"
 #include "Game/MenusTwo/SharingDialogPanel.h"
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/GamePlayer.h"
@@ -332,6 +333,9 @@ protected:
     {
         // The German system's own language, or the default language's texts and font.
         label->Apply(code == "de" ? Ref<managed::String>() : managed::String::FromUtf8(code.c_str()));
+        // A text that names inline icons is shown with the icons in their place.
+        if (label->textMesh->get_text()->ToUtf8().find('{') != std::string::npos)
+            Game::InlineIconText::ApplyTo(label->textMesh);
         if (CheckFit(object, path, code, label->textMesh->get_text()->ToUtf8()))
             ++m_Measured[code];
     }

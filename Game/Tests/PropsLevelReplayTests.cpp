@@ -40,8 +40,8 @@ constexpr int kFrames = 800;
 // The input's Play is released in frame 292, which starts the run.
 constexpr int kRunStartFrame = 292;
 // A frame with the updraft in view, clear of the machine and the props, and its box on the screen.
-constexpr int kUpdraftFrame = 620;
-bool InUpdraft(int x, int y) { return x >= 480 && x < 620 && y >= 255 && y < 385; }
+constexpr int kUpdraftFrame = 576;
+bool InUpdraft(int x, int y) { return x >= 612 && x < 742 && y >= 252 && y < 362; }
 // The HUD's restart button (the first of the top row), pressed once the crate has gone.
 constexpr int kRestartFrame = 500;
 const char* const kRestartTap[3] = {"500", "355", "32"};

@@ -27,7 +27,7 @@ namespace {
 
 const double kCheckDelay = 2.0;
 
-void logDebug(const char* text, std::source_location where = std::source_location::current())
+void logDebug(const char* text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({"LoginViews", where}, 4, "%s", text);
 }

@@ -7,9 +7,10 @@
 // A listener must therefore not remove a listener from inside its onLog.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "Quillon/source/lang/SourcePlace.h"
 
 namespace lang {
 namespace log {
@@ -46,17 +47,17 @@ public:
 
 // A record's tag and the place of the call it comes from: a call names its tag, and the place is
 // taken where the call stands. A helper that logs for its callers takes their place as a
-// defaulted std::source_location parameter and passes it on.
+// defaulted lang::SourcePlace parameter and passes it on.
 struct Origin
 {
-    Origin(const char* tag, std::source_location where = std::source_location::current()) : tag(tag), where(where) {}
-    Origin(const std::string& tag, std::source_location where = std::source_location::current())
+    Origin(const char* tag, lang::SourcePlace where = lang::SourcePlace::current()) : tag(tag), where(where) {}
+    Origin(const std::string& tag, lang::SourcePlace where = lang::SourcePlace::current())
         : tag(tag), where(where)
     {
     }
 
     std::string_view tag;
-    std::source_location where;
+    lang::SourcePlace where;
 };
 
 // The way code logs: the record's file, function (as the compiler names it) and line are those of

@@ -145,7 +145,7 @@ public:
     }
 
 private:
-    static void logCacheFailure(const char* message, std::source_location where = std::source_location::current())
+    static void logCacheFailure(const char* message, lang::SourcePlace where = lang::SourcePlace::current())
     {
         if (message != nullptr)
             lang::log::write({Tag, where}, lang::log::Warning, "Failed to cache identifier for vendor. Error: %s",

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-struct Matrix4x4f;
+class Matrix4x4f;
 struct MinMaxAABB;
 struct Vector3f;
 struct CarveHull;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <map>
-#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,7 +84,7 @@ int32_t writeFromANamedFunction()
 }
 
 // Logs for its callers: the record names the caller's place.
-void warnFor(const char* text, std::source_location where = std::source_location::current())
+void warnFor(const char* text, lang::SourcePlace where = lang::SourcePlace::current())
 {
     lang::log::write({"Helper", where}, lang::log::Warning, "%s", text);
 }
