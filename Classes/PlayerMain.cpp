@@ -286,6 +286,105 @@ const Tintforge::PropertySheet* MaterialSheetOf(int32_t instanceID)
     const Material* material = dynamic_cast<const Material*>(Object::IDToPointer(instanceID));
     return material != nullptr ? material->GetProperties() : nullptr;
 }
+// The frame files the options ask for, opened before the run; false with error when one cannot be.
+bool OpenFrameOutputs(const PlayerOptions& options, std::unique_ptr<PngFrameWriter>& writer,
+                      std::unique_ptr<FrameDigestWriter>& digests, std::string& error)
+{
+    if (!options.pngFolder.empty())
+    {
+        writer = std::make_unique<PngFrameWriter>();
+        if (!writer->Open(options.pngFolder, error))
+            return false;
+    }
+    if (!options.frameDigestFile.empty())
+    {
+        digests = std::make_unique<FrameDigestWriter>();
+        if (!digests->Open(options.frameDigestFile, error))
+            return false;
+    }
+    return true;
+}
+
+void ChooseGraphics(const PlayerOptions& options)
+{
+    if (options.gles2)
+        SetRenderingAPICap(2);
+    SetMetalOffered(options.metal && !options.gles2);
+    SetPrintGLExtensions(options.verbose);
+    if (options.threaded)
+    {
+        SetRealGfxDeviceFactory(&CreateGfxDevice);
+        SetGfxDeviceChoice(&CreateThreadedGfxDevice);
+        SheetOwnerLookup lookup;
+        lookup.idOf = &MaterialIDOf;
+        lookup.sheetOf = &MaterialSheetOf;
+        SetSheetOwnerLookup(lookup);
+    }
+}
+
+// The promotion server the options ask for, serving before the game reads the cloud address,
+// which becomes the server's; false with error when it cannot start.
+bool StartPromoServer(PlayerOptions& options, std::unique_ptr<PromoContentServer>& server, std::string& error)
+{
+    if (options.promoServerPort == 0)
+        return true;
+    server = std::make_unique<PromoContentServer>(options.promoFolder);
+    if (!server->Start(static_cast<int>(options.promoServerPort), error))
+        return false;
+    options.cloudServer = server->BaseUrl();
+    std::fprintf(stderr, "player: serving %s at %s/promo/\n", options.promoFolder.c_str(), options.cloudServer.c_str());
+    return true;
+}
+
+// Sound goes to the device only with a window; headless runs stay silent unless asked for a file.
+void ChooseSoundOutput(const PlayerOptions& options, bool windowed)
+{
+    if (!options.audioFile.empty())
+        SetAudioKitOutput(audiokit::kOutputWavWriter, options.audioFile);
+    else if (windowed)
+        SetAudioKitOutput(audiokit::kOutputAutoDetect);
+}
+
+// A run that ended well fails when its frames could not all be written.
+int CloseOutputs(int code, PngFrameWriter* writer, FrameDigestWriter* digests)
+{
+    std::string error;
+    // The frames still being written.
+    if (writer != nullptr && !writer->Finish(error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        if (code == 0)
+            code = 1;
+    }
+    if (digests != nullptr && !digests->Close(error))
+    {
+        std::fprintf(stderr, "player: %s\n", error.c_str());
+        if (code == 0)
+            code = 1;
+    }
+    return code;
+}
+
+// A run that ended well fails when its sound file could not be written.
+int CheckSoundFile(int code, const PlayerOptions& options)
+{
+    if (!options.audioFile.empty() && DidAudioKitOutputFail())
+    {
+        std::fprintf(stderr, "player: the sound mix could not be written to %s\n", options.audioFile.c_str());
+        if (code == 0)
+            code = 1;
+    }
+    return code;
+}
+
+int RunGame(const PlayerOptions& options, uikit::Backend& backend, uikit::HeadlessBackend& headless,
+            PngFrameWriter* writer, FrameDigestWriter* digests)
+{
+    PlayerEngineCalls engine;
+    PlayerProgramController controller(engine, options, writer, digests, &backend == &headless ? &headless : nullptr);
+    const int code = RunShellApplication(backend, controller);
+    return code == 0 && controller.FrameUnwritten() ? 1 : code;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -311,56 +410,25 @@ int main(int argc, char** argv)
     }
 #endif
     std::unique_ptr<PngFrameWriter> writer;
-    if (!options.pngFolder.empty())
-    {
-        writer = std::make_unique<PngFrameWriter>();
-        if (!writer->Open(options.pngFolder, error))
-        {
-            std::fprintf(stderr, "player: %s\n", error.c_str());
-            return 2;
-        }
-    }
     std::unique_ptr<FrameDigestWriter> digests;
-    if (!options.frameDigestFile.empty())
+    if (!OpenFrameOutputs(options, writer, digests, error))
     {
-        digests = std::make_unique<FrameDigestWriter>();
-        if (!digests->Open(options.frameDigestFile, error))
-        {
-            std::fprintf(stderr, "player: %s\n", error.c_str());
-            return 2;
-        }
+        std::fprintf(stderr, "player: %s\n", error.c_str());
+        return 2;
     }
     std::error_code ignored;
     uikit::Bundle::Main().SetPath(std::filesystem::absolute(options.bundle, ignored).lexically_normal().string());
 
-    if (options.gles2)
-        SetRenderingAPICap(2);
-    SetMetalOffered(options.metal && !options.gles2);
-    SetPrintGLExtensions(options.verbose);
-    if (options.threaded)
-    {
-        SetRealGfxDeviceFactory(&CreateGfxDevice);
-        SetGfxDeviceChoice(&CreateThreadedGfxDevice);
-        SheetOwnerLookup lookup;
-        lookup.idOf = &MaterialIDOf;
-        lookup.sheetOf = &MaterialSheetOf;
-        SetSheetOwnerLookup(lookup);
-    }
+    ChooseGraphics(options);
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     Game::SetSnapshotSaver(&SaveSnapshotToCameraRoll);
     std::unique_ptr<PromoContentServer> promoServer;
-    if (options.promoServerPort != 0)
+    if (!StartPromoServer(options, promoServer, error))
     {
-        promoServer = std::make_unique<PromoContentServer>(options.promoFolder);
-        if (!promoServer->Start(static_cast<int>(options.promoServerPort), error))
-        {
-            std::fprintf(stderr, "player: --promo-server: %s\n", error.c_str());
-            return 2;
-        }
-        options.cloudServer = promoServer->BaseUrl();
-        std::fprintf(stderr, "player: serving %s at %s/promo/\n", options.promoFolder.c_str(), options.cloudServer.c_str());
+        std::fprintf(stderr, "player: --promo-server: %s\n", error.c_str());
+        return 2;
     }
     Game::SvcGlobals::SetProgramServerAddress(options.cloudServer);
     if (!PrepareShellProcess(argc, argv))
@@ -369,32 +437,9 @@ int main(int argc, char** argv)
     uikit::SDLBackend window;
     uikit::HeadlessBackend headless;
     uikit::Backend* backend = ChooseBackend(options, window, headless);
-    // Sound goes to the device only with a window; headless runs stay silent unless asked for a file.
-    if (!options.audioFile.empty())
-        SetAudioKitOutput(audiokit::kOutputWavWriter, options.audioFile);
-    else if (backend == &window)
-        SetAudioKitOutput(audiokit::kOutputAutoDetect);
-    int code = 0;
-    {
-        PlayerEngineCalls engine;
-        PlayerProgramController controller(engine, options, writer.get(), digests.get(), backend == &headless ? &headless : nullptr);
-        code = RunShellApplication(*backend, controller);
-        if (code == 0 && controller.FrameUnwritten())
-            code = 1;
-    }
-    // The frames still being written.
-    if (writer && !writer->Finish(error))
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        if (code == 0)
-            code = 1;
-    }
-    if (digests && !digests->Close(error))
-    {
-        std::fprintf(stderr, "player: %s\n", error.c_str());
-        if (code == 0)
-            code = 1;
-    }
+    ChooseSoundOutput(options, backend == &window);
+    int code = RunGame(options, *backend, headless, writer.get(), digests.get());
+    code = CloseOutputs(code, writer.get(), digests.get());
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
     // install report): they end here, while everything they use still exists.
     svc::bind::shutdown();
@@ -403,12 +448,7 @@ int main(int argc, char** argv)
     // Without a window system the URLs the game asked to open were only recorded: they are told here.
     for (const std::string& url : uikit::URLOpener::GetRecordedURLs())
         std::fprintf(stderr, "player: asked to open %s\n", url.c_str());
-    if (!options.audioFile.empty() && DidAudioKitOutputFail())
-    {
-        std::fprintf(stderr, "player: the sound mix could not be written to %s\n", options.audioFile.c_str());
-        if (code == 0)
-            code = 1;
-    }
+    code = CheckSoundFile(code, options);
     // The generation worker ends once the program no longer runs frames.
     StopProceduralGeneration();
     // The window goes once nothing draws on it any more.

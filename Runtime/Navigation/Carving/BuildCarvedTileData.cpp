@@ -41,81 +41,110 @@ struct DetailCounts
 {
     int vertices = 0;
     int triangles = 0;
+    int linkCapacity = 0;
 };
-}  // namespace buildcarvedtiledata_detail
 
-using namespace buildcarvedtiledata_detail;
-
-uint8_t* BuildCarvedTileData(const CarvePolyMesh& soup, const dtMeshTile& source, const Vector3f& tileCentre, int& size)
+// Where each section of the new block starts.
+struct CarvedSections
 {
-    const NavMeshTileHeader& sourceHeader = *source.header;
-    const bool heightMesh = (sourceHeader.flags & kTileUsesHeightMesh) != 0;
-    const std::vector<CarvePolygon>& polygons = soup.Polygons();
-    const std::vector<int32_t>& sources = soup.Sources();
-    const int n = int(polygons.size());
-    const int g = int(soup.Vertices().size());
-    const int c = sourceHeader.connectionCount;
-    // Vertex and polygon indices are 16-bit.
-    if (g + 2 * c > 0xFFFF || n + c > 0xFFFF)
-        return nullptr;
+    float* vertices;
+    dtTilePolygon* polygons;
+    dtDetailSubMesh* subMeshes;
+    float* detailVertices;
+    uint16_t* detailTriangles;
+    dtTileOffMeshConnection* connections;
+};
 
-    // The detail a soup polygon takes from its source polygon.
-    auto sourceDetail = [&](int i) -> const dtDetailSubMesh* {
-        const int from = sources[size_t(i)];
-        return from < sourceHeader.detailSubMeshCount ? &source.detailSubMeshes[from] : nullptr;
-    };
+bool UsesHeightMesh(const dtMeshTile& source)
+{
+    return (source.header->flags & kTileUsesHeightMesh) != 0;
+}
+
+// A polygon the soup made itself gets a fan of triangles instead of its source's detail (with a
+// height mesh every polygon keeps its source's detail).
+bool TakesFan(const CarvePolygon& polygon, bool heightMesh)
+{
+    return !heightMesh && polygon.isNew;
+}
+
+// The detail a soup polygon takes from its source polygon.
+const dtDetailSubMesh* SourceDetail(const CarvePolyMesh& soup, const dtMeshTile& source, int i)
+{
+    const int from = soup.Sources()[size_t(i)];
+    return from < source.header->detailSubMeshCount ? &source.detailSubMeshes[from] : nullptr;
+}
+
+DetailCounts CountDetail(const CarvePolyMesh& soup, const dtMeshTile& source)
+{
+    const bool heightMesh = UsesHeightMesh(source);
+    const std::vector<CarvePolygon>& polygons = soup.Polygons();
     DetailCounts counts;
-    int linkCapacity = 4 * c;
-    for (int i = 0; i < n; ++i)
+    counts.linkCapacity = 4 * source.header->connectionCount;
+    for (int i = 0; i < int(polygons.size()); ++i)
     {
-        linkCapacity += polygons[size_t(i)].vertexCount;
-        if (!heightMesh && polygons[size_t(i)].isNew)
+        counts.linkCapacity += polygons[size_t(i)].vertexCount;
+        if (TakesFan(polygons[size_t(i)], heightMesh))
             counts.triangles += polygons[size_t(i)].vertexCount - 2;
-        else if (const dtDetailSubMesh* detail = sourceDetail(i))
+        else if (const dtDetailSubMesh* detail = SourceDetail(soup, source, i))
         {
             counts.vertices += detail->vertexCount;
             counts.triangles += detail->triangleCount;
         }
     }
+    return counts;
+}
 
+// The source tile's header with the soup's counts; the off-mesh connections' polygons follow the
+// soup's, each with its two end vertices after the soup's vertices.
+NavMeshTileHeader CarvedHeader(const CarvePolyMesh& soup, const NavMeshTileHeader& sourceHeader, const DetailCounts& counts)
+{
+    const int n = int(soup.Polygons().size());
+    const int g = int(soup.Vertices().size());
+    const int c = sourceHeader.connectionCount;
     NavMeshTileHeader header = sourceHeader;
     header.polygonCount = n + c;
     header.vertexCount = g + 2 * c;
-    header.linkCapacity = linkCapacity;
+    header.linkCapacity = counts.linkCapacity;
     header.detailSubMeshCount = n;
     header.detailVertexCount = counts.vertices;
     header.detailTriangleCount = counts.triangles;
     header.boundsNodeCount = 0;
     header.connectionCount = c;
     header.firstConnectionPolygon = n;
-    dtTileSections sections;
-    if (!dtComputeTileSections(header, sections) || sections.end > size_t(0x7FFFFFFF))
-        return nullptr;
-    auto* block = static_cast<uint8_t*>(navAllocate(sections.end));
-    if (block == nullptr)
-        return nullptr;
-    std::memset(block, 0, sections.end);
-    std::memcpy(block, &header, sizeof(header));
-    auto* vertices = reinterpret_cast<float*>(block + sections.vertices);
-    auto* tilePolygons = reinterpret_cast<dtTilePolygon*>(block + sections.polygons);
-    auto* subMeshes = reinterpret_cast<dtDetailSubMesh*>(block + sections.detailSubMeshes);
-    auto* detailVertices = reinterpret_cast<float*>(block + sections.detailVertices);
-    auto* detailTriangles = reinterpret_cast<uint16_t*>(block + sections.detailTriangles);
-    auto* connections = reinterpret_cast<dtTileOffMeshConnection*>(block + sections.connections);
+    return header;
+}
 
-    for (int i = 0; i < g; ++i)
+CarvedSections SectionsOf(uint8_t* block, const dtTileSections& sections)
+{
+    return {reinterpret_cast<float*>(block + sections.vertices),
+            reinterpret_cast<dtTilePolygon*>(block + sections.polygons),
+            reinterpret_cast<dtDetailSubMesh*>(block + sections.detailSubMeshes),
+            reinterpret_cast<float*>(block + sections.detailVertices),
+            reinterpret_cast<uint16_t*>(block + sections.detailTriangles),
+            reinterpret_cast<dtTileOffMeshConnection*>(block + sections.connections)};
+}
+
+void WriteVertices(const CarvePolyMesh& soup, const Vector3f& tileCentre, float* vertices)
+{
+    for (size_t i = 0; i < soup.Vertices().size(); ++i)
     {
-        const Vector3f v = soup.Vertices()[size_t(i)] + tileCentre;
+        const Vector3f v = soup.Vertices()[i] + tileCentre;
         vertices[i * 3] = v.x;
         vertices[i * 3 + 1] = v.y;
         vertices[i * 3 + 2] = v.z;
     }
+}
 
-    for (int i = 0; i < n; ++i)
+// The soup's polygons with their source's area; an open edge on the tile's bounds gets its border code.
+void WritePolygons(const CarvePolyMesh& soup, const dtMeshTile& source, const NavMeshTileHeader& header,
+                   const CarvedSections& out)
+{
+    const std::vector<CarvePolygon>& polygons = soup.Polygons();
+    for (size_t i = 0; i < polygons.size(); ++i)
     {
-        const CarvePolygon& from = polygons[size_t(i)];
-        dtTilePolygon& polygon = tilePolygons[i];
-        const uint8_t area = source.polygons[sources[size_t(i)]].area();
+        const CarvePolygon& from = polygons[i];
+        dtTilePolygon& polygon = out.polygons[i];
+        const uint8_t area = source.polygons[soup.Sources()[i]].area();
         polygon.firstLink = kNullLink;
         polygon.vertexCount = from.vertexCount;
         polygon.flags = 1u << area;
@@ -125,77 +154,133 @@ uint8_t* BuildCarvedTileData(const CarvePolyMesh& soup, const dtMeshTile& source
             polygon.vertices[j] = from.vertices[j];
             polygon.neighbours[j] = from.neighbours[j];
             if (from.neighbours[j] == 0)
-                polygon.neighbours[j] = BorderCode(&vertices[from.vertices[j] * 3],
-                                                   &vertices[from.vertices[(j + 1) % from.vertexCount] * 3], header);
+                polygon.neighbours[j] = BorderCode(&out.vertices[from.vertices[j] * 3],
+                                                   &out.vertices[from.vertices[(j + 1) % from.vertexCount] * 3], header);
         }
     }
+}
 
+// The fan of a polygon's outline from its first vertex; returns its triangle count.
+int WriteFan(const CarvePolygon& polygon, uint16_t* detailTriangles, uint32_t triangleBase)
+{
+    const int triangles = polygon.vertexCount - 2;
+    for (int k = 0; k < triangles; ++k)
+    {
+        uint16_t* t = &detailTriangles[(triangleBase + uint32_t(k)) * kDetailTriangleStride];
+        t[0] = 0;
+        t[1] = uint16_t(k + 1);
+        t[2] = uint16_t(k + 2);
+        // Edge flags: the outline's edges of the fan.
+        t[3] = uint16_t((k == 0 ? 1 : 0) | 4 | (k == triangles - 1 ? 16 : 0));
+    }
+    return triangles;
+}
+
+// The source polygon's detail vertices and triangles; a height mesh's triangles index past the
+// polygon's own vertices, so they move by the change in its vertex count.
+void CopySourceDetail(const dtMeshTile& source, const dtTilePolygon& sourcePolygon, const CarvePolygon& polygon,
+                      const dtDetailSubMesh& detail, const CarvedSections& out, uint32_t vertexBase, uint32_t triangleBase)
+{
+    const bool heightMesh = UsesHeightMesh(source);
+    std::memcpy(&out.detailVertices[vertexBase * 3], &source.detailVertices[detail.vertexBase * 3],
+                size_t(detail.vertexCount) * 3 * sizeof(float));
+    for (int t = 0; t < detail.triangleCount; ++t)
+    {
+        const uint16_t* in = &source.detailTriangles[(detail.triangleBase + uint32_t(t)) * kDetailTriangleStride];
+        uint16_t* to = &out.detailTriangles[(triangleBase + uint32_t(t)) * kDetailTriangleStride];
+        if (heightMesh)
+        {
+            const int shift = int(polygon.vertexCount) - int(sourcePolygon.vertexCount);
+            for (int k = 0; k < 3; ++k)
+                to[k] = uint16_t(int(in[k]) + shift);
+            to[3] = 0;
+        }
+        else
+            std::memcpy(to, in, kDetailTriangleStride * sizeof(uint16_t));
+    }
+}
+
+void WriteDetail(const CarvePolyMesh& soup, const dtMeshTile& source, const CarvedSections& out)
+{
+    const bool heightMesh = UsesHeightMesh(source);
+    const std::vector<CarvePolygon>& polygons = soup.Polygons();
     uint32_t vertexBase = 0, triangleBase = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < int(polygons.size()); ++i)
     {
         const CarvePolygon& from = polygons[size_t(i)];
-        dtDetailSubMesh& subMesh = subMeshes[i];
+        dtDetailSubMesh& subMesh = out.subMeshes[i];
         subMesh.vertexBase = vertexBase;
         subMesh.triangleBase = triangleBase;
-        if (!heightMesh && from.isNew)
+        if (TakesFan(from, heightMesh))
         {
-            const int triangles = from.vertexCount - 2;
-            for (int k = 0; k < triangles; ++k)
-            {
-                uint16_t* t = &detailTriangles[(triangleBase + uint32_t(k)) * kDetailTriangleStride];
-                t[0] = 0;
-                t[1] = uint16_t(k + 1);
-                t[2] = uint16_t(k + 2);
-                // Edge flags: the outline's edges of the fan.
-                t[3] = uint16_t((k == 0 ? 1 : 0) | 4 | (k == triangles - 1 ? 16 : 0));
-            }
+            const int triangles = WriteFan(from, out.detailTriangles, triangleBase);
             subMesh.triangleCount = uint16_t(triangles);
             triangleBase += uint32_t(triangles);
             continue;
         }
-        const dtDetailSubMesh* detail = sourceDetail(i);
+        const dtDetailSubMesh* detail = SourceDetail(soup, source, i);
         if (detail == nullptr)
             continue;
-        const dtTilePolygon& sourcePolygon = source.polygons[sources[size_t(i)]];
-        std::memcpy(&detailVertices[vertexBase * 3], &source.detailVertices[detail->vertexBase * 3],
-                    size_t(detail->vertexCount) * 3 * sizeof(float));
-        for (int t = 0; t < detail->triangleCount; ++t)
-        {
-            const uint16_t* in = &source.detailTriangles[(detail->triangleBase + uint32_t(t)) * kDetailTriangleStride];
-            uint16_t* out = &detailTriangles[(triangleBase + uint32_t(t)) * kDetailTriangleStride];
-            if (heightMesh)
-            {
-                const int shift = int(from.vertexCount) - int(sourcePolygon.vertexCount);
-                for (int k = 0; k < 3; ++k)
-                    out[k] = uint16_t(int(in[k]) + shift);
-                out[3] = 0;
-            }
-            else
-                std::memcpy(out, in, kDetailTriangleStride * sizeof(uint16_t));
-        }
+        CopySourceDetail(source, source.polygons[soup.Sources()[size_t(i)]], from, *detail, out, vertexBase, triangleBase);
         subMesh.vertexCount = detail->vertexCount;
         subMesh.triangleCount = detail->triangleCount;
         vertexBase += detail->vertexCount;
         triangleBase += detail->triangleCount;
     }
+}
 
-    // Off-mesh connections keep their polygons, records and end vertices, after the soup's.
-    const int sourceVertexCount = sourceHeader.vertexCount;
+// Off-mesh connections keep their polygons, records and end vertices, after the soup's.
+void WriteConnections(const CarvePolyMesh& soup, const dtMeshTile& source, const CarvedSections& out)
+{
+    const int n = int(soup.Polygons().size());
+    const int g = int(soup.Vertices().size());
+    const int c = source.header->connectionCount;
+    const int sourceVertexCount = source.header->vertexCount;
     for (int i = 0; i < c; ++i)
     {
         const dtTileOffMeshConnection& record = source.connections[i];
-        dtTilePolygon& polygon = tilePolygons[n + i];
+        dtTilePolygon& polygon = out.polygons[n + i];
         polygon = source.polygons[record.polygon];
         polygon.firstLink = kNullLink;
         // Its ends are joined by links; codes of the baked tile would name polygons this one lacks.
         std::fill(std::begin(polygon.neighbours), std::end(polygon.neighbours), uint16_t(0));
         polygon.vertices[0] = uint16_t(g + 2 * i);
         polygon.vertices[1] = uint16_t(g + 2 * i + 1);
-        connections[i] = record;
-        connections[i].polygon = uint16_t(n + i);
+        out.connections[i] = record;
+        out.connections[i].polygon = uint16_t(n + i);
     }
     if (c > 0 && sourceVertexCount >= 2 * c)
-        std::memcpy(&vertices[g * 3], &source.vertices[(sourceVertexCount - 2 * c) * 3], size_t(2 * c) * 3 * sizeof(float));
+        std::memcpy(&out.vertices[g * 3], &source.vertices[(sourceVertexCount - 2 * c) * 3],
+                    size_t(2 * c) * 3 * sizeof(float));
+}
+}  // namespace buildcarvedtiledata_detail
+
+using namespace buildcarvedtiledata_detail;
+
+uint8_t* BuildCarvedTileData(const CarvePolyMesh& soup, const dtMeshTile& source, const Vector3f& tileCentre, int& size)
+{
+    const NavMeshTileHeader& sourceHeader = *source.header;
+    const int n = int(soup.Polygons().size());
+    const int g = int(soup.Vertices().size());
+    const int c = sourceHeader.connectionCount;
+    // Vertex and polygon indices are 16-bit.
+    if (g + 2 * c > 0xFFFF || n + c > 0xFFFF)
+        return nullptr;
+
+    const NavMeshTileHeader header = CarvedHeader(soup, sourceHeader, CountDetail(soup, source));
+    dtTileSections sections;
+    if (!dtComputeTileSections(header, sections) || sections.end > size_t(0x7FFFFFFF))
+        return nullptr;
+    auto* block = static_cast<uint8_t*>(navAllocate(sections.end));
+    if (block == nullptr)
+        return nullptr;
+    std::memset(block, 0, sections.end);
+    std::memcpy(block, &header, sizeof(header));
+    const CarvedSections out = SectionsOf(block, sections);
+    WriteVertices(soup, tileCentre, out.vertices);
+    WritePolygons(soup, source, header, out);
+    WriteDetail(soup, source, out);
+    WriteConnections(soup, source, out);
     size = int(sections.end);
     return block;
 }
