@@ -24,10 +24,13 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_FIELD(backdrop);
     MANAGED_FIELD(normalPosition);
     MANAGED_FIELD(raisedPosition);
+    MANAGED_FIELD(ownSources).Private();
+    MANAGED_FIELD(ownCopies).Private();
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
     MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(OnTextLabelChanged);
     MANAGED_METHOD(SetRaised);
     MANAGED_METHOD(RaiseAndLoadScores);
     MANAGED_METHOD(Close);
@@ -61,15 +64,10 @@ Ref<GameObject> ChildNamed(const Ref<GameObject>& row, const char* name)
     return child ? child->get_gameObject() : nullptr;
 }
 
-// The child's text mesh, drawn in the raised queue.
-Ref<TextMesh> RaisedText(const Ref<GameObject>& row, const char* name, int32_t queue)
+Ref<TextMesh> TextOf(const Ref<GameObject>& row, const char* name)
 {
     Ref<GameObject> child = ChildNamed(row, name);
-    if (!child)
-        return nullptr;
-    if (Ref<ZelvoEngine::Material> material = SharedMaterialOf(child))
-        material->set_renderQueue(queue);
-    return child->GetComponent<TextMesh>();
+    return child ? child->GetComponent<TextMesh>() : nullptr;
 }
 
 void SetRowText(const Ref<TextMesh>& mesh, Ref<String> text)
@@ -115,6 +113,7 @@ void LeaderboardPanel::Start()
 // with, and a hidden one is filled by no late answer.
 void LeaderboardPanel::OnEnable()
 {
+    DrawOwnInRaisedQueue(get_gameObject());
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Combine(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Combine(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
 }
@@ -126,6 +125,41 @@ void LeaderboardPanel::OnDisable()
 }
 
 void LeaderboardPanel::OnDestroy() { SetRaised(false); }
+
+// A label of the panel takes its font's material when it shows its words: that one is raised too.
+void LeaderboardPanel::OnTextLabelChanged(Ref<GameObject> label)
+{
+    if (label)
+        DrawOwnInRaisedQueue(label);
+}
+
+// The panel's backdrop, frame and words draw above the level's interface through copies of their
+// materials, so that the interface's shared materials keep their own queues.
+void LeaderboardPanel::DrawOwnInRaisedQueue(const Ref<GameObject>& root)
+{
+    if (!ownSources)
+    {
+        ownSources = managed::New<MaterialList>();
+        ownCopies = managed::New<MaterialList>();
+    }
+    auto renderers = root->GetComponentsInChildren<ZelvoEngine::Renderer>(true);
+    for (const Ref<ZelvoEngine::Renderer>& renderer : *renderers)
+    {
+        Ref<ZelvoEngine::Material> source = managed::As<ZelvoEngine::Material>(renderer->get_sharedMaterial());
+        if (!source || ownCopies->Contains(source))
+            continue;
+        int32_t at = ownSources->IndexOf(source);
+        if (at < 0)
+        {
+            Ref<ZelvoEngine::Material> copy = ZelvoEngine::Material::CreateCopy(source);
+            copy->set_renderQueue(raisedRenderQueue);
+            ownSources->Add(source);
+            ownCopies->Add(copy);
+            at = ownSources->get_Count() - 1;
+        }
+        renderer->set_sharedMaterial(ownCopies->get_Item(at));
+    }
+}
 
 void LeaderboardPanel::SetRaised(bool raised)
 {
@@ -185,6 +219,7 @@ Ref<GameObject> LeaderboardPanel::NewRow(const Ref<GameObject>& prefab)
         row->get_transform()->SetParent(list->get_transform(), false);
         list->AddItem(row);
     }
+    DrawOwnInRaisedQueue(row);
     return row;
 }
 
@@ -203,8 +238,7 @@ void LeaderboardPanel::OnLeaderboardsLoaded(Ref<OnlineEventHub>, Ref<OnlineEvent
     for (const Ref<LeaderboardEntry>& entry : ordered)
     {
         Ref<GameObject> row = NewRow(boardRowPrefab);
-        SetRowText(RaisedText(row, kBoardNameChild, raisedRenderQueue), entry->name);
-        RaisedText(row, kBoardButtonChild, raisedRenderQueue);
+        SetRowText(TextOf(row, kBoardNameChild), entry->name);
         if (Ref<GameObject> button = ChildNamed(row, kBoardButtonChild))
             if (Ref<LeaderboardButton> widget = button->GetComponent<LeaderboardButton>())
             {
@@ -230,10 +264,10 @@ void LeaderboardPanel::OnScoresLoaded(Ref<OnlineEventHub>, Ref<PlaceholderServic
     for (const Ref<ServiceScore>& score : ordered)
     {
         Ref<GameObject> row = NewRow(scoreRowPrefab);
-        SetRowText(RaisedText(row, kPlaceChild, raisedRenderQueue), managed::Int32::ToString(place++));
-        SetRowText(RaisedText(row, kPlayerChild, raisedRenderQueue), score->playerName);
+        SetRowText(TextOf(row, kPlaceChild), managed::Int32::ToString(place++));
+        SetRowText(TextOf(row, kPlayerChild), score->playerName);
         const int64_t value = ScoreValue(score);
-        SetRowText(RaisedText(row, kTimeChild, raisedRenderQueue), value == INT64_MAX ? score->scoreText : FormatTime(value));
+        SetRowText(TextOf(row, kTimeChild), value == INT64_MAX ? score->scoreText : FormatTime(value));
         row->SetActive(true);
     }
 }

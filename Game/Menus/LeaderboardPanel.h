@@ -1,11 +1,18 @@
 #pragma once
 // LeaderboardPanel: lists the game's leaderboards and, for a chosen board, its best times fastest
 // first, in the menus' scrolling list; it takes the hub's lists while shown, and a board's button
-// shows it while the player is signed in to the online service. While raised it lifts its backdrop
-// towards the camera and draws the backdrop in a raised render queue; both are put back when it is
+// shows it while the player is signed in to the online service. Its own backdrop, frame and rows draw
+// in the raised render queue through material copies of its own. While raised it lifts a scene's
+// named backdrop towards the camera and draws it in the raised queue; both are put back when it is
 // lowered or destroyed.
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/MenusTwo/ScrollListBuilder.h"
+#include "Platform/Managed/List.h"
+
+namespace ZelvoEngine
+{
+class Material;
+}
 
 namespace Game
 {
@@ -30,11 +37,15 @@ public:
     managed::Ref<ZelvoEngine::GameObject> backdrop;
     ZelvoEngine::Vector3 normalPosition;
     ZelvoEngine::Vector3 raisedPosition;
+    using MaterialList = managed::List<managed::Ref<ZelvoEngine::Material>>;
+    managed::Ref<MaterialList> ownSources;
+    managed::Ref<MaterialList> ownCopies;
 
     void Start();
     void OnEnable();
     void OnDisable();
     void OnDestroy();
+    void OnTextLabelChanged(managed::Ref<ZelvoEngine::GameObject> label);
     void SetRaised(bool raised);
     void RaiseAndLoadScores(managed::Ref<managed::String> name);
     void Close();
@@ -47,6 +58,7 @@ public:
 
 private:
     void PrepareList(bool showHeader);
+    void DrawOwnInRaisedQueue(const managed::Ref<ZelvoEngine::GameObject>& root);
     managed::Ref<ZelvoEngine::GameObject> NewRow(const managed::Ref<ZelvoEngine::GameObject>& prefab);
 };
 }  // namespace Game

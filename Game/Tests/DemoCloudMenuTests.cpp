@@ -170,9 +170,9 @@ TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackW
 }
 
 // On a save with the first two levels done (the calendar waiting), level 1's leaderboard button
-// opens level 1's own board: its seeded times drawn legibly (place, name, time) on a framed board;
-// the back key closes it without pausing the level, the board's close button too, and nothing of
-// it stays behind. Level 3's board is never asked for.
+// opens level 1's own board: its seeded times drawn legibly (place, name, time) on a framed board
+// over a backdrop that dims the whole level, its part tray too; the back key closes it without
+// pausing the level, the board's close button too, and nothing of it stays behind. Level 3's board is never asked for.
 TEST_F(DemoCloudMenuTest, TheLevelsLeaderboardButtonOpensItsOwnBoardWhichClosesByItsButtonAndTheBackKey)
 {
     ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
@@ -188,6 +188,18 @@ TEST_F(DemoCloudMenuTest, TheLevelsLeaderboardButtonOpensItsOwnBoardWhichClosesB
     EXPECT_EQ(OffGolden(kBoards + 20, "board-level-one.png", moving), 0) << "level 1's times, place, name and time";
     EXPECT_EQ(OffGolden(kBoardsAgain + 20, "board-level-one.png", moving), 0) << "the same board again";
     const testsupport::DecodedPNG before = Image(kBoards - 1);
+    // The part tray under the board's backdrop: every pixel of its items and counts dimmed, as the
+    // backdrop dims the rest of the level.
+    const testsupport::DecodedPNG board = Image(kBoards + 20);
+    int undimmed = 0;
+    for (int y = 520; y < 615; ++y)
+        for (int x = 190; x < 770; ++x)
+        {
+            const Pixel under = At(before, x, y), over = At(board, x, y);
+            const auto dimmed = [](int was, int is) { return is <= was * 2 / 5 + 4; };
+            undimmed += dimmed(under.r, over.r) && dimmed(under.g, over.g) && dimmed(under.b, over.b) ? 0 : 1;
+        }
+    EXPECT_EQ(undimmed, 0) << "the part tray is dimmed under the board";
     const auto sameAsBefore = [&](int frame) { return demoframes::PixelsOffGolden(Image(frame), before, 2, moving); };
     EXPECT_EQ(sameAsBefore(kBack + 20), 0) << "the back key closed it and paused nothing";
     EXPECT_EQ(sameAsBefore(kFrames), 0) << "its close button too, nothing left behind";
