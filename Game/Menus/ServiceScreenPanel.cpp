@@ -1,6 +1,7 @@
 #include "Game/Menus/ServiceScreenPanel.h"
 
 #include <cmath>
+#include <string>
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressKeys.h"
@@ -149,7 +150,10 @@ void ServiceScreenPanel::FillLeaderboards()
         // In hundredths cut as the run's time is posted to a board.
         Ref<String> value = best > 0 ? LeaderboardPanel::FormatTime(static_cast<int64_t>(std::floor(static_cast<double>(best) * 100.0)))
                                      : String::FromUtf8(kNoTime);
-        ShowRow(shown, String::FromUtf8(kLevelBoard), String::FromUtf8(" " + std::to_string(shown + 1)), value);
+        // Appended, not " " + to_string: gcc 12's release build warns falsely on that operator.
+        std::string number = " ";
+        number += std::to_string(shown + 1);
+        ShowRow(shown, String::FromUtf8(kLevelBoard), String::FromUtf8(number), value);
         ++shown;
     }
 }
