@@ -124,7 +124,17 @@ void LeaderboardPanel::OnDisable()
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Remove(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
 }
 
-void LeaderboardPanel::OnDestroy() { SetRaised(false); }
+void LeaderboardPanel::OnDestroy()
+{
+    SetRaised(false);
+    // The copies are the panel's own: made at run time, they would outlive the level otherwise.
+    if (ownCopies)
+        for (const Ref<ZelvoEngine::Material>& copy : *ownCopies)
+            if (copy)
+                ZelvoEngine::Object::Destroy(copy.Get());
+    ownSources = nullptr;
+    ownCopies = nullptr;
+}
 
 // A label of the panel takes its font's material when it shows its words: that one is raised too.
 void LeaderboardPanel::OnTextLabelChanged(Ref<GameObject> label)

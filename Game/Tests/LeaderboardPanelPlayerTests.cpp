@@ -1,5 +1,6 @@
 // The leaderboard panel in the player: board rows in the service's order, score rows fastest first
-// with their times, and the raised backdrop put back when the panel goes.
+// with their times, the rows drawn in the raised queue through material copies of the panel's own,
+// and the raised backdrop put back and the copies destroyed when the panel goes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,4 +148,25 @@ TEST_F(LeaderboardPanelTest, DestroyingARaisedPanelPutsTheBackdropBack)
     Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(backdrop->GetComponent<ZelvoEngine::Renderer>()->get_sharedMaterial());
     EXPECT_EQ(material->get_renderQueue(), normalQueue);
     EXPECT_FALSE(Game::OnlineEventHub::ScoresLoaded) << "its handlers are removed";
+}
+
+TEST_F(LeaderboardPanelTest, RowsDrawInTheRaisedQueueThroughCopiesThatGoWithThePanel)
+{
+    auto scores = managed::New<Game::PlaceholderServiceClient::Scores>();
+    scores->Add(Score("Ann", "500"));
+    Game::OnlineEventHub::ScoresLoaded->Invoke(nullptr, scores);
+    ASSERT_EQ(m_Panel->list->Items->get_Count(), 1);
+    Ref<ZelvoEngine::Transform> place = m_Panel->list->Items->get_Item(0)->get_transform()->Find(S("Place"));
+    Ref<ZelvoEngine::Material> drawn = managed::As<ZelvoEngine::Material>(place->GetComponent<ZelvoEngine::Renderer>()->get_sharedMaterial());
+    ASSERT_TRUE(drawn && m_Panel->ownCopies);
+    const int32_t copy = m_Panel->ownCopies->IndexOf(drawn);
+    ASSERT_GE(copy, 0) << "the row draws through a copy of the panel's own";
+    Ref<ZelvoEngine::Material> shared = m_Panel->ownSources->get_Item(copy);
+    EXPECT_EQ(shared->get_name()->ToUtf8(), "RowText");
+    EXPECT_EQ(drawn->get_renderQueue(), m_Panel->raisedRenderQueue);
+    EXPECT_NE(shared->get_renderQueue(), m_Panel->raisedRenderQueue) << "the shared material keeps its queue";
+    ZelvoEngine::Object::DestroyImmediate(m_Panel->get_gameObject().Get());
+    RunFrames(1);
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(drawn.Get())) << "the panel's copy goes with it";
+    EXPECT_TRUE(ZelvoEngine::Object::op_Implicit(shared.Get()));
 }
