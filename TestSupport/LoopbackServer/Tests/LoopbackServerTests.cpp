@@ -322,6 +322,28 @@ TEST(LoopbackServerTest, PastTheBoundOfBytesHeldTheRequestsHeldLongestGet503AndT
     }
 }
 
+// Under ThreadSanitizer this is the load that shows the library's first-request initialisation
+// (tools/tsan-suppressions.txt).
+TEST(LoopbackServerTest, RequestsThatComeAtOnceToAFreshServerAreAnsweredOnWorkersTogether)
+{
+    LoopbackServer server;
+    server.route("GET", "/friends", {LoopbackReply::text(200, "friends")});
+    std::vector<std::string> answers(12);
+    std::vector<std::thread> clients;
+    for (std::string& answer : answers)
+        clients.emplace_back([&server, &answer]() {
+            Client client(server.port());
+            client.send("GET /friends HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            bool closed = false;
+            answer = client.readUntilClosed(10000, closed);
+        });
+    for (std::thread& client : clients)
+        client.join();
+    for (const std::string& answer : answers)
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
+    EXPECT_EQ(server.requestCount("/friends"), answers.size());
+}
+
 TEST(LoopbackServerTest, AClientThatWaitsForContinueGetsItOnceAndPipelinedRequestsAreAnsweredInTurn)
 {
     LoopbackServer server;
