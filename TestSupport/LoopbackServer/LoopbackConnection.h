@@ -47,6 +47,9 @@ public:
     // Ends both directions, also under a worker that waits on the socket.
     void shutDown();
 
+    // Drops what input holds and the memory it took.
+    void dropInput() { std::string().swap(input); }
+
     std::string input;
     RequestFramer framer;
     // "100 Continue" went out for the request under way.

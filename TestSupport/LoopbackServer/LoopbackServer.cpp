@@ -274,6 +274,12 @@ public:
         bool closed = false;
         bool written = false;
         {
+            // The workers share the router, which the library only reads while it answers: its
+            // routes and settings are all set before the workers start. ThreadSanitizer reports a
+            // memcmp against a memcpy in here when the first requests come on several workers at
+            // once: that is the set of method names the library builds at its first request line,
+            // once, under the compiler's guard, whose check in the uninstrumented library the
+            // sanitizer cannot see (tools/tsan-suppressions.txt).
             RequestStream stream(connection, length, WriteTimeoutMillis);
             written = router.answer(stream, closed);
         }

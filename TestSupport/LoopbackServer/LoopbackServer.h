@@ -33,9 +33,10 @@
 // Connections are kept alive between requests; stopping closes them all, so it
 // never waits for an idle client. Requests arrive on one thread that waits for
 // every connection at once (RequestGate), within the server's LoopbackLimits: a
-// slow or idle client holds none of the workers that answer, a head that does
-// not come in time gets 408, and a body larger than the bound is refused with 413
-// on the length it announces, before it is read.
+// slow or idle client holds none of the workers that answer, a head or body that
+// does not come in time gets 408, a body larger than the bound is refused with 413
+// on the length it announces, before it is read, and past the bounds of connections
+// and of bytes held at once the one held longest is closed (or refused with 503).
 
 #include <cstddef>
 #include <cstdint>

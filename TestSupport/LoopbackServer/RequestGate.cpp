@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,12 @@ const uint32_t LingerMillis = 1000;
 const int RefusalWriteMillis = 100;
 // When no descriptor is left for a new connection, the listener rests this long.
 const auto AcceptPause = std::chrono::milliseconds(100);
+// What a refused connection still sends is read this much at a time, and dropped.
+const size_t LingerReadBytes = 64 * 1024;
+// The bound of connections when none is given: half the descriptors, so that the answers under
+// way, the program's own files and a new connection always find one.
+const size_t FewestDerivedConnections = 16;
+const size_t MostDerivedConnections = 65536;
 
 const char* statusText(int status)
 {
@@ -34,6 +41,7 @@ const char* statusText(int status)
     case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
     case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
     default: return "Error";
     }
 }
@@ -74,6 +82,16 @@ int listenOn(int wantedPort, int& port)
     return listener;
 }
 
+size_t connectionBound(size_t wanted)
+{
+    if (wanted != 0)
+        return wanted;
+    rlimit files = {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return MostDerivedConnections;
+    return std::clamp<size_t>(size_t(files.rlim_cur / 2), FewestDerivedConnections, MostDerivedConnections);
+}
+
 int millisUntil(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now)
 {
     if (when <= now)
@@ -85,7 +103,7 @@ int millisUntil(std::chrono::steady_clock::time_point when, std::chrono::steady_
 }
 
 RequestGate::RequestGate(int port, SSL_CTX* tls, const LoopbackLimits& limits, Deliver deliver)
-    : m_Tls(tls), m_Limits(limits), m_Deliver(std::move(deliver))
+    : m_Tls(tls), m_Limits(limits), m_Deliver(std::move(deliver)), m_MaxConnections(connectionBound(limits.connections))
 {
     m_Listener = listenOn(port, m_Port);
     m_Wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -132,11 +150,45 @@ void RequestGate::stop()
 
 void RequestGate::hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now)
 {
+    // The one held longest goes, so that many clients that send little keep no new one out.
+    if (m_Held.size() >= m_MaxConnections)
+    {
+        release(m_Held.front());
+        m_Held.erase(m_Held.begin());
+    }
     Held held;
     held.connection = std::move(connection);
     held.phase = phase;
     held.deadline = now + std::chrono::milliseconds(phase == Handshake ? m_Limits.pauseMillis : m_Limits.idleMillis);
+    // An answered request's room goes with it; a connection waiting for its next one keeps none.
+    held.connection->input.shrink_to_fit();
     m_Held.push_back(std::move(held));
+    count(m_Held.back());
+}
+
+void RequestGate::count(Held& held)
+{
+    const size_t bytes = held.connection->input.size();
+    m_HeldBytes = m_HeldBytes - held.counted + bytes;
+    held.counted = bytes;
+}
+
+void RequestGate::release(Held& held)
+{
+    m_HeldBytes = m_HeldBytes - held.counted;
+    held.counted = 0;
+    held.connection.reset();
+}
+
+void RequestGate::makeRoom()
+{
+    for (Held& held : m_Held)
+    {
+        if (m_HeldBytes <= m_Limits.heldBytes)
+            return;
+        if (held.connection != nullptr && held.counted > 0)
+            refuse(held, 503, "the server holds as many unfinished requests as it can; try again");
+    }
 }
 
 void RequestGate::run()
@@ -163,8 +215,12 @@ void RequestGate::run()
         {
             hold(std::move(connection), Idle, now);
             if (!m_Held.back().connection->input.empty() && !examine(m_Held.back(), LoopbackConnection::Moved, now))
+            {
+                release(m_Held.back());
                 m_Held.pop_back();
+            }
         }
+        makeRoom();
 
         const bool accepting = now >= m_AcceptPausedUntil;
         entries.clear();
@@ -187,8 +243,8 @@ void RequestGate::run()
             ssize_t ignored = ::read(m_Wake, &count, sizeof(count));
             (void)ignored;
         }
-        // Each held connection at its entry; those accepted now come after them.
-        size_t kept = 0;
+        // Each held connection at its entry; those accepted now come after them. Those that
+        // leave go once all had their turn, as making room may refuse any of them.
         const size_t polled = m_Held.size();
         for (size_t i = 0; i < polled; ++i)
         {
@@ -197,19 +253,16 @@ void RequestGate::run()
             if (entries[i + 2].revents != 0)
                 stays = step(held, now);
             else if (now >= held.deadline)
-                stays = expire(held);
-            if (stays)
-            {
-                if (kept != i)
-                    m_Held[kept] = std::move(held);
-                ++kept;
-            }
+                stays = expire(held, now);
+            if (!stays)
+                release(held);
         }
-        m_Held.erase(m_Held.begin() + long(kept), m_Held.end());
+        std::erase_if(m_Held, [](const Held& held) { return held.connection == nullptr; });
         if ((entries[1].revents & POLLIN) != 0)
             acceptAll(now);
     }
     m_Held.clear();
+    m_HeldBytes = 0;
     ::close(m_Listener);
     m_Listener = -1;
 }
@@ -242,8 +295,8 @@ bool RequestGate::step(Held& held, Clock::time_point now)
     const size_t limit = RequestFramer::kMaxHeadBytes * 2 + m_Limits.bodyBytes + m_Limits.bodyBytes / 2;
     if (held.phase == Lingering)
     {
-        const LoopbackConnection::Progress progress = connection.readAvailable(limit);
-        connection.input.clear();
+        const LoopbackConnection::Progress progress = connection.readAvailable(LingerReadBytes);
+        connection.dropInput();
         return progress != LoopbackConnection::Ended;
     }
     if (held.phase == Handshake)
@@ -254,7 +307,17 @@ bool RequestGate::step(Held& held, Clock::time_point now)
         held.phase = Idle;
         held.deadline = now + std::chrono::milliseconds(m_Limits.idleMillis);
     }
-    const LoopbackConnection::Progress progress = connection.readAvailable(limit);
+    // What the other connections leave of the bound in all, and a byte more to tell it is passed.
+    const size_t others = m_HeldBytes - held.counted;
+    const size_t left = m_Limits.heldBytes > others ? m_Limits.heldBytes - others : 0;
+    const LoopbackConnection::Progress progress = connection.readAvailable(std::min(limit, left + 1));
+    count(held);
+    if (m_HeldBytes > m_Limits.heldBytes)
+    {
+        makeRoom();
+        if (held.phase == Lingering)
+            return true;
+    }
     if (progress == LoopbackConnection::Waiting && connection.input.size() >= limit)
     {
         refuse(held, 413, "the request is larger than this server takes");
@@ -288,8 +351,11 @@ bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clo
         return false;
     if (!connection.framer.headWhole())
         return true;
+    if (held.phase == Head)
+        held.bodyDeadline = now + std::chrono::milliseconds(m_Limits.bodyMillis);
+    // Each byte that comes gives a new pause, but none goes past the body's whole time.
     if (held.phase == Head || progress == LoopbackConnection::Moved)
-        held.deadline = now + std::chrono::milliseconds(m_Limits.pauseMillis);
+        held.deadline = std::min(now + std::chrono::milliseconds(m_Limits.pauseMillis), held.bodyDeadline);
     held.phase = Body;
     if (connection.framer.wantsContinue() && !connection.continued)
     {
@@ -301,11 +367,16 @@ bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clo
     return true;
 }
 
-bool RequestGate::expire(Held& held)
+bool RequestGate::expire(Held& held, Clock::time_point now)
 {
     if (held.phase == Head)
     {
         refuse(held, 408, "the request's head did not come within " + std::to_string(m_Limits.headMillis) + " ms");
+        return true;
+    }
+    if (held.phase == Body && now >= held.bodyDeadline)
+    {
+        refuse(held, 408, "the request's body did not come whole within " + std::to_string(m_Limits.bodyMillis) + " ms");
         return true;
     }
     if (held.phase == Body)
@@ -318,13 +389,14 @@ bool RequestGate::expire(Held& held)
 
 void RequestGate::refuse(Held& held, int status, const std::string& reason)
 {
+    held.connection->dropInput();
+    count(held);
     const std::string body = reason + "\n";
     const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) +
                                "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
                                "\r\nConnection: close\r\n\r\n" + body;
     held.connection->writeAll(answer.data(), answer.size(), RefusalWriteMillis);
     held.connection->finishSending();
-    held.connection->input.clear();
     held.phase = Lingering;
     held.deadline = Clock::now() + std::chrono::milliseconds(std::min(LingerMillis, m_Limits.pauseMillis));
 }

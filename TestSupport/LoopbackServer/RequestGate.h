@@ -3,10 +3,13 @@
 // for all of them, waits until a request has come whole, so that slow and idle clients hold no
 // worker. A whole request is delivered with its connection; the worker that answers it gives the
 // connection back for the next one. The gate answers by itself what it refuses: 408 for a head
-// or body that does not come within the limits, 400, 413 and 431 as RequestFramer says, each
-// followed by the connection's close. It closes idle connections after the idle limit, sends
-// "100 Continue" to a client that waits for it, and stops with every connection it holds.
+// or body that does not come within the limits, 400, 413 and 431 as RequestFramer says, 503 for
+// the request held longest when the bytes held in all pass their bound, each followed by the
+// connection's close. It closes idle connections after the idle limit and, past the bound of
+// connections, the one held longest; it sends "100 Continue" to a client that waits for it, and
+// stops with every connection it holds.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,6 +38,8 @@ public:
     RequestGate& operator=(const RequestGate&) = delete;
 
     int port() const { return m_Port; }
+    // The bytes of requests not yet whole the gate holds now.
+    size_t heldBytes() const { return m_HeldBytes; }
     // A connection whose answer went out, to wait for its next request; after stop it is closed.
     void giveBack(std::unique_ptr<LoopbackConnection> connection);
     // Closes the listener and every connection the gate holds, and waits for its thread.
@@ -55,6 +60,8 @@ private:
         std::unique_ptr<LoopbackConnection> connection;
         Phase phase = Idle;
         Clock::time_point deadline;
+        Clock::time_point bodyDeadline;  // the body's whole time ends, once its head is whole
+        size_t counted = 0;              // the connection's bytes in m_HeldBytes
     };
 
     void run();
@@ -62,9 +69,15 @@ private:
     // False once the connection left the gate (closed or delivered).
     bool step(Held& held, Clock::time_point now);
     bool examine(Held& held, LoopbackConnection::Progress progress, Clock::time_point now);
-    bool expire(Held& held);
+    bool expire(Held& held, Clock::time_point now);
     void refuse(Held& held, int status, const std::string& reason);
     void hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now);
+    // Brings m_HeldBytes up to date with what the connection holds now.
+    void count(Held& held);
+    // The connection leaves the gate: its bytes are no longer counted, and it is closed unless delivered.
+    void release(Held& held);
+    // Refuses the requests held longest until the bytes held are within their bound again.
+    void makeRoom();
 
     SSL_CTX* m_Tls;
     LoopbackLimits m_Limits;
@@ -72,7 +85,9 @@ private:
     int m_Listener = -1;
     int m_Wake = -1;
     int m_Port = 0;
-    std::vector<Held> m_Held;  // the gate thread's alone
+    size_t m_MaxConnections;
+    std::vector<Held> m_Held;  // the gate thread's alone, the one held longest first
+    std::atomic<size_t> m_HeldBytes = 0;  // written by the gate thread alone
     Clock::time_point m_AcceptPausedUntil;
 
     std::mutex m_Mutex;

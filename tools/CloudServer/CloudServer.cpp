@@ -111,6 +111,8 @@ testsupport::LoopbackLimits CloudServer::DefaultLimits()
 {
     testsupport::LoopbackLimits limits;
     limits.bodyBytes = size_t(1) << 20;
+    // Sixteen of the largest requests unfinished at once: the game sends a few at a time.
+    limits.heldBytes = size_t(16) << 20;
     return limits;
 }
 

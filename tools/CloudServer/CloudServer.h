@@ -46,7 +46,8 @@ namespace cloudserver
 class CloudServer
 {
 public:
-    // What a request may take: the game's requests are small, so a body past 1 MiB is refused.
+    // What a request may take: the game's requests are small, so a body past 1 MiB is refused,
+    // and the requests not yet whole hold 16 MiB at most in all.
     static testsupport::LoopbackLimits DefaultLimits();
 
     // Listens on 127.0.0.1 at the port (0: one the system picks); a port that cannot be listened

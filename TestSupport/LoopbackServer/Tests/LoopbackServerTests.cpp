@@ -1,7 +1,7 @@
 // The loopback server's door: requests refused at once on what their heads announce, slow and
-// idle clients that hold no worker, heads and bodies that do not come in time, one "100 Continue"
-// for a client that waits for it, pipelined requests answered in turn, and a stop that ends the
-// answers under way.
+// idle clients that hold no worker, heads and bodies that do not come in time (also a body that
+// trickles), the bounds of connections and of bytes held at once, one "100 Continue" for a client
+// that waits for it, pipelined requests answered in turn, and a stop that ends the answers under way.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -10,15 +10,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestSupport/LoopbackServer/LoopbackListener.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
+#include "TestSupport/LoopbackServer/RequestGate.h"
 
 namespace loopbackservertests
 {
+using testsupport::LoopbackConnection;
 using testsupport::LoopbackLimits;
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
@@ -63,8 +68,55 @@ public:
         return true;
     }
 
+    // Sends one byte of `bytes` at a time, a pause apart, until an answer comes; what came
+    // before the connection closed, or "" when all was sent or the time passed first.
+    std::string trickleUntilAnswered(const std::string& bytes, int pauseMillis, uint32_t timeoutMillis, bool& closed)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
+        for (size_t sent = 0; sent < bytes.size() && std::chrono::steady_clock::now() < deadline; ++sent)
+        {
+            pollfd entry{m_Descriptor, POLLIN, 0};
+            if (::poll(&entry, 1, pauseMillis) > 0)
+                return readUntilClosed(timeoutMillis, closed);
+            if (!send(bytes.substr(sent, 1)))
+                break;
+        }
+        closed = false;
+        return "";
+    }
+
 private:
     int m_Descriptor;
+};
+
+// The connections a gate delivers, for a test to wait for.
+class Delivered
+{
+public:
+    void take(std::unique_ptr<LoopbackConnection> connection)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Connections.push_back(std::move(connection));
+        }
+        m_Arrived.notify_all();
+    }
+    // The request length of each connection delivered, once `count` came; empty after the time-out.
+    std::vector<size_t> waitFor(size_t count, uint32_t timeoutMillis)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (!m_Arrived.wait_for(lock, std::chrono::milliseconds(timeoutMillis), [&]() { return m_Connections.size() >= count; }))
+            return {};
+        std::vector<size_t> lengths;
+        for (const auto& connection : m_Connections)
+            lengths.push_back(connection->framer.length());
+        return lengths;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Arrived;
+    std::vector<std::unique_ptr<LoopbackConnection>> m_Connections;
 };
 
 size_t Count(const std::string& text, const std::string& piece)
@@ -187,6 +239,109 @@ TEST(LoopbackServerTest, ABodyThatPausesPastTheLimitGets408)
     EXPECT_EQ(client.readUntilClosed(10000, closed).rfind("HTTP/1.1 408 ", 0), 0u);
     EXPECT_TRUE(closed);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(LoopbackServerTest, ABodyThatTricklesPastItsWholeTimeGets408ThoughNoPauseIsLong)
+{
+    LoopbackLimits limits = SmallBodies();
+    limits.bodyMillis = 300;
+    LoopbackServer server(LoopbackServer::Http, 0, limits);
+    Client client(server.port());
+    ASSERT_TRUE(client.send(std::string(Post) + "Content-Length: 1000\r\n\r\n"));
+    bool closed = false;
+    const std::string answer = client.trickleUntilAnswered(std::string(999, 'a'), 20, 10000, closed);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("did not come whole within 300 ms"), std::string::npos) << answer;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneHeldLongestIsClosedAndANewRequestIsAnswered)
+{
+    LoopbackLimits limits = SmallBodies();
+    limits.connections = 4;
+    LoopbackServer server(LoopbackServer::Http, 0, limits);
+    server.route("GET", "/game", {LoopbackReply::text(200, "answered")});
+    std::vector<std::unique_ptr<Client>> slow;
+    for (size_t i = 0; i < limits.connections; ++i)
+    {
+        slow.push_back(std::make_unique<Client>(server.port()));
+        ASSERT_TRUE(slow.back()->send("GET /gam"));
+    }
+
+    Client game(server.port());
+    game.send("GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    std::string answer;
+    EXPECT_TRUE(game.readUntil("answered", answer, 10000)) << answer;
+    bool closed = false;
+    EXPECT_EQ(slow.front()->readUntilClosed(10000, closed), "");
+    EXPECT_TRUE(closed) << "the connection held longest made room for the new one";
+
+    // The others were kept: the next one held longest finishes its request and is answered.
+    slow[1]->send("e HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    answer.clear();
+    EXPECT_TRUE(slow[1]->readUntil("answered", answer, 10000)) << answer;
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST(LoopbackServerTest, PastTheBoundOfBytesHeldTheRequestsHeldLongestGet503AndTheGateHoldsNoMore)
+{
+    const std::string head = std::string(Post) + "Content-Length: 1000\r\n\r\n";
+    const size_t each = head.size() + 900;
+    LoopbackLimits limits = SmallBodies();
+    // Four such requests with the rest of their bodies, not five without.
+    limits.heldBytes = 4 * each + 150;
+    Delivered delivered;
+    testsupport::RequestGate gate(0, nullptr, limits, [&](std::unique_ptr<LoopbackConnection> connection) {
+        delivered.take(std::move(connection));
+    });
+
+    std::vector<std::unique_ptr<Client>> clients;
+    for (size_t i = 0; i < 12; ++i)
+    {
+        clients.push_back(std::make_unique<Client>(gate.port()));
+        ASSERT_TRUE(clients.back()->send(head + std::string(900, 'a')));
+    }
+    for (size_t i = 0; i < 8; ++i)
+    {
+        bool closed = false;
+        const std::string answer = clients[i]->readUntilClosed(10000, closed);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << "client " << i << ": " << answer;
+        EXPECT_TRUE(closed) << "client " << i;
+    }
+    EXPECT_LE(gate.heldBytes(), limits.heldBytes);
+    EXPECT_GT(gate.heldBytes(), 0u);
+
+    // The four newest were kept: each finishes its body and is delivered whole.
+    for (size_t i = 8; i < 12; ++i)
+    {
+        ASSERT_TRUE(clients[i]->send(std::string(100, 'b')));
+        const std::vector<size_t> lengths = delivered.waitFor(i - 7, 10000);
+        ASSERT_EQ(lengths.size(), i - 7) << "client " << i;
+        EXPECT_EQ(lengths.back(), head.size() + 1000);
+    }
+}
+
+// Under ThreadSanitizer this is the load that shows the library's first-request initialisation
+// (tools/tsan-suppressions.txt).
+TEST(LoopbackServerTest, RequestsThatComeAtOnceToAFreshServerAreAnsweredOnWorkersTogether)
+{
+    LoopbackServer server;
+    server.route("GET", "/friends", {LoopbackReply::text(200, "friends")});
+    std::vector<std::string> answers(12);
+    std::vector<std::thread> clients;
+    for (std::string& answer : answers)
+        clients.emplace_back([&server, &answer]() {
+            Client client(server.port());
+            client.send("GET /friends HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            bool closed = false;
+            answer = client.readUntilClosed(10000, closed);
+        });
+    for (std::thread& client : clients)
+        client.join();
+    for (const std::string& answer : answers)
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
+    EXPECT_EQ(server.requestCount("/friends"), answers.size());
 }
 
 TEST(LoopbackServerTest, AClientThatWaitsForContinueGetsItOnceAndPipelinedRequestsAreAnsweredInTurn)
