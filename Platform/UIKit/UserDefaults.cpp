@@ -80,6 +80,19 @@ bool SetAside(const std::string& path, std::string& keptAs, std::string& reason)
     reason = files::SystemErrorText(error.error);
     return false;
 }
+// Each of the keys as `from` has it over `onto`: its value, or none where `from` has none.
+void LayKeysOver(const PropertyMap& from, const std::set<std::string>& keys, PropertyMap& onto)
+{
+    for (const std::string& key : keys)
+    {
+        const auto found = from.find(key);
+        if (found != from.end())
+            onto[key] = found->second;
+        else
+            onto.erase(key);
+    }
+}
+
 // What the file holds now, as the base this instance's changes are laid over. A missing file is
 // empty. A file that cannot be read is set aside, and this instance's own values stand in for it;
 // false when it cannot be set aside. A folder or other non-file at the path leaves the write to
@@ -131,14 +144,7 @@ bool WriteChanges(const std::string& path, const PropertyMap& mine, const std::s
     written.clear();
     if (!ReadCurrentValues(path, mine, written, problem))
         return false;
-    for (const std::string& key : changed)
-    {
-        const auto found = mine.find(key);
-        if (found != mine.end())
-            written[key] = found->second;
-        else
-            written.erase(key);
-    }
+    LayKeysOver(mine, changed, written);
     const std::string text = FormatPropertyText(written);
     // Reading refuses larger files: writing one would lose every value at the next start.
     if (text.size() > kMaxPropertyFileSize)
@@ -299,14 +305,7 @@ bool UserDefaults::Synchronize(std::string* error)
         return false;
     }
     // The other processes' values come in, under the changes made here since the write began.
-    for (const std::string& key : m_Changed)
-    {
-        const auto found = m_Values.find(key);
-        if (found != m_Values.end())
-            written[key] = found->second;
-        else
-            written.erase(key);
-    }
+    LayKeysOver(m_Values, m_Changed, written);
     m_Values = std::move(written);
     return true;
 }
