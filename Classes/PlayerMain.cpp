@@ -20,6 +20,9 @@
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
 #if PLAYER_DEVELOPMENT_TOOLS
+// Only the development player (devplayer, a test build's program made from this same source with
+// the game's test tools linked) composes the debug panel, which --debug-panel adds at start-up. The
+// release player is built without PLAYER_DEVELOPMENT_TOOLS, so it neither includes nor links it.
 #include "Game/TestTools/DebugPanel.h"
 #include "ScriptApi/Core/GameObject.h"
 #endif

@@ -3,12 +3,12 @@
 #include <libdeflate.h>
 
 #include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/LinkIntoPlace.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -127,21 +127,6 @@ bool FitsOneChunk(int width, int height)
 
 // Frames queued at most while earlier ones are written.
 constexpr size_t kQueuedFrames = 3;
-
-// Puts a second name of the file `existing` at `path` (replacing a file there): a temporary link
-// renamed into place, so that a reader never sees the path missing or half made.
-bool LinkFile(const std::string& existing, const std::string& path)
-{
-    const std::string temporary = path + ".tmp.link";
-    ::unlink(temporary.c_str());
-    if (::link(existing.c_str(), temporary.c_str()) != 0)
-        return false;
-    const bool renamed = ::rename(temporary.c_str(), path.c_str()) == 0;
-    // A rename onto another name of the same file does nothing and leaves the temporary name.
-    ::unlink(temporary.c_str());
-    return renamed;
-}
-
 }  // namespace
 
 bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error)
@@ -284,7 +269,9 @@ bool PngFrameWriter::WriteOrLink(const Frame& frame, std::string& error)
     const std::string path = PathOf(frame.number);
     const bool unchanged = !m_LastPath.empty() && m_Last.width == frame.width && m_Last.height == frame.height &&
                            m_Last.rows == frame.rows;
-    if (!unchanged || !LinkFile(m_LastPath, path))
+    // An equal frame is another name of the last one's file; where the name cannot be made, it is written.
+    files::FileError linkError;
+    if (!unchanged || !files::LinkIntoPlace(m_LastPath, path, linkError))
     {
         if (!WriteUnfilteredRows(path, frame.rows.data(), frame.width, frame.height, error))
             return false;

@@ -1,10 +1,6 @@
-# The file writers live with the test helpers, which a benchmark-only build leaves out.
-if(NOT TARGET testsupport_png)
-  add_subdirectory("${CMAKE_SOURCE_DIR}/TestSupport/PNG" "${CMAKE_BINARY_DIR}/TestSupport/PNG")
-endif()
 find_package(PNG REQUIRED)
 engine_benchmark(AdImageLoadBench DEPS classes game runtime_renderloop runtime_ui runtime_animation runtime_imgui
-                 runtime_imgui_guiscriptingcalls scriptapi_core scriptapi_ui runtime_audio testsupport_png PNG::PNG EGL GLESv2)
+                 runtime_imgui_guiscriptingcalls scriptapi_core scriptapi_ui runtime_audio tools_writers_images PNG::PNG EGL GLESv2)
 add_dependencies(bench_AdImageLoadBench scenecompiler)
 target_compile_definitions(bench_AdImageLoadBench PRIVATE SCENE_COMPILER_PROGRAM="$<TARGET_FILE:scenecompiler>"
                            LEVEL_DESCRIPTION="")

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Game/Services/AdImage.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "bench/EmptyLevelPlayer.h"
 
 namespace
@@ -28,7 +28,7 @@ const std::vector<uint8_t>& AdFile()
 {
     static const std::vector<uint8_t> file = [] {
         std::mt19937 random(7);
-        testsupport::PNGFileDescription d{.width = kWidth, .height = kHeight, .bitDepth = 8, .colorType = 6};
+        imagefiles::PNGFileDescription d{.width = kWidth, .height = kHeight, .bitDepth = 8, .colorType = 6};
         for (int y = 0; y < kHeight; ++y)
         {
             std::vector<uint8_t> row(size_t(kWidth) * 4);
@@ -37,7 +37,7 @@ const std::vector<uint8_t>& AdFile()
                     row[size_t(x) * 4 + size_t(c)] = uint8_t((x * (c + 1) + y * (3 - c)) / 8 + int(random() % 16));
             d.rows.push_back(std::move(row));
         }
-        return testsupport::WritePNGFile(d);
+        return imagefiles::WritePNGFile(d);
     }();
     return file;
 }

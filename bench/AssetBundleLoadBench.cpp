@@ -34,8 +34,8 @@
 #include "Runtime/WebStream/StreamDownload.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/ScriptProxies/EngineObjectProxies.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace bench_assetbundle
 {

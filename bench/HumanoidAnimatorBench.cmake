@@ -1,1 +1,1 @@
-engine_benchmark(HumanoidAnimatorBench DEPS runtime_animator runtime_animation testsupport_animator platform_managed)
+engine_benchmark(HumanoidAnimatorBench DEPS runtime_animator runtime_animation tools_writers_animator platform_managed)

@@ -19,7 +19,7 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureSystem.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace
 {
@@ -43,17 +43,17 @@ const std::vector<uint8_t>& PNGFile()
     static const std::vector<uint8_t> file = []
     {
         const std::vector<uint8_t> samples = Picture(4);
-        testsupport::PNGFileDescription d{.width = kSide, .height = kSide, .bitDepth = 8, .colorType = 6};
+        imagefiles::PNGFileDescription d{.width = kSide, .height = kSide, .bitDepth = 8, .colorType = 6};
         for (int y = 0; y < kSide; ++y)
             d.rows.emplace_back(samples.begin() + long(y) * kSide * 4, samples.begin() + long(y + 1) * kSide * 4);
-        return testsupport::WritePNGFile(d);
+        return imagefiles::WritePNGFile(d);
     }();
     return file;
 }
 
 const std::vector<uint8_t>& JPEGFile()
 {
-    static const std::vector<uint8_t> file = testsupport::WriteJPEGFile(kSide, kSide, 3, Picture(3), 90);
+    static const std::vector<uint8_t> file = imagefiles::WriteJPEGFile(kSide, kSide, 3, Picture(3), 90);
     return file;
 }
 

@@ -1,1 +1,1 @@
-engine_benchmark(NavCrowdBench DEPS runtime_navigation_crowd runtime_jobs testsupport_navmeshtiles)
+engine_benchmark(NavCrowdBench DEPS runtime_navigation_crowd runtime_jobs tools_writers_navmeshtiles)

@@ -1,1 +1,1 @@
-engine_benchmark(NavMeshPathBench DEPS runtime_navigation_carving testsupport_navmeshtiles)
+engine_benchmark(NavMeshPathBench DEPS runtime_navigation_carving tools_writers_navmeshtiles)

@@ -1,5 +1,1 @@
-# The file writer lives with the test helpers, which a benchmark-only build leaves out.
-if(NOT TARGET testsupport_serializedfiles)
-  add_subdirectory("${CMAKE_SOURCE_DIR}/TestSupport/SerializedFiles" "${CMAKE_BINARY_DIR}/TestSupport/SerializedFiles")
-endif()
-engine_benchmark(SerializedFileBench DEPS runtime_persistent testsupport_serializedfiles)
+engine_benchmark(SerializedFileBench DEPS runtime_persistent tools_writers_serializedfiles)

@@ -28,7 +28,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace
 {

@@ -38,7 +38,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 
 #include "Runtime/WebStream/CompressedFileStreamMemory.h"
 #include "Runtime/WebStream/DownloadChunkPool.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 #include "bench/AlternatingPair.h"
 
 namespace

@@ -50,7 +50,9 @@ set(ENGINE_TEST_BATCH_SIZE 16)
 # percent of its own time in them. The cloud client and the platform services saved nothing
 # measurable this way, and the Runtime libraries, which saved a fifth of their compiling, made the
 # player runs over half as long again.
-set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$|bindings_)")
+# The file writers that the tools share with the tests (tools/Writers) build like the test helpers
+# they were: the tests spend little time in them, and the tools run them once per build.
+set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|tools_writers_|scriptapi_|game$|bindings_)")
 # Except the tests' pixel scans, which keep the configuration's level and the inline checks: the
 # long player tests read every pixel of thousands of frames, and unoptimised scans cost a fifth of
 # their time.

@@ -30,7 +30,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialize/MemorySerialization.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 namespace
 {

@@ -37,8 +37,8 @@
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace
 {

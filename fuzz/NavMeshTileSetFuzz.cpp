@@ -19,7 +19,7 @@
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
 #include "Runtime/Navigation/TileLibrary/dtQueryFilter.h"
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 #include "fuzz/SampleOverlay.h"
 
 namespace

@@ -30,7 +30,7 @@
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "Runtime/WebStream/UncompressedFileStream.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
 #include "Runtime/WebStream/WebStreamHeader.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 #include "ScriptApi/Platform/SocialFacade.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace gamecentershelltest
 {
@@ -25,13 +25,13 @@ uikit::ViewController* TestPresenter() { return g_Presenter; }
 
 playerservices::Bytes PhotoPNG(int width, int height)
 {
-    testsupport::PNGFileDescription description;
+    imagefiles::PNGFileDescription description;
     description.width = width;
     description.height = height;
     description.colorType = 6;
     for (int y = 0; y < height; ++y)
         description.rows.push_back(std::vector<uint8_t>(static_cast<size_t>(width) * 4, static_cast<uint8_t>(40 + y)));
-    return testsupport::WritePNGFile(description);
+    return imagefiles::WritePNGFile(description);
 }
 
 Texture2D* NativeTexture(managed::Object* wrapper)

@@ -66,7 +66,7 @@ void Cloud::initialize(const std::string& absolutePath)
 
 void Cloud::initDefaultPaths(const AppMetaData& metaData)
 {
-    lang::log::write("", lang::log::Info, "initDefaultPaths - publisherName :%s, productName :%s, absolutePath :%s",
+    lang::log::write("Core/Cloud", lang::log::Info, "initDefaultPaths - publisherName :%s, productName :%s, absolutePath :%s",
                      metaData.publisherName.c_str(), metaData.productName.c_str(), metaData.absolutePath.c_str());
     if (g_defaultPathsSet.exchange(true))
         return;

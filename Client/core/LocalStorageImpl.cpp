@@ -30,12 +30,12 @@ void setAsideUnreadable(const std::string& fileName)
     try
     {
         const std::string kept = io::appdata::setAside(fileName, ".unreadable");
-        lang::log::write("", lang::log::Error, "LocalStorageImpl: %s does not decrypt; it was set aside as %s",
+        lang::log::write("Core/LocalStorage", lang::log::Error, "LocalStorageImpl: %s does not decrypt; it was set aside as %s",
                          fileName.c_str(), kept.c_str());
     }
     catch (const std::exception& e)
     {
-        lang::log::write("", lang::log::Error, "LocalStorageImpl: %s does not decrypt and could not be set aside: %s",
+        lang::log::write("Core/LocalStorage", lang::log::Error, "LocalStorageImpl: %s does not decrypt and could not be set aside: %s",
                          fileName.c_str(), e.what());
     }
 }

@@ -94,11 +94,12 @@ public:
     bool running = true;
 
 private:
-    static void run(const Job& job);
+    // Runs one job; an exception it throws is logged and goes no further.
+    static void doJob(const Job& job);
     bool takeFromBatch(Job& job);
 };
 
-void TaskDispatcher::Impl::WorkingThread::run(const Job& job)
+void TaskDispatcher::Impl::WorkingThread::doJob(const Job& job)
 {
     lang::AutoreleasePool pool;
     try
@@ -118,7 +119,7 @@ void TaskDispatcher::Impl::WorkingThread::doJob()
         Job job;
         if (takeFromBatch(job))
         {
-            run(job);
+            doJob(job);
             continue;
         }
         {
@@ -143,7 +144,7 @@ void TaskDispatcher::Impl::WorkingThread::doJob()
             job = std::move(impl->queue.front());
             impl->queue.pop_front();
         }
-        run(job);
+        doJob(job);
     }
     impl->removeWorker(this);
 }

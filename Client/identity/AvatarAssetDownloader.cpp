@@ -45,7 +45,7 @@ bool haveLocalCopy(UserProfile& profile, const User::AvatarAsset& asset, const s
     }
     catch (const io::IOException& e)
     {
-        lang::log::write("", lang::log::Warning,
+        lang::log::write("Identity/AvatarAssetDownloader", lang::log::Warning,
                          "Unable to open local file while it was supposed to exist: Failed to open file %s : %s ",
                          full.c_str(), e.what());
         return false;
@@ -94,7 +94,7 @@ void download(UserProfile& profile, const User::AvatarAsset& asset, const std::s
     }
     catch (const lang::Exception& e)
     {
-        lang::log::write("", lang::log::Warning, "Unable to save file to device: %s", e.what());
+        lang::log::write("Identity/AvatarAssetDownloader", lang::log::Warning, "Unable to save file to device: %s", e.what());
         throw Exception("Unable to save file to device");
     }
 }

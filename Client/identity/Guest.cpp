@@ -47,7 +47,7 @@ Tokens* Guest::login(IdentityBase& identity)
         if (e.getErrorCode() != Unauthorized)
             throw;
     }
-    lang::log::write("", lang::log::Info, "Login as guest failed, registering instead");
+    lang::log::write("Identity/Guest", lang::log::Info, "Login as guest failed, registering instead");
     FormParams fields = {{"persistentGuid", getAccountUUID()}};
     const std::string locale = currentLanguageCode();
     if (!locale.empty())

@@ -37,7 +37,7 @@ IdentityLevel2::IdentityLevel2(IdentityBase* level1) : m_level1(level1), m_profi
     {
         // A damaged cache must not keep the identity from being made: the next
         // profile fetch replaces it.
-        lang::log::write("", lang::log::Warning, "Cached user profile could not be read: %s", e.what());
+        lang::log::write("Identity/IdentityLevel2", lang::log::Warning, "Cached user profile could not be read: %s", e.what());
     }
 }
 

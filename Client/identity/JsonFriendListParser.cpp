@@ -68,7 +68,7 @@ std::vector<User> JsonFriendListParser::parseUsers(const std::string& text, int 
     catch (const lang::Exception& e)
     {
         // The answer holds other players' names and IDs, and a parse error quotes it: neither is logged.
-        lang::log::write("", lang::log::Warning,
+        lang::log::write("Identity/JsonFriendListParser", lang::log::Warning,
                          "Exception while parsing JSON: answer of %zu bytes, status %d - error: %s", text.size(),
                          statusCode, errorKind(e));
         return {};

@@ -42,7 +42,7 @@ bool RegistrationValidator::isEmailValid(const std::string& email)
         const char c = email[i];
         if (!isAllowed(c))
         {
-            lang::log::write("", lang::log::Info, "Email Validity check: pos - Invalid email char found - %c at %zd", c,
+            lang::log::write("Identity/RegistrationValidator", lang::log::Info, "Email Validity check: pos - Invalid email char found - %c at %zd", c,
                              static_cast<ssize_t>(i));
             return false;
         }
@@ -53,7 +53,7 @@ bool RegistrationValidator::isEmailValid(const std::string& email)
     }
     if (atOffset >= 1 && dotOffset != -1 && atOffset < dotOffset)
         return true;
-    lang::log::write("", lang::log::Info,
+    lang::log::write("Identity/RegistrationValidator", lang::log::Info,
                      "Email Validity: dotOffset/atOffset not found or atOffset(%d) > dotOffset-(%d) \n",
                      static_cast<int>(atOffset), static_cast<int>(dotOffset));
     return false;
@@ -75,7 +75,7 @@ int32_t RegistrationValidator::readEmailCheckAnswer(const std::string& body)
     }
     catch (const std::exception& e)
     {
-        lang::log::write("", lang::log::Warning, "Exception while parsing JSON: %s - error: %s", body.c_str(),
+        lang::log::write("Identity/RegistrationValidator", lang::log::Warning, "Exception while parsing JSON: %s - error: %s", body.c_str(),
                          e.what());
         return 1;
     }
@@ -102,7 +102,7 @@ int32_t RegistrationValidator::validateEmail(const std::string& email)
     }
     catch (const Exception& e)
     {
-        lang::log::write("", lang::log::Info, "validateEmail: HTTP Exception - %d \n", e.getErrorCode());
+        lang::log::write("Identity/RegistrationValidator", lang::log::Info, "validateEmail: HTTP Exception - %d \n", e.getErrorCode());
         throw;
     }
     return readEmailCheckAnswer(response.body);

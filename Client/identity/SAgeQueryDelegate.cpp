@@ -27,7 +27,7 @@ void SAgeQueryDelegate::writeToRegistry(const std::string& dateOfBirth, const st
     }
     catch (const std::exception& e)
     {
-        lang::log::write("", 2, "Failed to write to registry: %s", e.what());
+        lang::log::write("Identity/SAgeQueryDelegate", lang::log::Warning, "Failed to write to registry: %s", e.what());
     }
 }
 

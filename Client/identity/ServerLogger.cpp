@@ -40,13 +40,13 @@ public:
 
     void onLog(const lang::log::Record& record) override
     {
-        if (record.level > threshold.load() || !active.load())
+        if (static_cast<int32_t>(record.level) > threshold.load() || !active.load())
             return;
         util::JSON entry;
         entry["message"] = record.message;
         entry["time"] = record.time;
         entry["tag"] = record.tag;
-        entry["level"] = uploadedLevelName(record.level);
+        entry["level"] = uploadedLevelName(static_cast<int32_t>(record.level));
         size_t waiting = 0;
         {
             std::lock_guard<std::mutex> lock(recordsMutex);

@@ -37,7 +37,8 @@ public:
 
 namespace {
 
-bool registerDevice(IdentityLevel2& identity, const std::string& name)
+// The blocking requests, named as their log records name them.
+bool register_device(IdentityLevel2& identity, const std::string& name)
 {
     try
     {
@@ -55,7 +56,7 @@ bool registerDevice(IdentityLevel2& identity, const std::string& name)
     }
 }
 
-bool unregisterDevice(IdentityLevel2& identity, const std::string& name)
+bool unregister_device(IdentityLevel2& identity, const std::string& name)
 {
     try
     {
@@ -103,12 +104,12 @@ TestDevice::~TestDevice()
 
 void TestDevice::registerDevice(const std::string& name, const Result& callback)
 {
-    start(m_impl, m_impl->identity, name, callback, &svc::registerDevice);
+    start(m_impl, m_impl->identity, name, callback, &svc::register_device);
 }
 
 void TestDevice::unregisterDevice(const std::string& name, const Result& callback)
 {
-    start(m_impl, m_impl->identity, name, callback, &svc::unregisterDevice);
+    start(m_impl, m_impl->identity, name, callback, &svc::unregister_device);
 }
 
 void TestDevice::onDeviceResult(const Result*, bool) {}
@@ -140,7 +141,8 @@ void TestDevice::logMessage(const std::string& tag, int32_t level, const std::st
     ServerLogger* logger = ServerLogger::getInstance(nullptr);
     if (!logger->isActive())
         return;
-    lang::log::Record record{lang::getEpochMillis(), "", "", 0, level, message, tag};
+    // The level as script code numbers it, which need not be one of the framework's.
+    lang::log::Record record{lang::getEpochMillis(), "", "", 0, static_cast<lang::log::Level>(level), message, tag};
     logger->onLog(record);
 }
 

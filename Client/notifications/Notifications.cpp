@@ -124,7 +124,7 @@ std::string Notifications::serviceIdFromRemoteNotification(const std::string& pa
     }
     catch (const std::exception&)
     {
-        lang::log::write("", lang::log::Error, "%s", UnreadablePayload);
+        lang::log::write("Notifications", lang::log::Error, "%s", UnreadablePayload);
         return "";
     }
 }
@@ -148,7 +148,7 @@ std::pair<std::string, std::string> Notifications::serviceInfoFromRemoteNotifica
     }
     catch (const std::exception&)
     {
-        lang::log::write("", lang::log::Error, "%s", UnreadablePayload);
+        lang::log::write("Notifications", lang::log::Error, "%s", UnreadablePayload);
     }
     return info;
 }

@@ -75,7 +75,7 @@ void AssetsImpl::fetchAssetInfo(const std::vector<std::string>& names, Assets::I
     {
         if (e.getErrorCode() != 404)
         {
-            lang::log::write("", lang::log::Warning, "Caught exception while retrieving hash from assets: %d %s",
+            lang::log::write("Storage/Assets", lang::log::Warning, "Caught exception while retrieving hash from assets: %d %s",
                              e.getErrorCode(), e.what());
             throw;
         }
@@ -109,7 +109,7 @@ void AssetsImpl::load(const std::vector<std::string>& names, const Assets::LoadS
     catch (const std::exception& e)
     {
         // Not only svc::Exception: every failure of the run reaches the caller.
-        lang::log::write("", lang::log::Warning, "Caught exception while loading files: %s", e.what());
+        lang::log::write("Storage/Assets", lang::log::Warning, "Caught exception while loading files: %s", e.what());
         postLoadFailure(names, e.what(), onFailure);
     }
 }
@@ -191,7 +191,7 @@ void AssetsImpl::bringUpToDate(const Assets::Info& info)
     const std::string stored = CloudRegistry().getValue(hashKey(info.name));
     if (!stored.empty() && stored == info.hash && isSafeAssetName(info.name))
     {
-        lang::log::write("", lang::log::Info, "Asset %s: local hash and server hash match -> use local copy",
+        lang::log::write("Storage/Assets", lang::log::Info, "Asset %s: local hash and server hash match -> use local copy",
                          info.name.c_str());
         try
         {
@@ -201,7 +201,7 @@ void AssetsImpl::bringUpToDate(const Assets::Info& info)
         }
         catch (const std::exception& e)
         {
-            lang::log::write("", lang::log::Warning,
+            lang::log::write("Storage/Assets", lang::log::Warning,
                              "Unable to open local file while it was supposed to exist: %s : %s ",
                              assetFileName(info.name).c_str(), e.what());
         }
@@ -230,7 +230,7 @@ void AssetsImpl::loadFromServerAndSave(const Assets::Info& info)
     }
     catch (const std::exception& e)
     {
-        lang::log::write("", lang::log::Warning, "Unable to save file to device: %s", e.what());
+        lang::log::write("Storage/Assets", lang::log::Warning, "Unable to save file to device: %s", e.what());
         throw Exception(SaveFailed);
     }
     io::setExcludeFromBackupFlag_iOS(io::getAppDataPath() + "/" + assetFileName(info.name), true);

@@ -11,7 +11,7 @@ namespace {
 
 void logJsonError(const util::JSON::JSONException& e)
 {
-    lang::log::write("", lang::log::Info, "Caught lang exception while retrieving asset information: %s", e.what());
+    lang::log::write("Storage/AssetsJsonParser", lang::log::Info, "Caught lang exception while retrieving asset information: %s", e.what());
 }
 
 }

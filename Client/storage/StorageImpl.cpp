@@ -448,7 +448,7 @@ void Storage::Impl::getFromAccounts(const std::vector<std::string>& accountIds, 
                                     const AccountsSuccess& onSuccess, const Failure& onFailure)
 {
     start([this, accountIds, key, onSuccess, onFailure]() {
-        lang::log::write("", lang::log::Info, "getFromAccounts: accountIds size : %ld",
+        lang::log::write("Storage/Storage", lang::log::Info, "getFromAccounts: accountIds size : %ld",
                          static_cast<long>(accountIds.size()));
         ErrorCode code = ERROR_INVALID_ARGUMENTS;
         if (!accountIds.empty() && !key.empty())

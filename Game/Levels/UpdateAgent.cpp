@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Bindings/generated/script/AgeGenderQuery.h"
+// Below the proxies: whether the platform has an age dialog at all (docs/game-and-cloud-client.md).
 #include "Client/identity/AgeQueryDialog.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"

@@ -1,5 +1,7 @@
 #include "Game/Services/ClientChannel.h"
 
+// Below the proxies: the channel's configuration for the identity, which no proxy wraps, and the
+// channel's event numbers (docs/game-and-cloud-client.md).
 #include "Client/channel/Channel.h"
 #include "Client/core/Configuration.h"
 #include "Client/identity/Identity.h"

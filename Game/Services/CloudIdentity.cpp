@@ -1,5 +1,7 @@
 #include "Game/Services/CloudIdentity.h"
 
+// Below the proxies: the native identity under the proxy, asked for the log-in state without a
+// login and handed to the channel for its configuration (docs/game-and-cloud-client.md).
 #include "Bindings/generated/native/ServiceIdentity.h"
 #include "Client/core/IdentityBase.h"
 #include "Client/identity/Identity.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+// Below the proxies: the channel's event numbers, passed on as they are (docs/game-and-cloud-client.md).
 #include "Client/channel/Channel.h"
 #include "Bindings/script/TestDevice.h"
 #include "Game/Framework/GameConfig.h"
@@ -13,7 +14,6 @@
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Bindings/generated/script/ServiceStorage.h"
 #include "Bindings/generated/script/ServiceTime.h"
-#include "Client/ads/Ads.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioClip.h"

@@ -1,5 +1,7 @@
 #include "Game/Services/ResultSharing.h"
 
+// Below the proxies: the sharing dialog is the client's native view, which the game places and
+// reads back; the social proxy has no call for that view (docs/game-and-cloud-client.md).
 #include "Bindings/native/SocialInstance.h"
 #include "Client/social/ServiceSelectionButton.h"
 #include "Client/social/SharingBannerView.h"

@@ -1,7 +1,10 @@
 #include "Game/Services/SvcGlobals.h"
 
+// Below the proxies: the client's process-wide entry points, which no proxy carries
+// (docs/game-and-cloud-client.md).
 #include "Client/core/Cloud.h"
 #include "Game/Framework/GameScripts.h"
+// Below the proxies too: ending every HTTP exchange at shutdown (docs/game-and-cloud-client.md).
 #include "Quillon/source/net/HttpRequest.h"
 
 MANAGED_REGISTER(Game::SvcGlobals, Game::kGameImage, "", "SvcGlobals")

@@ -34,7 +34,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Texture2D.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace adpanelsplayertests
 {
@@ -50,7 +50,7 @@ Ref<String> Text(const char* text) { return String::FromUtf8(text); }
 
 std::vector<uint8_t> NoisePicture(int width, int height)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = width;
     png.height = height;
     png.colorType = 2;
@@ -62,7 +62,7 @@ std::vector<uint8_t> NoisePicture(int width, int height)
         for (std::vector<uint8_t>& row : png.rows)
             for (uint8_t& sample : row)
             sample = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
-    return testsupport::WritePNGFile(png);
+    return imagefiles::WritePNGFile(png);
 }
 
 Ref<managed::Array<uint8_t>> Bytes(const std::vector<uint8_t>& bytes)
@@ -308,7 +308,7 @@ TEST_F(PromoImageViewTest, RefusesAContentTypeWithoutThePrefixAndBadBytesLeaving
     for (size_t i = 40; i + 16 < corrupt.size(); ++i)
         corrupt[i] ^= 0x5a;
     const std::vector<uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
-    std::vector<uint8_t> jpeg = testsupport::WriteJPEGFile(4, 4, 3, std::vector<uint8_t>(48, 100), 90);
+    std::vector<uint8_t> jpeg = imagefiles::WriteJPEGFile(4, 4, 3, std::vector<uint8_t>(48, 100), 90);
     std::vector<uint8_t> corruptJpeg = jpeg;
     for (size_t i = 20; i + 4 < corruptJpeg.size(); ++i)
         corruptJpeg[i] = 0xff;

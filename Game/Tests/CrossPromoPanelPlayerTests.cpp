@@ -15,7 +15,7 @@
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/GamePlayer.h"
-#include "Game/Tests/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoFixtures.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/ImageFileCache.h"
@@ -32,7 +32,7 @@
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "TestSupport/WaitFor.h"
 
 namespace crosspromopanelplayertests
@@ -46,11 +46,11 @@ Ref<String> PromoText(const std::string& text) { return String::FromUtf8(text); 
 
 std::string FlatPng(int width, int height)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = width;
     png.height = height;
     png.rows.assign(size_t(height), std::vector<uint8_t>(size_t(width) * 4, 200));
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -29,9 +29,9 @@
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/Texture2D.h"
-#include "TestSupport/LevelScenes/LevelSceneWriter.h"
+#include "tools/Writers/LevelScenes/LevelSceneWriter.h"
 #include "TestSupport/ManagedExceptions.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace levelsceneplayertests
 {
@@ -276,12 +276,12 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     terrain.fillTexture = 0;
     terrain.edge = Strip();
     terrain.layers = {{1, {2, 3}, true, 0.5f}, {0, {1, 1}, false, 0.25f}, {1, {4, 4}, false, 0.75f}};
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 3;
     png.height = 1;
     png.colorType = 2;
     png.rows = {{255, 0, 0, 0, 255, 0, 0, 0, 255}};
-    terrain.image = testsupport::WritePNGFile(png);
+    terrain.image = imagefiles::WritePNGFile(png);
     Ref<LevelSceneBuilder> builder = Builder(levelscenes::LevelSceneWriter::Write({Shape("Ground", terrain)}), {TerrainPrefab()});
     builder->assetList->Add(fillTexture);
     builder->assetList->Add(SceneObject::Create(S("NotATexture")));

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Game/Tests/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoFixtures.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/PromoAtlas.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "TestSupport/AssetBundles/BundleFileWriter.h"
 #include "ScriptApi/Rendering/Resources.h"
-#include "TestSupport/SerializedFiles/StoredSceneWriter.h"
+#include "tools/Writers/SerializedFiles/StoredSceneWriter.h"
 
 namespace gametest
 {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Platform/Files/FileLock.h"
 #include "Platform/Files/SetAside.h"
 #include "Platform/Files/StaleTemporaries.h"
 
@@ -79,6 +80,85 @@ bool SetAside(const std::string& path, std::string& keptAs, std::string& reason)
     reason = files::SystemErrorText(error.error);
     return false;
 }
+// Each of the keys as `from` has it over `onto`: its value, or none where `from` has none.
+void LayKeysOver(const PropertyMap& from, const std::set<std::string>& keys, PropertyMap& onto)
+{
+    for (const std::string& key : keys)
+    {
+        const auto found = from.find(key);
+        if (found != from.end())
+            onto[key] = found->second;
+        else
+            onto.erase(key);
+    }
+}
+
+// What the file holds now, as the base this instance's changes are laid over. A missing file is
+// empty. A file that cannot be read is set aside, and this instance's own values stand in for it;
+// false when it cannot be set aside. A folder or other non-file at the path leaves the write to
+// fail and say so.
+bool ReadCurrentValues(const std::string& path, const PropertyMap& mine, PropertyMap& current, std::string& problem)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+        return true;
+    if (!std::filesystem::is_regular_file(path, ignored))
+    {
+        current = mine;
+        return true;
+    }
+    std::string text;
+    std::string reason;
+    if (ReadPropertyFile(path, text, reason) && ParsePropertyText(text, current, reason, nullptr))
+        return true;
+    std::string keptAs;
+    std::string notMoved;
+    if (!SetAside(path, keptAs, notMoved))
+    {
+        problem = path + " is corrupt (" + reason + ") and could not be set aside (" + notMoved + "); not written over";
+        return false;
+    }
+    current = mine;
+    return true;
+}
+
+// Lays the changed keys (their values in `mine`, or removed when `mine` lacks them) over what the
+// file holds now and writes the result, holding the file's lock from the read to the write, so
+// that another process's change written in between is kept. `written` is what the file then holds.
+bool WriteChanges(const std::string& path, const PropertyMap& mine, const std::set<std::string>& changed,
+                  PropertyMap& written, std::string& problem)
+{
+    std::error_code ignored;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), ignored);
+    files::FileLock lock;
+    if (!lock.Acquire(path + ".lock"))
+    {
+        const files::FileError& error = lock.Error();
+        problem = path + " not written: " +
+                  (error.step == files::FileStep::Open ? "its lock file cannot be opened: " + files::SystemErrorText(error.error)
+                                                       : std::string("another process holds its lock"));
+        return false;
+    }
+    written.clear();
+    if (!ReadCurrentValues(path, mine, written, problem))
+        return false;
+    LayKeysOver(mine, changed, written);
+    const std::string text = FormatPropertyText(written);
+    // Reading refuses larger files: writing one would lose every value at the next start.
+    if (text.size() > kMaxPropertyFileSize)
+    {
+        problem = path + " not written: the values take " + std::to_string(text.size()) + " bytes, more than the " +
+                  std::to_string(kMaxPropertyFileSize) + " a file may hold";
+        return false;
+    }
+    std::string reason;
+    if (WriteFileAtomically(path, text, reason))
+        return true;
+    problem = path + " " + reason;
+    return false;
+}
 }  // namespace
 
 UserDefaults& UserDefaults::Standard()
@@ -92,7 +172,7 @@ bool UserDefaults::Open(const std::string& path, std::string& error, std::vector
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Path = path;
     m_Values.clear();
-    m_Dirty = false;
+    m_Changed.clear();
     m_KeepFile = false;
     std::error_code missing;
     files::RemoveStaleTemporaries(path);
@@ -128,8 +208,8 @@ void UserDefaults::Close()
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Path.clear();
     m_Values.clear();
+    m_Changed.clear();
     m_Registered.clear();
-    m_Dirty = false;
     m_KeepFile = false;
 }
 
@@ -163,7 +243,7 @@ bool UserDefaults::Set(const std::string& key, const Value& value, std::string* 
     }
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Values[key] = value;
-    m_Dirty = true;
+    m_Changed.insert(key);
     return true;
 }
 
@@ -171,7 +251,7 @@ void UserDefaults::Remove(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_Values.erase(key) > 0)
-        m_Dirty = true;
+        m_Changed.insert(key);
 }
 
 void UserDefaults::RegisterDefaults(const PropertyMap& defaults)
@@ -184,17 +264,18 @@ void UserDefaults::RegisterDefaults(const PropertyMap& defaults)
 bool UserDefaults::HasUnsavedChanges() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Dirty;
+    return !m_Changed.empty();
 }
 
 bool UserDefaults::Synchronize(std::string* error)
 {
     std::lock_guard<std::mutex> writing(m_WriteMutex);
-    std::string text;
     std::string path;
+    PropertyMap mine;
+    std::set<std::string> changed;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_Dirty)
+        if (m_Changed.empty())
             return true;
         if (m_Path.empty())
         {
@@ -208,26 +289,25 @@ bool UserDefaults::Synchronize(std::string* error)
                 *error = m_Path + " could not be read nor set aside; not written over";
             return false;
         }
-        text = FormatPropertyText(m_Values);
-        // Reading refuses larger files: writing one would lose every value at the next start.
-        if (text.size() > kMaxPropertyFileSize)
-        {
-            if (error != nullptr)
-                *error = m_Path + " not written: the values take " + std::to_string(text.size()) +
-                         " bytes, more than the " + std::to_string(kMaxPropertyFileSize) + " a file may hold";
-            return false;
-        }
         path = m_Path;
-        m_Dirty = false;
+        mine = m_Values;
+        changed.swap(m_Changed);
     }
-    std::string reason;
-    if (WriteFileAtomically(path, text, reason))
-        return true;
+    PropertyMap written;
+    std::string problem;
+    const bool wrote = WriteChanges(path, mine, changed, written, problem);
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Dirty = true;
-    if (error != nullptr)
-        *error = path + " " + reason;
-    return false;
+    if (!wrote)
+    {
+        m_Changed.insert(changed.begin(), changed.end());
+        if (error != nullptr)
+            *error = problem;
+        return false;
+    }
+    // The other processes' values come in, under the changes made here since the write began.
+    LayKeysOver(m_Values, m_Changed, written);
+    m_Values = std::move(written);
+    return true;
 }
 
 std::vector<std::string> PreferredLanguagesFromEnvironment()

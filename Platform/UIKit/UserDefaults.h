@@ -4,10 +4,14 @@
 // go to a temporary file that is renamed into place, so the file is always
 // either the old or the new version (and opening clears the temporary files
 // killed writes left); a file that could not be read is set aside before
-// anything replaces it. Texts are UTF-8: other bytes are refused. Any thread.
+// anything replaces it. Several processes may share the file: a write takes
+// the file's lock ("<path>.lock") and lays only the keys this store changed or
+// removed over what the file holds then. Texts are UTF-8: other bytes are
+// refused. Any thread.
 
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,9 +48,12 @@ public:
     // Values answered for keys that hold nothing; never written to the file.
     void RegisterDefaults(const PropertyMap& defaults);
 
-    // Writes the changes since the last write; true when the file holds them.
-    // A store whose file form would be larger than a readable file
-    // (kMaxPropertyFileSize) is not written: false, and the file stays as it was.
+    // Writes the changes since the last write over what the file holds now,
+    // waiting for the file's lock at most files::FileLock::StoreWait(); true
+    // when the file holds them, and the store then holds what other processes
+    // wrote too. A store whose file form would be larger than a readable file
+    // (kMaxPropertyFileSize) is not written: false, and the file stays as it
+    // was. On any failure the changes stay pending.
     bool Synchronize(std::string* error = nullptr);
     bool HasUnsavedChanges() const;
 
@@ -57,7 +64,8 @@ private:
     std::string m_Path;
     PropertyMap m_Values;
     PropertyMap m_Registered;
-    bool m_Dirty = false;
+    // Keys set or removed since the last write: only these are written over the file.
+    std::set<std::string> m_Changed;
     // A bad file that could not be set aside: writing would destroy it.
     bool m_KeepFile = false;
 };

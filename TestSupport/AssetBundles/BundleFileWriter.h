@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/AssetBundles/AssetBundle.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 // A stored bundle: references are local IDs of the bundle's first file.
 struct StoredContainerEntry

@@ -14,7 +14,7 @@ struct LoggedRecord
 {
     std::string tag;
     std::string function;
-    int level;
+    lang::log::Level level;
     std::string message;
 };
 
@@ -48,6 +48,16 @@ public:
     }
 
     bool contains(const std::string& part) const { return allText().find(part) != std::string::npos; }
+
+    // The records whose message holds `part`.
+    std::vector<LoggedRecord> recordsWith(const std::string& part) const
+    {
+        std::vector<LoggedRecord> found;
+        for (const LoggedRecord& record : records())
+            if (record.message.find(part) != std::string::npos)
+                found.push_back(record);
+        return found;
+    }
 
     void clear()
     {

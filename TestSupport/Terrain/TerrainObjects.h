@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Runtime/Math/Vector3f.h"
-#include "TestSupport/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
 
 class GameObject;
 class Material;

@@ -11,7 +11,7 @@
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
 #include "Runtime/Navigation/TileLibrary/dtQueryFilter.h"
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 
 namespace navtool_detail
 {

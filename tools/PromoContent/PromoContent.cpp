@@ -7,8 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "Game/Tests/PromoFixtures.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Promo/PromoFixtures.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "tools/SvgAtlas/SvgAtlas.h"
 
 namespace promocontent
@@ -36,9 +36,9 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 }
 
 // Plain RGBA files with no colour-space chunk, so the engine takes the colours as they stand.
-bool WriteImage(const std::string& path, const testsupport::PNGFileDescription& image, std::string& error)
+bool WriteImage(const std::string& path, const imagefiles::PNGFileDescription& image, std::string& error)
 {
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(image);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(image);
     return WriteText(path, std::string(bytes.begin(), bytes.end()), error);
 }
 
@@ -62,7 +62,7 @@ std::string TileDrawing(const AppTile& app)
 
 // The tile's title, centred on its foot in the system's DejaVu Sans Bold through FreeType (the
 // SVG renderer's text would go through the font configuration's process-wide caches).
-bool DrawTitle(const std::string& title, int left, int top, testsupport::PNGFileDescription& png, std::string& error)
+bool DrawTitle(const std::string& title, int left, int top, imagefiles::PNGFileDescription& png, std::string& error)
 {
     constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     constexpr int kPixelSize = 12, kBaseline = 69;
@@ -116,9 +116,9 @@ bool DrawTiles(SvgAtlasImage& tiles, std::string& error)
     return BuildSvgAtlas(spec, tiles, error);
 }
 
-testsupport::PNGFileDescription AtlasImage(const SvgAtlasImage& tiles)
+imagefiles::PNGFileDescription AtlasImage(const SvgAtlasImage& tiles)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = kAtlasWidth;
     png.height = kAtlasHeight;
     png.rows.assign(kAtlasHeight, std::vector<uint8_t>(size_t(kAtlasWidth) * 4, 0));
@@ -159,9 +159,9 @@ std::string AtlasDocument()
     return frames.substr(0, end) + tiles + frames.substr(end);
 }
 
-testsupport::PNGFileDescription FontImage()
+imagefiles::PNGFileDescription FontImage()
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = kFontWidth;
     png.height = kFontHeight;
     png.rows.assign(kFontHeight, std::vector<uint8_t>(size_t(kFontWidth) * 4, 255));
@@ -234,7 +234,7 @@ bool WritePromoContent(const std::string& folder, const std::string& baseUrl, st
     SvgAtlasImage tiles;
     if (!DrawTiles(tiles, error))
         return false;
-    testsupport::PNGFileDescription atlas = AtlasImage(tiles);
+    imagefiles::PNGFileDescription atlas = AtlasImage(tiles);
     for (size_t i = 0; i < AppTiles().size(); ++i)
         if (!DrawTitle(AppTiles()[i].title, int(i % kTilesPerRow) * kTileWidth, kTilesTop + int(i / kTilesPerRow) * kTileHeight, atlas, error))
             return false;

@@ -16,7 +16,7 @@
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 #include "tools/SceneCompiler/StoredFieldDecoder.h"
 
 namespace animatorassetvalue_detail

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "TestSupport/LevelScenes/LevelSceneWriter.h"
+#include "tools/Writers/LevelScenes/LevelSceneWriter.h"
 
 namespace
 {

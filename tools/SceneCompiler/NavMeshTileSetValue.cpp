@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 
 namespace navmeshtilesetvalue_detail
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TestSupport/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
 
 namespace terrainvalue_detail
 {

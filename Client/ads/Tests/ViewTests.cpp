@@ -11,7 +11,7 @@
 #include "Client/ads/Tests/RecordingViewListener.h"
 #include "Client/ads/TrackingEventSender.h"
 #include "Client/ads/ViewFactory.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 using svc::ads::Ad;
 using svc::ads::AdParameters;
@@ -42,12 +42,12 @@ public:
 
 std::vector<uint8_t> tinyPNG()
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 2;
     png.height = 1;
     png.colorType = 2;
     png.rows = {{255, 0, 0, 0, 255, 0}};
-    return testsupport::WritePNGFile(png);
+    return imagefiles::WritePNGFile(png);
 }
 
 }

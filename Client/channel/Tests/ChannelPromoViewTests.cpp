@@ -15,7 +15,7 @@
 #include "Quillon/source/net/HttpRequest.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/LoopbackServer/TestCertificates.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 #include "TestSupport/WaitFor.h"
@@ -30,11 +30,11 @@ namespace channelpromoviewtest {
 
 std::string pngBytes()
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 4;
     png.height = 4;
     png.rows.assign(4, std::vector<uint8_t>(16, 0xff));
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
     return std::string(bytes.begin(), bytes.end());
 }
 

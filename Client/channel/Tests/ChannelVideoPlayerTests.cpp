@@ -12,7 +12,7 @@
 #include "Quillon/source/pf/QLVideoPlayerDelegate.h"
 #include "Quillon/source/pf/VideoPlayer.h"
 #include "Quillon/source/pf/VideoPlayerExtras.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
@@ -53,11 +53,11 @@ void startMovie(double duration)
 
 void writePNG(const std::string& path, int width, int height)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = width;
     png.height = height;
     png.rows.assign(height, std::vector<uint8_t>(width * 4, 0xff));
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes.data(), bytes.size()));
 }

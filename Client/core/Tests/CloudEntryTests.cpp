@@ -126,7 +126,7 @@ TEST_F(CloudEntryPoints, TheLogHandlerGetsOneLinePerRecord)
     EXPECT_EQ(Cloud::getLogHandler(), &collectLine);
     lang::log::print("net", "file.cpp", "f", 1, lang::log::Error, "down");
     lang::log::print("", "file.cpp", "f", 1, lang::log::Error, "down");
-    lang::log::print("", "file.cpp", "f", 1, 9, "odd");
+    lang::log::print("", "file.cpp", "f", 1, static_cast<lang::log::Level>(9), "odd");
     lang::log::print("tag", nullptr, "f", 1, lang::log::Info, "bare %d%%", 5);
     Cloud::setLogHandler(nullptr);
     lang::log::print("net", "file.cpp", "f", 1, lang::log::Error, "dropped");
@@ -186,7 +186,7 @@ TEST_F(CloudEntryPoints, StdoutLoggingIsOneLoggerHoweverOftenItIsSwitchedOn)
     Cloud::enableStdoutLogging();
     Cloud::enableStdoutLogging();
     lang::log::print("net", "file.cpp", "f", 1, lang::log::Warning, "100%% %s", "up");
-    lang::log::print("", nullptr, "f", 1, 7, "bare");
+    lang::log::print("", nullptr, "f", 1, static_cast<lang::log::Level>(7), "bare");
     EXPECT_TRUE(Cloud::isStdoutLoggingEnabled());
     Cloud::disableStdoutLogging();
     lang::log::print("net", "file.cpp", "f", 1, lang::log::Warning, "gone");

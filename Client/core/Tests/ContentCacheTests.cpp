@@ -96,7 +96,11 @@ TEST_F(ContentCacheTest, AFailedDownloadLeavesNoFileBehind)
     cache->fetchFile(url, "");
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events[0], std::make_pair(url, false));
-    EXPECT_TRUE(log.contains("Download failed: 404 Not Found"));
+    const std::vector<testsupport::LoggedRecord> failed = log.recordsWith("Download failed: 404 Not Found");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].tag, "Ads/ContentCache");
+    EXPECT_EQ(failed[0].function, "download");
+    EXPECT_EQ(failed[0].level, lang::log::Error);
     const std::string path = cache->cachePath(url, "");
     EXPECT_FALSE(io::cache::isFile(path));
     EXPECT_FALSE(io::cache::isFile(path + ".tmp"));

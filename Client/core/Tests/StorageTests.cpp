@@ -176,7 +176,7 @@ TEST_F(ClientStorage, AStreamThatFailsEndsTheDownload)
             ASSERT_EQ(log.records().size(), 1u);
             const testsupport::LoggedRecord record = log.records()[0];
             EXPECT_EQ(record.tag, "HttpDataWriter");
-            EXPECT_EQ(record.level, 1);
+            EXPECT_EQ(record.level, lang::log::Error);
             EXPECT_EQ(record.message, "Write failed: disk full");
         }
     }

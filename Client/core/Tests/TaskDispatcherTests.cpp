@@ -104,9 +104,8 @@ TEST(TaskDispatcher, AThrowingJobIsLoggedOnceAndTheNextRuns)
             continue;
         ++entries;
         EXPECT_EQ(record.message, "Got exception: boom");
-        EXPECT_NE(record.function.find("TaskDispatcher::Impl::WorkingThread::run("), std::string::npos)
-            << record.function;
-        EXPECT_EQ(record.level, 2);
+        EXPECT_EQ(record.function, "doJob");
+        EXPECT_EQ(record.level, lang::log::Warning);
     }
     EXPECT_EQ(entries, 1);
 }

@@ -23,7 +23,7 @@ int warningsFrom(const testsupport::LogCollector& log, const std::string& functi
 {
     int count = 0;
     for (const testsupport::LoggedRecord& record : log.records())
-        if (record.function.find(function) != std::string::npos)
+        if (record.function == function)
             ++count;
     return count;
 }
@@ -56,7 +56,7 @@ TEST(IdentityFriendList, FriendsWithTheirNetworkProfiles)
     EXPECT_EQ(profiles[3].userId, "g1");
     EXPECT_TRUE(users[1].getSocialNetworkProfiles().empty());
     EXPECT_TRUE(users[2].getSocialNetworkProfiles().empty());
-    EXPECT_EQ(warningsFrom(log, "JsonFriendListParser::parseUsers("), 0);
+    EXPECT_EQ(warningsFrom(log, "parseUsers"), 0);
 }
 
 TEST(IdentityFriendList, UnreadableTextGivesNobody)
@@ -64,7 +64,7 @@ TEST(IdentityFriendList, UnreadableTextGivesNobody)
     testsupport::LogCollector log;
     EXPECT_TRUE(svc::JsonFriendListParser::parseUsers("{}", 200).empty());
     EXPECT_TRUE(svc::JsonFriendListParser::parseUsers("{\"socialFriends\":{}}", 200).empty());
-    EXPECT_EQ(warningsFrom(log, "JsonFriendListParser::parseUsers("), 0);
+    EXPECT_EQ(warningsFrom(log, "parseUsers"), 0);
 
     // The warning names the answer's size and status, never its players.
     const struct
@@ -82,8 +82,9 @@ TEST(IdentityFriendList, UnreadableTextGivesNobody)
     {
         log.clear();
         EXPECT_TRUE(svc::JsonFriendListParser::parseUsers(c.text, 200).empty()) << c.text;
-        ASSERT_EQ(warningsFrom(log, "JsonFriendListParser::parseUsers("), 1) << c.text;
-        EXPECT_EQ(log.records()[0].level, 2);
+        ASSERT_EQ(warningsFrom(log, "parseUsers"), 1) << c.text;
+        EXPECT_EQ(log.records()[0].tag, "Identity/JsonFriendListParser");
+        EXPECT_EQ(log.records()[0].level, lang::log::Warning);
         EXPECT_EQ(log.records()[0].message, "Exception while parsing JSON: answer of " +
                                                  std::to_string(std::string(c.text).size()) +
                                                  " bytes, status 200 - error: " + c.error);
@@ -91,7 +92,7 @@ TEST(IdentityFriendList, UnreadableTextGivesNobody)
     }
     log.clear();
     EXPECT_TRUE(svc::JsonFriendListParser::parseUsers(deepArray(100000), 200).empty());
-    EXPECT_EQ(warningsFrom(log, "JsonFriendListParser::parseUsers("), 1);
+    EXPECT_EQ(warningsFrom(log, "parseUsers"), 1);
 }
 
 TEST(IdentityProfileParser, AttributesNetworksAndAvatars)

@@ -241,10 +241,28 @@ TEST_F(TestDevices, RegisterAndUnregister)
     EXPECT_FALSE(results[2]);
     EXPECT_TRUE(log.contains("UnRegister other device failed - "));
 
-    // A name cannot leave its path segment (the server sees it decoded).
-    device.unregisterDevice("../sessions", [&results](bool ok) { results.push_back(ok); });
+    // A name the server refuses.
+    device.registerDevice("", [&results](bool ok) { results.push_back(ok); });
     ASSERT_TRUE(pumpUntil([&results]() { return results.size() == 4; }));
     EXPECT_FALSE(results[3]);
+    const struct
+    {
+        const char* message;
+        const char* function;
+    } failures[] = {{"UnRegister other device failed - ", "unregister_device"}, {"Register  device failed - ", "register_device"}};
+    for (const auto& failure : failures)
+    {
+        const std::vector<testsupport::LoggedRecord> records = log.recordsWith(failure.message);
+        ASSERT_EQ(records.size(), 1u) << failure.message;
+        EXPECT_EQ(records[0].tag, "Devhive");
+        EXPECT_EQ(records[0].function, failure.function);
+        EXPECT_EQ(records[0].level, lang::log::Warning);
+    }
+
+    // A name cannot leave its path segment (the server sees it decoded).
+    device.unregisterDevice("../sessions", [&results](bool ok) { results.push_back(ok); });
+    ASSERT_TRUE(pumpUntil([&results]() { return results.size() == 5; }));
+    EXPECT_FALSE(results[4]);
     EXPECT_EQ(fake.requestCount(testsupport::FakeLoginService::TestDevicesPath + std::string("/../sessions")), 1u);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 const char kTag[] = "logger-test";
 
-void logAt(int32_t level, const std::string& message)
+void logAt(lang::log::Level level, const std::string& message)
 {
     lang::log::print(kTag, "ServerLoggerTests.cpp", "logAt", 1, level, "%s", message.c_str());
 }

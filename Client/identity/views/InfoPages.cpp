@@ -13,7 +13,7 @@ namespace {
 
 void logPage(const char* text)
 {
-    lang::log::write("LoginViews", 4, "%s", text);
+    lang::log::write("LoginViews", lang::log::Debug, "%s", text);
 }
 
 }

@@ -90,7 +90,7 @@ Layout::Layout() : m_root(new uikit::View()) {}
 void Layout::missing(const std::string& name)
 {
     m_warnings.push_back("no " + name + " of the expected kind");
-    lang::log::write("LoginViews", 2, "Layout %s: no %s of the expected kind", m_name.c_str(), name.c_str());
+    lang::log::write("LoginViews", lang::log::Warning, "Layout %s: no %s of the expected kind", m_name.c_str(), name.c_str());
 }
 
 uikit::View* Layout::find(const std::string& name) const
@@ -249,7 +249,7 @@ std::unique_ptr<Layout> Layout::load(const std::string& name)
         readFile(uikit::Bundle::Main().GetPath() + "/vantordata/layouts/" + name + ".xml");
     layout->m_name = name;
     for (const std::string& warning : layout->warnings())
-        lang::log::write("LoginViews", 2, "Layout %s: %s", name.c_str(), warning.c_str());
+        lang::log::write("LoginViews", lang::log::Warning, "Layout %s: %s", name.c_str(), warning.c_str());
     return layout;
 }
 

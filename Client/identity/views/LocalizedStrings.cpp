@@ -52,10 +52,10 @@ std::shared_ptr<const TextTable> loadLocked(const std::string& code)
     std::vector<std::string> warnings;
     std::optional<TextTable> table = TextTable::readFile(folder + "/Localizable.strings", error, warnings);
     for (const std::string& warning : warnings)
-        lang::log::write("LoginViews", 2, "Text table of %s: %s", mapped.c_str(), warning.c_str());
+        lang::log::write("LoginViews", lang::log::Warning, "Text table of %s: %s", mapped.c_str(), warning.c_str());
     if (!table)
     {
-        lang::log::write("LoginViews", 1, "%s", error.c_str());
+        lang::log::write("LoginViews", lang::log::Error, "%s", error.c_str());
         // The folder exists: an empty table still answers every default.
         table = TextTable();
     }

@@ -170,7 +170,7 @@ void SRegisterView1::fieldPressed(int which)
                 (which == 0 ? m_selectedDay : m_selectedYear) = number;
                 row = static_cast<int>(which == 0 ? number - 1 : number - 1900);
             }
-            lang::log::write("LoginViews", 4, "RegisterView1 - %s %d", names[which],
+            lang::log::write("LoginViews", lang::log::Debug, "RegisterView1 - %s %d", names[which],
                              which == 1 ? row : dateFieldNumber(field->GetText()));
         }
         picker->SelectRow(row, false);

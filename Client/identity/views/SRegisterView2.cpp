@@ -99,7 +99,7 @@ void SRegisterView2::setPasswordErrorVisible(bool visible)
 
 void SRegisterView2::handleTapGestureRecognizer(uikit::TapGestureRecognizer& recognizer)
 {
-    lang::log::write("LoginViews", 4, "handleTapGestureRecognizer");
+    lang::log::write("LoginViews", lang::log::Debug, "handleTapGestureRecognizer");
     const bool onPasswordIcon =
         tapInsideVisible(recognizer, passwordTooltipButton) || tapInsideVisible(recognizer, passwordErrorButton);
     const bool onEmailIcon = tapInsideVisible(recognizer, emailErrorButton);

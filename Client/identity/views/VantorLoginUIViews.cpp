@@ -29,7 +29,7 @@ const double kCheckDelay = 2.0;
 
 void logDebug(const char* text, lang::SourcePlace where = lang::SourcePlace::current())
 {
-    lang::log::write({"LoginViews", where}, 4, "%s", text);
+    lang::log::write({"LoginViews", where}, lang::log::Debug, "%s", text);
 }
 
 std::string emailRequired() { return localizedString("tamber_id_validate_email_required", "Please enter your email address"); }
@@ -659,7 +659,7 @@ void VantorLoginUIViews::isPasswordValid()
 
 void VantorLoginUIViews::showEmailError(int32_t code)
 {
-    lang::log::write("LoginViews", 4, "showEmailError: %d", code);
+    lang::log::write("LoginViews", lang::log::Debug, "showEmailError: %d", code);
     const std::string text = code == 2 ? localizedString("tamber_id_email_taken",
                                                          "This email address has already been registered")
                              : code == 3 ? localizedString("tamber_id_wrong_email", "Email address not found")

@@ -16,7 +16,7 @@
 #include "Game/Services/OnlineServices.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Game/Tests/ScriptedAds.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace adplacementstests
@@ -30,12 +30,12 @@ Ref<String> Text(const std::string& text) { return String::FromUtf8(text); }
 
 std::vector<uint8_t> FlatPng(int width, int height)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = width;
     png.height = height;
     png.colorType = 2;
     png.rows.assign(static_cast<size_t>(height), std::vector<uint8_t>(static_cast<size_t>(width) * 3, 200));
-    return testsupport::WritePNGFile(png);
+    return imagefiles::WritePNGFile(png);
 }
 
 Ref<managed::Array<uint8_t>> Bytes(const std::vector<uint8_t>& data)

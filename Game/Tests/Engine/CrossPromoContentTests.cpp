@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Game/Tests/Engine/ResourcesFixture.h"
-#include "Game/Tests/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoFixtures.h"
 #include "Game/Utility/AppBridge.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/ImageFileCache.h"

@@ -44,7 +44,7 @@
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/CloudFake/FakeLoginService.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -173,12 +173,12 @@ protected:
     // An 8 x 4 picture at the fake's path.
     void ServeImage(const char* path)
     {
-        testsupport::PNGFileDescription png;
+        imagefiles::PNGFileDescription png;
         png.width = 8;
         png.height = 4;
         png.colorType = 2;
         png.rows.assign(4, std::vector<uint8_t>(24, 90));
-        const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+        const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
         fake.server().route("GET", path,
                             std::vector<testsupport::LoopbackReply>{testsupport::LoopbackReply::text(200, std::string(bytes.begin(), bytes.end()))});
     }

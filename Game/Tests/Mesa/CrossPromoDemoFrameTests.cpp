@@ -18,7 +18,7 @@
 #include "Game/Levels/StaticMeshBatcher.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
-#include "Game/Tests/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoFixtures.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/ServicesBootstrap.h"
 #include "Game/Utility/SpriteAtlas.h"
@@ -31,7 +31,7 @@
 #include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace crosspromodemoframetests
 {
@@ -66,7 +66,7 @@ constexpr int kHeight = 640;
 
 std::string AtlasPng()
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 512;
     png.height = 256;
     png.rows.assign(256, std::vector<uint8_t>(512 * 4, 0));
@@ -80,13 +80,13 @@ std::string AtlasPng()
                 p[2] = s.colour.b;
                 p[3] = 255;
             }
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
     return std::string(bytes.begin(), bytes.end());
 }
 
 std::string FontPng()
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 64;
     png.height = 16;
     png.rows.assign(16, std::vector<uint8_t>(64 * 4, 255));
@@ -97,7 +97,7 @@ std::string FontPng()
             row[x * 4 + 1] = kGlyph.g;
             row[x * 4 + 2] = kGlyph.b;
         }
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -3,8 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "Platform/Files/FileLock.h"
 #include "Platform/UIKit/UserDefaults.h"
+#include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace
@@ -215,12 +220,99 @@ TEST_F(UserDefaultsTest, AWriteThatCannotLandKeepsTheChangePendingAndLeavesNoTem
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
     EXPECT_TRUE(defaults.HasUnsavedChanges());
     for (const auto& entry : std::filesystem::directory_iterator(blocker.parent_path()))
+    {
+        if (entry.path().filename() == "defaults.json.lock")
+            continue;
         EXPECT_EQ(entry.path().filename(), "defaults.json") << "no temporary file is left behind";
+    }
 
     std::filesystem::remove_all(blocker);
     ASSERT_TRUE(defaults.Synchronize());
     UserDefaults reread;
     ASSERT_TRUE(Open(reread));
+    EXPECT_EQ(std::get<int64_t>(*reread.Get("level")), 2);
+}
+
+// Another instance of the game: its own store over the same file, in a process of its own. True
+// when the body said so and the process ended normally.
+bool InAnotherProcess(const std::function<bool()>& body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        ::_exit(body() ? 0 : 1);
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two instances opened on the same file, each changing its own keys: the second write lays its
+// changes over the first's, and what one removed stays removed.
+TEST_F(UserDefaultsTest, TwoProcessesKeepEachOthersChangesAndRemovals)
+{
+    {
+        UserDefaults earlier;
+        ASSERT_TRUE(Open(earlier));
+        earlier.Set("kept", int64_t(1));
+        earlier.Set("removedHere", int64_t(2));
+        earlier.Set("removedThere", int64_t(3));
+        ASSERT_TRUE(earlier.Synchronize());
+    }
+    UserDefaults mine;
+    ASSERT_TRUE(Open(mine));
+    // Opened now too, written from last by a process of its own: it has never seen the others' changes.
+    UserDefaults stale;
+    ASSERT_TRUE(Open(stale));
+    ASSERT_TRUE(mine.Set("language", std::string("pt-BR")));
+    mine.Remove("removedHere");
+    const std::string path = Path();
+    // Another instance opened before this one writes, and writes first.
+    ASSERT_TRUE(InAnotherProcess([&path] {
+        UserDefaults theirs;
+        std::string error;
+        if (!theirs.Open(path, error) || !theirs.Get("removedHere").has_value())
+            return false;
+        theirs.Set("session", std::string("token"));
+        theirs.Remove("removedThere");
+        return theirs.Synchronize();
+    }));
+    std::string error;
+    ASSERT_TRUE(mine.Synchronize(&error)) << error;
+    EXPECT_EQ(mine.Get("session"), UserDefaults::Value(std::string("token"))) << "the other process's value comes in";
+    EXPECT_FALSE(mine.Get("removedThere").has_value());
+
+    ASSERT_TRUE(InAnotherProcess([&stale] { return stale.Set("volume", 0.5) && stale.Synchronize(); }));
+    UserDefaults reread;
+    ASSERT_TRUE(Open(reread)) << m_Error;
+    EXPECT_EQ(reread.Get("kept"), UserDefaults::Value(int64_t(1)));
+    EXPECT_EQ(reread.Get("language"), UserDefaults::Value(std::string("pt-BR")));
+    EXPECT_EQ(reread.Get("session"), UserDefaults::Value(std::string("token")));
+    EXPECT_EQ(reread.Get("volume"), UserDefaults::Value(0.5));
+    EXPECT_FALSE(reread.Get("removedHere").has_value());
+    EXPECT_FALSE(reread.Get("removedThere").has_value());
+}
+
+// A process that holds the lock and hangs: the write waits its bounded time, writes nothing and
+// keeps the change for the next one.
+TEST_F(UserDefaultsTest, WhileAnotherHoldsTheLockNothingIsWrittenAndTheChangeWaits)
+{
+    UserDefaults defaults;
+    ASSERT_TRUE(Open(defaults));
+    ASSERT_TRUE(defaults.Set("level", int64_t(2)));
+    std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+    {
+        testsupport::ShortStoreLockWait shortWait;
+        files::FileLock hung;
+        ASSERT_TRUE(hung.Acquire(Path() + ".lock"));
+        std::string error;
+        EXPECT_FALSE(defaults.Synchronize(&error));
+        EXPECT_NE(error.find("another process holds its lock"), std::string::npos) << error;
+        EXPECT_TRUE(defaults.HasUnsavedChanges());
+        EXPECT_FALSE(std::filesystem::exists(Path()));
+    }
+    ASSERT_TRUE(defaults.Synchronize());
+    UserDefaults reread;
+    ASSERT_TRUE(Open(reread)) << m_Error;
     EXPECT_EQ(std::get<int64_t>(*reread.Get("level")), 2);
 }
 

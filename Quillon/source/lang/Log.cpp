@@ -106,7 +106,7 @@ std::string formatMessage(Formatter& registry, const char* format, va_list argum
 
 namespace {
 
-void deliver(std::string_view tag, const char* file, const char* function, int32_t line, int32_t level,
+void deliver(std::string_view tag, const char* file, const char* function, int32_t line, Level level,
              const char* format, va_list arguments)
 {
     if (!g_anyListener.load(std::memory_order_acquire))
@@ -128,7 +128,7 @@ void deliver(std::string_view tag, const char* file, const char* function, int32
 
 }
 
-void write(const Origin& origin, int32_t level, const char* format, ...)
+void write(const Origin& origin, Level level, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
@@ -137,7 +137,7 @@ void write(const Origin& origin, int32_t level, const char* format, ...)
     va_end(arguments);
 }
 
-void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
+void print(const std::string& tag, const char* file, const char* function, int32_t line, Level level,
            const char* format, ...)
 {
     va_list arguments;
@@ -179,18 +179,18 @@ void removeListener(Listener* listener)
     waitForDeliveries(retired);
 }
 
-const char* levelName(int32_t level)
+const char* levelName(Level level)
 {
     switch (level)
     {
-    case Audit: return "AUDIT";
-    case Error: return "ERROR";
-    case Warning: return "WARNING";
-    case Info: return "INFO";
-    case Debug: return "DEBUG";
-    case Verbose: return "VERBOSE";
-    default: return "UNKNOWN";
+    case Level::Audit: return "AUDIT";
+    case Level::Error: return "ERROR";
+    case Level::Warning: return "WARNING";
+    case Level::Info: return "INFO";
+    case Level::Debug: return "DEBUG";
+    case Level::Verbose: return "VERBOSE";
     }
+    return "UNKNOWN";
 }
 
 }

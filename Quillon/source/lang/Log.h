@@ -15,7 +15,8 @@
 namespace lang {
 namespace log {
 
-enum Level : int32_t
+// A typed level, so that no bare number passes for one; the numbers are those listeners hand on.
+enum class Level : int32_t
 {
     Audit = 0,
     Error = 1,
@@ -24,6 +25,13 @@ enum Level : int32_t
     Debug = 4,
     Verbose = 5,
 };
+// The levels as calls name them: lang::log::Error.
+inline constexpr Level Audit = Level::Audit;
+inline constexpr Level Error = Level::Error;
+inline constexpr Level Warning = Level::Warning;
+inline constexpr Level Info = Level::Info;
+inline constexpr Level Debug = Level::Debug;
+inline constexpr Level Verbose = Level::Verbose;
 
 // Valid only during the listener's call.
 struct Record
@@ -32,7 +40,7 @@ struct Record
     const char* file;
     const char* function;
     int32_t line;
-    int32_t level;
+    Level level;
     std::string message;
     std::string tag;
 };
@@ -60,12 +68,12 @@ struct Origin
     lang::SourcePlace where;
 };
 
-// The way code logs: the record's file, function (as the compiler names it) and line are those of
-// the call.
-void write(const Origin& origin, int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// The way code logs: the record's file, function (its bare name, "flush", the same under every
+// compiler) and line are those of the call.
+void write(const Origin& origin, Level level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // A record whose place is given, for records that come from elsewhere.
-void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
+void print(const std::string& tag, const char* file, const char* function, int32_t line, Level level,
            const char* format, ...) __attribute__((format(printf, 6, 7)));
 
 // A listener is registered at most once; removing the last one frees the
@@ -73,7 +81,8 @@ void print(const std::string& tag, const char* file, const char* function, int32
 void addListener(Listener* listener);
 void removeListener(Listener* listener);
 
-const char* levelName(int32_t level);
+// "ERROR", ...; "UNKNOWN" for a number that is no level.
+const char* levelName(Level level);
 
 }
 }

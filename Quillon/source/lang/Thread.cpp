@@ -52,13 +52,13 @@ void* Thread::executeThread(void* argument)
     }
     catch (const std::exception& exception)
     {
-        log::write("", log::Error, "Unhandled exception, terminating. Exception message: %s", exception.what());
+        log::write("lang::Thread", log::Error, "Unhandled exception, terminating. Exception message: %s", exception.what());
         std::fflush(stdout);
         std::terminate();
     }
     catch (...)
     {
-        log::write("", log::Error, "Unhandled exception, terminating");
+        log::write("lang::Thread", log::Error, "Unhandled exception, terminating");
         std::fflush(stdout);
         std::terminate();
     }

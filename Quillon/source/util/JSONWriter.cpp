@@ -141,7 +141,7 @@ void JSONWriter::visit(const std::string& key, double number, int64_t)
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), number, std::chars_format::general, 16);
     if (result.ec != std::errc() || result.ptr == buffer)
     {
-        lang::log::write("", lang::log::Error,
+        lang::log::write("util::JSONWriter", lang::log::Error,
                          "JSONWriter::visit(string,double,int64_t) - Printing a value didn't result in output.\n");
         return;
     }

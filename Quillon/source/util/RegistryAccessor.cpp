@@ -60,7 +60,7 @@ FileState registryFileState(std::string& path)
 
 void logLoadFailure(const char* reason)
 {
-    lang::log::write("", lang::log::Error, "Registry load failed: %s", reason);
+    lang::log::write("util::Registry", lang::log::Error, "Registry load failed: %s", reason);
 }
 
 // Keeps an undecodable file under a name of its own, never over an earlier one.
@@ -70,7 +70,7 @@ bool keepAside(const std::string& path)
     files::FileError error;
     if (files::SetAside(path, RegistryFile::KeptAsideSuffix, keptAs, error))
         return true;
-    lang::log::write("", lang::log::Error, "Registry file could not be kept aside: %s", error.Describe(path).c_str());
+    lang::log::write("util::Registry", lang::log::Error, "Registry file could not be kept aside: %s", error.Describe(path).c_str());
     return false;
 }
 
@@ -127,10 +127,10 @@ void load(Registry& state)
         state.base = state.value;
         return;
     case RegistryFile::Decoded::Undecryptable:
-        lang::log::write("", lang::log::Error, "Registry load failed because the file seems to be corrupted");
+        lang::log::write("util::Registry", lang::log::Error, "Registry load failed because the file seems to be corrupted");
         break;
     case RegistryFile::Decoded::NotJSON:
-        lang::log::write("", lang::log::Error, "Registry load failed because the file seems to be corrupted: %s",
+        lang::log::write("util::Registry", lang::log::Error, "Registry load failed because the file seems to be corrupted: %s",
                          problem.c_str());
         break;
     }
@@ -203,7 +203,7 @@ void flush(Registry& state)
     }
     catch (const std::exception& e)
     {
-        lang::log::write("", lang::log::Error, "Registry flush failed: %s", e.what());
+        lang::log::write("util::Registry", lang::log::Error, "Registry flush failed: %s", e.what());
     }
 }
 
@@ -213,7 +213,7 @@ void lockFile(Registry& state)
     std::string problem;
     state.fileLocked = state.fileLock.acquire(problem);
     if (!state.fileLocked)
-        lang::log::write("", lang::log::Error, "Registry lock failed: %s", problem.c_str());
+        lang::log::write("util::Registry", lang::log::Error, "Registry lock failed: %s", problem.c_str());
 }
 
 void openRegistry(Registry& state)

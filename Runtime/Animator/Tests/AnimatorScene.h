@@ -9,7 +9,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 class AnimationClip;
 class GameObject;

@@ -21,7 +21,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animatortests;

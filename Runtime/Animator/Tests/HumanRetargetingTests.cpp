@@ -15,7 +15,7 @@
 #include "Runtime/Animator/Stridon/StridonAllocator.h"
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 using namespace animatortests;
 using namespace animatorfixtures;

@@ -18,7 +18,7 @@
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 using namespace animatortests;
 using namespace animatorfixtures;

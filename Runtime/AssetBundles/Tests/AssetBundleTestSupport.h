@@ -16,9 +16,9 @@
 #include "TestSupport/AssetBundles/BundleFileWriter.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ScriptProxies/EngineObjectProxies.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/WebRequests/ScriptedWWW.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace bundletest
 {

@@ -20,7 +20,7 @@
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
-#include "TestSupport/SerializedFiles/StoredSceneWriter.h"
+#include "tools/Writers/SerializedFiles/StoredSceneWriter.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/WaitFor.h"
 

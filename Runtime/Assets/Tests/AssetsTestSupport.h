@@ -14,7 +14,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace assetstest
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Assets/UnloadUnusedAssets.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/TempDirectory.h"
 
 using namespace assetstest;

@@ -15,7 +15,7 @@
 #include "Runtime/Persistent/LoadProgress.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/TempDirectory.h"
 
 using namespace assetstest;

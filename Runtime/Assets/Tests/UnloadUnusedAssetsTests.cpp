@@ -12,7 +12,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/TempDirectory.h"
 
 using namespace assetstest;

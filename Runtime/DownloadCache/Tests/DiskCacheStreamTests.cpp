@@ -20,7 +20,7 @@
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
 #include "TestSupport/FolderWatch.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 using namespace downloadcachetest;
 

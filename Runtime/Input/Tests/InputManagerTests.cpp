@@ -10,7 +10,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace inputmanagertests_detail
 {

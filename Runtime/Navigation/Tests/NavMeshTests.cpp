@@ -15,8 +15,8 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace navmeshtests
 {

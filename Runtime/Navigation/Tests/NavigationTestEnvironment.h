@@ -11,7 +11,7 @@
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/GameObject.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 
 class NavMesh;
 class NavMeshAgent;

@@ -16,7 +16,7 @@
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/Tests/PersistentTestEnvironment.h"
-#include "TestSupport/SerializedFiles/StoredSceneWriter.h"
+#include "tools/Writers/SerializedFiles/StoredSceneWriter.h"
 
 namespace objectgraphloadingtests_detail
 {

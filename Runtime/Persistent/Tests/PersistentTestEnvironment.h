@@ -12,7 +12,7 @@
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/FileAndLocalID.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/TempDirectory.h"
 
 // Unused class IDs the tests register (class IDs stay below the object

@@ -19,7 +19,7 @@
 #include "Runtime/WebStream/StreamDownload.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/WaitFor.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 using namespace playertest;
 using testsupport::LoopbackReply;

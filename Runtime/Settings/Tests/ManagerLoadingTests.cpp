@@ -11,7 +11,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Settings/Tests/SettingsTestSupport.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/TempDirectory.h"
 
 using namespace settingstest;

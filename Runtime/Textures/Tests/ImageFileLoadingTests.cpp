@@ -12,11 +12,11 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Tests/TextureTestEnvironment.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace texturetest
 {
-using testsupport::PNGFileDescription;
+using imagefiles::PNGFileDescription;
 using Bytes = std::vector<uint8_t>;
 
 class ImageFileLoadingTest : public TextureTest
@@ -82,7 +82,7 @@ TEST_F(ImageFileLoadingTest, PNGColourTypesAllBecomeARGB32)
     {
         SCOPED_TRACE(c.name);
         Texture2D* texture = Make<Texture2D>();
-        ASSERT_TRUE(LoadPNG(*texture, testsupport::WritePNGFile(c.file)));
+        ASSERT_TRUE(LoadPNG(*texture, imagefiles::WritePNGFile(c.file)));
         EXPECT_EQ(texture->GetTextureFormat(), kTexFormatARGB32);
         EXPECT_EQ(texture->GetDataWidth(), c.file.width);
         ExpectNear(PixelFromTop(*texture, 0, 0), c.first, c.tolerance);
@@ -101,7 +101,7 @@ TEST_F(ImageFileLoadingTest, InterlacedPNGRowsLandBottomUp)
         file.rows.push_back(row);
     }
     Texture2D* texture = Make<Texture2D>();
-    ASSERT_TRUE(LoadPNG(*texture, testsupport::WritePNGFile(file)));
+    ASSERT_TRUE(LoadPNG(*texture, imagefiles::WritePNGFile(file)));
     for (int y = 0; y < file.height; ++y)
         for (int x = 0; x < file.width; ++x)
             ASSERT_EQ(PixelFromTop(*texture, x, y),
@@ -117,7 +117,7 @@ TEST_F(ImageFileLoadingTest, JPEGLoadsAsRGB24WithGreyReplicated)
     const Bytes blue = Solid(16, 8, {10, 10, 250});
     samples.insert(samples.end(), blue.begin(), blue.end());
     Texture2D* texture = Make<Texture2D>();
-    ASSERT_TRUE(LoadJPEG(*texture, testsupport::WriteJPEGFile(16, 16, 3, samples)));
+    ASSERT_TRUE(LoadJPEG(*texture, imagefiles::WriteJPEGFile(16, 16, 3, samples)));
     EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGB24);
     ExpectNear(PixelFromTop(*texture, 3, 2), {250, 10, 10}, 4);
     ExpectNear(PixelFromTop(*texture, 3, 13), {10, 10, 250}, 4);
@@ -125,7 +125,7 @@ TEST_F(ImageFileLoadingTest, JPEGLoadsAsRGB24WithGreyReplicated)
     Bytes grey(8 * 8);
     for (size_t i = 0; i < grey.size(); ++i)
         grey[i] = uint8_t(i * 4);
-    ASSERT_TRUE(LoadJPEG(*texture, testsupport::WriteJPEGFile(8, 8, 1, grey)));
+    ASSERT_TRUE(LoadJPEG(*texture, imagefiles::WriteJPEGFile(8, 8, 1, grey)));
     for (int x = 0; x < 8; ++x)
     {
         const Bytes pixel = PixelFromTop(*texture, x, 5);
@@ -136,7 +136,7 @@ TEST_F(ImageFileLoadingTest, JPEGLoadsAsRGB24WithGreyReplicated)
 
 TEST_F(ImageFileLoadingTest, TruncatedJPEGAndCMYKAreRefused)
 {
-    const Bytes full = testsupport::WriteJPEGFile(32, 64, 3, Solid(32, 64, {20, 200, 20}), 90);
+    const Bytes full = imagefiles::WriteJPEGFile(32, 64, 3, Solid(32, 64, {20, 200, 20}), 90);
     // Cut inside the scan data, after its first lines: the rows it lacks would be made up.
     size_t scanStart = 0;
     for (size_t i = 0; i + 1 < full.size() && scanStart == 0; ++i)
@@ -156,7 +156,7 @@ TEST_F(ImageFileLoadingTest, TruncatedJPEGAndCMYKAreRefused)
 
     Texture2D* kept = Make<Texture2D>();
     ASSERT_TRUE(kept->InitTexture(4, 4, kTexFormatARGB32, 0, 1, 0));
-    EXPECT_FALSE(LoadJPEG(*kept, testsupport::WriteJPEGFile(8, 8, 4, Solid(8, 8, {0, 0, 0, 0}))));
+    EXPECT_FALSE(LoadJPEG(*kept, imagefiles::WriteJPEGFile(8, 8, 4, Solid(8, 8, {0, 0, 0, 0}))));
     EXPECT_EQ(kept->GetDataWidth(), 4);
     EXPECT_EQ(kept->GetTextureFormat(), kTexFormatARGB32);
 }
@@ -205,8 +205,8 @@ Bytes ClaimingSize(Bytes file, uint32_t width, uint32_t height, bool png)
 TEST_F(ImageFileLoadingTest, AHeaderClaimingMorePixelsThanTheBudgetIsRefusedBeforeAnythingIsMade)
 {
     PNGFileDescription tiny{.width = 1, .height = 1, .bitDepth = 8, .colorType = 2, .rows = {{1, 2, 3}}};
-    const Bytes png = testsupport::WritePNGFile(tiny);
-    const Bytes jpeg = testsupport::WriteJPEGFile(8, 8, 3, Solid(8, 8, {9, 9, 9}));
+    const Bytes png = imagefiles::WritePNGFile(tiny);
+    const Bytes jpeg = imagefiles::WriteJPEGFile(8, 8, 3, Solid(8, 8, {9, 9, 9}));
     const struct
     {
         const char* name;
@@ -240,7 +240,7 @@ TEST_F(ImageFileLoadingTest, AHeaderClaimingMorePixelsThanTheBudgetIsRefusedBefo
     // The largest image is a setting.
     PNGFileDescription small{.width = 16, .height = 16, .bitDepth = 8, .colorType = 2};
     small.rows.assign(16, Bytes(16 * 3, 200));
-    const Bytes file = testsupport::WritePNGFile(small);
+    const Bytes file = imagefiles::WritePNGFile(small);
     Texture2D* texture = Make<Texture2D>();
     const uint64_t largest = GetLargestDecodedImagePixels();
     SetLargestDecodedImagePixels(255);
@@ -254,7 +254,7 @@ TEST_F(ImageFileLoadingTest, TextureIsReinitialisedOnlyForAnotherSizeOrFormat)
 {
     PNGFileDescription file{.width = 256, .height = 128, .bitDepth = 8, .colorType = 6};
     file.rows.assign(128, Bytes(256 * 4, 77));
-    const Bytes png = testsupport::WritePNGFile(file);
+    const Bytes png = imagefiles::WritePNGFile(file);
 
     Texture2D* same = Make<Texture2D>();
     ASSERT_TRUE(same->InitTexture(256, 128, kTexFormatARGB32, kTextureInitMipMaps, 1, 0));
@@ -279,13 +279,13 @@ TEST_F(ImageFileLoadingTest, OversizedAndCutShortFilesLeaveTheTextureAsItWas)
     wide.rows = {Bytes(10001, 9)};
     PNGFileDescription small{.width = 16, .height = 16, .bitDepth = 8, .colorType = 2};
     small.rows.assign(16, Bytes(16 * 3, 200));
-    const Bytes whole = testsupport::WritePNGFile(small);
+    const Bytes whole = imagefiles::WritePNGFile(small);
     const Bytes cut(whole.begin(), whole.end() - 30);
     const Bytes headerOnly(whole.begin(), whole.begin() + 33);
 
     const std::pair<const char*, Bytes> files[] = {
-        {"PNG wider than 10000", testsupport::WritePNGFile(wide)},
-        {"JPEG wider than 10000", testsupport::WriteJPEGFile(10001, 1, 1, Bytes(10001, 50))},
+        {"PNG wider than 10000", imagefiles::WritePNGFile(wide)},
+        {"JPEG wider than 10000", imagefiles::WriteJPEGFile(10001, 1, 1, Bytes(10001, 50))},
         {"PNG with its image data cut", cut},
         {"PNG with a header only", headerOnly},
         {"PNG signature only", Bytes(whole.begin(), whole.begin() + 8)},
@@ -335,8 +335,8 @@ TEST_F(ImageFileLoadingTest, ImagesAreDecodedByTheirContentAndAPNGNeverReachesTh
 {
     PNGFileDescription file{.width = 4, .height = 2, .bitDepth = 8, .colorType = 2};
     file.rows.assign(2, Bytes(4 * 3, 30));
-    const Bytes png = testsupport::WritePNGFile(file);
-    const Bytes jpeg = testsupport::WriteJPEGFile(8, 8, 3, Solid(8, 8, {20, 200, 20}), 90);
+    const Bytes png = imagefiles::WritePNGFile(file);
+    const Bytes jpeg = imagefiles::WriteJPEGFile(8, 8, 3, Solid(8, 8, {20, 200, 20}), 90);
     Texture2D* texture = Make<Texture2D>();
     bool decoded = false;
     ::testing::internal::CaptureStderr();
@@ -354,7 +354,7 @@ TEST_F(ImageFileLoadingTest, LoadedImageIsUploadedAndCanBeMadeNonReadable)
 {
     PNGFileDescription file{.width = 4, .height = 2, .bitDepth = 8, .colorType = 2};
     file.rows.assign(2, Bytes(4 * 3, 30));
-    const Bytes png = testsupport::WritePNGFile(file);
+    const Bytes png = imagefiles::WritePNGFile(file);
     Texture2D* texture = Make<Texture2D>();
     bool decoded = false;
     EXPECT_TRUE(LoadImageIntoTexture(*texture, png.data(), png.size(), false, true, &decoded));

@@ -13,7 +13,7 @@
 #include "TestSupport/LoopbackServer/RawResponder.h"
 #include "TestSupport/LoopbackServer/TestCertificates.h"
 #include "TestSupport/WaitFor.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

@@ -10,7 +10,7 @@
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "TestSupport/TempDirectory.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace curlwwwtests_detail
 {

@@ -11,7 +11,7 @@
 #include "Runtime/WebStream/UncompressedFileStream.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace
 {

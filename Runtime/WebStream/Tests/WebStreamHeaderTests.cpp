@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/WebStream/WebStreamHeader.h"
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 namespace
 {

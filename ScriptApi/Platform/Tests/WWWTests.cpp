@@ -27,7 +27,7 @@
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 #include "TestSupport/WaitFor.h"
 
@@ -254,11 +254,11 @@ TEST_F(WWWTest, BytesTextAndErrorsFollowTheDownload)
 
 TEST_F(WWWTest, ATextureOfTheDownloadedPicture)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 2;
     png.height = 1;
     png.rows = {{0, 255, 0, 255, 0, 0, 255, 255}};
-    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
     m_Server.route("GET", "/picture.png", {LoopbackReply::text(200, std::string(bytes.begin(), bytes.end())).heldAfter(0)});
 
     Ref<WWW> www = WWW::New(Text(m_Server.url("/picture.png")));

@@ -27,7 +27,7 @@
 #include "ScriptApi/Rendering/Texture2D.h"
 #include "ScriptApi/Rendering/Tests/RenderingAssetsTest.h"
 #include "TestSupport/ManagedExceptions.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace texturescripttests
 {
@@ -191,13 +191,13 @@ TEST_F(TextureScriptTest, PixelCallsOnAnUnreadableTextureRaiseNamingIt)
 
 TEST_F(TextureScriptTest, LoadImageTakesPNGAndJPEGBytes)
 {
-    testsupport::PNGFileDescription png;
+    imagefiles::PNGFileDescription png;
     png.width = 3;
     png.height = 2;
     png.colorType = 6;
     png.rows = {{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}, {255, 255, 255, 255, 0, 0, 0, 255, 9, 9, 9, 255}};
-    const std::vector<uint8_t> pngBytes = testsupport::WritePNGFile(png);
-    const std::vector<uint8_t> jpegBytes = testsupport::WriteJPEGFile(8, 4, 3, std::vector<uint8_t>(8 * 4 * 3, 200));
+    const std::vector<uint8_t> pngBytes = imagefiles::WritePNGFile(png);
+    const std::vector<uint8_t> jpegBytes = imagefiles::WriteJPEGFile(8, 4, 3, std::vector<uint8_t>(8 * 4 * 3, 200));
     auto bytes = [](const std::vector<uint8_t>& data) {
         auto array = managed::Array<uint8_t>::New(int32_t(data.size()));
         std::memcpy(array->Data(), data.data(), data.size());

@@ -20,7 +20,7 @@
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/Tests/UIAssetFixture.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 namespace uitest
 {

@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/MemorySerialization.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/AnimatorAssetValue.h"
 #include "tools/SceneCompiler/SceneCompiler.h"

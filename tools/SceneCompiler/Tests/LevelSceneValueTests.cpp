@@ -1,7 +1,7 @@
 // The description's level scene form: the same bytes as the test writer's, and errors with lines.
 #include <gtest/gtest.h>
 
-#include "TestSupport/LevelScenes/LevelSceneWriter.h"
+#include "tools/Writers/LevelScenes/LevelSceneWriter.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 
 // The whole file in a namespace of its own: compiled in one unit with the next test file, its

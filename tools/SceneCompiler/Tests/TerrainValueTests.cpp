@@ -2,7 +2,7 @@
 // in place of the forms, and errors with lines.
 #include <gtest/gtest.h>
 
-#include "TestSupport/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
 #include "tools/SceneCompiler/TerrainValue.h"
 
 namespace terrainvaluetests

@@ -18,7 +18,7 @@ struct CapturedRecord
     std::string file;
     std::string function;
     int32_t line;
-    int32_t level;
+    lang::log::Level level;
     std::string message;
     std::string tag;
 };
@@ -83,6 +83,19 @@ int32_t writeFromANamedFunction()
     return __LINE__ - 1;
 }
 
+// A member of a nested class, taking arguments: its records name it "run", not its signature.
+struct Dispatcher
+{
+    struct Worker
+    {
+        static int32_t run(const std::string& job, int32_t tries)
+        {
+            lang::log::write("Here", lang::log::Warning, "%s %d", job.c_str(), tries);
+            return __LINE__ - 1;
+        }
+    };
+};
+
 // Logs for its callers: the record names the caller's place.
 void warnFor(const char* text, lang::SourcePlace where = lang::SourcePlace::current())
 {
@@ -98,22 +111,25 @@ TEST(LangLog, AWrittenRecordNamesTheFileFunctionAndLineOfItsCallOrOfTheCallerAHe
     const int32_t writtenAt = writeFromANamedFunction();
     warnFor("passed on");
     const int32_t passedOnAt = __LINE__ - 1;
+    const int32_t memberAt = Dispatcher::Worker::run("job", 2);
 
-    ASSERT_EQ(listener.records.size(), 2u);
+    ASSERT_EQ(listener.records.size(), 3u);
     const CapturedRecord& written = listener.records[0];
     EXPECT_EQ(written.tag, "Here");
     EXPECT_EQ(written.level, lang::log::Info);
     EXPECT_EQ(written.message, "n=3");
     EXPECT_EQ(written.file, __FILE__);
-    EXPECT_NE(written.function.find("writeFromANamedFunction()"), std::string::npos) << written.function;
+    EXPECT_EQ(written.function, "writeFromANamedFunction");
     EXPECT_EQ(written.line, writtenAt);
     const CapturedRecord& passedOn = listener.records[1];
     EXPECT_EQ(passedOn.tag, "Helper");
     EXPECT_EQ(passedOn.message, "passed on");
     EXPECT_EQ(passedOn.file, __FILE__);
-    EXPECT_NE(passedOn.function.find("AWrittenRecordNamesTheFileFunctionAndLineOfItsCall"), std::string::npos)
-        << passedOn.function;
+    EXPECT_EQ(passedOn.function, "TestBody") << "the test's own function";
     EXPECT_EQ(passedOn.line, passedOnAt);
+    const CapturedRecord& member = listener.records[2];
+    EXPECT_EQ(member.function, "run") << "the bare name, the same under every compiler";
+    EXPECT_EQ(member.line, memberAt);
 }
 
 TEST(LangLog, ListenersComeAndGoWhileOtherThreadsLog)
@@ -177,7 +193,7 @@ TEST(LangLog, LevelNames)
         {0, "AUDIT"}, {1, "ERROR"}, {2, "WARNING"}, {3, "INFO"}, {4, "DEBUG"}, {5, "VERBOSE"}, {6, "UNKNOWN"}, {-1, "UNKNOWN"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(lang::log::levelName(c.first), c.second);
+        EXPECT_STREQ(lang::log::levelName(static_cast<lang::log::Level>(c.first)), c.second);
 }
 
 TEST(LangLog, TimesFollowTheMonotonicClockNotTheWallClock)

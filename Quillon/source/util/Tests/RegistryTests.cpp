@@ -301,7 +301,8 @@ TEST_F(UtilRegistry, UndecodableFilesAreKeptAsideAndReplaced)
         }
         ASSERT_EQ(log.records().size(), 1u) << c.name;
         EXPECT_EQ(log.records()[0].message, c.logged) << c.name;
-        EXPECT_EQ(log.records()[0].function, "void util::{anonymous}::load(Registry&)");
+        EXPECT_EQ(log.records()[0].function, "load");
+        EXPECT_EQ(log.records()[0].tag, "util::Registry");
         EXPECT_FALSE(log.contains("secret")) << c.name;
         const std::vector<Bytes> kept = keptAside();
         EXPECT_NE(std::find(kept.begin(), kept.end(), c.bytes), kept.end()) << c.name;
@@ -367,7 +368,7 @@ TEST_F(UtilRegistry, AFailedWriteIsLoggedAtTheEndOrThrownBySaveAndTheOldFileStay
         }
     }
     ASSERT_EQ(log.records().size(), 1u);  // the end of a saved accessor writes nothing more
-    EXPECT_EQ(log.records()[0].function, "void util::{anonymous}::flush(Registry&)");
+    EXPECT_EQ(log.records()[0].function, "flush");
     EXPECT_EQ(log.records()[0].message,
               "Registry flush failed: Failed flushing, not saving " + registryPath() + ": File too large");
     EXPECT_EQ(fileText(), "{\"v\":1}");

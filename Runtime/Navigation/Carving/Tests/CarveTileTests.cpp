@@ -10,7 +10,7 @@
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
 #include "Runtime/Navigation/TileLibrary/dtQueryFilter.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 
 namespace carvetiletests
 {

@@ -20,7 +20,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Procedural/Tests/ProceduralTestEnvironment.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace proceduraltest
 {
@@ -158,7 +158,7 @@ TEST_F(ProceduralFrame, DecodedImagesAndTheQuestionMarkMatchTheFrameComputedByHa
     // A 4 x 4 PNG of distinct texels, an 8 x 8 JPEG of one colour, and bytes that are no image.
     auto pngTexel = [](int column, int rowFromTop)
     { return std::array<int, 3>{ 20 + 60 * column, 30 + 60 * rowFromTop, 255 - 40 * column }; };
-    testsupport::PNGFileDescription png{ .width = 4, .height = 4, .bitDepth = 8, .colorType = 6 };
+    imagefiles::PNGFileDescription png{ .width = 4, .height = 4, .bitDepth = 8, .colorType = 6 };
     for (int row = 0; row < 4; ++row)
     {
         std::vector<uint8_t> bytes;
@@ -173,8 +173,8 @@ TEST_F(ProceduralFrame, DecodedImagesAndTheQuestionMarkMatchTheFrameComputedByHa
     std::vector<uint8_t> jpegSamples;
     for (int i = 0; i < 64; ++i)
         jpegSamples.insert(jpegSamples.end(), { uint8_t(jpegColour[0]), uint8_t(jpegColour[1]), uint8_t(jpegColour[2]) });
-    const std::vector<std::vector<uint8_t>> files = { testsupport::WritePNGFile(png),
-                                                      testsupport::WriteJPEGFile(8, 8, 3, jpegSamples),
+    const std::vector<std::vector<uint8_t>> files = { imagefiles::WritePNGFile(png),
+                                                      imagefiles::WriteJPEGFile(8, 8, 3, jpegSamples),
                                                       { 'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e' } };
     const char* const names[3] = { "_Png", "_Jpeg", "_Error" };
     for (size_t i = 0; i < files.size(); ++i)

@@ -11,7 +11,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Procedural/GeneratedImage.h"
 #include "Runtime/Textures/Procedural/Tests/ProceduralTestEnvironment.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace proceduraltest

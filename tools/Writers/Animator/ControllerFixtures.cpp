@@ -7,8 +7,8 @@
 #include "Runtime/Animator/Stridon/ValueArrayConstant.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/MemoryLabels.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
-#include "TestSupport/Animator/FixtureAllocation.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/FixtureAllocation.h"
 
 using namespace stridon;
 

@@ -1,4 +1,4 @@
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 #include <algorithm>
 #include <cstring>

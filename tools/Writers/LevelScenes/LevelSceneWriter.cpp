@@ -1,4 +1,4 @@
-#include "TestSupport/LevelScenes/LevelSceneWriter.h"
+#include "tools/Writers/LevelScenes/LevelSceneWriter.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writes serialized object files for tests and benchmarks from a small
+// Writes serialized object files for tests, benchmarks and the scene compiler from a small
 // description: either byte order, any format version, object tables, external references, and fields that can be set to corrupt values.
 // Everything goes through the engine's own block writer and binary write
 // transfer, so a test that reads the result also proves the two agree.

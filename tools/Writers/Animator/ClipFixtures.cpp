@@ -9,7 +9,7 @@
 #include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/MemoryLabels.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 using namespace stridon;
 

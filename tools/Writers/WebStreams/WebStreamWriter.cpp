@@ -1,4 +1,4 @@
-#include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "tools/Writers/WebStreams/WebStreamWriter.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "TestSupport/PNG/ImageFileWriters.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-namespace testsupport {
+namespace imagefiles {
 namespace {
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length)

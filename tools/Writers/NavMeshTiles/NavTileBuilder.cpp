@@ -1,4 +1,4 @@
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "TestSupport/Animator/AnimatorFixtures.h"
-#include "TestSupport/Animator/FixtureAllocation.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/FixtureAllocation.h"
 
 using namespace stridon;
 

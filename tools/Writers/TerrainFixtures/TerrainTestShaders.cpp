@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "TestSupport/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
 
 namespace terrainfixtures
 {

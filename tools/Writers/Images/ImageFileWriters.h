@@ -1,11 +1,11 @@
 #pragma once
-// Writes small PNG and JPEG files in memory for tests, with the image libraries
+// Writes small PNG and JPEG files in memory for tests and tools, with the image libraries
 // themselves, so that decoders meet the files those libraries make.
 
 #include <cstdint>
 #include <vector>
 
-namespace testsupport {
+namespace imagefiles {
 
 struct PNGFileDescription
 {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorFixtures.h"
 
 using namespace stridon;
 

@@ -1,7 +1,7 @@
-#include "TestSupport/SerializedFiles/StoredSceneWriter.h"
+#include "tools/Writers/SerializedFiles/StoredSceneWriter.h"
 
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/Writers/SerializedFiles/SerializedFileWriter.h"
 
 namespace storedscenewriter_detail
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Promotion content of our own for tests: bitmap font files written field by field (big-endian, as
+// Promotion content of our own for promocontent and the tests: bitmap font files written field by field (big-endian, as
 // the reader expects), and a configuration document with its atlas for a grid of tiles.
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The JSON form of a tile-set description.
 #include <nlohmann/json.hpp>
 
-#include "TestSupport/NavMeshTiles/NavTileBuilder.h"
+#include "tools/Writers/NavMeshTiles/NavTileBuilder.h"
 
 namespace navtiles
 {

@@ -1,4 +1,4 @@
-#include "TestSupport/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-// A small writer of web-file streams for tests and benchmarks. It writes what
+// A small writer of web-file streams for tests, benchmarks and the scene compiler. It writes what
 // it is told, including inconsistent headers, so tests can build bad streams.
 
 #include <cstdint>
