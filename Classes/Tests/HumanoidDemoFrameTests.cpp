@@ -2,7 +2,8 @@
 // headless by the player with the demo's scripted input (Data/Demo/humanoid.args), and the
 // figure's boxes and the skinned quad found in the written frames where root motion and the
 // feet's IK put them, the camera going with the figure over the floor's slabs, which pass by
-// under it. Two runs at a fixed step also have to write the same bytes.
+// under it. The figure's limbs move as it walks, before the foot is lifted and after. Two runs at
+// a fixed step also have to write the same bytes.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,15 @@ using testsupport::RunProgram;
 constexpr float kPixelsPerUnit = 160.0f;
 constexpr float kCameraOffsetX = 1.0f;
 constexpr float kCameraY = 1.0f;
+
+// The screen's rectangle that holds the figure, which the camera keeps in one place: above the
+// floor and left of the skinned quad.
+constexpr int kFigureLeft = 200, kFigureTop = 150, kFigureRight = 440, kFigureBottom = 478;
+// The walk's step takes one second: frames half a step apart show the limbs elsewhere. The hips
+// keep the body's centre on the clip's motion, so that the body sways by up to this much as the
+// limbs move.
+constexpr int kHalfStep = 25;
+constexpr float kSway = 0.06f;
 
 // Every loop advances by the fixed step, the loop before the first written frame too: after
 // written frame n both figures have walked (n + 1) steps at one unit a second.
@@ -75,7 +85,8 @@ Found FindPart(const testsupport::DecodedPNG& frame, const Part& part)
 
 // The part is drawn whole in its flat colour, its size and centre within a pixel's coverage of
 // the hand-worked place.
-Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float x, float y, int frameNumber, float cameraX)
+Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float x, float y, int frameNumber, float cameraX,
+                   float tolerance = 1.0f / kPixelsPerUnit)
 {
     SCOPED_TRACE(std::string(part.name) + " in frame " + std::to_string(frameNumber));
     const Found found = FindPart(frame, part);
@@ -86,10 +97,19 @@ Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float
     EXPECT_NEAR(width, part.width * kPixelsPerUnit, 1.0f);
     EXPECT_NEAR(height, part.height * kPixelsPerUnit, 1.0f);
     EXPECT_EQ(found.pixels, width * height) << "something covers the part";
-    const float tolerance = 1.0f / kPixelsPerUnit;
     EXPECT_NEAR(found.CentreX(cameraX), x, tolerance);
     EXPECT_NEAR(found.CentreY(), y, tolerance);
     return found;
+}
+
+// The pixels of the figure's rectangle that differ between the two frames.
+int FigurePixelsChanged(const testsupport::DecodedPNG& first, const testsupport::DecodedPNG& second)
+{
+    int changed = 0;
+    for (int y = kFigureTop; y < kFigureBottom; ++y)
+        for (int x = kFigureLeft; x < kFigureRight; ++x)
+            changed += first.Pixel(x, y) != second.Pixel(x, y);
+    return changed;
 }
 
 float Walked(int frameNumber)
@@ -177,20 +197,26 @@ protected:
 TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
 {
     // The input plays to its end; only the frames read below are written.
-    const std::string frames =
-        Play("frames", "--png", "1,51,90," + std::to_string(kLiftFrame + 2) + ",120," + std::to_string(kFrames) + ",300," + std::to_string(kEndFrame));
+    constexpr int kWalking = 13, kLifted = 120, kLate = 500;
+    const std::string frames = Play("frames", "--png",
+                                    "1," + std::to_string(kWalking) + "," + std::to_string(kWalking + kHalfStep) + ",51,90," +
+                                        std::to_string(kLiftFrame + 2) + "," + std::to_string(kLifted) + "," +
+                                        std::to_string(kLifted + kHalfStep) + "," + std::to_string(kFrames) + ",300," +
+                                        std::to_string(kLate) + "," + std::to_string(kEndFrame));
 
-    // Walking: the default pose, carried right by the clip's motion; the skinned quad follows
-    // the chest of the second figure's skeleton, which has no transforms of its own.
+    // Walking: the clip's motion carries the figure right; its body sways a little over its steps,
+    // as the hips keep the body's centre on the motion. The skinned quad follows the chest of the
+    // second figure's skeleton, which has no transforms of its own.
     for (const int frameNumber : {1, 51, 90})
     {
         const testsupport::DecodedPNG frame = Decode(frames, frameNumber);
         ASSERT_EQ(frame.width, 960);
         ASSERT_EQ(frame.height, 640);
         const float figureX = kFigureStartX + Walked(frameNumber), cameraX = figureX + kCameraOffsetX;
-        for (const Part* part : {&kHead, &kLeftFoot, &kRightFoot})
-            ExpectPartAt(frame, *part, figureX + part->x, part->y, frameNumber, cameraX);
-        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX);
+        ExpectPartAt(frame, kHead, figureX + kHead.x, kHead.y, frameNumber, cameraX, kSway);
+        for (const Part* foot : {&kLeftFoot, &kRightFoot})
+            EXPECT_GT(FindPart(frame, *foot).pixels, 0) << foot->name << " in frame " << frameNumber;
+        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX, kSway);
         ExpectFloorPassing(frame, cameraX, frameNumber);
     }
     {
@@ -198,6 +224,16 @@ TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
         const Found first = FindPart(Decode(frames, 1), kHead), second = FindPart(Decode(frames, 51), kHead);
         EXPECT_NEAR(second.CentreX(secondCamera) - first.CentreX(firstCamera), 1.0f, 1.0f / kPixelsPerUnit) << "one unit in one second";
     }
+
+    // The limbs move: half a step on, walking and lifted alike, the figure is drawn otherwise, and
+    // late in the walk too.
+    const auto expectMoved = [&](int first, int second) {
+        EXPECT_GT(FigurePixelsChanged(Decode(frames, first), Decode(frames, second)), 1000)
+            << "the figure's pose between frames " << first << " and " << second;
+    };
+    expectMoved(kWalking, kWalking + kHalfStep);
+    expectMoved(kLifted, kLifted + kHalfStep);
+    expectMoved(kLifted, kLate);
 
     // Lifted: the feet stand at the clip's goals, the left one 0.25 above the right; the figure
     // walks on, far past where the first view ended, and stays in view.
@@ -216,7 +252,7 @@ TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
         const Found head = FindPart(frame, kHead);
         ASSERT_GT(head.pixels, 0) << "the head is in view";
         EXPECT_NEAR(head.CentreX(cameraX), figureX, 1.0f / kPixelsPerUnit) << "the body walks on";
-        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX);
+        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX, kSway);
         ExpectFloorPassing(frame, cameraX, frameNumber);
     }
 }

@@ -218,7 +218,11 @@ bool ContraptionShowcase::HasLeftView()
 void ContraptionShowcase::EndFollowing()
 {
     if (display)
+    {
+        // Driven on, it would leave the view long before the return ends and the next one is built.
+        display->CutPower();
         display->StartDismantleTimer(kDismantleDelay);
+    }
     SetMode(3);
 }
 

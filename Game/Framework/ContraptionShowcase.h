@@ -1,8 +1,9 @@
 #pragma once
 // ContraptionShowcase: the attract mode of a showcase scene. It shows the stored contraptions of its
 // resources folder one after another in a shuffled order: the camera zooms in on each and follows
-// it; when it leaves the view, has been followed for 30 s or reports that it is done, it is
-// dismantled while the camera returns and the next one is built.
+// it; when it leaves the view, has been followed for 30 s or reports that it is done, its power is
+// cut, so that it rolls to a stop still in the returning camera's view, where it is dismantled
+// after the next one is built: the view always shows a contraption.
 //
 // Camera modes: 0 waiting for a contraption, 1 zooming in (4 s), 2 following, 3 returning (3 s),
 // 4 zooming in on the next one while the return finishes (5 s), then 2 again.

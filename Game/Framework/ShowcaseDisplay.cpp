@@ -25,6 +25,7 @@ MANAGED_REGISTER(Game::ShowcaseDisplay, Game::kGameImage, "", "ShowcaseDisplay")
     MANAGED_FIELD(partQueue).Private().NotSerialized();
     MANAGED_FIELD(m_PowerStarted).Private().NotSerialized();
     MANAGED_METHOD(StartDismantleTimer);
+    MANAGED_METHOD(CutPower);
     MANAGED_METHOD(Build);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(IsDetachedKind);
@@ -156,11 +157,25 @@ void ShowcaseDisplay::Update()
 // as they power others.
 void ShowcaseDisplay::PressEveryButton()
 {
-    Ref<managed::List<Ref<ButtonGroup>>> groups = contraption->GetButtonGroups();
     contraption->ToggleEngines();
+    PressButtonsThatAre(false);
+}
+
+void ShowcaseDisplay::CutPower()
+{
+    if (!contraption || !m_PowerStarted)
+        return;
+    contraption->ToggleEngines();
+    PressButtonsThatAre(true);
+}
+
+// Presses each button but the engines' that is on, or off, as `on` says.
+void ShowcaseDisplay::PressButtonsThatAre(bool on)
+{
+    Ref<managed::List<Ref<ButtonGroup>>> groups = contraption->GetButtonGroups();
     for (int32_t i = 0; groups && i < groups->get_Count(); ++i)
         if (Ref<ButtonGroup> group = groups->get_Item(i);
-            group && group->category != kEngineCategory && !contraption->IsButtonOn(group->category, group->buttonIndex))
+            group && group->category != kEngineCategory && contraption->IsButtonOn(group->category, group->buttonIndex) == on)
             contraption->PressButton(group->category, group->buttonIndex);
 }
 

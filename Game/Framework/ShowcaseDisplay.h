@@ -1,7 +1,8 @@
 #pragma once
 // ShowcaseDisplay: one contraption of the showcase. It builds the contraption from a stored dataset
-// just left of the view, presses each of its buttons once on its first frame so that it drives, and
-// once its dismantle timer has run out takes it apart: the joints go,
+// just left of the view, presses each of its buttons once on its first frame so that it drives,
+// switches them off again when the camera stops following it, so that it rolls to a stop where the
+// view still shows it, and once its dismantle timer has run out takes it apart: the joints go,
 // the lifts and balloons let go, and one part every 0.05 s leaves with the dismantle effect. When
 // the last part has gone, the display and its contraption are destroyed.
 #include "Game/Contraption/Contraption.h"
@@ -37,6 +38,8 @@ public:
     void Construct();
 
     void StartDismantleTimer(float seconds);
+    // Switches off every engine and button that is on.
+    void CutPower();
     // Null when there is no game data or contraption prefab.
     managed::Ref<Contraption> Build(managed::Ref<ZelvoEngine::TextAsset> asset);
     void Update();
@@ -51,6 +54,7 @@ private:
     void AddUnit(const managed::Ref<ContraptionDatasetUnit>& unit, const managed::Ref<PartBase>& definition);
     managed::Ref<PartBase> CreatePart(int32_t x, int32_t y, const managed::Ref<PartBase>& definition);
     void PressEveryButton();
+    void PressButtonsThatAre(bool on);
     void BeginDismantling();
     void PopNextPart();
 

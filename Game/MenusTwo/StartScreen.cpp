@@ -15,11 +15,12 @@ MANAGED_REGISTER(Game::StartScreen, Game::kGameImage, "", "StartScreen")
     MANAGED_FIELD(levelIndex);
     MANAGED_FIELD(popupName);
     MANAGED_FIELD(messageText);
+    MANAGED_FIELD(m_IconsPending).Private().NotSerialized();
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnPlay);
     MANAGED_METHOD(OnMessage);
     MANAGED_METHOD(RefreshCounter);
-    MANAGED_METHOD(ShowIcons);
+    MANAGED_METHOD(LateUpdate);
 }
 
 namespace Game
@@ -58,15 +59,20 @@ void StartScreen::OnMessage()
         if (Ref<AnimatedPressButton> button = close->GetComponent<AnimatedPressButton>())
             button->Pressed = AnimatedPressButton::PressedAction::Combine(
                 button->Pressed, AnimatedPressButton::PressedAction::FromMethod(messages, &MessagePopup::Close));
-    StartCoroutine(ShowIcons(popup));
+    m_IconsPending = messages;
 }
 
-// The pop-up takes its text in its first frame; its icons come after that.
-managed::IEnumerator StartScreen::ShowIcons(Ref<ZelvoEngine::GameObject> popup)
+// The pop-up shows its words from its first frame and takes the text it was given in its first
+// Update; its icons replace their names in each of these frames after every Update, before the
+// frame is drawn, so that no frame shows a name.
+void StartScreen::LateUpdate()
 {
-    co_yield Ref<managed::Object>();
-    Ref<MessagePopup> messages = popup ? popup->GetComponent<MessagePopup>() : nullptr;
-    if (messages && messages->messageObject)
+    if (!m_IconsPending)
+        return;
+    Ref<MessagePopup> messages = m_IconsPending;
+    if (!messages->textDirty)
+        m_IconsPending = nullptr;
+    if (messages->messageObject)
         if (Ref<ZelvoEngine::TextMesh> mesh = messages->messageObject->GetComponent<ZelvoEngine::TextMesh>())
             InlineIconText::ApplyTo(mesh);
 }

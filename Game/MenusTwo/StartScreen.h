@@ -3,6 +3,7 @@
 // button opens a message pop-up through the pop-up factory, whose text then shows its inline icons
 // and whose close button closes it. It also shows the stored coins on the currency counter once the
 // progress store is open.
+#include "Game/Menus/MessagePopup.h"
 #include "Game/Services/AnimatedPressButton.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
@@ -24,9 +25,12 @@ public:
     void Start();
     void OnPlay();
     void OnMessage();
+    void LateUpdate();
 
 private:
     managed::IEnumerator RefreshCounter();
-    managed::IEnumerator ShowIcons(managed::Ref<ZelvoEngine::GameObject> popup);
+
+    // The pop-up opened whose icons are still to show.
+    managed::Ref<MessagePopup> m_IconsPending;
 };
 }  // namespace Game

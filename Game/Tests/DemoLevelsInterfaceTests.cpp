@@ -2,9 +2,11 @@
 // fixed-delta mode, each to its results screen: they have the main path's interface. While building
 // the lower right corner holds Play; in the run the same corner holds the pause button; the parts
 // level's run controls lie above its tray of two rows; and each level ends on the main path's results
-// screen (the goals board, the stars, Retry and Next), a golden frame each.
+// screen (the goals board, the stars, Retry and Next), a golden frame each. A level with scripted
+// input of its own plays it as run.sh does, to that input's last frame, which shows the results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,9 +34,29 @@ struct Level
 {
     const char* bundle;
     std::vector<std::vector<std::string>> input;
+    // 0 for a level that plays its own input to its own last frame.
     int buildingFrame, runningFrame, resultsFrame;
     const char* golden;
 };
+
+// The frame count of a scene's input (its last --frames), and the frame of its last tap or drag.
+struct InputSpan
+{
+    int frames = 0, lastPress = 0;
+};
+
+InputSpan SpanOf(const std::vector<std::string>& input)
+{
+    InputSpan span;
+    for (size_t i = 0; i + 1 < input.size(); ++i)
+    {
+        if (input[i] == "--frames")
+            span.frames = std::stoi(input[i + 1]);
+        else if (input[i] == "--tap" || input[i] == "--drag")
+            span.lastPress = std::max(span.lastPress, std::stoi(input[i + 1]));
+    }
+    return span;
+}
 
 template <size_t N>
 void AddTaps(std::vector<std::vector<std::string>>& input, const char* const (&taps)[N][3])
@@ -60,12 +82,20 @@ std::vector<Level> Levels()
                                         {"235", "420", "568", "416", "448", "10"},
                                         {"250", "540", "568", "416", "512", "10"},
                                         {"265", "540", "568", "544", "512", "10"}};
-    Level props{"props-level", {demoframes::SceneInput("props-level")}, 280, 400, 1100, "results-props.png"};
+    Level props{"props-level", {demoframes::SceneInput("props-level")}, 280, 400, 0, "results-props.png"};
     Level dark{"dark-level", {}, 280, 400, 1050, "results-dark.png"};
     AddTaps(dark.input, darkTaps);
     AddDrags(dark.input, darkDrags);
-    Level parts{"parts-level", {demoframes::SceneInput("parts-level")}, 310, 450, 1000, "results-parts.png"};
-    return {props, dark, parts};
+    Level parts{"parts-level", {demoframes::SceneInput("parts-level")}, 310, 450, 0, "results-parts.png"};
+    std::vector<Level> levels = {props, dark, parts};
+    for (Level& level : levels)
+        if (level.resultsFrame == 0)
+        {
+            const InputSpan span = SpanOf(level.input.front());
+            EXPECT_GT(span.frames, span.lastPress) << level.bundle << ": the input plays on past its last press";
+            level.resultsFrame = span.frames;
+        }
+    return levels;
 }
 
 TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsOnTheMainPathsResultsScreen)
@@ -84,8 +114,6 @@ TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsO
         arguments.insert(arguments.end(), written.begin(), written.end());
         for (const std::vector<std::string>& switches : level.input)
             arguments.insert(arguments.end(), switches.begin(), switches.end());
-        // A scene's own input ends sooner; the last --frames holds.
-        arguments.insert(arguments.end(), {"--frames", std::to_string(level.resultsFrame)});
         const std::string home = folder.File("home" + std::to_string(run));
         const std::string output = folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);

@@ -3,7 +3,8 @@
 // following, and when it has gone the next one is shown. Played by the player program with the
 // scene's scripted input (Data/Demo/showcase.args), the scene is drawn: sky, hills, clouds and the
 // ground behind the contraption followed, and each next contraption is in view from the frame it is
-// built in, while the camera rests at its home.
+// built in, while the camera rests at its home; the one leaving rolls to a stop in the view, so that
+// no frame shows the scene without a contraption.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,6 +19,8 @@
 #include "Game/Tests/GamePlayer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -101,8 +104,12 @@ TEST_F(DemoShowcaseTest, ThreeStoredContraptionsInTheWritersOwnFormDriveIntoView
 }
 
 // Frames of the scripted input: the first contraption followed; the second one just built at the
-// left of the home view while the camera has come back; the third one followed.
-constexpr int kFollowedFrame = 300, kNextBuiltFrame = 560, kThirdFollowedFrame = 1200;
+// left of the home view while the camera has come back; the third one followed. Every fifth frame of the input's 30 s is looked at for a contraption.
+constexpr int kFollowedFrame = 300, kNextBuiltFrame = 560, kThirdFollowedFrame = 1200, kInputFrames = 1500, kLookEvery = 5;
+// The rim of the core, which every contraption has, drawn flat.
+constexpr testsupport::Colour kCoreRim{122, 74, 0};
+// More of the rim than a sliver: a core at most half out of the view.
+constexpr int kCoreInView = 20;
 
 TEST(DemoShowcaseFramesTest, TheScriptedInputShowsTheDrawnSceneBehindEachContraptionFollowedAndTheNextInViewAtOnce)
 {
@@ -111,7 +118,7 @@ TEST(DemoShowcaseFramesTest, TheScriptedInputShowsTheDrawnSceneBehindEachContrap
     const testsupport::TempDirectory folder;
     std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder("showcase"), 0, 1);
     const std::vector<std::string> input = demoframes::SceneInput("showcase"),
-                                   written = demoframes::OnlyFrames({kFollowedFrame, kNextBuiltFrame, kThirdFollowedFrame});
+                                   written = demoframes::OnlyFrames(demoframes::Every(kLookEvery, kInputFrames + 1, kLookEvery));
     arguments.insert(arguments.end(), written.begin(), written.end());
     arguments.insert(arguments.end(), input.begin(), input.end());
     const std::string home = folder.File("home");
@@ -122,5 +129,11 @@ TEST(DemoShowcaseFramesTest, TheScriptedInputShowsTheDrawnSceneBehindEachContrap
                                         std::pair{kThirdFollowedFrame, "showcase-third-followed.png"}})
         EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(folder, 0, frame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, golden), 2), 0)
             << golden;
+    for (int frame = kLookEvery; frame <= kInputFrames; frame += kLookEvery)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, 0, frame), image)) << frame;
+        EXPECT_GE(testsupport::FindColour(image, kCoreRim).count, kCoreInView) << "frame " << frame << " shows no contraption";
+    }
 }
 }  // namespace demoshowcasetests

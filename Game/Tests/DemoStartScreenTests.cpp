@@ -60,8 +60,9 @@ bool ShuttleNear(int x, int y, int frame)
 
 // Frames of the scripted input: the screen as it starts; the pop-up shown, and still the same half a
 // second later, the game paused under it; the screen back once the close button's press is over; a
-// frame after Play.
-constexpr int kStartFrame = 3, kPopupFrame = 60, kPausedFrame = 90, kClosedFrame = 190, kAfterPlayFrame = 400;
+// frame after Play. Message is tapped in frame 40: the pop-up opens within the frames from there to
+// the pop-up's frame.
+constexpr int kStartFrame = 3, kMessageFrame = 40, kPopupFrame = 60, kPausedFrame = 90, kClosedFrame = 190, kAfterPlayFrame = 400;
 
 class DemoStartScreenTest : public ::testing::Test
 {
@@ -236,12 +237,20 @@ TEST_F(DemoStartScreenTest, TheScriptedInputShowsTheDrawnScreenOpensTheMessagePo
 {
     const std::string bundle = demobundles::Folder("start-screen");
     ASSERT_NO_FATAL_FAILURE(Compile("start-screen"));
-    std::vector<std::string> switches = demoframes::OnlyFrames({kStartFrame, kPopupFrame, kPausedFrame, kClosedFrame, kAfterPlayFrame});
+    std::vector<int> written = demoframes::Every(kMessageFrame, kPopupFrame, 1);
+    written.insert(written.end(), {kStartFrame, kPopupFrame, kPausedFrame, kClosedFrame, kAfterPlayFrame});
+    std::vector<std::string> switches = demoframes::OnlyFrames(written);
     const std::vector<std::string> input = demoframes::SceneInput("start-screen");
     switches.insert(switches.end(), input.begin(), input.end());
     ASSERT_NO_FATAL_FAILURE(Play(bundle, "played", 0, {}, switches));
     EXPECT_EQ(OffGolden("played", kStartFrame, "start-screen.png"), 0);
-    EXPECT_EQ(OffGolden("played", kPopupFrame, "start-screen-popup.png"), 0);
+    // The first frame that shows the pop-up shows its words whole, the coin in place of its name.
+    int opened = kMessageFrame;
+    while (opened < kPopupFrame && OffGolden("played", opened, "start-screen.png") == 0)
+        ++opened;
+    EXPECT_LT(opened, kPopupFrame) << "the pop-up opens";
+    for (int frame = opened; frame <= kPopupFrame; ++frame)
+        EXPECT_EQ(OffGolden("played", frame, "start-screen-popup.png"), 0) << "frame " << frame << ", the pop-up's frame " << frame - opened + 1;
     EXPECT_EQ(OffGolden("played", kPausedFrame, "start-screen-popup.png"), 0) << "paused while shown";
     // Closed: the game runs again, the pressed button's animation ends, and the start screen is back.
     EXPECT_EQ(OffGolden("played", kClosedFrame, "start-screen.png"), 0);
