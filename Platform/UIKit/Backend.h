@@ -31,6 +31,8 @@ struct TouchInput
     int phase = 0;
     // In the key window's points.
     Point location;
+    // The left mouse button standing in for a finger.
+    bool mouse = false;
 };
 
 // The editing keys text input reports besides the typed text.
