@@ -313,4 +313,26 @@ TEST_F(DemoMenuDialogsTest, ThePagesThatCannotBeOpenedHereSaySoOnANoticeThatBack
     ASSERT_NO_FATAL_FAILURE(Play(1, kPrivacyTap + 5, input, {kPrivacyTap + 4}, "de_DE.UTF-8"));
     EXPECT_EQ(OffGolden(kPrivacyTap + 4, "page-notice-de.png", 1), 0) << "in German";
 }
+// The more panel's Full screen (7 x 2 at (0, -2.5) of the panel) makes a desktop's window fill the
+// screen and back. A headless run has no window to change: its frames keep their size and the
+// menu its layout, so after two presses the colour bar still fans out its three 48-pixel tiles at
+// their places, the first with the chosen dot.
+TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColourTilesAsTheyWere)
+{
+    constexpr int kFullScreenTaps[2] = {90, 100}, kBarTap = 110, kFrames = 130;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames,
+                                 Joined({Tap(80, 96, 54), Tap(kFullScreenTaps[0], 480, 392), Tap(kFullScreenTaps[1], 480, 392),
+                                         Tap(kBarTap, 272, 496)}),
+                                 {kFullScreenTaps[0] + 4, kFrames}));
+    constexpr Pixel kMoreFill{51, 102, 204}, kDot{204, 204, 204}, kTiles[3] = {{255, 204, 0}, {204, 51, 51}, {51, 153, 204}};
+    const testsupport::DecodedPNG toggled = Image(kFullScreenTaps[0] + 4), fanned = Image(kFrames);
+    EXPECT_EQ(toggled.width, 960);
+    EXPECT_EQ(toggled.height, 640);
+    EXPECT_EQ(At(toggled, 250, 320), kMoreFill) << "the more panel as it was";
+    EXPECT_EQ(At(fanned, 225, 336), kDot) << "the first tile's dot";
+    // Each tile's fill from 20 pixels left of its middle to 20 right: a tile of 48 pixels, not a dot.
+    for (int tile = 0; tile < 3; ++tile)
+        for (int dx : {-20, 20})
+            EXPECT_EQ(At(fanned, 226 + 54 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
+}
 }  // namespace demomenudialogstests

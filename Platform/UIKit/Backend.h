@@ -107,6 +107,9 @@ public:
     // At most one native window; false where there is no window system.
     virtual bool OpenWindow(Size size, const std::string& title) = 0;
     virtual void ResizeWindow(Size size) = 0;
+    // The window fills the screen, or leaves it for its size before; nothing without a window.
+    virtual void SetWindowFullScreen(bool fullScreen) = 0;
+    virtual bool IsWindowFullScreen() const = 0;
     virtual void CloseWindow() = 0;
     virtual NativeWindowHandle GetNativeWindow() const = 0;
 
