@@ -207,6 +207,7 @@ private:
             {
                 // Fingers of their own, after those of the taps.
                 touch.source = static_cast<int64_t>(m_Options.taps.size() + i) + 1;
+                touch.mouse = m_Options.drags[i].mouse;
                 batch.push_back(touch);
             }
         }

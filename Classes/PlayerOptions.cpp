@@ -156,6 +156,12 @@ bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, s
         return false;
     }
     index += 1;
+    // The word "mouse" after the count: the mouse's left button drags instead of a finger.
+    if (index + 1 < argc && std::string(argv[index + 1]) == "mouse")
+    {
+        drag.mouse = true;
+        index += 1;
+    }
     return true;
 }
 // The system keys by the engine's names of the keys they stand for.

@@ -25,9 +25,9 @@ struct PlayerKey
     uikit::SystemKey key = uikit::kSystemKeyBack;
 };
 
-// A scripted drag of a test run: a finger goes down at (x0, y0) after presented frame `frame`,
-// moves towards (x1, y1) in equal steps after each of the next `frames` frames, reaching it with the
-// last, and comes up there after the frame that follows.
+// A scripted drag of a test run: a finger (or the mouse's left button) goes down at (x0, y0) after
+// presented frame `frame`, moves towards (x1, y1) in equal steps after each of the next `frames`
+// frames, reaching it with the last, and comes up there after the frame that follows.
 struct PlayerDrag
 {
     long frame = 0;
@@ -36,6 +36,7 @@ struct PlayerDrag
     double x1 = 0;
     double y1 = 0;
     long frames = 0;
+    bool mouse = false;
 };
 
 struct PlayerFrameRange

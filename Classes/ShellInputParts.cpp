@@ -23,6 +23,7 @@ void InstallShellInputParts()
     ShellTouchHooks touches;
     touches.getTouchCount = &TouchInput::GetTouchCount;
     touches.getTouchRecord = &TouchInput::GetTouchRecord;
+    touches.isMouseTouch = &TouchInput::IsMouseTouch;
     SetShellTouchHooks(touches);
 
     ShellSystemInfoHooks system;

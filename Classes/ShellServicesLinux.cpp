@@ -10,6 +10,7 @@
 #include "Classes/PlatformUtilities.h"
 #include "Classes/TouchInput.h"
 #include "Classes/UI/Keyboard.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Runtime/Core/Log.h"
@@ -55,4 +56,16 @@ float ShellScreenServicesLinux::GetScreenDPI() { return DeviceInfo::GetScreenDpi
 void ShellScreenServicesLinux::AttemptRotationToDeviceOrientation()
 {
     uikit::ViewController::AttemptRotationToDeviceOrientation();
+}
+
+void ShellScreenServicesLinux::SetWindowFullScreen(bool fullScreen)
+{
+    if (uikit::Application* application = uikit::Application::Shared())
+        application->GetBackend().SetWindowFullScreen(fullScreen);
+}
+
+bool ShellScreenServicesLinux::IsWindowFullScreen()
+{
+    uikit::Application* application = uikit::Application::Shared();
+    return application != nullptr && application->GetBackend().IsWindowFullScreen();
 }

@@ -29,4 +29,6 @@ public:
     void SetScreenSleepAllowed(bool allowed) override;
     float GetScreenDPI() override;
     void AttemptRotationToDeviceOrientation() override;
+    void SetWindowFullScreen(bool fullScreen) override;
+    bool IsWindowFullScreen() override;
 };

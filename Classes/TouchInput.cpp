@@ -133,6 +133,7 @@ void UpdateSlot(TouchSlot& slot, const uikit::Touch& touch, uint32_t frame)
     slot.record.rawPosition = Vector2f(static_cast<float>(location.x), static_cast<float>(location.y));
     slot.record.deltaPosition += slot.record.position - TouchToScreenPosition(reference, previous);
     slot.record.tapCount = touch.GetTapCount();
+    slot.mouse = touch.IsMouse();
     const float eventTime = static_cast<float>(timestamp);
     slot.record.deltaTime += std::max(0.0f, eventTime - slot.lastEventTime);
     slot.updateFrame = frame;
@@ -223,21 +224,33 @@ unsigned GetTouchCount()
     return count;
 }
 
-bool GetTouchRecord(unsigned index, Touch& output)
+namespace
+{
+// The index-th touch of the last processed frame, or null past the count.
+const TouchSlot* ReportedSlot(unsigned index)
 {
     const uint32_t processed = g_InputFrame.load() - 1;
     unsigned seen = 0;
     for (int slot = 0; slot < g_SnapshotCount; ++slot)
-    {
-        if (!IsReported(g_Snapshot[slot], processed))
-            continue;
-        if (seen++ == index)
-        {
-            output = g_Snapshot[slot].record;
-            return true;
-        }
-    }
-    return false;
+        if (IsReported(g_Snapshot[slot], processed) && seen++ == index)
+            return &g_Snapshot[slot];
+    return nullptr;
+}
+}  // namespace
+
+bool GetTouchRecord(unsigned index, Touch& output)
+{
+    const TouchSlot* slot = ReportedSlot(index);
+    if (slot == nullptr)
+        return false;
+    output = slot->record;
+    return true;
+}
+
+bool IsMouseTouch(unsigned index)
+{
+    const TouchSlot* slot = ReportedSlot(index);
+    return slot != nullptr && slot->mouse;
 }
 
 unsigned GetActiveTouchCount()

@@ -34,6 +34,8 @@ struct TouchSlot
     float lastEventTime = 0.0f;
     // 0, or the end (3 or 4) that arrived in the frame the touch began in.
     int32_t pendingEndPhase = 0;
+    // The left mouse button standing in for a finger.
+    bool mouse = false;
 };
 
 enum ViewTouchMode
@@ -56,6 +58,8 @@ void ProcessInputFrame();
 unsigned GetTouchCount();
 // The index-th of them in ascending finger ID; false (output untouched) past the count.
 bool GetTouchRecord(unsigned index, Touch& output);
+// Whether the index-th of them is the mouse's left button; false past the count.
+bool IsMouseTouch(unsigned index);
 // Touches of the snapshot that have neither ended nor been cancelled.
 unsigned GetActiveTouchCount();
 

@@ -604,8 +604,8 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // The contraption level's first presented frame against its golden frame (a PNG of the tests' data):
 // the intro holds the game camera at the goal, the drawn sky and far hills behind the ground, the
 // hill, the bushes, the goal's star, marker, flag and banner and the creature beside it, the
-// interface's top row, sign-in and leaderboard buttons and the part tray, all under the level's
-// fade from black. Pixels off by more than the rasteriser's step in a channel; -1 when either image
+// interface's top row (without a cloud service no sign-in or leaderboard button) and the part tray,
+// all under the level's fade from black. Pixels off by more than the rasteriser's step in a channel; -1 when either image
 // does not read. With DEMO_WRITE_GOLDENS set, a golden frame that does not exist yet is copied from
 // the frame first.
 int OffGolden(const std::string& framePath)

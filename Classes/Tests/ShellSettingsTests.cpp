@@ -188,7 +188,14 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(drags.drags[0].x1, 300.0);
     EXPECT_EQ(drags.drags[0].y1, 40.0);
     EXPECT_EQ(drags.drags[0].frames, 6);
+    EXPECT_FALSE(drags.drags[0].mouse);
     EXPECT_EQ(drags.bundle, "b");
+    const char* const moused[] = {"player", "--drag", "9", "10", "20", "300", "40", "6", "mouse", "--bundle", "b"};
+    PlayerOptions mouseDrags;
+    ASSERT_TRUE(ParsePlayerOptions(11, moused, mouseDrags, error)) << error;
+    ASSERT_EQ(mouseDrags.drags.size(), 1u);
+    EXPECT_TRUE(mouseDrags.drags[0].mouse);
+    EXPECT_EQ(mouseDrags.bundle, "b");
     const char* const pressed[] = {"player", "--key", "12", "escape", "--bundle", "b", "--key", "3", "return"};
     PlayerOptions keys;
     ASSERT_TRUE(ParsePlayerOptions(9, pressed, keys, error)) << error;

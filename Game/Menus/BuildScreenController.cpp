@@ -633,8 +633,11 @@ void BuildScreenController::HoldEntry(int32_t index, bool fromGrid, int32_t x, i
     dragOriginX = x;
     dragOriginY = y;
     pressingOnPart = false;
+    // A finger would hide the part it holds, so the part floats above it; the mouse's pointer hides
+    // nothing, and the part sits at it and lands in the cell under it.
+    m_HeldByMouse = PointerIsMouse();
     if (touchOffsetMode)
-        dragOffset = fromGrid ? Vector3(0, 0.75f, 0) : Vector3(0, 3, 0);
+        dragOffset = m_HeldByMouse ? Vector3::get_zero() : (fromGrid ? Vector3(0, 0.75f, 0) : Vector3(0, 3, 0));
     if (draggedEntryIndex >= 0 && draggedEntryIndex < entries->get_Count())
     {
         Ref<PartCountEntry> held = entries->get_Item(draggedEntryIndex);

@@ -244,12 +244,16 @@ private:
     void Drag(const managed::Ref<InputState>& input);
     void Erase(const managed::Ref<InputState>& input);
     void HighlightMarkerAt(int32_t x, int32_t y);
-    float DragThreshold() const;
+    float DragThreshold(bool mouse) const;
+    // The pointer of the active input is the mouse's left button.
+    static bool PointerIsMouse();
     // Destroys the inactive prefab clones of entries that were not kept.
     static void DiscardEntries(const EntryList& unused);
 
     bool m_EntriesBuilt = false;
     bool m_FlagListenerAdded = false;
     bool m_UiListenerAdded = false;
+    // The part in the hand follows the mouse: the offsets that keep it clear of a finger do not apply.
+    bool m_HeldByMouse = false;
 };
 }  // namespace Game

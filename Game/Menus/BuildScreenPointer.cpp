@@ -75,7 +75,7 @@ void BuildScreenController::Update()
         {
             Vector3 at = gui->ScreenToWorldPoint(PositionOf(input));
             at.z = gui->get_transform()->get_position().z + 1;
-            dragVisual->get_transform()->set_position(at + dragOffset + extraDragOffset);
+            dragVisual->get_transform()->set_position(at + dragOffset + (m_HeldByMouse ? Vector3::get_zero() : extraDragOffset));
         }
     }
     PositionSideMarkers();
@@ -112,11 +112,17 @@ void BuildScreenController::HandlePointer()
         HandlePointerState(InputRouter::GetActiveInput());
 }
 
-float BuildScreenController::DragThreshold() const
+float BuildScreenController::DragThreshold(bool mouse) const
 {
     if (!onDevice)
         return 1.0f;
-    return touchOffsetMode ? 20.0f : 10.0f;
+    return touchOffsetMode && !mouse ? 20.0f : 10.0f;
+}
+
+bool BuildScreenController::PointerIsMouse()
+{
+    Ref<InputState> input = InputRouter::get_IsInstantiated() ? InputRouter::GetActiveInput() : nullptr;
+    return input && input->mouse;
 }
 
 void BuildScreenController::HandlePointerState(const Ref<InputState>& input)
@@ -155,7 +161,7 @@ void BuildScreenController::HandlePointerState(const Ref<InputState>& input)
         pressingOnPart = false;
     }
 
-    if (pressingOnPart && !IsDragging() && Vector3::Distance(pressPosition, position) >= DragThreshold())
+    if (pressingOnPart && !IsDragging() && Vector3::Distance(pressPosition, position) >= DragThreshold(input->mouse))
         PickUpFromGrid();
 
     if (!IsDragging() && paintEntryIndex != -1)

@@ -3,6 +3,8 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Menus/LeaderboardPanel.h"
+#include "Game/Services/OnlineServices.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Transform.h"
 
 MANAGED_REGISTER(Game::LeaderboardButton, Game::kGameImage, "", "LeaderboardButton")
@@ -21,6 +23,10 @@ using managed::Ref;
 
 void LeaderboardButton::Awake()
 {
+    // The level's own board (no board name) comes only from the cloud service: without one the
+    // button is not shown.
+    if (managed::IsNullOrEmpty(leaderboardName) && !OnlineServices::IsAvailable())
+        get_gameObject()->SetActive(false);
     if (panelObject)
         panel = panelObject->GetComponent<LeaderboardPanel>();
     managed::Ref<ZelvoEngine::Transform> own = get_transform();

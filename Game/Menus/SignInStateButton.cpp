@@ -3,6 +3,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/OnlineEventHub.h"
+#include "Game/Services/OnlineServices.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
@@ -32,6 +33,9 @@ Ref<OnlineEventHub::SignInHandler> SignInHandlerOf(SignInStateButton* button)
 
 void SignInStateButton::Start()
 {
+    // Without a cloud service there is nothing to sign in to: the button is not shown.
+    if (!OnlineServices::IsAvailable())
+        get_gameObject()->SetActive(false);
     if (Ref<ZelvoEngine::Renderer> renderer = GetComponent<ZelvoEngine::Renderer>())
         normalMaterial = renderer->get_material();
     if (Ref<ZelvoEngine::SpriteRenderer> sprites = GetComponent<ZelvoEngine::SpriteRenderer>())

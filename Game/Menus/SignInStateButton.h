@@ -1,6 +1,7 @@
 #pragma once
 // SignInStateButton: shows whether the player is signed in to the online service: its normal
 // material when signed in, the signed-out material otherwise, and its widget flagged while signed out.
+// Without a cloud service it is not shown.
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Sprite.h"
 

@@ -90,10 +90,15 @@ void UnlockConfirmClosure::Confirm()
 {
     const Ref<String>& setName = Offer->SetName;
     // A price of 0 or less is no price: the spend would give the set away (or pay for it).
-    if (ProgressStore::IsLevelSetOpen(setName) || Offer->Price <= 0 || !Offer->CanAfford->Invoke() ||
-        !ProgressStore::TrySpendCoins(Offer->Price))
+    if (ProgressStore::IsLevelSetOpen(setName) || Offer->Price <= 0)
     {
         Dialog->Close();
+        return;
+    }
+    // Too few coins: the offer stays and says so, rather than closing without a word.
+    if (!Offer->CanAfford->Invoke() || !ProgressStore::TrySpendCoins(Offer->Price))
+    {
+        Dialog->ShowShortOfCoins();
         return;
     }
     ProgressStore::SetLevelSetOpen(setName, true);

@@ -34,6 +34,7 @@ MANAGED_REGISTER(Game::UnlockOfferPanel, Game::kGameImage, "", "UnlockOfferPanel
     MANAGED_METHOD(SetIcon);
     MANAGED_METHOD(Refresh);
     MANAGED_METHOD(Open);
+    MANAGED_METHOD(ShowShortOfCoins);
     MANAGED_METHOD(Close);
 }
 
@@ -112,6 +113,15 @@ void UnlockOfferPanel::Open()
 {
     SetIcon();
     Refresh();
+    SetShortOfCoinsShown(false);
     Show();
+}
+
+void UnlockOfferPanel::ShowShortOfCoins() { SetShortOfCoinsShown(true); }
+
+void UnlockOfferPanel::SetShortOfCoinsShown(bool shown)
+{
+    if (managed::Ref<ZelvoEngine::Transform> line = get_transform()->Find(managed::String::FromUtf8(kShortOfCoinsChild)))
+        line->get_gameObject()->SetActive(shown);
 }
 }  // namespace Game

@@ -17,6 +17,8 @@ public:
     static constexpr const char* kRequirementChild = "Requirement";
     static constexpr const char* kPriceChild = "Price";
     static constexpr const char* kPriceShadowChild = "PriceShadow";
+    // The line that says the coins do not reach the price; hidden until a buy is refused for it.
+    static constexpr const char* kShortOfCoinsChild = "ShortOfCoins";
     // {0} the price.
     static constexpr const char* kPriceFormat = "{0}";
     // The requirement of a kind: the texts' "<kind>.progress" in the form for the required count,
@@ -55,9 +57,14 @@ public:
     void Refresh();
     void Open();
     void Close() { Hide(); }
+    // A buy refused for too few coins: the panel stays open and says so.
+    void ShowShortOfCoins();
     // The kind's text key as ForKindA gives it ("stars", "gems"); null for no kind.
     static const char* KindKey(int32_t forKindA);
     // The requirement line in the current language.
     static managed::Ref<managed::String> RequirementText(int32_t forKindA, int32_t have, int32_t required);
+
+private:
+    void SetShortOfCoinsShown(bool shown);
 };
 }  // namespace Game

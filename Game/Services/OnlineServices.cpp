@@ -275,6 +275,8 @@ Ref<String> OnlineServices::GetClientDefaultText() { return SvcGlobals::GetDefau
 
 bool OnlineServices::IsReady() { return get_IsInstantiated() && initialised; }
 
+bool OnlineServices::IsAvailable() { return IsReady() || SvcGlobals::HasProgramServerAddress(); }
+
 void OnlineServices::Login()
 {
     if (!identity)

@@ -88,6 +88,9 @@ public:
     void OnDestroy();
 
     static bool IsReady();
+    // A cloud client runs, or the run names a cloud server, so that one starts when first asked;
+    // without either there is no service to sign in to or to load a board from.
+    static bool IsAvailable();
     static managed::Ref<Svc::ServiceManager> get_ServiceManager() { return serviceManager; }
     static managed::Ref<AdsService> get_Ads() { return ads; }
     static managed::Ref<CloudIdentity> get_Identity() { return identity; }

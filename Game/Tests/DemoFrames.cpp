@@ -1,5 +1,7 @@
 #include "Game/Tests/DemoFrames.h"
 
+#include <sstream>
+
 #include "TestSupport/Pixels/GoldenFrame.h"
 #include "TestSupport/PlayerArguments.h"
 
@@ -139,6 +141,11 @@ std::vector<std::string> SceneInput(const std::string& scene)
 void ExpectCleanOutput(const std::string& output, const std::vector<std::string>& allowed)
 {
     std::vector<std::string> trouble = testsupport::TroubleLines(output);
+    // The game logs a missing text without the word "warning".
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(kRawTextNotice) != std::string::npos)
+            trouble.push_back(line);
     std::erase_if(trouble, [&allowed](const std::string& line) { return std::find(allowed.begin(), allowed.end(), line) != allowed.end(); });
     EXPECT_TRUE(trouble.empty()) << trouble.size() << " lines of trouble, the first: " << (trouble.empty() ? "" : trouble.front());
 }

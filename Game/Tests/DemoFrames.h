@@ -103,7 +103,11 @@ std::vector<std::string> SceneInput(const std::string& scene);
 // run that draws the promotion's PNG images (or a terrain's alpha map) prints by design.
 inline constexpr const char* kConvertedImageNotice = "WARNING: no native support for texture format 5, converting to 4!";
 
-// No line of a player's output tells of a script exception, an error or a warning, but the lines allowed.
+// The start of the line the game's texts write when a lookup finds no text and shows its key instead.
+inline constexpr const char* kRawTextNotice = "No text for the key";
+
+// No line of a player's output tells of a script exception, an error or a warning (a text shown as
+// its raw key among them), but the lines allowed.
 void ExpectCleanOutput(const std::string& output, const std::vector<std::string>& allowed = {});
 
 // The player's arguments for a headless run of `frames` frames in fixed steps of 0.02 s that writes

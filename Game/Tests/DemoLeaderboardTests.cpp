@@ -1,7 +1,8 @@
 // The level HUD's sign-in and leaderboard buttons without a cloud server, played by the player
-// program headless in fixed-delta mode from a save on which the first two levels are done: the
-// buttons show signed out and a tap on either lists nothing, without an error. (Signed in, the
-// same buttons are checked on the cloud path's run of the timed third level.)
+// program headless in fixed-delta mode from a save on which the first two levels are done: there is
+// no service to sign in to and no board to load, so neither button is shown, and a tap where they
+// would be lists nothing, without an error. (With the cloud server the same buttons are checked on
+// the cloud path's run of the timed third level.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,8 +27,8 @@ using testsupport::RunProgram;
 constexpr int kLevelFrame = 136;
 
 // The HUD's drawn buttons (0.8 units square at (5.6, 4.5) and (6.6, 4.5) of the interface camera, 64
-// pixels a unit around the window's centre) and their flat colours there: the leaderboard's gold
-// podium step and the sign-in button's grey disc when signed out.
+// pixels a unit around the window's centre), when a cloud service shows them, and their flat colours
+// there: the leaderboard's gold podium step and the sign-in button's grey disc when signed out.
 constexpr int kBoardsX = 838, kSignInX = 902, kButtonsY = 32;
 constexpr Pixel kSignedOut{130, 130, 130}, kBoardsColour{255, 210, 60};
 // The score rows' text colour.
@@ -76,7 +77,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoLeaderboardTest, WithoutACloudServerTheButtonsShowSignedOutAndATapListsNothing)
+TEST_F(DemoLeaderboardTest, WithoutACloudServerNeitherButtonShowsAndATapWhereTheyWouldBeListsNothing)
 {
     constexpr int kSignInTapFrame = kLevelFrame + 150, kBoardsOfflineTapFrame = kLevelFrame + 160, kOfflineFrames = kLevelFrame + 200;
     std::vector<std::string> input = ToLevelThree();
@@ -85,9 +86,15 @@ TEST_F(DemoLeaderboardTest, WithoutACloudServerTheButtonsShowSignedOutAndATapLis
                                "--tap", std::to_string(kBoardsOfflineTapFrame), std::to_string(kBoardsX), std::to_string(kButtonsY)});
     input.insert(input.end(), {"--png-frames", std::to_string(kSignInTapFrame - 1) + "," + std::to_string(kOfflineFrames)});
     ASSERT_NO_FATAL_FAILURE(Play(kOfflineFrames, input));
-    EXPECT_EQ(At(Image(kSignInTapFrame - 1), kSignInX, kButtonsY), kSignedOut);
-    EXPECT_EQ(At(Image(kOfflineFrames), kSignInX, kButtonsY), kSignedOut) << "a sign-in without a service is refused";
-    EXPECT_EQ(At(Image(kOfflineFrames), kBoardsX, kButtonsY), kBoardsColour);
+    for (int frame : {kSignInTapFrame - 1, kOfflineFrames})
+    {
+        const testsupport::DecodedPNG image = Image(frame);
+        for (int d : {-8, 0, 8})
+        {
+            EXPECT_NE(At(image, kSignInX + d, kButtonsY + d), kSignedOut) << "no sign-in button, frame " << frame;
+            EXPECT_NE(At(image, kBoardsX + d, kButtonsY), kBoardsColour) << "no leaderboard button, frame " << frame;
+        }
+    }
     EXPECT_EQ(PixelsOf(kOfflineFrames, kRowText), 0) << "no board to list";
 }
 }  // namespace demoleaderboardtests

@@ -52,6 +52,7 @@ protected:
             testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, std::string("LC_ALL=") + language});
         ASSERT_EQ(played.exitCode, 0) << played.output;
         demoframes::ExpectCleanOutput(played.output);
+        m_LastOutput = played.output;
     }
     std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
     testsupport::DecodedPNG Image(int frame, int run = 0)
@@ -90,6 +91,7 @@ protected:
     }
 
     testsupport::TempDirectory m_Folder;
+    std::string m_LastOutput;
 };
 
 std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
@@ -276,5 +278,61 @@ TEST_F(DemoMenuDialogsTest, EveryMainMenuScreenOpensAndClosesByItsWayBackAndPlay
     EXPECT_EQ(OffGolden(424, "main-menu-quit.png"), 0) << "the quit question";
     EXPECT_EQ(OffGolden(440, "main-menu.png"), 0) << "Stay: the menu";
     EXPECT_EQ(At(Image(480), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
+}
+// The maker's pages need a program of the system that opens web pages, which a headless run (and a
+// desktop without one) lacks: the information panel's Privacy (at (0, 1) of the panel) and News
+// (at (7.5, 1)) and the button row's Games each still ask for their page (told at the exit) and say
+// on a notice, in the menu's language, that it cannot be opened here. The notice's Back (at (0, -1.6))
+// and the back key close it, leaving the panel or the menu below answering.
+TEST_F(DemoMenuDialogsTest, ThePagesThatCannotBeOpenedHereSaySoOnANoticeThatBackAndTheBackKeyClose)
+{
+    constexpr int kPrivacyTap = 100, kNoticeBackTap = 115, kNewsTap = 125, kBackKey = 140, kInfoBackTap = 150, kMoreBackTap = 180,
+                  kGamesTap = 200, kGamesBack = 220, kFrames = 240;
+    constexpr int kNoticeBackX = 480, kNoticeBackY = 371, kInfoOnlyX = 800, kInfoOnlyY = 384;
+    constexpr Pixel kPanelFill{204, 204, 204};
+    const std::vector<std::string> input =
+        Joined({Tap(80, 96, 54), Tap(90, 480, 234), Tap(kPrivacyTap, 480, 288), Tap(kNoticeBackTap, kNoticeBackX, kNoticeBackY),
+                Tap(kNewsTap, 720, 288), Key(kBackKey, "escape"), Tap(kInfoBackTap, 480, 448), Tap(kMoreBackTap, 480, 480),
+                Tap(kGamesTap, 886, 589), Key(kGamesBack, "escape")});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input,
+                                 {kPrivacyTap - 2, kPrivacyTap + 4, kNoticeBackTap + 4, kNewsTap + 4, kBackKey + 4, kGamesTap + 6, kFrames}));
+    EXPECT_EQ(OffGolden(kPrivacyTap + 4, "page-notice.png"), 0) << "Privacy: the notice over the information panel";
+    EXPECT_GT(OffGolden(kPrivacyTap - 2, "page-notice.png"), 1000) << "no notice before";
+    for (int frame : {kNoticeBackTap + 4, kBackKey + 4})
+    {
+        EXPECT_EQ(At(Image(frame), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel up, frame " << frame;
+        EXPECT_EQ(OffGolden(frame, "page-notice.png"), OffGolden(kPrivacyTap - 2, "page-notice.png")) << "the notice closed, frame " << frame;
+    }
+    EXPECT_EQ(OffGolden(kNewsTap + 4, "page-notice.png"), 0) << "News: the same notice";
+    EXPECT_EQ(OffGolden(kGamesTap + 6, "page-notice.png", 0, [](int x, int y) { return !In(x, y, 270, 210, 690, 430); }), 0)
+        << "Games: the notice over the menu";
+    EXPECT_EQ(OffGolden(kFrames, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key closed it, no quit question";
+    for (const char* page : {"privacy", "news", "more-games"})
+        EXPECT_NE(m_LastOutput.find(std::string("asked to open https://zelvo.example/") + page + "\n"), std::string::npos) << page;
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kPrivacyTap + 5, input, {kPrivacyTap + 4}, "de_DE.UTF-8"));
+    EXPECT_EQ(OffGolden(kPrivacyTap + 4, "page-notice-de.png", 1), 0) << "in German";
+}
+// The more panel's Full screen (7 x 2 at (0, -2.5) of the panel) makes a desktop's window fill the
+// screen and back. A headless run has no window to change: its frames keep their size and the
+// menu its layout, so after two presses the colour bar still fans out its three 48-pixel tiles at
+// their places, the first with the chosen dot.
+TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColourTilesAsTheyWere)
+{
+    constexpr int kFullScreenTaps[2] = {90, 100}, kBarTap = 110, kFrames = 130;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames,
+                                 Joined({Tap(80, 96, 54), Tap(kFullScreenTaps[0], 480, 392), Tap(kFullScreenTaps[1], 480, 392),
+                                         Tap(kBarTap, 272, 496)}),
+                                 {kFullScreenTaps[0] + 4, kFrames}));
+    constexpr Pixel kMoreFill{51, 102, 204}, kDot{204, 204, 204}, kTiles[3] = {{255, 204, 0}, {204, 51, 51}, {51, 153, 204}};
+    const testsupport::DecodedPNG toggled = Image(kFullScreenTaps[0] + 4), fanned = Image(kFrames);
+    EXPECT_EQ(toggled.width, 960);
+    EXPECT_EQ(toggled.height, 640);
+    EXPECT_EQ(At(toggled, 250, 320), kMoreFill) << "the more panel as it was";
+    EXPECT_EQ(At(fanned, 225, 336), kDot) << "the first tile's dot";
+    // Each tile's fill from 20 pixels left of its middle to 20 right: a tile of 48 pixels, not a dot.
+    for (int tile = 0; tile < 3; ++tile)
+        for (int dx : {-20, 20})
+            EXPECT_EQ(At(fanned, 226 + 54 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
 }
 }  // namespace demomenudialogstests

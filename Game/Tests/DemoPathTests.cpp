@@ -846,6 +846,28 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
     EXPECT_EQ(OffGolden(kOpenFramesPlayed, "main-menu.png", 1, ButtonRowSweep), 0) << "the carousel still answers the back key";
 }
 
+// On a fresh save, which holds no coins, the locked set's offer refuses Buy (4 x 2 at (0, -2.5) of the
+// board): the offer stays up and says there are not enough coins (its golden frame in both languages),
+// no coin is spent and the set stays locked; its red cross then closes it.
+TEST_F(DemoPathTest, BuyingTheLockedSetWithTooFewCoinsKeepsTheOfferUpAndSaysSo)
+{
+    constexpr Pixel kCarouselGround{102, 51, 102};
+    constexpr int kSetTap = 102, kOfferFrame = 112, kBuyTap = 120, kCloseTap = 140, kFramesPlayed = 150;
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", std::to_string(kSetTap), "672", "320",
+                                            "--tap", std::to_string(kBuyTap), "480", "400", "--tap", std::to_string(kCloseTap), "650", "214"};
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing(input, {kOfferFrame, kBuyTap + 6, kFramesPlayed})));
+    EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer, no word of the coins yet";
+    EXPECT_EQ(OffGolden(kBuyTap + 6, "carousel-offer-short.png"), 0) << "Buy refused: the offer stays and says so";
+    EXPECT_EQ(At(Image(kFramesPlayed), 480, 440), kCarouselGround) << "its cross closed it";
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("coins"), 0), 0) << "nothing spent";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kBuyTap + 7, Writing(input, {kBuyTap + 6}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden(kBuyTap + 6, "carousel-offer-short-de.png", 1), 0) << "in German";
+}
+
 // The carousel and the level grid each have their title on a board and a Back button at the lower
 // left (4 x 2 at (-12, -7.6)): the grid's returns to the carousel, the carousel's to the main
 // menu. A German system language shows both screens' words in German, and the story strip's after

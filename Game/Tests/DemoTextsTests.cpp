@@ -1,6 +1,8 @@
 // The demo's words: every key that a text label or a credits section of a demo scene shows, and every
 // key the code shows through the demo's message pop-up, has its text in the texts document in both of
-// the demo's languages, English and German.
+// the demo's languages, English and German. Keys the code makes as it plays (an achievement's banner
+// shows the achievement's id as its key) are caught as the game plays: a lookup that finds no text
+// logs the key it shows instead, which no played run of the demo may print (see ExpectCleanOutput).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,11 @@
 #include <string>
 
 #include "Game/MenusTwo/MainMenuScreen.h"
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace demotextstests
 {
@@ -110,4 +117,33 @@ TEST(DemoTextsTest, EachKeyHasOneEntry)
     ASSERT_TRUE(texts.count("menu.play")) << "the document reads";
     for (const std::string& key : repeated)
         ADD_FAILURE() << "\"" << key << "\" has more than one entry";
+}
+
+// The feeding game's first prize, played in both languages until the prize's achievement banner has
+// slid in at the top: the banner's title, like every other text looked up on the way, has its text.
+TEST(DemoTextsTest, ThePlayedFeedingGameAndItsPrizeBannerShowNoKeyRaw)
+{
+    const testsupport::ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    constexpr int kBannerShown = 400;
+    testsupport::TempDirectory folder;
+    for (int run : {0, 1})
+    {
+        const std::string language = run == 0 ? "C.UTF-8" : "de_DE.UTF-8";
+        const std::string home = folder.File("home" + std::to_string(run));
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder("game"), run, kBannerShown);
+        const std::vector<std::string> written = demoframes::OnlyFrames({kBannerShown});
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        // The drawer, its credits, a treat dragged from the tray above the character.
+        for (const char* word : {"--tap", "80", "896", "48", "--tap", "130", "832", "416", "--drag", "150", "256", "576", "800", "256", "10"})
+            arguments.emplace_back(word);
+        const testsupport::ProgramRun played =
+            testsupport::RunProgram(arguments, folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=" + language});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        testsupport::DecodedPNG image;
+        std::string error;
+        ASSERT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, run, kBannerShown), image, &error)) << error;
+        EXPECT_EQ(demoframes::At(image, 370, 30), (demoframes::Pixel{51, 204, 102})) << language << ": the banner's green board";
+        EXPECT_EQ(played.output.find(demoframes::kRawTextNotice), std::string::npos) << language << ": " << played.output;
+    }
 }

@@ -473,7 +473,7 @@ TEST_F(LevelSetsPlayerTest, ConfirmingSpendsOnceOpensTheSetAndReloadsTheScene)
     panel->Open();
     panel->RaiseActivated();
     EXPECT_EQ(ProgressStore::GetCoins(), 149) << "one short: nothing spent";
-    EXPECT_FALSE(panel->IsShown) << "and the panel closes";
+    EXPECT_TRUE(panel->IsShown) << "the panel stays up: it says the coins are short (the demo's golden frames show it)";
     EXPECT_TRUE(loader->loads.empty());
 
     ProgressStore::SetCoins(200);

@@ -222,6 +222,7 @@ void InputRouter::PollMouse()
     Ref<TouchTracker> tracker = trackers->get_Item(0);
     tracker->primary = true;
     Ref<InputState> state = states->get_Item(0);
+    state->mouse = true;
     ProcessPointer(true, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::GetMouseButton(0), 0, tracker,
                    Input::get_mousePosition(), state);
     state->rightDown = Input::GetMouseButtonDown(kRightButton);
@@ -240,6 +241,7 @@ void InputRouter::PollTouches()
         if (index == -1)
         {
             slotFingerIds->set_Item(slot, kFreeFinger);
+            state->mouse = false;
             ProcessPointer(false, false, false, false, kFreeFinger, nullptr, Vector3::get_zero(), state);
             continue;
         }
@@ -249,6 +251,8 @@ void InputRouter::PollTouches()
         Ref<TouchTracker> tracker = TrackerForFinger(touch.get_fingerId());
         if (slot == 0)
             tracker->primary = true;
+        // Set before the pointer's events, which may start a drag that asks for it.
+        state->mouse = Input::IsMouseTouch(index);
         ProcessPointer(true, touch.get_phase() == TouchPhase::Began, ended, !ended, touch.get_fingerId(), tracker,
                        Vector3(touch.get_position().x, touch.get_position().y, 0.0f), state);
         ++activePointerCount;

@@ -16,6 +16,7 @@ MANAGED_REGISTER(Game::InputState, Game::kGameImage, "", "InputState")
     MANAGED_FIELD(hasHit);
     MANAGED_FIELD(pressOnObject);
     MANAGED_FIELD(fingerId);
+    MANAGED_FIELD(mouse);
     MANAGED_FIELD(hit);
     MANAGED_FIELD(x);
     MANAGED_FIELD(y);

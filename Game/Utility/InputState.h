@@ -23,6 +23,8 @@ public:
     bool hasHit = false;
     bool pressOnObject = false;
     int32_t fingerId = 0;
+    // The mouse's left button stands in for the finger (a desktop window, or the editor's mouse).
+    bool mouse = false;
     managed::Ref<InputReceiver> hit;
     float x = 0, y = 0, z = 0;
 };

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/AppBridge.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Platform/Application.h"
 
@@ -16,6 +19,8 @@ MANAGED_REGISTER(Game::WebLink, Game::kGameImage, "", "WebLink")
 
 namespace Game
 {
+using managed::Ref;
+
 bool WebLink::IsWebAddress(const managed::Ref<managed::String>& url)
 {
     if (!url)
@@ -32,13 +37,28 @@ bool WebLink::IsWebAddress(const managed::Ref<managed::String>& url)
 
 bool WebLink::Open(managed::Ref<managed::String> url)
 {
+    const std::string text = url ? url->ToUtf8() : std::string();
     if (!IsWebAddress(url))
     {
         // The address itself stays out of the log: it may carry a user's name or a key.
         ZelvoEngine::Debug::LogWarning(managed::String::FromUtf8("A link that is not an http or https address was not opened."));
         return false;
     }
+    if (!SystemOpensPages(text))
+        ShowPageNotice();
     ZelvoEngine::Application::OpenURL(url);
     return true;
+}
+
+bool WebLink::SystemOpensPages(const std::string& url)
+{
+    return AppBridge::CanOpenApp(managed::String::FromUtf8(url.substr(0, url.find(':'))), managed::String::Empty());
+}
+
+void WebLink::ShowPageNotice()
+{
+    Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Find(managed::String::FromUtf8(kPageNoticeName));
+    if (Ref<ZelvoEngine::Transform> notice = holder ? holder->get_transform()->Find(managed::String::FromUtf8(kNoticeChild)) : nullptr)
+        notice->get_gameObject()->SetActive(true);
 }
 }  // namespace Game

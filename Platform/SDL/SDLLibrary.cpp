@@ -130,6 +130,8 @@ SDL_ENTRY(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w
 SDL_ENTRY(void, SDL_DestroyWindow, (SDL_Window * window), (window))
 SDL_ENTRY(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
 SDL_ENTRY(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
+SDL_ENTRY(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))
+SDL_ENTRY(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
 SDL_ENTRY(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))
 SDL_ENTRY(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info))
 SDL_ENTRY(int, SDL_GetDesktopDisplayMode, (int displayIndex, SDL_DisplayMode* mode), (displayIndex, mode))

@@ -31,6 +31,8 @@ struct TouchInput
     int phase = 0;
     // In the key window's points.
     Point location;
+    // The left mouse button standing in for a finger.
+    bool mouse = false;
 };
 
 // The editing keys text input reports besides the typed text.
@@ -105,6 +107,9 @@ public:
     // At most one native window; false where there is no window system.
     virtual bool OpenWindow(Size size, const std::string& title) = 0;
     virtual void ResizeWindow(Size size) = 0;
+    // The window fills the screen, or leaves it for its size before; nothing without a window.
+    virtual void SetWindowFullScreen(bool fullScreen) = 0;
+    virtual bool IsWindowFullScreen() const = 0;
     virtual void CloseWindow() = 0;
     virtual NativeWindowHandle GetNativeWindow() const = 0;
 

@@ -41,6 +41,9 @@ public:
     double GetRefreshRate() const override { return m_Options.refreshRate; }
     bool OpenWindow(Size, const std::string&) override { return false; }
     void ResizeWindow(Size) override {}
+    // No window to change: the frames keep their size.
+    void SetWindowFullScreen(bool) override {}
+    bool IsWindowFullScreen() const override { return false; }
     void CloseWindow() override {}
     NativeWindowHandle GetNativeWindow() const override { return NativeWindowHandle(); }
     double Now() const override;

@@ -132,6 +132,17 @@ void SDLBackend::ResizeWindow(Size size)
         SDL_SetWindowSize(m_Window, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
+void SDLBackend::SetWindowFullScreen(bool fullScreen)
+{
+    if (m_Window != nullptr)
+        SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SDLBackend::IsWindowFullScreen() const
+{
+    return m_Window != nullptr && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SDLBackend::CloseWindow()
 {
     if (m_Window == nullptr)

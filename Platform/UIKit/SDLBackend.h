@@ -33,6 +33,9 @@ public:
     double GetRefreshRate() const override { return m_RefreshRate; }
     bool OpenWindow(Size size, const std::string& title) override;
     void ResizeWindow(Size size) override;
+    // The desktop's full screen (no change of the display's mode).
+    void SetWindowFullScreen(bool fullScreen) override;
+    bool IsWindowFullScreen() const override;
     void CloseWindow() override;
     NativeWindowHandle GetNativeWindow() const override { return m_NativeWindow; }
     double Now() const override;

@@ -27,6 +27,7 @@ TouchInput Contact(int64_t source, int phase, Point location)
     contact.source = source;
     contact.phase = phase;
     contact.location = location;
+    contact.mouse = source == SDLTouchTranslator::kMouseSource;
     return contact;
 }
 }  // namespace

@@ -36,6 +36,8 @@ public:
     // Seconds of the backend's clock.
     double GetTimestamp() const { return m_Timestamp; }
     int GetTapCount() const { return m_TapCount; }
+    // The left mouse button standing in for a finger.
+    bool IsMouse() const { return m_Mouse; }
     // The view the touch began in (not owned); the dispatcher forgets it when the view leaves the window.
     View* GetView() const { return m_View; }
 
@@ -47,6 +49,7 @@ public:
     void SetPhase(int phase) { m_Phase = phase; }
     void SetTimestamp(double timestamp) { m_Timestamp = timestamp; }
     void SetTapCount(int count) { m_TapCount = count; }
+    void SetMouse(bool mouse) { m_Mouse = mouse; }
     void SetView(View* view) { m_View = view; }
     // The new location in the window; the old one becomes the previous location.
     void MoveTo(Point windowLocation);
@@ -58,6 +61,7 @@ private:
     int m_Phase = kTouchPhaseBegan;
     double m_Timestamp = 0.0;
     int m_TapCount = 0;
+    bool m_Mouse = false;
     View* m_View = nullptr;
     Point m_WindowLocation;
     Point m_PreviousWindowLocation;

@@ -60,6 +60,7 @@ Touch* TouchDispatcher::Apply(const TouchInput& input, double timestamp, Window&
         Touch& touch = *active->touch;
         touch.SetLocations(input.location, input.location);
         touch.SetTapCount(m_Taps.Began(input.location, timestamp));
+        touch.SetMouse(input.mouse);
         touch.SetView(window.IsHidden() ? nullptr : window.HitTest(input.location));
     }
     else

@@ -15,3 +15,5 @@ bool GetTouchRecord(unsigned index, Touch& output)
 {
     return g_Hooks.getTouchRecord != nullptr && g_Hooks.getTouchRecord(index, output);
 }
+
+bool IsMouseTouch(unsigned index) { return g_Hooks.isMouseTouch != nullptr && g_Hooks.isMouseTouch(index); }

@@ -37,6 +37,8 @@ struct ShellTouchHooks
     unsigned (*getTouchCount)() = nullptr;
     // False, output untouched, when the index is not below the count.
     bool (*getTouchRecord)(unsigned index, Touch& output) = nullptr;
+    // Whether the index-th touch is the mouse's left button standing in for a finger.
+    bool (*isMouseTouch)(unsigned index) = nullptr;
 };
 
 // Replaces both hooks; a default record removes them.
@@ -46,3 +48,5 @@ void SetShellTouchHooks(const ShellTouchHooks& hooks);
 unsigned GetTouchCount();
 // False without a shell.
 bool GetTouchRecord(unsigned index, Touch& output);
+// False without a shell, and past the count.
+bool IsMouseTouch(unsigned index);

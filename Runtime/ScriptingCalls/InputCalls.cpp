@@ -124,6 +124,8 @@ Touch Input_GetTouch(int32_t index)
     return touch;
 }
 
+bool Input_IsMouseTouch(int32_t index) { return index >= 0 && IsMouseTouch(static_cast<unsigned>(index)); }
+
 int32_t Input_GetTouchCount()
 {
     return static_cast<int32_t>(GetTouchCount());
@@ -165,6 +167,7 @@ void RegisterInputCalls()
     RegisterInternalCall("ZelvoEngine.Input::INTERNAL_get_mouseScrollDelta", &Input_GetMouseScrollDelta);
     RegisterInternalCall("ZelvoEngine.Input::GetTouch", &Input_GetTouch);
     RegisterInternalCall("ZelvoEngine.Input::get_touchCount", &Input_GetTouchCount);
+    RegisterInternalCall("ZelvoEngine.Input::IsMouseTouch", &Input_IsMouseTouch);
     RegisterInternalCall("ZelvoEngine.Input::set_imeCompositionMode", &Input_SetImeCompositionMode);
     RegisterInternalCall("ZelvoEngine.Input::get_compositionString", &Input_GetCompositionString);
     RegisterInternalCall("ZelvoEngine.Input::INTERNAL_set_compositionCursorPos", &Input_SetCompositionCursorPos);

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Settings/ShellScreenState.h"
 
 namespace screencalls_detail
 {
@@ -26,10 +27,19 @@ int32_t Screen_GetHeight()
     return screen != nullptr ? screen->GetHeight() : 0;
 }
 
+// A desktop's window: the screen manager renders into it at the requested size whichever its
+// size, so full screen is the window's own state, changed by the shell.
+void SetWindowFullScreen(bool fullScreen)
+{
+    if (ShellScreenServices* services = GetShellScreenServices())
+        services->SetWindowFullScreen(fullScreen);
+}
+
 bool Screen_GetFullScreen()
 {
     ScreenManager* screen = GetScreenManager();
-    return screen != nullptr && screen->IsFullScreen();
+    ShellScreenServices* services = GetShellScreenServices();
+    return screen != nullptr && (screen->IsFullScreen() || (services != nullptr && services->IsWindowFullScreen()));
 }
 
 Resolution Screen_GetCurrentResolution()
@@ -60,6 +70,8 @@ void Screen_SetFullScreen(bool fullScreen)
     ScreenManager* screen = GetScreenManager();
     if (screen != nullptr && screen->IsFullScreen() != fullScreen)
         screen->RequestSetFullscreen(fullScreen);
+    if (screen != nullptr)
+        SetWindowFullScreen(fullScreen);
 }
 
 int32_t Screen_GetOrientation()
@@ -77,7 +89,10 @@ void Screen_SetSleepTimeout(int32_t timeout)
 void Screen_SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate)
 {
     if (ScreenManager* screen = GetScreenManager())
+    {
         screen->RequestResolution(width, height, fullscreen ? 1 : 0, preferredRefreshRate);
+        SetWindowFullScreen(fullscreen);
+    }
 }
 }  // namespace screencalls_detail
 

@@ -30,6 +30,9 @@ public:
     virtual float GetScreenDPI() = 0;
     // Asks the interface to re-evaluate its orientation at once (nothing where unsupported).
     virtual void AttemptRotationToDeviceOrientation() = 0;
+    // A desktop's window filling the screen or leaving it; no window to change where there is none.
+    virtual void SetWindowFullScreen(bool) {}
+    virtual bool IsWindowFullScreen() { return false; }
 };
 
 // Null uninstalls. Not owned.

@@ -30,6 +30,7 @@ const InternalCall<void(Vector2f*)> s_InputSetCompositionCursorPos(
     "ZelvoEngine.Input::INTERNAL_set_compositionCursorPos(ZelvoEngine.Vector2&)");
 const InternalCall<int32_t()> s_InputGetTouchCount("ZelvoEngine.Input::get_touchCount()");
 const InternalCall<::Touch(int32_t)> s_InputGetTouch("ZelvoEngine.Input::GetTouch(System.Int32)");
+const InternalCall<bool(int32_t)> s_InputIsMouseTouch("ZelvoEngine.Input::IsMouseTouch(System.Int32)");
 }  // namespace
 
 MANAGED_REGISTER(ZelvoEngine::Input, ZelvoEngine::kEngineImage, "ZelvoEngine", "Input")
@@ -57,6 +58,7 @@ MANAGED_REGISTER(ZelvoEngine::Input, ZelvoEngine::kEngineImage, "ZelvoEngine", "
     MANAGED_METHOD(set_compositionCursorPos);
     MANAGED_METHOD(get_touchCount);
     MANAGED_METHOD(GetTouch);
+    MANAGED_METHOD(IsMouseTouch);
     MANAGED_METHOD(get_touches);
 }
 
@@ -104,6 +106,8 @@ Touch Input::GetTouch(int32_t index)
     std::memcpy(static_cast<void*>(&touch), &record, sizeof(touch));
     return touch;
 }
+
+bool Input::IsMouseTouch(int32_t index) { return s_InputIsMouseTouch(index); }
 
 managed::Ref<managed::Array<Touch>> Input::get_touches()
 {

@@ -41,6 +41,9 @@ public:
     static int32_t get_touchCount();
     // "Index out of bounds." outside 0 to touchCount - 1.
     static Touch GetTouch(int32_t index);
+    // Whether that touch is the mouse's left button standing in for a finger (a desktop window's
+    // pointer); false outside 0 to touchCount - 1.
+    static bool IsMouseTouch(int32_t index);
     // The active touches in table order; no GetTouch call when there is none.
     static managed::Ref<managed::Array<Touch>> get_touches();
 };

@@ -67,6 +67,7 @@ TEST(SDLTouchTranslator, FingersArePlacedInTheWindowAndKeepTheirIdentity)
     EXPECT_EQ(down.source, up.source);
     EXPECT_NE(down.source, other.source);
     EXPECT_NE(down.source, SDLTouchTranslator::kMouseSource);
+    EXPECT_FALSE(down.mouse || moved.mouse || up.mouse) << "a finger";
 }
 
 TEST(SDLTouchTranslator, TheLeftButtonIsATouchWhileHeldAndMouseEventsFromFingersAreSkipped)
@@ -81,6 +82,7 @@ TEST(SDLTouchTranslator, TheLeftButtonIsATouchWhileHeldAndMouseEventsFromFingers
 
     ASSERT_TRUE(translator.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), kWindow, contact));
     EXPECT_EQ(contact.source, SDLTouchTranslator::kMouseSource);
+    EXPECT_TRUE(contact.mouse);
     EXPECT_EQ(contact.phase, uikit::kTouchPhaseBegan);
     EXPECT_EQ(contact.location, (Point{10, 20}));
     EXPECT_FALSE(translator.Translate(MouseMotion(30, 40, SDL_TOUCH_MOUSEID), kWindow, contact));

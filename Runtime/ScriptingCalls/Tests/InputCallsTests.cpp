@@ -124,6 +124,18 @@ TEST_F(InputCallsTest, TouchesOutOfRangeRaiseAndNoShellMeansNoTouches)
     EXPECT_EQ(Raised([&] { touch(2); }), "ZelvoException: Index out of bounds.");
 }
 
+TEST_F(InputCallsTest, ATouchIsTheMouseOnlyWhenTheShellSaysSo)
+{
+    auto* isMouse = ResolveCall<bool(int32_t)>("ZelvoEngine.Input::IsMouseTouch(System.Int32)");
+    EXPECT_FALSE(isMouse(0)) << "no shell";
+    ShellTouchHooks hooks;
+    hooks.isMouseTouch = [](unsigned index) { return index == 1; };
+    SetShellTouchHooks(hooks);
+    EXPECT_FALSE(isMouse(0));
+    EXPECT_TRUE(isMouse(1));
+    EXPECT_FALSE(isMouse(-1));
+}
+
 TEST_F(InputCallsTest, TheTimeScaleStaysWithinItsRange)
 {
     auto* time = static_cast<TimeManager*>(CreateManagerFromCode(kTimeManagerClassID));
