@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/IMGUI/CachedTextMesh.h"
@@ -13,7 +12,6 @@
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/Rendering/Font.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
@@ -568,11 +566,7 @@ protected:
     }
     void TearDown() override
     {
-        for (GameObject* gameObject : made)
-            DestroyObjectHighLevel(gameObject, false);
-        made.clear();
-        Renderer::ProcessPendingRegistrations();
-        TextMeshCache::Clear();
+        texttest::DestroyTextMeshObjects(made);
         DynamicFontTest::TearDown();
     }
     TextMesh& MakeText(Font* font, const std::string& text)
