@@ -347,6 +347,7 @@ GamePlayerTest::~GamePlayerTest()
 
 void GamePlayerTest::StopPlayer()
 {
+    // Once: the destructor calls it after a fixture that did.
     if (m_Stopped)
         return;
     m_Stopped = true;

@@ -76,9 +76,9 @@ protected:
     // The application terminates as a quitting player's would (components hear the pause); the
     // destructor does it when the test has not.
     void QuitApplication();
-    // The application quits and the engine cleans up (every object is destroyed); the destructor
-    // does it when the fixture has not. A fixture that resets statics the game's objects clear
-    // as they go calls it first, so that those objects still find what they left behind.
+    // The application quits and the engine cleans up, destroying every object; the destructor
+    // does it when the fixture has not. A fixture that resets statics which the game's objects
+    // clear as they go calls it first, so that those objects still find what they left there.
     void StopPlayer();
     // Loads the level by index; it is in place after the next frame.
     void LoadLevel(int index);
