@@ -348,9 +348,9 @@ GamePlayerTest::~GamePlayerTest()
 void GamePlayerTest::StopPlayer()
 {
     // Once: the destructor calls it after a fixture that did.
-    if (m_Stopped)
+    if (m_PlayerStopped)
         return;
-    m_Stopped = true;
+    m_PlayerStopped = true;
     QuitApplication();
     m_Application.reset();
     m_Controller.reset();

@@ -104,7 +104,7 @@ protected:
 private:
     void CompileNamed(const std::string& description, const std::string& sourceName);
 
-    bool m_Stopped = false;
+    bool m_PlayerStopped = false;
 };
 
 template <class T>
