@@ -2,6 +2,8 @@
 // localisation document's entries, node lists through ear clipping, the polygon tests and the
 // collider band, and terrains' fill outlines closed against their bounds. The first byte picks the
 // reader. Only the readers' own errors may come out; the geometry must stay within its sizes.
+// What an input made is gone before the next one: script-level objects left over past a bound
+// are a leak.
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,9 @@
 #include "Game/Levels/Triangulator.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/SpriteAtlas.h"
+#include "Platform/Managed/Collector.h"
+#include "Platform/Managed/ObjectRegistry.h"
+#include "Platform/Managed/SafePoint.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -31,6 +36,9 @@ using ZelvoEngine::Vector3;
 // Ear clipping is cubic at worst: the fuzzer keeps its polygons small, the node count is covered by the band.
 constexpr size_t kMaxClippedPoints = 256;
 constexpr size_t kMaxNodes = 8192;
+// Script-level objects that may stay alive after an input, beyond those after the first: what
+// first uses keep (cached strings, statics). Leaked cycles pass it within a few hundred inputs.
+constexpr size_t kMaxKeptObjects = 1024;
 
 bool IsReaderError(const managed::ManagedException& thrown)
 {
@@ -53,6 +61,24 @@ void StartScriptingOnce()
         return true;
     }();
     (void)s_Started;
+}
+
+size_t CountLiveObjects()
+{
+    managed::SafePoint safePoint;
+    size_t count = 0;
+    managed::ObjectRegistry::ForEach([](managed::Object*, void* context) { ++*static_cast<size_t*>(context); }, &count);
+    return count;
+}
+
+// Terrains and their helpers refer to each other: only a collection frees them, and the fuzzer runs
+// inputs by the hundred thousand in one process.
+void FreeWhatTheInputMade()
+{
+    managed::Collector::Collect();
+    static const size_t s_AfterFirstInput = CountLiveObjects();
+    if (CountLiveObjects() > s_AfterFirstInput + kMaxKeptObjects)
+        std::abort();
 }
 
 void ReadTables(const std::string& text, bool uvs)
@@ -208,6 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
+    // Started before anything is counted, whichever reader comes first.
+    StartScriptingOnce();
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 5)
     {
@@ -217,5 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: RunGeometry(data + 1, size - 1); break;
     default: RunFillOutline(data + 1, size - 1); break;
     }
+    FreeWhatTheInputMade();
     return 0;
 }

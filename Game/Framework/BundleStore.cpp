@@ -245,13 +245,14 @@ void BundleStore::Update()
 
 void BundleStore::OnDestroy()
 {
+    // Its own handlers go whatever the instance is now: left behind, they would call a destroyed store.
+    SceneLoadEvents::remove_LoadStarting(SceneLoadingHandler(this));
+    OnlineServices::Initialised = OnlineServices::InitialisedHandler::Remove(OnlineServices::Initialised, ServicesHandler(this));
     if (Instance.Get() != this)
         return;
     if (Records)
         for (const auto& [name, record] : *Records)
             record->Unload(true);
-    SceneLoadEvents::remove_LoadStarting(SceneLoadingHandler(this));
-    OnlineServices::Initialised = OnlineServices::InitialisedHandler::Remove(OnlineServices::Initialised, ServicesHandler(this));
     Records = nullptr;
     AllBundlesLoaded = false;
     Instance = nullptr;

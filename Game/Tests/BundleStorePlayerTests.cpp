@@ -1,8 +1,10 @@
 // The bundle store's fetches in the player: bundles read from the loopback server and from files,
-// the progress and ready callbacks, unloading, and sources that fail.
+// the progress and ready callbacks, unloading, sources that fail, and the handlers a store removes.
 #include <gtest/gtest.h>
 
 #include "Game/Framework/BundleStore.h"
+#include "Game/Levels/SceneLoadEvents.h"
+#include "Game/Services/OnlineServices.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/TestBundles.h"
 #include "ScriptApi/Rendering/TextAsset.h"
@@ -26,6 +28,8 @@ class BundleStorePlayerTest : public gametest::GamePlayerTest
 protected:
     ~BundleStorePlayerTest() override
     {
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         BundleStore::Records = nullptr;
         BundleStore::BundlesLoaded = nullptr;
         BundleStore::ProgressChanged = nullptr;
@@ -172,4 +176,23 @@ TEST_F(BundleStorePlayerTest, ASourceThatFailsLogsAnErrorNamingTheBundleAndLeave
     }
     EXPECT_EQ(m_ReadyCalls, 0);
     EXPECT_FALSE(BundleStore::AllBundlesLoaded);
+}
+
+// A fixture or a level may clear the instance before the store goes: the store's handlers go
+// with it all the same, so that no later scene load calls a destroyed store.
+TEST_F(BundleStorePlayerTest, AStoreNoLongerTheInstanceLeavesNoHandlersBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    ASSERT_TRUE(Game::SceneLoadEvents::LoadStarting.IsNull());
+    ASSERT_TRUE(Game::OnlineServices::Initialised.IsNull());
+    Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(S("Store"));
+    Ref<BundleStore> store = host->AddComponent<BundleStore>();
+    ASSERT_EQ(BundleStore::Instance.Get(), store.Get());
+    ASSERT_FALSE(Game::SceneLoadEvents::LoadStarting.IsNull());
+    ASSERT_FALSE(Game::OnlineServices::Initialised.IsNull());
+    BundleStore::Instance = nullptr;
+    ZelvoEngine::Object::Destroy(host.Get());
+    RunFrames(1);
+    EXPECT_TRUE(Game::SceneLoadEvents::LoadStarting.IsNull());
+    EXPECT_TRUE(Game::OnlineServices::Initialised.IsNull());
 }

@@ -32,6 +32,8 @@ class BundleSyncPlayerTest : public gametest::GamePlayerTest
 protected:
     ~BundleSyncPlayerTest() override
     {
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         BundleStore::Records = nullptr;
         BundleStore::BundlesLoaded = nullptr;
         BundleStore::ProgressChanged = nullptr;

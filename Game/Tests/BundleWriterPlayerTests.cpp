@@ -44,6 +44,8 @@ class BundleWriterPlayerTest : public gametest::GamePlayerTest
 protected:
     ~BundleWriterPlayerTest() override
     {
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         Game::BundleStore::Records = nullptr;
         Game::BundleStore::Instance = nullptr;
         Game::BundleStore::AllBundlesLoaded = false;

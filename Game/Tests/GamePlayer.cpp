@@ -337,6 +337,20 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
 
 GamePlayerTest::~GamePlayerTest()
 {
+    StopPlayer();
+    // What the player logged, apart from the start-up's notes on script classes not built yet.
+    if (HasFailure())
+        for (const std::string& message : m_Log.Messages())
+            if (message.rfind("Unable to find", 0) != 0 && message.find("is not registered") == std::string::npos)
+                std::printf("log: %s\n", message.c_str());
+}
+
+void GamePlayerTest::StopPlayer()
+{
+    // Once: the destructor calls it after a fixture that did.
+    if (m_PlayerStopped)
+        return;
+    m_PlayerStopped = true;
     QuitApplication();
     m_Application.reset();
     m_Controller.reset();
@@ -349,11 +363,6 @@ GamePlayerTest::~GamePlayerTest()
     TouchInput::ResetTouchInputForTesting();
     uikit::SetDeviceProfile(uikit::MakeDefaultDeviceProfile());
     SetTimeManagerClock(nullptr);
-    // What the player logged, apart from the start-up's notes on script classes not built yet.
-    if (HasFailure())
-        for (const std::string& message : m_Log.Messages())
-            if (message.rfind("Unable to find", 0) != 0 && message.find("is not registered") == std::string::npos)
-                std::printf("log: %s\n", message.c_str());
 }
 
 void GamePlayerTest::QuitApplication()

@@ -76,6 +76,10 @@ protected:
     // The application terminates as a quitting player's would (components hear the pause); the
     // destructor does it when the test has not.
     void QuitApplication();
+    // The application quits and the engine cleans up, destroying every object; the destructor
+    // does it when the fixture has not. A fixture that resets statics which the game's objects
+    // clear as they go calls it first, so that those objects still find what they left there.
+    void StopPlayer();
     // Loads the level by index; it is in place after the next frame.
     void LoadLevel(int index);
 
@@ -99,6 +103,8 @@ protected:
 
 private:
     void CompileNamed(const std::string& description, const std::string& sourceName);
+
+    bool m_PlayerStopped = false;
 };
 
 template <class T>

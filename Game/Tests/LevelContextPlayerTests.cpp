@@ -35,6 +35,8 @@ class LevelContextPlayerTest : public gametest::GamePlayerTest, public gametest:
 protected:
     ~LevelContextPlayerTest() override
     {
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         Game::TypedEventHub<Game::SceneKindEvent>::handlers = nullptr;
         Game::TypedEventHub<Game::SceneKindChange>::handlers = nullptr;
         LevelContext::instance = nullptr;

@@ -71,6 +71,8 @@ protected:
     {
         QuitApplication();
         EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         Game::LevelContext::instance = nullptr;
         Game::SceneRefs::gameData = nullptr;
         Game::FloatingMarker::instance = nullptr;

@@ -58,6 +58,8 @@ class SceneLoaderPlayerTest : public gametest::GamePlayerTest, public gametest::
 protected:
     ~SceneLoaderPlayerTest() override
     {
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         SetShellScreenServices(nullptr);
         Game::SceneLoadEvents::LoadStarting = nullptr;
         Game::SceneLoadedAnnouncer::ClearListeners();

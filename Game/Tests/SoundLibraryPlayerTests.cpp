@@ -32,6 +32,8 @@ class SoundLibraryPlayerTest : public gametest::GamePlayerTest
 protected:
     ~SoundLibraryPlayerTest() override
     {
+        // The store forgets its handlers as it is destroyed, which needs it still the instance.
+        StopPlayer();
         Game::BundleStore::Records = nullptr;
         Game::BundleStore::Instance = nullptr;
         Game::BundleStore::AllBundlesLoaded = false;

@@ -35,6 +35,11 @@
 namespace
 {
 int g_RebuildNesting = 0;
+// Set by a reset made while text meshes are refreshed: meshes refreshed before it hold the old
+// texture's coordinates.
+bool g_ResetDuringRefresh = false;
+// Two texts that fit only one at a time would take turns resetting the texture without end.
+constexpr int kMaxRefreshRounds = 4;
 constexpr int32_t kMaxGlyphTextureSize = 4096;
 
 // Glyph pixel buffers kept between glyphs (fonts render on the main thread); one grown past the
@@ -59,6 +64,18 @@ struct SpareGlyphBuffers
         Keep(transposed, g_SpareTransposedPixels);
     }
 };
+
+uint32_t GlyphTextureLimit()
+{
+    return static_cast<uint32_t>(std::clamp(GetDeviceCaps().maxTextureSize, 1, kMaxGlyphTextureSize));
+}
+
+void LogGlyphTextureFull(int32_t fontID)
+{
+    ErrorStringObject("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
+                      "a single texture. Try using less text or a smaller font size.",
+                      fontID);
+}
 
 uint32_t NextPowerOfTwo(uint32_t v)
 {
@@ -659,13 +676,10 @@ bool Font::ResetGlyphTexture()
         return true;
     m_CharacterRects.clear();
     RebuildCharacterLookup();
-    const int32_t deviceLimit = GetDeviceCaps().maxTextureSize;
-    const uint32_t limit = static_cast<uint32_t>(std::clamp(deviceLimit, 1, kMaxGlyphTextureSize));
+    const uint32_t limit = GlyphTextureLimit();
     if (m_TexWidth > limit || m_TexHeight > limit)
     {
-        ErrorStringObject("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
-                          "a single texture. Try using less text or a smaller font size.",
-                          GetInstanceID());
+        LogGlyphTextureFull(GetInstanceID());
         m_TexWidth = std::min(m_TexWidth, limit);
         m_TexHeight = std::min(m_TexHeight, limit);
         return false;
@@ -703,6 +717,13 @@ bool Font::ResetGlyphTexture()
     m_BlockSize = std::min(m_TexWidth, std::max(m_BlockSize, NextPowerOfTwo(static_cast<uint32_t>(
                                                                  std::max(m_FontSize, 0)) * 8)));
     return true;
+}
+
+bool Font::GrowingPassesGlyphTextureLimit() const
+{
+    const uint32_t limit = GlyphTextureLimit();
+    const uint32_t doubled = std::min(m_TexWidth, m_TexHeight);
+    return m_TexWidth <= limit && m_TexHeight <= limit && uint64_t(doubled) * 2 > limit;
 }
 
 void Font::EnlargeGlyphTexture(int32_t largestSize)
@@ -819,26 +840,55 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             count = static_cast<int32_t>(current.size());
             rerequest = true;
         }
+        else if (GrowingPassesGlyphTextureLimit())
+        {
+            // The reset before growing would drop the glyphs this pass placed, which the texture
+            // holds: they stay, and only what did not fit is missing.
+            LogGlyphTextureFull(GetInstanceID());
+            ApplyGlyphImage();
+            return false;
+        }
         else
             EnlargeGlyphTexture(largestSize);
         resetHappened = true;
         if (!ResetGlyphTexture())
             return false;
     }
+    ApplyGlyphImage();
+    if (resetHappened)
+        RefreshAfterReset();
+    return true;
+}
+
+void Font::ApplyGlyphImage()
+{
     if (m_ImageDirty)
         if (Texture2D* texture = dynamic_cast<Texture2D*>(GetTexture()))
             texture->Apply(false, false);
     m_ImageDirty = false;
-    if (resetHappened)
+}
+
+void Font::RefreshAfterReset()
+{
+    TextMeshCache::Clear();
+    // A reset made by a mesh being refreshed starts no refresh inside this one: this one runs
+    // again, a bounded number of times.
+    if (g_RebuildNesting > 0)
     {
-        ++g_RebuildNesting;
-        TextMeshCache::Clear();
-        RefreshAllTextMeshes();
-        --g_RebuildNesting;
-        if (g_RebuildNesting == 0)
-            InvokeTextureRebuiltCallback();
+        g_ResetDuringRefresh = true;
+        return;
     }
-    return true;
+    ++g_RebuildNesting;
+    for (int round = 0; round < kMaxRefreshRounds; ++round)
+    {
+        g_ResetDuringRefresh = false;
+        RefreshAllTextMeshes();
+        if (!g_ResetDuringRefresh)
+            break;
+    }
+    g_ResetDuringRefresh = false;
+    --g_RebuildNesting;
+    InvokeTextureRebuiltCallback();
 }
 
 void Font::InvokeTextureRebuiltCallback()

@@ -155,6 +155,12 @@ private:
     void CollectCharactersUsedThisFrame(std::vector<uint16_t>& text, std::vector<int32_t>& sizes,
                                         std::vector<int32_t>& styles) const;
     void InvokeTextureRebuiltCallback();
+    // Whether doubling once more would take a texture within the device's limit past it.
+    bool GrowingPassesGlyphTextureLimit() const;
+    // Sends the glyphs copied into the CPU-side image to the device.
+    void ApplyGlyphImage();
+    // After a reset: the text mesh cache cleared and every text mesh made again.
+    void RefreshAfterReset();
     void UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t rows);
 
     int32_t m_AsciiStartOffset = 0;

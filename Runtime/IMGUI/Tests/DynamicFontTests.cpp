@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/FontEngine.h"
@@ -11,6 +12,7 @@
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/Rendering/Font.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -547,6 +549,78 @@ TEST_F(DynamicFontTest, MonochromeModeGivesOnlyFullOrEmptyCoverage)
     font->SetFontRenderingMode(0);
     ASSERT_TRUE(Request(*font, "Hello"));
     EXPECT_GT(font->GetCharacterAdvance('H', 0, 0), 0.0f);
+}
+
+// Text meshes of one dynamic font, without the device keeping pixels (every reset clears the
+// whole texture).
+class TextMeshGlyphsTest : public DynamicFontTest
+{
+protected:
+    void SetUp() override
+    {
+        DynamicFontTest::SetUp();
+        texttest::StartTextScriptingOnce();
+        DestroyRendererScene();
+        CreateRendererScene();
+        SetGfxDevice(&device);
+    }
+    void TearDown() override
+    {
+        texttest::DestroyTextMeshObjects(made);
+        DynamicFontTest::TearDown();
+    }
+    TextMesh& MakeText(Font* font, const std::string& text)
+    {
+        GameObject& gameObject = CreateGameObjectWithComponents("label", {"Transform"});
+        made.push_back(&gameObject);
+        auto* mesh = static_cast<TextMesh*>(texttest::AddComponentOrFail(gameObject, kTextMeshClassID));
+        mesh->SetFont(font);
+        mesh->SetText(text);
+        return *mesh;
+    }
+    static bool AllCached(Font& font, const std::string& text)
+    {
+        for (char c : text)
+            if (!font.IsCharacterCached(static_cast<unsigned char>(c), 0, 0))
+                return false;
+        return true;
+    }
+    std::vector<GameObject*> made;
+};
+
+// Each text fits the texture at its size limit alone, both together do not. The frame must end,
+// with a bounded number of failure messages and the glyphs of one text in the texture.
+TEST_F(TextMeshGlyphsTest, TwoTextsThatFitOnlyAloneEndTheFrameWithTheGlyphsThatFit)
+{
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no DejaVu Sans";
+    g_Folders = {std::filesystem::path(path).parent_path().string()};
+    GetDeviceCaps().maxTextureSize = 512;
+    const int size = 125;
+    const std::string first = "ABCDEFGHKMNOQRSUVWXY", second = "Z0234568&%@#$?wmabdq";
+    for (const std::string& text : {first, second})
+        ASSERT_TRUE(Request(*Dynamic({}, size, {"DejaVu Sans"}), text.c_str())) << text;
+    ASSERT_FALSE(Request(*Dynamic({}, size, {"DejaVu Sans"}), (first + second).c_str()));
+    log.Clear();
+
+    Font* font = Dynamic({}, size, {"DejaVu Sans"});
+    AdvanceFontFrameCount();
+    MakeText(font, first);
+    // Beside the first the second does not fit, and the texture cannot grow: the glyphs placed
+    // when that was found stay.
+    MakeText(font, second);
+    EXPECT_TRUE(AllCached(*font, first) || AllCached(*font, second));
+    // Laid out again, each asks for what it lacks: a rebuild for one refreshes the other's mesh,
+    // which must not rebuild for itself in turn without end.
+    Request(*font, second.c_str());
+    Request(*font, first.c_str());
+    const size_t failures = log.CountContaining("do not fit onto a single texture");
+    EXPECT_GE(failures, 1u);
+    EXPECT_LE(failures, 4u);
+    EXPECT_EQ(512u, font->GetGlyphTextureWidth());
+    EXPECT_EQ(512u, font->GetGlyphTextureHeight());
+    EXPECT_TRUE(AllCached(*font, first) || AllCached(*font, second));
 }
 
 class FaceLookupTest : public DynamicFontTest

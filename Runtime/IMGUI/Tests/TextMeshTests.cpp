@@ -38,11 +38,7 @@ protected:
 
     void TearDown() override
     {
-        for (GameObject* gameObject : made)
-            DestroyObjectHighLevel(gameObject, false);
-        made.clear();
-        Renderer::ProcessPendingRegistrations();
-        TextMeshCache::Clear();
+        DestroyTextMeshObjects(made);
         TextTest::TearDown();
     }
 

@@ -1,7 +1,10 @@
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/TextScriptingCalls.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -28,5 +31,14 @@ void StartTextScriptingOnce()
         return true;
     }();
     (void)started;
+}
+
+void DestroyTextMeshObjects(std::vector<GameObject*>& made)
+{
+    for (GameObject* gameObject : made)
+        DestroyObjectHighLevel(gameObject, false);
+    made.clear();
+    Renderer::ProcessPendingRegistrations();
+    TextMeshCache::Clear();
 }
 }  // namespace texttest

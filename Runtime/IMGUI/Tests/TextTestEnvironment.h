@@ -65,6 +65,10 @@ inline Component* AddComponentOrFail(GameObject& gameObject, int classID)
 // have wrappers and the text module's internal calls are registered. Once per process.
 void StartTextScriptingOnce();
 
+// Destroys the game objects a text mesh test made, with what the renderers and the text mesh
+// cache still hold of them.
+void DestroyTextMeshObjects(std::vector<GameObject*>& made);
+
 class TextTest : public ::testing::Test
 {
 protected:
