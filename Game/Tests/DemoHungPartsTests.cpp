@@ -1,8 +1,9 @@
-// The parts level's rope and balloons played by the player program with scripted input, headless in
-// fixed-delta mode. A rope between two frames holds the far one: driven off, the machine drags it
+// The parts level's rope, balloons and propellers played by the player program with scripted input,
+// headless in fixed-delta mode. A rope between two frames holds the far one: driven off, the machine drags it
 // along, the rope drawn as a line and not as its build icon; its control, or a tap on it, cuts it and
 // the frame stays behind. Balloons under the machine's parts raise it off the ground, drawn at their
-// size. Each part is found by a flat colour of its drawing.
+// size, and a propeller off the machine's middle lifts it without tipping it over. Each part is found
+// by a flat colour of its drawing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,13 +33,15 @@ std::vector<std::string> DragIntoCell(int frame, int trayX, int trayY, int x, in
 std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
 
 // The tray items: balloons of one, two and three.
-constexpr int kFrameX = 30, kEngineX = 90, kWheelX = 150, kRow = 546;
+constexpr int kFrameX = 30, kEngineX = 90, kWheelX = 150, kPropellerX = 330, kRow = 546;
 constexpr int kRopeX = 810, kBalloonX = 450, kTwoBalloonsX = 510, kThreeBalloonsX = 570, kSecondRow = 606;
 
 // Flat colours: the frame's inner square, the core's rim, the rope's build icon (its cord) and its
 // line's material; the balloon's red and the grass strip's two greens.
 constexpr testsupport::Colour kFrameInner{138, 86, 38}, kCoreRim{122, 74, 0}, kCord{216, 176, 112}, kRopeLine{153, 115, 76};
 constexpr testsupport::Colour kBalloon{232, 48, 74}, kGrassLight{127, 211, 90}, kGrassDark{85, 178, 60};
+// The propeller's housing.
+constexpr testsupport::Colour kHousing{63, 114, 192};
 // The world below the run's legend row and above the ground's lower part and the tray; the part of it
 // right of the controls.
 constexpr testsupport::PixelRect kWorld{0, 190, 960, 400}, kRightOfControls{240, 190, 960, 400};
@@ -52,6 +55,16 @@ protected:
         return demoframes::HeadlessLaunch(m_Folder, demobundles::Folder("parts-level"), run, frames, read, input);
     }
     testsupport::DecodedPNG Decode(int run, int frame) { return demoframes::DecodedFrame(m_Folder, run, frame); }
+    // One run of the level with the input, which plays cleanly.
+    void PlayCleanly(int frames, const std::vector<int>& read, const std::vector<std::vector<std::string>>& input)
+    {
+        const ProgramRun compiled = demobundles::Compiled("parts-level");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, frames, read, input)});
+        ASSERT_EQ(runs.size(), 1u);
+        ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output;
+        demoframes::ExpectCleanOutput(runs[0].output);
+    }
 
     testsupport::TempDirectory m_Folder;
 };
@@ -150,8 +163,6 @@ constexpr int kBalloonsBuilt = 290, kBalloonsShown = 360, kRisen = 440;
 
 TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirSize)
 {
-    const ProgramRun compiled = demobundles::Compiled("parts-level");
-    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     const std::vector<std::vector<std::string>> input = {
         Tap(110, 480, 100),
         DragIntoCell(200, kFrameX, kRow, -1, 1),
@@ -161,10 +172,7 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
         DragIntoCell(260, kBalloonX, kSecondRow, 1, 0),
         Tap(kPlayTap, 896, 461),
     };
-    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, kRisen, {kBalloonsBuilt, kBalloonsShown, kRisen}, input)});
-    ASSERT_EQ(runs.size(), 1u);
-    ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output;
-    demoframes::ExpectCleanOutput(runs[0].output);
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kRisen, {kBalloonsBuilt, kBalloonsShown, kRisen}, input));
 
     const double built = CoreHeightInCells(Decode(0, kBalloonsBuilt)), risen = CoreHeightInCells(Decode(0, kRisen));
     EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
@@ -173,5 +181,31 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
     // 15 pixels would cover under 800.
     EXPECT_GT(testsupport::FindColour(Decode(0, kBalloonsShown), kBalloon, kRightOfControls).count, 1800)
         << "the balloons shrank in the run";
+}
+
+// A propeller pointing up above the engine beside the core, off the machine's middle, switched on by
+// its control (the place after the engine's): the machine rises level off the ground, the propeller
+// above it.
+constexpr int kPropellerBuilt = 290, kPropellerTap = 320, kLifted = 400;
+
+TEST_F(DemoHungPartsTest, APropellerOffTheMachinesMiddleLiftsItLevel)
+{
+    const std::vector<std::vector<std::string>> input = {
+        Tap(110, 480, 100),
+        DragIntoCell(200, kEngineX, kRow, -1, 1),
+        DragIntoCell(215, kPropellerX, kRow, -1, 2),
+        Tap(kPlayTap, 896, 461),
+        Tap(kPropellerTap, 192, 461),
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kLifted, {kPropellerBuilt, kLifted}, input));
+
+    const double built = CoreHeightInCells(Decode(0, kPropellerBuilt));
+    const testsupport::DecodedPNG lifted = Decode(0, kLifted);
+    EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
+    EXPECT_GT(CoreHeightInCells(lifted), built + 1) << "the propeller did not lift the machine";
+    const ColourArea core = testsupport::FindColour(lifted, kCoreRim, kRightOfControls);
+    const ColourArea housing = testsupport::FindColour(lifted, kHousing, kRightOfControls);
+    ASSERT_FALSE(core.Empty() || housing.Empty());
+    EXPECT_LT(housing.bottom, core.top) << "the machine tipped over: the propeller is not above it";
 }
 }  // namespace demohungpartstests
