@@ -40,8 +40,8 @@ constexpr int kRopeX = 810, kBalloonX = 450, kTwoBalloonsX = 510, kThreeBalloons
 // line's material; the balloon's red and the grass strip's two greens.
 constexpr testsupport::Colour kFrameInner{138, 86, 38}, kCoreRim{122, 74, 0}, kCord{216, 176, 112}, kRopeLine{153, 115, 76};
 constexpr testsupport::Colour kBalloon{232, 48, 74}, kGrassLight{127, 211, 90}, kGrassDark{85, 178, 60};
-// The propeller's housing.
-constexpr testsupport::Colour kHousing{63, 114, 192};
+// The propeller's housing; the dark star of the secret box's unfound mark.
+constexpr testsupport::Colour kHousing{63, 114, 192}, kSecretMark{42, 42, 58};
 // The world below the run's legend row and above the ground's lower part and the tray; the part of it
 // right of the controls.
 constexpr testsupport::PixelRect kWorld{0, 190, 960, 400}, kRightOfControls{240, 190, 960, 400};
@@ -82,9 +82,10 @@ int FrameLag(const testsupport::DecodedPNG& image)
 
 // The machine: the engine and the core between two wheels, a frame left of the core and, left of
 // it, the rope and the far frame. Play, then the wheels' and the engine's controls drive it right.
-// In run 0 the rope's control (the first place above them) cuts it once the machine has dragged the
-// frame along; in run 1 a tap on the rope, as the run starts, cuts it where it lies folded.
-constexpr int kPlayTap = 300, kDragged = 500, kControlTap = 505, kLeftBehind = 600, kRopeTap = 304, kRopeFrames = 600;
+// Run 0 lets the machine drag the frame along; in run 1 a tap on the rope, as the run starts, cuts it
+// where it lies folded; in run 2 the rope's control (the first place above the wheels' and the
+// engine's) cuts it once the machine drags the frame.
+constexpr int kPlayTap = 300, kRopeTap = 304, kControlTap = 455, kDriven = 600;
 
 TEST_F(DemoHungPartsTest, ARopeHoldsTheFarFrameDrawnAsALineUntilItsControlOrATapCutsIt)
 {
@@ -102,12 +103,13 @@ TEST_F(DemoHungPartsTest, ARopeHoldsTheFarFrameDrawnAsALineUntilItsControlOrATap
         Tap(320, 64, 461),
         Tap(325, 192, 461),
     };
-    std::vector<std::vector<std::string>> controlCut = input, tapCut = input;
-    controlCut.push_back(Tap(kControlTap, 64, 346));
+    std::vector<std::vector<std::string>> tapCut = input, controlCut = input;
     // Where the folded rope lies between its frames as the run starts.
     tapCut.push_back(Tap(kRopeTap, 360, 275));
-    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether(
-        {Launch(0, kLeftBehind, {kRopeTap, kDragged, kLeftBehind}, controlCut), Launch(1, kRopeFrames, {kDragged}, tapCut)});
+    controlCut.push_back(Tap(kControlTap, 64, 346));
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, kDriven, {kRopeTap, kDriven}, input),
+                                                                           Launch(1, kDriven, {kDriven}, tapCut),
+                                                                           Launch(2, kDriven, {kDriven}, controlCut)});
     for (const ProgramRun& played : runs)
     {
         ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -116,21 +118,21 @@ TEST_F(DemoHungPartsTest, ARopeHoldsTheFarFrameDrawnAsALineUntilItsControlOrATap
 
     // The run's rope is drawn as a line, never as its build icon; dragged along, the far frame stays
     // within the rope's length of the core, the line between them.
-    for (const int frame : {kRopeTap, kDragged})
+    for (const int frame : {kRopeTap, kDriven})
         EXPECT_EQ(testsupport::FindColour(Decode(0, frame), kCord, kRightOfControls).count, 0)
             << "frame " << frame << ": the rope is drawn as its build icon";
-    const testsupport::DecodedPNG dragged = Decode(0, kDragged);
+    const testsupport::DecodedPNG dragged = Decode(0, kDriven);
     const int held = FrameLag(dragged);
     EXPECT_GT(held, 0) << "no far frame behind the machine";
     EXPECT_LT(held, 250) << "the far frame fell off the rope";
     const ColourArea line = testsupport::FindColour(dragged, kRopeLine, kRightOfControls);
     EXPECT_GT(line.count, 100) << "no rope line";
 
-    // Cut by its control, or by a tap: the frame stays behind.
-    for (const int run : {0, 1})
+    // Cut by a tap, or by its control: the frame stays behind as the machine drives on.
+    for (const int run : {1, 2})
     {
-        const int lag = FrameLag(Decode(run, run == 0 ? kLeftBehind : kDragged));
-        EXPECT_TRUE(lag < 0 || lag > 270) << "run " << run << ": the cut rope still drags the frame " << lag << " pixels behind";
+        const int lag = FrameLag(Decode(run, kDriven));
+        EXPECT_TRUE(lag < 0 || lag > 300) << "run " << run << ": the cut rope still drags the frame " << lag << " pixels behind";
     }
 }
 
@@ -158,12 +160,12 @@ double CoreHeightInCells(const testsupport::DecodedPNG& image)
 // Six balloons under the three parts of the row of the core (two frames beside it, a part of three
 // balloons under the core, of two and of one under the frames): the machine, built two and a half
 // cells above the ground, rises from there in the run, each balloon drawn at the size it is built
-// with.
-constexpr int kBalloonsBuilt = 290, kBalloonsShown = 360, kRisen = 440;
+// with. On its way up it flies into the secret box hung over the build area, which pops and is gone.
+constexpr int kBalloonsBuilt = 290, kBalloonsShown = 360, kBoxReached = 380, kBoxGone = 440, kRisen = 440;
 
-TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirSize)
+std::vector<std::vector<std::string>> BalloonsInput()
 {
-    const std::vector<std::vector<std::string>> input = {
+    return {
         Tap(110, 480, 100),
         DragIntoCell(200, kFrameX, kRow, -1, 1),
         DragIntoCell(215, kFrameX, kRow, 1, 1),
@@ -172,7 +174,11 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
         DragIntoCell(260, kBalloonX, kSecondRow, 1, 0),
         Tap(kPlayTap, 896, 461),
     };
-    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kRisen, {kBalloonsBuilt, kBalloonsShown, kRisen}, input));
+}
+
+TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirSize)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kRisen, {kBalloonsBuilt, kBalloonsShown, kRisen}, BalloonsInput()));
 
     const double built = CoreHeightInCells(Decode(0, kBalloonsBuilt)), risen = CoreHeightInCells(Decode(0, kRisen));
     EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
@@ -181,6 +187,16 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
     // 15 pixels would cover under 800.
     EXPECT_GT(testsupport::FindColour(Decode(0, kBalloonsShown), kBalloon, kRightOfControls).count, 1800)
         << "the balloons shrank in the run";
+}
+
+TEST_F(DemoHungPartsTest, TheSecretBoxOverTheBuildAreaPopsWhenTheBalloonsCarryTheMachineIntoIt)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kBoxGone, {kBoxReached, kBoxGone}, BalloonsInput()));
+    // The box's unfound mark, a dark star on the crate; below the legend row, where the run's icons are.
+    EXPECT_GT(testsupport::FindColour(Decode(0, kBoxReached), kSecretMark, kRightOfControls).count, 10)
+        << "no secret box where the machine rises";
+    EXPECT_EQ(testsupport::FindColour(Decode(0, kBoxGone), kSecretMark, kRightOfControls).count, 0)
+        << "the secret box was not found";
 }
 
 // A propeller pointing up above the engine beside the core, off the machine's middle, switched on by
