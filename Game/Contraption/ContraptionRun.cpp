@@ -5,8 +5,6 @@
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Framework/GameTags.h"
-#include "Game/Contraption/DecouplerPart.h"
-#include "Game/Contraption/HolderPart.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/RopePart.h"
 #include "Game/Contraption/SuspensionStrutPart.h"
@@ -246,19 +244,12 @@ void Contraption::PrepareRope(const Ref<PartBase>& w)
     const bool horizontal = w->GetRotatedSideB() == 5;
     Ref<PartBase> candidates[2] = {horizontal ? GetPartAt(Step(x, -1), y) : GetPartAt(x, Step(y, 1)),
                                    horizontal ? GetPartAt(Step(x, 1), y) : GetPartAt(x, Step(y, -1))};
+    // The rope hangs on whatever part lies at its ends (a frame, a holder, a decoupler...); a rope
+    // there joins only when it lies the same way.
     for (Ref<PartBase>& candidate : candidates)
     {
-        if (!candidate)
-            continue;
-        if (candidate->GetComponent<RopePart>())
-        {
-            if (candidate->rotation != w->rotation)
-                candidate = nullptr;
-        }
-        else if (!candidate->GetComponent<HolderPart>() && !candidate->GetComponent<DecouplerPart>())
-        {
+        if (candidate && candidate->GetComponent<RopePart>() && candidate->rotation != w->rotation)
             candidate = nullptr;
-        }
         if (candidate)
             candidate->SetupRigidbody();
     }

@@ -151,6 +151,8 @@ void DarknessController::Setup(Ref<GameplayDirector> owner)
     grid->set_name(String::FromUtf8(kGridLightName));
     grid->get_transform()->set_position(GridLightPosition(BuildAreaOrigin(), rows, columns));
     ready = true;
+    // The level is dark from its first frame: the intro's view over the level too.
+    RefreshMask(true);
 }
 
 void DarknessController::ToggleLights()
@@ -209,6 +211,8 @@ void DarknessController::OnGameStateChanged(GameStateChange change)
         return;
     if (change.newState == 1)
     {
+        // The grid light, off through the intro, lights the build area from the first build mode on.
+        const bool gridLightComesOn = gridLight && gridLight->mode == 0;
         if (gridLight)
             gridLight->SetMode(1);
         if (restoreAfterRun && lightsOn)
@@ -216,8 +220,7 @@ void DarknessController::OnGameStateChanged(GameStateChange change)
             ToggleLights();
             restoreAfterRun = false;
         }
-        // The first build mode builds the mask too: before it nothing would cover the view.
-        if (change.previousState == 6 || (mask && mask->rebuildCount == 0))
+        if (change.previousState == 6 || gridLightComesOn)
             RefreshMask(true);
     }
     else if (change.newState == 6)

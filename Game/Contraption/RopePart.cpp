@@ -130,8 +130,11 @@ void RopePart::Build(Ref<PartBase> start, Ref<PartBase> end)
         q = SegmentTurn(i % 2 == 1 ? -kSegmentTurn : kSegmentTurn, turned);
         segment->get_transform()->set_parent(own);
     }
-    if (Ref<ZelvoEngine::Renderer> renderer = get_renderer())
-        renderer->set_enabled(false);
+    // The build icon goes (on the visual child, or on the part's own object); the line drawn through
+    // the segments, which may be the own object's renderer, shows the rope.
+    if (Ref<ZelvoEngine::Renderer> icon = GetVisualObject()->get_renderer();
+        icon && icon.Get() != static_cast<ZelvoEngine::Renderer*>(line.Get()))
+        icon->set_enabled(false);
 }
 
 Ref<GameObject> RopePart::GetFirstSegment(Ref<RopePart> rope)

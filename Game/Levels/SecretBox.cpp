@@ -20,6 +20,7 @@ MANAGED_REGISTER(Game::SecretBox, Game::kGameImage, "", "SecretBox")
     MANAGED_FIELD(popTime).Private();
     MANAGED_FIELD(rewardPrefab);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(ShowReward);
     MANAGED_METHOD(LevelName);
@@ -39,7 +40,20 @@ Ref<managed::String> SecretBox::LevelName()
 void SecretBox::Awake()
 {
     isPopping = false;
-    if (ProgressStore::GetBool(ProgressStore::SecretFlagKey(LevelName()), false, ProgressStore::LocalStore, nullptr))
+    HideWhenFound();
+}
+
+void SecretBox::Start()
+{
+    PartBox::Start();
+    HideWhenFound();
+}
+
+void SecretBox::HideWhenFound()
+{
+    // A level's objects wake before the progress store opens the save, which it does as it starts.
+    if (ProgressStore::Store &&
+        ProgressStore::GetBool(ProgressStore::SecretFlagKey(LevelName()), false, ProgressStore::LocalStore, nullptr))
         SetCollected(true);
 }
 

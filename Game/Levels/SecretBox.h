@@ -24,8 +24,10 @@ public:
     float popTime = 0;
     managed::Ref<ZelvoEngine::GameObject> rewardPrefab;
 
-    // Hides the box for good once the level's secret was found.
+    // Both hide the box for good once the level's secret was found: Awake when the save is open
+    // already, Start once it is.
     void Awake();
+    void Start();
     void Update();
 
     // The effect and sound, then the pop; the box hides when the pop ends.
@@ -37,5 +39,8 @@ public:
     static managed::IEnumerator ShowReward(managed::Ref<ZelvoEngine::GameObject> prefab);
     // The level's name for its secret flags; empty without a level context.
     static managed::Ref<managed::String> LevelName();
+
+private:
+    void HideWhenFound();
 };
 }  // namespace Game

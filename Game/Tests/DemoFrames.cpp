@@ -124,6 +124,28 @@ std::vector<std::string> HeadlessRun(const std::string& player, const testsuppor
             "--bundle", bundle, "-fixedDeltaTime", "0.02"};
 }
 
+testsupport::ProgramLaunch HeadlessLaunch(const testsupport::TempDirectory& folder, const std::string& bundle, int run,
+                                          int frames, const std::vector<int>& read,
+                                          const std::vector<std::vector<std::string>>& input)
+{
+    std::vector<std::string> arguments = HeadlessRun(PLAYER_PROGRAM, folder, bundle, run, frames);
+    const std::vector<std::string> written = OnlyFrames(read);
+    arguments.insert(arguments.end(), written.begin(), written.end());
+    for (const std::vector<std::string>& switches : input)
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
+    const std::string home = folder.File("home" + std::to_string(run));
+    const std::string output = folder.File("output" + std::to_string(run));
+    std::filesystem::create_directories(output);
+    return {arguments, output, {"XDG_DATA_HOME=" + home, "HOME=" + home}};
+}
+
+testsupport::DecodedPNG DecodedFrame(const testsupport::TempDirectory& folder, int run, int frame)
+{
+    testsupport::DecodedPNG image;
+    EXPECT_TRUE(testsupport::DecodePNGFile(FrameFile(folder, run, frame), image)) << "run " << run << ", frame " << frame;
+    return image;
+}
+
 std::vector<std::string> HeadlessDigestRun(const std::string& player, const testsupport::TempDirectory& folder,
                                            const std::string& bundle, int run, int frames)
 {

@@ -16,6 +16,7 @@
 
 #include "TestSupport/FrameDigests.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace demoframes
@@ -114,6 +115,15 @@ void ExpectCleanOutput(const std::string& output, const std::vector<std::string>
 // every frame into "frames<run>" of the folder.
 std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,
                                      const std::string& bundle, int run, int frames);
+
+// HeadlessRun's run of the bundle's folder, writing only the frames `read`, with the input's switches
+// in order and a home of its own, as one program of a testsupport::RunProgramsTogether.
+testsupport::ProgramLaunch HeadlessLaunch(const testsupport::TempDirectory& folder, const std::string& bundle, int run,
+                                          int frames, const std::vector<int>& read,
+                                          const std::vector<std::vector<std::string>>& input);
+
+// Frame `frame` of run `run` of the folder, decoded; a failed check when it does not decode.
+testsupport::DecodedPNG DecodedFrame(const testsupport::TempDirectory& folder, int run, int frame);
 
 // HeadlessRun's run that writes no PNG but every frame's digest: the run compared frame for frame
 // with another whose frames are read.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,23 +137,9 @@ protected:
     testsupport::ProgramLaunch Launch(const char* bundle, int run, int frames, const std::vector<int>& read,
                                       const std::vector<std::vector<std::string>>& input)
     {
-        std::vector<std::string> arguments =
-            demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder(bundle), run, frames);
-        const std::vector<std::string> written = demoframes::OnlyFrames(read);
-        arguments.insert(arguments.end(), written.begin(), written.end());
-        for (const std::vector<std::string>& switches : input)
-            arguments.insert(arguments.end(), switches.begin(), switches.end());
-        const std::string home = m_Folder.File("home" + std::to_string(run));
-        const std::string output = m_Folder.File("output" + std::to_string(run));
-        std::filesystem::create_directories(output);
-        return {arguments, output, {"XDG_DATA_HOME=" + home, "HOME=" + home}};
+        return demoframes::HeadlessLaunch(m_Folder, demobundles::Folder(bundle), run, frames, read, input);
     }
-    testsupport::DecodedPNG Decode(int run, int frame)
-    {
-        testsupport::DecodedPNG image;
-        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image)) << "run " << run << ", frame " << frame;
-        return image;
-    }
+    testsupport::DecodedPNG Decode(int run, int frame) { return demoframes::DecodedFrame(m_Folder, run, frame); }
 
     testsupport::TempDirectory m_Folder;
 };

@@ -1,0 +1,227 @@
+// The parts level's rope, balloons and propellers played by the player program with scripted input,
+// headless in fixed-delta mode. A rope between two frames holds the far one: driven off, the machine drags it
+// along, the rope drawn as a line and not as its build icon; its control, or a tap on it, cuts it and
+// the frame stays behind. Balloons under the machine's parts raise it off the ground, drawn at their
+// size, and a propeller off the machine's middle lifts it without tipping it over. Each part is found
+// by a flat colour of its drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demohungpartstests
+{
+using testsupport::ColourArea;
+using testsupport::ProgramRun;
+
+// Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
+// 192 pixels above the finger. The tray's two rows of items are 60 pixels apart from x = 30, at
+// y = 546 and 606.
+std::vector<std::string> DragIntoCell(int frame, int trayX, int trayY, int x, int y)
+{
+    return {"--drag", std::to_string(frame), std::to_string(trayX), std::to_string(trayY), std::to_string(480 + 64 * x),
+            std::to_string(320 - 64 * y + 192), "10"};
+}
+
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+
+// The tray items: balloons of one, two and three.
+constexpr int kFrameX = 30, kEngineX = 90, kWheelX = 150, kPropellerX = 330, kRow = 546;
+constexpr int kRopeX = 810, kBalloonX = 450, kTwoBalloonsX = 510, kThreeBalloonsX = 570, kSecondRow = 606;
+
+// Flat colours: the frame's inner square, the core's rim, the rope's build icon (its cord) and its
+// line's material; the balloon's red and the grass strip's two greens.
+constexpr testsupport::Colour kFrameInner{138, 86, 38}, kCoreRim{122, 74, 0}, kCord{216, 176, 112}, kRopeLine{153, 115, 76};
+constexpr testsupport::Colour kBalloon{232, 48, 74}, kGrassLight{127, 211, 90}, kGrassDark{85, 178, 60};
+// The propeller's housing; the dark star of the secret box's unfound mark.
+constexpr testsupport::Colour kHousing{63, 114, 192}, kSecretMark{42, 42, 58};
+// The world below the run's legend row and above the ground's lower part and the tray; the part of it
+// right of the controls.
+constexpr testsupport::PixelRect kWorld{0, 190, 960, 400}, kRightOfControls{240, 190, 960, 400};
+
+class DemoHungPartsTest : public ::testing::Test
+{
+protected:
+    testsupport::ProgramLaunch Launch(int run, int frames, const std::vector<int>& read,
+                                      const std::vector<std::vector<std::string>>& input)
+    {
+        return demoframes::HeadlessLaunch(m_Folder, demobundles::Folder("parts-level"), run, frames, read, input);
+    }
+    testsupport::DecodedPNG Decode(int run, int frame) { return demoframes::DecodedFrame(m_Folder, run, frame); }
+    // One run of the level with the input, which plays cleanly.
+    void PlayCleanly(int frames, const std::vector<int>& read, const std::vector<std::vector<std::string>>& input)
+    {
+        const ProgramRun compiled = demobundles::Compiled("parts-level");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, frames, read, input)});
+        ASSERT_EQ(runs.size(), 1u);
+        ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output;
+        demoframes::ExpectCleanOutput(runs[0].output);
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+// How far the far frame lags behind the machine: from its left edge to the core's; -1 when no frame
+// lies left of the near frame (the core's neighbour, one frame's width from it).
+int FrameLag(const testsupport::DecodedPNG& image)
+{
+    const ColourArea core = testsupport::FindColour(image, kCoreRim, kWorld);
+    if (core.Empty())
+        return -1;
+    const ColourArea far = testsupport::FindColour(image, kFrameInner, {0, 190, core.left - 70, 400});
+    return far.Empty() ? -1 : core.left - far.left;
+}
+
+// The machine: the engine and the core between two wheels, a frame left of the core and, left of
+// it, the rope and the far frame. Play, then the wheels' and the engine's controls drive it right.
+// Run 0 lets the machine drag the frame along; in run 1 a tap on the rope, as the run starts, cuts it
+// where it lies folded; in run 2 the rope's control (the first place above the wheels' and the
+// engine's) cuts it once the machine drags the frame.
+constexpr int kPlayTap = 300, kRopeTap = 304, kControlTap = 455, kDriven = 600;
+
+TEST_F(DemoHungPartsTest, ARopeHoldsTheFarFrameDrawnAsALineUntilItsControlOrATapCutsIt)
+{
+    const ProgramRun compiled = demobundles::Compiled("parts-level");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    std::vector<std::vector<std::string>> input = {
+        Tap(110, 480, 100),
+        DragIntoCell(200, kWheelX, kRow, -1, 0),
+        DragIntoCell(215, kWheelX, kRow, 1, 0),
+        DragIntoCell(230, kEngineX, kRow, 1, 1),
+        DragIntoCell(245, kFrameX, kRow, -1, 1),
+        DragIntoCell(260, kRopeX, kSecondRow, -2, 1),
+        DragIntoCell(275, kFrameX, kRow, -3, 1),
+        Tap(kPlayTap, 896, 461),
+        Tap(320, 64, 461),
+        Tap(325, 192, 461),
+    };
+    std::vector<std::vector<std::string>> tapCut = input, controlCut = input;
+    // Where the folded rope lies between its frames as the run starts.
+    tapCut.push_back(Tap(kRopeTap, 360, 275));
+    controlCut.push_back(Tap(kControlTap, 64, 346));
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, kDriven, {kRopeTap, kDriven}, input),
+                                                                           Launch(1, kDriven, {kDriven}, tapCut),
+                                                                           Launch(2, kDriven, {kDriven}, controlCut)});
+    for (const ProgramRun& played : runs)
+    {
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
+    }
+
+    // The run's rope is drawn as a line, never as its build icon; dragged along, the far frame stays
+    // within the rope's length of the core, the line between them.
+    for (const int frame : {kRopeTap, kDriven})
+        EXPECT_EQ(testsupport::FindColour(Decode(0, frame), kCord, kRightOfControls).count, 0)
+            << "frame " << frame << ": the rope is drawn as its build icon";
+    const testsupport::DecodedPNG dragged = Decode(0, kDriven);
+    const int held = FrameLag(dragged);
+    EXPECT_GT(held, 0) << "no far frame behind the machine";
+    EXPECT_LT(held, 250) << "the far frame fell off the rope";
+    const ColourArea line = testsupport::FindColour(dragged, kRopeLine, kRightOfControls);
+    EXPECT_GT(line.count, 100) << "no rope line";
+
+    // Cut by a tap, or by its control: the frame stays behind as the machine drives on.
+    for (const int run : {1, 2})
+    {
+        const int lag = FrameLag(Decode(run, kDriven));
+        EXPECT_TRUE(lag < 0 || lag > 300) << "run " << run << ": the cut rope still drags the frame " << lag << " pixels behind";
+    }
+}
+
+// The core's centre's height above the grass in the column through it, in the core's widths (a
+// cell's size in the view); when no grass shows between it and the tray, at least the height to the
+// tray's edge. -1 without a core in the world.
+double CoreHeightInCells(const testsupport::DecodedPNG& image)
+{
+    const ColourArea core = testsupport::FindColour(image, kCoreRim, kRightOfControls);
+    if (core.Empty())
+        return -1;
+    const int x = (core.left + core.right) / 2;
+    const double centre = (core.top + core.bottom + 1) / 2.0, width = core.right - core.left + 1;
+    int grass = 510;
+    for (int y = core.bottom; y < 510; ++y)
+        if (const demoframes::Pixel p = demoframes::At(image, x, y);
+            p == demoframes::Pixel{kGrassLight.r, kGrassLight.g, kGrassLight.b} || p == demoframes::Pixel{kGrassDark.r, kGrassDark.g, kGrassDark.b})
+        {
+            grass = y;
+            break;
+        }
+    return (grass - centre) / width;
+}
+
+// Six balloons under the three parts of the row of the core (two frames beside it, a part of three
+// balloons under the core, of two and of one under the frames): the machine, built two and a half
+// cells above the ground, rises from there in the run, each balloon drawn at the size it is built
+// with. On its way up it flies into the secret box hung over the build area, which pops and is gone.
+constexpr int kBalloonsBuilt = 290, kBalloonsShown = 360, kBoxReached = 380, kBoxGone = 440, kRisen = 440;
+
+std::vector<std::vector<std::string>> BalloonsInput()
+{
+    return {
+        Tap(110, 480, 100),
+        DragIntoCell(200, kFrameX, kRow, -1, 1),
+        DragIntoCell(215, kFrameX, kRow, 1, 1),
+        DragIntoCell(230, kThreeBalloonsX, kSecondRow, 0, 0),
+        DragIntoCell(245, kTwoBalloonsX, kSecondRow, -1, 0),
+        DragIntoCell(260, kBalloonX, kSecondRow, 1, 0),
+        Tap(kPlayTap, 896, 461),
+    };
+}
+
+TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirSize)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kRisen, {kBalloonsBuilt, kBalloonsShown, kRisen}, BalloonsInput()));
+
+    const double built = CoreHeightInCells(Decode(0, kBalloonsBuilt)), risen = CoreHeightInCells(Decode(0, kRisen));
+    EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
+    EXPECT_GT(risen, built + 1.5) << "the balloons did not raise the machine";
+    // A balloon's drawing at its build size covers about 400 pixels of the run's view; six dots of
+    // 15 pixels would cover under 800.
+    EXPECT_GT(testsupport::FindColour(Decode(0, kBalloonsShown), kBalloon, kRightOfControls).count, 1800)
+        << "the balloons shrank in the run";
+}
+
+TEST_F(DemoHungPartsTest, TheSecretBoxOverTheBuildAreaPopsWhenTheBalloonsCarryTheMachineIntoIt)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kBoxGone, {kBoxReached, kBoxGone}, BalloonsInput()));
+    // The box's unfound mark, a dark star on the crate; below the legend row, where the run's icons are.
+    EXPECT_GT(testsupport::FindColour(Decode(0, kBoxReached), kSecretMark, kRightOfControls).count, 10)
+        << "no secret box where the machine rises";
+    EXPECT_EQ(testsupport::FindColour(Decode(0, kBoxGone), kSecretMark, kRightOfControls).count, 0)
+        << "the secret box was not found";
+}
+
+// A propeller pointing up above the engine beside the core, off the machine's middle, switched on by
+// its control (the place after the engine's): the machine rises level off the ground, the propeller
+// above it.
+constexpr int kPropellerBuilt = 290, kPropellerTap = 320, kLifted = 400;
+
+TEST_F(DemoHungPartsTest, APropellerOffTheMachinesMiddleLiftsItLevel)
+{
+    const std::vector<std::vector<std::string>> input = {
+        Tap(110, 480, 100),
+        DragIntoCell(200, kEngineX, kRow, -1, 1),
+        DragIntoCell(215, kPropellerX, kRow, -1, 2),
+        Tap(kPlayTap, 896, 461),
+        Tap(kPropellerTap, 192, 461),
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kLifted, {kPropellerBuilt, kLifted}, input));
+
+    const double built = CoreHeightInCells(Decode(0, kPropellerBuilt));
+    const testsupport::DecodedPNG lifted = Decode(0, kLifted);
+    EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
+    EXPECT_GT(CoreHeightInCells(lifted), built + 1) << "the propeller did not lift the machine";
+    const ColourArea core = testsupport::FindColour(lifted, kCoreRim, kRightOfControls);
+    const ColourArea housing = testsupport::FindColour(lifted, kHousing, kRightOfControls);
+    ASSERT_FALSE(core.Empty() || housing.Empty());
+    EXPECT_LT(housing.bottom, core.top) << "the machine tipped over: the propeller is not above it";
+}
+}  // namespace demohungpartstests
