@@ -112,14 +112,7 @@ void ConfirmDialog::OnKey(int32_t code)
 
 void ConfirmDialog::TakeKeys(bool take)
 {
-    if (take == m_KeysTaken)
-        return;
-    m_KeysTaken = take;
     Ref<ConfirmDialog> self(this);
-    Ref<UiEventHub::KeyHandler> handler = UiEventHub::KeyHandler::FromMethod(self, &ConfirmDialog::OnKey);
-    if (take)
-        UiEventHub::CaptureKeys(self, handler);
-    else
-        UiEventHub::ReleaseKeys(self, handler);
+    UiEventHub::CaptureKeys(self, UiEventHub::KeyHandler::FromMethod(self, &ConfirmDialog::OnKey), take, m_KeysTaken);
 }
 }  // namespace Game

@@ -84,15 +84,8 @@ void SharingDialogPanel::OnKey(int32_t code)
 
 void SharingDialogPanel::TakeKeys(bool take)
 {
-    if (take == m_KeysTaken)
-        return;
-    m_KeysTaken = take;
     Ref<SharingDialogPanel> self(this);
-    Ref<UiEventHub::KeyHandler> handler = UiEventHub::KeyHandler::FromMethod(self, &SharingDialogPanel::OnKey);
-    if (take)
-        UiEventHub::CaptureKeys(self, handler);
-    else
-        UiEventHub::ReleaseKeys(self, handler);
+    UiEventHub::CaptureKeys(self, UiEventHub::KeyHandler::FromMethod(self, &SharingDialogPanel::OnKey), take, m_KeysTaken);
 }
 
 void SharingDialogPanel::Open()
@@ -143,7 +136,8 @@ void SharingDialogPanel::Update()
     // Let go a turn after the last report, never inside it.
     if (m_Sharing && m_Sharing->IsFinished() && !m_Sharing->IsUp())
         m_Sharing.reset();
-    TakeKeys(m_Sharing && m_Sharing->IsUp());
+    if (const bool up = m_Sharing && m_Sharing->IsUp(); up != m_KeysTaken)
+        TakeKeys(up);
     Draw();
 }
 

@@ -29,8 +29,6 @@ MANAGED_REGISTER(Game::UiEventHub, Game::kGameImage, "", "UiEventHub")
     MANAGED_METHOD(RemoveSecondaryListener);
     MANAGED_METHOD(AddMenuListener);
     MANAGED_METHOD(RemoveMenuListener);
-    MANAGED_METHOD(CaptureKeys);
-    MANAGED_METHOD(ReleaseKeys);
     MANAGED_METHOD(RegisterReceiver);
     MANAGED_METHOD(UnregisterReceiver);
     MANAGED_METHOD(IsTopReceiver);
@@ -84,15 +82,18 @@ bool UiEventHub::AcceptsPointer(ZelvoEngine::Vector2 position)
 void UiEventHub::AddMenuListener(managed::Ref<ValueHandler> handler) { menuListeners = ValueHandler::Combine(menuListeners, handler); }
 void UiEventHub::RemoveMenuListener(managed::Ref<ValueHandler> handler) { menuListeners = ValueHandler::Remove(menuListeners, handler); }
 
-void UiEventHub::CaptureKeys(managed::Ref<managed::Object> receiver, managed::Ref<KeyHandler> handler)
+void UiEventHub::CaptureKeys(managed::Ref<managed::Object> receiver, managed::Ref<KeyHandler> handler, bool capture, bool& held)
 {
-    if (managed::Ref<UiEventHub> hub = get_Instance())
-        hub->RegisterReceiver(std::move(receiver));
-    AddButtonListener(std::move(handler));
-}
-
-void UiEventHub::ReleaseKeys(managed::Ref<managed::Object> receiver, managed::Ref<KeyHandler> handler)
-{
+    if (capture == held)
+        return;
+    held = capture;
+    if (capture)
+    {
+        if (managed::Ref<UiEventHub> hub = get_Instance())
+            hub->RegisterReceiver(std::move(receiver));
+        AddButtonListener(std::move(handler));
+        return;
+    }
     if (get_IsInstantiated())
         get_Instance()->UnregisterReceiver(std::move(receiver));
     RemoveButtonListener(std::move(handler));
