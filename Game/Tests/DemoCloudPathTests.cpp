@@ -201,6 +201,17 @@ protected:
         store->Load();
         return store->GetInt(managed::String::FromUtf8(key), -1);
     }
+    // The save of a player who has done the first three levels; the calendar waits.
+    void WriteFirstThreeLevelsDone()
+    {
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        store->SetInt(managed::String::FromUtf8("Demo3_completed"), 1);
+        store->SetInt(managed::String::FromUtf8("Demo3_rating"), 1);
+        ASSERT_TRUE(store->Save());
+    }
     // The client's session logins (the guest's, then its refreshes) the server recorded.
     size_t SessionLogins()
     {
@@ -360,15 +371,7 @@ std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<
 
 TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainOnASecondTapOrAfterARestart)
 {
-    ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
-    {
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
-        store->Load();
-        store->SetInt(managed::String::FromUtf8("Demo3_completed"), 1);
-        store->SetInt(managed::String::FromUtf8("Demo3_rating"), 1);
-        ASSERT_TRUE(store->Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFirstThreeLevelsDone());
     const ProgramRun first = Play(0, kOfferFrames,
                                   ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
                                                              {kSecondTapFrame, kBonusX, kBonusY}}),
@@ -399,6 +402,30 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     EXPECT_NE(At(Image(1, kRestartFrames), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "no second video";
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";
+}
+
+// An open dialog over the closing level's results takes the back key: the sharing dialog closes as
+// its close button closes it, then the video offer closes; each time the results stay up, and the
+// back key with no dialog open leaves them for the level grid.
+TEST_F(DemoCloudPathTest, TheBackKeyClosesTheSharingDialogAndTheVideoOfferOverTheResults)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFirstThreeLevelsDone());
+    // The sharing dialog slides away for a while after it closes, taking the touches.
+    constexpr int kShareTap = 1200, kShareBack = 1215, kOfferTap = 1300, kOfferBack = 1330, kLeave = 1360, kFrames = 1380;
+    std::vector<std::string> input = ToTheClosingLevelsResults({{kShareTap, kShareX, 525}, {kOfferTap, kBonusX, kBonusY}});
+    for (const int frame : {kShareBack, kOfferBack, kLeave})
+        input.insert(input.end(), {"--key", std::to_string(frame), "escape"});
+    const ProgramRun run = Play(0, kFrames, input, {kShareTap - 5, kShareTap + 6, kShareBack + 25, kOfferTap + 20, kOfferBack + 10, kLeave - 1, kFrames});
+    ExpectQuiet(run);
+    const Pixel lit = At(Image(0, kShareTap - 5), 100, 100);
+    EXPECT_NE(At(Image(0, kShareTap + 6), 100, 100), lit) << "the sharing dialog dims the results";
+    EXPECT_EQ(At(Image(0, kShareBack + 25), 100, 100), lit) << "the back key closed it; the results are up";
+    EXPECT_EQ(At(Image(0, kOfferTap + 20), kWatchX, kWatchY), kWatchFace) << "the video offer";
+    EXPECT_NE(At(Image(0, kOfferBack + 10), kWatchX, kWatchY), kWatchFace) << "the back key closed it";
+    EXPECT_EQ(At(Image(0, kOfferBack + 10), kBonusX - 50, kBonusY), kBonusFace) << "the results are up";
+    EXPECT_EQ(At(Image(0, kLeave - 1), kBonusX - 50, kBonusY), kBonusFace);
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), (Pixel{51, 51, 102})) << "no dialog open: the back key leads to the level grid";
+    EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 0u) << "no video played";
 }
 
 TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)

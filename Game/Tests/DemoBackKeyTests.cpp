@@ -1,0 +1,182 @@
+// The back key (Escape, a device's back button) and the drawn ways back, played by the player
+// program headless in fixed-delta mode with scripted taps and keys: the story strip and its page,
+// the special scene, the level scenes played on their own, the first carousel view after the
+// star-gated set opened, and a walk through the screens and dialogs of the menus and of a level,
+// each left by its own control and by the back key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demobackkeytests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+// Window points are pixels of the 960 by 640 window, origin top left; the menus' cameras show 32
+// pixels a unit around the window's centre, the level's interface camera 64.
+constexpr Pixel kMenuGround{51, 102, 102}, kCarouselGround{102, 51, 102}, kGridGround{51, 51, 102}, kCreditsGround{0, 51, 51};
+// The face of a blue button (the Back buttons, Read) clear of its word, and the story's page.
+constexpr Pixel kBlueFace{51, 102, 204}, kStoryPage{51, 102, 204};
+// The pause panel's grey fill left of its Resume button, and the pause button where Play was.
+constexpr Pixel kPausePanel{204, 204, 204}, kPauseButton{240, 140, 16};
+constexpr int kPausePanelX = 240, kPausePanelY = 390, kCornerX = 896, kCornerY = 461;
+
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+std::vector<std::string> Back(int frame) { return {"--key", std::to_string(frame), "escape"}; }
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The main menu's Play, the first episode at rest, the grid's level 1 (on a fresh save the story
+// strip shows from frame 136).
+std::vector<std::string> ToLevelOne() { return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160)}); }
+constexpr int kStoryFrame = 136;
+
+class DemoBackKeyTest : public ::testing::Test
+{
+protected:
+    // A run of `frames` frames of the bundle that writes only the frames `read`; its save under its
+    // own home (run 1 may share run 0's, `home`).
+    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read, const std::string& bundle = "game",
+              int home = -1)
+    {
+        const ProgramRun compiled = demobundles::Compiled(bundle);
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder(bundle), run, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const std::string folder = Home(home < 0 ? run : home);
+        const ProgramRun played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + folder, "HOME=" + folder, "LC_ALL=C.UTF-8"});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
+    }
+    std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
+    testsupport::DecodedPNG Image(int frame, int run = 0)
+    {
+        testsupport::DecodedPNG image;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
+        return image;
+    }
+    Pixel Seen(int frame, int x, int y, int run = 0) { return At(Image(frame, run), x, y); }
+    // A progress file of those values in run `run`'s save folder, as the game writes it.
+    void WriteProgress(int run, const std::vector<std::pair<std::string, int32_t>>& values)
+    {
+        const std::filesystem::path folder = Home(run) + "/zelvo/Documents";
+        std::filesystem::create_directories(folder);
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
+        for (const auto& [key, value] : values)
+            store->SetInt(managed::String::FromUtf8(key), value);
+        store->SetBool(managed::String::FromUtf8("demo_story_offered"), true);
+        ASSERT_TRUE(store->Save());
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+// The story strip has a drawn Back button at its top left (4 x 2 at (-12, 8.3)) beside Read and
+// Continue. The back key closes the story's page over the strip, as the page's own Back does, and
+// on the strip leaves for the level grid, as the strip's Back does.
+TEST_F(DemoBackKeyTest, TheStoryStripAndItsPageAreLeftByTheirBackButtonsAndByTheBackKey)
+{
+    constexpr int kReadTap = 160, kPageFrame = 172, kFirstBack = 180, kStripFrame = 186, kSecondBack = 192, kGridFrame = 200;
+    constexpr int kStripBackX = 60, kStripBackY = 54, kReadX = 128, kReadY = 544, kPageBackX = 128, kPageBackY = 558, kPageX = 480, kPageY = 100;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kGridFrame + 1, Joined({ToLevelOne(), Tap(kReadTap, kReadX, kReadY), Back(kFirstBack), Back(kSecondBack)}),
+                                 {kStoryFrame + 10, kPageFrame, kStripFrame, kGridFrame}));
+    EXPECT_EQ(Seen(kStoryFrame + 10, kStripBackX, kStripBackY), kBlueFace) << "the strip's Back button";
+    EXPECT_EQ(Seen(kPageFrame, kPageX, kPageY), kStoryPage) << "Read opened the page";
+    EXPECT_NE(Seen(kStripFrame, kPageX, kPageY), kStoryPage) << "the back key closed the page";
+    EXPECT_EQ(Seen(kStripFrame, kStripBackX, kStripBackY), kBlueFace) << "and left the strip up";
+    EXPECT_EQ(Seen(kGridFrame, 5, 5), kGridGround) << "the back key on the strip: the level grid";
+
+    constexpr int kPageBackTap = 180, kStripBackTap = 192;
+    ASSERT_NO_FATAL_FAILURE(Play(1, kGridFrame + 1,
+                                 Joined({ToLevelOne(), Tap(kReadTap, kReadX, kReadY), Tap(kPageBackTap, kPageBackX, kPageBackY),
+                                         Tap(kStripBackTap, kStripBackX, kStripBackY)}),
+                                 {kPageFrame, kStripFrame, kGridFrame}));
+    EXPECT_EQ(Seen(kPageFrame, kPageX, kPageY, 1), kStoryPage);
+    EXPECT_NE(Seen(kStripFrame, kPageX, kPageY, 1), kStoryPage) << "the page's Back closed it";
+    EXPECT_EQ(Seen(kGridFrame, 5, 5, 1), kGridGround) << "the strip's Back: the level grid";
+}
+
+// The special scene (the credits and the feeding game, the drawer's Credits) has a drawn Back
+// button at its lower left (4 x 2 at (-12, -7.6) of its camera) that leads where the back key
+// does, to the episode carousel.
+TEST_F(DemoBackKeyTest, TheSpecialScenesBackButtonLeadsWhereTheBackKeyDoes)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kCreditsFrame = 150, kBackTap = 160, kCarouselFrame = 180;
+    constexpr int kBackX = 60, kBackY = 563;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kCarouselFrame + 1, Joined({Tap(kDrawerTap, 896, 48), Tap(kCreditsTap, 832, 416), Tap(kBackTap, kBackX, kBackY)}),
+                                 {kCreditsFrame, kCarouselFrame}));
+    EXPECT_EQ(Seen(kCreditsFrame, 5, 5), kCreditsGround) << "the special scene";
+    EXPECT_EQ(Seen(kCreditsFrame, kBackX, kBackY), kBlueFace) << "its Back button";
+    EXPECT_EQ(Seen(kCarouselFrame, 5, 5), kCarouselGround) << "Back: the carousel";
+}
+
+// Each level scene played on its own answers the back key as the main game's levels do: while
+// building it pauses (the pause panel) and again resumes; in the run it pauses and resumes too.
+TEST_F(DemoBackKeyTest, EveryLevelSceneOfItsOwnPausesAndResumesByTheBackKey)
+{
+    constexpr int kBuildPause = 200, kBuildResume = 230, kPlayTap = 280, kRunPause = 320, kRunResume = 360, kFrames = 380;
+    const std::vector<std::string> input = Joined({Tap(110, 480, 100), Back(kBuildPause), Back(kBuildResume), Tap(kPlayTap, kCornerX, kCornerY),
+                                                   Back(kRunPause), Back(kRunResume)});
+    const char* const scenes[] = {"contraption-level", "parts-level", "props-level", "dark-level"};
+    for (int run = 0; run < 4; ++run)
+    {
+        SCOPED_TRACE(scenes[run]);
+        ASSERT_NO_FATAL_FAILURE(Play(run, kFrames, input,
+                                     {kBuildPause - 1, kBuildPause + 5, kBuildResume + 5, kPlayTap + 5, kRunPause + 10, kRunResume + 10},
+                                     scenes[run]));
+        EXPECT_NE(Seen(kBuildPause - 1, kPausePanelX, kPausePanelY, run), kPausePanel) << "building";
+        EXPECT_EQ(Seen(kBuildPause + 5, kPausePanelX, kPausePanelY, run), kPausePanel) << "paused while building";
+        EXPECT_NE(Seen(kBuildResume + 5, kPausePanelX, kPausePanelY, run), kPausePanel) << "building again";
+        EXPECT_EQ(Seen(kPlayTap + 5, kCornerX, kCornerY, run), kPauseButton) << "the run";
+        EXPECT_EQ(Seen(kRunPause + 10, kPausePanelX, kPausePanelY, run), kPausePanel) << "the run paused";
+        EXPECT_NE(Seen(kRunResume + 10, kPausePanelX, kPausePanelY, run), kPausePanel) << "resumed";
+        EXPECT_EQ(Seen(kRunResume + 10, kCornerX, kCornerY, run), kPauseButton) << "the run goes on";
+    }
+}
+
+// The first carousel view after the second (star-gated) set opened, on the save of a player who
+// has done levels 1 to 4: the set glides into the middle with its highlight behind it, and the
+// screen is laid out as the next view on the same save (its title, its Back button, the ground
+// across the window), the highlight's star aside.
+TEST_F(DemoBackKeyTest, TheFirstCarouselViewAfterTheSecondSetOpensIsLaidOutAsTheNext)
+{
+    constexpr int kView = 180;
+    const std::vector<std::pair<std::string, int32_t>> done = {{"counter_a", 5},      {"Demo1_completed", 1}, {"Demo2_completed", 1},
+                                                               {"Demo3_completed", 1}, {"Demo4_completed", 1}};
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, done));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kView + 1, Tap(72, 480, 384), {kView}));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kView + 1, Tap(72, 480, 384), {kView}, "game", 0));
+    const testsupport::DecodedPNG first = Image(kView), next = Image(kView, 1);
+    constexpr Pixel kGround{36, 90, 58}, kSetFace{144, 96, 192};
+    EXPECT_EQ(At(first, 60, 563), kBlueFace) << "the Back button";
+    EXPECT_EQ(At(first, 900, 620), kGround) << "the ground to the right edge";
+    EXPECT_EQ(At(first, 480, 320), kSetFace) << "the new set in the middle";
+    EXPECT_EQ(At(first, 392, 410), kCarouselGround) << "no flat square behind it";
+    const auto highlight = [](int x, int y) { return In(x, y, 350, 170, 630, 470); };
+    EXPECT_EQ(demoframes::PixelsOffGolden(first, next, 2, highlight), 0) << "laid out as the next view";
+    EXPECT_GT(demoframes::PixelsOffGolden(first, next, 2), 1000) << "the highlight shows on the first view only";
+}
+}  // namespace demobackkeytests
