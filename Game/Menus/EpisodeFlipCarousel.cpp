@@ -410,6 +410,9 @@ bool EpisodeFlipCarousel::BringToMiddle(Ref<GameObject> item)
     if (index < 0)
         return false;
     SelectIndex(index, showingSecond);
+    // Laid out again around it at once, as the screen shows it from now on.
+    savedName = SaveFileStoreHost::GetString(CarouselText(kChosenNameKey), String::Empty());
+    Layout();
     return true;
 }
 
