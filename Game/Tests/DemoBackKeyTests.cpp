@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -178,5 +180,168 @@ TEST_F(DemoBackKeyTest, TheFirstCarouselViewAfterTheSecondSetOpensIsLaidOutAsThe
     const auto highlight = [](int x, int y) { return In(x, y, 350, 170, 630, 470); };
     EXPECT_EQ(demoframes::PixelsOffGolden(first, next, 2, highlight), 0) << "laid out as the next view";
     EXPECT_GT(demoframes::PixelsOffGolden(first, next, 2), 1000) << "the highlight shows on the first view only";
+}
+// The walk: every screen and dialog of the menus and of a level opened and left by its visible
+// control and by the back key, in one run on a fresh save, each step checked on the frame before
+// the next: the drawer, the more panel with its information panel, support page, achievements and
+// help pages, the scores and awards screens, the quit question, the special scene by the drawer's
+// Credits and by Extras, the carousel, the grid, the story strip and its page, then level 1's
+// build screen with the parts guide, the pause panel and the overview, the run paused and resumed
+// by its button and by the key, the pause panel's Menu, and the way back up to the main menu,
+// whose Play still answers. A second run leaves level 1's results by the back key.
+enum class Screen
+{
+    Menu, Drawer, More, Info, Support, MoreAwards, Awards, Scores, Help, Quit, Special, Carousel, Grid, Strip, Page, Intro, Building, Book,
+    Paused, Overview, Run, Results
+};
+
+struct Step
+{
+    enum Kind
+    {
+        kTap,
+        kKey,
+        kSwipe
+    } kind;
+    int x, y;
+    // Frames until the next step; the screen then shows on the frame before it.
+    int wait;
+    Screen shows;
+};
+
+const char* NameOf(Screen screen)
+{
+    static const char* const names[] = {"menu", "drawer", "more", "info", "support", "more's awards", "awards", "scores", "help", "quit", "special", "carousel",
+                                        "grid", "strip", "page", "intro", "building", "book", "paused", "overview", "run", "results"};
+    return names[static_cast<int>(screen)];
+}
+
+class DemoBackKeyWalkTest : public DemoBackKeyTest
+{
+protected:
+    // The steps as the player's input from `first`, and the frame each one's screen is checked on.
+    static std::vector<std::string> Input(const std::vector<Step>& steps, int first, std::vector<int>& checked)
+    {
+        std::vector<std::string> input;
+        int frame = first;
+        for (const Step& step : steps)
+        {
+            const std::string at = std::to_string(frame);
+            if (step.kind == Step::kTap)
+                input.insert(input.end(), {"--tap", at, std::to_string(step.x), std::to_string(step.y)});
+            else if (step.kind == Step::kKey)
+                input.insert(input.end(), {"--key", at, "escape"});
+            else
+                input.insert(input.end(), {"--drag", at, "200", "300", "800", "300", "10"});
+            frame += step.wait;
+            checked.push_back(frame - 1);
+        }
+        return input;
+    }
+    // What each screen shows at a few points of the window (and the menus' golden frames).
+    bool Shows(Screen screen, int frame, int run)
+    {
+        const testsupport::DecodedPNG image = Image(frame, run);
+        const auto at = [&](int x, int y) { return At(image, x, y); };
+        const auto golden = [&](const char* name, const std::function<bool(int, int)>& leftOut = nullptr) {
+            return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, name), 2,
+                                             leftOut);
+        };
+        constexpr Pixel kDimmed{15, 31, 31}, kDoneFace{0, 153, 0}, kPanelFill{204, 204, 204}, kDimmedDrawer{90, 100, 120}, kPageBack{204, 51, 51},
+                        kCloseRed{204, 0, 0};
+        // The row spins while it unfolds again; Extras shows below More once the special scene was opened.
+        const auto rowSweep = [](int x, int y) { return In(x, y, 620, 430, 960, 640) || In(x, y, 30, 100, 165, 170); };
+        switch (screen)
+        {
+        case Screen::Menu: return golden("main-menu.png", rowSweep) == 0;
+        case Screen::Drawer: return golden("main-menu-drawer.png", rowSweep) == 0;
+        case Screen::More: return at(250, 320) == kBlueFace && at(800, 384) == kMenuGround;
+        case Screen::Info: return at(800, 384) == kPanelFill && golden("support-page.png") > 1000;
+        case Screen::Support: return golden("support-page.png") == 0;
+        case Screen::MoreAwards: return at(420, 572) == kDoneFace && at(5, 5) == kDimmed;
+        case Screen::Awards: return golden("platform-achievements.png") == 0;
+        case Screen::Scores: return golden("platform-leaderboards.png", [](int x, int y) { return In(x, y, 560, 150, 720, 200); }) == 0;
+        case Screen::Help: return at(300, 420) == kPanelFill && at(896, 160) == kDimmedDrawer;
+        case Screen::Quit: return golden("main-menu-quit.png") == 0;
+        case Screen::Special: return at(5, 5) == kCreditsGround && at(60, 563) == kBlueFace;
+        case Screen::Carousel: return at(5, 5) == kCarouselGround && at(60, 563) == kBlueFace;
+        case Screen::Grid: return at(5, 5) == kGridGround && at(60, 563) == kBlueFace;
+        case Screen::Strip: return at(60, 54) == kBlueFace && at(480, 100) != kStoryPage;
+        case Screen::Page: return at(480, 100) == kStoryPage && at(128, 558) == kPageBack;
+        case Screen::Intro: return at(40, 50) != kBlueFace && at(kPausePanelX, kPausePanelY) != kPausePanel;
+        case Screen::Building: return at(40, 50) == kBlueFace && at(kCornerX, kCornerY) == (Pixel{255, 255, 255}) && at(kPausePanelX, kPausePanelY) != kPausePanel;
+        case Screen::Book: return at(480, 100) == kPanelFill && at(40, 50) != kBlueFace;
+        case Screen::Paused: return at(kPausePanelX, kPausePanelY) == kPausePanel;
+        case Screen::Overview: return at(kCornerX - 30, kCornerY) == kCloseRed && at(40, 50) != kBlueFace;
+        case Screen::Run: return at(kCornerX, kCornerY) == kPauseButton && at(kPausePanelX, kPausePanelY) != kPausePanel;
+        case Screen::Results: return at(400, 522) == (Pixel{255, 254, 253}) && at(kPausePanelX, kPausePanelY) != kPausePanel;
+        }
+        return false;
+    }
+    void ExpectWalked(const std::vector<Step>& steps, const std::vector<int>& checked, int run)
+    {
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_TRUE(Shows(steps[i].shows, checked[i], run)) << "step " << i << ": " << NameOf(steps[i].shows) << " on frame " << checked[i];
+    }
+};
+
+TEST_F(DemoBackKeyWalkTest, EveryScreenAndDialogIsLeftByItsControlAndByTheBackKeyAndTheMenuStillAnswers)
+{
+    using S = Screen;
+    const Step::Kind tap = Step::kTap, back = Step::kKey, swipe = Step::kSwipe;
+    const std::vector<Step> steps = {
+        // The drawer, by its button and by the key.
+        {tap, 896, 48, 25, S::Drawer}, {tap, 896, 48, 25, S::Menu}, {tap, 896, 48, 25, S::Drawer}, {back, 0, 0, 25, S::Menu},
+        // More, Information, Support: each closed by its Back and by the key.
+        {tap, 96, 54, 15, S::More}, {tap, 480, 234, 15, S::Info}, {tap, 240, 288, 15, S::Support}, {tap, 480, 448, 25, S::Info},
+        {back, 0, 0, 25, S::More}, {tap, 480, 234, 15, S::Info}, {tap, 240, 288, 15, S::Support}, {back, 0, 0, 25, S::Info},
+        {tap, 480, 448, 25, S::More},
+        // The achievements (Done, the key) and the help pages (Back, the key), then More itself.
+        {tap, 480, 314, 25, S::MoreAwards}, {tap, 480, 572, 25, S::More}, {tap, 480, 314, 25, S::MoreAwards}, {back, 0, 0, 25, S::More},
+        {tap, 680, 496, 25, S::Help}, {tap, 480, 512, 25, S::More}, {tap, 680, 496, 25, S::Help}, {back, 0, 0, 25, S::More},
+        {tap, 480, 480, 25, S::Menu}, {tap, 96, 54, 25, S::More}, {back, 0, 0, 25, S::Menu},
+        // The row's scores and awards screens (Done, the key) and the quit question (Stay, the key).
+        {tap, 680, 588, 25, S::Scores}, {tap, 480, 572, 25, S::Menu}, {tap, 680, 588, 25, S::Scores}, {back, 0, 0, 25, S::Menu},
+        {tap, 784, 588, 25, S::Awards}, {tap, 480, 572, 25, S::Menu}, {tap, 784, 588, 25, S::Awards}, {back, 0, 0, 25, S::Menu},
+        {back, 0, 0, 15, S::Quit}, {tap, 582, 371, 15, S::Menu}, {back, 0, 0, 15, S::Quit}, {back, 0, 0, 15, S::Menu},
+        // The special scene by the drawer's Credits (its Back) and by Extras (the key); the carousel's Back and its key.
+        {tap, 896, 48, 30, S::Drawer}, {tap, 832, 416, 20, S::Special}, {tap, 60, 563, 25, S::Carousel}, {tap, 96, 563, 25, S::Menu},
+        {tap, 96, 134, 20, S::Special}, {back, 0, 0, 25, S::Carousel}, {back, 0, 0, 25, S::Menu},
+        // The carousel and the grid (its Back, the key).
+        {tap, 480, 384, 30, S::Carousel}, {tap, 480, 320, 15, S::Grid}, {tap, 96, 563, 15, S::Carousel}, {tap, 480, 320, 15, S::Grid},
+        {back, 0, 0, 15, S::Carousel}, {tap, 480, 320, 30, S::Grid},
+        // The story strip and its page (their Back buttons, the key), then level 1 at once.
+        {tap, 213, 160, 24, S::Strip}, {tap, 128, 544, 12, S::Page}, {tap, 128, 558, 20, S::Strip}, {tap, 128, 544, 22, S::Page},
+        {back, 0, 0, 20, S::Strip}, {tap, 60, 54, 20, S::Grid}, {tap, 213, 160, 110, S::Intro},
+        // The build screen: the parts guide (Close, the key), the pause panel (Resume, the key), the overview (its cross, the key).
+        {tap, 480, 100, 50, S::Building}, {tap, 77, 38, 40, S::Book}, {tap, 480, 467, 25, S::Building}, {tap, 77, 38, 40, S::Book},
+        {back, 0, 0, 25, S::Building}, {tap, 480, 32, 25, S::Paused}, {tap, 320, 318, 25, S::Building}, {tap, 480, 32, 25, S::Paused},
+        {back, 0, 0, 25, S::Building}, {swipe, 0, 0, 30, S::Overview}, {tap, 896, 461, 30, S::Building}, {swipe, 0, 0, 30, S::Overview},
+        {back, 0, 0, 30, S::Building},
+        // The run paused and resumed by its button and by the key, left by the pause panel's Menu.
+        {tap, 896, 461, 20, S::Run}, {tap, 896, 461, 25, S::Paused}, {tap, 320, 318, 25, S::Run}, {back, 0, 0, 25, S::Paused},
+        {back, 0, 0, 25, S::Run}, {back, 0, 0, 25, S::Paused}, {tap, 640, 318, 25, S::Grid},
+        // Back up to the main menu, whose Play answers.
+        {tap, 96, 563, 25, S::Carousel}, {tap, 96, 563, 25, S::Menu}, {tap, 480, 384, 30, S::Carousel}};
+    std::vector<int> checked;
+    const std::vector<std::string> input = Input(steps, 80, checked);
+    ASSERT_NO_FATAL_FAILURE(Play(0, checked.back() + 1, input, checked));
+    ExpectWalked(steps, checked, 0);
+
+    // Level 1 built and driven into its goal as on the main path (its results from frame 1122); the
+    // back key leaves the results for the grid, the grid's for the carousel, whose Back leads to
+    // the main menu, whose Play answers.
+    std::vector<std::string> toResults =
+        Joined({ToLevelOne(), Tap(150, 480, 320), Tap(160, 832, 544), Tap(273, 480, 100), Tap(453, 896, 461), Tap(473, 64, 461), Tap(478, 192, 461)});
+    for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{383, 240, 544, 448}, {398, 360, 416, 448}, {413, 480, 416, 512}, {428, 480, 544, 512}})
+        toResults.insert(toResults.end(), {"--drag", std::to_string(frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+    const std::vector<Step> fromResults = {{back, 0, 0, 25, S::Grid}, {back, 0, 0, 25, S::Carousel}, {tap, 96, 563, 25, S::Menu},
+                                           {tap, 480, 384, 30, S::Carousel}};
+    std::vector<int> checkedAfter = {1129};
+    const std::vector<std::string> leaving = Input(fromResults, 1130, checkedAfter);
+    toResults.insert(toResults.end(), leaving.begin(), leaving.end());
+    ASSERT_NO_FATAL_FAILURE(Play(1, checkedAfter.back() + 1, toResults, checkedAfter));
+    EXPECT_TRUE(Shows(Screen::Results, 1129, 1)) << "the results";
+    ExpectWalked(fromResults, std::vector<int>(checkedAfter.begin() + 1, checkedAfter.end()), 1);
 }
 }  // namespace demobackkeytests
