@@ -404,6 +404,25 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";
 }
 
+// The daily reward calendar over the main menu takes the back key: with the day's reward ready it
+// stays up (and the menu asks no quit question under it); collected, the back key closes it as
+// its close button does, and the next one reaches the menu, which asks the quit question.
+TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCollectedCalendarAndNotTheMenuUnderIt)
+{
+    constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kMenuBack = kCloseFrame + 30, kFrames = kMenuBack + 10;
+    const ProgramRun run = Play(0, kFrames,
+                                {"--key", std::to_string(kReadyBack), "escape", "--tap", std::to_string(kCollectFrame), std::to_string(kCollectX),
+                                 std::to_string(kCollectY), "--key", std::to_string(kCollectedBack), "escape", "--key", std::to_string(kMenuBack), "escape"},
+                                {kReadyBack + 10, kCollectedBack + 10, kMenuBack - 1, kFrames});
+    ExpectQuiet(run);
+    constexpr Pixel kQuitPanel{204, 204, 204};
+    EXPECT_EQ(At(Image(0, kReadyBack + 10), kTokenRingX, kTokenRingY), kLitToken) << "the ready calendar stays up";
+    EXPECT_NE(At(Image(0, kCollectedBack + 10), kTokenRingX, kTokenRingY), kDimPowerUp) << "collected, the back key closed it";
+    EXPECT_EQ(At(Image(0, kCollectedBack + 10), kChannelX + kFaceOffsetX, kChannelY + kFaceOffsetY), kChannelButton) << "the menu";
+    EXPECT_NE(At(Image(0, kMenuBack - 1), 480, 300), kQuitPanel) << "no quit question";
+    EXPECT_EQ(At(Image(0, kFrames), 480, 300), kQuitPanel) << "the next back key reaches the menu";
+}
+
 // An open dialog over the closing level's results takes the back key: the sharing dialog closes as
 // its close button closes it, then the video offer closes; each time the results stay up, and the
 // back key with no dialog open leaves them for the level grid.
