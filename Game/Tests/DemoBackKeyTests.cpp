@@ -72,13 +72,7 @@ protected:
         demoframes::ExpectCleanOutput(played.output);
     }
     std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
-    testsupport::DecodedPNG Image(int frame, int run = 0)
-    {
-        testsupport::DecodedPNG image;
-        std::string error;
-        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, run, frame), image, &error)) << error;
-        return image;
-    }
+    testsupport::DecodedPNG Image(int frame, int run = 0) { return demoframes::ReadFrame(m_Folder, run, frame); }
     Pixel Seen(int frame, int x, int y, int run = 0) { return At(Image(frame, run), x, y); }
     // A progress file of those values in run `run`'s save folder, as the game writes it.
     void WriteProgress(int run, const std::vector<std::pair<std::string, int32_t>>& values)
