@@ -406,20 +406,42 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
 
 // The daily reward calendar over the main menu takes the back key: with the day's reward ready it
 // stays up (and the menu asks no quit question under it); collected, the back key closes it as
-// its close button does, and the next one reaches the menu, which asks the quit question.
-TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCollectedCalendarAndNotTheMenuUnderIt)
+// its close button does. Then the services' achievements, the channel's board and the opened
+// promotion panel each close by the back key alone, and the next one reaches the menu, which asks
+// the quit question.
+TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMenuAndNotTheMenuUnderIt)
 {
-    constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kMenuBack = kCloseFrame + 30, kFrames = kMenuBack + 10;
-    const ProgramRun run = Play(0, kFrames,
-                                {"--key", std::to_string(kReadyBack), "escape", "--tap", std::to_string(kCollectFrame), std::to_string(kCollectX),
-                                 std::to_string(kCollectY), "--key", std::to_string(kCollectedBack), "escape", "--key", std::to_string(kMenuBack), "escape"},
-                                {kReadyBack + 10, kCollectedBack + 10, kMenuBack - 1, kFrames});
+    constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kServicesTap = kCloseFrame + 10, kServicesBack = kServicesTap + 25,
+                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 30, kPromoTap = kChannelBack + 20, kDrag = kPromoTap + 90,
+                  kPromoBack = kDrag + 45, kMenuBack = kPromoBack + 30, kFrames = kMenuBack + 15;
+    std::vector<std::string> input = {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY),
+                                      "--tap", std::to_string(kServicesTap), std::to_string(kServicesX), std::to_string(kChannelY),
+                                      "--tap", std::to_string(kChannelTap), std::to_string(kChannelX), std::to_string(kChannelY),
+                                      "--tap", std::to_string(kPromoTap), std::to_string(kPromoX), std::to_string(kChannelY),
+                                      "--drag", std::to_string(kDrag), std::to_string(kHandleX), std::to_string(kHandleY), "600",
+                                      std::to_string(kHandleY), "10"};
+    for (const int frame : {kReadyBack, kCollectedBack, kServicesBack, kChannelBack, kPromoBack, kMenuBack})
+        input.insert(input.end(), {"--key", std::to_string(frame), "escape"});
+    const ProgramRun run = Play(0, kFrames, input,
+                                {kReadyBack + 10, kServicesTap - 1, kServicesBack - 1, kChannelTap - 1, kChannelBack - 1, kPromoTap - 1, kDrag - 1,
+                                 kPromoBack - 1, kMenuBack - 1, kFrames});
     ExpectQuiet(run);
-    constexpr Pixel kQuitPanel{204, 204, 204};
+    constexpr Pixel kQuitPanel{204, 204, 204}, kMenuGround{51, 102, 102}, kDimmedMenu{15, 31, 31};
+    const auto menuShown = [&](int frame) {
+        const testsupport::DecodedPNG image = Image(0, frame);
+        return At(image, 5, 5) == kMenuGround && At(image, kServicesX + kFaceOffsetX, kChannelY + kFaceOffsetY) == kServices &&
+               At(image, 480, 300) != kQuitPanel;
+    };
     EXPECT_EQ(At(Image(0, kReadyBack + 10), kTokenRingX, kTokenRingY), kLitToken) << "the ready calendar stays up";
-    EXPECT_NE(At(Image(0, kCollectedBack + 10), kTokenRingX, kTokenRingY), kDimPowerUp) << "collected, the back key closed it";
-    EXPECT_EQ(At(Image(0, kCollectedBack + 10), kChannelX + kFaceOffsetX, kChannelY + kFaceOffsetY), kChannelButton) << "the menu";
-    EXPECT_NE(At(Image(0, kMenuBack - 1), 480, 300), kQuitPanel) << "no quit question";
+    EXPECT_TRUE(menuShown(kServicesTap - 1)) << "collected, the back key closed it: the menu, no quit question";
+    EXPECT_EQ(At(Image(0, kServicesBack - 1), 5, 5), kDimmedMenu) << "the services' achievements";
+    EXPECT_TRUE(menuShown(kChannelTap - 1)) << "closed by the back key";
+    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelFallback) << "the channel's board";
+    EXPECT_TRUE(menuShown(kPromoTap - 1)) << "closed by the back key";
+    EXPECT_EQ(At(Image(0, kDrag - 1), kHandleX, kHandleY), SpriteColour("handle")) << "the promotion panel's handle";
+    EXPECT_EQ(At(Image(0, kPromoBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
+    EXPECT_NE(At(Image(0, kMenuBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "closed by the back key";
+    EXPECT_NE(At(Image(0, kMenuBack - 1), 480, 300), kQuitPanel) << "and no quit question";
     EXPECT_EQ(At(Image(0, kFrames), 480, 300), kQuitPanel) << "the next back key reaches the menu";
 }
 
