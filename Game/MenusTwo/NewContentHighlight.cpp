@@ -71,8 +71,8 @@ managed::IEnumerator NewContentHighlight::HighlightRoutine()
     Ref<Transform> focus = GetComponent<MenuFocusTarget>() ? own : own->get_parent();
     while (!menu->IsReady())
         co_yield Ref<managed::Object>();
-    // A carousel's item glides into the middle; moving the camera would leave the screen's own
-    // parts (its title, its Back button, its ground) behind.
+    // A carousel lays its row out with the item in the middle; moving the camera would leave the
+    // screen's own parts (its title, its Back button, its ground) behind.
     Ref<EpisodeFlipCarousel> carousel = ZelvoEngine::Object::FindObjectOfType<EpisodeFlipCarousel>();
     if (!carousel || !carousel->BringToMiddle(focus->get_gameObject()))
         menu->FocusOn(focus);

@@ -94,8 +94,9 @@ void UiEventHub::CaptureKeys(managed::Ref<managed::Object> receiver, managed::Re
         AddButtonListener(std::move(handler));
         return;
     }
-    if (get_IsInstantiated())
-        get_Instance()->UnregisterReceiver(std::move(receiver));
+    // Taken while no hub was there, the keys were never held from a screen below.
+    if (get_IsInstantiated() && instance->receivers->Contains(receiver))
+        instance->UnregisterReceiver(std::move(receiver));
     RemoveButtonListener(std::move(handler));
 }
 
