@@ -69,6 +69,7 @@ public:
     static constexpr const char* kLevelMarkerName = "LevelMarker";
     static constexpr const char* kResetContainerName = "ResettableCopies";
     static constexpr const char* kThemeTag = kLevelThemeTag;
+    static constexpr const char* kKeyHubName = "Hub";
     static constexpr const char* kThemeKey = "LevelTheme";
     static constexpr const char* kChallengeContainerName = "Challenges";
     static constexpr const char* kSpecialLayerName = "SpecialSurface";

@@ -129,6 +129,9 @@ void GameplayDirector::BuildSceneObjects()
     {
         UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<GameplayDirector>(this), &GameplayDirector::OnKeyPressed));
         m_KeyListenerAdded = true;
+        // A level scene played on its own has no hub from the menus to dispatch the keys: it gets one.
+        if (!UiEventHub::get_Instance())
+            GameObject::Create(Text(kKeyHubName))->AddComponent<UiEventHub>();
     }
     StartLevelMusic();
 

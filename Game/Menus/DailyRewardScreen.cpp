@@ -10,6 +10,7 @@
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/TextLabel.h"
+#include "Game/Utility/UiEventHub.h"
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Animation.h"
@@ -56,6 +57,7 @@ MANAGED_REGISTER(Game::DailyRewardScreen, Game::kGameImage, "", "DailyRewardScre
     MANAGED_FIELD(timeout);
     MANAGED_FIELD(timerText);
     MANAGED_FIELD(lastSeconds);
+    MANAGED_NATIVE_FIELD(m_KeysTaken);
     MANAGED_STATIC_FIELD(languageIndex);
     MANAGED_METHOD(Construct);
     MANAGED_METHOD(Awake);
@@ -66,6 +68,7 @@ MANAGED_REGISTER(Game::DailyRewardScreen, Game::kGameImage, "", "DailyRewardScre
     MANAGED_METHOD(Show);
     MANAGED_METHOD(Hide);
     MANAGED_METHOD(OnCollectPressed);
+    MANAGED_METHOD(OnKey);
     MANAGED_METHOD(BuildSlots);
     MANAGED_METHOD(ScaleSlots);
     MANAGED_METHOD(ScrollToDay);
@@ -209,6 +212,7 @@ void DailyRewardScreen::Start()
 
 void DailyRewardScreen::OnEnable()
 {
+    TakeKeys(true);
     if (DailyRewardManager::get_IsInstantiated())
         StartCoroutine(OpenRoutine());
     else
@@ -217,6 +221,7 @@ void DailyRewardScreen::OnEnable()
 
 void DailyRewardScreen::OnDisable()
 {
+    TakeKeys(false);
     DailyRewardManager::SetScreenOpen(false);
     StopAllCoroutines();
 }
@@ -238,6 +243,18 @@ void DailyRewardScreen::Hide()
     DailyRewardManager::SetScreenOpen(false);
     get_gameObject()->SetActive(false);
     ShowObjectOf(opener, true);
+}
+
+void DailyRewardScreen::OnKey(int32_t code)
+{
+    if (code == kBackKey)
+        Hide();
+}
+
+void DailyRewardScreen::TakeKeys(bool take)
+{
+    Ref<DailyRewardScreen> self(this);
+    UiEventHub::CaptureKeys(self, UiEventHub::KeyHandler::FromMethod(self, &DailyRewardScreen::OnKey), take, m_KeysTaken);
 }
 
 void DailyRewardScreen::OnCollectPressed()

@@ -5,6 +5,8 @@
 // message. It starts hidden and is shown by the manager. While a reward is ready it cannot be
 // closed. Its opening coroutine waits for the server time and runs on the screen; the scroll and
 // the reveal of collected rewards run on the manager, so they finish when the screen is hidden.
+// While shown it takes the keys from the menu below; the back key closes it as its close button
+// does (not while a reward is ready).
 #include "Game/Menus/CalendarViewSize.h"
 #include "Game/Services/DailyRewardTypes.h"
 #include "Game/Utility/AtlasSprite.h"
@@ -37,6 +39,7 @@ public:
     static constexpr char16_t kRemovedCharacter = u' ';
     static constexpr const char* kTimeOutKey = "DAILY_REWARD_NO_CONNECTION";
     static constexpr const char* kWaitingKey = "DAILY_REWARD_COME_BACK";
+    static constexpr int32_t kBackKey = 27;
     static constexpr const char* kCollectNowKey = "DAILY_REWARD_COLLECT_NOW";
     // Keys of the remaining time's parts, each a number and its unit in the language's words.
     static constexpr const char* kHoursKey = "DAILY_REWARD_HOURS";
@@ -97,6 +100,7 @@ public:
     void Show();
     void Hide();
     void OnCollectPressed();
+    void OnKey(int32_t code);
     void BuildSlots();
     void ScaleSlots();
     void ScrollToDay(int32_t day, bool immediate);
@@ -124,5 +128,7 @@ private:
     static int32_t NameWidth();
     void ShowWaitingName();
     void SetStripX(float x);
+    void TakeKeys(bool take);
+    bool m_KeysTaken = false;
 };
 }  // namespace Game

@@ -73,6 +73,7 @@ MANAGED_REGISTER(Game::EpisodeFlipCarousel, Game::kGameImage, "", "EpisodeFlipCa
     MANAGED_METHOD(StartFlip);
     MANAGED_METHOD(OnItemPressed);
     MANAGED_METHOD(SelectIndex);
+    MANAGED_METHOD(BringToMiddle);
     MANAGED_METHOD(GoBack);
     MANAGED_METHOD(ComputeSpacing);
     MANAGED_METHOD(Layout);
@@ -401,6 +402,18 @@ void EpisodeFlipCarousel::SelectIndex(int32_t index, bool second)
     chosen = items->get_Item(b);
     snapping = true;
     dragging = false;
+}
+
+bool EpisodeFlipCarousel::BringToMiddle(Ref<GameObject> item)
+{
+    const int32_t index = IndexIn(ActiveItems(), item);
+    if (index < 0)
+        return false;
+    SelectIndex(index, showingSecond);
+    // Laid out again around it at once, as the screen shows it from now on.
+    savedName = SaveFileStoreHost::GetString(CarouselText(kChosenNameKey), String::Empty());
+    Layout();
+    return true;
 }
 
 void EpisodeFlipCarousel::OnKeyCode(int32_t code)

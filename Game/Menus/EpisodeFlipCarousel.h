@@ -87,6 +87,8 @@ public:
     void StartFlip(bool flip);
     void OnItemPressed(managed::Ref<ZelvoEngine::GameObject> item);
     void SelectIndex(int32_t index, bool second);
+    // Chooses the item when it is one of the shown row and lays the row out around it; false otherwise.
+    bool BringToMiddle(managed::Ref<ZelvoEngine::GameObject> item);
     static void GoBack();
 
     float ComputeSpacing();

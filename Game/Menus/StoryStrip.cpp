@@ -11,6 +11,8 @@
 #include "Game/Utility/PixelSprite.h"
 #include "Game/Utility/ScreenUtil.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "Game/Utility/UiEventHub.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Time.h"
@@ -51,7 +53,11 @@ MANAGED_REGISTER(Game::StoryStrip, Game::kGameImage, "", "StoryStrip")
     MANAGED_FIELD(infoPanel);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnEnable);
+    MANAGED_METHOD(OnDisable);
     MANAGED_METHOD(OnContinue);
+    MANAGED_METHOD(OnBack);
+    MANAGED_METHOD(OnButtonEvent);
     MANAGED_METHOD(OnOpenLink);
     MANAGED_METHOD(OnShowInfo);
     MANAGED_METHOD(OnHideInfo);
@@ -298,6 +304,37 @@ void StoryStrip::OnContinue()
         break;
     }
     ProgressStore::SetInt(key, 1, ProgressStore::LocalStore);
+}
+
+void StoryStrip::OnEnable()
+{
+    UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<StoryStrip>(this), &StoryStrip::OnButtonEvent));
+}
+
+void StoryStrip::OnDisable()
+{
+    UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<StoryStrip>(this), &StoryStrip::OnButtonEvent));
+}
+
+void StoryStrip::OnButtonEvent(int32_t code)
+{
+    if (code == kBackKey)
+        OnBack();
+}
+
+void StoryStrip::OnBack()
+{
+    if (infoPanel && infoPanel->get_activeSelf())
+    {
+        OnHideInfo();
+        return;
+    }
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    Ref<String> returnScene = context ? context->get_ReturnScene() : nullptr;
+    if (managed::IsNullOrEmpty(returnScene))
+        LevelContext::LoadFixedScene(true);
+    else
+        LevelContext::LoadNamedScene(returnScene, true);
 }
 
 void StoryStrip::OnOpenLink() { GameConfig::OpenLink(22); }

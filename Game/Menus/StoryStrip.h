@@ -3,7 +3,8 @@
 // sliding to the left edge, then fade out and go as the next one enters; the last one stays. Sound
 // cues play along on the strip's own clock. The continue button shows at once on a second visit,
 // otherwise when the finger first lifts, and leads on by the strip's mode; the screen is then
-// marked seen for the level.
+// marked seen for the level. Its Back button and the back key close the story's page when it is
+// open, else return to the screen the story was started from.
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -41,6 +42,7 @@ public:
     static constexpr const char* kInfoEventKey = "screen";
     static constexpr const char* kInfoEventValue = "story";
     static constexpr float kNarrowShift = 2.5f;
+    static constexpr int32_t kBackKey = 27;
 
     managed::Ref<ZelvoEngine::GameObject> startSound;
     managed::Ref<ZelvoEngine::GameObject> continueButton;
@@ -57,7 +59,11 @@ public:
 
     managed::IEnumerator Start();
     void Update();
+    void OnEnable();
+    void OnDisable();
     void OnContinue();
+    void OnBack();
+    void OnButtonEvent(int32_t code);
     void OnOpenLink();
     void OnShowInfo();
     void OnHideInfo();

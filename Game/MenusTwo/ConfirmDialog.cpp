@@ -1,6 +1,7 @@
 #include "Game/MenusTwo/ConfirmDialog.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/UiEventHub.h"
 
 MANAGED_REGISTER(Game::ConfirmDialog, Game::kGameImage, "", "ConfirmDialog")
 {
@@ -26,10 +27,15 @@ MANAGED_REGISTER(Game::ConfirmDialog, Game::kGameImage, "", "ConfirmDialog")
     MANAGED_METHOD(AddOpened);
     MANAGED_METHOD(AddClosed);
     MANAGED_METHOD(OnShown).Virtual();
+    MANAGED_METHOD(OnDisable);
+    MANAGED_METHOD(OnKey);
+    MANAGED_NATIVE_FIELD(m_KeysTaken);
 }
 
 namespace Game
 {
+using managed::Ref;
+
 namespace
 {
 void Run(const managed::Ref<managed::Delegate<void()>>& action)
@@ -43,6 +49,7 @@ void ConfirmDialog::Show()
 {
     shown = true;
     get_gameObject()->SetActive(true);
+    TakeKeys(true);
     Refresh();
     OnShown();
 }
@@ -50,6 +57,7 @@ void ConfirmDialog::Show()
 void ConfirmDialog::Hide()
 {
     shown = false;
+    TakeKeys(false);
     get_gameObject()->SetActive(false);
     Run(onHidden);
 }
@@ -93,4 +101,18 @@ void ConfirmDialog::Refresh()
 }
 
 void ConfirmDialog::OnShown() {}
+
+void ConfirmDialog::OnDisable() { TakeKeys(false); }
+
+void ConfirmDialog::OnKey(int32_t code)
+{
+    if (code == kBackKey && shown)
+        Close();
+}
+
+void ConfirmDialog::TakeKeys(bool take)
+{
+    Ref<ConfirmDialog> self(this);
+    UiEventHub::CaptureKeys(self, UiEventHub::KeyHandler::FromMethod(self, &ConfirmDialog::OnKey), take, m_KeysTaken);
+}
 }  // namespace Game

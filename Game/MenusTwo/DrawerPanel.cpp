@@ -8,6 +8,7 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/OptionFanPanel.h"
+#include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Animation/AnimationState.h"
 #include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/Transform.h"
@@ -28,6 +29,8 @@ MANAGED_REGISTER(Game::DrawerPanel, Game::kGameImage, "", "DrawerPanel")
     MANAGED_METHOD(SetItemsActive);
     MANAGED_METHOD(Reset);
     MANAGED_METHOD(Toggle);
+    MANAGED_METHOD(OnKey);
+    MANAGED_NATIVE_FIELD(m_KeysTaken);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(LateUpdate);
     MANAGED_METHOD(OnDisable);
@@ -87,6 +90,7 @@ void DrawerPanel::Toggle()
             partner->Play();
     const bool wasOpen = IsOpen;
     IsOpen = !wasOpen;
+    TakeKeys(IsOpen);
     if (!wasOpen)
         SetItemsActive(false);
     if (Seen)
@@ -127,5 +131,21 @@ void DrawerPanel::LateUpdate()
             partnerParent->set_position(Vector3(p.x, limitY, p.z));
 }
 
-void DrawerPanel::OnDisable() { SetItemsActive(true); }
+void DrawerPanel::OnDisable()
+{
+    SetItemsActive(true);
+    TakeKeys(false);
+}
+
+void DrawerPanel::OnKey(int32_t code)
+{
+    if (code == kBackKey && IsOpen)
+        Toggle();
+}
+
+void DrawerPanel::TakeKeys(bool take)
+{
+    Ref<DrawerPanel> self(this);
+    UiEventHub::CaptureKeys(self, UiEventHub::KeyHandler::FromMethod(self, &DrawerPanel::OnKey), take, m_KeysTaken);
+}
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/EpisodeFlipCarousel.h"
 #include "Game/MenusTwo/EpisodeSetButton.h"
 #include "Game/MenusTwo/LockedSetButton.h"
 #include "Game/MenusTwo/MenuFocusTarget.h"
@@ -70,7 +71,11 @@ managed::IEnumerator NewContentHighlight::HighlightRoutine()
     Ref<Transform> focus = GetComponent<MenuFocusTarget>() ? own : own->get_parent();
     while (!menu->IsReady())
         co_yield Ref<managed::Object>();
-    menu->FocusOn(focus);
+    // A carousel lays its row out with the item in the middle; moving the camera would leave the
+    // screen's own parts (its title, its Back button, its ground) behind.
+    Ref<EpisodeFlipCarousel> carousel = ZelvoEngine::Object::FindObjectOfType<EpisodeFlipCarousel>();
+    if (!carousel || !carousel->BringToMiddle(focus->get_gameObject()))
+        menu->FocusOn(focus);
     co_yield managed::New<ZelvoEngine::WaitForSeconds>(kFocusPause);
     while (!menu->IsReady())
         co_yield Ref<managed::Object>();

@@ -11,6 +11,7 @@
 #include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/Services/ResultSharing.h"
 #include "Game/Utility/LocalizationManager.h"
+#include "Game/Utility/UiEventHub.h"
 
 MANAGED_REGISTER(Game::SharingDialogPanel, Game::kGameImage, "", "SharingDialogPanel")
 {
@@ -29,10 +30,13 @@ MANAGED_REGISTER(Game::SharingDialogPanel, Game::kGameImage, "", "SharingDialogP
     MANAGED_FIELD(UnitsHigh);
     MANAGED_FIELD(postCharacterSize).Private();
     MANAGED_NATIVE_FIELD(m_Sharing);
+    MANAGED_NATIVE_FIELD(m_KeysTaken);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(Open);
+    MANAGED_METHOD(OnDisable);
+    MANAGED_METHOD(OnKey);
     MANAGED_METHOD(WritePost);
 }
 
@@ -64,7 +68,25 @@ void SharingDialogPanel::Start()
     Draw();
 }
 
-void SharingDialogPanel::OnDestroy() { m_Sharing.reset(); }
+void SharingDialogPanel::OnDisable() { TakeKeys(false); }
+
+void SharingDialogPanel::OnDestroy()
+{
+    TakeKeys(false);
+    m_Sharing.reset();
+}
+
+void SharingDialogPanel::OnKey(int32_t code)
+{
+    if (code == kBackKey && m_Sharing)
+        m_Sharing->Cancel();
+}
+
+void SharingDialogPanel::TakeKeys(bool take)
+{
+    Ref<SharingDialogPanel> self(this);
+    UiEventHub::CaptureKeys(self, UiEventHub::KeyHandler::FromMethod(self, &SharingDialogPanel::OnKey), take, m_KeysTaken);
+}
 
 void SharingDialogPanel::Open()
 {
@@ -73,6 +95,7 @@ void SharingDialogPanel::Open()
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     const Ref<managed::String> post = PostFor(ShownLevelName(), director ? director->get_FinishTime() : 0.0f);
     m_Sharing = std::make_unique<ResultSharing>(std::string(), post->ToUtf8());
+    TakeKeys(m_Sharing->IsUp());
     WritePost(post);
     Draw();
 }
@@ -113,6 +136,8 @@ void SharingDialogPanel::Update()
     // Let go a turn after the last report, never inside it.
     if (m_Sharing && m_Sharing->IsFinished() && !m_Sharing->IsUp())
         m_Sharing.reset();
+    if (const bool up = m_Sharing && m_Sharing->IsUp(); up != m_KeysTaken)
+        TakeKeys(up);
     Draw();
 }
 

@@ -6,7 +6,8 @@
 // is up; this panel draws it in the game's look where it lies: the dimmed backdrop, the framed
 // board with its words, the network toggle (lit once signed in), the send button (there once a
 // network is chosen) and the close button, and the result banner over the top of the screen while
-// it is up. The panel's origin is the centre of the screen; UnitsHigh is the screen's height in
+// it is up. While the dialog is up it takes the keys from the results screen, and the back key
+// closes it as its close button does. The panel's origin is the centre of the screen; UnitsHigh is the screen's height in
 // its units.
 #include <memory>
 
@@ -24,6 +25,7 @@ class SharingDialogPanel : public ZelvoEngine::MonoBehaviour
     MANAGED_CLASS(SharingDialogPanel, ZelvoEngine::MonoBehaviour)
 public:
     static constexpr const char* kPostKey = "share.post";
+    static constexpr int32_t kBackKey = 27;
     // A level's name as the player knows it: {0} its label in its episode or set.
     static constexpr const char* kLevelNameKey = "level.name";
     // The child of each banner face that is stretched to the banner's size (its words are not).
@@ -47,7 +49,9 @@ public:
 
     void Start();
     void Update();
+    void OnDisable();
     void OnDestroy();
+    void OnKey(int32_t code);
     // The share button's message: the dialog for this run's result; nothing while one is open.
     void Open();
     // The post into the board's text, at the size its text asks for in the language (null: the
@@ -64,9 +68,11 @@ public:
 private:
     void Draw();
     void DrawBanner();
+    void TakeKeys(bool take);
     // Shows the part at the place's centre (window points), or hides it.
     void Place(const managed::Ref<ZelvoEngine::GameObject>& part, const SharingPlace& place);
 
     std::unique_ptr<ResultSharing> m_Sharing;
+    bool m_KeysTaken = false;
 };
 }  // namespace Game

@@ -103,6 +103,12 @@ SharingPlace ResultSharing::Close() const
     return PlaceOf(view.cancelButton(), view, IsUp() && Shown(view.cancelButton()));
 }
 
+void ResultSharing::Cancel()
+{
+    if (IsDimming())
+        m_View->impl().controller().sharingView().cancelButton().SendActions(uikit::kControlEventTouchUpInside);
+}
+
 ResultSharing::Banner ResultSharing::ShownBanner(SharingPlace& place)
 {
     const std::vector<svc::SharingBannerView*> banners = svc::SharingBannerView::shownBanners();

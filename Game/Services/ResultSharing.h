@@ -51,6 +51,8 @@ public:
     bool NetworkSelected() const;
     SharingPlace Send() const;
     SharingPlace Close() const;
+    // As a tap on the close button: the dialog slides away and posts nothing (nothing once it goes).
+    void Cancel();
 
     // The newest result banner that is up (it outlives the dialog), and its place.
     static Banner ShownBanner(SharingPlace& place);

@@ -201,6 +201,17 @@ protected:
         store->Load();
         return store->GetInt(managed::String::FromUtf8(key), -1);
     }
+    // The save of a player who has done the first three levels; the calendar waits.
+    void WriteFirstThreeLevelsDone()
+    {
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        store->SetInt(managed::String::FromUtf8("Demo3_completed"), 1);
+        store->SetInt(managed::String::FromUtf8("Demo3_rating"), 1);
+        ASSERT_TRUE(store->Save());
+    }
     // The client's session logins (the guest's, then its refreshes) the server recorded.
     size_t SessionLogins()
     {
@@ -360,15 +371,7 @@ std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<
 
 TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainOnASecondTapOrAfterARestart)
 {
-    ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
-    {
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8(Home() + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
-        store->Load();
-        store->SetInt(managed::String::FromUtf8("Demo3_completed"), 1);
-        store->SetInt(managed::String::FromUtf8("Demo3_rating"), 1);
-        ASSERT_TRUE(store->Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFirstThreeLevelsDone());
     const ProgramRun first = Play(0, kOfferFrames,
                                   ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
                                                              {kSecondTapFrame, kBonusX, kBonusY}}),
@@ -399,6 +402,71 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     EXPECT_NE(At(Image(1, kRestartFrames), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "no second video";
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";
+}
+
+// The daily reward calendar over the main menu takes the back key: with the day's reward ready it
+// stays up (and the menu asks no quit question under it); collected, the back key closes it as
+// its close button does. Then the services' achievements, the channel's board and the opened
+// promotion panel each close by the back key alone, and the next one reaches the menu, which asks
+// the quit question.
+TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMenuAndNotTheMenuUnderIt)
+{
+    constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kServicesTap = kCloseFrame + 10, kServicesBack = kServicesTap + 25,
+                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 30, kPromoTap = kChannelBack + 20, kDrag = kPromoTap + 90,
+                  kPromoBack = kDrag + 45, kMenuBack = kPromoBack + 30, kFrames = kMenuBack + 15;
+    std::vector<std::string> input = {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY),
+                                      "--tap", std::to_string(kServicesTap), std::to_string(kServicesX), std::to_string(kChannelY),
+                                      "--tap", std::to_string(kChannelTap), std::to_string(kChannelX), std::to_string(kChannelY),
+                                      "--tap", std::to_string(kPromoTap), std::to_string(kPromoX), std::to_string(kChannelY),
+                                      "--drag", std::to_string(kDrag), std::to_string(kHandleX), std::to_string(kHandleY), "600",
+                                      std::to_string(kHandleY), "10"};
+    for (const int frame : {kReadyBack, kCollectedBack, kServicesBack, kChannelBack, kPromoBack, kMenuBack})
+        input.insert(input.end(), {"--key", std::to_string(frame), "escape"});
+    const ProgramRun run = Play(0, kFrames, input,
+                                {kReadyBack + 10, kServicesTap - 1, kServicesBack - 1, kChannelTap - 1, kChannelBack - 1, kPromoTap - 1, kDrag - 1,
+                                 kPromoBack - 1, kMenuBack - 1, kFrames});
+    ExpectQuiet(run);
+    constexpr Pixel kQuitPanel{204, 204, 204}, kMenuGround{51, 102, 102}, kDimmedMenu{15, 31, 31};
+    const auto menuShown = [&](int frame) {
+        const testsupport::DecodedPNG image = Image(0, frame);
+        return At(image, 5, 5) == kMenuGround && At(image, kServicesX + kFaceOffsetX, kChannelY + kFaceOffsetY) == kServices &&
+               At(image, 480, 300) != kQuitPanel;
+    };
+    EXPECT_EQ(At(Image(0, kReadyBack + 10), kTokenRingX, kTokenRingY), kLitToken) << "the ready calendar stays up";
+    EXPECT_TRUE(menuShown(kServicesTap - 1)) << "collected, the back key closed it: the menu, no quit question";
+    EXPECT_EQ(At(Image(0, kServicesBack - 1), 5, 5), kDimmedMenu) << "the services' achievements";
+    EXPECT_TRUE(menuShown(kChannelTap - 1)) << "closed by the back key";
+    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelFallback) << "the channel's board";
+    EXPECT_TRUE(menuShown(kPromoTap - 1)) << "closed by the back key";
+    EXPECT_EQ(At(Image(0, kDrag - 1), kHandleX, kHandleY), SpriteColour("handle")) << "the promotion panel's handle";
+    EXPECT_EQ(At(Image(0, kPromoBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
+    EXPECT_NE(At(Image(0, kMenuBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "closed by the back key";
+    EXPECT_NE(At(Image(0, kMenuBack - 1), 480, 300), kQuitPanel) << "and no quit question";
+    EXPECT_EQ(At(Image(0, kFrames), 480, 300), kQuitPanel) << "the next back key reaches the menu";
+}
+
+// An open dialog over the closing level's results takes the back key: the sharing dialog closes as
+// its close button closes it, then the video offer closes; each time the results stay up, and the
+// back key with no dialog open leaves them for the level grid.
+TEST_F(DemoCloudPathTest, TheBackKeyClosesTheSharingDialogAndTheVideoOfferOverTheResults)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFirstThreeLevelsDone());
+    // The sharing dialog slides away for a while after it closes, taking the touches.
+    constexpr int kShareTap = 1200, kShareBack = 1215, kOfferTap = 1300, kOfferBack = 1330, kLeave = 1360, kFrames = 1380;
+    std::vector<std::string> input = ToTheClosingLevelsResults({{kShareTap, kShareX, 525}, {kOfferTap, kBonusX, kBonusY}});
+    for (const int frame : {kShareBack, kOfferBack, kLeave})
+        input.insert(input.end(), {"--key", std::to_string(frame), "escape"});
+    const ProgramRun run = Play(0, kFrames, input, {kShareTap - 5, kShareTap + 6, kShareBack + 25, kOfferTap + 20, kOfferBack + 10, kLeave - 1, kFrames});
+    ExpectQuiet(run);
+    const Pixel lit = At(Image(0, kShareTap - 5), 100, 100);
+    EXPECT_NE(At(Image(0, kShareTap + 6), 100, 100), lit) << "the sharing dialog dims the results";
+    EXPECT_EQ(At(Image(0, kShareBack + 25), 100, 100), lit) << "the back key closed it; the results are up";
+    EXPECT_EQ(At(Image(0, kOfferTap + 20), kWatchX, kWatchY), kWatchFace) << "the video offer";
+    EXPECT_NE(At(Image(0, kOfferBack + 10), kWatchX, kWatchY), kWatchFace) << "the back key closed it";
+    EXPECT_EQ(At(Image(0, kOfferBack + 10), kBonusX - 50, kBonusY), kBonusFace) << "the results are up";
+    EXPECT_EQ(At(Image(0, kLeave - 1), kBonusX - 50, kBonusY), kBonusFace);
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), (Pixel{51, 51, 102})) << "no dialog open: the back key leads to the level grid";
+    EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 0u) << "no video played";
 }
 
 TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)

@@ -69,6 +69,14 @@ std::string FrameFile(const testsupport::TempDirectory& folder, int run, int fra
     return folder.File("frames" + std::to_string(run)) + name;
 }
 
+testsupport::DecodedPNG ReadFrame(const testsupport::TempDirectory& folder, int run, int frame)
+{
+    testsupport::DecodedPNG image;
+    std::string error;
+    EXPECT_TRUE(testsupport::DecodePNGFile(FrameFile(folder, run, frame), image, &error)) << error;
+    return image;
+}
+
 std::vector<std::string> OnlyFrames(std::vector<int> frames)
 {
     std::sort(frames.begin(), frames.end());

@@ -74,6 +74,9 @@ InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, i
 // The PNG file the player wrote for that frame of run `run` ("frames<run>" in the folder).
 std::string FrameFile(const testsupport::TempDirectory& folder, int run, int frame);
 
+// That frame of run `run` decoded; a failed check (and no pixels) when it does not read.
+testsupport::DecodedPNG ReadFrame(const testsupport::TempDirectory& folder, int run, int frame);
+
 // The switch that has --png write only these frames, in any order: a run's checks read few of them,
 // and writing a frame costs about as much as playing it.
 std::vector<std::string> OnlyFrames(std::vector<int> frames);

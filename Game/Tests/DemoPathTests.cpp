@@ -500,8 +500,8 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
     // A second start on the first run's save: the four stars earned open the star-gated set, which
-    // the carousel shows as new once, the camera over it (the first episode, its badge gone, 6 units
-    // left) and its glow half a second later; the first episode (tapped later than on the first run)
+    // the carousel shows as new once, chosen in its middle (the first episode, its badge gone, 6 units
+    // left, the screen's title, Back button and ground in place) and its star half a second later; the first episode (tapped later than on the first run)
     // shows the grid as it was left, without a reveal, and level 1 at once, the story having been
     // told. A third start shows the set open, highlighted no more.
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 4) << "the star counter";
@@ -510,7 +510,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
     const std::unique_ptr<testsupport::StartedProgram> thirdStart =
         StartPlaying(3, kCarouselAtRestFrame + 30, Writing({"--tap", "72", "480", "384"}, {kCarouselAtRestFrame + 30}), 0);
     // The set has no levels of its own: its bubble says so from its second frame on.
-    EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0) << "the set open, the camera over it";
+    EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0) << "the set open, chosen in the middle";
     const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
     EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-set-open.png", 2, bubble), 0) << "from the carousel's first frame";
     EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-glowing.png", 2), 0) << "and its highlight";
@@ -832,7 +832,7 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
     EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
 
-    // The set opens by the stars and shows as new, the carousel's camera over it (at the middle).
+    // The set opens by the stars and shows as new, chosen in the carousel's middle.
     constexpr int kBubbleFrame = 178, kOpenSetTap = 180, kAfterTapFrame = 190, kOpenBack = 200, kOpenFramesPlayed = 240;
     ASSERT_NO_FATAL_FAILURE(WriteProgress(1, {{"counter_a", 4}}));
     ASSERT_NO_FATAL_FAILURE(Play(1, kOpenFramesPlayed,
@@ -1012,7 +1012,7 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
     EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
     // The set has no levels of its own: its bubble says so from the reloaded scene's second frame on.
-    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, the camera over it";
+    EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, chosen in the middle";
     const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
     EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought-glowing.png"), 0) << "and highlighted";

@@ -82,6 +82,24 @@ bool UiEventHub::AcceptsPointer(ZelvoEngine::Vector2 position)
 void UiEventHub::AddMenuListener(managed::Ref<ValueHandler> handler) { menuListeners = ValueHandler::Combine(menuListeners, handler); }
 void UiEventHub::RemoveMenuListener(managed::Ref<ValueHandler> handler) { menuListeners = ValueHandler::Remove(menuListeners, handler); }
 
+void UiEventHub::CaptureKeys(managed::Ref<managed::Object> receiver, managed::Ref<KeyHandler> handler, bool capture, bool& held)
+{
+    if (capture == held)
+        return;
+    held = capture;
+    if (capture)
+    {
+        if (managed::Ref<UiEventHub> hub = get_Instance())
+            hub->RegisterReceiver(std::move(receiver));
+        AddButtonListener(std::move(handler));
+        return;
+    }
+    // Taken while no hub was there, the keys were never held from a screen below.
+    if (get_IsInstantiated() && instance->receivers->Contains(receiver))
+        instance->UnregisterReceiver(std::move(receiver));
+    RemoveButtonListener(std::move(handler));
+}
+
 void UiEventHub::RegisterReceiver(managed::Ref<managed::Object> receiver)
 {
     ++receiverCount;

@@ -49,6 +49,11 @@ public:
     // Every filter takes the position (true without filters): the input router starts no press elsewhere.
     static bool AcceptsPointer(ZelvoEngine::Vector2 position);
 
+    // A dialog that opens over a screen takes the keys with its handler on the button slot (the back
+    // key first of all) and, released, gives them back to the screen below. `held` is the dialog's
+    // own record of it: a second capture or release does nothing.
+    static void CaptureKeys(managed::Ref<managed::Object> receiver, managed::Ref<KeyHandler> handler, bool capture, bool& held);
+
     void RegisterReceiver(managed::Ref<managed::Object> receiver);
     void UnregisterReceiver(managed::Ref<managed::Object> receiver);
     // ArgumentOutOfRangeException with no receiver registered.
