@@ -217,8 +217,6 @@ void Scrollbar::OnBeginDrag(managed::Ref<PointerEventData> eventData)
 
 void Scrollbar::OnDrag(managed::Ref<PointerEventData> eventData) { UpdateDrag(eventData); }
 
-void Scrollbar::OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) { eventData->useDragThreshold = false; }
-
 void Scrollbar::OnPointerDown(managed::Ref<PointerEventData> eventData)
 {
     if (!MayDrag(eventData))
@@ -261,62 +259,11 @@ managed::IEnumerator Scrollbar::RepeatClicks(managed::Ref<Scrollbar> scrollbar, 
     scrollbar->m_PointerDownRepeat = nullptr;
 }
 
-void Scrollbar::OnMove(managed::Ref<AxisEventData> eventData)
-{
-    if (IsActive() && IsInteractable())
-    {
-        if (const std::optional<float> stepped = SteppedAxis(m_Direction).SteppedValue(*this, eventData->moveDir, get_value(), get_stepSize()))
-            return Set(*stepped);
-    }
-    Selectable::OnMove(eventData);
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnLeft()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnLeft();
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnRight()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnRight();
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnUp()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnUp();
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnDown()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnDown();
-}
-
 void Scrollbar::SetDirection(Direction direction, bool includeRectLayouts)
 {
     const SteppedAxis before(m_Direction);
     set_direction(direction);
     if (includeRectLayouts)
         SteppedAxis(m_Direction).FlipLayoutFrom(before, managed::As<RectTransform>(get_transform()));
-}
-
-void Scrollbar::OnEnable()
-{
-    Selectable::OnEnable();
-    UpdateCachedReferences();
-    Set(m_Value, false);
-    UpdateVisuals();
-}
-
-void Scrollbar::OnDisable()
-{
-    m_Tracker.Clear();
-    Selectable::OnDisable();
-}
-
-void Scrollbar::OnRectTransformDimensionsChange()
-{
-    UIBehaviour::OnRectTransformDimensionsChange();
-    if (IsActive())
-        UpdateVisuals();
 }
 }  // namespace ZelvoEngine::UI

@@ -286,64 +286,11 @@ void Slider::OnDrag(managed::Ref<PointerEventData> eventData)
     UpdateDrag(eventData, eventData->get_pressEventCamera());
 }
 
-void Slider::OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) { eventData->useDragThreshold = false; }
-
-void Slider::OnMove(managed::Ref<AxisEventData> eventData)
-{
-    if (IsActive() && IsInteractable())
-    {
-        if (const std::optional<float> stepped = SteppedAxis(m_Direction).SteppedValue(*this, eventData->moveDir, get_value(), get_stepSize()))
-            return Set(*stepped);
-    }
-    Selectable::OnMove(eventData);
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnLeft()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnLeft();
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnRight()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnRight();
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnUp()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnUp();
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnDown()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnDown();
-}
-
 void Slider::SetDirection(Direction direction, bool includeRectLayouts)
 {
     const SteppedAxis before(m_Direction);
     set_direction(direction);
     if (includeRectLayouts)
         SteppedAxis(m_Direction).FlipLayoutFrom(before, managed::As<RectTransform>(get_transform()));
-}
-
-void Slider::OnEnable()
-{
-    Selectable::OnEnable();
-    UpdateCachedReferences();
-    Set(m_Value, false);
-    UpdateVisuals();
-}
-
-void Slider::OnDisable()
-{
-    m_Tracker.Clear();
-    Selectable::OnDisable();
-}
-
-void Slider::OnRectTransformDimensionsChange()
-{
-    UIBehaviour::OnRectTransformDimensionsChange();
-    if (IsActive())
-        UpdateVisuals();
 }
 }  // namespace ZelvoEngine::UI
