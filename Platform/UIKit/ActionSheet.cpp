@@ -34,12 +34,9 @@ void ActionSheet::ShowFromRect(Rect rect, View* view, bool)
     VisibleSheets().push_back(this);
 }
 
-void ActionSheet::DismissWithClickedButtonIndex(int index, bool)
+void ActionSheet::RunDismissHandler(int index)
 {
-    if (!m_Visible)
-        return;
-    Leave();
-    // The handler may delete the sheet: nothing of it is touched afterwards.
+    // The handler may delete the sheet: it runs from a copy.
     const DismissHandler handler = m_Handler;
     if (handler)
         handler(*this, index);

@@ -44,13 +44,12 @@ public:
     void ShowFromRect(Rect rect, View* view, bool animated);
     Rect GetShownFromRect() const { return m_FromRect; }
     View* GetShownInView() const { return m_InView; }
-    // As a press of the button: the sheet leaves the screen, then the handler runs.
-    void DismissWithClickedButtonIndex(int index, bool animated);
 
     static const std::vector<ActionSheet*>& GetVisibleSheets();
 
 private:
-    void Leave();
+    void Leave() override;
+    void RunDismissHandler(int index) override;
 
     int m_Style = kActionSheetStyleDefault;
     Rect m_FromRect;

@@ -32,12 +32,9 @@ void AlertView::Show()
     VisibleAlerts().push_back(this);
 }
 
-void AlertView::DismissWithClickedButtonIndex(int index, bool)
+void AlertView::RunDismissHandler(int index)
 {
-    if (!m_Visible)
-        return;
-    Leave();
-    // The handler may delete the alert: nothing of it is touched afterwards.
+    // The handler may delete the alert: it runs from a copy.
     const DismissHandler handler = m_Handler;
     if (handler)
         handler(*this, index);

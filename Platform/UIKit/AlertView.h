@@ -27,14 +27,13 @@ public:
 
     void SetDismissHandler(DismissHandler handler) { m_Handler = std::move(handler); }
     void Show();
-    // As a press of the button: the alert leaves the screen, then the handler runs.
-    void DismissWithClickedButtonIndex(int index, bool animated);
 
     // The alerts on screen, oldest first.
     static const std::vector<AlertView*>& GetVisibleAlerts();
 
 private:
-    void Leave();
+    void Leave() override;
+    void RunDismissHandler(int index) override;
 
     std::string m_Message;
     DismissHandler m_Handler;

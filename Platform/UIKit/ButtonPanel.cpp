@@ -13,6 +13,15 @@ int ButtonPanel::AddButton(const std::string& title)
     return GetNumberOfButtons() - 1;
 }
 
+void ButtonPanel::DismissWithClickedButtonIndex(int index, bool)
+{
+    if (!m_Visible)
+        return;
+    Leave();
+    // Nothing of the panel is touched after its handler, which may delete it.
+    RunDismissHandler(index);
+}
+
 void ButtonPanel::AddCancelButton(const std::string& title)
 {
     if (!title.empty())

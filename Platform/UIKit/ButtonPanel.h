@@ -1,6 +1,7 @@
 #pragma once
 // What an alert and an action sheet share: a title, the titles of their buttons in index order
-// with the cancel button's index (-1 without one), and whether they are on screen.
+// with the cancel button's index (-1 without one), whether they are on screen, and the press of a
+// button that takes them off it before their dismiss handler runs.
 
 #include <string>
 #include <vector>
@@ -20,10 +21,17 @@ public:
     // -1 without a cancel button.
     int GetCancelButtonIndex() const { return m_CancelIndex; }
     bool IsVisible() const { return m_Visible; }
+    // As a press of the button: the panel leaves the screen, then its dismiss handler runs.
+    void DismissWithClickedButtonIndex(int index, bool animated);
 
 protected:
     explicit ButtonPanel(const std::string& title) : m_Title(title) {}
-    ~ButtonPanel() = default;
+    virtual ~ButtonPanel() = default;
+
+    // Takes the panel off its kind's list of those on screen.
+    virtual void Leave() = 0;
+    // Runs the dismiss handler for the pressed button; the handler may delete the panel.
+    virtual void RunDismissHandler(int index) = 0;
 
     // Appends a button; its index.
     int AddButton(const std::string& title);
