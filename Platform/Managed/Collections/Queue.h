@@ -32,6 +32,7 @@ public:
     auto end() const { return this->m_Items.end(); }
 };
 
+// Lists the shared members as the stack does: each collection registers them as its own.
 template <class T>
 MANAGED_REGISTER_GENERIC(Queue<T>)
 {
@@ -73,6 +74,7 @@ public:
     auto end() const { return this->m_Items.rend(); }
 };
 
+// Lists the shared members as the queue does: each collection registers them as its own.
 template <class T>
 MANAGED_REGISTER_GENERIC(Stack<T>)
 {
