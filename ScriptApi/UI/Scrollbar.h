@@ -25,6 +25,7 @@ class Scrollbar : public SteppedSelectable, public IBeginDragHandler
 {
     MANAGED_CLASS(Scrollbar, Selectable)
 public:
+    // Its own registered enums, named after the control, like the slider's.
     enum class Direction : int32_t
     {
         LeftToRight = 0,
@@ -84,10 +85,7 @@ protected:
     void UpdateVisuals() override;
 
 private:
-    Axis get_axis() const;
-    bool get_reverseValue() const;
     void UpdateDrag(const managed::Ref<PointerEventData>& eventData);
-    bool MayDrag(const managed::Ref<PointerEventData>& eventData);
     static managed::IEnumerator RepeatClicks(managed::Ref<Scrollbar> scrollbar, managed::Ref<PointerEventData> eventData);
 
     managed::Ref<RectTransform> m_ContainerRect;

@@ -25,6 +25,7 @@ class Slider : public SteppedSelectable
 {
     MANAGED_CLASS(Slider, Selectable)
 public:
+    // Its own registered enums, named after the control, like the scrollbar's.
     enum class Direction : int32_t
     {
         LeftToRight = 0,
@@ -88,11 +89,8 @@ protected:
     void UpdateVisuals() override;
 
 private:
-    Axis get_axis() const;
-    bool get_reverseValue() const;
     float ClampValue(float input) const;
     void UpdateDrag(const managed::Ref<PointerEventData>& eventData, const managed::Ref<Camera>& camera);
-    bool MayDrag(const managed::Ref<PointerEventData>& eventData);
 
     managed::Ref<Image> m_FillImage;
     managed::Ref<Transform> m_FillTransform;

@@ -7,6 +7,11 @@ namespace ZelvoEngine::UI
 {
 void SteppedSelectable::OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) { eventData->useDragThreshold = false; }
 
+bool SteppedSelectable::MayDrag(const managed::Ref<PointerEventData>& eventData)
+{
+    return IsActive() && IsInteractable() && eventData->button == InputButton::Left;
+}
+
 void SteppedSelectable::OnMove(managed::Ref<AxisEventData> eventData)
 {
     if (IsActive() && IsInteractable())

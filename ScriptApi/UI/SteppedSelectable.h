@@ -39,6 +39,10 @@ public:
 protected:
     // The axis of the control's direction.
     virtual SteppedAxis GetSteppedAxis() const = 0;
+    // The value grows right to left or top to bottom.
+    bool get_reverseValue() const { return GetSteppedAxis().IsReversed(); }
+    // Only the left button of an active, interactable control presses or drags it.
+    bool MayDrag(const managed::Ref<PointerEventData>& eventData);
     // The value as serialized, before any rounding to steps or whole numbers.
     virtual float GetStoredValue() const = 0;
     virtual DrivenRectTracker& GetTracker() = 0;
