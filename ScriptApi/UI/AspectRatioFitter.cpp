@@ -5,6 +5,8 @@
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
 
+// Reads like the content size fitter's block: both self controllers have members of the same kinds,
+// and each class registers its own fields and methods, in declaration order.
 MANAGED_REGISTER(ZelvoEngine::UI::AspectRatioFitter, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "AspectRatioFitter")
 {
     builder.template Implements<ZelvoEngine::UI::ILayoutSelfController>();

@@ -6,6 +6,8 @@
 #include "ScriptApi/UI/LayoutUtility.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
 
+// Reads like the aspect ratio fitter's block: both self controllers have members of the same kinds,
+// and each class registers its own fields and methods, in declaration order.
 MANAGED_REGISTER(ZelvoEngine::UI::ContentSizeFitter, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "ContentSizeFitter")
 {
     builder.template Implements<ZelvoEngine::UI::ILayoutSelfController>();
