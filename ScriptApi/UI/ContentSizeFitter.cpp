@@ -38,28 +38,6 @@ MANAGED_ENUM_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitt
 void ContentSizeFitter::set_horizontalFit(FitMode value) { SetPropertyUtility::SetLayoutProperty(*this, m_HorizontalFit, value); }
 void ContentSizeFitter::set_verticalFit(FitMode value) { SetPropertyUtility::SetLayoutProperty(*this, m_VerticalFit, value); }
 
-managed::Ref<RectTransform> ContentSizeFitter::get_rectTransform()
-{
-    if (m_Rect.IsNull())
-        m_Rect = managed::As<RectTransform>(get_transform());
-    return m_Rect;
-}
-
-void ContentSizeFitter::OnEnable()
-{
-    UIBehaviour::OnEnable();
-    MarkLayoutDirty();
-}
-
-void ContentSizeFitter::OnDisable()
-{
-    m_Tracker.Clear();
-    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
-    UIBehaviour::OnDisable();
-}
-
-void ContentSizeFitter::OnRectTransformDimensionsChange() { MarkLayoutDirty(); }
-
 void ContentSizeFitter::MarkLayoutDirty()
 {
     if (!IsActive())
