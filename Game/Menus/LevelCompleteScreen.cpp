@@ -316,16 +316,33 @@ void LevelCompleteScreen::SprayRewards(const Ref<GameObject>& slot, int32_t coun
         RewardPieces::Spray(slot, 1, delay + 0.825f + 0.2f * static_cast<float>(i));
 }
 
+// One challenge row of the result pass: the challenge it shows (null when the level has none), the
+// row and its star slot, its goal state before the run and the one to store, and whether the run
+// met the challenge.
+struct LevelCompleteScreen::ChallengeRowPass
+{
+    Ref<LevelChallenge> challenge;
+    Ref<GoalRow> row;
+    Ref<GameObject> slot;
+    int32_t priorState = 0;
+    int32_t state = 0;
+    bool done = false;
+
+    bool EarnedBefore() const { return priorState > 0; }
+    bool PaidBefore() const { return priorState > 1; }
+    // Its star shows: earned before or now.
+    bool Held() const { return EarnedBefore() || done; }
+};
+
 // What the result pass reads first and carries from step to step: the goals' prior and present
 // states, the timeline of its reveals, and the coins and pattern texts it adds up.
 struct LevelCompleteScreen::ResultPass
 {
     LevelResultStore::RewardAmounts amounts;
     Ref<String> level;
-    Ref<LevelChallenge> challenge0, challenge1;
     LevelResultStore::PriorState prior;
-    bool done0 = false, done1 = false;
-    LevelResultStore::GoalStates states;
+    int32_t completionState = 0;
+    ChallengeRowPass challengeRows[2];
     int32_t stars = 0;
     // Reveals that sound take consecutive star sounds; the last takes entry stars - 1.
     int32_t nextSound = 0;
@@ -382,11 +399,22 @@ LevelCompleteScreen::ResultPass LevelCompleteScreen::ReadResultPass()
     ResultPass pass;
     pass.amounts = LevelResultStore::ReadRewardAmounts(doubleRewards);
     pass.level = LevelResultStore::LevelKey();
-    pass.challenge0 = challenges->get_Count() > 0 ? challenges->get_Item(0) : nullptr;
-    pass.challenge1 = challenges->get_Count() > 1 ? challenges->get_Item(1) : nullptr;
-    pass.prior = LevelResultStore::ReadPriorState(pass.level, pass.challenge0, pass.challenge1);
-    pass.done0 = pass.challenge0 && pass.challenge0->IsMet();
-    pass.done1 = pass.challenge1 && pass.challenge1->IsMet();
+    ChallengeRowPass& first = pass.challengeRows[0];
+    ChallengeRowPass& second = pass.challengeRows[1];
+    first.row = firstChallengeRow;
+    first.slot = firstChallengeStarSlot;
+    second.row = secondChallengeRow;
+    second.slot = secondChallengeStarSlot;
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        ChallengeRowPass& row = pass.challengeRows[i];
+        row.challenge = challenges->get_Count() > i ? challenges->get_Item(i) : nullptr;
+        row.done = row.challenge && row.challenge->IsMet();
+    }
+    pass.prior = LevelResultStore::ReadPriorState(pass.level, first.challenge, second.challenge);
+    pass.completionState = pass.prior.states.completion;
+    first.priorState = first.state = pass.prior.states.first;
+    second.priorState = second.state = pass.prior.states.second;
     return pass;
 }
 
@@ -404,21 +432,26 @@ void LevelCompleteScreen::FitGoalsBoard(const Ref<GoalRow>& lastRow)
 void LevelCompleteScreen::ShowGoals(ResultPass& pass)
 {
     const LevelResultStore::PriorState& prior = pass.prior;
+    const ChallengeRowPass& first = pass.challengeRows[0];
+    const ChallengeRowPass& second = pass.challengeRows[1];
     GoalRow::ShowGoal(completionRow, completionGoal);
-    if (pass.challenge0)
-        GoalRow::ShowGoal(firstChallengeRow, pass.challenge0);
-    if (pass.challenge1)
-        GoalRow::ShowGoal(secondChallengeRow, pass.challenge1);
+    for (const ChallengeRowPass& row : pass.challengeRows)
+        if (row.challenge)
+            GoalRow::ShowGoal(row.row, row.challenge);
     // A row without a challenge would be an empty bar with a star that cannot be earned.
-    firstChallengeRow->get_gameObject()->SetActive(pass.challenge0 != nullptr);
-    secondChallengeRow->get_gameObject()->SetActive(pass.challenge1 != nullptr);
-    FitGoalsBoard(pass.challenge1 ? secondChallengeRow : pass.challenge0 ? firstChallengeRow : completionRow);
+    for (const ChallengeRowPass& row : pass.challengeRows)
+        row.row->get_gameObject()->SetActive(row.challenge != nullptr);
+    FitGoalsBoard(second.challenge ? second.row : first.challenge ? first.row : completionRow);
 
-    pass.states = prior.states;
     if (!prior.paidStar)
-        pass.states.completion = pass.amounts.completion > 0 ? 2 : 1;
-    pass.stars = 1 + (prior.earned0 || pass.done0 ? 1 : 0) + (prior.earned1 || pass.done1 ? 1 : 0);
-    const int32_t soundingReveals = 1 + (pass.done0 ? 1 : 0) + (pass.done1 ? 1 : 0);
+        pass.completionState = pass.amounts.completion > 0 ? 2 : 1;
+    pass.stars = 1;
+    int32_t soundingReveals = 1;
+    for (const ChallengeRowPass& row : pass.challengeRows)
+    {
+        pass.stars += row.Held() ? 1 : 0;
+        soundingReveals += row.done ? 1 : 0;
+    }
     pass.nextSound = pass.stars - soundingReveals;
     pass.previousPattern = ResultText(prior.completedBefore ? kPatternCompleted : kPatternNew);
     pass.newPattern = ResultText(prior.completedBefore ? kPatternNew : kPatternCompleted);
@@ -451,10 +484,14 @@ void LevelCompleteScreen::RevealCompletion(ResultPass& pass)
 }
 
 // One challenge row: its star, its payment and its goal state.
-void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, const Ref<GoalRow>& row,
-                                             const Ref<GameObject>& slot, bool earned, bool done, bool paid,
-                                             bool otherPaid, int32_t& state)
+void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, bool otherPaid)
 {
+    ChallengeRowPass& challengeRow = pass.challengeRows[index];
+    const Ref<GoalRow>& row = challengeRow.row;
+    const Ref<GameObject>& slot = challengeRow.slot;
+    const bool earned = challengeRow.EarnedBefore();
+    const bool paid = challengeRow.PaidBefore();
+    const bool done = challengeRow.done;
     const int32_t amount = otherPaid ? pass.amounts.final : pass.amounts.challenge;
     bool paidNow = false;
     if (earned)
@@ -480,24 +517,24 @@ void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, co
         paidNow = amount >= 1;
     }
     if (done && (!earned || !paid))
-        state = paidNow || paid ? 2 : 1;
+        challengeRow.state = paidNow || paid ? 2 : 1;
 }
 
 void LevelCompleteScreen::RevealChallenges(ResultPass& pass)
 {
-    const LevelResultStore::PriorState& prior = pass.prior;
     const LevelResultStore::RewardAmounts& amounts = pass.amounts;
-    RevealChallengeRow(pass, 0, firstChallengeRow, firstChallengeStarSlot, prior.earned0, pass.done0, prior.paid0,
-                       prior.paid1, pass.states.first);
+    const ChallengeRowPass& first = pass.challengeRows[0];
+    const ChallengeRowPass& second = pass.challengeRows[1];
+    RevealChallengeRow(pass, 0, second.PaidBefore());
     // No reward shows for a challenge the level does not have.
-    GoalRow::SetReward(firstChallengeRow, pass.challenge0 && !prior.paid0, !prior.paid0 ? (prior.paid1 ? amounts.final : amounts.challenge) : 0, true);
+    GoalRow::SetReward(first.row, first.challenge && !first.PaidBefore(),
+                       !first.PaidBefore() ? (second.PaidBefore() ? amounts.final : amounts.challenge) : 0, true);
     pass.delay += 0.7f;
-    const bool firstPaid = prior.paid0 || pass.done0;
-    RevealChallengeRow(pass, 1, secondChallengeRow, secondChallengeStarSlot, prior.earned1, pass.done1, prior.paid1,
-                       firstPaid, pass.states.second);
-    const bool secondGetsW = !pass.done0 && !prior.paid0 && pass.done1;
-    GoalRow::SetReward(secondChallengeRow, pass.challenge1 && !prior.paid1, !prior.paid1 ? (secondGetsW ? amounts.challenge : amounts.final) : 0,
-                       true);
+    const bool firstPaid = first.PaidBefore() || first.done;
+    RevealChallengeRow(pass, 1, firstPaid);
+    const bool secondGetsW = !first.done && !first.PaidBefore() && second.done;
+    GoalRow::SetReward(second.row, second.challenge && !second.PaidBefore(),
+                       !second.PaidBefore() ? (secondGetsW ? amounts.challenge : amounts.final) : 0, true);
 }
 
 // Goal states, coins and the star count go to the store together and are saved once, so no crash
@@ -505,7 +542,13 @@ void LevelCompleteScreen::RevealChallenges(ResultPass& pass)
 void LevelCompleteScreen::StoreResults(const ResultPass& pass)
 {
     const bool openBefore = LevelResultStore::IsGroupBonusOpen();
-    LevelResultStore::StoreResult(pass.level, pass.challenge0, pass.challenge1, pass.states, pass.coins, pass.stars);
+    const ChallengeRowPass& first = pass.challengeRows[0];
+    const ChallengeRowPass& second = pass.challengeRows[1];
+    LevelResultStore::GoalStates states;
+    states.completion = pass.completionState;
+    states.first = first.state;
+    states.second = second.state;
+    LevelResultStore::StoreResult(pass.level, first.challenge, second.challenge, states, pass.coins, pass.stars);
     bonusLevelUnlocked = LevelResultStore::IsGroupBonusOpen() && !openBefore;
     LevelCompleteReports::CoinsEarned(pass.coins);
 }
@@ -516,8 +559,9 @@ void LevelCompleteScreen::PresentStars(ResultPass& pass)
     const LevelResultStore::PriorState& prior = pass.prior;
     StartCoroutine(PlayStarCountJingle(LibrarySoundAt(&SoundLibrary::starJingles, pass.stars - 1), pass.delay + 1));
     StartCoroutine(ShowTitleBanner(1.5f, pass.delay - 1.5f));
-    const int32_t newStars = (prior.completedBefore ? 0 : 1) + (!prior.earned0 && pass.done0 ? 1 : 0) +
-                             (!prior.earned1 && pass.done1 ? 1 : 0);
+    int32_t newStars = prior.completedBefore ? 0 : 1;
+    for (const ChallengeRowPass& row : pass.challengeRows)
+        newStars += !row.EarnedBefore() && row.done ? 1 : 0;
     if (const int32_t reward = CheckStarRewards(newStars); reward != 0)
         starRewardId = reward;
     if (!ShowUnlockPopups(pass.delay))
@@ -565,11 +609,10 @@ void LevelCompleteScreen::FinishResultPass(const ResultPass& pass, const Ref<Gam
         if (AchievementReporter::get_IsInstantiated())
             ReportLevelAchievements();
     }
-    const auto timeChallengeHeld = [](const Ref<LevelChallenge>& challenge, bool earned, bool done) {
-        return challenge && challenge->kind == kTimeChallengeKind && (earned || done);
-    };
-    ConfigureExtraButton(timeChallengeHeld(pass.challenge0, pass.prior.earned0, pass.done0) ||
-                         timeChallengeHeld(pass.challenge1, pass.prior.earned1, pass.done1));
+    bool timeChallengeHeld = false;
+    for (const ChallengeRowPass& row : pass.challengeRows)
+        timeChallengeHeld = timeChallengeHeld || (row.challenge && row.challenge->kind == kTimeChallengeKind && row.Held());
+    ConfigureExtraButton(timeChallengeHeld);
 }
 
 void LevelCompleteScreen::ConfigureExtraButton(bool timeChallengeHeld)

@@ -229,6 +229,7 @@ public:
 
 private:
     // The steps of Start, and what they carry between them.
+    struct ChallengeRowPass;
     struct ResultPass;
     void PrepareResultPanels();
     void PutMetChallengeFirst();
@@ -237,9 +238,8 @@ private:
     void ShowGoals(ResultPass& pass);
     void FitGoalsBoard(const managed::Ref<GoalRow>& lastRow);
     void RevealCompletion(ResultPass& pass);
-    void RevealChallengeRow(ResultPass& pass, int32_t index, const managed::Ref<GoalRow>& row,
-                            const managed::Ref<ZelvoEngine::GameObject>& slot, bool earned, bool done, bool paid,
-                            bool otherPaid, int32_t& state);
+    // `otherPaid`: the other challenge's reward is paid already, so this one pays the final amount.
+    void RevealChallengeRow(ResultPass& pass, int32_t index, bool otherPaid);
     void RevealChallenges(ResultPass& pass);
     void StoreResults(const ResultPass& pass);
     void PresentStars(ResultPass& pass);

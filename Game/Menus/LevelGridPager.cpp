@@ -89,12 +89,7 @@ void SetPagerObjectActive(const Ref<GameObject>& object, bool active)
 }
 }  // namespace
 
-Ref<String> LevelGridPager::PageKey()
-{
-    Ref<LevelContext> context = LevelContext::get_Instance();
-    Ref<String> scene = context ? context->GetLevelNameOrLoaded() : ZelvoEngine::Application::get_loadedLevelName();
-    return scene + PagerText(kPageKeySuffix);
-}
+Ref<String> LevelGridPager::PageKey() { return PageTurning::PageKey(kPageKeySuffix); }
 
 float LevelGridPager::WorldX(float screenX) { return menuCamera->ScreenToWorldPoint(Vector3(screenX, 0, 0)).x; }
 

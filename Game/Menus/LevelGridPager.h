@@ -68,6 +68,8 @@ public:
     void NextPage();
     void PreviousPage();
     void RefreshDots();
+    // The content's x over the screen's right edge, rounded and clamped to [0, pageCount]: the
+    // editor's next arrow hides when it reaches pageCount (the paged scroller stops at its last page).
     int32_t ShownPage();
     void OnKey(int32_t keyCode);
     static bool AcceptsPointer(ZelvoEngine::Vector2 position);

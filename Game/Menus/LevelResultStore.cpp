@@ -86,10 +86,6 @@ LevelResultStore::PriorState LevelResultStore::ReadPriorState(const Ref<String>&
     prior.states.first = first ? GoalState(level, StoredGoalId(first)) : 0;
     prior.states.second = second ? GoalState(level, StoredGoalId(second)) : 0;
     prior.paidStar = prior.states.completion > 1;
-    prior.earned0 = prior.states.first > 0;
-    prior.paid0 = prior.states.first > 1;
-    prior.earned1 = prior.states.second > 0;
-    prior.paid1 = prior.states.second > 1;
     return prior;
 }
 

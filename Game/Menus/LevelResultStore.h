@@ -25,11 +25,7 @@ public:
     struct PriorState
     {
         bool completedBefore = false;
-        bool earned0 = false;
-        bool earned1 = false;
         bool paidStar = false;
-        bool paid0 = false;
-        bool paid1 = false;
         GoalStates states;
     };
     struct RewardAmounts

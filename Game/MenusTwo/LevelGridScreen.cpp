@@ -181,12 +181,7 @@ float LevelGridScreen::CellWidth()
     return Mathf::Clamp(w / 7.0f, w * 80.0f / 1024.0f, h * 160.0f / 768.0f);
 }
 
-Ref<String> LevelGridScreen::PageKey()
-{
-    Ref<LevelContext> context = LevelContext::get_Instance();
-    Ref<String> scene = context ? context->GetLevelNameOrLoaded() : ZelvoEngine::Application::get_loadedLevelName();
-    return scene + GridText(kPageKeySuffix);
-}
+Ref<String> LevelGridScreen::PageKey() { return PageTurning::PageKey(kPageKeySuffix); }
 
 bool LevelGridScreen::IsSceneOffered(const Ref<String>& scene)
 {

@@ -1,5 +1,6 @@
 #include "Game/MenusTwo/PageTurning.h"
 
+#include "Game/Framework/LevelContext.h"
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/PlatformUtil.h"
@@ -7,6 +8,7 @@
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Rendering/Screen.h"
 
 namespace Game
@@ -23,6 +25,13 @@ namespace
 constexpr float kDotStep = 1.2f;
 constexpr float kDotDepth = -95.0f;
 }  // namespace
+
+Ref<String> PageTurning::PageKey(const char* suffix)
+{
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    Ref<String> scene = context ? context->GetLevelNameOrLoaded() : ZelvoEngine::Application::get_loadedLevelName();
+    return scene + String::FromUtf8(suffix);
+}
 
 int32_t PageTurning::StoredPage(const Ref<String>& key, int32_t fallback)
 {

@@ -21,6 +21,9 @@ struct PageTurning
     static constexpr const char* kDotPrefix = "PageDot";
     static constexpr float kSettleDistance = 1.0f;
 
+    // The key of the page remembered for this scene: its level name (the loaded scene's without a
+    // level context) followed by the suffix.
+    static managed::Ref<managed::String> PageKey(const char* suffix);
     // The page stored under the key, or `fallback` without a save file.
     static int32_t StoredPage(const managed::Ref<managed::String>& key, int32_t fallback);
     // Moves the content one frame's step toward the x of its page (in world units); true once it is

@@ -77,12 +77,7 @@ using ZelvoEngine::Transform;
 using ZelvoEngine::Vector2;
 using ZelvoEngine::Vector3;
 
-Ref<String> PagedScroller::PageKey()
-{
-    Ref<LevelContext> context = LevelContext::get_Instance();
-    Ref<String> scene = context ? context->GetLevelNameOrLoaded() : ZelvoEngine::Application::get_loadedLevelName();
-    return scene + String::FromUtf8(kPageKeySuffix);
-}
+Ref<String> PagedScroller::PageKey() { return PageTurning::PageKey(kPageKeySuffix); }
 
 float PagedScroller::WorldWidth()
 {

@@ -69,6 +69,8 @@ public:
     void SetPage(int32_t page);
     void NextPage();
     void PrevPage();
+    // The content's x over the screen's right edge, rounded and clamped to the pages: the editor's
+    // next arrow hides on the last one (the level grid pager's rule runs to pageCount instead).
     int32_t GetCurrentPageFromPosition();
     int32_t GetPageOfItem(managed::Ref<ZelvoEngine::GameObject> item);
     managed::Ref<ObjectList> get_Items() { return items; }

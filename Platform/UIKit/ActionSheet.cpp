@@ -15,27 +15,14 @@ std::vector<ActionSheet*>& VisibleSheets()
 
 ActionSheet::ActionSheet(const std::string& title, const std::vector<std::string>& otherButtonTitles,
                          const std::string& cancelButtonTitle)
-    : m_Title(title), m_Buttons(otherButtonTitles)
+    : ButtonPanel(title)
 {
-    if (!cancelButtonTitle.empty())
-    {
-        m_CancelIndex = static_cast<int>(m_Buttons.size());
-        m_Buttons.push_back(cancelButtonTitle);
-    }
+    for (const std::string& other : otherButtonTitles)
+        AddButton(other);
+    AddCancelButton(cancelButtonTitle);
 }
 
 ActionSheet::~ActionSheet() { Leave(); }
-
-int ActionSheet::AddButtonWithTitle(const std::string& title)
-{
-    m_Buttons.push_back(title);
-    return GetNumberOfButtons() - 1;
-}
-
-std::string ActionSheet::GetButtonTitle(int index) const
-{
-    return index >= 0 && index < GetNumberOfButtons() ? m_Buttons[index] : std::string();
-}
 
 void ActionSheet::ShowFromRect(Rect rect, View* view, bool)
 {
@@ -47,12 +34,9 @@ void ActionSheet::ShowFromRect(Rect rect, View* view, bool)
     VisibleSheets().push_back(this);
 }
 
-void ActionSheet::DismissWithClickedButtonIndex(int index, bool)
+void ActionSheet::RunDismissHandler(int index)
 {
-    if (!m_Visible)
-        return;
-    Leave();
-    // The handler may delete the sheet: nothing of it is touched afterwards.
+    // The handler may delete the sheet: it runs from a copy.
     const DismissHandler handler = m_Handler;
     if (handler)
         handler(*this, index);

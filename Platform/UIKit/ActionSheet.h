@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/ButtonPanel.h"
 #include "Platform/UIKit/Geometry.h"
 
 namespace uikit
@@ -22,7 +23,7 @@ enum ActionSheetStyle
     kActionSheetStyleBlackTranslucent = 2,
 };
 
-class ActionSheet
+class ActionSheet : public ButtonPanel
 {
 public:
     typedef std::function<void(ActionSheet& sheet, int buttonIndex)> DismissHandler;
@@ -31,39 +32,26 @@ public:
     ActionSheet(const std::string& title, const std::vector<std::string>& otherButtonTitles,
                 const std::string& cancelButtonTitle);
     ~ActionSheet();
-    ActionSheet(const ActionSheet&) = delete;
-    ActionSheet& operator=(const ActionSheet&) = delete;
 
     // Appends a button after the others (and after a cancel button given at
     // construction); its index.
-    int AddButtonWithTitle(const std::string& title);
-    const std::string& GetTitle() const { return m_Title; }
-    int GetNumberOfButtons() const { return static_cast<int>(m_Buttons.size()); }
-    std::string GetButtonTitle(int index) const;
-    // -1 without a cancel button.
-    int GetCancelButtonIndex() const { return m_CancelIndex; }
+    int AddButtonWithTitle(const std::string& title) { return AddButton(title); }
     int GetStyle() const { return m_Style; }
     void SetStyle(int style) { m_Style = style; }
 
     void SetDismissHandler(DismissHandler handler) { m_Handler = std::move(handler); }
     // Not owned: the view must outlive the sheet's showing.
     void ShowFromRect(Rect rect, View* view, bool animated);
-    bool IsVisible() const { return m_Visible; }
     Rect GetShownFromRect() const { return m_FromRect; }
     View* GetShownInView() const { return m_InView; }
-    // As a press of the button: the sheet leaves the screen, then the handler runs.
-    void DismissWithClickedButtonIndex(int index, bool animated);
 
     static const std::vector<ActionSheet*>& GetVisibleSheets();
 
 private:
-    void Leave();
+    void Leave() override;
+    void RunDismissHandler(int index) override;
 
-    std::string m_Title;
-    std::vector<std::string> m_Buttons;
-    int m_CancelIndex = -1;
     int m_Style = kActionSheetStyleDefault;
-    bool m_Visible = false;
     Rect m_FromRect;
     View* m_InView = nullptr;
     DismissHandler m_Handler;

@@ -15,22 +15,14 @@ std::vector<AlertView*>& VisibleAlerts()
 
 AlertView::AlertView(const std::string& title, const std::string& message, const std::string& cancelButtonTitle,
                      const std::vector<std::string>& otherButtonTitles)
-    : m_Title(title), m_Message(message)
+    : ButtonPanel(title), m_Message(message)
 {
-    if (!cancelButtonTitle.empty())
-    {
-        m_Buttons.push_back(cancelButtonTitle);
-        m_CancelIndex = 0;
-    }
-    m_Buttons.insert(m_Buttons.end(), otherButtonTitles.begin(), otherButtonTitles.end());
+    AddCancelButton(cancelButtonTitle);
+    for (const std::string& other : otherButtonTitles)
+        AddButton(other);
 }
 
 AlertView::~AlertView() { Leave(); }
-
-std::string AlertView::GetButtonTitle(int index) const
-{
-    return index >= 0 && index < GetNumberOfButtons() ? m_Buttons[index] : std::string();
-}
 
 void AlertView::Show()
 {
@@ -40,12 +32,9 @@ void AlertView::Show()
     VisibleAlerts().push_back(this);
 }
 
-void AlertView::DismissWithClickedButtonIndex(int index, bool)
+void AlertView::RunDismissHandler(int index)
 {
-    if (!m_Visible)
-        return;
-    Leave();
-    // The handler may delete the alert: nothing of it is touched afterwards.
+    // The handler may delete the alert: it runs from a copy.
     const DismissHandler handler = m_Handler;
     if (handler)
         handler(*this, index);

@@ -19,21 +19,17 @@
 #include <vector>
 
 #include "Platform/UIKit/View.h"
+#include "Platform/WebNavigation/LoadError.h"
+#include "Platform/WebNavigation/NavigationType.h"
 #include "Platform/WebPage/URLErrors.h"
 
 namespace webpage
 {
 class PageView;
 
-enum NavigationType
-{
-    kNavigationTypeLinkClicked = 0,
-    kNavigationTypeFormSubmitted = 1,
-    kNavigationTypeBackForward = 2,
-    kNavigationTypeReload = 3,
-    kNavigationTypeFormResubmitted = 4,
-    kNavigationTypeOther = 5,
-};
+using webnavigation::LoadError;
+using webnavigation::NavigationType;
+using enum webnavigation::NavigationType;
 
 struct Navigation
 {
@@ -41,13 +37,6 @@ struct Navigation
     NavigationType type = kNavigationTypeOther;
     // The document of the page that asked for it; empty before the first load.
     std::string documentURL;
-};
-
-struct LoadError
-{
-    std::string domain;
-    int code = 0;
-    std::string description;
 };
 
 class PageViewDelegate

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "Platform/UIKit/View.h"
+#include "Platform/WebNavigation/LoadError.h"
+#include "Platform/WebNavigation/NavigationType.h"
 #include "Platform/WebView/URL.h"
 
 namespace webview
@@ -25,15 +27,9 @@ namespace webview
 class ScrollView;
 class WebView;
 
-enum NavigationType
-{
-    kNavigationTypeLinkClicked = 0,
-    kNavigationTypeFormSubmitted = 1,
-    kNavigationTypeBackForward = 2,
-    kNavigationTypeReload = 3,
-    kNavigationTypeFormResubmitted = 4,
-    kNavigationTypeOther = 5,
-};
+using webnavigation::LoadError;
+using webnavigation::NavigationType;
+using enum webnavigation::NavigationType;
 
 // The frame whose document asked for a navigation.
 struct Frame
@@ -58,13 +54,6 @@ constexpr int kErrorCancelled = -999;
 // load that a navigation of the frame replaced.
 extern const char* const kFrameLoadErrorDomain;
 constexpr int kErrorFrameLoadInterrupted = 102;
-
-struct LoadError
-{
-    std::string domain;
-    int code = 0;
-    std::string description;
-};
 
 class WebViewDelegate
 {

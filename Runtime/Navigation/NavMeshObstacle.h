@@ -31,6 +31,8 @@ public:
     static void InitializeClass();
 
     // ---- object and component operations ----
+    // Alike in every engine component: the class registry makes, loads and saves each class
+    // through its own overrides (its class ID and its transfers), so they are not shared.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;

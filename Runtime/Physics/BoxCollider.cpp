@@ -82,14 +82,10 @@ void BoxCollider::ScaleChanged()
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
-    if (!CheckFinite(size, "size"))
-        return;
-    m_Size = size;
-    if (m_Shape == nullptr)
+    if (!StoreSize(m_Size, size, "size"))
         return;
     m_Shape->setDimensions(ToKit(GetScaledHalfExtents()));
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
+    ShapeResized();
 }
 
 physics3d::CCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale) const
@@ -126,11 +122,7 @@ void BoxCollider::TransferRead(BinaryReadTransfer& transfer)
         WarningStringObject("BoxCollider: the stored size is infinity or nan; (1, 1, 1) is used.", GetInstanceID());
         m_Size = Vector3f(1, 1, 1);
     }
-    if (!IsFiniteVector(m_Center))
-    {
-        WarningStringObject("BoxCollider: the stored center is infinity or nan; (0, 0, 0) is used.", GetInstanceID());
-        m_Center = Vector3f(0, 0, 0);
-    }
+    ResetStoredCenterIfNotFinite();
 }
 
 void BoxCollider::TransferRemapPPtrs(RemapPPtrTransfer& transfer)

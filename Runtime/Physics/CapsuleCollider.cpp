@@ -126,27 +126,19 @@ void CapsuleCollider::ScaleChanged()
 
 void CapsuleCollider::SetRadius(float radius)
 {
-    if (!CheckFinite(radius, "radius"))
-        return;
-    m_Radius = radius;
-    if (m_Shape == nullptr)
+    if (!StoreSize(m_Radius, radius, "radius"))
         return;
     // The kit height keeps its value until the next scale change or re-creation.
     m_Shape->setRadius(GetScaledRadius());
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
+    ShapeResized();
 }
 
 void CapsuleCollider::SetHeight(float height)
 {
-    if (!CheckFinite(height, "height"))
-        return;
-    m_Height = height;
-    if (m_Shape == nullptr)
+    if (!StoreSize(m_Height, height, "height"))
         return;
     m_Shape->setHeight(GetScaledHeight());
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
+    ShapeResized();
 }
 
 void CapsuleCollider::SetDirection(int direction)
@@ -217,12 +209,7 @@ void CapsuleCollider::TransferRead(BinaryReadTransfer& transfer)
         m_Radius = 0.5f;
         m_Height = 1.0f;
     }
-    if (!IsFiniteVector(m_Center))
-    {
-        WarningStringObject("CapsuleCollider: the stored center is infinity or nan; (0, 0, 0) is used.",
-                            GetInstanceID());
-        m_Center = Vector3f(0, 0, 0);
-    }
+    ResetStoredCenterIfNotFinite();
 }
 
 void CapsuleCollider::TransferRemapPPtrs(RemapPPtrTransfer& transfer)

@@ -1,6 +1,9 @@
 #include "Runtime/Physics/CenteredCollider.h"
 
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/PhysicsConversions.h"
 
 bool CenteredCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
 {
@@ -20,6 +23,15 @@ void CenteredCollider::SetCenter(const Vector3f& center)
     m_Center = center;
     if (m_Shape != nullptr)
         TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
+}
+
+void CenteredCollider::ResetStoredCenterIfNotFinite()
+{
+    if (IsFiniteVector(m_Center))
+        return;
+    WarningStringObject(FormatString("%s: the stored center is infinity or nan; (0, 0, 0) is used.", GetClassName()),
+                        GetInstanceID());
+    m_Center = Vector3f(0, 0, 0);
 }
 
 void CenteredCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const

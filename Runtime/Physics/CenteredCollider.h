@@ -20,6 +20,8 @@ public:
     const Vector3f& GetCenter() const { return m_Center; }
 
 protected:
+    // After a read: a stored centre that is not finite goes to the origin, with a warning.
+    void ResetStoredCenterIfNotFinite();
     // The centre, in the transform's rotation.
     void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
 

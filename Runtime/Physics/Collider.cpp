@@ -99,6 +99,12 @@ bool Collider::CheckFinite(const Vector3f& value, const char* what) const
     return CheckFinite(value.x, what) && CheckFinite(value.y, what) && CheckFinite(value.z, what);
 }
 
+void Collider::ShapeResized()
+{
+    UpdateBodyMass();
+    UpdateCCDSkeleton();
+}
+
 // ---- lifecycle ----
 
 void Collider::AwakeFromLoad(AwakeFromLoadMode mode)

@@ -112,6 +112,18 @@ protected:
     // Logs refused non-finite input of a setter; true when value is finite.
     bool CheckFinite(float value, const char* what) const;
     bool CheckFinite(const Vector3f& value, const char* what) const;
+    // A size setter's store: a finite value goes into field (else CheckFinite refuses it); true
+    // when there is a live shape to resize.
+    template <class T>
+    bool StoreSize(T& field, const T& value, const char* what)
+    {
+        if (!CheckFinite(value, what))
+            return false;
+        field = value;
+        return m_Shape != nullptr;
+    }
+    // After the live shape took a new size: the body's mass and the swept-collision skeleton follow.
+    void ShapeResized();
 
     // For subclasses that store "m_Enabled" in their own place.
     bool& EnabledField() { return m_Enabled; }

@@ -86,14 +86,10 @@ void SphereCollider::ScaleChanged()
 
 void SphereCollider::SetRadius(float radius)
 {
-    if (!CheckFinite(radius, "radius"))
-        return;
-    m_Radius = radius;
-    if (m_Shape == nullptr)
+    if (!StoreSize(m_Radius, radius, "radius"))
         return;
     m_Shape->setRadius(GetScaledRadius());
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
+    ShapeResized();
 }
 
 AABB SphereCollider::GetBounds() const
@@ -135,12 +131,7 @@ void SphereCollider::TransferRead(BinaryReadTransfer& transfer)
         WarningStringObject("SphereCollider: the stored radius is infinity or nan; 0.5 is used.", GetInstanceID());
         m_Radius = 0.5f;
     }
-    if (!IsFiniteVector(m_Center))
-    {
-        WarningStringObject("SphereCollider: the stored center is infinity or nan; (0, 0, 0) is used.",
-                            GetInstanceID());
-        m_Center = Vector3f(0, 0, 0);
-    }
+    ResetStoredCenterIfNotFinite();
 }
 
 void SphereCollider::TransferRemapPPtrs(RemapPPtrTransfer& transfer)

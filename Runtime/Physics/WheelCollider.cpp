@@ -200,10 +200,7 @@ void WheelCollider::SetCenter(const Vector3f& center)
 
 void WheelCollider::SetRadius(float radius)
 {
-    if (!CheckFinite(radius, "radius"))
-        return;
-    m_Radius = radius;
-    if (m_Shape == nullptr)
+    if (!StoreSize(m_Radius, radius, "radius"))
         return;
     m_Shape->setRadius(GetScaledRadius());
     WakeBody();
@@ -211,10 +208,7 @@ void WheelCollider::SetRadius(float radius)
 
 void WheelCollider::SetSuspensionDistance(float distance)
 {
-    if (!CheckFinite(distance, "suspensionDistance"))
-        return;
-    m_SuspensionDistance = distance;
-    if (m_Shape == nullptr)
+    if (!StoreSize(m_SuspensionDistance, distance, "suspensionDistance"))
         return;
     if (physics3d::WheelShape* wheel = m_Shape->isWheel())
         wheel->setSuspensionTravel(GetScaledSuspensionTravel());

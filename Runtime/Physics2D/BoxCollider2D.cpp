@@ -54,10 +54,8 @@ void BoxCollider2D::SetSize(const Vector2f& size)
 
 void BoxCollider2D::Create(const Rigidbody2D* excluded)
 {
-    if (!IsGameObjectActive())
-        return;
     Matrix4x4f matrix;
-    b2Body* body = CalculateShapeMatrix(excluded, matrix);
+    b2Body* body = FindShapeBody(excluded, matrix);
     if (body == nullptr)
         return;
     const Vector2f half = m_Size * 0.5f;
@@ -74,9 +72,7 @@ void BoxCollider2D::Create(const Rigidbody2D* excluded)
         return;
     b2PolygonShape shape;
     SetPolygonShape2D(shape, corners, 4);
-    b2FixtureDef definition;
-    definition.shape = &shape;
-    CreateFixtures(definition, *body, nullptr);
+    CreateFixture(shape, *body);
 }
 
 template <class TransferFunction>
@@ -96,11 +92,6 @@ void BoxCollider2D::TransferRead(BinaryReadTransfer& transfer)
 {
     Transfer(transfer);
     ClampFields();
-}
-
-void BoxCollider2D::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
-{
-    Collider2D::Transfer(transfer);
 }
 
 void BoxCollider2D::TransferTypeTree(TypeTreeTransfer& transfer)

@@ -17,7 +17,6 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
     void TransferWrite(BinaryWriteTransfer& transfer) override;
     void TransferRead(BinaryReadTransfer& transfer) override;
-    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
     void TransferTypeTree(TypeTreeTransfer& transfer) override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

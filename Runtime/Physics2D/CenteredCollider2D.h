@@ -1,7 +1,9 @@
 #pragma once
 // CenteredCollider2D: what the box and circle colliders share, a shape
 // around "m_Center" in the game object's local space whose stored fields are
-// kept in range on load and on every set, the collider rebuilt after a set.
+// kept in range on load and on every set, the collider rebuilt after a set,
+// and made as one fixture. Each subclass keeps its own fields' transfer; the
+// remapping of references is Collider2D's, as the shapes hold none.
 
 #include "Runtime/Math/Vector2f.h"
 #include "Runtime/Physics2D/Collider2D.h"
@@ -27,6 +29,11 @@ protected:
     void FieldsChanged();
     // Centres on the game object's visual bounds (given back), or on the origin without them.
     bool CenterOnVisualBounds(LocalBounds2D& bounds);
+    // The body to carry the shape and the matrix into its frame (CalculateShapeMatrix); null on an
+    // inactive game object or without a body.
+    b2Body* FindShapeBody(const Rigidbody2D* excluded, Matrix4x4f& matrix) const;
+    // The shape as the collider's one fixture on body.
+    void CreateFixture(const b2Shape& shape, b2Body& body);
 
     Vector2f m_Center;
 };

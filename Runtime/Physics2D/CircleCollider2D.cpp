@@ -55,10 +55,8 @@ void CircleCollider2D::SetRadius(float radius)
 
 void CircleCollider2D::Create(const Rigidbody2D* excluded)
 {
-    if (!IsGameObjectActive())
-        return;
     Matrix4x4f matrix;
-    b2Body* body = CalculateShapeMatrix(excluded, matrix);
+    b2Body* body = FindShapeBody(excluded, matrix);
     if (body == nullptr)
         return;
     const Vector2f center = TransformPoint(matrix, m_Center);
@@ -70,9 +68,7 @@ void CircleCollider2D::Create(const Rigidbody2D* excluded)
     b2CircleShape shape;
     shape.m_p.Set(center.x, center.y);
     shape.m_radius = radius;
-    b2FixtureDef definition;
-    definition.shape = &shape;
-    CreateFixtures(definition, *body, nullptr);
+    CreateFixture(shape, *body);
 }
 
 template <class TransferFunction>
@@ -92,11 +88,6 @@ void CircleCollider2D::TransferRead(BinaryReadTransfer& transfer)
 {
     Transfer(transfer);
     ClampFields();
-}
-
-void CircleCollider2D::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
-{
-    Collider2D::Transfer(transfer);
 }
 
 void CircleCollider2D::TransferTypeTree(TypeTreeTransfer& transfer)

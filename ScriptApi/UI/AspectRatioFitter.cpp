@@ -5,6 +5,8 @@
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
 
+// Reads like the content size fitter's block: both self controllers have members of the same kinds,
+// and each class registers its own fields and methods, in declaration order.
 MANAGED_REGISTER(ZelvoEngine::UI::AspectRatioFitter, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "AspectRatioFitter")
 {
     builder.template Implements<ZelvoEngine::UI::ILayoutSelfController>();
@@ -37,28 +39,6 @@ MANAGED_ENUM_NAMES(AspectRatioFitter::AspectMode, {"None", AspectRatioFitter::As
 
 void AspectRatioFitter::set_aspectMode(AspectMode value) { SetPropertyUtility::SetLayoutProperty(*this, m_AspectMode, value); }
 void AspectRatioFitter::set_aspectRatio(float value) { SetPropertyUtility::SetLayoutProperty(*this, m_AspectRatio, value); }
-
-managed::Ref<RectTransform> AspectRatioFitter::get_rectTransform()
-{
-    if (m_Rect.IsNull())
-        m_Rect = managed::As<RectTransform>(get_transform());
-    return m_Rect;
-}
-
-void AspectRatioFitter::OnEnable()
-{
-    UIBehaviour::OnEnable();
-    MarkLayoutDirty();
-}
-
-void AspectRatioFitter::OnDisable()
-{
-    m_Tracker.Clear();
-    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
-    UIBehaviour::OnDisable();
-}
-
-void AspectRatioFitter::OnRectTransformDimensionsChange() { UpdateRect(); }
 
 void AspectRatioFitter::MarkLayoutDirty() { UpdateRect(); }
 

@@ -2,12 +2,11 @@
 // ZelvoEngine.UI.AspectRatioFitter: keeps its rect transform at a width-to-height ratio, driven by
 // its own width or height, or fitted inside or around its parent.
 #include "ScriptApi/Core/RectTransform.h"
-#include "ScriptApi/UI/LayoutInterfaces.h"
-#include "ScriptApi/UI/UIBehaviour.h"
+#include "ScriptApi/UI/SelfFitter.h"
 
 namespace ZelvoEngine::UI
 {
-class AspectRatioFitter : public UIBehaviour, public ILayoutSelfController
+class AspectRatioFitter : public SelfFitter
 {
     MANAGED_CLASS(AspectRatioFitter, UIBehaviour)
 public:
@@ -28,19 +27,18 @@ public:
     void SetLayoutHorizontal() override {}
     void SetLayoutVertical() override {}
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnRectTransformDimensionsChange() override;
-
     // Updates the rect at once while active.
-    void MarkLayoutDirty();
+    void MarkLayoutDirty() override;
 
     AspectMode m_AspectMode = AspectMode::None;
     float m_AspectRatio = 1;
     DrivenRectTracker m_Tracker;
 
+protected:
+    DrivenRectTracker& GetTracker() override { return m_Tracker; }
+    managed::Ref<RectTransform>& RectCache() override { return m_Rect; }
+
 private:
-    managed::Ref<RectTransform> get_rectTransform();
     void UpdateRect();
     Vector2 GetParentSize();
 

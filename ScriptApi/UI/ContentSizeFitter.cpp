@@ -6,6 +6,8 @@
 #include "ScriptApi/UI/LayoutUtility.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
 
+// Reads like the aspect ratio fitter's block: both self controllers have members of the same kinds,
+// and each class registers its own fields and methods, in declaration order.
 MANAGED_REGISTER(ZelvoEngine::UI::ContentSizeFitter, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "ContentSizeFitter")
 {
     builder.template Implements<ZelvoEngine::UI::ILayoutSelfController>();
@@ -35,28 +37,6 @@ MANAGED_ENUM_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitt
 
 void ContentSizeFitter::set_horizontalFit(FitMode value) { SetPropertyUtility::SetLayoutProperty(*this, m_HorizontalFit, value); }
 void ContentSizeFitter::set_verticalFit(FitMode value) { SetPropertyUtility::SetLayoutProperty(*this, m_VerticalFit, value); }
-
-managed::Ref<RectTransform> ContentSizeFitter::get_rectTransform()
-{
-    if (m_Rect.IsNull())
-        m_Rect = managed::As<RectTransform>(get_transform());
-    return m_Rect;
-}
-
-void ContentSizeFitter::OnEnable()
-{
-    UIBehaviour::OnEnable();
-    MarkLayoutDirty();
-}
-
-void ContentSizeFitter::OnDisable()
-{
-    m_Tracker.Clear();
-    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
-    UIBehaviour::OnDisable();
-}
-
-void ContentSizeFitter::OnRectTransformDimensionsChange() { MarkLayoutDirty(); }
 
 void ContentSizeFitter::MarkLayoutDirty()
 {

@@ -2,12 +2,11 @@
 // ZelvoEngine.UI.ContentSizeFitter: sizes its own rect transform, axis by axis, to the minimum or
 // preferred size its layout elements report, keeping its anchors.
 #include "ScriptApi/Core/RectTransform.h"
-#include "ScriptApi/UI/LayoutInterfaces.h"
-#include "ScriptApi/UI/UIBehaviour.h"
+#include "ScriptApi/UI/SelfFitter.h"
 
 namespace ZelvoEngine::UI
 {
-class ContentSizeFitter : public UIBehaviour, public ILayoutSelfController
+class ContentSizeFitter : public SelfFitter
 {
     MANAGED_CLASS(ContentSizeFitter, UIBehaviour)
 public:
@@ -26,19 +25,18 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnRectTransformDimensionsChange() override;
-
     // Requests a rebuild of its layout while it is active.
-    void MarkLayoutDirty();
+    void MarkLayoutDirty() override;
 
     FitMode m_HorizontalFit = FitMode::Unconstrained;
     FitMode m_VerticalFit = FitMode::Unconstrained;
     DrivenRectTracker m_Tracker;
 
+protected:
+    DrivenRectTracker& GetTracker() override { return m_Tracker; }
+    managed::Ref<RectTransform>& RectCache() override { return m_Rect; }
+
 private:
-    managed::Ref<RectTransform> get_rectTransform();
     void HandleSelfFittingAlongAxis(int32_t axis);
 
     managed::Ref<RectTransform> m_Rect;

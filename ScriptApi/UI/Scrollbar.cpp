@@ -19,6 +19,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::ScrollEvent, ZelvoEngine::kEngineImage, "Zelvo
     builder.Serializable();
 }
 
+// Lists the shared overrides as the slider does: each control registers them as its own methods.
 MANAGED_REGISTER(ZelvoEngine::UI::Scrollbar, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "Scrollbar")
 {
     builder.template Implements<ZelvoEngine::UI::IBeginDragHandler>();
@@ -83,10 +84,6 @@ MANAGED_ENUM(Scrollbar::Axis, kEngineImage, "ZelvoEngine.UI", "Scrollbar/Axis")
 MANAGED_ENUM_NAMES(Scrollbar::Axis, {"Horizontal", Scrollbar::Axis::Horizontal}, {"Vertical", Scrollbar::Axis::Vertical})
 
 Scrollbar::Scrollbar() : m_OnValueChanged(managed::New<ScrollEvent>()) {}
-
-Scrollbar::Axis Scrollbar::get_axis() const { return SteppedAxis(m_Direction).IsHorizontal() ? Axis::Horizontal : Axis::Vertical; }
-
-bool Scrollbar::get_reverseValue() const { return SteppedAxis(m_Direction).IsReversed(); }
 
 void Scrollbar::set_handleRect(managed::Ref<RectTransform> value)
 {
@@ -155,7 +152,7 @@ void Scrollbar::UpdateVisuals()
     if (!m_ContainerRect.IsAlive())
         return;
     m_Tracker.Add(managed::Ref<Object>(this), m_HandleRect, 0xF00);
-    const int32_t axis = static_cast<int32_t>(get_axis());
+    const int32_t axis = GetSteppedAxis().Index();
     const float movement = get_value() * (1 - m_Size);
     Vector2 anchorMin(0, 0);
     Vector2 anchorMax(1, 1);
@@ -185,7 +182,7 @@ void Scrollbar::UpdateDrag(const managed::Ref<PointerEventData>& eventData)
     const Rect handle = m_HandleRect->get_rect();
     const Vector2 handleCorner = localCursor - m_Offset - container.get_position() -
                                  (handle.get_size() - m_HandleRect->get_sizeDelta()) * 0.5f;
-    const float track = (get_axis() == Axis::Horizontal ? container.get_width() : container.get_height()) * (1 - m_Size);
+    const float track = (GetSteppedAxis().IsHorizontal() ? container.get_width() : container.get_height()) * (1 - m_Size);
     if (track <= 0)
         return;
     switch (m_Direction)
@@ -195,11 +192,6 @@ void Scrollbar::UpdateDrag(const managed::Ref<PointerEventData>& eventData)
     case Direction::BottomToTop: Set(handleCorner.y / track); break;
     case Direction::TopToBottom: Set(1 - handleCorner.y / track); break;
     }
-}
-
-bool Scrollbar::MayDrag(const managed::Ref<PointerEventData>& eventData)
-{
-    return IsActive() && IsInteractable() && eventData->button == InputButton::Left;
 }
 
 void Scrollbar::OnBeginDrag(managed::Ref<PointerEventData> eventData)
@@ -216,8 +208,6 @@ void Scrollbar::OnBeginDrag(managed::Ref<PointerEventData> eventData)
 }
 
 void Scrollbar::OnDrag(managed::Ref<PointerEventData> eventData) { UpdateDrag(eventData); }
-
-void Scrollbar::OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) { eventData->useDragThreshold = false; }
 
 void Scrollbar::OnPointerDown(managed::Ref<PointerEventData> eventData)
 {
@@ -249,7 +239,7 @@ managed::IEnumerator Scrollbar::RepeatClicks(managed::Ref<Scrollbar> scrollbar, 
             !RectTransformUtility::RectangleContainsScreenPoint(handle, eventData->position, eventData->get_enterEventCamera()) &&
             RectTransformUtility::ScreenToLocalPointInRect(handle, eventData->position, eventData->get_pressEventCamera(), localMousePos))
         {
-            const float along = localMousePos.get_Item(static_cast<int32_t>(scrollbar->get_axis()));
+            const float along = localMousePos.get_Item(scrollbar->GetSteppedAxis().Index());
             if (along < 0)
                 scrollbar->set_value(scrollbar->get_value() - scrollbar->m_Size);
             else
@@ -261,62 +251,11 @@ managed::IEnumerator Scrollbar::RepeatClicks(managed::Ref<Scrollbar> scrollbar, 
     scrollbar->m_PointerDownRepeat = nullptr;
 }
 
-void Scrollbar::OnMove(managed::Ref<AxisEventData> eventData)
-{
-    if (IsActive() && IsInteractable())
-    {
-        if (const std::optional<float> stepped = SteppedAxis(m_Direction).SteppedValue(*this, eventData->moveDir, get_value(), get_stepSize()))
-            return Set(*stepped);
-    }
-    Selectable::OnMove(eventData);
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnLeft()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnLeft();
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnRight()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnRight();
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnUp()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnUp();
-}
-
-managed::Ref<Selectable> Scrollbar::FindSelectableOnDown()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnDown();
-}
-
 void Scrollbar::SetDirection(Direction direction, bool includeRectLayouts)
 {
     const SteppedAxis before(m_Direction);
     set_direction(direction);
     if (includeRectLayouts)
         SteppedAxis(m_Direction).FlipLayoutFrom(before, managed::As<RectTransform>(get_transform()));
-}
-
-void Scrollbar::OnEnable()
-{
-    Selectable::OnEnable();
-    UpdateCachedReferences();
-    Set(m_Value, false);
-    UpdateVisuals();
-}
-
-void Scrollbar::OnDisable()
-{
-    m_Tracker.Clear();
-    Selectable::OnDisable();
-}
-
-void Scrollbar::OnRectTransformDimensionsChange()
-{
-    UIBehaviour::OnRectTransformDimensionsChange();
-    if (IsActive())
-        UpdateVisuals();
 }
 }  // namespace ZelvoEngine::UI

@@ -6,8 +6,7 @@
 #include "Platform/Managed/Enumerator.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Events/ScriptEvent.h"
-#include "ScriptApi/UI/ICanvasElement.h"
-#include "ScriptApi/UI/Selectable.h"
+#include "ScriptApi/UI/SteppedSelectable.h"
 
 namespace ZelvoEngine
 {
@@ -22,14 +21,11 @@ class ScrollEvent final : public ScriptEvent<float>
     MANAGED_CLASS(ScrollEvent, ScriptEvent<float>)
 };
 
-class Scrollbar : public Selectable,
-                  public IBeginDragHandler,
-                  public IDragHandler,
-                  public IInitializePotentialDragHandler,
-                  public ICanvasElement
+class Scrollbar : public SteppedSelectable, public IBeginDragHandler
 {
     MANAGED_CLASS(Scrollbar, Selectable)
 public:
+    // Its own registered enums, named after the control, like the slider's.
     enum class Direction : int32_t
     {
         LeftToRight = 0,
@@ -50,7 +46,7 @@ public:
     Direction get_direction() const { return m_Direction; }
     void set_direction(Direction value);
     // The value on its steps (halves to the even step) when there are 2 or more.
-    float get_value() const;
+    float get_value() const override;
     void set_value(float value) { Set(value); }
     float get_size() const { return m_Size; }
     // Stored clamped to [0, 1].
@@ -59,10 +55,10 @@ public:
     void set_numberOfSteps(int32_t value);
     managed::Ref<ScrollEvent> get_onValueChanged() const { return m_OnValueChanged; }
     void set_onValueChanged(managed::Ref<ScrollEvent> value) { m_OnValueChanged = std::move(value); }
-    float get_stepSize() const;
+    float get_stepSize() const override;
 
     void Set(float input) { Set(input, true); }
-    void Set(float input, bool sendCallback);
+    void Set(float input, bool sendCallback) override;
     // With the rect layouts included, this rect transform's layout is flipped to match.
     void SetDirection(Direction direction, bool includeRectLayouts);
 
@@ -70,20 +66,6 @@ public:
     void OnPointerUp(managed::Ref<PointerEventData> eventData) override;
     void OnBeginDrag(managed::Ref<PointerEventData> eventData) override;
     void OnDrag(managed::Ref<PointerEventData> eventData) override;
-    void OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) override;
-    void OnMove(managed::Ref<AxisEventData> eventData) override;
-    managed::Ref<Selectable> FindSelectableOnLeft() override;
-    managed::Ref<Selectable> FindSelectableOnRight() override;
-    managed::Ref<Selectable> FindSelectableOnUp() override;
-    managed::Ref<Selectable> FindSelectableOnDown() override;
-
-    void Rebuild(CanvasUpdate) override {}
-    managed::Ref<Transform> get_transform() override { return Component::get_transform(); }
-    bool IsDestroyed() override { return UIBehaviour::IsDestroyed(); }
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnRectTransformDimensionsChange() override;
 
     // Pages towards the pointer once per frame while it is held on the track.
     managed::IEnumerator ClickRepeat(managed::Ref<PointerEventData> eventData);
@@ -95,13 +77,15 @@ public:
     int32_t m_NumberOfSteps = 0;
     managed::Ref<ScrollEvent> m_OnValueChanged;
 
+protected:
+    SteppedAxis GetSteppedAxis() const override { return SteppedAxis(m_Direction); }
+    float GetStoredValue() const override { return m_Value; }
+    DrivenRectTracker& GetTracker() override { return m_Tracker; }
+    void UpdateCachedReferences() override;
+    void UpdateVisuals() override;
+
 private:
-    Axis get_axis() const;
-    bool get_reverseValue() const;
-    void UpdateCachedReferences();
-    void UpdateVisuals();
     void UpdateDrag(const managed::Ref<PointerEventData>& eventData);
-    bool MayDrag(const managed::Ref<PointerEventData>& eventData);
     static managed::IEnumerator RepeatClicks(managed::Ref<Scrollbar> scrollbar, managed::Ref<PointerEventData> eventData);
 
     managed::Ref<RectTransform> m_ContainerRect;

@@ -20,6 +20,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::SliderEvent, ZelvoEngine::kEngineImage, "Zelvo
     builder.Serializable();
 }
 
+// Lists the shared overrides as the scrollbar does: each control registers them as its own methods.
 MANAGED_REGISTER(ZelvoEngine::UI::Slider, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "Slider")
 {
     builder.template Implements<ZelvoEngine::UI::IDragHandler>();
@@ -95,10 +96,6 @@ float RoundHalfToEven(float value) { return std::nearbyint(value); }
 }  // namespace
 
 Slider::Slider() : m_OnValueChanged(managed::New<SliderEvent>()) {}
-
-Slider::Axis Slider::get_axis() const { return SteppedAxis(m_Direction).IsHorizontal() ? Axis::Horizontal : Axis::Vertical; }
-
-bool Slider::get_reverseValue() const { return SteppedAxis(m_Direction).IsReversed(); }
 
 void Slider::set_fillRect(managed::Ref<RectTransform> value)
 {
@@ -211,7 +208,7 @@ void Slider::UpdateCachedReferences()
 
 void Slider::UpdateVisuals()
 {
-    const int32_t axis = static_cast<int32_t>(get_axis());
+    const int32_t axis = GetSteppedAxis().Index();
     const float normalized = get_normalizedValue();
     if (m_FillContainerRect.IsAlive())
     {
@@ -243,7 +240,7 @@ void Slider::UpdateDrag(const managed::Ref<PointerEventData>& eventData, const m
     const managed::Ref<RectTransform> clickRect = m_HandleContainerRect.IsNull() ? m_FillContainerRect : m_HandleContainerRect;
     if (clickRect.IsNull())
         return;
-    const int32_t axis = static_cast<int32_t>(get_axis());
+    const int32_t axis = GetSteppedAxis().Index();
     const Rect rect = clickRect->get_rect();
     const float length = rect.get_size().get_Item(axis);
     if (!(length > 0))
@@ -254,11 +251,6 @@ void Slider::UpdateDrag(const managed::Ref<PointerEventData>& eventData, const m
     localCursor = localCursor - rect.get_position() - m_Offset;
     const float at = Mathf::Clamp01(localCursor.get_Item(axis) / length);
     set_normalizedValue(get_reverseValue() ? 1 - at : at);
-}
-
-bool Slider::MayDrag(const managed::Ref<PointerEventData>& eventData)
-{
-    return IsActive() && IsInteractable() && eventData->button == InputButton::Left;
 }
 
 void Slider::OnPointerDown(managed::Ref<PointerEventData> eventData)
@@ -286,64 +278,11 @@ void Slider::OnDrag(managed::Ref<PointerEventData> eventData)
     UpdateDrag(eventData, eventData->get_pressEventCamera());
 }
 
-void Slider::OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) { eventData->useDragThreshold = false; }
-
-void Slider::OnMove(managed::Ref<AxisEventData> eventData)
-{
-    if (IsActive() && IsInteractable())
-    {
-        if (const std::optional<float> stepped = SteppedAxis(m_Direction).SteppedValue(*this, eventData->moveDir, get_value(), get_stepSize()))
-            return Set(*stepped);
-    }
-    Selectable::OnMove(eventData);
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnLeft()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnLeft();
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnRight()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, true) ? nullptr : Selectable::FindSelectableOnRight();
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnUp()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnUp();
-}
-
-managed::Ref<Selectable> Slider::FindSelectableOnDown()
-{
-    return SteppedAxis(m_Direction).KeepsMovesAlong(m_Navigation, false) ? nullptr : Selectable::FindSelectableOnDown();
-}
-
 void Slider::SetDirection(Direction direction, bool includeRectLayouts)
 {
     const SteppedAxis before(m_Direction);
     set_direction(direction);
     if (includeRectLayouts)
         SteppedAxis(m_Direction).FlipLayoutFrom(before, managed::As<RectTransform>(get_transform()));
-}
-
-void Slider::OnEnable()
-{
-    Selectable::OnEnable();
-    UpdateCachedReferences();
-    Set(m_Value, false);
-    UpdateVisuals();
-}
-
-void Slider::OnDisable()
-{
-    m_Tracker.Clear();
-    Selectable::OnDisable();
-}
-
-void Slider::OnRectTransformDimensionsChange()
-{
-    UIBehaviour::OnRectTransformDimensionsChange();
-    if (IsActive())
-        UpdateVisuals();
 }
 }  // namespace ZelvoEngine::UI

@@ -4,8 +4,7 @@
 // handle along one axis; pressing or dragging along it sets the value, navigation moves step it.
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Events/ScriptEvent.h"
-#include "ScriptApi/UI/ICanvasElement.h"
-#include "ScriptApi/UI/Selectable.h"
+#include "ScriptApi/UI/SteppedSelectable.h"
 
 namespace ZelvoEngine
 {
@@ -22,10 +21,11 @@ class SliderEvent final : public ScriptEvent<float>
     MANAGED_CLASS(SliderEvent, ScriptEvent<float>)
 };
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler, public ICanvasElement
+class Slider : public SteppedSelectable
 {
     MANAGED_CLASS(Slider, Selectable)
 public:
+    // Its own registered enums, named after the control, like the scrollbar's.
     enum class Direction : int32_t
     {
         LeftToRight = 0,
@@ -54,37 +54,23 @@ public:
     bool get_wholeNumbers() const { return m_WholeNumbers; }
     void set_wholeNumbers(bool value);
     // Rounded, halves to even, with whole numbers.
-    float get_value() const;
+    float get_value() const override;
     void set_value(float value) { Set(value); }
     // 0 when the minimum and maximum are about equal.
     float get_normalizedValue() const;
     void set_normalizedValue(float value);
     managed::Ref<SliderEvent> get_onValueChanged() const { return m_OnValueChanged; }
     void set_onValueChanged(managed::Ref<SliderEvent> value) { m_OnValueChanged = std::move(value); }
-    float get_stepSize() const;
+    float get_stepSize() const override;
 
     void Set(float input) { Set(input, true); }
     // Clamps (and rounds) the input; nothing happens when that is the value already held.
-    void Set(float input, bool sendCallback);
+    void Set(float input, bool sendCallback) override;
     // With the rect layouts included, this rect transform's layout is flipped to match.
     void SetDirection(Direction direction, bool includeRectLayouts);
 
     void OnPointerDown(managed::Ref<PointerEventData> eventData) override;
     void OnDrag(managed::Ref<PointerEventData> eventData) override;
-    void OnInitializePotentialDrag(managed::Ref<PointerEventData> eventData) override;
-    void OnMove(managed::Ref<AxisEventData> eventData) override;
-    managed::Ref<Selectable> FindSelectableOnLeft() override;
-    managed::Ref<Selectable> FindSelectableOnRight() override;
-    managed::Ref<Selectable> FindSelectableOnUp() override;
-    managed::Ref<Selectable> FindSelectableOnDown() override;
-
-    void Rebuild(CanvasUpdate) override {}
-    managed::Ref<Transform> get_transform() override { return Component::get_transform(); }
-    bool IsDestroyed() override { return UIBehaviour::IsDestroyed(); }
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnRectTransformDimensionsChange() override;
 
     managed::Ref<RectTransform> m_FillRect;
     managed::Ref<RectTransform> m_HandleRect;
@@ -95,14 +81,16 @@ public:
     float m_Value = 1;
     managed::Ref<SliderEvent> m_OnValueChanged;
 
+protected:
+    SteppedAxis GetSteppedAxis() const override { return SteppedAxis(m_Direction); }
+    float GetStoredValue() const override { return m_Value; }
+    DrivenRectTracker& GetTracker() override { return m_Tracker; }
+    void UpdateCachedReferences() override;
+    void UpdateVisuals() override;
+
 private:
-    Axis get_axis() const;
-    bool get_reverseValue() const;
     float ClampValue(float input) const;
-    void UpdateCachedReferences();
-    void UpdateVisuals();
     void UpdateDrag(const managed::Ref<PointerEventData>& eventData, const managed::Ref<Camera>& camera);
-    bool MayDrag(const managed::Ref<PointerEventData>& eventData);
 
     managed::Ref<Image> m_FillImage;
     managed::Ref<Transform> m_FillTransform;

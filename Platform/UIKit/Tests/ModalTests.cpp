@@ -149,6 +149,11 @@ TEST(AlertRecords, SheetsKeepWhereTheyWereShownFromAndTheCancelButtonLast)
     uikit::ActionSheet sheet("", {"Open", "Copy"}, "Cancel");
     sheet.SetStyle(uikit::kActionSheetStyleBlackTranslucent);
     EXPECT_EQ(sheet.GetCancelButtonIndex(), 2);
+    EXPECT_EQ(sheet.GetButtonTitle(0), "Open");
+    EXPECT_EQ(sheet.GetButtonTitle(2), "Cancel");
+    EXPECT_EQ(sheet.AddButtonWithTitle("Share"), 3) << "added after the cancel button";
+    EXPECT_EQ(sheet.GetButtonTitle(3), "Share");
+    EXPECT_EQ(sheet.GetCancelButtonIndex(), 2);
     int pressed = -1;
     sheet.SetDismissHandler([&](uikit::ActionSheet&, int index) { pressed = index; });
     sheet.ShowFromRect(uikit::Rect{1, 2, 3, 4}, &from, true);

@@ -249,4 +249,24 @@ TEST_F(ColliderTest, NonFiniteSizesAreRefusedAndStoredOnesReplaced)
     EXPECT_EQ(box.GetSize(), Vector3f(1, 1, 1));
     ExpectNear(Vec3(0.5f, 0.5f, 0.5f), box.GetShape()->getDimensions());
 }
+
+// Every centred collider stores its centre last; a stored one that is not finite goes to the origin.
+TEST_F(ColliderTest, StoredCentresThatAreNotFiniteGoToTheOriginWithTheirClassNamed)
+{
+    GameObject& gameObject = Create("shapes", {"BoxCollider", "SphereCollider", "CapsuleCollider"});
+    auto readWithBadCentre = [&](auto& collider, const char* warning) {
+        collider.SetCenter(Vector3f(1, 2, 3));
+        std::vector<uint8_t> stored = WriteObject(collider);
+        const float bad = INFINITY;
+        std::memcpy(&stored[stored.size() - 8], &bad, 4); // center.y
+        ReadObject(collider, stored);
+        EXPECT_TRUE(m_Log.Contains(warning)) << warning;
+        EXPECT_EQ(collider.GetCenter(), Vector3f(0, 0, 0)) << warning;
+    };
+    readWithBadCentre(Get<BoxCollider>(gameObject), "BoxCollider: the stored center is infinity or nan; (0, 0, 0) is used.");
+    readWithBadCentre(Get<SphereCollider>(gameObject),
+                      "SphereCollider: the stored center is infinity or nan; (0, 0, 0) is used.");
+    readWithBadCentre(Get<CapsuleCollider>(gameObject),
+                      "CapsuleCollider: the stored center is infinity or nan; (0, 0, 0) is used.");
+}
 }

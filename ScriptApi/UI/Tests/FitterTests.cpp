@@ -41,6 +41,17 @@ protected:
     ~FitterTest() override { SetShellScreenServices(nullptr); }
 
     Ref<ZelvoEngine::Canvas> CanvasOf(const Ref<GameObject>& gameObject) { return gameObject->GetComponent<ZelvoEngine::Canvas>(); }
+    // A child rect fitted at a width-to-height ratio of 2 inside a 100 by 100 parent.
+    Ref<AspectRatioFitter> FitChildInParent(Ref<GameObject>& parent, Ref<GameObject>& child)
+    {
+        parent = MakeRect("parent");
+        RectOf(parent)->set_sizeDelta(Vector2(100, 100));
+        child = MakeRect("child", parent);
+        Ref<AspectRatioFitter> fitter = Add<AspectRatioFitter>(child);
+        fitter->set_aspectRatio(2);
+        fitter->set_aspectMode(AspectRatioFitter::AspectMode::FitInParent);
+        return fitter;
+    }
 };
 
 TEST_F(FitterTest, AContentSizeFitterTakesTheMinimumOrPreferredSizeOnlyWhenAsked)
@@ -63,12 +74,8 @@ TEST_F(FitterTest, AContentSizeFitterTakesTheMinimumOrPreferredSizeOnlyWhenAsked
 
 TEST_F(FitterTest, AspectRatioFittersFitInsideOrAroundTheParentOrFollowOneSide)
 {
-    Ref<GameObject> parent = MakeRect("parent");
-    RectOf(parent)->set_sizeDelta(Vector2(100, 100));
-    Ref<GameObject> child = MakeRect("child", parent);
-    Ref<AspectRatioFitter> fitter = Add<AspectRatioFitter>(child);
-    fitter->set_aspectRatio(2);
-    fitter->set_aspectMode(AspectRatioFitter::AspectMode::FitInParent);
+    Ref<GameObject> parent, child;
+    Ref<AspectRatioFitter> fitter = FitChildInParent(parent, child);
     EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(100, 50));
     fitter->set_aspectMode(AspectRatioFitter::AspectMode::EnvelopeParent);
     EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(200, 100));
@@ -83,6 +90,22 @@ TEST_F(FitterTest, AspectRatioFittersFitInsideOrAroundTheParentOrFollowOneSide)
     EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(30, 15));  // 15 high gives 30 wide
     fitter->set_aspectRatio(4);
     EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(60, 15));
+}
+
+// A fitter lays its rect out again when it is enabled and when its rect changes size.
+TEST_F(FitterTest, AnAspectRatioFitterFitsAgainWhenEnabledAndWhenItsParentResizes)
+{
+    Ref<GameObject> parent, child;
+    Ref<AspectRatioFitter> fitter = FitChildInParent(parent, child);
+    EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(100, 50));
+
+    fitter->set_enabled(false);
+    RectOf(parent)->set_sizeDelta(Vector2(200, 200));
+    fitter->set_enabled(true);
+    EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(200, 100));
+
+    RectOf(parent)->set_sizeDelta(Vector2(300, 300));
+    EXPECT_EQ(RectOf(child)->get_rect().get_size(), Vector2(300, 150));
 }
 
 TEST_F(FitterTest, ScalingWithTheScreenSizeMatchesExpandsOrShrinks)

@@ -180,6 +180,42 @@ TEST(HashSetQueueStackTest, Basics) {
     EXPECT_FALSE(walk->MoveNext());
 }
 
+// Script code walks a queue oldest first and a stack newest first; a change during the walk throws.
+TEST(HashSetQueueStackTest, WalksInOrderAndFailOnChange) {
+    auto walked = [](IEnumerator walk) {
+        std::vector<int32_t> items;
+        while (walk->MoveNext()) items.push_back(Unbox<int32_t>(walk->get_Current().Get()));
+        return items;
+    };
+    auto queue = New<Queue<int32_t>>();
+    auto stack = New<Stack<int32_t>>();
+    for (int32_t i = 1; i <= 3; ++i) {
+        queue->Enqueue(i);
+        stack->Push(i);
+    }
+    EXPECT_EQ(walked(queue->GetEnumerator()), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(walked(stack->GetEnumerator()), (std::vector<int32_t>{3, 2, 1}));
+
+    IEnumerator queueWalk = queue->GetEnumerator();
+    ASSERT_TRUE(queueWalk->MoveNext());
+    queue->Dequeue();
+    EXPECT_MANAGED_THROW(queueWalk->MoveNext(), InvalidOperationException);
+    IEnumerator stackWalk = stack->GetEnumerator();
+    ASSERT_TRUE(stackWalk->MoveNext());
+    stack->Push(4);
+    EXPECT_MANAGED_THROW(stackWalk->MoveNext(), InvalidOperationException);
+}
+
+// Both register Object as their parent and their version as a field of their own.
+TEST(HashSetQueueStackTest, RegisteredAsObjectsWithTheirOwnFields) {
+    for (Class* klass : {ClassOf<Queue<int32_t>>(), ClassOf<Stack<int32_t>>()}) {
+        EXPECT_EQ(klass->GetParent(), ClassOf<Object>()) << klass->GetName();
+        std::vector<std::string> fields;
+        for (const Field* field : klass->GetFields()) fields.emplace_back(field->name);
+        EXPECT_EQ(fields, (std::vector<std::string>{"m_Version"})) << klass->GetName();
+    }
+}
+
 TEST(SortTest, OrdersDeterministicallyAndSurvivesBadComparisons) {
     std::vector<int32_t> values;
     uint32_t state = 12345;
