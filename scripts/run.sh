@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR="${BUILD_DIR:-build/release}"
+# Absolute: the scripted run plays in a folder of its own.
+BUILD_DIR="$(realpath -m "${BUILD_DIR:-build/release}")"
 
 # Printed before anything is installed or built; the player's own list comes from its source.
 usage() {
@@ -92,7 +93,7 @@ fi
 player=("$BUILD_DIR/Classes/player")
 if [ "$cloud" = yes ]; then
   build cloudserver
-  player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json -- "${player[@]}")
+  player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed "$PWD/Data/Demo/cloud-seed.json" -- "${player[@]}")
 fi
 # The player (under the cloud fake with --cloud) runs as a child that this script waits for, so that
 # Ctrl-C, SIGTERM and a closed terminal reach it at once: each is passed on as SIGTERM, on which the
@@ -142,13 +143,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$asked" -eq 0 ] 
   frames="$BUILD_DIR/frames"
   rm -rf "$frames"
   if [ -n "${SCRIPTED_HOME:-}" ]; then
-    home="$SCRIPTED_HOME"
+    home="$(realpath -m "$SCRIPTED_HOME")"
     mkdir -p "$home"
   else
     home="$(mktemp -d)"
     trap 'rm -rf "$home"' EXIT
   fi
   echo "No display: playing the scripted input $input headless."
+  # In the save's folder, which also holds the files the cloud client keeps in its working folder.
+  cd "$home"
   XDG_DATA_HOME="$home" run_player "${player[@]}" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
   echo "Its $(find "$frames" -name 'frame-*.png' | wc -l) frames are in $(realpath "$frames") (frame-000001.png, ...)."
   exit 0

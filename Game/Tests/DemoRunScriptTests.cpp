@@ -43,16 +43,6 @@ constexpr int kPlainBeforeResultsFrame = 1112;
 constexpr int kNextX = 630, kNextY = 535;
 constexpr Pixel kNextFace{0, 153, 0};
 
-// The demo's bundle as run.sh lays it out: the compiled data, the bundle's settings and the sharing
-// dialog's images.
-void LayOutBundle(const std::filesystem::path& bundle)
-{
-    std::filesystem::create_directories(bundle);
-    std::filesystem::create_directory_symlink(demobundles::Folder("game") + "/Data", bundle / "Data");
-    std::filesystem::copy_file(kDemoFolder / "Info.json", bundle / "Info.json");
-    std::filesystem::copy(SOCIAL_IMAGES_FOLDER, bundle / "vantordata", std::filesystem::copy_options::recursive);
-}
-
 managed::Ref<Game::SaveFileStore> LoadedSave(const std::string& home)
 {
     managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
@@ -103,7 +93,7 @@ TEST(DemoCloudScriptedPathTest, TheCloudPathCollectsAndClosesTheCalendarThenPlay
     const testsupport::ProgramRun compiled = demobundles::Compiled("game");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     testsupport::TempDirectory folder;
-    LayOutBundle(folder.File("Game"));
+    demobundles::LayOutGameBundle(folder.File("Game"));
     cloudserver::CloudServer server(0);
     std::string error;
     ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
@@ -187,7 +177,7 @@ TEST_P(RunScriptStopTest, AStopSignalEndsTheCloudServerAndThePlayerBeforeTheScri
         std::filesystem::create_directories((build / place).parent_path());
         std::filesystem::create_symlink(program, build / place);
     }
-    LayOutBundle(build / "Demo");
+    demobundles::LayOutGameBundle((build / "Demo").string());
     const std::string home = folder.File("home");
     testsupport::StartedProgram script({"/bin/bash", (kRepository / "scripts/run.sh").string(), "--cloud"}, folder.Path(),
                                        {"SKIP_BUILD=1", "BUILD_DIR=" + build.string(), "SCRIPTED_HOME=" + home, "WAYLAND_DISPLAY="});
