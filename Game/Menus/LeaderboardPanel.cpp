@@ -196,26 +196,29 @@ void LeaderboardPanel::SetRaised(bool raised)
         material->set_renderQueue(raised ? raisedRenderQueue : normalRenderQueue);
 }
 
-// The scores come from the online service: without it, or signed out, none will, and the board says
-// so at once; otherwise it says they load until they come, fail or take too long.
+// The scores come from the online event hub: signed out none will, and the board says so at once;
+// otherwise it says they load until they come, fail or take too long. Another service shows its own
+// view, the panel only raised.
 void LeaderboardPanel::RaiseAndLoadScores(Ref<String> name)
 {
     Ref<AchievementReporter> reporter = AchievementReporter::get_Instance();
-    Show();
-    // An earlier board's rows go while this one loads; a list not found yet holds none (and is
-    // left alone until it has started).
-    if (list)
-        list->Clear();
-    if (scoreHeader)
-        scoreHeader->SetActive(false);
-    ShowNote(loadingNote);
-    m_Wait.limit = waitLimit;
-    m_Wait.Begin();
-    SetRaised(true);
     Ref<OnlineEventHub> online = reporter ? managed::As<OnlineEventHub>(reporter->Service) : nullptr;
-    if (!online)
-        return OnScoresFailed(nullptr);
-    reporter->ShowLeaderboard(name);
+    if (online)
+    {
+        Show();
+        // An earlier board's rows go while this one loads; a list not found yet holds none (and is
+        // left alone until it has started).
+        if (list)
+            list->Clear();
+        if (scoreHeader)
+            scoreHeader->SetActive(false);
+        ShowNote(loadingNote);
+        m_Wait.limit = waitLimit;
+        m_Wait.Begin();
+    }
+    SetRaised(true);
+    if (reporter)
+        reporter->ShowLeaderboard(name);
 }
 
 void LeaderboardPanel::Update()

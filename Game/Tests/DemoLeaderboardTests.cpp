@@ -1,8 +1,7 @@
 // The level HUD's sign-in and leaderboard buttons without a cloud server, played by the player
 // program headless in fixed-delta mode from a save on which the first two levels are done: the
-// buttons show signed out, a sign-in is refused and the board opens to say there is no connection,
-// listing nothing, without an error. (Signed in, the same buttons are checked on the cloud path's run
-// of the timed third level.)
+// buttons show signed out and a tap on either lists nothing, without an error. (Signed in, the
+// same buttons are checked on the cloud path's run of the timed third level.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,18 +83,11 @@ TEST_F(DemoLeaderboardTest, WithoutACloudServerTheButtonsShowSignedOutAndATapLis
     input.insert(input.end(), {"--tap", std::to_string(kLevelFrame + 109), "480", "100",  // past the intro
                                "--tap", std::to_string(kSignInTapFrame), std::to_string(kSignInX), std::to_string(kButtonsY),
                                "--tap", std::to_string(kBoardsOfflineTapFrame), std::to_string(kBoardsX), std::to_string(kButtonsY)});
-    input.insert(input.end(), {"--png-frames", std::to_string(kSignInTapFrame - 1) + "," + std::to_string(kBoardsOfflineTapFrame - 1) + "," +
-                                                   std::to_string(kOfflineFrames)});
+    input.insert(input.end(), {"--png-frames", std::to_string(kSignInTapFrame - 1) + "," + std::to_string(kOfflineFrames)});
     ASSERT_NO_FATAL_FAILURE(Play(kOfflineFrames, input));
     EXPECT_EQ(At(Image(kSignInTapFrame - 1), kSignInX, kButtonsY), kSignedOut);
-    EXPECT_EQ(At(Image(kBoardsOfflineTapFrame - 1), kSignInX, kButtonsY), kSignedOut) << "a sign-in without a service is refused";
-    EXPECT_EQ(At(Image(kBoardsOfflineTapFrame - 1), kBoardsX, kButtonsY), kBoardsColour);
+    EXPECT_EQ(At(Image(kOfflineFrames), kSignInX, kButtonsY), kSignedOut) << "a sign-in without a service is refused";
+    EXPECT_EQ(At(Image(kOfflineFrames), kBoardsX, kButtonsY), kBoardsColour);
     EXPECT_EQ(PixelsOf(kOfflineFrames, kRowText), 0) << "no board to list";
-    // The board's face with its title and its note (level 1's board said the same when refused).
-    const auto outsideBoardFace = [](int x, int y) { return x < 260 || x >= 680 || y < 190 || y >= 470; };
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kOfflineFrames),
-                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "board-unreachable.png"), 2, outsideBoardFace),
-              0)
-        << "the board says there is no connection";
 }
 }  // namespace demoleaderboardtests
