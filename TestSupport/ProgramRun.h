@@ -43,6 +43,8 @@ public:
     StartedProgram& operator=(const StartedProgram&) = delete;
 
     bool Started() const { return m_Pid > 0; }
+    // Its process id while it runs (until Stop or Wait); -1 before or after.
+    int Pid() const { return m_Pid; }
     // Its output so far.
     std::string Output() const;
     // Sends the signal (when it still runs) and waits for its end.

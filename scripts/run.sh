@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR="${BUILD_DIR:-build/release}"
+# Absolute: the scripted run plays in a folder of its own.
+BUILD_DIR="$(realpath -m "${BUILD_DIR:-build/release}")"
 
 # Printed before anything is installed or built; the player's own list comes from its source.
 usage() {
@@ -16,8 +17,10 @@ Installs what is needed (with apt, as root), builds the release player into \$BU
 compiles the demo \$DEMO_DESCRIPTION and starts the player on it with --bundle
 \$BUILD_DIR/Demo, in a window when a display is there. Without a display and without
 switches it plays the scene's scripted input headless in fixed steps on a fresh save
-(Data/Demo/scripted-path.args for the game, <scene>.args beside another scene's
-description) and writes its frames as PNGs into \$BUILD_DIR/frames.
+(Data/Demo/scripted-path.args for the game, scripted-path-cloud.args with --cloud,
+<scene>.args beside another scene's description) and writes its frames as PNGs into
+\$BUILD_DIR/frames. Ctrl-C, SIGTERM and a closed terminal stop the player (and the
+cloud fake) at once; the script ends once they have.
 
   --cloud             run against the project's cloud fake (tools/CloudServer, seeded
                       from Data/Demo/cloud-seed.json) on a loopback port; it stops
@@ -29,6 +32,10 @@ EOF
 Environment:
   DEMO_DESCRIPTION    the demo description to compile (default Data/Demo/game.json)
   BUILD_DIR           the release build folder (default build/release)
+  SKIP_BUILD          1: install, build and compile nothing; play what \$BUILD_DIR holds
+                      (its Classes/player, tools and Demo folder)
+  SCRIPTED_HOME       the scripted run's save folder, kept after it (default: a new
+                      temporary one, removed after the run)
   JOBS                parallel build jobs (default: all cores)
   CLOUD_PORT          --cloud's loopback port (default: a free one)
   PROMO_PORT          cross-promo.json's content port (default 47391)
@@ -41,19 +48,28 @@ for a in "$@"; do
   fi
 done
 
-bash scripts/install-deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler social_images
+# Builds the targets, unless SKIP_BUILD=1 asks to play what the build folder holds.
+build() {
+  [ "${SKIP_BUILD:-}" = 1 ] || cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target "$@"
+}
+
+if [ "${SKIP_BUILD:-}" != 1 ]; then
+  bash scripts/install-deps.sh
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
+fi
+build player scenecompiler social_images
 
 DEMO="$BUILD_DIR/Demo"
 # The cross-promotion demo may be named by its file name alone.
 if [ "${DEMO_DESCRIPTION:-}" = cross-promo.json ]; then DEMO_DESCRIPTION=Data/Demo/cross-promo.json; fi
-# The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
-"$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
-# The bundle's settings and the launch image shown while the first level loads.
-cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
-# The sharing dialog's images, which lay it out (the game draws it in its own look).
-cp -r "$BUILD_DIR/bundle/vantordata" "$DEMO/"
+if [ "${SKIP_BUILD:-}" != 1 ]; then
+  # The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
+  "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
+  # The bundle's settings and the launch image shown while the first level loads.
+  cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
+  # The sharing dialog's images, which lay it out (the game draws it in its own look).
+  cp -r "$BUILD_DIR/bundle/vantordata" "$DEMO/"
+fi
 
 args=()
 bundle_given=no
@@ -68,7 +84,7 @@ done
 # The cross-promotion demo's panel content, written into the bundle and served with the player's
 # stand-in for the cloud services on 127.0.0.1 (PROMO_PORT picks the port).
 if [[ "${DEMO_DESCRIPTION:-}" == *cross-promo.json ]]; then
-  cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target promocontent
+  build promocontent
   PROMO_PORT="${PROMO_PORT:-47391}"
   "$BUILD_DIR/tools/PromoContent/promocontent" "$DEMO/Promo" "http://127.0.0.1:$PROMO_PORT/promo"
   args+=(--promo-server "$PROMO_PORT" "$DEMO/Promo")
@@ -76,14 +92,47 @@ fi
 # The player, under the cloud fake (which stops with it) with --cloud.
 player=("$BUILD_DIR/Classes/player")
 if [ "$cloud" = yes ]; then
-  cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target cloudserver
-  player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed Data/Demo/cloud-seed.json -- "${player[@]}")
+  build cloudserver
+  player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed "$PWD/Data/Demo/cloud-seed.json" -- "${player[@]}")
 fi
+# The player (under the cloud fake with --cloud) runs as a child that this script waits for, so that
+# Ctrl-C, SIGTERM and a closed terminal reach it at once: each is passed on as SIGTERM, on which the
+# player saves and stops (and the cloud fake with it), and the script ends only after it has. The
+# child ignores SIGHUP itself, which would end it without its clean-up.
+stopped_by=
+on_stop() {
+  stopped_by=$1
+  [ -z "${child:-}" ] || kill -TERM "$child" 2>/dev/null || true
+}
+run_player() {
+  child=
+  trap 'on_stop 130' INT
+  trap 'on_stop 143' TERM
+  trap 'on_stop 129' HUP
+  (trap '' HUP; exec "$@") &
+  child=$!
+  [ -z "$stopped_by" ] || on_stop "$stopped_by"
+  status=0
+  while :; do
+    status=0
+    wait "$child" || status=$?
+    kill -0 "$child" 2>/dev/null || break
+  done
+  trap - INT TERM HUP
+  if [ -n "$stopped_by" ]; then exit "$stopped_by"; fi
+  return "$status"
+}
+
 # No display and nothing asked but --cloud: the scene's scripted input (the demo's scripted path for
-# the game, <scene>.args beside any other scene's description), on a save of its own so that it starts
-# fresh and leaves the player's save alone.
+# the game, which with --cloud first collects and closes the daily calendar that the cloud services
+# open over the menu; <scene>.args beside any other scene's description), on a save of its own so
+# that it starts fresh and leaves the player's save alone.
 description="${DEMO_DESCRIPTION:-Data/Demo/game.json}"
-if [ "$description" = Data/Demo/game.json ]; then input=Data/Demo/scripted-path.args; else input="${description%.json}.args"; fi
+if [ "$description" = Data/Demo/game.json ]; then
+  if [ "$cloud" = yes ]; then input=Data/Demo/scripted-path-cloud.args; else input=Data/Demo/scripted-path.args; fi
+else
+  input="${description%.json}.args"
+fi
 asked=$#
 [ "$cloud" = no ] || asked=$((asked - 1))
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$asked" -eq 0 ] && [ -f "$input" ]; then
@@ -93,11 +142,18 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$asked" -eq 0 ] 
   done < "$input"
   frames="$BUILD_DIR/frames"
   rm -rf "$frames"
-  home="$(mktemp -d)"
-  trap 'rm -rf "$home"' EXIT
+  if [ -n "${SCRIPTED_HOME:-}" ]; then
+    home="$(realpath -m "$SCRIPTED_HOME")"
+    mkdir -p "$home"
+  else
+    home="$(mktemp -d)"
+    trap 'rm -rf "$home"' EXIT
+  fi
   echo "No display: playing the scripted input $input headless."
-  XDG_DATA_HOME="$home" "${player[@]}" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
+  # In the save's folder, which also holds the files the cloud client keeps in its working folder.
+  cd "$home"
+  XDG_DATA_HOME="$home" run_player "${player[@]}" --headless "${args[@]}" --png "$frames" "${scripted[@]}"
   echo "Its $(find "$frames" -name 'frame-*.png' | wc -l) frames are in $(realpath "$frames") (frame-000001.png, ...)."
   exit 0
 fi
-exec "${player[@]}" "${args[@]}"
+run_player "${player[@]}" "${args[@]}"

@@ -52,6 +52,7 @@ MANAGED_REGISTER(Game::OnlineEventHub, Game::kGameImage, "", "OnlineEventHub")
     MANAGED_STATIC_FIELD(AchievementsLoaded);
     MANAGED_STATIC_FIELD(LeaderboardsLoaded);
     MANAGED_STATIC_FIELD(ScoresLoaded);
+    MANAGED_STATIC_FIELD(ScoresFailed);
     MANAGED_STATIC_FIELD(NoticeShown);
     MANAGED_STATIC_FIELD(SignInChanged);
     MANAGED_METHOD(Start);
@@ -92,6 +93,7 @@ using Scores = PlaceholderServiceClient::Scores;
 Ref<OnlineEventHub::AchievementsHandler> OnlineEventHub::AchievementsLoaded;
 Ref<OnlineEventHub::LeaderboardsHandler> OnlineEventHub::LeaderboardsLoaded;
 Ref<OnlineEventHub::ScoresHandler> OnlineEventHub::ScoresLoaded;
+Ref<OnlineEventHub::FailureHandler> OnlineEventHub::ScoresFailed;
 Ref<OnlineEventHub::NoticeHandler> OnlineEventHub::NoticeShown;
 Ref<OnlineEventHub::SignInHandler> OnlineEventHub::SignInChanged;
 
@@ -310,7 +312,7 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
 {
     // Signed out, or before the boards arrived, there are no scores to load.
     if (!IsLoggedIn() || !leaderboards)
-        return;
+        return RaiseScoresFailed();
     ShowBusy(leaderboardPanel);
     Ref<LeaderboardEntry> entry = EntryNamed(name);
     if (!entry->needsReload && entry->scores)
@@ -329,13 +331,19 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
         if (!scores)
         {
             self->ShowNotice(result ? result->notice : nullptr);
-            return;
+            return self->RaiseScoresFailed();
         }
         entry->scores = scores;
         entry->needsReload = false;
         if (Ref<ScoresHandler> to = ScoresLoaded)
             to->Invoke(self, scores);
     }));
+}
+
+void OnlineEventHub::RaiseScoresFailed()
+{
+    if (Ref<FailureHandler> to = ScoresFailed)
+        to->Invoke(Ref<OnlineEventHub>(this));
 }
 
 Ref<GameObject> OnlineEventHub::Spawn(const Ref<GameObject>& prefab)

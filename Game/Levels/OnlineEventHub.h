@@ -32,6 +32,7 @@ public:
     using AchievementsHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<PlaceholderServiceClient::Achievements>)>;
     using LeaderboardsHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<Entries>)>;
     using ScoresHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<PlaceholderServiceClient::Scores>)>;
+    using FailureHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>)>;
     using NoticeHandler = managed::Delegate<void(managed::Ref<OnlineEventHub>, managed::Ref<ServiceNotice>)>;
     using SignInHandler = managed::Delegate<void(bool)>;
     using Completion = managed::Delegate<void(bool)>;
@@ -61,6 +62,8 @@ public:
     static managed::Ref<AchievementsHandler> AchievementsLoaded;
     static managed::Ref<LeaderboardsHandler> LeaderboardsLoaded;
     static managed::Ref<ScoresHandler> ScoresLoaded;
+    // A board's scores did not come: signed out, no boards, or the service failed to answer.
+    static managed::Ref<FailureHandler> ScoresFailed;
     static managed::Ref<NoticeHandler> NoticeShown;
     static managed::Ref<SignInHandler> SignInChanged;
     // The scene kind notices show in (the level context's; tests set their own).
@@ -105,5 +108,6 @@ public:
 private:
     managed::Ref<ZelvoEngine::GameObject> Spawn(const managed::Ref<ZelvoEngine::GameObject>& prefab);
     managed::Ref<LeaderboardEntry> EntryNamed(const managed::Ref<managed::String>& name) const;
+    void RaiseScoresFailed();
 };
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "Game/Menus/LeaderboardButton.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/TextMesh.h"
@@ -26,10 +27,16 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_FIELD(raisedPosition);
     MANAGED_FIELD(ownSources).Private();
     MANAGED_FIELD(ownCopies).Private();
+    MANAGED_FIELD(loadingNote);
+    MANAGED_FIELD(emptyNote);
+    MANAGED_FIELD(unreachableNote);
+    MANAGED_FIELD(waitLimit);
+    MANAGED_NATIVE_FIELD(m_Wait);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
     MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(Update);
     MANAGED_METHOD(OnTextLabelChanged);
     MANAGED_METHOD(SetRaised);
     MANAGED_METHOD(RaiseAndLoadScores);
@@ -38,6 +45,7 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_METHOD(Hide);
     MANAGED_METHOD(OnLeaderboardsLoaded);
     MANAGED_METHOD(OnScoresLoaded);
+    MANAGED_METHOD(OnScoresFailed);
     MANAGED_METHOD(FormatTime);
 }
 
@@ -86,6 +94,11 @@ Ref<OnlineEventHub::ScoresHandler> ScoresHandlerOf(LeaderboardPanel* panel)
     return OnlineEventHub::ScoresHandler::FromMethod(Ref<LeaderboardPanel>(panel), &LeaderboardPanel::OnScoresLoaded);
 }
 
+Ref<OnlineEventHub::FailureHandler> FailureHandlerOf(LeaderboardPanel* panel)
+{
+    return OnlineEventHub::FailureHandler::FromMethod(Ref<LeaderboardPanel>(panel), &LeaderboardPanel::OnScoresFailed);
+}
+
 // A score text that is not a number sorts last.
 int64_t ScoreValue(const Ref<ServiceScore>& score)
 {
@@ -116,12 +129,15 @@ void LeaderboardPanel::OnEnable()
     DrawOwnInRaisedQueue(get_gameObject());
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Combine(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Combine(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
+    OnlineEventHub::ScoresFailed = OnlineEventHub::FailureHandler::Combine(OnlineEventHub::ScoresFailed, FailureHandlerOf(this));
 }
 
 void LeaderboardPanel::OnDisable()
 {
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Remove(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Remove(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
+    OnlineEventHub::ScoresFailed = OnlineEventHub::FailureHandler::Remove(OnlineEventHub::ScoresFailed, FailureHandlerOf(this));
+    m_Wait.End();
 }
 
 void LeaderboardPanel::OnDestroy()
@@ -180,17 +196,48 @@ void LeaderboardPanel::SetRaised(bool raised)
         material->set_renderQueue(raised ? raisedRenderQueue : normalRenderQueue);
 }
 
+// The scores come from the online event hub: signed out none will, and the board says so at once;
+// otherwise it says they load until they come, fail or take too long. Another service shows its own
+// view, the panel only raised.
 void LeaderboardPanel::RaiseAndLoadScores(Ref<String> name)
 {
     Ref<AchievementReporter> reporter = AchievementReporter::get_Instance();
-    // The scores come from the online service: without it, or signed out, none will, and the
-    // panel stays as it was.
     Ref<OnlineEventHub> online = reporter ? managed::As<OnlineEventHub>(reporter->Service) : nullptr;
-    if (online && online->IsLoggedIn())
+    if (online)
+    {
         Show();
+        // An earlier board's rows go while this one loads; a list not found yet holds none (and is
+        // left alone until it has started).
+        if (list)
+            list->Clear();
+        if (scoreHeader)
+            scoreHeader->SetActive(false);
+        ShowNote(loadingNote);
+        m_Wait.limit = waitLimit;
+        m_Wait.Begin();
+    }
     SetRaised(true);
     if (reporter)
         reporter->ShowLeaderboard(name);
+}
+
+void LeaderboardPanel::Update()
+{
+    if (m_Wait.TimedOut(ZelvoEngine::Time::get_unscaledDeltaTime()))
+        OnScoresFailed(nullptr);
+}
+
+void LeaderboardPanel::OnScoresFailed(Ref<OnlineEventHub>)
+{
+    m_Wait.End();
+    ShowNote(unreachableNote);
+}
+
+void LeaderboardPanel::ShowNote(const Ref<GameObject>& note)
+{
+    for (const Ref<GameObject>& each : {loadingNote, emptyNote, unreachableNote})
+        if (each)
+            each->SetActive(each == note);
 }
 
 void LeaderboardPanel::Close()
@@ -261,7 +308,9 @@ void LeaderboardPanel::OnLeaderboardsLoaded(Ref<OnlineEventHub>, Ref<OnlineEvent
 
 void LeaderboardPanel::OnScoresLoaded(Ref<OnlineEventHub>, Ref<PlaceholderServiceClient::Scores> scores)
 {
+    m_Wait.End();
     PrepareList(true);
+    ShowNote(!scores || scores->get_Count() == 0 ? emptyNote : nullptr);
     if (!scores || !scoreRowPrefab)
         return;
     std::vector<Ref<ServiceScore>> ordered;

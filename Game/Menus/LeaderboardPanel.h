@@ -4,9 +4,12 @@
 // shows it while the player is signed in to the online service. Its own backdrop, frame and rows draw
 // in the raised render queue through material copies of its own. While raised it lifts a scene's
 // named backdrop towards the camera and draws it in the raised queue; both are put back when it is
-// lowered or destroyed.
+// lowered or destroyed. Its button always opens it: a note on the board says while the times load,
+// that a board has none yet, or that they cannot come (signed out, the service failed, or nothing
+// within waitLimit seconds).
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/MenusTwo/ScrollListBuilder.h"
+#include "Game/Utility/ServiceWait.h"
 #include "Platform/Managed/List.h"
 
 namespace ZelvoEngine
@@ -40,11 +43,18 @@ public:
     using MaterialList = managed::List<managed::Ref<ZelvoEngine::Material>>;
     managed::Ref<MaterialList> ownSources;
     managed::Ref<MaterialList> ownCopies;
+    // The board's notes (editor-set, each may be none): loading, no times yet, cannot be reached.
+    managed::Ref<ZelvoEngine::GameObject> loadingNote;
+    managed::Ref<ZelvoEngine::GameObject> emptyNote;
+    managed::Ref<ZelvoEngine::GameObject> unreachableNote;
+    // The longest wait for a board's scores, in seconds of unscaled time.
+    float waitLimit = 10.0f;
 
     void Start();
     void OnEnable();
     void OnDisable();
     void OnDestroy();
+    void Update();
     void OnTextLabelChanged(managed::Ref<ZelvoEngine::GameObject> label);
     void SetRaised(bool raised);
     void RaiseAndLoadScores(managed::Ref<managed::String> name);
@@ -53,12 +63,17 @@ public:
     void Hide();
     void OnLeaderboardsLoaded(managed::Ref<OnlineEventHub> hub, managed::Ref<OnlineEventHub::Entries> entries);
     void OnScoresLoaded(managed::Ref<OnlineEventHub> hub, managed::Ref<PlaceholderServiceClient::Scores> scores);
+    void OnScoresFailed(managed::Ref<OnlineEventHub> hub);
     // "m:ss.cc" of a score in hundredths of a second.
     static managed::Ref<managed::String> FormatTime(int64_t hundredths);
 
 private:
     void PrepareList(bool showHeader);
+    // Shows the one note given (none: no note).
+    void ShowNote(const managed::Ref<ZelvoEngine::GameObject>& note);
     void DrawOwnInRaisedQueue(const managed::Ref<ZelvoEngine::GameObject>& root);
     managed::Ref<ZelvoEngine::GameObject> NewRow(const managed::Ref<ZelvoEngine::GameObject>& prefab);
+
+    ServiceWait m_Wait;
 };
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/UiWidget.h"
+#include "ScriptApi/Core/Time.h"
 
 MANAGED_REGISTER(Game::ChannelPanel, Game::kGameImage, "", "ChannelPanel")
 {
@@ -19,9 +20,14 @@ MANAGED_REGISTER(Game::ChannelPanel, Game::kGameImage, "", "ChannelPanel")
     MANAGED_FIELD(OverlayWasShown);
     MANAGED_FIELD(Closed);
     MANAGED_FIELD(PausedByChannel).Private();
+    MANAGED_FIELD(NoPagesWords);
+    MANAGED_FIELD(UnreachableWords);
+    MANAGED_FIELD(WaitLimit);
+    MANAGED_NATIVE_FIELD(m_Wait);
     MANAGED_METHOD(Open);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
+    MANAGED_METHOD(Update);
     MANAGED_METHOD(OnUiEvent);
     MANAGED_METHOD(OnChannelState);
     MANAGED_METHOD(Close);
@@ -61,11 +67,14 @@ void ChannelPanel::OnEnable()
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(self, &ChannelPanel::OnUiEvent));
     ChannelLauncher::AddStateListener(ChannelLauncher::StateHandler::FromMethod(self, &ChannelPanel::OnChannelState));
     ChannelShown = false;
-    ChannelLauncher::Open(ChannelName);
+    m_Wait.limit = WaitLimit;
+    m_Wait.Begin();
     if (WaitingContent)
         WaitingContent->SetActive(true);
     if (FallbackContent)
         FallbackContent->SetActive(false);
+    // Opened last: a client that fails at once reports over the waiting content.
+    ChannelLauncher::Open(ChannelName);
 }
 
 void ChannelPanel::OnDisable()
@@ -77,6 +86,33 @@ void ChannelPanel::OnDisable()
         hub->UnregisterReceiver(self);
     UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(self, &ChannelPanel::OnUiEvent));
     ChannelLauncher::RemoveStateListener(ChannelLauncher::StateHandler::FromMethod(self, &ChannelPanel::OnChannelState));
+}
+
+bool ChannelPanel::IsWaiting() const { return !ChannelShown && WaitingContent && WaitingContent->get_activeSelf(); }
+
+// A silent service would leave the waiting words up for ever: past the limit the opening is given up.
+void ChannelPanel::Update()
+{
+    if (!IsWaiting())
+        return m_Wait.End();
+    if (!m_Wait.TimedOut(ZelvoEngine::Time::get_unscaledDeltaTime()))
+        return;
+    ShowFallback(true);
+    if (Ref<ClientChannel> channel = ChannelLauncher::get_Channel())
+        channel->Close();
+}
+
+void ChannelPanel::ShowFallback(bool unreachable)
+{
+    if (WaitingContent)
+        WaitingContent->SetActive(false);
+    if (NoPagesWords)
+        NoPagesWords->SetActive(!unreachable);
+    if (UnreachableWords)
+        UnreachableWords->SetActive(unreachable);
+    if (FallbackContent)
+        FallbackContent->SetActive(true);
+    SetBlocking(false);
 }
 
 void ChannelPanel::OnUiEvent(int32_t code)
@@ -105,11 +141,10 @@ void ChannelPanel::OnChannelState(int32_t state)
         SetBlocking(true);
         break;
     case kChannelFailed:
-        if (WaitingContent)
-            WaitingContent->SetActive(false);
-        if (FallbackContent)
-            FallbackContent->SetActive(true);
-        SetBlocking(false);
+    case kChannelUnreachable:
+        // A report after the wait was given up leaves its words.
+        if (IsWaiting() || !FallbackContent || !FallbackContent->get_activeSelf())
+            ShowFallback(state == kChannelUnreachable);
         break;
     case kChannelLeft:
         if (PausedByChannel)

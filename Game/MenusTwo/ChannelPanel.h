@@ -4,7 +4,10 @@
 // fallback content shows when the channel fails, and the panel closes itself when the channel is
 // left, restoring the overlay panel it hid and telling its owner through Closed. Leaving the
 // channel releases exactly the pause that its opening took, so a game paused before stays paused
-// and one running before runs again.
+// and one running before runs again. A channel whose service cannot be reached (its client says so,
+// or nothing has come within WaitLimit seconds) shows the fallback with words that say so, in
+// place of the words for a page that cannot be shown.
+#include "Game/Utility/ServiceWait.h"
 #include "Platform/Managed/Delegate.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -24,6 +27,8 @@ public:
     static constexpr int32_t kChannelUp = 0;
     static constexpr int32_t kChannelFailed = 3;
     static constexpr int32_t kChannelLeft = 4;
+    // The channel's service could not be reached (ClientChannel::kUnreachable).
+    static constexpr int32_t kChannelUnreachable = 5;
 
     managed::Ref<ZelvoEngine::GameObject> WaitingContent;
     managed::Ref<ZelvoEngine::GameObject> FallbackContent;
@@ -35,11 +40,17 @@ public:
     managed::Ref<ChannelPanelClosedHandler> Closed;
     // The channel's opening paused the game (it was running before).
     bool PausedByChannel = false;
+    // The fallback's words for a page that cannot be shown, and for a service that cannot be reached.
+    managed::Ref<ZelvoEngine::GameObject> NoPagesWords;
+    managed::Ref<ZelvoEngine::GameObject> UnreachableWords;
+    // The longest wait for the channel, in seconds of unscaled time.
+    float WaitLimit = 10.0f;
 
     void Construct();
     void Open(bool pauseOnOpen, managed::Ref<managed::String> name);
     void OnEnable();
     void OnDisable();
+    void Update();
     void OnUiEvent(int32_t code);
     void OnChannelState(int32_t state);
     void Close();
@@ -48,5 +59,9 @@ public:
 
 private:
     void SetBlocking(bool blocking);
+    void ShowFallback(bool unreachable);
+    bool IsWaiting() const;
+
+    ServiceWait m_Wait;
 };
 }  // namespace Game

@@ -85,7 +85,7 @@ void ClientChannel::OnConfiguration(bool fetched)
     if (m_Channel)
         return OpenNow(opening);
     if (Ref<ResultHandler> to = m_ResultHandler)
-        to->Invoke(static_cast<int32_t>(svc::Channel::Failed));
+        to->Invoke(kUnreachable);
 }
 
 void ClientChannel::MakeChannel()
@@ -139,6 +139,8 @@ bool ClientChannel::IsOpen() { return m_Channel && m_Channel->isViewOpen(); }
 
 void ClientChannel::Close()
 {
+    m_OpeningWaits = false;
+    m_WaitingOpening = nullptr;
     if (m_Channel)
         m_Channel->closeView();
 }

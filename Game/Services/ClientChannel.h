@@ -8,7 +8,8 @@
 // makes it for as long as the server takes, and that thread must be the main one. So the channel
 // is made only once the configuration has come: fetched first on a thread of the client's own,
 // whose answer the client's tick delivers. An opening asked for before then waits for it; when the
-// fetch fails the opening reports Failed, and the next one fetches again.
+// fetch fails the opening reports kUnreachable (the service did not answer, unlike a page that
+// failed), and the next one fetches again.
 #include <memory>
 
 #include "Bindings/script/Channel.h"
@@ -30,6 +31,8 @@ class ClientChannel final : public managed::Object
 public:
     using SoundHandler = managed::Delegate<void(int32_t, managed::Ref<managed::String>)>;
     using ResultHandler = managed::Delegate<void(int32_t)>;
+    // Beside the client's load results: the configuration could not be fetched.
+    static constexpr int32_t kUnreachable = 5;
 
     // Null without the client's identity.
     static managed::Ref<ClientChannel> Create(managed::Ref<CloudIdentity> owner, managed::Ref<managed::String> clientText);
@@ -37,7 +40,7 @@ public:
     // Opens the channel with the text handed to its page; replaces the earlier result handler.
     void Open(managed::Ref<managed::String> opening, managed::Ref<ResultHandler> onResult);
     bool IsOpen();
-    // Cancels an opening whose page still loads; nothing otherwise.
+    // Cancels an opening that waits for the configuration or whose page still loads; nothing otherwise.
     void Close();
     // The game is done with the channel; later calls do nothing.
     void End();

@@ -16,4 +16,8 @@ inline std::string Folder(const std::string& name) { return std::string(DEMO_BUN
 
 // The compiler's exit code and output for that bundle (exit code -1 when the build left no record).
 testsupport::ProgramRun Compiled(const std::string& name);
+
+// The game's bundle in `folder` as scripts/run.sh lays it out: the compiled data linked, the bundle's
+// settings and the sharing dialog's images.
+void LayOutGameBundle(const std::string& folder);
 }  // namespace demobundles

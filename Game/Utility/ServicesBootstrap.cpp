@@ -8,6 +8,7 @@
 #include "Game/Utility/CrossPromoPanel.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/Platform/Application.h"
 
@@ -17,6 +18,11 @@ MANAGED_REGISTER(Game::ServicesBootstrap, Game::kGameImage, "", "ServicesBootstr
     MANAGED_FIELD(serviceManager);
     MANAGED_FIELD(adsService);
     MANAGED_FIELD(promoPanel);
+    MANAGED_FIELD(unreachableNote);
+    MANAGED_FIELD(waitLimit);
+    MANAGED_FIELD(noteSeconds);
+    MANAGED_NATIVE_FIELD(m_ContentWait);
+    MANAGED_NATIVE_FIELD(m_NoteShown);
     MANAGED_STATIC_FIELD(clientStarted);
     MANAGED_STATIC_FIELD(startedAds);
     MANAGED_METHOD(Start);
@@ -27,6 +33,8 @@ MANAGED_REGISTER(Game::ServicesBootstrap, Game::kGameImage, "", "ServicesBootstr
     MANAGED_METHOD(HidePanel);
     MANAGED_METHOD(ShowPanel);
     MANAGED_METHOD(OnPanelState);
+    MANAGED_METHOD(OnAdState);
+    MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(ClientStarted);
 }
 
@@ -73,6 +81,34 @@ void ServicesBootstrap::Update()
     // The game's services tick the client themselves once they run.
     if (clientStarted && !OnlineServices::initialised)
         SvcGlobals::Tick();
+    WatchContent();
+}
+
+void ServicesBootstrap::WatchContent()
+{
+    const float frameTime = ZelvoEngine::Time::get_unscaledDeltaTime();
+    if (m_NoteShown.TimedOut(frameTime) && unreachableNote)
+        unreachableNote->SetActive(false);
+    if (!m_ContentWait.waiting)
+        return;
+    if (promoPanel && promoPanel->ready)
+    {
+        m_ContentWait.End();
+        return ListenToAdStates(false);
+    }
+    if (m_ContentWait.TimedOut(frameTime) || !promoPanel || promoPanel->HasFailed())
+        ShowNote();
+}
+
+void ServicesBootstrap::ShowNote()
+{
+    m_ContentWait.End();
+    ListenToAdStates(false);
+    if (!unreachableNote)
+        return;
+    unreachableNote->SetActive(true);
+    m_NoteShown.limit = noteSeconds;
+    m_NoteShown.Begin();
 }
 
 void ServicesBootstrap::OnApplicationPause(bool paused)
@@ -100,7 +136,14 @@ void ServicesBootstrap::OnGUI()
 void ServicesBootstrap::CreatePanel()
 {
     if (promoPanel)
+    {
+        if (!promoPanel->ready && !m_ContentWait.waiting)
+            ShowNote();
         return;
+    }
+    m_ContentWait.limit = waitLimit;
+    m_ContentWait.Begin();
+    ListenToAdStates(true);
     promoPanel = get_gameObject()->AddComponent<CrossPromoPanel>();
     promoPanel->set_adsService(adsService);
     promoPanel->set_debugFlag(true);
@@ -120,4 +163,22 @@ void ServicesBootstrap::ShowPanel()
 }
 
 void ServicesBootstrap::OnPanelState(int32_t) {}
+
+// The client may tell at once that it got no ad for the placement.
+void ServicesBootstrap::OnAdState(Ref<String> placement, int32_t state)
+{
+    constexpr int32_t kNoAd = 4;
+    if (state == kNoAd && m_ContentWait.waiting && placement && placement->ToUtf8() == CrossPromoPanel::kPlacement)
+        ShowNote();
+}
+
+void ServicesBootstrap::ListenToAdStates(bool listening)
+{
+    Ref<OnlineServices::AdStateHandler> handler = OnlineServices::AdStateHandler::FromMethod(Ref<ServicesBootstrap>(this), &ServicesBootstrap::OnAdState);
+    OnlineServices::remove_AdStateChanged(handler);
+    if (listening)
+        OnlineServices::add_AdStateChanged(handler);
+}
+
+void ServicesBootstrap::OnDestroy() { ListenToAdStates(false); }
 }  // namespace Game

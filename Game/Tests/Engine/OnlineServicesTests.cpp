@@ -570,11 +570,12 @@ TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent
     OnlineServices::OpenChannel(T("menu"));
     ASSERT_TRUE(TickUntil(services, [&]() { return !results.empty(); }));
     pumpFor(0.4);
-    EXPECT_EQ(results, std::vector<int32_t>{svc::Channel::Failed}) << "the fake configures no channel page: one failure";
+    EXPECT_EQ(results, std::vector<int32_t>{Game::ClientChannel::kUnreachable})
+        << "the fake accepts no client, so no configuration comes: one report that the service was not reached";
 
     OnlineServices::channel = nullptr;
     OnlineServices::OpenChannel(T("menu"));
-    EXPECT_EQ(results, (std::vector<int32_t>{svc::Channel::Failed, svc::Channel::Failed})) << "without a channel the opening fails at once";
+    EXPECT_EQ(results, (std::vector<int32_t>{Game::ClientChannel::kUnreachable, svc::Channel::Failed})) << "without a channel the opening fails at once";
 }
 
 // The services' own manager signs in to the fake as the game's client; a placement whose ad no

@@ -1,0 +1,208 @@
+// scripts/run.sh --cloud without a display, as a player meets it: its scripted input (the plain
+// path's after the daily calendar the services open over a fresh save's menu is collected and
+// closed) plays through to level 1's results against the cloud server seeded as run.sh seeds it;
+// and the script itself, played on the build's programs (SKIP_BUILD), stops the cloud server and the
+// player at once on SIGTERM, SIGINT or SIGHUP, ending only after both, with the player's save whole.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Levels/ProgressKeys.h"
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/PlayerArguments.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
+#include "tools/CloudServer/CloudServer.h"
+
+namespace demorunscripttests
+{
+using demoframes::At;
+using demoframes::Pixel;
+
+const std::filesystem::path kDemoFolder = std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path();
+const std::filesystem::path kRepository = kDemoFolder.parent_path().parent_path();
+// The plain path's frames come this much later under the cloud services, after the calendar.
+constexpr int kCalendarFrames = 288;
+// Before this frame of the plain path level 1 has not been completed yet.
+constexpr int kPlainBeforeResultsFrame = 1112;
+// The results' right button, Next (beside the cloud's Share and Retry), left of its word.
+constexpr int kNextX = 630, kNextY = 535;
+constexpr Pixel kNextFace{0, 153, 0};
+
+managed::Ref<Game::SaveFileStore> LoadedSave(const std::string& home)
+{
+    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+        managed::String::FromUtf8(home + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+    store->Load();
+    return store;
+}
+
+int32_t StoredToken(const std::string& home)
+{
+    return LoadedSave(home)->GetInt(managed::String::FromUtf8(Game::ProgressKeys::kConsumableKeys[0]), -1);
+}
+
+// The switches of the file without its frame count and fixed step: the input alone.
+std::vector<std::string> InputOf(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> input;
+    for (size_t i = 0; i < arguments.size(); ++i)
+        if ((arguments[i] == "-fixedDeltaTime" || arguments[i] == "--frames") && i + 1 < arguments.size())
+            ++i;
+        else
+            input.push_back(arguments[i]);
+    return input;
+}
+
+// The plain path's input with every frame number moved on by `frames`.
+std::vector<std::string> Later(std::vector<std::string> input, int frames)
+{
+    for (size_t i = 0; i + 1 < input.size(); ++i)
+        if (input[i] == "--tap" || input[i] == "--drag")
+            input[i + 1] = std::to_string(std::stoi(input[i + 1]) + frames);
+    return input;
+}
+
+TEST(DemoCloudScriptedPathTest, TheCloudPathCollectsAndClosesTheCalendarThenPlaysThePlainPathToItsResults)
+{
+    const std::vector<std::string> cloudPath = testsupport::ReadPlayerArguments((kDemoFolder / "scripted-path-cloud.args").string());
+    const std::vector<std::string> plainPath = testsupport::ReadPlayerArguments((kDemoFolder / "scripted-path.args").string());
+    ASSERT_FALSE(cloudPath.empty());
+    ASSERT_FALSE(plainPath.empty());
+    // The calendar's collect area and close button (as the cloud path test taps them), then the
+    // plain path, later by the calendar's frames.
+    std::vector<std::string> expected = {"--tap", "150", "480", "544", "--tap", "330", "896", "544"};
+    const std::vector<std::string> plainLater = Later(InputOf(plainPath), kCalendarFrames);
+    expected.insert(expected.end(), plainLater.begin(), plainLater.end());
+    EXPECT_EQ(InputOf(cloudPath), expected);
+
+    const testsupport::ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    testsupport::TempDirectory folder;
+    demobundles::LayOutGameBundle(folder.File("Game"));
+    cloudserver::CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+
+    const auto frames = std::find(cloudPath.begin(), cloudPath.end(), "--frames");
+    ASSERT_GT(std::distance(frames, cloudPath.end()), 1) << "a frame count";
+    const int before = kPlainBeforeResultsFrame + kCalendarFrames, last = std::stoi(*(frames + 1));
+    std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--bundle", folder.File("Game"), "--png", folder.File("frames0")};
+    const std::vector<std::string> written = demoframes::OnlyFrames({before, last});
+    arguments.insert(arguments.end(), written.begin(), written.end());
+    arguments.insert(arguments.end(), {"--cloud-server", server.Url()});
+    arguments.insert(arguments.end(), cloudPath.begin(), cloudPath.end());
+    const std::string home = folder.File("home");
+    const testsupport::ProgramRun run = testsupport::RunProgram(arguments, folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    demoframes::ExpectCleanOutput(run.output, {demoframes::kConvertedImageNotice});
+    EXPECT_EQ(StoredToken(home), 1) << "the calendar's day was collected";
+    for (const auto& [frame, shown] : {std::pair{before, false}, std::pair{last, true}})
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, 0, frame), image, &error)) << error;
+        EXPECT_EQ(At(image, kNextX, kNextY) == kNextFace, shown) << "level 1's results with their Next button, frame " << frame;
+    }
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(folder, 0, last), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one-cloud.png"), 2), 0)
+        << "the results with the cloud's Share and Bonus buttons";
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// A process that is not this one's child, watched for its end through a descriptor that turns
+// readable then; killed when still running at the end of the test.
+class WatchedProcess
+{
+public:
+    explicit WatchedProcess(pid_t pid) : m_Fd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    ~WatchedProcess()
+    {
+        if (m_Fd < 0)
+            return;
+        if (!EndedWithin(0))
+            syscall(SYS_pidfd_send_signal, m_Fd, SIGKILL, nullptr, 0);
+        close(m_Fd);
+    }
+    WatchedProcess(const WatchedProcess&) = delete;
+    WatchedProcess& operator=(const WatchedProcess&) = delete;
+    bool Watched() const { return m_Fd >= 0; }
+    bool EndedWithin(int millis) const
+    {
+        pollfd entry{m_Fd, POLLIN, 0};
+        return poll(&entry, 1, millis) > 0;
+    }
+
+private:
+    int m_Fd;
+};
+
+class RunScriptStopTest : public ::testing::TestWithParam<int>
+{
+};
+
+// Past the calendar's collect tap, the day paid and saved.
+constexpr int kFramesBeforeTheSignal = 200;
+
+TEST_P(RunScriptStopTest, AStopSignalEndsTheCloudServerAndThePlayerBeforeTheScriptWithTheSaveWhole)
+{
+    const testsupport::ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // A build folder with the build's programs where run.sh finds them, and the demo's bundle.
+    testsupport::TempDirectory folder;
+    const std::filesystem::path build = folder.File("build");
+    for (const auto& [program, place] : {std::pair{PLAYER_PROGRAM, "Classes/player"}, std::pair{CLOUD_SERVER_PROGRAM, "tools/CloudServer/cloudserver"}})
+    {
+        std::filesystem::create_directories((build / place).parent_path());
+        std::filesystem::create_symlink(program, build / place);
+    }
+    demobundles::LayOutGameBundle((build / "Demo").string());
+    const std::string home = folder.File("home");
+    testsupport::StartedProgram script({"/bin/bash", (kRepository / "scripts/run.sh").string(), "--cloud"}, folder.Path(),
+                                       {"SKIP_BUILD=1", "BUILD_DIR=" + build.string(), "SCRIPTED_HOME=" + home, "WAYLAND_DISPLAY="});
+    ASSERT_TRUE(script.Started());
+    const std::filesystem::path frame = build / "frames" / "frame-000200.png";
+    ASSERT_TRUE(testsupport::WaitFor([&]() { return std::filesystem::exists(frame); }, 120.0)) << script.Output();
+
+    // The script's child, the cloud server, and its child, the player.
+    const std::vector<pid_t> servers = ChildrenOf(script.Pid());
+    ASSERT_EQ(servers.size(), 1u) << script.Output();
+    const std::vector<pid_t> players = ChildrenOf(servers[0]);
+    ASSERT_EQ(players.size(), 1u) << script.Output();
+    const WatchedProcess server(servers[0]), player(players[0]);
+    ASSERT_TRUE(server.Watched() && player.Watched());
+
+    testsupport::ProgramRun stopped;
+    ASSERT_TRUE(script.StopWithin(GetParam(), 20000, stopped)) << "the script ends within 20 s of the signal";
+    EXPECT_TRUE(player.EndedWithin(0)) << "the player ended before the script";
+    EXPECT_TRUE(server.EndedWithin(0)) << "the cloud server ended before the script";
+    EXPECT_EQ(stopped.exitCode, 128 + GetParam()) << stopped.output;
+    EXPECT_NE(stopped.output.find("-> applicationWillTerminate()"), std::string::npos) << "the player's clean-up ran";
+    EXPECT_EQ(stopped.output.find("frames are in"), std::string::npos) << "the run did not play on to its end";
+    EXPECT_EQ(StoredToken(home), 1) << "the save, whole, holds the day the calendar paid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunScriptStopTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+}  // namespace demorunscripttests

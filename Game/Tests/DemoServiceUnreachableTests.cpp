@@ -1,0 +1,218 @@
+// The demo's cloud screens when the cloud services cannot be reached, played by the player program
+// headless in fixed steps on a save with the first two levels done (no calendar): against a port
+// that refuses connections and against a server that takes connections and never answers. The
+// channel board, the level's leaderboard board, the promotion button and the HUD's sign-in button
+// each say so in the player's language (English and German): the boards and the sign-in at once when
+// refused, and each after its wait's time limit when silent (the promotions, whose client tells of no
+// refusal, after it in both); a board with no times says it has none.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/DemoSaves.h"
+#include "TestSupport/LoopbackServer/ClosedPort.h"
+#include "TestSupport/LoopbackServer/LoopbackListener.h"
+#include "TestSupport/PlayerArguments.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/CloudServer/CloudServer.h"
+
+namespace demoserviceunreachabletests
+{
+
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Each wait gives up after 10 s: 500 fixed steps of 0.02 s; a few frames more for the words to show.
+constexpr int kWaitFrames = 500 + 10;
+// The menu's channel button, the channel board's Back button and the promotion button.
+constexpr int kChannelX = 480, kButtonsY = 496, kBackX = 480, kBackY = 403, kPromoX = 627;
+// The channel board, and the line under the cloud buttons that tells of the promotions.
+bool OutsideChannelBoard(int x, int y) { return !In(x, y, 250, 190, 712, 452); }
+bool OutsidePromoNote(int x, int y) { return !In(x, y, 100, 525, 860, 570); }
+// Level 1 from the menu (the level's first frame), past its intro; the HUD's leaderboard and sign-in
+// buttons, the board's close button.
+constexpr int kLevel = 136, kIntroTap = kLevel + 109;
+constexpr int kBoardsX = 838, kSignInX = 902, kHudY = 32, kCloseX = 707, kCloseY = 154;
+// Above the build the clouds drift, and right of the board the level's discs turn.
+bool Moving(int x, int y) { return y < 140 || (x >= 735 && y < 420); }
+bool OutsideBoard(int x, int y) { return !In(x, y, 240, 140, 735, 490); }
+
+std::vector<std::string> ToLevelOne()
+{
+    return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(kIntroTap, 480, 100)});
+}
+
+class DemoServiceUnreachableTest : public ::testing::Test
+{
+protected:
+    // The build's compiled demo in a bundle of the suite's own, as run.sh lays it out.
+    static void SetUpTestSuite()
+    {
+        s_Bundle = std::make_unique<testsupport::TempDirectory>();
+        demobundles::LayOutGameBundle(s_Bundle->File("Game"));
+    }
+    static void TearDownTestSuite() { s_Bundle.reset(); }
+
+    void SetUp() override
+    {
+        const testsupport::ProgramRun compiled = demobundles::Compiled("game");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(m_Folder.File("home"), true));
+    }
+
+    // A run against the server at `url` in the language of `locale` that writes only the frames `read`.
+    void Play(const std::string& url, const std::string& locale, int frames, const std::vector<std::string>& input,
+              const std::vector<int>& read)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), 0, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        arguments.insert(arguments.end(), {"--cloud-server", url});
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const std::string home = m_Folder.File("home");
+        const testsupport::ProgramRun run =
+            testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=" + locale});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        for (const std::string& line : testsupport::TroubleLines(run.output))
+            EXPECT_EQ(line.find("exception"), std::string::npos) << line;
+    }
+    int OffGolden(int frame, const std::string& golden, const std::function<bool(int, int)>& leftOut = nullptr)
+    {
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2,
+                                         leftOut);
+    }
+    int Differing(int frame, int other, const std::function<bool(int, int)>& leftOut)
+    {
+        testsupport::DecodedPNG a, b;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, 0, frame), a, &error)) << error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, 0, other), b, &error)) << error;
+        return demoframes::PixelsOffGolden(a, b, 2, leftOut);
+    }
+    static std::string RefusedUrl(const testsupport::ClosedLoopbackPort& port) { return "http://127.0.0.1:" + std::to_string(port.port()); }
+
+    static std::unique_ptr<testsupport::TempDirectory> s_Bundle;
+    testsupport::TempDirectory m_Folder;
+};
+
+std::unique_ptr<testsupport::TempDirectory> DemoServiceUnreachableTest::s_Bundle;
+
+struct Language
+{
+    const char* locale;
+    const char* suffix;
+};
+
+class DemoServiceRefusedTest : public DemoServiceUnreachableTest, public ::testing::WithParamInterface<Language>
+{
+protected:
+    std::string Golden(const char* name) const { return std::string(name) + GetParam().suffix + ".png"; }
+};
+
+// Refused, the channel board says at once that the channel cannot be reached (not that its pages
+// cannot be shown); closed, the promotion button's content does not come, and once its wait is over
+// a line under the buttons says so, which goes again after a few seconds.
+TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBeReached)
+{
+    const testsupport::ClosedLoopbackPort refused;
+    ASSERT_TRUE(refused.held());
+    constexpr int kChannel = 80, kBack = kChannel + 50, kPromo = kBack + 40, kPromoGivenUp = kPromo + kWaitFrames,
+                  kNoteGone = kPromoGivenUp + 4 * 50;
+    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kNoteGone,
+                                 Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kBack, kBackX, kBackY), Tap(kPromo, kPromoX, kButtonsY)}),
+                                 {kChannel + 30, kPromo - 1, kPromoGivenUp - 20, kPromoGivenUp, kNoteGone}));
+    EXPECT_EQ(OffGolden(kChannel + 30, Golden("channel-unreachable")), 0) << "the channel board's words";
+    EXPECT_GT(OffGolden(kChannel + 30, "channel-unavailable.png", OutsideChannelBoard), 200)
+        << "not the words of a page that cannot be shown";
+    EXPECT_EQ(Differing(kPromoGivenUp - 20, kPromo - 1, nullptr), 0) << "nothing yet within the wait";
+    EXPECT_EQ(OffGolden(kPromoGivenUp, Golden("promo-unreachable")), 0) << "the promotions' line under the buttons";
+    EXPECT_GT(Differing(kPromoGivenUp, kPromo - 1, OutsidePromoNote), 200) << "which was not there before";
+    EXPECT_EQ(Differing(kPromoGivenUp, kPromo - 1, [](int x, int y) { return !OutsidePromoNote(x, y); }), 0) << "and nothing else changed";
+    EXPECT_EQ(Differing(kNoteGone, kPromo - 1, nullptr), 0) << "the line goes after a few seconds";
+}
+
+// Refused, the level's leaderboard board opens and says at once that the times cannot be loaded;
+// closed, the sign-in button's tap says under it that sign-in failed.
+TEST_P(DemoServiceRefusedTest, TheLevelSaysAtOnceThatTheBoardAndTheSignInCannotBeReached)
+{
+    const testsupport::ClosedLoopbackPort refused;
+    ASSERT_TRUE(refused.held());
+    constexpr int kBoards = kLevel + 260, kClose = kBoards + 30, kSignIn = kClose + 30;
+    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kSignIn + 20,
+                                 Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY), Tap(kClose, kCloseX, kCloseY), Tap(kSignIn, kSignInX, kHudY)}),
+                                 {kBoards + 20, kSignIn - 1, kSignIn + 20}));
+    EXPECT_EQ(OffGolden(kBoards + 20, Golden("board-unreachable")), 0) << "the board and its words";
+    EXPECT_EQ(OffGolden(kSignIn + 20, Golden("signin-unreachable")), 0) << "the line under the sign-in button";
+    EXPECT_GT(Differing(kSignIn + 20, kSignIn - 1, [](int x, int y) { return !In(x, y, 560, 58, 940, 92); }), 100) << "not there before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoServiceRefusedTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.suffix[0] ? "German" : "English"); });
+
+// Silent, the channel board says it loads until its wait's limit, then that the channel cannot be
+// reached; the promotion button's line says the same as when refused once its wait is over.
+TEST_F(DemoServiceUnreachableTest, ASilentServerLeavesTheChannelAndThePromotionsWaitingNoLongerThanTheLimit)
+{
+    const testsupport::LoopbackListener silent;
+    constexpr int kChannel = 80, kGivenUp = kChannel + kWaitFrames, kBack = kGivenUp + 20, kPromo = kBack + 40, kPromoGivenUp = kPromo + kWaitFrames;
+    ASSERT_NO_FATAL_FAILURE(Play("http://127.0.0.1:" + std::to_string(silent.port()), "C.UTF-8", kPromoGivenUp,
+                                 Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kBack, kBackX, kBackY), Tap(kPromo, kPromoX, kButtonsY)}),
+                                 {kChannel + 30, kGivenUp - 20, kGivenUp, kPromoGivenUp - 20, kPromo - 1, kPromoGivenUp}));
+    EXPECT_EQ(OffGolden(kChannel + 30, "channel-waiting.png"), 0) << "the channel loads";
+    EXPECT_EQ(OffGolden(kGivenUp - 20, "channel-waiting.png", OutsideChannelBoard), 0) << "still within the limit";
+    EXPECT_EQ(OffGolden(kGivenUp, "channel-unreachable.png", OutsideChannelBoard), 0) << "given up past it";
+    EXPECT_EQ(Differing(kPromoGivenUp - 20, kPromo - 1, nullptr), 0) << "no word of the promotions within the limit";
+    EXPECT_EQ(OffGolden(kPromoGivenUp, "promo-unreachable.png"), 0) << "and the promotions' line past it";
+}
+
+// Silent, the board says its times load until its wait's limit, then that they cannot be loaded; the
+// sign-in button's tap is told of as failed once its own wait is over.
+TEST_F(DemoServiceUnreachableTest, ASilentServerLeavesTheBoardAndTheSignInWaitingNoLongerThanTheLimit)
+{
+    const testsupport::LoopbackListener silent;
+    constexpr int kBoards = kLevel + 260, kGivenUp = kBoards + kWaitFrames, kClose = kGivenUp + 20, kSignIn = kClose + 30,
+                  kSignInGivenUp = kSignIn + kWaitFrames;
+    ASSERT_NO_FATAL_FAILURE(Play("http://127.0.0.1:" + std::to_string(silent.port()), "C.UTF-8", kSignInGivenUp,
+                                 Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY), Tap(kClose, kCloseX, kCloseY), Tap(kSignIn, kSignInX, kHudY)}),
+                                 {kBoards + 20, kGivenUp - 20, kGivenUp, kSignInGivenUp - 20, kSignInGivenUp}));
+    EXPECT_EQ(OffGolden(kBoards + 20, "board-loading.png"), 0) << "the times load";
+    EXPECT_EQ(OffGolden(kGivenUp - 20, "board-loading.png", Moving), 0) << "still within the limit";
+    EXPECT_EQ(OffGolden(kGivenUp, "board-unreachable.png", Moving), 0) << "given up past it";
+    EXPECT_EQ(OffGolden(kSignInGivenUp - 20, "signin-waiting-silent.png"), 0) << "no word of the sign-in within the limit";
+    EXPECT_EQ(OffGolden(kSignInGivenUp, "signin-unreachable-silent.png"), 0) << "the sign-in's line past it";
+    EXPECT_GT(OffGolden(kSignInGivenUp, "signin-waiting-silent.png"), 100);
+}
+
+// A board the service has but that holds no times says so, unlike one that failed to load.
+TEST_F(DemoServiceUnreachableTest, ABoardWithoutTimesSaysItHasNone)
+{
+    std::ifstream seedFile(DEMO_CLOUD_SEED);
+    nlohmann::json seed = nlohmann::json::parse(seedFile, nullptr, false);
+    ASSERT_FALSE(seed.is_discarded());
+    seed["leaderboards"]["level_time_Demo1"] = nlohmann::json::array();
+    cloudserver::CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.Seed(seed.dump(), error)) << error;
+    constexpr int kBoards = kLevel + 260;
+    ASSERT_NO_FATAL_FAILURE(Play(server.Url(), "C.UTF-8", kBoards + 20, Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY)}), {kBoards + 20}));
+    EXPECT_EQ(OffGolden(kBoards + 20, "board-empty.png", Moving), 0) << "the header and its words";
+    EXPECT_GT(OffGolden(kBoards + 20, "board-unreachable.png", OutsideBoard), 200) << "not the words of a failed board";
+}
+}  // namespace demoserviceunreachabletests
