@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameTags.h"
+#include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/LayerMask.h"
@@ -129,6 +130,15 @@ void BalloonPart::SetUpBody()
     body->set_drag(kDrag);
     body->set_angularDrag(kAngularDrag);
     body->set_constraints(kConstraints);
+    StartLift();
+}
+
+void BalloonPart::StartLift()
+{
+    // The prefab's lift waits, switched off, for the body the run gives the balloon: without one it
+    // complains every step.
+    if (Ref<ZelvoEngine::Behaviour> lift = managed::Cast<ZelvoEngine::Behaviour>(GetComponent(managed::String::FromUtf8(kLiftComponent))))
+        lift->set_enabled(true);
 }
 
 void BalloonPart::HangOnCarrier()

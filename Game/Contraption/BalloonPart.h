@@ -3,7 +3,8 @@
 // turns into a light sphere hung on a spring joint under that part (or left free when there is
 // nothing it may hang on); a part standing for several balloons splits into one balloon per unit.
 // The balloons' control lets one go: its joint and string go and it flies off. The lift itself
-// comes from the balloon's prefab and layer, not from forces applied here.
+// comes from the balloon's prefab and layer, not from forces applied here; the prefab's lift is
+// switched on with the body.
 #include "Game/Contraption/PartBase.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -36,6 +37,8 @@ public:
     static constexpr float kStringAnchorHeight = 0.5f;
     static constexpr float kStringTopHeight = 0.4f;
     static constexpr float kStringWidth = 0.05f;
+    // The engine component of the prefab that lifts the balloon once the run gives it a body.
+    static constexpr const char* kLiftComponent = "ConstantForce";
 
     int32_t balloonCount = 1;
     bool released = false;
@@ -65,6 +68,7 @@ private:
     void ShowRunVisual(bool run);
     void FindCarrier();
     void SetUpBody();
+    void StartLift();
     void HangOnCarrier();
     void MoveToFreeLayer();
 };

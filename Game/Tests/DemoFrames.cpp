@@ -171,10 +171,11 @@ std::vector<std::string> SceneInput(const std::string& scene)
 void ExpectCleanOutput(const std::string& output, const std::vector<std::string>& allowed)
 {
     std::vector<std::string> trouble = testsupport::TroubleLines(output);
-    // The game logs a missing text without the word "warning".
+    // The game logs a missing text without the word "warning", the engine a missing component
+    // without the word "error".
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(kRawTextNotice) != std::string::npos)
+        if (line.find(kRawTextNotice) != std::string::npos || line.find(kMissingComponentNotice) != std::string::npos)
             trouble.push_back(line);
     std::erase_if(trouble, [&allowed](const std::string& line) { return std::find(allowed.begin(), allowed.end(), line) != allowed.end(); });
     EXPECT_TRUE(trouble.empty()) << trouble.size() << " lines of trouble, the first: " << (trouble.empty() ? "" : trouble.front());

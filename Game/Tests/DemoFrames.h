@@ -110,8 +110,12 @@ inline constexpr const char* kConvertedImageNotice = "WARNING: no native support
 // The start of the line the game's texts write when a lookup finds no text and shows its key instead.
 inline constexpr const char* kRawTextNotice = "No text for the key";
 
+// The end of the error the engine logs, every step, for a component that needs another the object
+// lacks (a constant force without a body).
+inline constexpr const char* kMissingComponentNotice = "component, but non is present.";
+
 // No line of a player's output tells of a script exception, an error or a warning (a text shown as
-// its raw key among them), but the lines allowed.
+// its raw key and a component missing the one it needs among them), but the lines allowed.
 void ExpectCleanOutput(const std::string& output, const std::vector<std::string>& allowed = {});
 
 // The player's arguments for a headless run of `frames` frames in fixed steps of 0.02 s that writes

@@ -95,7 +95,8 @@ TEST(DemoPartsMachineTest, EveryPartIsDrawnTheRowAboveTheCoreTakesPartsAndTheCon
     const std::string home = folder.File("home");
     const ProgramRun played = testsupport::RunProgram(arguments, folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+    // Nothing complains while the balloon sits on the build grid without a body, nor in the run.
+    demoframes::ExpectCleanOutput(played.output);
     const auto decode = [&](int number) {
         testsupport::DecodedPNG image;
         EXPECT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, 0, number), image)) << number;

@@ -13,7 +13,9 @@ namespace partslevelinput
 {
 inline constexpr int kRunStartFrame = 322;
 inline const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "461"}, {"340", "64", "461"}, {"345", "192", "461"}};
-inline const char* const kRocketAndHookTaps[][3] = {{"400", "64", "346"}, {"505", "192", "346"}, {"565", "192", "346"}};
+inline const char* const kRocketAndHookTaps[][3] = {{"400", "64", "346"}, {"490", "192", "346"}, {"565", "192", "346"}};
+// kDrags' rocket, left out to build the machine without it.
+inline constexpr int kRocketDrag = 4;
 inline const char* const kDrags[][6] = {
     {"220", "30", "546", "544", "448", "10"},  // a frame into (1, 1)
     {"235", "90", "546", "416", "448", "10"},  // the engine into (-1, 1)

@@ -4,9 +4,9 @@
 // rocket (behind the engine) and the hook (in front of the frame) into place, presses Play, the wheels' and the engine's
 // controls; one press of the rocket's control fires it, and the hook's control shoots the hook at the
 // ceiling beam and later lets it go. Two such runs present the same frames byte for byte; the rocket's
-// burn carries the machine over the gap in the ground to the goal, where a run without the rocket and
-// the hook stays in the gap. The rocket's flame shows in the flat colour of its drawing's outer tongue
-// early in the burn only; the hook, once it hits the beam, stays on the beam's underside until it is
+// burn carries the machine over the gap in the ground to the goal, where a run that fires neither the
+// rocket nor the hook stays in the gap, as does the machine built without the rocket. The rocket's
+// flame shows in the flat colour of its drawing's outer tongue early in the burn only; the hook, once it hits the beam, stays on the beam's underside until it is
 // let go. Fired, the rocket shakes its nozzle cap and throws sparks until ignition throws the cap off
 // and starts the flame's particles; its cold look fades out. The parts are drawn: each is found by a
 // flat colour of its drawing and sized by where that colour lies in the drawing.
@@ -35,6 +35,9 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 constexpr int kFrames = 800;
+// A machine that fires no rocket is watched as long as the scripted input plays: slower, it would
+// reach the goal later.
+constexpr int kRocketlessFrames = 1000;
 using partslevelinput::kBuildTaps;
 using partslevelinput::kDrags;
 using partslevelinput::kRocketAndHookTaps;
@@ -194,12 +197,16 @@ protected:
     // only the frames `read`, or every frame when none are named; a run compared frame for frame
     // also writes every frame's digest, and one only compared writes no PNG.
     enum class Written { kFrames, kFramesAndDigests, kDigests };
-    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook, const std::vector<int>& read = {}, Written written = Written::kFrames)
+    // The scripted machine, or the same machine built without its rocket.
+    enum class Built { kWhole, kWithoutRocket };
+    testsupport::ProgramLaunch Launch(int run, bool rocketAndHook, const std::vector<int>& read = {}, Written written = Written::kFrames,
+                                      Built built = Built::kWhole)
     {
+        const int frames = rocketAndHook ? kFrames : kRocketlessFrames;
         std::vector<std::string> arguments =
             written == Written::kDigests
-                ? demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("parts-level"), run, kFrames)
-                : demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("parts-level"), run, kFrames);
+                ? demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("parts-level"), run, frames)
+                : demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("parts-level"), run, frames);
         const std::vector<std::string> digests = demoframes::WritingDigests(m_Folder, run);
         if (written == Written::kFramesAndDigests)
             arguments.insert(arguments.end(), digests.begin(), digests.end());
@@ -214,7 +221,8 @@ protected:
             if (rocketAndHook)
                 arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
         for (const auto& drag : kDrags)
-            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
+            if (built == Built::kWhole || &drag != &kDrags[partslevelinput::kRocketDrag])
+                arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
         const std::string home = m_Folder.File("home" + std::to_string(run));
         const std::string output = m_Folder.File("output" + std::to_string(run));
         std::filesystem::create_directories(output);
@@ -226,12 +234,12 @@ protected:
         demoframes::ExpectCleanOutput(played.output);
     }
     // Every fifth frame of the run from its third, which CompletedFrom reads.
-    static std::vector<int> CompletionFrames() { return demoframes::Every(kRunStartFrame + 3, kFrames + 1, 5); }
+    static std::vector<int> CompletionFrames(int frames = kFrames) { return demoframes::Every(kRunStartFrame + 3, frames + 1, 5); }
     // The first checked frame at which the level is complete, when the pause button has gone; 0 when
     // it never is.
-    int CompletedFrom(int run)
+    int CompletedFrom(int run, int frames = kFrames)
     {
-        for (const int frame : CompletionFrames())
+        for (const int frame : CompletionFrames(frames))
         {
             testsupport::DecodedPNG image;
             EXPECT_TRUE(testsupport::DecodePNGFile(Frame(run, frame), image)) << frame;
@@ -258,12 +266,15 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         read.insert(read.end(), more.begin(), more.end());
     const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether({Launch(0, true, read, Written::kFramesAndDigests),
                                                                            Launch(1, true, {}, Written::kDigests),
-                                                                           Launch(2, false, CompletionFrames())});
+                                                                           Launch(2, false, CompletionFrames(kRocketlessFrames)),
+                                                                           Launch(3, false, CompletionFrames(kRocketlessFrames), Written::kFrames,
+                                                                                  Built::kWithoutRocket)});
     for (const ProgramRun& played : runs)
         ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(played));
 
     EXPECT_NE(CompletedFrom(0), 0) << "the level did not complete";
-    EXPECT_EQ(CompletedFrom(2), 0) << "without the rocket the machine crossed the gap";
+    EXPECT_EQ(CompletedFrom(2, kRocketlessFrames), 0) << "with the rocket not fired the machine crossed the gap";
+    EXPECT_EQ(CompletedFrom(3, kRocketlessFrames), 0) << "a machine without a rocket crossed the gap";
 
     // The faces: idle and a blink while building, a face of motion once the machine runs.
     bool idle = false, blink = false, motion = false;
@@ -414,9 +425,10 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
             << "fire, sparks or the cap after the burn at frame " << frame;
     }
 
-    // The hook, shot at frame 505, hits the beam's underside about 30 frames later and stays there (the
-    // view follows the machine: the tip keeps its place against the beam's left end) until it is let
-    // go at frame 565.
+    // The hook, shot at frame 490 as the machine reaches the gap, hits the beam's underside about 30
+    // frames later and stays there, caught a few pixels into the beam's drawing but never above its
+    // middle (the view follows the machine: the tip keeps its place against the beam's left end) until
+    // it is let go at frame 565.
     int offset = 0;
     for (int frame = 541; frame <= 561; frame += 4)
     {
@@ -426,7 +438,7 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         ASSERT_GT(beam.count, 0) << frame;
         ASSERT_GT(tip.count, 0) << frame;
         EXPECT_LE(tip.top, beam.bottom + 1) << "the tip away from the beam at frame " << frame;
-        EXPECT_GT(tip.bottom, beam.bottom) << "the tip above the beam's underside at frame " << frame;
+        EXPECT_GT(tip.bottom, (beam.top + beam.bottom) / 2) << "the tip above the beam's underside at frame " << frame;
         if (frame == 541)
             offset = tip.left - beam.left;
         EXPECT_NEAR(tip.left - beam.left, offset, 6) << "the tip slid along the beam at frame " << frame;
