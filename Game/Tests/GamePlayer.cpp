@@ -338,7 +338,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
 GamePlayerTest::~GamePlayerTest()
 {
     StopPlayer();
-    // What the player logged, apart from the start-up's notes on script classes not built yet.
+    // What the player logged, apart from the start-up's notes on script classes a scene names that are not registered.
     if (HasFailure())
         for (const std::string& message : m_Log.Messages())
             if (message.rfind("Unable to find", 0) != 0 && message.find("is not registered") == std::string::npos)
