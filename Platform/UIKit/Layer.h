@@ -1,9 +1,12 @@
 #pragma once
-// The content of a view: what draws it on the screen. The plain layer draws
-// nothing; a view whose content is rendered by OpenGL ES gets a drawable layer
-// from the GLES layer instead (View::GetLayerFactory).
+// The content of a view: what draws it on the screen. The presenter draws the
+// view's background, then the layer's border, corner and contents picture; a
+// view whose content is rendered by OpenGL ES gets a drawable layer from the
+// GLES layer instead (View::GetLayerFactory).
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Geometry.h"
@@ -11,6 +14,23 @@
 namespace uikit
 {
 class View;
+
+// A picture: BGRA bytes, rows top first, tightly packed (width * 4 a row).
+struct LayerImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgra;
+};
+
+// How the contents picture fills the bounds: stretched, fitted inside keeping
+// its shape, or filling them keeping its shape (cut at the bounds).
+enum class ContentsGravity
+{
+    kResize,
+    kResizeAspect,
+    kResizeAspectFill,
+};
 
 class Layer
 {
@@ -35,12 +55,31 @@ public:
     Color GetBorderColor() const { return m_BorderColor; }
     void SetBorderColor(Color color) { m_BorderColor = color; }
 
+    // The picture shown over the background; null shows none. Every set
+    // raises the version, so a presenter uploads a picture only when it changed.
+    // Shared, so the presenter can keep the picture it holds while the next is made.
+    void SetContents(std::shared_ptr<const LayerImage> image)
+    {
+        m_Contents = std::move(image);
+        ++m_ContentsVersion;
+    }
+    const std::shared_ptr<const LayerImage>& GetContents() const { return m_Contents; }
+    std::uint64_t GetContentsVersion() const { return m_ContentsVersion; }
+    ContentsGravity GetContentsGravity() const { return m_ContentsGravity; }
+    void SetContentsGravity(ContentsGravity gravity) { m_ContentsGravity = gravity; }
+    // Called by the presenter just before it draws the layer: a layer whose
+    // picture follows a clock or a model (a video, a page) brings it up to date here.
+    virtual void UpdateContents() {}
+
 private:
     View& m_View;
     bool m_Opaque = false;
     double m_CornerRadius = 0.0;
     double m_BorderWidth = 0.0;
     Color m_BorderColor = Color::Black();
+    std::shared_ptr<const LayerImage> m_Contents;
+    std::uint64_t m_ContentsVersion = 0;
+    ContentsGravity m_ContentsGravity = ContentsGravity::kResize;
 };
 
 typedef std::unique_ptr<Layer> (*LayerFactory)(View& view);
