@@ -258,6 +258,7 @@ int32_t LevelGridPager::ShownPage()
 void LevelGridPager::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
+    UiEventHub::AddInputFilter(UiEventHub::PointerFilter::FromFunction(&LevelGridPager::AcceptsPointer));
     pageKey = PageKey();
     GoToPage(PageTurning::StoredPage(pageKey, 0));
 }
@@ -265,6 +266,7 @@ void LevelGridPager::OnEnable()
 void LevelGridPager::OnDisable()
 {
     UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
+    UiEventHub::RemoveInputFilter(UiEventHub::PointerFilter::FromFunction(&LevelGridPager::AcceptsPointer));
 }
 
 void LevelGridPager::Update()

@@ -308,11 +308,13 @@ void PagedScroller::FollowPointer()
 void PagedScroller::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<PagedScroller>(this), &PagedScroller::OnKey));
+    UiEventHub::AddInputFilter(UiEventHub::PointerFilter::FromFunction(&PagedScroller::IsInSwipeBand));
 }
 
 void PagedScroller::OnDisable()
 {
     UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<PagedScroller>(this), &PagedScroller::OnKey));
+    UiEventHub::RemoveInputFilter(UiEventHub::PointerFilter::FromFunction(&PagedScroller::IsInSwipeBand));
 }
 
 bool PagedScroller::IsInSwipeBand(Vector2 position)
