@@ -5,7 +5,6 @@
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
-#include "tools/PeerServices/ServiceDefaults.h"
 
 namespace peerservices
 {
@@ -21,14 +20,6 @@ bool IsLoopback(const peer::SystemAddress& address)
     return (ntohl(address.binaryAddress) >> 24) == 127;
 }
 }  // namespace
-
-bool ConnectionTesterService::Start(uint16_t port, const char* bindAddress)
-{
-    if (!m_Peer.Startup(kServiceConnections, port, bindAddress))
-        return false;
-    m_Peer.SetMaximumIncomingConnections(kServiceConnections);
-    return true;
-}
 
 void ConnectionTesterService::Poll()
 {

@@ -6,7 +6,6 @@
 #include "Platform/Peer/LightweightDatabaseClient.h"
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
-#include "tools/PeerServices/ServiceDefaults.h"
 
 namespace peerservices
 {
@@ -35,14 +34,6 @@ int FindColumn(const peer::Table& table, const std::string& name)
     return -1;
 }
 }  // namespace
-
-bool MasterServer::Start(uint16_t port, const char* bindAddress)
-{
-    if (!m_Peer.Startup(kServiceConnections, port, bindAddress))
-        return false;
-    m_Peer.SetMaximumIncomingConnections(kServiceConnections);
-    return true;
-}
 
 void MasterServer::Poll()
 {
