@@ -37,32 +37,26 @@ int FindColumn(const peer::Table& table, const std::string& name)
 
 void MasterServer::Poll()
 {
-    while (peer::Packet* packet = m_Peer.Receive())
-    {
-        peer::BitStream stream(packet->data, packet->length);
-        uint8_t identifier = 0;
-        stream.ReadUInt8(identifier);
-        if (!packet->unconnected)
-            switch (identifier)
-            {
-            case peer::kIdDatabaseQueryRequest:
-                HandleQuery(packet->systemAddress, stream);
-                break;
-            case peer::kIdDatabaseUpdateRow:
-                HandleUpdate(packet->systemAddress, packet->guid, stream);
-                break;
-            case peer::kIdDatabaseRemoveRow:
-                HandleRemoval(packet->systemAddress, stream);
-                break;
-            case peer::kIdDisconnectionNotification:
-            case peer::kIdConnectionLost:
-                RemoveRowsOf(packet->systemAddress);
-                break;
-            default:
-                break;
-            }
-        m_Peer.DeallocatePacket(packet);
-    }
+    ForEachConnectedPacket([this](const peer::Packet& packet, uint8_t identifier, peer::BitStream& stream) {
+        switch (identifier)
+        {
+        case peer::kIdDatabaseQueryRequest:
+            HandleQuery(packet.systemAddress, stream);
+            break;
+        case peer::kIdDatabaseUpdateRow:
+            HandleUpdate(packet.systemAddress, packet.guid, stream);
+            break;
+        case peer::kIdDatabaseRemoveRow:
+            HandleRemoval(packet.systemAddress, stream);
+            break;
+        case peer::kIdDisconnectionNotification:
+        case peer::kIdConnectionLost:
+            RemoveRowsOf(packet.systemAddress);
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 const peer::Table* MasterServer::FindTable(const std::string& name) const
