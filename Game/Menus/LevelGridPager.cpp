@@ -236,6 +236,8 @@ void LevelGridPager::GoToPage(int32_t page)
     RefreshDots();
 }
 
+// What both pagers do alike is in PageTurning; these page steps stay each class's own methods, under
+// the names each registers (PreviousPage here, PrevPage in the paged scroller).
 void LevelGridPager::NextPage()
 {
     currentPage = PageIndex::Clamp(currentPage + 1, pageCount);

@@ -203,6 +203,8 @@ void PagedScroller::SetPage(int32_t page)
     RefreshDots();
 }
 
+// What both pagers do alike is in PageTurning; these page steps stay each class's own methods, under
+// the names each registers (PrevPage here, PreviousPage in the level grid pager).
 void PagedScroller::NextPage()
 {
     currentPage = PageIndex::Clamp(currentPage + 1, pageCount);
