@@ -189,6 +189,18 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
         << "the balloons shrank in the run";
 }
 
+// Left to rise, the balloons carry the machine up to the top of the level, where it stays: the
+// camera keeps it in view, under the run's rows of buttons and part icons.
+TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsStaysInViewUnderTheHudsRows)
+{
+    const std::vector<int> read = demoframes::Every(kBalloonsShown, 801, 20);
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(read.back(), read, BalloonsInput()));
+    constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 510};
+    for (const int frame : read)
+        EXPECT_GT(testsupport::FindColour(Decode(0, frame), kCoreRim, kUnderTheRows).count, 100)
+            << "frame " << frame << ": the machine is out of view or behind the HUD";
+}
+
 // The same balloons in the row above the core and its two frames: each hangs on the part under it,
 // and they raise the machine as those under its parts do, drawn at their size.
 TEST_F(DemoHungPartsTest, BalloonsAboveThePartsRaiseTheMachineAsThoseUnderThem)
