@@ -11,7 +11,7 @@
 #include "Game/Tests/Engine/FakeAccount.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/Collector.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 
 namespace cloudboardclienttests
@@ -22,7 +22,7 @@ using managed::Ref;
 
 constexpr const char* kTimeBoard = "level_time_Demo3";
 
-class CloudBoardClientTest : public testsupport::CloudFakeTest
+class CloudBoardClientTest : public gametest::CloudGameTest
 {
 protected:
     CloudBoardClientTest()

@@ -41,7 +41,7 @@
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/CloudFake/FakeLoginService.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
@@ -96,7 +96,7 @@ Ref<ZelvoEngine::AudioClip> RecordingLoader(Ref<String> path)
 }
 
 // The client's folders, clocks and server are the cloud fake's.
-class OnlineServicesTest : public testsupport::CloudFakeTest
+class OnlineServicesTest : public gametest::CloudGameTest
 {
 protected:
     OnlineServicesTest()
