@@ -255,6 +255,9 @@ void PlaceholderServiceClient::RequestCloudScores(const Ref<ServiceBoard>& board
             answer->Invoke(SuccessWith(RangeOf(ScoresOf(results), first, count)));
         }),
         Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [answer](Svc::Leaderboard_ErrorCode code) {
+            // A board the service does not know has no times yet: the service did answer.
+            if (code == Svc::Leaderboard_ErrorCode::ERROR_NOT_FOUND)
+                return answer->Invoke(SuccessWith(managed::New<ResultList>()));
             answer->Invoke(FailedWith(kRequestFailedMessage, static_cast<int32_t>(code)));
         }));
 }

@@ -1,7 +1,7 @@
 // The online service client linked to the cloud client, against the cloud fake on the loopback
 // server: sign-in is the cloud identity's login, submitted times reach the fake's board under the
-// board's name with the player's best kept, the board's scores come back as score records, and a
-// board the service does not know answers with a failure notice.
+// board's name with the player's best kept, the board's scores come back as score records, a board
+// the service does not know holds no times, and one of a service gone answers with a failure notice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,11 +107,27 @@ TEST_F(CloudBoardClientTest, SignedInTheBoardKeepsThePlayersBestTimeAndListsIt)
     EXPECT_EQ(Listed(), (std::vector<std::string>{account + " 700", "someone-else 650"})) << "the service's order";
 }
 
-TEST_F(CloudBoardClientTest, ABoardTheServiceLacksAnswersWithAFailureNotice)
+// A board the service does not know (404) holds no times: an empty list, not a failure that the
+// game would tell as a lost connection.
+TEST_F(CloudBoardClientTest, ABoardTheServiceLacksAnswersWithNoTimes)
 {
     ASSERT_TRUE(Answered([&](Ref<PlaceholderServiceClient::Answer> answer) { m_Client->Authenticate(answer); })->success);
     Ref<ServiceResult> scores = Answered([&](Ref<PlaceholderServiceClient::Answer> answer) {
         m_Client->RequestScores(m_Client->boards->get_Item(1), 0, 100, answer);
+    });
+    ASSERT_TRUE(scores);
+    EXPECT_TRUE(scores->success);
+    ASSERT_TRUE(scores->list);
+    EXPECT_EQ(scores->list->get_Count(), 0);
+}
+
+// A service that stopped answering fails the request with a notice.
+TEST_F(CloudBoardClientTest, ABoardOfAServiceGoneAnswersWithAFailureNotice)
+{
+    ASSERT_TRUE(Answered([&](Ref<PlaceholderServiceClient::Answer> answer) { m_Client->Authenticate(answer); })->success);
+    fake.stop();
+    Ref<ServiceResult> scores = Answered([&](Ref<PlaceholderServiceClient::Answer> answer) {
+        m_Client->RequestScores(m_Client->boards->get_Item(0), 0, 100, answer);
     });
     ASSERT_TRUE(scores);
     EXPECT_FALSE(scores->success);
