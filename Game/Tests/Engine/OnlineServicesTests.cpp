@@ -578,6 +578,24 @@ TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent
     EXPECT_EQ(results, (std::vector<int32_t>{Game::ClientChannel::kUnreachable, svc::Channel::Failed})) << "without a channel the opening fails at once";
 }
 
+// A channel made while the service answered, opened once it has gone, says the service cannot be
+// reached, as an opening at start does, not that its page failed.
+TEST_F(OnlineServicesTest, AChannelOpenedAfterTheServiceWentSaysItCannotBeReached)
+{
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    Ref<OnlineServices> services = Wake();
+    std::vector<int32_t> results;
+    OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&results, [&results](int32_t v) { results.push_back(v); }));
+    ASSERT_TRUE(OnlineServices::channel);
+    ASSERT_TRUE(TickUntil(services, [&]() { return OnlineServices::channel->IsMade(); })) << "the service answered at first";
+
+    fake.stop();
+    OnlineServices::OpenChannel(T("menu"));
+    ASSERT_TRUE(TickUntil(services, [&]() { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<int32_t>{Game::ClientChannel::kUnreachable});
+    services->OnDestroy();
+}
+
 // The services' own manager signs in to the fake as the game's client; a placement whose ad no
 // view can show reports "no ad" through the state listeners.
 TEST_F(OnlineServicesTest, TheAdsServiceReportsAPlacementsStateToTheListeners)
