@@ -62,6 +62,7 @@ MANAGED_REGISTER(Game::PlaceholderServiceClient, Game::kGameImage, "", "Placehol
     MANAGED_FIELD(cloudBoards);
     MANAGED_FIELD(cloudAccountId);
     MANAGED_FIELD(cloudProbe);
+    MANAGED_FIELD(cloudSessionLost);
     MANAGED_METHOD(get_SignInStatus);
     MANAGED_METHOD(Authenticate);
     MANAGED_METHOD(SignInAgain);
@@ -261,14 +262,15 @@ void PlaceholderServiceClient::AuthenticateInCloud(Ref<Answer> answer, bool even
     const auto answerWith = [self, answer](bool signedIn) {
         self->signInStatus = signedIn ? 1 : 0;
         self->cloudAccountId = signedIn ? AccountOf(self->cloudIdentity) : nullptr;
+        self->cloudSessionLost = !signedIn;
         if (answer)
             answer->Invoke(signedIn ? SuccessWith(nullptr) : self->SignedOutResult());
     };
     if (cloudIdentity->IsLoggedIn())
     {
         // A session that seems alive is kept without a word with the service, unless the player
-        // asks: then the service is asked whether it still answers.
-        if (evenLoggedIn)
+        // asks or a request found the service gone: then the service is asked whether it answers.
+        if (evenLoggedIn || cloudSessionLost)
             cloudProbe = ServiceProbe::Start(cloudIdentity->service, ServiceProbe::AnswerHandler::FromCallable(this, [self, answerWith](bool answered) {
                 self->cloudProbe = nullptr;
                 answerWith(answered);
@@ -306,6 +308,7 @@ void PlaceholderServiceClient::LoseCloudSession(Svc::Leaderboard_ErrorCode code)
     {
         signInStatus = 0;
         cloudAccountId = nullptr;
+        cloudSessionLost = true;
     }
 }
 

@@ -94,6 +94,8 @@ public:
     managed::Ref<managed::String> cloudAccountId;
     // The question to the service of a sign-in the player asked for while signed in.
     managed::Ref<ServiceProbe> cloudProbe;
+    // A request or a sign-in found the service gone: the next sign-in asks it, also at a scene's start.
+    bool cloudSessionLost = false;
 
     void Construct();
     int32_t get_SignInStatus() const { return signInStatus; }

@@ -137,6 +137,8 @@ TEST_F(CloudBoardClientTest, ABoardOfAServiceGoneAnswersWithAFailureNotice)
     ASSERT_TRUE(scores->notice);
     EXPECT_EQ(scores->notice->messageId, PlaceholderServiceClient::kRequestFailedMessage);
     EXPECT_EQ(m_Client->get_SignInStatus(), 0) << "the session is taken as lost, as a sign-in that failed";
+    Ref<ServiceResult> signIn = Answered([&](Ref<PlaceholderServiceClient::Answer> answer) { m_Client->Authenticate(answer); });
+    EXPECT_FALSE(signIn && signIn->success) << "and the next scene's sign-in asks the service again";
 }
 
 // The player's sign-in asks the service anew: one that has gone since the first sign-in is told as
