@@ -152,13 +152,13 @@ TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBe
 {
     const testsupport::ClosedLoopbackPort refused;
     ASSERT_TRUE(refused.held());
-    constexpr int kChannel = 80, kBack = kChannel + 70, kPromo = kBack + 40, kPromoTold = kPromo + 60,
-                  kNoteGone = kPromoTold + 4 * 50;
+    constexpr int kChannel = 80, kBack = kChannel + 110, kPromo = kBack + 40, kPromoTold = kPromo + 150,
+                  kNoteGone = kPromoTold + 4 * 50 + 10;
     ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kNoteGone,
                                  Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kBack, kBackX, kBackY), Tap(kPromo, kPromoX, kButtonsY)}),
-                                 {kChannel + 60, kPromo - 1, kPromoTold, kNoteGone}));
-    EXPECT_EQ(OffGolden(kChannel + 60, Golden("channel-unreachable")), 0) << "the channel board's words";
-    EXPECT_GT(OffGolden(kChannel + 60, "channel-unavailable.png", OutsideChannelBoard), 200)
+                                 {kChannel + 100, kPromo - 1, kPromoTold, kNoteGone}));
+    EXPECT_EQ(OffGolden(kChannel + 100, Golden("channel-unreachable")), 0) << "the channel board's words";
+    EXPECT_GT(OffGolden(kChannel + 100, "channel-unavailable.png", OutsideChannelBoard), 200)
         << "not the words of a page that cannot be shown";
     // The live service's row is drawn in English.
     const auto cloudButtons = [](int x, int y) { return !In(x, y, 250, 460, 710, 530); };
@@ -235,18 +235,18 @@ TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndThe
         cloudserver::CloudServer server(0);
         std::string error;
         ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
-        ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kChannel + 60, Tap(kChannel, kChannelX, kButtonsY), {kChannel + 60}));
+        ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kChannel + 100, Tap(kChannel, kChannelX, kButtonsY), {kChannel + 100}));
     }
-    EXPECT_EQ(OffGolden(kChannel + 60, "channel-unreachable.png"), 0) << "the channel board's words, as when refused at start";
+    EXPECT_EQ(OffGolden(kChannel + 100, "channel-unreachable.png"), 0) << "the channel board's words, as when refused at start";
     {
         cloudserver::CloudServer server(0);
         std::string error;
         ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
         ASSERT_NO_FATAL_FAILURE(
-            PlayStoppingTheServer(server, kSignIn + 20, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), {kSignIn - 1, kSignIn + 20}));
+            PlayStoppingTheServer(server, kSignIn + 60, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), {kSignIn - 1, kSignIn + 60}));
     }
     EXPECT_GT(OffGolden(kSignIn - 1, "signin-unreachable.png"), 100) << "signed in till the tap";
-    EXPECT_EQ(OffGolden(kSignIn + 20, "signin-unreachable.png", Moving), 0) << "the grey button and its line, as when refused at start";
+    EXPECT_EQ(OffGolden(kSignIn + 60, "signin-unreachable.png", Moving), 0) << "the grey button and its line, as when refused at start";
 }
 
 // A board the service has but that holds no times says so, unlike one that failed to load.
