@@ -25,6 +25,7 @@
 #include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 #include "tools/CloudServer/CloudServer.h"
 
 namespace demoserviceunreachabletests
@@ -95,9 +96,10 @@ protected:
             EXPECT_EQ(line.find("exception"), std::string::npos) << line;
     }
     // A run as Play's, against the server, that stops it once the player's services have started
-    // (signed in, the channel's configuration come): the run goes on with the service gone.
+    // (signed in, the channel's configuration come) and, given a frame to stop after, once that
+    // frame is written: the run goes on with the service gone.
     void PlayStoppingTheServer(cloudserver::CloudServer& server, int frames, const std::vector<std::string>& input,
-                               const std::vector<int>& read)
+                               const std::vector<int>& read, int stopAfter = 0)
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), 0, frames);
         const std::vector<std::string> written = demoframes::OnlyFrames(read);
@@ -108,6 +110,11 @@ protected:
         testsupport::StartedProgram player(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=C.UTF-8"});
         ASSERT_TRUE(player.Started());
         ASSERT_TRUE(server.Fake().waitForRequests(testsupport::FakeConfigurationService::SessionsPath, 1, 60000)) << player.Output();
+        if (stopAfter > 0)
+        {
+            ASSERT_TRUE(testsupport::WaitFor([&]() { return std::filesystem::exists(demoframes::FrameFile(m_Folder, 0, stopAfter)); }, 120.0))
+                << player.Output();
+        }
         server.Fake().stop();
         const testsupport::ProgramRun run = player.Wait();
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -230,7 +237,8 @@ TEST_F(DemoServiceUnreachableTest, ASilentServerLeavesTheBoardAndTheSignInWaitin
 // till then, finds it gone: the button greys and its line says so, as when it was never reached.
 TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndTheSignInAsAtStart)
 {
-    constexpr int kChannel = 80, kSignIn = kLevel + 290;
+    // The level's button is green past its intro; the server stops then, the tap comes later.
+    constexpr int kChannel = 80, kSignedIn = kLevel + 150, kSignIn = kLevel + 290;
     {
         cloudserver::CloudServer server(0);
         std::string error;
@@ -243,7 +251,8 @@ TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndThe
         std::string error;
         ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
         ASSERT_NO_FATAL_FAILURE(
-            PlayStoppingTheServer(server, kSignIn + 60, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), {kSignIn - 1, kSignIn + 60}));
+            PlayStoppingTheServer(server, kSignIn + 60, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), {kSignedIn, kSignIn - 1, kSignIn + 60},
+                                  kSignedIn));
     }
     EXPECT_GT(OffGolden(kSignIn - 1, "signin-unreachable.png"), 100) << "signed in till the tap";
     EXPECT_EQ(OffGolden(kSignIn + 60, "signin-unreachable.png", Moving), 0) << "the grey button and its line, as when refused at start";
