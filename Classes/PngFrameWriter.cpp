@@ -3,7 +3,9 @@
 #include <libdeflate.h>
 
 #include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileNames.h"
 #include "Platform/Files/LinkIntoPlace.h"
+#include "Platform/Files/StaleTemporaries.h"
 
 #include <cstdio>
 #include <cstring>
@@ -164,6 +166,29 @@ PngFrameWriter::~PngFrameWriter()
         m_Thread.join();
 }
 
+namespace
+{
+// What a run killed while writing frames left: the temporaries of frame files that no writer holds.
+void RemoveStaleFrameTemporaries(const std::string& folder)
+{
+    const std::string frameEnding = ".png";
+    std::vector<std::string> frames;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
+    {
+        const std::string name = entry.path().filename().string();
+        const size_t end = name.find(frameEnding + ".tmp.");
+        if (name.rfind("frame-", 0) != 0 || end == std::string::npos)
+            continue;
+        const std::string frame = name.substr(0, end + frameEnding.size());
+        if (files::IsTemporaryNameOf(name, frame))
+            frames.push_back(frame);
+    }
+    for (const std::string& frame : frames)
+        files::RemoveStaleTemporaries(folder + "/" + frame);
+}
+}  // namespace
+
 bool PngFrameWriter::Open(const std::string& folder, std::string& error)
 {
     std::error_code failure;
@@ -173,6 +198,7 @@ bool PngFrameWriter::Open(const std::string& folder, std::string& error)
         error = "cannot make the folder " + folder + (failure ? ": " + failure.message() : "");
         return false;
     }
+    RemoveStaleFrameTemporaries(folder);
     m_Folder = folder;
     return true;
 }

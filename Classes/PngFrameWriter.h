@@ -21,7 +21,8 @@ public:
     PngFrameWriter(const PngFrameWriter&) = delete;
     PngFrameWriter& operator=(const PngFrameWriter&) = delete;
 
-    // The folder is made when missing; false with the reason when it cannot be.
+    // The folder is made when missing, and the stale temporaries of its frames are removed; false
+    // with the reason when it cannot be made.
     bool Open(const std::string& folder, std::string& error);
     // Queues a copy of the frame (RGBA8, top row first unless bottomRowFirst), waiting while a few
     // frames are still being written. False with the reason when an earlier frame could not be

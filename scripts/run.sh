@@ -19,8 +19,9 @@ compiles the demo \$DEMO_DESCRIPTION and starts the player on it with --bundle
 switches it plays the scene's scripted input headless in fixed steps on a fresh save
 (Data/Demo/scripted-path.args for the game, scripted-path-cloud.args with --cloud,
 <scene>.args beside another scene's description) and writes its frames as PNGs into
-\$BUILD_DIR/frames. Ctrl-C, SIGTERM and a closed terminal stop the player (and the
-cloud fake) at once; the script ends once they have.
+\$BUILD_DIR/frames. Ctrl-C, SIGTERM and a closed terminal stop the step under way (the
+install, the build, the demo's compiling, or the player and the cloud fake) at once; the
+script ends once it has.
 
   --cloud             run against the project's cloud fake (tools/CloudServer, seeded
                       from Data/Demo/cloud-seed.json) on a loopback port; it stops
@@ -48,14 +49,66 @@ for a in "$@"; do
   fi
 done
 
+# Every step (the install, the build, the demo's compiling, the player) runs as a child that this
+# script waits for, so that Ctrl-C, SIGTERM and a closed terminal reach it at once: each is passed
+# on as SIGTERM, and the script ends only after the step has. A build step's signal reaches every
+# process under it (cmake, ninja, the compilers, apt); the player's goes to it alone, on which it
+# saves and stops (and the cloud fake with it).
+stopped_by=
+child=
+child_tree=no
+# Stops the process and all under it first, so that none starts another while they are found,
+# then ends them.
+end_tree() {
+  local found=() todo=("$1") p
+  while [ ${#todo[@]} -gt 0 ]; do
+    p=${todo[0]}
+    todo=("${todo[@]:1}")
+    kill -STOP "$p" 2>/dev/null || true
+    found+=("$p")
+    todo+=($(cat /proc/"$p"/task/*/children 2>/dev/null))
+  done
+  kill -TERM "${found[@]}" 2>/dev/null || true
+  kill -CONT "${found[@]}" 2>/dev/null || true
+}
+on_stop() {
+  stopped_by=$1
+  [ -n "$child" ] || exit "$stopped_by"
+  [ "$child" != starting ] || return 0
+  if [ "$child_tree" = yes ]; then end_tree "$child"; else kill -TERM "$child" 2>/dev/null || true; fi
+}
+trap 'on_stop 130' INT
+trap 'on_stop 143' TERM
+trap 'on_stop 129' HUP
+# Waits for the child started last; after a signal the script ends once the child has.
+wait_child() {
+  [ -z "$stopped_by" ] || on_stop "$stopped_by"
+  local status
+  while :; do
+    status=0
+    wait "$child" || status=$?
+    kill -0 "$child" 2>/dev/null || break
+  done
+  child=
+  if [ -n "$stopped_by" ]; then exit "$stopped_by"; fi
+  return "$status"
+}
+step() {
+  child=starting
+  child_tree=yes
+  "$@" &
+  child=$!
+  wait_child
+}
+
 # Builds the targets, unless SKIP_BUILD=1 asks to play what the build folder holds.
 build() {
-  [ "${SKIP_BUILD:-}" = 1 ] || cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target "$@"
+  [ "${SKIP_BUILD:-}" = 1 ] || step cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target "$@"
 }
 
 if [ "${SKIP_BUILD:-}" != 1 ]; then
-  bash scripts/install-deps.sh
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
+  step bash scripts/install-deps.sh
+  step cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
 fi
 build player scenecompiler social_images
 
@@ -64,7 +117,7 @@ DEMO="$BUILD_DIR/Demo"
 if [ "${DEMO_DESCRIPTION:-}" = cross-promo.json ]; then DEMO_DESCRIPTION=Data/Demo/cross-promo.json; fi
 if [ "${SKIP_BUILD:-}" != 1 ]; then
   # The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
-  "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
+  step "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
   # The bundle's settings and the launch image shown while the first level loads.
   cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
   # The sharing dialog's images, which lay it out (the game draws it in its own look).
@@ -86,7 +139,7 @@ done
 if [[ "${DEMO_DESCRIPTION:-}" == *cross-promo.json ]]; then
   build promocontent
   PROMO_PORT="${PROMO_PORT:-47391}"
-  "$BUILD_DIR/tools/PromoContent/promocontent" "$DEMO/Promo" "http://127.0.0.1:$PROMO_PORT/promo"
+  step "$BUILD_DIR/tools/PromoContent/promocontent" "$DEMO/Promo" "http://127.0.0.1:$PROMO_PORT/promo"
   args+=(--promo-server "$PROMO_PORT" "$DEMO/Promo")
 fi
 # The player, under the cloud fake (which stops with it) with --cloud.
@@ -95,32 +148,14 @@ if [ "$cloud" = yes ]; then
   build cloudserver
   player=("$BUILD_DIR/tools/CloudServer/cloudserver" --port "${CLOUD_PORT:-0}" --seed "$PWD/Data/Demo/cloud-seed.json" -- "${player[@]}")
 fi
-# The player (under the cloud fake with --cloud) runs as a child that this script waits for, so that
-# Ctrl-C, SIGTERM and a closed terminal reach it at once: each is passed on as SIGTERM, on which the
-# player saves and stops (and the cloud fake with it), and the script ends only after it has. The
-# child ignores SIGHUP itself, which would end it without its clean-up.
-stopped_by=
-on_stop() {
-  stopped_by=$1
-  [ -z "${child:-}" ] || kill -TERM "$child" 2>/dev/null || true
-}
+# The player, under the cloud fake with --cloud. It ignores SIGHUP itself, which would end it
+# without its clean-up.
 run_player() {
-  child=
-  trap 'on_stop 130' INT
-  trap 'on_stop 143' TERM
-  trap 'on_stop 129' HUP
+  child=starting
+  child_tree=no
   (trap '' HUP; exec "$@") &
   child=$!
-  [ -z "$stopped_by" ] || on_stop "$stopped_by"
-  status=0
-  while :; do
-    status=0
-    wait "$child" || status=$?
-    kill -0 "$child" 2>/dev/null || break
-  done
-  trap - INT TERM HUP
-  if [ -n "$stopped_by" ]; then exit "$stopped_by"; fi
-  return "$status"
+  wait_child
 }
 
 # No display and nothing asked but --cloud: the scene's scripted input (the demo's scripted path for

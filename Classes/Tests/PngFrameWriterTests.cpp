@@ -1,6 +1,7 @@
 // Frames written as PNG files on the writer's thread: rows given top first and rows given bottom
 // first (as GL reads a frame back) give the same file; a frame equal to the one before is a second
-// name of that file; a frame that cannot be written is told.
+// name of that file; a frame that cannot be written is told; a killed run's temporaries go when
+// the folder is opened again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Classes/PngFrameWriter.h"
+#include "Platform/Files/AtomicFile.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -108,5 +110,32 @@ TEST(PngFrameWriter, AFrameThatCannotBeWrittenIsToldByTheNextCallOnce)
     EXPECT_TRUE(writer.Write(2, image.data(), kWidth, kHeight, false, error)) << error;
     EXPECT_FALSE(writer.Finish(error));
     EXPECT_NE(error.find(writer.PathOf(2)), std::string::npos) << error;
+}
+// A run killed while writing frames leaves their temporaries; the next run clears those no
+// writer holds and leaves every other name alone.
+TEST(PngFrameWriter, OpeningTheFolderRemovesTheStaleTemporariesOfFramesOnly)
+{
+    testsupport::TempDirectory folder;
+    const std::string frames = folder.File("frames");
+    std::filesystem::create_directory(frames);
+    const std::vector<std::string> stale = {"frame-000007.png.tmp.Ab12Cd", "frame-123456.png.tmp.zzzzzz"};
+    const std::vector<std::string> kept = {"frame-000001.png", "notes.txt.tmp.Ab12Cd", "frame-000002.png.tmp.short",
+                                           "frame-000003.png.bak"};
+    for (const std::string& name : stale)
+        ASSERT_TRUE(testsupport::WriteFileText(frames + "/" + name, "half a frame"));
+    for (const std::string& name : kept)
+        ASSERT_TRUE(testsupport::WriteFileText(frames + "/" + name, name));
+    files::AtomicFile live;
+    ASSERT_TRUE(live.Open(frames + "/frame-000009.png"));
+
+    PngFrameWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(frames, error)) << error;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(frames + "/" + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(frames + "/" + name)) << name;
+    ASSERT_TRUE(live.Write("frame"));
+    EXPECT_TRUE(live.Commit()) << "a live writer's temporary stays";
 }
 }  // namespace pngframewritertests

@@ -60,6 +60,8 @@ MANAGED_REGISTER(Game::OnlineEventHub, Game::kGameImage, "", "OnlineEventHub")
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(IsLoggedIn).Virtual();
     MANAGED_METHOD(Login).Virtual();
+    MANAGED_METHOD(SignIn);
+    MANAGED_METHOD(CanShowAchievements);
     MANAGED_METHOD(ShowAchievements).Virtual();
     MANAGED_METHOD(ShowLeaderboards).Virtual();
     MANAGED_METHOD(LoadAchievements).Virtual();
@@ -198,7 +200,7 @@ void OnlineEventHub::Start()
     if (service->signInAvailable || !reporter || !reporter->Service)
         AchievementReporter::SetService(Ref<managed::Object>(this));
     AchievementsLoaded = AchievementsHandler::Combine(AchievementsLoaded, ResendHandlerOf(this));
-    Login();
+    SignIn(false);
 }
 
 void OnlineEventHub::OnDestroy()
@@ -211,10 +213,13 @@ void OnlineEventHub::OnClosing() { CloseOverlay(); }
 
 bool OnlineEventHub::IsLoggedIn() { return service && service->get_SignInStatus() == 1; }
 
-void OnlineEventHub::Login()
+// Asked for by the player: a service that may have gone since is asked anew.
+void OnlineEventHub::Login() { SignIn(true); }
+
+void OnlineEventHub::SignIn(bool askAgain)
 {
     Ref<OnlineEventHub> self(this);
-    service->Authenticate(PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
+    auto answer = PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
         if (result && result->success)
         {
             if (Ref<SignInHandler> to = SignInChanged)
@@ -228,7 +233,11 @@ void OnlineEventHub::Login()
         if (Ref<SignInHandler> to = SignInChanged)
             to->Invoke(false);
         self->ShowNotice(result ? result->notice : nullptr);
-    }));
+    });
+    if (askAgain)
+        service->SignInAgain(answer);
+    else
+        service->Authenticate(answer);
 }
 
 void OnlineEventHub::ShowBusy(Ref<GameObject> panel)
@@ -331,7 +340,12 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
         if (!scores)
         {
             self->ShowNotice(result ? result->notice : nullptr);
-            return self->RaiseScoresFailed();
+            self->RaiseScoresFailed();
+            // The service stopped answering: the player is signed out, as at start.
+            if (!self->IsLoggedIn())
+                if (Ref<SignInHandler> to = SignInChanged)
+                    to->Invoke(false);
+            return;
         }
         entry->scores = scores;
         entry->needsReload = false;
@@ -351,9 +365,11 @@ Ref<GameObject> OnlineEventHub::Spawn(const Ref<GameObject>& prefab)
     return managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get(), spawnPosition, ZelvoEngine::Quaternion::get_identity()));
 }
 
+bool OnlineEventHub::CanShowAchievements() { return IsLoggedIn() || (service && service->KeepsAchievements()); }
+
 void OnlineEventHub::ShowAchievements()
 {
-    if (!achievementsPanelPrefab || !IsLoggedIn())
+    if (!achievementsPanelPrefab || !CanShowAchievements())
         return;
     if (!achievementsPanel)
         achievementsPanel = Spawn(achievementsPanelPrefab);
@@ -468,7 +484,11 @@ void OnlineEventHub::SubmitScore(Ref<String> name, int64_t score, Ref<Completion
         return;
     }
     found->needsReload = true;
-    service->SubmitScore(found->info, score, 2, PlaceholderServiceClient::Submitted::FromCallable(this, [callback](bool success) {
+    Ref<OnlineEventHub> self(this);
+    service->SubmitScore(found->info, score, 2, PlaceholderServiceClient::Submitted::FromCallable(this, [self, callback](bool success) {
+        if (!success && !self->IsLoggedIn())
+            if (Ref<SignInHandler> to = SignInChanged)
+                to->Invoke(false);
         if (callback)
             callback->Invoke(success);
     }));

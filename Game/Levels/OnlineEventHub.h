@@ -76,6 +76,10 @@ public:
 
     bool IsLoggedIn() override;
     void Login() override;
+    // With askAgain a session that seems alive is checked with the service too.
+    void SignIn(bool askAgain);
+    // Signed in, or the service keeps its achievements itself: they show signed out too.
+    bool CanShowAchievements();
     void ShowAchievements() override;
     void ShowLeaderboards() override;
     void LoadAchievements() override;

@@ -31,6 +31,7 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_FIELD(emptyNote);
     MANAGED_FIELD(unreachableNote);
     MANAGED_FIELD(waitLimit);
+    MANAGED_FIELD(ownRowColor);
     MANAGED_NATIVE_FIELD(m_Wait);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnEnable);
@@ -327,6 +328,10 @@ void LeaderboardPanel::OnScoresLoaded(Ref<OnlineEventHub>, Ref<PlaceholderServic
         SetRowText(TextOf(row, kPlayerChild), score->playerName);
         const int64_t value = ScoreValue(score);
         SetRowText(TextOf(row, kTimeChild), value == INT64_MAX ? score->scoreText : FormatTime(value));
+        if (score->own)
+            for (const char* child : {kPlaceChild, kPlayerChild, kTimeChild})
+                if (Ref<TextMesh> text = TextOf(row, child))
+                    text->set_color(ownRowColor);
         row->SetActive(true);
     }
 }

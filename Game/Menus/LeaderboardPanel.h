@@ -6,11 +6,12 @@
 // named backdrop towards the camera and draws it in the raised queue; both are put back when it is
 // lowered or destroyed. Its button always opens it: a note on the board says while the times load,
 // that a board has none yet, or that they cannot come (signed out, the service failed, or nothing
-// within waitLimit seconds).
+// within waitLimit seconds). The signed-in player's own row shows its words in ownRowColor.
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/MenusTwo/ScrollListBuilder.h"
 #include "Game/Utility/ServiceWait.h"
 #include "Platform/Managed/List.h"
+#include "ScriptApi/Math/Color.h"
 
 namespace ZelvoEngine
 {
@@ -49,6 +50,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> unreachableNote;
     // The longest wait for a board's scores, in seconds of unscaled time.
     float waitLimit = 10.0f;
+    // The words of the player's own row (the buttons' green, which reads on the board's grey).
+    ZelvoEngine::Color ownRowColor = ZelvoEngine::Color(0, 0.6f, 0, 1);
 
     void Start();
     void OnEnable();

@@ -8,6 +8,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/OnlineEventHub.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/ReloadService.h"
@@ -119,6 +120,14 @@ using ZelvoEngine::Vector3;
 namespace
 {
 Ref<String> MenuText(const char* text) { return String::FromUtf8(text); }
+
+// The online hub keeps the achievements the services button shows: they need no sign-in, and the
+// button stays where the service cannot be reached.
+bool AchievementsShowSignedOut(const Ref<AchievementReporter>& reporter)
+{
+    Ref<OnlineEventHub> hub = reporter ? managed::As<OnlineEventHub>(reporter->Service) : nullptr;
+    return hub && hub->CanShowAchievements();
+}
 
 bool StoreIs(const Ref<String>& store, const char16_t* literal) { return store && store->View() == literal; }
 
@@ -334,7 +343,7 @@ void MainMenuScreen::UpdateServicesButton(bool signedIn)
     if (signedIn)
         servicesButton->SetActive(true);
     Ref<AchievementReporter> reporter = Reporter();
-    const bool enabled = signedIn || (reporter && reporter->IsLoggedIn());
+    const bool enabled = signedIn || (reporter && reporter->IsLoggedIn()) || AchievementsShowSignedOut(reporter);
     // The face and its label: the button shows as a whole or not at all.
     if (const auto renderers = servicesButton->GetComponentsInChildren<ZelvoEngine::Renderer>(true))
         for (const Ref<ZelvoEngine::Renderer>& renderer : *renderers)
@@ -516,7 +525,7 @@ void MainMenuScreen::OnServicesPressed()
     Ref<AchievementReporter> reporter = Reporter();
     if (!reporter)
         return;
-    if (reporter->IsLoggedIn())
+    if (reporter->IsLoggedIn() || AchievementsShowSignedOut(reporter))
         reporter->ShowAchievements();
     else
         reporter->Login();

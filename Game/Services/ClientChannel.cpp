@@ -1,12 +1,10 @@
 #include "Game/Services/ClientChannel.h"
 
-// Below the proxies: the channel's configuration for the identity, which no proxy wraps, and the
-// channel's event numbers (docs/game-and-cloud-client.md).
+// Below the proxies: the channel's event numbers (docs/game-and-cloud-client.md).
 #include "Client/channel/Channel.h"
-#include "Client/core/Configuration.h"
-#include "Client/identity/Identity.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/CloudIdentity.h"
+#include "Game/Services/ServiceProbe.h"
 
 MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
 {
@@ -15,8 +13,7 @@ MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
     MANAGED_FIELD(m_ClientText);
     MANAGED_FIELD(m_WaitingOpening);
     MANAGED_NATIVE_FIELD(m_OpeningWaits);
-    MANAGED_NATIVE_FIELD(m_Fetching);
-    MANAGED_NATIVE_FIELD(m_Configuration);
+    MANAGED_FIELD(m_Probe);
     MANAGED_FIELD(m_SoundHandler);
     MANAGED_FIELD(m_ResultHandler);
     MANAGED_FIELD(m_Channel);
@@ -25,19 +22,15 @@ MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
     MANAGED_METHOD(SetSoundHandler);
     MANAGED_METHOD(Open);
     MANAGED_METHOD(IsOpen);
+    MANAGED_METHOD(IsMade);
     MANAGED_METHOD(Close);
+    MANAGED_METHOD(OnConfiguration);
 }
 
 namespace Game
 {
 using managed::Ref;
 using managed::String;
-
-namespace
-{
-// The key the channel reads as it is made; the fetch brings the whole configuration.
-const char* const kFirstChannelKey = "channel.default.groupId";
-}  // namespace
 
 Ref<ClientChannel> ClientChannel::Create(Ref<CloudIdentity> owner, Ref<String> clientText)
 {
@@ -54,27 +47,15 @@ Ref<ClientChannel> ClientChannel::Create(Ref<CloudIdentity> owner, Ref<String> c
 
 void ClientChannel::FetchConfiguration()
 {
-    svc::Identity* identity = m_Owner ? m_Owner->GetNative() : nullptr;
-    if (identity == nullptr)
-        return MakeChannel();
-    m_Fetching = true;
-    m_Configuration = std::make_shared<svc::Configuration>(identity->getIdentityBase());
-    std::weak_ptr<ClientChannel*> self = m_Self;
-    m_Configuration->fetch(
-        kFirstChannelKey,
-        [self](const std::string&, const std::string&) {
-            if (std::shared_ptr<ClientChannel*> alive = self.lock())
-                (*alive)->OnConfiguration(true);
-        },
-        [self](const std::string&) {
-            if (std::shared_ptr<ClientChannel*> alive = self.lock())
-                (*alive)->OnConfiguration(false);
-        });
+    m_Probe = ServiceProbe::Start(m_Owner ? m_Owner->service : nullptr, ServiceProbe::AnswerHandler::FromMethod(Ref<ClientChannel>(this), &ClientChannel::OnConfiguration));
+    // Without the client's own identity there is no service to ask.
+    if (!m_Probe)
+        OnConfiguration(true);
 }
 
 void ClientChannel::OnConfiguration(bool fetched)
 {
-    m_Fetching = false;
+    m_Probe = nullptr;
     if (fetched)
         MakeChannel();
     if (!m_OpeningWaits)
@@ -82,7 +63,7 @@ void ClientChannel::OnConfiguration(bool fetched)
     m_OpeningWaits = false;
     Ref<String> opening = m_WaitingOpening;
     m_WaitingOpening = nullptr;
-    if (m_Channel)
+    if (fetched && m_Channel)
         return OpenNow(opening);
     if (Ref<ResultHandler> to = m_ResultHandler)
         to->Invoke(kUnreachable);
@@ -106,16 +87,16 @@ void ClientChannel::MakeChannel()
 
 void ClientChannel::SetSoundHandler(Ref<SoundHandler> handler) { m_SoundHandler = std::move(handler); }
 
+// Every opening asks the service first: one that has gone since the channel was made is told as
+// at start, not as a page that failed.
 void ClientChannel::Open(Ref<String> opening, Ref<ResultHandler> onResult)
 {
     m_ResultHandler = std::move(onResult);
-    if (m_Channel)
-        return OpenNow(std::move(opening));
     if (!m_Owner)
         return;
     m_WaitingOpening = std::move(opening);
     m_OpeningWaits = true;
-    if (!m_Fetching)
+    if (!m_Probe)
         FetchConfiguration();
 }
 
@@ -149,9 +130,9 @@ void ClientChannel::End()
 {
     if (m_Channel)
         m_Channel->Dispose();
-    // A fetch under way reports nothing once its configuration is gone.
-    m_Configuration.reset();
-    m_Fetching = false;
+    if (m_Probe)
+        m_Probe->Drop();
+    m_Probe = nullptr;
     m_OpeningWaits = false;
     m_WaitingOpening = nullptr;
     m_Owner = nullptr;

@@ -6,20 +6,16 @@
 //
 // The client's channel reads the session configuration as it is made, waiting on the thread that
 // makes it for as long as the server takes, and that thread must be the main one. So the channel
-// is made only once the configuration has come: fetched first on a thread of the client's own,
-// whose answer the client's tick delivers. An opening asked for before then waits for it; when the
-// fetch fails the opening reports kUnreachable (the service did not answer, unlike a page that
-// failed), and the next one fetches again.
+// is made only once the configuration has come: fetched first on a thread of the client's own
+// (ServiceProbe), whose answer the client's tick delivers. Every opening waits for a fetch of its
+// own; when it fails the opening reports kUnreachable (the service did not answer, unlike a page
+// that failed), also once the channel was made.
 #include <memory>
 
 #include "Bindings/script/Channel.h"
+#include "Game/Services/ServiceProbe.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/String.h"
-
-namespace svc
-{
-class Configuration;
-}
 
 namespace Game
 {
@@ -40,14 +36,18 @@ public:
     // Opens the channel with the text handed to its page; replaces the earlier result handler.
     void Open(managed::Ref<managed::String> opening, managed::Ref<ResultHandler> onResult);
     bool IsOpen();
+    // The client's channel was made: the service answered once.
+    bool IsMade() const { return static_cast<bool>(m_Channel); }
     // Cancels an opening that waits for the configuration or whose page still loads; nothing otherwise.
     void Close();
     // The game is done with the channel; later calls do nothing.
     void End();
 
+    // The fetch's answer.
+    void OnConfiguration(bool fetched);
+
 private:
     void FetchConfiguration();
-    void OnConfiguration(bool fetched);
     void MakeChannel();
     void OpenNow(managed::Ref<managed::String> opening);
 
@@ -56,8 +56,8 @@ private:
     // The opening that waits for the channel to be made.
     managed::Ref<managed::String> m_WaitingOpening;
     bool m_OpeningWaits = false;
-    bool m_Fetching = false;
-    std::shared_ptr<svc::Configuration> m_Configuration;
+    // The fetch under way.
+    managed::Ref<ServiceProbe> m_Probe;
     managed::Ref<SoundHandler> m_SoundHandler;
     managed::Ref<ResultHandler> m_ResultHandler;
     managed::Ref<Svc::Channel> m_Channel;

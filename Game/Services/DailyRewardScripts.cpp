@@ -13,6 +13,7 @@
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Services/ServiceProbe.h"
 #include "Game/Services/StockItems.h"
 
 std::vector<managed::Class*> DailyRewardClasses()
@@ -39,6 +40,7 @@ std::vector<managed::Class*> DailyRewardClasses()
         ClientAssetsService::StaticClass(),
         ClientAdsService::StaticClass(),
         ClientChannel::StaticClass(),
+        ServiceProbe::StaticClass(),
         RewardIconView::StaticClass(),
         DaySlot::StaticClass(),
         CalendarViewSize::StaticClass(),

@@ -4,6 +4,7 @@
 
 #include "Bindings/generated/script/LeaderboardResults.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/ServiceProbe.h"
 #include "Platform/Managed/Text/Numbers.h"
 
 MANAGED_REGISTER(Game::ServiceAchievement, Game::kGameImage, "", "ServiceAchievement")
@@ -30,6 +31,7 @@ MANAGED_REGISTER(Game::ServiceScore, Game::kGameImage, "", "ServiceScore")
     builder.Sealed();
     MANAGED_FIELD(playerName);
     MANAGED_FIELD(scoreText);
+    MANAGED_FIELD(own);
 }
 
 MANAGED_REGISTER(Game::ServiceNotice, Game::kGameImage, "", "ServiceNotice")
@@ -58,8 +60,12 @@ MANAGED_REGISTER(Game::PlaceholderServiceClient, Game::kGameImage, "", "Placehol
     MANAGED_FIELD(lastStatusCode);
     MANAGED_FIELD(cloudIdentity);
     MANAGED_FIELD(cloudBoards);
+    MANAGED_FIELD(cloudAccountId);
+    MANAGED_FIELD(cloudProbe);
+    MANAGED_FIELD(cloudSessionLost);
     MANAGED_METHOD(get_SignInStatus);
     MANAGED_METHOD(Authenticate);
+    MANAGED_METHOD(SignInAgain);
     MANAGED_METHOD(RequestAchievements);
     MANAGED_METHOD(RequestLeaderboards);
     MANAGED_METHOD(RequestScores);
@@ -111,7 +117,7 @@ Ref<ServiceResult> FailedWith(int32_t messageId, int32_t status)
     return result;
 }
 
-Ref<PlaceholderServiceClient::Scores> ScoresOf(const Ref<Svc::LeaderboardResults>& results)
+Ref<PlaceholderServiceClient::Scores> ScoresOf(const Ref<Svc::LeaderboardResults>& results, const Ref<String>& ownAccount)
 {
     Ref<PlaceholderServiceClient::Scores> scores = managed::New<PlaceholderServiceClient::Scores>();
     const int32_t count = results ? results->get_Count() : 0;
@@ -121,9 +127,20 @@ Ref<PlaceholderServiceClient::Scores> ScoresOf(const Ref<Svc::LeaderboardResults
         Ref<ServiceScore> score = managed::New<ServiceScore>();
         score->playerName = entry->getAccountId();
         score->scoreText = managed::Int64::ToString(entry->getPoints());
+        score->own = ownAccount && score->playerName && score->playerName->View() == ownAccount->View();
         scores->Add(score);
     }
     return scores;
+}
+
+// The account the identity is signed in as; none when it has no profile.
+Ref<String> AccountOf(const Ref<CloudIdentity>& identity)
+{
+    Ref<Svc::UserProfile> profile = identity && identity->service ? identity->service->getUserProfile() : nullptr;
+    Ref<String> account = profile ? profile->getAccountId() : nullptr;
+    if (profile)
+        profile->Dispose();
+    return account && account->get_Length() > 0 ? account : nullptr;
 }
 }  // namespace
 
@@ -152,17 +169,24 @@ void PlaceholderServiceClient::LinkCloud(Ref<CloudIdentity> identity, Ref<Svc::S
 void PlaceholderServiceClient::Authenticate(Ref<Answer> answer)
 {
     if (cloudIdentity)
-        return AuthenticateInCloud(std::move(answer));
+        return AuthenticateInCloud(std::move(answer), false);
     signInStatus = signInAvailable ? 1 : 0;
     Ref<ServiceResult> result = signInAvailable ? SuccessWith(nullptr) : SignedOutResult();
     if (answer)
         answer->Invoke(result);
 }
 
+void PlaceholderServiceClient::SignInAgain(Ref<Answer> answer)
+{
+    if (cloudIdentity)
+        return AuthenticateInCloud(std::move(answer), true);
+    Authenticate(std::move(answer));
+}
+
 void PlaceholderServiceClient::RequestAchievements(int32_t from, int32_t count, Ref<Answer> answer)
 {
     if (answer)
-        answer->Invoke(signInStatus == 1 ? SuccessWith(RangeOf(achievements, from, count)) : SignedOutResult());
+        answer->Invoke(signInStatus == 1 || KeepsAchievements() ? SuccessWith(RangeOf(achievements, from, count)) : SignedOutResult());
 }
 
 void PlaceholderServiceClient::RequestLeaderboards(Ref<Answer> answer)
@@ -220,6 +244,7 @@ void PlaceholderServiceClient::SubmitScore(Ref<ServiceBoard> board, int64_t scor
         {
             own = managed::New<ServiceScore>();
             own->playerName = String::FromUtf8(kLocalPlayerName);
+            own->own = true;
             list->Add(own);
         }
         // Times: the lower score is the better one and is kept.
@@ -231,16 +256,29 @@ void PlaceholderServiceClient::SubmitScore(Ref<ServiceBoard> board, int64_t scor
         done->Invoke(accepted);
 }
 
-void PlaceholderServiceClient::AuthenticateInCloud(Ref<Answer> answer)
+void PlaceholderServiceClient::AuthenticateInCloud(Ref<Answer> answer, bool evenLoggedIn)
 {
     Ref<PlaceholderServiceClient> self(this);
     const auto answerWith = [self, answer](bool signedIn) {
         self->signInStatus = signedIn ? 1 : 0;
+        self->cloudAccountId = signedIn ? AccountOf(self->cloudIdentity) : nullptr;
+        self->cloudSessionLost = !signedIn;
         if (answer)
             answer->Invoke(signedIn ? SuccessWith(nullptr) : self->SignedOutResult());
     };
     if (cloudIdentity->IsLoggedIn())
-        return answerWith(true);
+    {
+        // A session that seems alive is kept without a word with the service, unless the player
+        // asks or a request found the service gone: then the service is asked whether it answers.
+        if (evenLoggedIn || cloudSessionLost)
+            cloudProbe = ServiceProbe::Start(cloudIdentity->service, ServiceProbe::AnswerHandler::FromCallable(this, [self, answerWith](bool answered) {
+                self->cloudProbe = nullptr;
+                answerWith(answered);
+            }));
+        if (!cloudProbe)
+            answerWith(true);
+        return;
+    }
     cloudIdentity->Login(0, CloudIdentity::Success::FromCallable(this, [answerWith] { answerWith(true); }),
                          CloudIdentity::Failure::FromCallable(this, [answerWith](int32_t, Ref<String>) { answerWith(false); }));
 }
@@ -249,14 +287,29 @@ void PlaceholderServiceClient::RequestCloudScores(const Ref<ServiceBoard>& board
 {
     const int32_t first = std::max(0, from);
     const uint32_t amount = count <= 0 ? 0u : static_cast<uint32_t>(first) + static_cast<uint32_t>(count);
+    Ref<PlaceholderServiceClient> self(this);
     cloudBoards->fetchTopScores(
         board->name ? board->name : String::Empty(), amount,
-        Svc::ServiceLeaderboard::ResultsReceivedHandler::FromCallable(this, [answer, first, count](Ref<Svc::LeaderboardResults> results) {
-            answer->Invoke(SuccessWith(RangeOf(ScoresOf(results), first, count)));
+        Svc::ServiceLeaderboard::ResultsReceivedHandler::FromCallable(this, [self, answer, first, count](Ref<Svc::LeaderboardResults> results) {
+            answer->Invoke(SuccessWith(RangeOf(ScoresOf(results, self->cloudAccountId), first, count)));
         }),
-        Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [answer](Svc::Leaderboard_ErrorCode code) {
+        Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [self, answer](Svc::Leaderboard_ErrorCode code) {
+            // A board the service does not know has no times yet: the service did answer.
+            if (code == Svc::Leaderboard_ErrorCode::ERROR_NOT_FOUND)
+                return answer->Invoke(SuccessWith(managed::New<ResultList>()));
+            self->LoseCloudSession(code);
             answer->Invoke(FailedWith(kRequestFailedMessage, static_cast<int32_t>(code)));
         }));
+}
+
+void PlaceholderServiceClient::LoseCloudSession(Svc::Leaderboard_ErrorCode code)
+{
+    if (code == Svc::Leaderboard_ErrorCode::ERROR_NETWORK)
+    {
+        signInStatus = 0;
+        cloudAccountId = nullptr;
+        cloudSessionLost = true;
+    }
 }
 
 // Times: the board keeps the player's best, as the boards held here do; a slower time is not sent.
@@ -284,7 +337,8 @@ void PlaceholderServiceClient::SendCloudScore(const Ref<String>& name, int64_t s
                                  if (done)
                                      done->Invoke(true);
                              }),
-                             Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [done](Svc::Leaderboard_ErrorCode) {
+                             Svc::ServiceLeaderboard::FailedHandler::FromCallable(this, [self = Ref<PlaceholderServiceClient>(this), done](Svc::Leaderboard_ErrorCode code) {
+                                 self->LoseCloudSession(code);
                                  if (done)
                                      done->Invoke(false);
                              }));

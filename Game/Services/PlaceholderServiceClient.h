@@ -8,6 +8,7 @@
 // thread, and a failed one carries a notice.
 #include "Bindings/generated/script/ServiceLeaderboard.h"
 #include "Game/Services/CloudIdentity.h"
+#include "Game/Services/ServiceProbe.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/String.h"
@@ -43,6 +44,8 @@ public:
     managed::Ref<managed::String> playerName;
     // Hundredths of a second, as decimal text.
     managed::Ref<managed::String> scoreText;
+    // The signed-in player's own.
+    bool own = false;
 };
 
 class ServiceNotice final : public managed::Object
@@ -87,10 +90,21 @@ public:
     int32_t lastStatusCode = 0;
     managed::Ref<CloudIdentity> cloudIdentity;
     managed::Ref<Svc::ServiceLeaderboard> cloudBoards;
+    // The signed-in cloud account, which marks its own scores.
+    managed::Ref<managed::String> cloudAccountId;
+    // The question to the service of a sign-in the player asked for while signed in.
+    managed::Ref<ServiceProbe> cloudProbe;
+    // A request or a sign-in found the service gone: the next sign-in asks it, also at a scene's start.
+    bool cloudSessionLost = false;
 
     void Construct();
     int32_t get_SignInStatus() const { return signInStatus; }
     void Authenticate(managed::Ref<Answer> answer);
+    // As Authenticate, but with the cloud a login with the service even while its session seems
+    // alive: a player's tap asks whether the service still answers.
+    void SignInAgain(managed::Ref<Answer> answer);
+    // Its achievements are its own list, also while signed out of the cloud it is linked to.
+    bool KeepsAchievements() const { return static_cast<bool>(cloudIdentity); }
     void RequestAchievements(int32_t from, int32_t count, managed::Ref<Answer> answer);
     void RequestLeaderboards(managed::Ref<Answer> answer);
     void RequestScores(managed::Ref<ServiceBoard> board, int32_t from, int32_t count, managed::Ref<Answer> answer);
@@ -102,7 +116,9 @@ public:
 
 private:
     managed::Ref<ServiceResult> SignedOutResult() const;
-    void AuthenticateInCloud(managed::Ref<Answer> answer);
+    void AuthenticateInCloud(managed::Ref<Answer> answer, bool evenLoggedIn);
+    // A cloud request that got no answer: the session is taken as lost, as a failed sign-in.
+    void LoseCloudSession(Svc::Leaderboard_ErrorCode code);
     void RequestCloudScores(const managed::Ref<ServiceBoard>& board, int32_t from, int32_t count, managed::Ref<Answer> answer);
     void SubmitCloudScore(const managed::Ref<ServiceBoard>& board, int64_t score, managed::Ref<Submitted> done);
     void SendCloudScore(const managed::Ref<managed::String>& name, int64_t score, const managed::Ref<Submitted>& done);

@@ -2,7 +2,9 @@
 // path's after the daily calendar the services open over a fresh save's menu is collected and
 // closed) plays through to level 1's results against the cloud server seeded as run.sh seeds it;
 // and the script itself, played on the build's programs (SKIP_BUILD), stops the cloud server and the
-// player at once on SIGTERM, SIGINT or SIGHUP, ending only after both, with the player's save whole.
+// player at once on SIGTERM, SIGINT or SIGHUP, ending only after both, with the player's save whole;
+// a signal during a step before the player (the install, the build, the demo's compiling) ends the
+// step and everything it started before the script ends.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -205,4 +207,56 @@ TEST_P(RunScriptStopTest, AStopSignalEndsTheCloudServerAndThePlayerBeforeTheScri
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunScriptStopTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+// A program standing in for one of run.sh's steps: when the step is the one the test stops in, it
+// starts a child of its own (as cmake starts ninja), writes both process ids and waits; else it
+// ends at once, as a step with nothing to do.
+void WriteStandIn(const std::filesystem::path& path, const std::string& name)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/bash\n"
+                           "name=" << name << "\n"
+                           "[ \"$name\" != cmake ] || { [ \"$1\" = --build ] && name=build || name=configure; }\n"
+                           "[ \"$name\" = \"$STOP_IN\" ] || exit 0\n"
+                           "sleep 300 &\n"
+                           "echo \"$$ $!\" > \"$STEP_PIDS.part\" && mv \"$STEP_PIDS.part\" \"$STEP_PIDS\"\n"
+                           "wait\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+class RunScriptStepStopTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(RunScriptStepStopTest, ASignalDuringAStepBeforeThePlayerEndsTheStepAndWhatItStartedBeforeTheScript)
+{
+    // run.sh in a copy of the scripts folder, whose steps are stand-ins: install-deps.sh beside it,
+    // cmake on the path, the scene compiler in the build folder.
+    testsupport::TempDirectory folder;
+    const std::filesystem::path repository = folder.File("repository");
+    std::filesystem::create_directories(repository / "scripts");
+    std::filesystem::copy_file(kRepository / "scripts/run.sh", repository / "scripts/run.sh");
+    WriteStandIn(repository / "scripts/install-deps.sh", "install");
+    WriteStandIn(folder.File("bin/cmake"), "cmake");
+    const std::filesystem::path build = folder.File("build");
+    WriteStandIn(build / "tools/SceneCompiler/scenecompiler", "compile");
+    const std::string pids = folder.File("step-pids");
+    testsupport::StartedProgram script({"/usr/bin/env", "PATH=" + folder.File("bin") + ":/usr/bin:/bin", "/bin/bash",
+                                        (repository / "scripts/run.sh").string()},
+                                       folder.Path(), {"BUILD_DIR=" + build.string(), std::string("STOP_IN=") + GetParam(), "STEP_PIDS=" + pids});
+    ASSERT_TRUE(script.Started());
+    ASSERT_TRUE(testsupport::WaitFor([&]() { return std::filesystem::exists(pids); }, 60.0)) << script.Output();
+    pid_t step = 0, started = 0;
+    std::ifstream(pids) >> step >> started;
+    const WatchedProcess stepProcess(step), startedProcess(started);
+    ASSERT_TRUE(stepProcess.Watched() && startedProcess.Watched()) << "both still run";
+
+    testsupport::ProgramRun stopped;
+    ASSERT_TRUE(script.StopWithin(SIGTERM, 20000, stopped)) << "the script ends within 20 s of the signal";
+    EXPECT_EQ(stopped.exitCode, 128 + SIGTERM) << stopped.output;
+    EXPECT_TRUE(stepProcess.EndedWithin(10000)) << "the step ended";
+    EXPECT_TRUE(startedProcess.EndedWithin(10000)) << "what the step started ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RunScriptStepStopTest, ::testing::Values("install", "configure", "build", "compile"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 }  // namespace demorunscripttests

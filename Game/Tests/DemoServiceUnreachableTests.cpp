@@ -2,9 +2,9 @@
 // headless in fixed steps on a save with the first two levels done (no calendar): against a port
 // that refuses connections and against a server that takes connections and never answers. The
 // channel board, the level's leaderboard board, the promotion button and the HUD's sign-in button
-// each say so in the player's language (English and German): the boards and the sign-in at once when
-// refused, and each after its wait's time limit when silent (the promotions, whose client tells of no
-// refusal, after it in both); a board with no times says it has none.
+// each say so in the player's language (English and German): at once when refused, and each after
+// its wait's time limit when silent; a board with no times says it has none; a server gone
+// mid-session is told as one never reached.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -19,11 +19,13 @@
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "Game/Tests/DemoSaves.h"
+#include "TestSupport/CloudFake/FakeConfigurationService.h"
 #include "TestSupport/LoopbackServer/ClosedPort.h"
 #include "TestSupport/LoopbackServer/LoopbackListener.h"
 #include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 #include "tools/CloudServer/CloudServer.h"
 
 namespace demoserviceunreachabletests
@@ -93,6 +95,30 @@ protected:
         for (const std::string& line : testsupport::TroubleLines(run.output))
             EXPECT_EQ(line.find("exception"), std::string::npos) << line;
     }
+    // A run as Play's, against the server, that stops it once the player's services have started
+    // (signed in, the channel's configuration come) and, given a frame to stop after, once that
+    // frame is written: the run goes on with the service gone.
+    void PlayStoppingTheServer(cloudserver::CloudServer& server, int frames, const std::vector<std::string>& input,
+                               const std::vector<int>& read, int stopAfter = 0)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), 0, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        arguments.insert(arguments.end(), {"--cloud-server", server.Url()});
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const std::string home = m_Folder.File("home");
+        testsupport::StartedProgram player(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=C.UTF-8"});
+        ASSERT_TRUE(player.Started());
+        ASSERT_TRUE(server.Fake().waitForRequests(testsupport::FakeConfigurationService::SessionsPath, 1, 60000)) << player.Output();
+        if (stopAfter > 0)
+        {
+            ASSERT_TRUE(testsupport::WaitFor([&]() { return std::filesystem::exists(demoframes::FrameFile(m_Folder, 0, stopAfter)); }, 120.0))
+                << player.Output();
+        }
+        server.Fake().stop();
+        const testsupport::ProgramRun run = player.Wait();
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
     int OffGolden(int frame, const std::string& golden, const std::function<bool(int, int)>& leftOut = nullptr)
     {
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2,
@@ -127,24 +153,30 @@ protected:
 };
 
 // Refused, the channel board says at once that the channel cannot be reached (not that its pages
-// cannot be shown); closed, the promotion button's content does not come, and once its wait is over
-// a line under the buttons says so, which goes again after a few seconds.
+// cannot be shown); closed, the promotion button's content does not come, and at once a line under
+// the buttons says so, which goes again after a few seconds.
 TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBeReached)
 {
     const testsupport::ClosedLoopbackPort refused;
     ASSERT_TRUE(refused.held());
-    constexpr int kChannel = 80, kBack = kChannel + 50, kPromo = kBack + 40, kPromoGivenUp = kPromo + kWaitFrames,
-                  kNoteGone = kPromoGivenUp + 4 * 50;
+    constexpr int kChannel = 80, kBack = kChannel + 110, kPromo = kBack + 40, kPromoTold = kPromo + 150,
+                  kNoteGone = kPromoTold + 4 * 50 + 10;
     ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kNoteGone,
                                  Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kBack, kBackX, kBackY), Tap(kPromo, kPromoX, kButtonsY)}),
-                                 {kChannel + 30, kPromo - 1, kPromoGivenUp - 20, kPromoGivenUp, kNoteGone}));
-    EXPECT_EQ(OffGolden(kChannel + 30, Golden("channel-unreachable")), 0) << "the channel board's words";
-    EXPECT_GT(OffGolden(kChannel + 30, "channel-unavailable.png", OutsideChannelBoard), 200)
+                                 {kChannel + 100, kPromo - 1, kPromoTold, kNoteGone}));
+    EXPECT_EQ(OffGolden(kChannel + 100, Golden("channel-unreachable")), 0) << "the channel board's words";
+    EXPECT_GT(OffGolden(kChannel + 100, "channel-unavailable.png", OutsideChannelBoard), 200)
         << "not the words of a page that cannot be shown";
-    EXPECT_EQ(Differing(kPromoGivenUp - 20, kPromo - 1, nullptr), 0) << "nothing yet within the wait";
-    EXPECT_EQ(OffGolden(kPromoGivenUp, Golden("promo-unreachable")), 0) << "the promotions' line under the buttons";
-    EXPECT_GT(Differing(kPromoGivenUp, kPromo - 1, OutsidePromoNote), 200) << "which was not there before";
-    EXPECT_EQ(Differing(kPromoGivenUp, kPromo - 1, [](int x, int y) { return !OutsidePromoNote(x, y); }), 0) << "and nothing else changed";
+    // The live service's row is drawn in English.
+    const auto cloudButtons = [](int x, int y) { return !In(x, y, 250, 460, 710, 530); };
+    if (GetParam().suffix[0] == '\0')
+    {
+        EXPECT_EQ(OffGolden(kPromo - 1, "menu-cloud-buttons.png", cloudButtons), 0)
+            << "the three buttons as with the service there: Services stays, its achievements are local";
+    }
+    EXPECT_EQ(OffGolden(kPromoTold, Golden("promo-unreachable")), 0) << "the promotions' line under the buttons, at once";
+    EXPECT_GT(Differing(kPromoTold, kPromo - 1, OutsidePromoNote), 200) << "which was not there before";
+    EXPECT_EQ(Differing(kPromoTold, kPromo - 1, [](int x, int y) { return !OutsidePromoNote(x, y); }), 0) << "and nothing else changed";
     EXPECT_EQ(Differing(kNoteGone, kPromo - 1, nullptr), 0) << "the line goes after a few seconds";
 }
 
@@ -198,6 +230,32 @@ TEST_F(DemoServiceUnreachableTest, ASilentServerLeavesTheBoardAndTheSignInWaitin
     EXPECT_EQ(OffGolden(kSignInGivenUp - 20, "signin-waiting-silent.png"), 0) << "no word of the sign-in within the limit";
     EXPECT_EQ(OffGolden(kSignInGivenUp, "signin-unreachable-silent.png"), 0) << "the sign-in's line past it";
     EXPECT_GT(OffGolden(kSignInGivenUp, "signin-waiting-silent.png"), 100);
+}
+
+// A server that stops once the player's services have started: the channel then says the service
+// cannot be reached (not that its pages cannot be shown), and a tap on the sign-in button, green
+// till then, finds it gone: the button greys and its line says so, as when it was never reached.
+TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndTheSignInAsAtStart)
+{
+    // The level's button is green past its intro; the server stops then, the tap comes later.
+    constexpr int kChannel = 80, kSignedIn = kLevel + 150, kSignIn = kLevel + 290;
+    {
+        cloudserver::CloudServer server(0);
+        std::string error;
+        ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kChannel + 100, Tap(kChannel, kChannelX, kButtonsY), {kChannel + 100}));
+    }
+    EXPECT_EQ(OffGolden(kChannel + 100, "channel-unreachable.png"), 0) << "the channel board's words, as when refused at start";
+    {
+        cloudserver::CloudServer server(0);
+        std::string error;
+        ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(
+            PlayStoppingTheServer(server, kSignIn + 60, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), {kSignedIn, kSignIn - 1, kSignIn + 60},
+                                  kSignedIn));
+    }
+    EXPECT_GT(OffGolden(kSignIn - 1, "signin-unreachable.png"), 100) << "signed in till the tap";
+    EXPECT_EQ(OffGolden(kSignIn + 60, "signin-unreachable.png", Moving), 0) << "the grey button and its line, as when refused at start";
 }
 
 // A board the service has but that holds no times says so, unlike one that failed to load.

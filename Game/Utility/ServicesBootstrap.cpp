@@ -3,7 +3,9 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Services/ClientAdsService.h"
+#include "Game/Services/CloudIdentity.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Services/ServiceProbe.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "ScriptApi/Core/Debug.h"
@@ -23,6 +25,7 @@ MANAGED_REGISTER(Game::ServicesBootstrap, Game::kGameImage, "", "ServicesBootstr
     MANAGED_FIELD(noteSeconds);
     MANAGED_NATIVE_FIELD(m_ContentWait);
     MANAGED_NATIVE_FIELD(m_NoteShown);
+    MANAGED_FIELD(m_Probe);
     MANAGED_STATIC_FIELD(clientStarted);
     MANAGED_STATIC_FIELD(startedAds);
     MANAGED_METHOD(Start);
@@ -34,6 +37,7 @@ MANAGED_REGISTER(Game::ServicesBootstrap, Game::kGameImage, "", "ServicesBootstr
     MANAGED_METHOD(ShowPanel);
     MANAGED_METHOD(OnPanelState);
     MANAGED_METHOD(OnAdState);
+    MANAGED_METHOD(OnServiceAnswer);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(ClientStarted);
 }
@@ -144,6 +148,7 @@ void ServicesBootstrap::CreatePanel()
     m_ContentWait.limit = waitLimit;
     m_ContentWait.Begin();
     ListenToAdStates(true);
+    AskTheService();
     promoPanel = get_gameObject()->AddComponent<CrossPromoPanel>();
     promoPanel->set_adsService(adsService);
     promoPanel->set_debugFlag(true);
@@ -164,6 +169,24 @@ void ServicesBootstrap::ShowPanel()
 
 void ServicesBootstrap::OnPanelState(int32_t) {}
 
+void ServicesBootstrap::AskTheService()
+{
+    if (m_Probe)
+        m_Probe->Drop();
+    Ref<Svc::ServiceIdentity> identity = OnlineServices::identity ? OnlineServices::identity->service : nullptr;
+    if (!identity && serviceManager)
+        identity = serviceManager->getIdentity();
+    m_Probe = ServiceProbe::Start(identity, ServiceProbe::AnswerHandler::FromMethod(Ref<ServicesBootstrap>(this), &ServicesBootstrap::OnServiceAnswer));
+}
+
+// The ads' client tells of no refusal: the service's own answer does.
+void ServicesBootstrap::OnServiceAnswer(bool answered)
+{
+    m_Probe = nullptr;
+    if (!answered && m_ContentWait.waiting)
+        ShowNote();
+}
+
 // The client may tell at once that it got no ad for the placement.
 void ServicesBootstrap::OnAdState(Ref<String> placement, int32_t state)
 {
@@ -180,5 +203,11 @@ void ServicesBootstrap::ListenToAdStates(bool listening)
         OnlineServices::add_AdStateChanged(handler);
 }
 
-void ServicesBootstrap::OnDestroy() { ListenToAdStates(false); }
+void ServicesBootstrap::OnDestroy()
+{
+    ListenToAdStates(false);
+    if (m_Probe)
+        m_Probe->Drop();
+    m_Probe = nullptr;
+}
 }  // namespace Game

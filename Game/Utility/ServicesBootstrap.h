@@ -4,8 +4,10 @@
 // In development builds it draws a three-button debug panel: the first adds a cross-promotion
 // panel to this object, the others hide and show it. The client's texts come from the game's
 // settings, as for OnlineServices. When the panel's content does not come (it failed, the service
-// has no ad for its placement, or nothing came within waitLimit seconds), the note (editor-set, may be none) tells so for noteSeconds; a further
-// CreatePanel while the panel is not there shows it again.
+// has no ad for its placement or does not answer, or nothing came within waitLimit seconds), the
+// note (editor-set, may be none) tells so for noteSeconds; a further CreatePanel while the panel is
+// not there shows it again. The service is asked whether it answers as the panel is made, so that
+// a refused connection is told at once.
 #include "Bindings/generated/script/ServiceManager.h"
 #include "Game/Utility/ServiceWait.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -15,6 +17,7 @@ namespace Game
 {
 class CrossPromoPanel;
 class AdsService;
+class ServiceProbe;
 
 class ServicesBootstrap final : public ZelvoEngine::MonoBehaviour
 {
@@ -36,6 +39,7 @@ public:
     void ShowPanel();
     void OnPanelState(int32_t state);
     void OnAdState(managed::Ref<managed::String> placement, int32_t state);
+    void OnServiceAnswer(bool answered);
     void OnDestroy();
 
     // Whether this run's client was started (by a bootstrap or the game's services).
@@ -56,8 +60,10 @@ private:
     void WatchContent();
     void ShowNote();
     void ListenToAdStates(bool listening);
+    void AskTheService();
 
     ServiceWait m_ContentWait;
     ServiceWait m_NoteShown;
+    managed::Ref<ServiceProbe> m_Probe;
 };
 }  // namespace Game

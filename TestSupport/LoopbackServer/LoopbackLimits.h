@@ -16,9 +16,12 @@ struct LoopbackLimits
     uint32_t pauseMillis = 120000;  // the longest pause while a body or a TLS handshake arrives
     uint32_t bodyMillis = 60000;    // from the end of a head to the end of its body, however it trickles; then 408
     size_t bodyBytes = size_t(16) << 20;  // a larger announced body gets 413 before any of it is read
-    // Connections the gate holds at once, waiting for a request or for the rest of one; a new one
-    // past it closes the one held longest. 0: half the process's descriptor limit (RLIMIT_NOFILE).
+    // Connections the gate holds at once, waiting for a request or for the rest of one. Past it
+    // the one quiet longest gives way to a new one, if it has been quiet for activeMillis; when
+    // none has, the new one is closed. 0: half the process's descriptor limit (RLIMIT_NOFILE).
     size_t connections = 0;
+    // A connection accepted, answered or bringing bytes within this long is not closed to make room.
+    uint32_t activeMillis = 250;
     // Bytes of requests not yet whole that the gate holds in all; past it the one held longest
     // gets 503. At least the largest request, head and chunk lines included.
     size_t heldBytes = size_t(64) << 20;

@@ -24,6 +24,8 @@ namespace {
 // does not reset it before the client has read the refusal.
 const uint32_t LingerMillis = 1000;
 const int RefusalWriteMillis = 100;
+// Connections accepted at most between two turns of the held ones.
+const size_t AcceptsPerTurn = 256;
 // When no descriptor is left for a new connection, the listener rests this long.
 const auto AcceptPause = std::chrono::milliseconds(100);
 // What a refused connection still sends is read this much at a time, and dropped.
@@ -150,20 +152,29 @@ void RequestGate::stop()
 
 void RequestGate::hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now)
 {
-    // The one held longest goes, so that many clients that send little keep no new one out.
-    if (m_Held.size() >= m_MaxConnections)
-    {
-        release(m_Held.front());
-        m_Held.erase(m_Held.begin());
-    }
     Held held;
     held.connection = std::move(connection);
     held.phase = phase;
     held.deadline = now + std::chrono::milliseconds(phase == Handshake ? m_Limits.pauseMillis : m_Limits.idleMillis);
+    held.heard = now;
     // An answered request's room goes with it; a connection waiting for its next one keeps none.
     held.connection->input.shrink_to_fit();
     m_Held.push_back(std::move(held));
     count(m_Held.back());
+}
+
+bool RequestGate::makeRoomForOne(Clock::time_point now)
+{
+    if (m_Held.size() < m_MaxConnections)
+        return true;
+    // Many clients that send little then nothing must not push out one that is busy, so the
+    // one quiet longest goes, and only once it has been quiet a while.
+    const auto quietest = std::min_element(m_Held.begin(), m_Held.end(), [](const Held& a, const Held& b) { return a.heard < b.heard; });
+    if (quietest == m_Held.end() || now - quietest->heard < std::chrono::milliseconds(m_Limits.activeMillis))
+        return false;
+    release(*quietest);
+    m_Held.erase(quietest);
+    return true;
 }
 
 void RequestGate::count(Held& held)
@@ -213,6 +224,8 @@ void RequestGate::run()
         // A connection given back may already hold the next request.
         for (std::unique_ptr<LoopbackConnection>& connection : returned)
         {
+            // Its descriptor is open already: past the bound it stays when nothing gives way.
+            makeRoomForOne(now);
             hold(std::move(connection), Idle, now);
             if (!m_Held.back().connection->input.empty() && !examine(m_Held.back(), LoopbackConnection::Moved, now))
             {
@@ -269,7 +282,8 @@ void RequestGate::run()
 
 void RequestGate::acceptAll(Clock::time_point now)
 {
-    for (;;)
+    // A flood of connections must leave the held ones their turn.
+    for (size_t taken = 0; taken < AcceptsPerTurn; ++taken)
     {
         const int descriptor = ::accept4(m_Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor < 0)
@@ -283,6 +297,11 @@ void RequestGate::acceptAll(Clock::time_point now)
         // Head and body go out in separate writes; without this each answer waits for a delayed ack.
         const int yes = 1;
         ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+        if (!makeRoomForOne(now))
+        {
+            ::close(descriptor);
+            continue;
+        }
         auto connection = std::make_unique<LoopbackConnection>(descriptor, m_Tls, m_Limits.bodyBytes);
         hold(std::move(connection), m_Tls != nullptr ? Handshake : Idle, now);
     }
@@ -304,6 +323,7 @@ bool RequestGate::step(Held& held, Clock::time_point now)
         const LoopbackConnection::Progress progress = connection.handshake();
         if (progress != LoopbackConnection::Moved)
             return progress == LoopbackConnection::Waiting;
+        held.heard = now;
         held.phase = Idle;
         held.deadline = now + std::chrono::milliseconds(m_Limits.idleMillis);
     }
@@ -311,6 +331,8 @@ bool RequestGate::step(Held& held, Clock::time_point now)
     const size_t others = m_HeldBytes - held.counted;
     const size_t left = m_Limits.heldBytes > others ? m_Limits.heldBytes - others : 0;
     const LoopbackConnection::Progress progress = connection.readAvailable(std::min(limit, left + 1));
+    if (progress == LoopbackConnection::Moved)
+        held.heard = now;
     count(held);
     if (m_HeldBytes > m_Limits.heldBytes)
     {

@@ -6,7 +6,7 @@
 // or body that does not come within the limits, 400, 413 and 431 as RequestFramer says, 503 for
 // the request held longest when the bytes held in all pass their bound, each followed by the
 // connection's close. It closes idle connections after the idle limit and, past the bound of
-// connections, the one held longest; it sends "100 Continue" to a client that waits for it, and
+// connections, the one quiet longest, or the new one when all are active; it sends "100 Continue" to a client that waits for it, and
 // stops with every connection it holds.
 
 #include <atomic>
@@ -62,6 +62,7 @@ private:
         Clock::time_point deadline;
         Clock::time_point bodyDeadline;  // the body's whole time ends, once its head is whole
         size_t counted = 0;              // the connection's bytes in m_HeldBytes
+        Clock::time_point heard;         // accepted, given back or its last bytes read
     };
 
     void run();
@@ -72,6 +73,9 @@ private:
     bool expire(Held& held, Clock::time_point now);
     void refuse(Held& held, int status, const std::string& reason);
     void hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now);
+    // Past the bound of connections, closes the one quiet longest if it has been quiet for the
+    // active limit; false when the gate is full and none is.
+    bool makeRoomForOne(Clock::time_point now);
     // Brings m_HeldBytes up to date with what the connection holds now.
     void count(Held& held);
     // The connection leaves the gate: its bytes are no longer counted, and it is closed unless delivered.

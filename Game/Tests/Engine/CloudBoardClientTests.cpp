@@ -1,17 +1,18 @@
 // The online service client linked to the cloud client, against the cloud fake on the loopback
 // server: sign-in is the cloud identity's login, submitted times reach the fake's board under the
-// board's name with the player's best kept, the board's scores come back as score records, and a
-// board the service does not know answers with a failure notice.
+// board's name with the player's best kept, the board's scores come back as score records, a board
+// the service does not know holds no times, and one of a service gone answers with a failure notice.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Game/Levels/OnlineEventHub.h"
 #include "Game/Services/PlaceholderServiceClient.h"
 #include "Game/Tests/Engine/FakeAccount.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/Collector.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 
 namespace cloudboardclienttests
@@ -22,7 +23,7 @@ using managed::Ref;
 
 constexpr const char* kTimeBoard = "level_time_Demo3";
 
-class CloudBoardClientTest : public testsupport::CloudFakeTest
+class CloudBoardClientTest : public gametest::CloudGameTest
 {
 protected:
     CloudBoardClientTest()
@@ -77,7 +78,7 @@ protected:
         if (scores && scores->list)
             for (const Ref<managed::Object>& item : *scores->list)
                 if (Ref<Game::ServiceScore> score = managed::As<Game::ServiceScore>(item))
-                    listed.push_back(score->playerName->ToUtf8() + " " + score->scoreText->ToUtf8());
+                    listed.push_back(score->playerName->ToUtf8() + " " + score->scoreText->ToUtf8() + (score->own ? " (own)" : ""));
         return listed;
     }
 
@@ -96,6 +97,7 @@ TEST_F(CloudBoardClientTest, SignedInTheBoardKeepsThePlayersBestTimeAndListsIt)
     const std::vector<std::string> first = Listed();
     ASSERT_EQ(first.size(), 1u);
     const std::string account = first[0].substr(0, first[0].find(' '));
+    EXPECT_EQ(first[0], account + " 812 (own)") << "the player's own score is marked";
     EXPECT_EQ(m_Boards.pointsOf(kTimeBoard, account), 812);
     EXPECT_TRUE(Submitted(900)) << "a slower time is not an error";
     EXPECT_EQ(m_Boards.pointsOf(kTimeBoard, account), 812) << "and the best stays";
@@ -104,19 +106,67 @@ TEST_F(CloudBoardClientTest, SignedInTheBoardKeepsThePlayersBestTimeAndListsIt)
     EXPECT_EQ(m_Boards.submissions().size(), 2u) << "the slower time was never sent";
 
     m_Boards.setPoints(kTimeBoard, "someone-else", 650);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{account + " 700", "someone-else 650"})) << "the service's order";
+    EXPECT_EQ(Listed(), (std::vector<std::string>{account + " 700 (own)", "someone-else 650"})) << "the service's order";
 }
 
-TEST_F(CloudBoardClientTest, ABoardTheServiceLacksAnswersWithAFailureNotice)
+// A board the service does not know (404) holds no times: an empty list, not a failure that the
+// game would tell as a lost connection.
+TEST_F(CloudBoardClientTest, ABoardTheServiceLacksAnswersWithNoTimes)
 {
     ASSERT_TRUE(Answered([&](Ref<PlaceholderServiceClient::Answer> answer) { m_Client->Authenticate(answer); })->success);
     Ref<ServiceResult> scores = Answered([&](Ref<PlaceholderServiceClient::Answer> answer) {
         m_Client->RequestScores(m_Client->boards->get_Item(1), 0, 100, answer);
     });
     ASSERT_TRUE(scores);
+    EXPECT_TRUE(scores->success);
+    ASSERT_TRUE(scores->list);
+    EXPECT_EQ(scores->list->get_Count(), 0);
+}
+
+// A service that stopped answering fails the request with a notice.
+TEST_F(CloudBoardClientTest, ABoardOfAServiceGoneAnswersWithAFailureNotice)
+{
+    ASSERT_TRUE(Answered([&](Ref<PlaceholderServiceClient::Answer> answer) { m_Client->Authenticate(answer); })->success);
+    fake.stop();
+    Ref<ServiceResult> scores = Answered([&](Ref<PlaceholderServiceClient::Answer> answer) {
+        m_Client->RequestScores(m_Client->boards->get_Item(0), 0, 100, answer);
+    });
+    ASSERT_TRUE(scores);
     EXPECT_FALSE(scores->success);
     EXPECT_FALSE(scores->list);
     ASSERT_TRUE(scores->notice);
     EXPECT_EQ(scores->notice->messageId, PlaceholderServiceClient::kRequestFailedMessage);
+    EXPECT_EQ(m_Client->get_SignInStatus(), 0) << "the session is taken as lost, as a sign-in that failed";
+    Ref<ServiceResult> signIn = Answered([&](Ref<PlaceholderServiceClient::Answer> answer) { m_Client->Authenticate(answer); });
+    EXPECT_FALSE(signIn && signIn->success) << "and the next scene's sign-in asks the service again";
+}
+
+// The player's sign-in asks the service anew: one that has gone since the first sign-in is told as
+// at start, while a scene's own start keeps the session it has.
+TEST_F(CloudBoardClientTest, ASignInThePlayerAsksForFindsAServiceGoneSince)
+{
+    Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Hub"));
+    host->SetActive(false);
+    Ref<Game::OnlineEventHub> hub = host->AddComponent<Game::OnlineEventHub>();
+    hub->service = m_Client;
+    // Outside a menu scene the failure's notice waits in the hub's queue.
+    Game::OnlineEventHub::sceneKind = [] { return int32_t(2); };
+    std::vector<bool> heard;
+    Game::OnlineEventHub::SignInChanged =
+        Game::OnlineEventHub::SignInHandler::FromCallable(this, [&heard](bool signedIn) { heard.push_back(signedIn); });
+    hub->Login();
+    ASSERT_TRUE(pumpUntil([&] { return heard.size() == 1; }));
+    EXPECT_TRUE(heard[0]);
+
+    fake.stop();
+    hub->SignIn(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, true})) << "a scene's start keeps the session";
+    hub->Login();
+    ASSERT_TRUE(pumpUntil([&] { return heard.size() == 3; }));
+    EXPECT_FALSE(heard[2]) << "the player's own sign-in finds the service gone";
+    EXPECT_FALSE(hub->IsLoggedIn());
+    Game::OnlineEventHub::SignInChanged = nullptr;
+    Game::OnlineEventHub::sceneKind = nullptr;
+    ZelvoEngine::Object::DestroyImmediate(host.Get());
 }
 }  // namespace cloudboardclienttests

@@ -18,7 +18,7 @@
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/Text/Encoding.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "ScriptApi/Platform/Application.h"
@@ -43,7 +43,7 @@ void WriteFile(const std::string& path, const std::string& bytes) { gametest::Wr
 std::string g_ContentFolder;
 Ref<String> TestContentFolder() { return S(g_ContentFolder); }
 
-class CloudContentFileTest : public testsupport::CloudFakeTest
+class CloudContentFileTest : public gametest::CloudGameTest
 {
 protected:
     CloudContentFileTest()

@@ -14,7 +14,7 @@
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Platform/Application.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
@@ -32,7 +32,7 @@ Ref<String> TableContentFolder() { return S(g_TableFolder); }
 
 const char* const kDocument = R"({"prices": {"coins": "250", "note": "cheap"}, "limits": {"parts": "12"}})";
 
-class KeyedValueTableTest : public testsupport::CloudFakeTest
+class KeyedValueTableTest : public gametest::CloudGameTest
 {
 protected:
     KeyedValueTableTest()

@@ -41,7 +41,7 @@
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/AudioClip.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/CloudFake/FakeLoginService.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
@@ -96,7 +96,7 @@ Ref<ZelvoEngine::AudioClip> RecordingLoader(Ref<String> path)
 }
 
 // The client's folders, clocks and server are the cloud fake's.
-class OnlineServicesTest : public testsupport::CloudFakeTest
+class OnlineServicesTest : public gametest::CloudGameTest
 {
 protected:
     OnlineServicesTest()
@@ -576,6 +576,24 @@ TEST_F(OnlineServicesTest, AChannelOpeningReportsItsResultThroughTheChannelEvent
     OnlineServices::channel = nullptr;
     OnlineServices::OpenChannel(T("menu"));
     EXPECT_EQ(results, (std::vector<int32_t>{Game::ClientChannel::kUnreachable, svc::Channel::Failed})) << "without a channel the opening fails at once";
+}
+
+// A channel made while the service answered, opened once it has gone, says the service cannot be
+// reached, as an opening at start does, not that its page failed.
+TEST_F(OnlineServicesTest, AChannelOpenedAfterTheServiceWentSaysItCannotBeReached)
+{
+    fake.acceptClient(U(OnlineServices::SelectConfigTextA()), U(OnlineServices::SelectConfigTextB()));
+    Ref<OnlineServices> services = Wake();
+    std::vector<int32_t> results;
+    OnlineServices::add_ChannelEvent(OnlineServices::ChannelHandler::FromCallable(&results, [&results](int32_t v) { results.push_back(v); }));
+    ASSERT_TRUE(OnlineServices::channel);
+    ASSERT_TRUE(TickUntil(services, [&]() { return OnlineServices::channel->IsMade(); })) << "the service answered at first";
+
+    fake.stop();
+    OnlineServices::OpenChannel(T("menu"));
+    ASSERT_TRUE(TickUntil(services, [&]() { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<int32_t>{Game::ClientChannel::kUnreachable});
+    services->OnDestroy();
 }
 
 // The services' own manager signs in to the fake as the game's client; a placement whose ad no

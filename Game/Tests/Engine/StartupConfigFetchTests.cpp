@@ -28,7 +28,7 @@
 #include "Platform/Managed/Collector.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
@@ -60,7 +60,7 @@ public:
     void present(bool) override { ++g_StartupQueriesShown; }
 };
 
-class StartupConfigFetchTest : public testsupport::CloudFakeTest
+class StartupConfigFetchTest : public gametest::CloudGameTest
 {
 protected:
     StartupConfigFetchTest()

@@ -19,7 +19,7 @@
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
-#include "TestSupport/CloudFake/CloudFakeTest.h"
+#include "Game/Tests/Engine/CloudGameTest.h"
 #include "TestSupport/CloudFake/FakeAssetService.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
@@ -61,7 +61,7 @@ public:
     void present(bool) override { ++g_Dialog.presented; }
 };
 
-class UpdateAgentTest : public testsupport::CloudFakeTest
+class UpdateAgentTest : public gametest::CloudGameTest
 {
 protected:
     UpdateAgentTest()

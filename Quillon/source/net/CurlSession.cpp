@@ -82,7 +82,7 @@ CurlSession::PooledHandle CurlSession::acquireHandle()
     pooled.trustGeneration = g_trustGeneration;
     while (pooled.handle == nullptr)
     {
-        CURL* idle = nullptr;
+        PooledHandle stale;
         {
             std::lock_guard<std::mutex> lock(m_poolLock);
             if (m_idle.empty())
@@ -90,15 +90,17 @@ CurlSession::PooledHandle CurlSession::acquireHandle()
             const PooledHandle last = m_idle.back();
             m_idle.pop_back();
             if (last.trustGeneration == pooled.trustGeneration)
-                pooled.handle = last.handle;
+                pooled = last;
             else
-                idle = last.handle;
+                stale = last;
         }
-        if (idle != nullptr)
-            curl_easy_cleanup(idle);
+        cleanUp(stale);
     }
     if (pooled.handle == nullptr)
+    {
         pooled.handle = curl_easy_init();
+        pooled.multi = pooled.handle != nullptr ? curl_multi_init() : nullptr;
+    }
     if (pooled.handle == nullptr)
         return pooled;
     CURL* handle = pooled.handle;
@@ -135,7 +137,15 @@ void CurlSession::releaseHandle(const PooledHandle& pooled)
             return;
         }
     }
-    curl_easy_cleanup(handle);
+    cleanUp(pooled);
+}
+
+void CurlSession::cleanUp(const PooledHandle& pooled)
+{
+    if (pooled.multi != nullptr)
+        curl_multi_cleanup(pooled.multi);
+    if (pooled.handle != nullptr)
+        curl_easy_cleanup(pooled.handle);
 }
 
 void CurlSession::applyTrust(CURL* handle)

@@ -25,6 +25,9 @@ public:
     struct PooledHandle
     {
         CURL* handle = nullptr;
+        // The handle's transfers run in it (runTransfer), which keeps its connections between them;
+        // null when none could be made.
+        CURLM* multi = nullptr;
         uint64_t trustGeneration = 0;  // the trust setting it was taken under
     };
 
@@ -40,6 +43,7 @@ public:
 
 private:
     CurlSession();
+    static void cleanUp(const PooledHandle& pooled);
 
     static void lockShare(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
     static void unlockShare(CURL* handle, curl_lock_data data, void* self);

@@ -1,6 +1,7 @@
 #include "Quillon/source/net/HttpRequest.h"
 
 #include "Quillon/source/net/HttpRequestImpl.h"
+#include "Quillon/source/net/TransferRun.h"
 
 #include <atomic>
 
@@ -16,6 +17,8 @@ std::atomic<bool> g_exchangesEnded(false);
 void setExchangesEnded(bool ended)
 {
     g_exchangesEnded = ended;
+    if (ended)
+        wakeTransfers();
 }
 
 bool getExchangesEnded()

@@ -11,6 +11,7 @@
 #include "Quillon/source/net/CookieLine.h"
 #include "Quillon/source/net/CurlSession.h"
 #include "Quillon/source/net/RedirectRules.h"
+#include "Quillon/source/net/TransferRun.h"
 
 namespace net {
 
@@ -115,7 +116,9 @@ void HttpRequestHandler::start()
         firstOrigin = firstOrigin && (redirects == 0 || sameOrigin(hop.url, url));
         curl_slist* lines = headerList(firstOrigin);
         configure(m_handle, lines, hop, left);
-        code = curl_easy_perform(m_handle);
+        code = runTransfer(pooled.multi, m_handle);
+        if (code == CURLE_ABORTED_BY_CALLBACK && getExchangesEnded())
+            abort(ExchangesEnded);
         curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all(lines);
         if (!followRedirect(code, redirects, hop))

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -256,32 +257,129 @@ TEST(LoopbackServerTest, ABodyThatTricklesPastItsWholeTimeGets408ThoughNoPauseIs
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneHeldLongestIsClosedAndANewRequestIsAnswered)
+// Waits until the gate holds `bytes` of unfinished requests.
+bool WaitForHeldBytes(const testsupport::RequestGate& gate, size_t bytes, uint32_t timeoutMillis)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
+    while (gate.heldBytes() != bytes)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneQuietLongestGivesWayToANewRequest)
 {
     LoopbackLimits limits = SmallBodies();
     limits.connections = 4;
-    LoopbackServer server(LoopbackServer::Http, 0, limits);
-    server.route("GET", "/game", {LoopbackReply::text(200, "answered")});
+    limits.activeMillis = 0;
+    Delivered delivered;
+    testsupport::RequestGate gate(0, nullptr, limits, [&](std::unique_ptr<LoopbackConnection> connection) {
+        delivered.take(std::move(connection));
+    });
     std::vector<std::unique_ptr<Client>> slow;
     for (size_t i = 0; i < limits.connections; ++i)
     {
-        slow.push_back(std::make_unique<Client>(server.port()));
+        slow.push_back(std::make_unique<Client>(gate.port()));
         ASSERT_TRUE(slow.back()->send("GET /gam"));
     }
+    ASSERT_TRUE(WaitForHeldBytes(gate, 4 * 8, 10000));
+    // The one held longest moves on, so the next one is quiet longest.
+    ASSERT_TRUE(slow[0]->send("e"));
+    ASSERT_TRUE(WaitForHeldBytes(gate, 4 * 8 + 1, 10000));
 
-    Client game(server.port());
-    game.send("GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    std::string answer;
-    EXPECT_TRUE(game.readUntil("answered", answer, 10000)) << answer;
+    const std::string request = "GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    Client game(gate.port());
+    game.send(request);
+    EXPECT_EQ(delivered.waitFor(1, 10000), std::vector<size_t>{request.size()});
     bool closed = false;
-    EXPECT_EQ(slow.front()->readUntilClosed(10000, closed), "");
-    EXPECT_TRUE(closed) << "the connection held longest made room for the new one";
+    EXPECT_EQ(slow[1]->readUntilClosed(10000, closed), "");
+    EXPECT_TRUE(closed) << "the connection quiet longest made room for the new one";
 
-    // The others were kept: the next one held longest finishes its request and is answered.
-    slow[1]->send("e HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    answer.clear();
-    EXPECT_TRUE(slow[1]->readUntil("answered", answer, 10000)) << answer;
-    EXPECT_EQ(server.requestCount(), 2u);
+    // The one held longest was kept: it finishes its request and is delivered.
+    slow[0]->send(request.substr(9));
+    EXPECT_EQ(delivered.waitFor(2, 10000).size(), 2u);
+}
+
+// Opens connections that each send half a request line and nothing more, a few open at a time
+// (the oldest closed), until stopped; a test waits for a number of them between its own steps.
+class HalfRequestFlood
+{
+public:
+    HalfRequestFlood(int port, size_t open) : m_Thread([this, port, open]() { run(port, open); }) {}
+    ~HalfRequestFlood()
+    {
+        m_Stop = true;
+        m_Thread.join();
+    }
+    bool waitFor(size_t opened, uint32_t timeoutMillis)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Opened.wait_for(lock, std::chrono::milliseconds(timeoutMillis), [&]() { return m_Count >= opened; });
+    }
+
+private:
+    void run(int port, size_t open)
+    {
+        std::vector<std::unique_ptr<Client>> clients;
+        while (!m_Stop)
+        {
+            if (clients.size() >= open)
+                clients.erase(clients.begin());
+            clients.push_back(std::make_unique<Client>(port));
+            clients.back()->send("GET /ga");
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                ++m_Count;
+            }
+            m_Opened.notify_all();
+        }
+    }
+
+    std::atomic<bool> m_Stop = false;
+    std::mutex m_Mutex;
+    std::condition_variable m_Opened;
+    size_t m_Count = 0;
+    std::thread m_Thread;
+};
+
+TEST(LoopbackServerTest, AFloodOfHalfSentRequestsPastTheBoundClosesNeitherABodyArrivingNorAConnectionJustAnswered)
+{
+    LoopbackLimits limits = SmallBodies();
+    limits.connections = 4;
+    limits.bodyBytes = 4000;
+    // No test step comes near it: every connection that moves stays active.
+    limits.activeMillis = 20000;
+    LoopbackServer server(LoopbackServer::Http, 0, limits);
+    server.route("GET", "/game", {LoopbackReply::text(200, "answered")});
+    server.route("POST", "/upload", [](const RecordedRequest& request) { return LoopbackReply::text(200, "took " + std::to_string(request.body.size())); });
+
+    const size_t rounds = 40;
+    const size_t piece = 100;
+    Client keptAlive(server.port());
+    Client upload(server.port());
+    ASSERT_TRUE(upload.send(std::string(Post) + "Content-Length: " + std::to_string(rounds * piece) + "\r\n\r\n"));
+    HalfRequestFlood flood(server.port(), 16);
+    for (size_t round = 0; round < rounds; ++round)
+    {
+        ASSERT_TRUE(flood.waitFor((round + 1) * 8, 10000)) << "round " << round;
+        ASSERT_TRUE(upload.send(std::string(piece, 'u'))) << "round " << round;
+        ASSERT_TRUE(keptAlive.send("GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << "round " << round;
+        std::string answer;
+        ASSERT_TRUE(keptAlive.readUntil("answered", answer, 10000)) << "round " << round << ": " << answer;
+    }
+    std::string answer;
+    EXPECT_TRUE(upload.readUntil("took 4000", answer, 10000)) << answer;
+    EXPECT_EQ(server.requestCount("/game"), rounds);
+
+    // Nothing could give way for them: the flood's new connections were closed at once.
+    Client late(server.port());
+    late.send("GET /ga");
+    bool closed = false;
+    EXPECT_EQ(late.readUntilClosed(10000, closed), "");
+    EXPECT_TRUE(closed);
 }
 
 TEST(LoopbackServerTest, PastTheBoundOfBytesHeldTheRequestsHeldLongestGet503AndTheGateHoldsNoMore)

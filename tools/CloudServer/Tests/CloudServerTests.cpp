@@ -1,14 +1,16 @@
 // The cloud server: the demo seed's set (with the video it writes) served at the server's own
-// address, seeds of the wrong shape refused whole, an answer under way when the server goes, a body
+// address and a board for every one the game names, seeds of the wrong shape refused whole, an answer under way when the server goes, a body
 // past its bound refused before it is read, and the program around a player: a taken port refused
 // with the reason, the program's end ending the server, and a stopped server stopping the program
 // with it.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -108,6 +110,35 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
     // A rewarded view's tracking answers with the seed's voucher, which verifies the reward.
     EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/track/video", "adId=offer-1&percent=100").body, "{\"voucher\":{\"id\":\"demo-reward\"}}");
     EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/track/link", "linkId=l").body, "OK");
+}
+
+// The names of the boards of the game's online content table, wherever the level holds it.
+void CollectBoardNames(const nlohmann::json& value, std::vector<std::string>& names)
+{
+    if (value.is_object() && value.contains("leaderboards") && value["leaderboards"].is_array())
+        for (const nlohmann::json& board : value["leaderboards"])
+            if (board.is_object() && board.contains("name") && board["name"].is_string())
+                names.push_back(board["name"].get<std::string>());
+    if (value.is_structured())
+        for (const nlohmann::json& item : value)
+            CollectBoardNames(item, names);
+}
+
+// A board the fake was not seeded with would be no board at all: each the game names is seeded,
+// empty where nobody has a time yet.
+TEST(CloudServerTest, TheDemoSeedHasEveryBoardTheGameNames)
+{
+    std::ifstream levelFile(std::filesystem::path(DEMO_CLOUD_SEED).parent_path() / "contraption-level.json");
+    const nlohmann::json level = nlohmann::json::parse(levelFile, nullptr, false);
+    ASSERT_FALSE(level.is_discarded());
+    std::vector<std::string> named;
+    CollectBoardNames(level, named);
+    ASSERT_FALSE(named.empty());
+    std::ifstream seedFile(DEMO_CLOUD_SEED);
+    const nlohmann::json seed = nlohmann::json::parse(seedFile, nullptr, false);
+    ASSERT_TRUE(!seed.is_discarded() && seed.contains("leaderboards"));
+    for (const std::string& name : named)
+        EXPECT_TRUE(seed["leaderboards"].contains(name)) << name;
 }
 
 TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothing)

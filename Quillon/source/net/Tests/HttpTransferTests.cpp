@@ -198,6 +198,41 @@ TEST(NetHttpTransfer, EndedExchangesStopTheOneUnderWayAndRefuseTheNext)
     EXPECT_EQ(again.get(server.url("/data")).body, "payload");
 }
 
+// Ending the exchanges wakes every one that waits for a silent server at once, whenever it began:
+// a program on its way out is not held by a request in flight.
+TEST(NetHttpTransfer, EndedExchangesEndEveryOneWaitingAtOnce)
+{
+    LoopbackServer server;
+    server.route("GET", "/silent", {LoopbackReply::text(200, "never").stalled()});
+    constexpr size_t kWaiting = 4;
+    std::vector<std::string> failures(kWaiting);
+    std::vector<std::chrono::steady_clock::time_point> endedAt(kWaiting);
+    std::vector<std::thread> waiting;
+    for (size_t i = 0; i < kWaiting; ++i)
+    {
+        waiting.emplace_back([&, i]() {
+            HttpRequest request;
+            request.setTimeout(120000);
+            failures[i] = failureOf([&]() { request.get(server.url("/silent")); });
+            endedAt[i] = std::chrono::steady_clock::now();
+        });
+        ASSERT_TRUE(server.waitForRequests(i + 1, 20000));
+        // Their waits begin apart, so that no one moment of a periodic check suits them all.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    const auto ended = std::chrono::steady_clock::now();
+    net::setExchangesEnded(true);
+    for (std::thread& each : waiting)
+        each.join();
+    net::setExchangesEnded(false);
+    for (size_t i = 0; i < kWaiting; ++i)
+    {
+        EXPECT_EQ(failures[i], "HTTP requests were ended") << i;
+        const double millis = std::chrono::duration<double, std::milli>(endedAt[i] - ended).count();
+        EXPECT_LT(millis, 250.0) << "exchange " << i;
+    }
+}
+
 TEST(NetHttpTransfer, ACallbackThatThrowsEndsTheTransferAndTheErrorReachesTheCaller)
 {
     LoopbackServer server;
