@@ -14,7 +14,7 @@
 #include "Platform/Media/Player.h"
 #include "Platform/Media/Timeline.h"
 #include "Platform/UIKit/Button.h"
-#include "TestSupport/PageScript/PageScript.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
@@ -60,7 +60,7 @@ protected:
     {
         player = nullptr;
         media::ClearTimelines();
-        testsupport::PageScript::detach();
+        webpage::WebViewScripts::Detach();
     }
 
     VTRVideoPlayerController& controller() { return player->controller(); }
@@ -136,7 +136,7 @@ TEST_F(AdVideoPlayer, AVideoPlayedToTheEndCompletesWithEveryQuartileOnce)
 
 TEST_F(AdVideoPlayer, AnOwnThresholdCompletesASkipWithoutTheEndCard)
 {
-    testsupport::PageScript::attachToNewWebViews();
+    webpage::WebViewScripts::AttachToNewWebViews();
     player->setMode(2, "{\"videoCompletePercentage\":80}");
     player->loadEndCard("<p>card</p>", "mraid");
     controller().endCard()->webView().FinishLoad();
@@ -165,7 +165,7 @@ TEST_F(AdVideoPlayer, AStallOffersTheSkipButtonAtOnce)
 
 TEST_F(AdVideoPlayer, ALoadedEndCardFollowsACompletedVideoAndItsClosingEndsTheVideo)
 {
-    testsupport::PageScript::attachToNewWebViews();
+    webpage::WebViewScripts::AttachToNewWebViews();
     player->loadEndCard("<p>card</p>", "mraid");
     svc::ads::VTRWebViewController* card = controller().endCard();
     ASSERT_NE(card, nullptr);
@@ -186,7 +186,7 @@ TEST_F(AdVideoPlayer, ALoadedEndCardFollowsACompletedVideoAndItsClosingEndsTheVi
 
 TEST_F(AdVideoPlayer, AFailedEndCardIsNeverShownAndAFailureWhileShownEndsInError)
 {
-    testsupport::PageScript::attachToNewWebViews();
+    webpage::WebViewScripts::AttachToNewWebViews();
     player->loadEndCard("http://cards.test/x.html", "html");
     controller().endCard()->webView().FailLoad({webview::kURLErrorDomain, -1009, "offline"});
     media::Timeline failing;
