@@ -21,17 +21,23 @@ const char* const kClosesParagraph[] = {"address", "article", "aside", "blockquo
                                         "h2", "h3", "h4", "h5", "h6", "header", "hr", "main", "menu", "nav", "ol",
                                         "p", "pre", "section", "table", "ul", "li", "dd", "dt"};
 
+// The elements an implied end closes: only while one of them is open is the stack searched.
+const char* const kImpliedEnds[] = {"p", "li", "dt", "dd", "option", "td", "th", "tr", "tbody", "thead", "tfoot"};
+
+int ImpliedEndIndex(const std::string& name)
+{
+    for (size_t i = 0; i < std::size(kImpliedEnds); ++i)
+        if (name == kImpliedEnds[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
 template <size_t N>
 bool IsOneOf(const std::string& name, const char* const (&names)[N])
 {
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-struct Open
-{
-    std::string name;
-    bool dropped;
-};
 
 class NestingScanner
 {
@@ -59,7 +65,11 @@ private:
     MarkupCuts& m_Cuts;
     std::string m_Out;
     size_t m_At = 0;
-    std::vector<Open> m_Stack;
+    // The open elements that were kept, and above them those that were dropped (which a cap
+    // drops only deeper than every kept one), each searched alone.
+    std::vector<std::string> m_Stack;
+    std::vector<std::string> m_Dropped;
+    int m_OpenImplied[std::size(kImpliedEnds)] = {};
     int m_Depth = 0;
     int m_Elements = 0;
     int m_OpenFormatting = 0;
@@ -156,12 +166,15 @@ void NestingScanner::Markup(size_t start)
 
 int NestingScanner::FindOpen(const std::string& name, const char* const* stopAt, size_t stopCount) const
 {
+    const int implied = ImpliedEndIndex(name);
+    if (implied >= 0 && m_OpenImplied[implied] == 0)
+        return -1;
     for (size_t i = m_Stack.size(); i-- > 0;)
     {
-        if (m_Stack[i].name == name)
+        if (m_Stack[i] == name)
             return static_cast<int>(i);
         for (size_t s = 0; s < stopCount; ++s)
-            if (m_Stack[i].name == stopAt[s])
+            if (m_Stack[i] == stopAt[s])
                 return -1;
     }
     return -1;
@@ -169,15 +182,14 @@ int NestingScanner::FindOpen(const std::string& name, const char* const* stopAt,
 
 void NestingScanner::PopTo(size_t index)
 {
+    m_Dropped.clear();
     while (m_Stack.size() > index)
     {
-        const Open& top = m_Stack.back();
-        if (!top.dropped)
-        {
-            --m_Depth;
-            if (IsOneOf(top.name, kFormattingElements))
-                m_OpenFormatting = std::max(0, m_OpenFormatting - 1);
-        }
+        --m_Depth;
+        if (IsOneOf(m_Stack.back(), kFormattingElements))
+            m_OpenFormatting = std::max(0, m_OpenFormatting - 1);
+        if (const int implied = ImpliedEndIndex(m_Stack.back()); implied >= 0)
+            --m_OpenImplied[implied];
         m_Stack.pop_back();
     }
 }
@@ -251,15 +263,18 @@ void NestingScanner::StartTag(size_t start)
         RawText(name, keep);
         return;
     }
-    if (selfClosing && !keep)
-        return;
-    m_Stack.push_back(Open{name, !keep});
-    if (keep)
+    if (!keep)
     {
-        ++m_Depth;
-        if (formatting)
-            ++m_OpenFormatting;
+        if (!selfClosing)
+            m_Dropped.push_back(name);
+        return;
     }
+    m_Stack.push_back(name);
+    ++m_Depth;
+    if (formatting)
+        ++m_OpenFormatting;
+    if (const int implied = ImpliedEndIndex(name); implied >= 0)
+        ++m_OpenImplied[implied];
 }
 
 // The text up to the element's end tag is text, whatever it holds; the end tag is copied too.
@@ -311,14 +326,19 @@ void NestingScanner::EndTag(size_t start)
     const std::string name = ReadName(at);
     const size_t end = TagEnd(at);
     m_At = end;
+    for (size_t i = m_Dropped.size(); i-- > 0;)
+    {
+        if (m_Dropped[i] != name)
+            continue;
+        m_Dropped.resize(i);
+        return;
+    }
     for (size_t i = m_Stack.size(); i-- > 0;)
     {
-        if (m_Stack[i].name != name)
+        if (m_Stack[i] != name)
             continue;
-        const bool dropped = m_Stack[i].dropped;
         PopTo(i);
-        if (!dropped)
-            m_Out.append(m_Html, start, end - start);
+        m_Out.append(m_Html, start, end - start);
         return;
     }
     // An end tag of nothing open: the parser ignores it or reads it as a start (</p>, </br>).

@@ -89,29 +89,20 @@ void CollectFields(const litehtml::element::ptr& element, const litehtml::elemen
     }
 }
 
-// Straight alpha, as every picture of a layer.
+// Cairo's pixels are a layer's: premultiplied BGRA, rows top first.
 std::shared_ptr<uikit::LayerImage> PictureOf(cairo_surface_t* surface)
 {
     cairo_surface_flush(surface);
     auto picture = std::make_shared<uikit::LayerImage>();
     picture->width = cairo_image_surface_get_width(surface);
     picture->height = cairo_image_surface_get_height(surface);
-    picture->bgra.resize(static_cast<size_t>(picture->width) * picture->height * 4);
+    const size_t row = static_cast<size_t>(picture->width) * 4;
+    picture->bgra.resize(row * picture->height);
     const unsigned char* rows = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < picture->height; ++y)
-    {
-        const unsigned char* from = rows + static_cast<size_t>(y) * stride;
-        std::uint8_t* to = picture->bgra.data() + static_cast<size_t>(y) * picture->width * 4;
-        for (int x = 0; x < picture->width; ++x, from += 4, to += 4)
-        {
-            const unsigned alpha = from[3];
-            for (int c = 0; c < 3; ++c)
-                to[c] = alpha == 255 || alpha == 0 ? from[c]
-                                                   : static_cast<std::uint8_t>(std::min(255u, (from[c] * 255u + alpha / 2) / alpha));
-            to[3] = static_cast<std::uint8_t>(alpha);
-        }
-    }
+        std::copy(rows + static_cast<size_t>(y) * stride, rows + static_cast<size_t>(y) * stride + row,
+                  picture->bgra.data() + static_cast<size_t>(y) * row);
     return picture;
 }
 }  // namespace

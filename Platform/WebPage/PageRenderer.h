@@ -3,7 +3,7 @@
 // markup limits (logged once), styled by the project's own user-agent sheet
 // and whatever the page links, laid out at the viewport's width in whole CSS
 // pixels, and drawn from a scroll offset into a picture of the viewport's
-// size (rows top first). Layout and drawing are single-threaded and use no
+// size (premultiplied BGRA, rows top first). Layout and drawing are single-threaded and use no
 // clock, so the same page gives the same pixels in every run. A tap asks the
 // layout itself (litehtml's button down and up) which link it follows or
 // which form it sends. Main thread.

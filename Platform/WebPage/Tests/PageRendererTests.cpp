@@ -244,3 +244,49 @@ TEST_F(PageRendererTest, ATapOnALinkFollowsItAndATapBesideItDoesNot)
     EXPECT_EQ(submit.form.fields,
               (std::vector<std::pair<std::string, std::string>>{{"q", "a b"}, {"empty", ""}, {"on", "on"}, {"go", "1"}}));
 }
+
+TEST_F(PageRendererTest, BadPagesAreDrawnWithinTheirLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::string html;
+        // Logged, when the case must say so.
+        const char* logged;
+        int maxContentWidth;
+        int maxContentHeight;
+    };
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "<div style='padding-left:1px'>";
+    deep += "bottom";
+    ServeBody("http://pages.test/a.css", "@import url(b.css); body { color: #123456 }");
+    ServeBody("http://pages.test/b.css", "@import url('a.css'); p { margin: 0 }");
+    ServeBody("http://pages.test/huge.css", std::string(50u << 20, ' '));
+    const Case cases[] = {
+        {"unclosed and misnested", "<div><p>one<b>two<i>three</b>four</p></div><table><tr><td>cell<td>next", nullptr,
+         200, 400},
+        {"bogus entities", "<p>&bogus; &#xFFFFFFFF; &#0; &amp &#x110000; &lt</p>", nullptr, 200, 400},
+        {"an empty document", "", nullptr, 200, 16},
+        {"20,000 elements deep", deep, "cut to its limits (depth", 200 + 257, 20000},
+        {"a huge width in an attribute", "<img src='gone.png' width='1000000000' height='1000000000'>", nullptr,
+         8192 + 32, 8192 + 32},
+        {"a huge width in style", "<div style='width:1000000000px;height:1e9px;margin-left:-1000000000px'></div>",
+         nullptr, 100000 + 16, 100000 + 16},
+        {"an import loop", "<link rel='stylesheet' href='a.css'><p>text</p>", "loaded before (an import loop)", 200, 400},
+        {"a 50 MB style sheet", "<link rel='stylesheet' href='huge.css'><p>text</p>", "huge.css left out", 200, 400},
+    };
+    for (const Case& c : cases)
+    {
+        LoggedLines().clear();
+        const auto image = Draw(c.html);
+        EXPECT_EQ(image->width, 200) << c.name;
+        EXPECT_EQ(image->height, 150) << c.name;
+        EXPECT_LE(m_Renderer.GetContentWidth(), c.maxContentWidth) << c.name;
+        EXPECT_LE(m_Renderer.GetContentHeight(), c.maxContentHeight) << c.name;
+        bool logged = c.logged == nullptr;
+        for (const std::string& line : LoggedLines())
+            logged = logged || line.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(logged) << c.name;
+    }
+}
