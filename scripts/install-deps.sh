@@ -41,6 +41,8 @@ PACKAGES=(
   libcpp-httplib-dev
   # the JavaScript engine that runs the ad pages' scripts in their tests
   duktape-dev
+  # H.264 video: decoded by the player, encoded by the video writer (BSD-licensed)
+  libopenh264-dev
 )
 
 missing=()
