@@ -135,4 +135,135 @@ TEST_F(MovieFileTest, SeeksDecodeFromTheSyncSampleBeforeAndTheSameFrameDecodesTh
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->bgra, at->bgra);
 }
+
+// The payload of the first box of the type (a fixture's patches land relative to it), after the
+// movie box's start (the file type box names brands that look like boxes).
+size_t PayloadOf(const std::vector<uint8_t>& bytes, const char* type)
+{
+    const size_t fileType = bytes.size() >= 4 ? size_t(bytes[2]) << 8 | bytes[3] : 0;
+    for (size_t i = fileType + 4; i + 4 <= bytes.size(); ++i)
+        if (std::memcmp(&bytes[i], type, 4) == 0)
+            return i + 4;
+    ADD_FAILURE() << "no " << type << " box";
+    return 0;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = uint8_t(value >> (24 - 8 * i));
+}
+
+// Bad files of every kind: none crashes or allocates without bound, each says what is wrong in one
+// line however often it is read, and playback ends where it must: an item whose tracks cannot be
+// read fails, one whose samples stop early fails there, one the reader can mend plays.
+TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
+{
+    const std::vector<uint8_t> good = Clip();
+    const auto patched = [&](const char* type, size_t offset, uint32_t value) {
+        std::vector<uint8_t> bytes = good;
+        Put32(bytes, PayloadOf(bytes, type) + offset, value);
+        return bytes;
+    };
+    std::vector<uint8_t> corrupt = good;
+    // Sample 5's first NAL size: far past the sample.
+    {
+        const size_t sizes = PayloadOf(corrupt, "stsz") + 12, data = PayloadOf(corrupt, "mdat");
+        size_t at = data;
+        for (int i = 0; i < 5; ++i)
+            at += uint32_t(corrupt[sizes + 4 * i]) << 24 | uint32_t(corrupt[sizes + 4 * i + 1]) << 16 |
+                  uint32_t(corrupt[sizes + 4 * i + 2]) << 8 | corrupt[sizes + 4 * i + 3];
+        Put32(corrupt, at, 0x7FFFFFF0);
+    }
+    videowriter::NumberedVideo backwards = videowriter::NumberedVideoOf(2.0, 320, 180);
+    backwards.file.compositionOffsets.assign(50, 3600);
+    backwards.file.compositionOffsets[10] = -7200;
+    std::vector<uint8_t> wideSize = good;
+    // The avc1 entry's width (a 16-bit field) at 9000.
+    wideSize[PayloadOf(wideSize, "avc1") + 24] = 9000 >> 8;
+    wideSize[PayloadOf(wideSize, "avc1") + 25] = 9000 & 0xFF;
+
+    enum Ending
+    {
+        kNoMovie,
+        kTracksFail,
+        kFailsAt,
+        kPlays,
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Ending ending;
+        // Frames that play, and where playback fails for kFailsAt.
+        size_t frames;
+        double failAt;
+        // Lines told, and a word of the one told.
+        size_t lines;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, kNoMovie, 0, 0, 1, "empty"},
+        {"text", {'n', 'o', 't', ' ', 'm', 'p', '4', '\n'}, kNoMovie, 0, 0, 1, "not an MP4"},
+        {"cut in its header", std::vector<uint8_t>(good.begin(), good.begin() + 200), kNoMovie, 0, 0, 1, "cut short"},
+        {"cut in its frames", std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), kFailsAt, 0, 0, 1,
+         "past the file's end"},
+        {"header only", testsupport::WriteVideoFile(testsupport::VideoFileDescription{}), kPlays, 0, 0, 0, ""},
+        {"frame size 0", patched("avc1", 24, 0x00000000 | 180), kTracksFail, 0, 0, 1, "frame size 0 x 180"},
+        {"frame size 9000", wideSize, kTracksFail, 0, 0, 1, "9000 x 180"},
+        {"sample 3 too large", patched("stsz", 12 + 4 * 3, 0x7FFFFFFF), kFailsAt, 3, 0.12, 1, "sample 3"},
+        {"second chunk past the end", patched("stco", 8 + 4, 0xFFFFFF00), kFailsAt, 25, 1.0, 1, "sample 25"},
+        {"a billion samples", patched("stsz", 8, 1000000000), kTracksFail, 0, 0, 1, "1000000000 samples"},
+        {"a billion times", patched("stts", 8, 1000000000), kPlays, 50, 0, 0, ""},
+        {"ten seconds long", patched("mvhd", 16, 10000), kPlays, 50, 0, 1, "disagrees"},
+        {"corrupt sample 5", corrupt, kPlays, 50, 0, 1, "frame 5"},
+        {"times go backwards", Clip(backwards), kPlays, 50, 0, 1, "backwards"},
+    };
+    for (const Case& c : cases)
+    {
+        g_Lines.clear();
+        // Read twice: the second reading says nothing new.
+        std::shared_ptr<const media::MovieFile> movie = Read(c.name, c.bytes);
+        Read(c.name, c.bytes);
+        if (c.ending == kNoMovie)
+        {
+            EXPECT_EQ(movie, nullptr) << c.name;
+        }
+        else
+        {
+            ASSERT_NE(movie, nullptr) << c.name;
+            const media::Timeline timeline = media::TimelineOfMovie(*movie);
+            EXPECT_EQ(timeline.tracksLoad, c.ending != kTracksFail) << c.name;
+            EXPECT_DOUBLE_EQ(timeline.duration, 2.0) << c.name;
+            if (c.ending == kFailsAt && c.frames > 0)
+                EXPECT_NEAR(timeline.failAt, c.failAt, 1e-9) << c.name;
+            EXPECT_EQ(c.ending == kFailsAt, timeline.failAt >= 0.0) << c.name;
+            const size_t frames = movie->video != nullptr && c.ending != kTracksFail ? movie->video->firstMissingSample : 0;
+            if (c.ending != kFailsAt || c.frames > 0)
+                EXPECT_EQ(frames, c.frames) << c.name;
+            // Every frame there, twice over: a sample that does not decode fails its frame alone.
+            if (frames > 0)
+            {
+                media::VideoPictures pictures(movie);
+                size_t shown = 0;
+                for (int pass = 0; pass < 2; ++pass)
+                    for (size_t frame = 0; frame < frames; ++frame)
+                    {
+                        bool failed = false;
+                        shown += pictures.PictureAt(pictures.Decoder().FrameSeconds(frame) + 0.001, failed) != nullptr ? 1 : 0;
+                    }
+                if (c.bytes == corrupt)
+                    EXPECT_EQ(shown, 2u * 25 + 2u * 5) << c.name << ": the frames before it, and the second second's";
+                else
+                    EXPECT_EQ(shown, 2 * frames) << c.name;
+            }
+        }
+        ASSERT_EQ(g_Lines.size(), c.lines) << c.name << (g_Lines.empty() ? "" : ": " + g_Lines[0]);
+        if (c.lines > 0)
+        {
+            EXPECT_NE(g_Lines[0].find(c.says), std::string::npos) << g_Lines[0];
+            EXPECT_EQ(g_Lines[0].rfind(c.name, 0), 0u) << "the line names its file: " << g_Lines[0];
+        }
+    }
+}
 }  // namespace
