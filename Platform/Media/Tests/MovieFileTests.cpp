@@ -236,11 +236,15 @@ TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
             EXPECT_EQ(timeline.tracksLoad, c.ending != kTracksFail) << c.name;
             EXPECT_DOUBLE_EQ(timeline.duration, 2.0) << c.name;
             if (c.ending == kFailsAt && c.frames > 0)
+            {
                 EXPECT_NEAR(timeline.failAt, c.failAt, 1e-9) << c.name;
+            }
             EXPECT_EQ(c.ending == kFailsAt, timeline.failAt >= 0.0) << c.name;
             const size_t frames = movie->video != nullptr && c.ending != kTracksFail ? movie->video->firstMissingSample : 0;
             if (c.ending != kFailsAt || c.frames > 0)
+            {
                 EXPECT_EQ(frames, c.frames) << c.name;
+            }
             // Every frame there, twice over: a sample that does not decode fails its frame alone.
             if (frames > 0)
             {
@@ -252,10 +256,8 @@ TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
                         bool failed = false;
                         shown += pictures.PictureAt(pictures.Decoder().FrameSeconds(frame) + 0.001, failed) != nullptr ? 1 : 0;
                     }
-                if (c.bytes == corrupt)
-                    EXPECT_EQ(shown, 2u * 25 + 2u * 5) << c.name << ": the frames before it, and the second second's";
-                else
-                    EXPECT_EQ(shown, 2 * frames) << c.name;
+                const size_t expected = c.bytes == corrupt ? 2u * 25 + 2u * 5 : 2 * frames;
+                EXPECT_EQ(shown, expected) << c.name << ": a corrupt frame fails until the next sync frame";
             }
         }
         ASSERT_EQ(g_Lines.size(), c.lines) << c.name << (g_Lines.empty() ? "" : ": " + g_Lines[0]);
