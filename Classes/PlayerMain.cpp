@@ -33,6 +33,7 @@
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -75,8 +76,10 @@ public:
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
-        if (m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
-            m_Options.drags.empty() && m_Options.keys.empty() && !networked && !m_Options.debugPanel)
+        // Headless, every frame steps the clock.
+        if (m_Headless == nullptr && m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr &&
+            m_Options.screenshotFrame == 0 && m_Options.taps.empty() && m_Options.drags.empty() && m_Options.keys.empty() &&
+            !networked && !m_Options.debugPanel)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -91,6 +94,7 @@ public:
 private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
+        StepClock(frame);
         std::string error;
         // An earlier frame that could not be written is told once, with a later one.
         if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
@@ -176,6 +180,18 @@ private:
         masterServer.RegisterHost(product, product + " on port " + std::to_string(m_Options.netServerPort), "");
         std::fprintf(stderr, "player: listing the game with the master server at %s:%ld\n",
                      m_Options.netMasterHost.c_str(), m_Options.netMasterPort);
+    }
+
+    // Headless, the run loop's clock (the media's, the views' animations', the timers') moves by a
+    // frame's step with each presented frame, so a frame shows what its number alone decides: the
+    // engine's fixed step with -fixedDeltaTime, else a refresh of 60 a second.
+    void StepClock(uint64_t frame)
+    {
+        if (m_Headless == nullptr)
+            return;
+        const TimeManager* time = GetTimeManager();
+        const double step = time != nullptr && time->IsFixedDeltaMode() ? time->GetFixedDeltaStep() : 1.0 / 60.0;
+        m_Headless->StepClockTo(static_cast<double>(frame) * step);
     }
 
     // Players a server started by --net-server takes.
@@ -439,7 +455,9 @@ int main(int argc, char** argv)
         return -1;
 
     uikit::SDLBackend window;
-    uikit::HeadlessBackend headless;
+    uikit::HeadlessBackend::Options headlessOptions;
+    headlessOptions.steppedTime = true;
+    uikit::HeadlessBackend headless(headlessOptions);
     uikit::Backend* backend = ChooseBackend(options, window, headless);
     ChooseSoundOutput(options, backend == &window);
     int code = RunGame(options, *backend, headless, writer.get(), digests.get());
