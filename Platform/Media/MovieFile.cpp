@@ -168,9 +168,9 @@ void ReadVideoTrack(const std::vector<uint8_t>& bytes, const IsoBox& track, cons
     }
     if (result == SampleTableResult::kEmpty)
         return;
-    if (timescale == 0)
+    if (timescale == 0 || timescale > 0x7FFFFFFFu)
     {
-        movie.unplayable = "its video's media header has no time scale";
+        movie.unplayable = "its video's media header has no usable time scale";
         return;
     }
     video->timescale = timescale;

@@ -98,7 +98,7 @@ double HeadlessBackend::Now() const
 
 void HeadlessBackend::StepClockTo(double now)
 {
-    if (m_Options.steppedTime && now > m_VirtualNow.load())
+    if ((m_Options.steppedTime || m_Options.virtualTime) && now > m_VirtualNow.load())
         m_VirtualNow.store(now);
 }
 

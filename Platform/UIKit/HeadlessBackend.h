@@ -74,7 +74,7 @@ public:
     const std::vector<MessageBoxRecord>& GetShownMessageBoxes() const { return m_MessageBoxes; }
     const std::string& GetWindowTitle() const { return m_WindowTitle; }
 
-    // With stepped time: the clock moves on to the time (never back).
+    // With stepped or virtual time: the clock moves on to the time (never back).
     void StepClockTo(double now);
 
     // Any thread: the event arrives with the next wait.
