@@ -33,10 +33,12 @@
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Platform/UIKit/SDLKeyTranslator.h"
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -75,8 +77,10 @@ public:
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
-        if (m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
-            m_Options.drags.empty() && m_Options.keys.empty() && !networked && !m_Options.debugPanel)
+        // Headless, every frame steps the clock.
+        if (m_Headless == nullptr && m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr &&
+            m_Options.screenshotFrame == 0 && m_Options.taps.empty() && m_Options.drags.empty() && m_Options.keys.empty() &&
+            m_Options.texts.empty() && !networked && !m_Options.debugPanel)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -91,6 +95,7 @@ public:
 private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
+        StepClock(frame);
         std::string error;
         // An earlier frame that could not be written is told once, with a later one.
         if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
@@ -178,6 +183,18 @@ private:
                      m_Options.netMasterHost.c_str(), m_Options.netMasterPort);
     }
 
+    // Headless, the run loop's clock (the media's, the views' animations', the timers') moves by a
+    // frame's step with each presented frame, so a frame shows what its number alone decides: the
+    // engine's fixed step with -fixedDeltaTime, else a refresh of 60 a second.
+    void StepClock(uint64_t frame)
+    {
+        if (m_Headless == nullptr)
+            return;
+        const TimeManager* time = GetTimeManager();
+        const double step = time != nullptr && time->IsFixedDeltaMode() ? time->GetFixedDeltaStep() : 1.0 / 60.0;
+        m_Headless->StepClockTo(static_cast<double>(frame) * step);
+    }
+
     // Players a server started by --net-server takes.
     static constexpr int kNetworkPlayers = 8;
 
@@ -215,21 +232,28 @@ private:
             m_Headless->InjectTouches(batch);
     }
 
-    // The scripted keys that go down or up after this frame; they reach the engine with the next one.
+    // The scripted keys that go down or up after this frame, and the text typed after it, by the
+    // window keyboard's rules (text first); they reach the engine with the next frame.
     void InjectScriptedKeys(uint64_t frame)
     {
         if (m_Headless == nullptr)
             return;
         const long presented = static_cast<long>(frame);
+        std::vector<uikit::BackendEvent> events;
+        const bool textInput = m_Headless->IsTextInputActive();
+        for (const PlayerText& text : m_Options.texts)
+        {
+            if (text.frame != presented)
+                continue;
+            if (!textInput)
+                std::fprintf(stderr, "player: --text after frame %ld: no text field has the focus\n", presented);
+            uikit::TranslateTypedText(text.text, textInput, events);
+        }
         for (const PlayerKey& key : m_Options.keys)
             if (key.frame == presented || key.frame + 1 == presented)
-            {
-                uikit::BackendEvent event;
-                event.type = uikit::BackendEvent::kSystemKey;
-                event.systemKey = key.key;
-                event.pressed = key.frame == presented;
-                m_Headless->QueueEvent(event);
-            }
+                uikit::TranslateNamedKey(key.name, key.frame == presented, textInput, events);
+        for (const uikit::BackendEvent& event : events)
+            m_Headless->QueueEvent(event);
     }
 
     // The drag's finger after the presented frame, when it changes then.
@@ -439,7 +463,9 @@ int main(int argc, char** argv)
         return -1;
 
     uikit::SDLBackend window;
-    uikit::HeadlessBackend headless;
+    uikit::HeadlessBackend::Options headlessOptions;
+    headlessOptions.steppedTime = true;
+    uikit::HeadlessBackend headless(headlessOptions);
     uikit::Backend* backend = ChooseBackend(options, window, headless);
     ChooseSoundOutput(options, backend == &window);
     int code = RunGame(options, *backend, headless, writer.get(), digests.get());

@@ -19,8 +19,8 @@
 #include "TestSupport/CloudFake/FakePushService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/TempDirectory.h"
-#include "TestSupport/VideoFixtures/VideoFileWriter.h"
 #include "tools/PromoContent/PromoContent.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace cloudserver
 {
@@ -88,12 +88,14 @@ std::string SeedFault(const json& seed)
     {
         if (!seed["videos"].is_object())
             return "\"videos\" is not an object";
+        // Encoded when the seed is applied: short and small, so the server starts at once.
         for (const auto& [name, video] : seed["videos"].items())
             if (!video.is_object() || !video.contains("seconds") || !video["seconds"].is_number() || video["seconds"].get<double>() <= 0 ||
-                video["seconds"].get<double>() > 3600 || !video.contains("width") || !video["width"].is_number_integer() ||
-                !video.contains("height") || !video["height"].is_number_integer() || video["width"].get<int64_t>() <= 0 ||
-                video["height"].get<int64_t>() <= 0 || video["width"].get<int64_t>() > 4096 || video["height"].get<int64_t>() > 4096)
-                return "video \"" + name + "\" needs \"seconds\" (above 0, at most 3600) and a \"width\" and \"height\" of 1 to 4096";
+                video["seconds"].get<double>() > 30 || !video.contains("width") || !video["width"].is_number_integer() ||
+                !video.contains("height") || !video["height"].is_number_integer() || video["width"].get<int64_t>() < 16 ||
+                video["height"].get<int64_t>() < 16 || video["width"].get<int64_t>() > 1280 || video["height"].get<int64_t>() > 720 ||
+                video["width"].get<int64_t>() % 2 != 0 || video["height"].get<int64_t>() % 2 != 0)
+                return "video \"" + name + "\" needs \"seconds\" (above 0, at most 30) and an even \"width\" of 16 to 1280 and \"height\" of 16 to 720";
     }
     if (seed.contains("rewardVoucher") &&
         (!seed["rewardVoucher"].is_string() || seed["rewardVoucher"].get<std::string>().empty() ||
@@ -182,12 +184,14 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
     if (seed.contains("videos"))
         for (const auto& [name, video] : seed["videos"].items())
         {
-            testsupport::VideoFileDescription file;
-            file.timescale = 1000;
-            file.duration = uint64_t(std::llround(video["seconds"].get<double>() * 1000));
-            file.width = int(video["width"].get<int64_t>());
-            file.height = int(video["height"].get<int64_t>());
-            const std::vector<uint8_t> bytes = testsupport::WriteVideoFile(file);
+            const videowriter::NumberedVideo numbered = videowriter::NumberedVideoOf(
+                video["seconds"].get<double>(), int(video["width"].get<int64_t>()), int(video["height"].get<int64_t>()));
+            std::vector<uint8_t> bytes;
+            if (!videowriter::WriteNumberedVideo(numbered, bytes, error))
+            {
+                error = "video \"" + name + "\": " + error;
+                return false;
+            }
             m_Assets->addAsset(name, std::string(bytes.begin(), bytes.end()));
         }
     if (seed.contains("crossPromotion"))

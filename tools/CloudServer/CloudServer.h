@@ -14,8 +14,8 @@
 //    "channel": {"content/videos": {...}, ...},     channel documents by path
 //    "assets": {"name": "text", ...},               asset files, also served at /files/<name>
 //    "videos": {"name": {"seconds": 2, "width": 320, "height": 180}, ...}
-//                                                   video files the server writes (their container
-//                                                   header, no frames), served at /files/<name>
+//                                                   H.264 videos of the demo's numbered scene that
+//                                                   the server writes, served at /files/<name>
 //    "crossPromotion": {"placement": "cross_promo"}} the cross-promotion panel's demo set, its
 //                                                   document the placement's banner
 //
