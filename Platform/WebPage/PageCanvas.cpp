@@ -363,17 +363,27 @@ void PageCanvas::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b
         return;
     }
     cairo_clip(cairo);
-    // Each side paints its wedge of the ring, from its two outer corners to the middle.
+    // Each side paints its part of the ring, up to the line from each outer corner to the inner
+    // corner of that corner's square (its border widths or radii, whichever reach further).
     const double x0 = draw_pos.x, y0 = draw_pos.y, x1 = draw_pos.right(), y1 = draw_pos.bottom();
     const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    const double wedges[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+    const litehtml::border_radiuses& r = borders.radius;
+    const int lw = borders.left.width, tw = borders.top.width, rw = borders.right.width, bw = borders.bottom.width;
+    const double corners[4][2] = {
+        {std::min(cx, x0 + std::max(lw, r.top_left_x)), std::min(cy, y0 + std::max(tw, r.top_left_y))},
+        {std::max(cx, x1 - std::max(rw, r.top_right_x)), std::min(cy, y0 + std::max(tw, r.top_right_y))},
+        {std::max(cx, x1 - std::max(rw, r.bottom_right_x)), std::max(cy, y1 - std::max(bw, r.bottom_right_y))},
+        {std::min(cx, x0 + std::max(lw, r.bottom_left_x)), std::max(cy, y1 - std::max(bw, r.bottom_left_y))}};
+    const double outer[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     for (int i = 0; i < 4; ++i)
     {
         if (!Visible(*sides[i]))
             continue;
-        cairo_move_to(cairo, wedges[i][0], wedges[i][1]);
-        cairo_line_to(cairo, wedges[i][2], wedges[i][3]);
-        cairo_line_to(cairo, cx, cy);
+        const int next = (i + 1) % 4;
+        cairo_move_to(cairo, outer[i][0], outer[i][1]);
+        cairo_line_to(cairo, outer[next][0], outer[next][1]);
+        cairo_line_to(cairo, corners[next][0], corners[next][1]);
+        cairo_line_to(cairo, corners[i][0], corners[i][1]);
         cairo_close_path(cairo);
         SetColor(cairo, sides[i]->color);
         cairo_fill(cairo);

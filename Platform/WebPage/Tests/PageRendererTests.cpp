@@ -147,7 +147,7 @@ TEST_F(PageRendererTest, BordersWithRadiiBackgroundsAndClipping)
         "<div style='margin:0 10px;width:100px;height:60px;border:4px solid #000000;border-radius:20px;"
         "background-color:#ffff00'></div>"
         "<div style='width:50px;height:30px;overflow:hidden'><div style='width:200px;height:200px;background:#f00'>"
-        "</div></div></body>");
+        "</div></div><div style='height:10px;border-bottom:6px solid #0000ff'></div></body>");
     EXPECT_EQ(At(*image, 10 + 54, 11), kBlack) << "the top border's middle";
     EXPECT_EQ(At(*image, 10 + 54, 10 + 4 + 30), kYellow) << "the background inside";
     EXPECT_EQ(At(*image, 11, 11), kWhite) << "the rounded corner leaves the page showing";
@@ -156,7 +156,11 @@ TEST_F(PageRendererTest, BordersWithRadiiBackgroundsAndClipping)
     const int top = 10 + 68;
     EXPECT_EQ(At(*image, 25, top + 15), kRed);
     EXPECT_EQ(At(*image, 100, top + 15), kWhite);
-    EXPECT_EQ(At(*image, 25, top + 40), kWhite);
+    EXPECT_EQ(At(*image, 25, top + 35), kWhite);
+    // A border on one side alone runs to the box's ends, square.
+    EXPECT_EQ(At(*image, 0, top + 30 + 10), kBlue);
+    EXPECT_EQ(At(*image, 199, top + 30 + 15), kBlue);
+    EXPECT_EQ(At(*image, 100, top + 30 + 9), kWhite);
 }
 
 TEST_F(PageRendererTest, ImagesAreDrawnAndMissingOnesKeepTheirPlace)
