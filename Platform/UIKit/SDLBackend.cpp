@@ -169,6 +169,19 @@ void SDLBackend::AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>
         AddTouch(events, contact, Now());
 }
 
+void SDLBackend::AddWheelEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
+{
+    if (m_Window == nullptr)
+        return;
+    BackendEvent wheel;
+    wheel.type = BackendEvent::kScrollWheel;
+    wheel.location = Point{static_cast<double>(event.wheel.mouseX), static_cast<double>(event.wheel.mouseY)};
+    const double flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+    wheel.wheel = Point{event.wheel.preciseX * flipped, event.wheel.preciseY * flipped};
+    wheel.timestamp = Now();
+    events.push_back(wheel);
+}
+
 void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
 {
     int x = 0;
@@ -239,6 +252,8 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
         }
         else if (event.type == SDL_SYSWMEVENT)
             NoteWindowSystemEvent(event);
+        else if (event.type == SDL_MOUSEWHEEL)
+            AddWheelEvent(event, events);
         else if (!TranslateSDLKeyEvent(event, SDL_IsTextInputActive() == SDL_TRUE, events))
             AddInputEvent(event, events);
         have = SDL_PollEvent(&event) != 0;

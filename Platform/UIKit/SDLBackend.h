@@ -51,6 +51,7 @@ public:
 
 private:
     void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
+    void AddWheelEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
     void CancelMouseTouch(std::vector<BackendEvent>& events);
     void NoteWindowSystemEvent(const SDL_Event& event);
     // Destroyed from outside: told by the X server, or by its errors about the window.

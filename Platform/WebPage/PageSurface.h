@@ -38,6 +38,9 @@ public:
     // Clamped to the page's size in the view.
     void ScrollTo(uikit::Point offset, uikit::Size viewSize);
     void ScrollBy(double dx, double dy, uikit::Size viewSize);
+    // A notch of the mouse wheel away from the user shows kWheelNotch points more of the page's top.
+    static constexpr double kWheelNotch = 40.0;
+    void ScrollWheel(double dx, double dy, uikit::Size viewSize) { ScrollBy(dx * kWheelNotch, -dy * kWheelNotch, viewSize); }
 
     void TouchBegan(uikit::Point point);
     void TouchMoved(uikit::Point point, uikit::Size viewSize);

@@ -151,6 +151,8 @@ void PageView::TouchesCancelled(const uikit::TouchList& touches, const uikit::To
         }
 }
 
+void PageView::ScrollWheel(double dx, double dy) { m_Surface.ScrollWheel(dx, dy, GetBounds().GetSize()); }
+
 void PageView::FollowTap(const PageTap& tap)
 {
     if (!tap.href.empty())

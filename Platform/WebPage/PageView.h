@@ -129,6 +129,7 @@ public:
     void TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
     void TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
     void TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void ScrollWheel(double dx, double dy) override;
 
     // The page views that exist, in creation order.
     static const std::vector<PageView*>& GetAllPageViews();

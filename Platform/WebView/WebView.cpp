@@ -211,6 +211,12 @@ void WebView::TouchesCancelled(const uikit::TouchList& touches, const uikit::Tou
         }
 }
 
+void WebView::ScrollWheel(double dx, double dy)
+{
+    if (m_ScrollView->IsScrollEnabled())
+        m_Surface.ScrollWheel(dx, dy, GetBounds().GetSize());
+}
+
 void WebView::FollowTap(const webpage::PageTap& tap)
 {
     Navigation navigation;

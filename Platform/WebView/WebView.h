@@ -172,6 +172,7 @@ public:
     void TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
     void TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
     void TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void ScrollWheel(double dx, double dy) override;
 
 private:
     bool Navigate(const Load& load);

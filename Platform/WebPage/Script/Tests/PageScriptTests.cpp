@@ -9,6 +9,8 @@
 #include "Platform/WebPage/PageView.h"
 #include "Platform/WebPage/Script/InstallPageScripts.h"
 #include "Platform/WebPage/Script/PageViewScripts.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
+#include "TestSupport/LoopbackServer/LoopbackServer.h"
 
 struct Navigations : webpage::PageViewDelegate
 {
@@ -218,4 +220,62 @@ TEST_F(PageScriptTest, APageThatMakesAMillionElementsIsStoppedAtItsBudget)
     EXPECT_LE(made, 50000);
     EXPECT_LE(m_View->GetPageSurface().GetRenderer().GetContentHeight(), 150) << "empty spans, cut for the layout";
     EXPECT_TRUE(LoggedWith("cut to its limits (elements)"));
+}
+
+namespace {
+
+struct WebViewEvents : webview::WebViewDelegate
+{
+    bool ShouldStartLoad(webview::WebView&, const webview::Navigation& navigation) override
+    {
+        events.push_back("ask " + navigation.url + (navigation.targetsMainFrame ? "" : " (frame)"));
+        return navigation.url.rfind("js-call:", 0) != 0;
+    }
+    void DidFinishLoad(webview::WebView& view) override { events.push_back("finished " + view.GetMainDocumentURL()); }
+    void DidFailLoad(webview::WebView&, const webview::LoadError& error) override
+    {
+        events.push_back("failed " + std::to_string(error.code));
+    }
+    std::vector<std::string> events;
+};
+
+}
+
+TEST(WebViewPages, OnceWebViewsLoadTheirPagesTheyFetchDrawAndScriptThemAndKeepTheBridgeAcrossLoads)
+{
+    testsupport::LoopbackServer server;
+    server.route("GET", "/ad", {testsupport::LoopbackReply::redirect("/creative")});
+    server.route("GET", "/creative",
+                 {testsupport::LoopbackReply::text(200, "<body style='margin:0;background:#ff0000'><script>"
+                                                        "bridge('js-call:shown'); var own = 'mine';</script></body>")});
+    webview::WebView::SetLoadsPages(true);
+    webpage::WebViewScripts::AttachToNewWebViews();
+    {
+        WebViewEvents events;
+        webview::WebView view(uikit::Rect{0, 0, 60, 40});
+        view.SetDelegate(&events);
+        // The native side puts its bridge in before the load; the page it loads still has it.
+        view.EvaluateScript("function bridge(src) { var f = document.createElement('IFRAME'); f.setAttribute('src', src);"
+                            " document.documentElement.appendChild(f); f.parentNode.removeChild(f); }");
+        view.LoadRequest(*webview::URL::FromString(server.url("/ad")));
+        EXPECT_EQ(events.events, (std::vector<std::string>{"ask " + server.url("/ad"), "ask " + server.url("/creative")}));
+        webpage::RunPendingPageTasks();
+        EXPECT_EQ(events.events, (std::vector<std::string>{"ask " + server.url("/ad"), "ask " + server.url("/creative"),
+                                                           "ask js-call:shown (frame)", "finished " + server.url("/creative")}));
+        EXPECT_EQ(view.EvaluateScript("own"), "mine");
+        view.GetLayer().UpdateContents();
+        ASSERT_NE(view.GetLayer().GetContents(), nullptr);
+        EXPECT_EQ(view.GetLayer().GetContents()->bgra[2], 255) << "the creative drawn in its red";
+
+        // A frame the page points elsewhere is asked about, never loaded.
+        events.events.clear();
+        view.EvaluateScript("bridge('http://third.test/frame.html');");
+        EXPECT_EQ(events.events, (std::vector<std::string>{"ask http://third.test/frame.html (frame)"}));
+        EXPECT_FALSE(view.IsLoading());
+        view.LoadRequest(*webview::URL::FromString("http://127.0.0.1:1/gone"));
+        webpage::RunPendingPageTasks();
+        EXPECT_EQ(events.events.back(), "failed " + std::to_string(-1004));
+    }
+    webpage::WebViewScripts::Detach();
+    webview::WebView::SetLoadsPages(false);
 }
