@@ -59,10 +59,10 @@ constexpr int64_t kServerTime = 1767220200;
 
 // The first start: the calendar is up over the menu long before the collect tap; the collected
 // day has scrolled away and the close button shows before its tap; then the promotion button and the
-// channel button, time for the promotion's content to load, the handle's drag, and time for the
-// channel to fetch its page (its client works on threads of its own).
+// channel button, and time for the channel to fetch its page, which fades in over the game (its
+// client works on threads of its own).
 constexpr int kCollectFrame = 150, kCloseFrame = 330, kMenuFrame = kCloseFrame + 5, kPromoFrame = kCloseFrame + 8,
-              kChannelFrame = kCloseFrame + 10, kHandleDragFrame = kChannelFrame + 80;
+              kChannelFrame = kCloseFrame + 10, kChannelShownFrame = kChannelFrame + 100;
 constexpr int kFirstFrames = kChannelFrame + 120;
 // The calendar at twice its own size over the menu: its collect area and close button in window
 // points; the channel button below the Play button, the promotion button right of it; the closed
@@ -73,16 +73,14 @@ constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kC
 constexpr int kFaceOffsetX = -55, kFaceOffsetY = 6;
 // Flat fills of the drawn art: the lit solution token's ring and the unlit power-up's (the atlas's
 // colour times the calendar's grey tint of 0.6) beside the centre of the middle slot, the face of
-// each cloud button, the centre of the tinted waiting board.
+// each cloud button, the centre of the tinted waiting board, the channel page's background.
 constexpr int kTokenRingX = 455, kTokenRingY = 320;
 constexpr Pixel kLitToken{153, 51, 204}, kDimPowerUp{31, 92, 153}, kServices{0, 153, 0}, kChannelButton{204, 102, 0},
-                kPromoButton{51, 102, 204}, kChannelFallback{204, 204, 204};
+                kPromoButton{51, 102, 204}, kChannelPage{29, 43, 58};
 // The remaining time under the strip counts down with the server's clock: left out of its golden.
 bool InRemainingTime(int x, int y) { return x >= 300 && x < 660 && y >= 450 && y < 480; }
-// The cloud buttons with their labels, and the channel's board (here the one that says it cannot
-// be shown: its pages need scripts this system's web views do not run).
+// The cloud buttons with their labels.
 bool OutsideCloudButtons(int x, int y) { return x < 250 || x >= 710 || y < 460 || y >= 530; }
-bool OutsideChannelBoard(int x, int y) { return x < 250 || x >= 712 || y < 190 || y >= 452; }
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
 // cell; the level from kLevelFrame, its results kResultsDelay frames later, the sharing, Replay, the
@@ -245,10 +243,8 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
                                   {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY), "--tap",
                                    std::to_string(kCloseFrame), std::to_string(kCloseX), std::to_string(kCloseY), "--tap",
                                    std::to_string(kPromoFrame), std::to_string(kPromoX), std::to_string(kChannelY), "--tap",
-                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY), "--drag",
-                                   std::to_string(kHandleDragFrame), std::to_string(kHandleX), std::to_string(kHandleY), "600",
-                                   std::to_string(kHandleY), "10"},
-                                  {kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kHandleDragFrame, kPromoFrame, kFirstFrames});
+                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)},
+                                  {kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kChannelShownFrame, kPromoFrame, kFirstFrames});
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
     EXPECT_EQ(At(Image(0, kCollectFrame), kTokenRingX, kTokenRingY), kLitToken) << "day 0 is offered over the menu";
@@ -265,16 +261,14 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(At(Image(0, kMenuFrame), kPromoX + kFaceOffsetX, kChannelY + kFaceOffsetY), kPromoButton);
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kMenuFrame), golden("menu-cloud-buttons.png"), 2, OutsideCloudButtons), 0)
         << "the three drawn faces with their labels";
-    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelFallback);
-    EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelFallback) << "the channel panel is up";
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kHandleDragFrame), golden("channel-unavailable.png"), 2, OutsideChannelBoard), 0)
-        << "the board's frame and words";
+    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelPage);
+    EXPECT_EQ(At(Image(0, kChannelShownFrame), 480, 320), kChannelPage) << "the channel's page is up over the game";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kChannelShownFrame), golden("channel-page.png"), 2), 0)
+        << "its heading, Back, thumbnail and the seed's videos listed by its script";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
     EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
     EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
     EXPECT_NE(At(Image(0, kPromoFrame), kHandleX, kHandleY), SpriteColour("handle")) << "no panel before the button";
-    EXPECT_EQ(At(Image(0, kHandleDragFrame), kHandleX, kHandleY), SpriteColour("handle")) << "the loaded panel's handle";
-    EXPECT_EQ(At(Image(0, kFirstFrames), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
     EXPECT_GE(m_Server.Fake().requestCount("/channel/1.2/content/videos"), 1u) << "the channel loaded its feed";
 
     std::vector<int> read = {100, kBoardsTapFrame - 1, kSecondFrames, kShareTapFrame, kDialogFrame, kSendTapFrame, kSecondShareTapFrame,
@@ -406,13 +400,13 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
 
 // The daily reward calendar over the main menu takes the back key: with the day's reward ready it
 // stays up (and the menu asks no quit question under it); collected, the back key closes it as
-// its close button does. Then the services' achievements, the channel's board and the opened
-// promotion panel each close by the back key alone, and the next one reaches the menu, which asks
-// the quit question.
+// its close button does. Then the services' achievements, the channel's page (once it is up: the
+// page closes the channel at the key) and the opened promotion panel each close by the back key
+// alone, and the next one reaches the menu, which asks the quit question.
 TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMenuAndNotTheMenuUnderIt)
 {
     constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kServicesTap = kCloseFrame + 10, kServicesBack = kServicesTap + 25,
-                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 30, kPromoTap = kChannelBack + 20, kDrag = kPromoTap + 90,
+                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 110, kPromoTap = kChannelBack + 25, kDrag = kPromoTap + 90,
                   kPromoBack = kDrag + 45, kMenuBack = kPromoBack + 30, kFrames = kMenuBack + 15;
     std::vector<std::string> input = {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY),
                                       "--tap", std::to_string(kServicesTap), std::to_string(kServicesX), std::to_string(kChannelY),
@@ -436,7 +430,7 @@ TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMe
     EXPECT_TRUE(menuShown(kServicesTap - 1)) << "collected, the back key closed it: the menu, no quit question";
     EXPECT_EQ(At(Image(0, kServicesBack - 1), 5, 5), kDimmedMenu) << "the services' achievements";
     EXPECT_TRUE(menuShown(kChannelTap - 1)) << "closed by the back key";
-    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelFallback) << "the channel's board";
+    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelPage) << "the channel's page";
     EXPECT_TRUE(menuShown(kPromoTap - 1)) << "closed by the back key";
     EXPECT_EQ(At(Image(0, kDrag - 1), kHandleX, kHandleY), SpriteColour("handle")) << "the promotion panel's handle";
     EXPECT_EQ(At(Image(0, kPromoBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
