@@ -1,7 +1,8 @@
 // The channel's front page (Data/Demo/channel-front.html, its list filled as its script fills it)
-// laid out and drawn by the page renderer at 960 by 640 (cut to its markup limits, styled,
-// laid out with real fonts and drawn by cairo), against litehtml's own layout of the same page
-// with a container that measures and draws nothing. Aim: the drawing adds at most 1x (ratio at
+// laid out and drawn by the page renderer at 960 by 640 as a page view draws a new page (cut to
+// its markup limits, parsed, styled, laid out with real fonts and drawn by cairo into the picture
+// before the last), against litehtml's own parse and layout of the same page with a container
+// that measures and draws nothing. Aim: the drawing adds at most 1x (ratio at
 // most 2). And a page view's layer brought up to date when nothing changed (nothing is drawn)
 // against one whose page scrolled (it is drawn).
 
@@ -125,13 +126,17 @@ void BM_ChannelPageDrawnAgainstLayoutAlone(benchmark::State& state)
     litehtml::context context;
     context.load_master_stylesheet(webpage::UserAgentStyleSheet());
     EmptyContainer empty;
+    // As a page view does: one renderer, each page drawn into the picture before the last.
+    webpage::PageRenderer renderer;
+    renderer.SetViewport(960, 640);
+    std::shared_ptr<uikit::LayerImage> pictures[2];
     const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
         state,
         [&] {
-            webpage::PageRenderer renderer;
             renderer.SetDocument(page, "http://channel.test/files/channel-front.html");
-            renderer.SetViewport(960, 640);
-            benchmark::DoNotOptimize(renderer.Draw(0, 0, 1.0, uikit::Color::White()));
+            std::swap(pictures[0], pictures[1]);
+            pictures[0] = renderer.Draw(0, 0, 1.0, uikit::Color::White(), std::move(pictures[0]));
+            benchmark::DoNotOptimize(pictures[0]->bgra.data());
         },
         [&] {
             litehtml::document::ptr document = litehtml::document::createFromUTF8(page.c_str(), &empty, &context);
@@ -185,3 +190,4 @@ void BM_PageRedrawnOnlyWhenChanged(benchmark::State& state)
 
 BENCHMARK(BM_ChannelPageDrawnAgainstLayoutAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageRedrawnOnlyWhenChanged)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

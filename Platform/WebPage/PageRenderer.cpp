@@ -89,22 +89,6 @@ void CollectFields(const litehtml::element::ptr& element, const litehtml::elemen
     }
 }
 
-// Cairo's pixels are a layer's: premultiplied BGRA, rows top first.
-std::shared_ptr<uikit::LayerImage> PictureOf(cairo_surface_t* surface)
-{
-    cairo_surface_flush(surface);
-    auto picture = std::make_shared<uikit::LayerImage>();
-    picture->width = cairo_image_surface_get_width(surface);
-    picture->height = cairo_image_surface_get_height(surface);
-    const size_t row = static_cast<size_t>(picture->width) * 4;
-    picture->bgra.resize(row * picture->height);
-    const unsigned char* rows = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < picture->height; ++y)
-        std::copy(rows + static_cast<size_t>(y) * stride, rows + static_cast<size_t>(y) * stride + row,
-                  picture->bgra.data() + static_cast<size_t>(y) * row);
-    return picture;
-}
 }  // namespace
 
 struct PageRenderer::Page
@@ -197,13 +181,26 @@ int PageRenderer::GetContentHeight()
 
 std::string PageRenderer::GetTitle() { return m_Page ? m_Page->canvas.GetTitle() : std::string(); }
 
-std::shared_ptr<uikit::LayerImage> PageRenderer::Draw(int scrollX, int scrollY, double scale, uikit::Color background)
+std::shared_ptr<uikit::LayerImage> PageRenderer::Draw(int scrollX, int scrollY, double scale, uikit::Color background,
+                                                      std::shared_ptr<uikit::LayerImage> into)
 {
     Layout();
     scale = std::clamp(scale, 0.25, 4.0);
     const int width = std::min(kMaxImageSide, static_cast<int>(std::ceil(m_Width * scale)));
     const int height = std::min(kMaxImageSide, static_cast<int>(std::ceil(m_Height * scale)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    if (width <= 0 || height <= 0)
+        return std::make_shared<uikit::LayerImage>();
+    // Cairo draws straight into the picture: its pixels are a layer's, premultiplied BGRA, rows top first.
+    std::shared_ptr<uikit::LayerImage> picture = std::move(into);
+    if (!picture || picture.use_count() != 1 || picture->width != width || picture->height != height)
+    {
+        picture = std::make_shared<uikit::LayerImage>();
+        picture->width = width;
+        picture->height = height;
+        picture->bgra.resize(static_cast<size_t>(width) * height * 4);
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(picture->bgra.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cairo = cairo_create(surface);
     cairo_set_antialias(cairo, CAIRO_ANTIALIAS_GRAY);
     cairo_set_source_rgba(cairo, background.red, background.green, background.blue, background.alpha);
@@ -217,10 +214,8 @@ std::shared_ptr<uikit::LayerImage> PageRenderer::Draw(int scrollX, int scrollY, 
         m_Page->document->draw(reinterpret_cast<litehtml::uint_ptr>(cairo), -scrollX, -scrollY, &clip);
     }
     cairo_destroy(cairo);
-    std::shared_ptr<uikit::LayerImage> picture = PictureOf(surface);
+    cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    if (width == 0 || height == 0)
-        *picture = uikit::LayerImage();
     return picture;
 }
 

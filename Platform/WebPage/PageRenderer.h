@@ -59,8 +59,10 @@ public:
     int GetContentWidth();
     int GetContentHeight();
     std::string GetTitle();
-    // The viewport at the scroll offset, scale pixels per CSS pixel, over the background colour.
-    std::shared_ptr<uikit::LayerImage> Draw(int scrollX, int scrollY, double scale, uikit::Color background);
+    // The viewport at the scroll offset, scale pixels per CSS pixel, over the background colour;
+    // into the given picture when it has that size and no one else holds it (its memory is reused).
+    std::shared_ptr<uikit::LayerImage> Draw(int scrollX, int scrollY, double scale, uikit::Color background,
+                                            std::shared_ptr<uikit::LayerImage> into = nullptr);
     // A point of the viewport at the scroll offset.
     PageTap Tap(int x, int y, int scrollX, int scrollY);
 

@@ -115,8 +115,13 @@ void PageSurface::UpdateLayer(uikit::Layer& layer, uikit::Size viewSize, double 
     m_DrawnScale = scale;
     m_DrawnBackground = background;
     ++m_DrawCount;
-    layer.SetContents(m_Renderer.HasDocument() || background.alpha > 0
-                          ? m_Renderer.Draw(Whole(m_Scroll.x), Whole(m_Scroll.y), scale, background)
-                          : nullptr);
+    if (!m_Renderer.HasDocument() && background.alpha <= 0)
+    {
+        layer.SetContents(nullptr);
+        return;
+    }
+    std::swap(m_Pictures[0], m_Pictures[1]);
+    m_Pictures[0] = m_Renderer.Draw(Whole(m_Scroll.x), Whole(m_Scroll.y), scale, background, std::move(m_Pictures[0]));
+    layer.SetContents(m_Pictures[0]);
 }
 }  // namespace webpage

@@ -70,6 +70,9 @@ private:
     double m_DrawnScale = 0.0;
     uikit::Color m_DrawnBackground;
     std::uint64_t m_DrawCount = 0;
+    // The last two pictures: the presenter holds on to the one it shows until the next comes, so
+    // the one before is free to be drawn into again.
+    std::shared_ptr<uikit::LayerImage> m_Pictures[2];
 };
 
 // The layer of a view that shows a page: before it is drawn it asks the view's page surface for its picture.
