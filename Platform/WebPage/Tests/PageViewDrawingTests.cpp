@@ -78,6 +78,29 @@ TEST(WebPagePageViewDrawing, ThePageIsDrawnIntoTheLayerAgainOnlyWhenItChanged)
     EXPECT_EQ(view.GetPageSurface().GetDrawCount(), 4u);
 }
 
+TEST(WebPagePageViewDrawing, APictureSomeoneStillHoldsIsNeverDrawnIntoAndOneNoOneHoldsIsReused)
+{
+    webpage::PageView view(uikit::Rect{0, 0, 120, 80});
+    view.LoadHTMLString(kTallPage, "http://pages.test/tall.html");
+    webpage::PageView::RunPendingReports();
+    uikit::Layer& layer = view.GetLayer();
+    layer.UpdateContents();
+    // Held, as a presenter holds the picture it shows.
+    std::shared_ptr<const uikit::LayerImage> shown = layer.GetContents();
+    const std::vector<std::uint8_t> shownPixels = shown->bgra;
+    view.ScrollWheel(0.0, -1.0);
+    layer.UpdateContents();
+    const uikit::LayerImage* second = layer.GetContents().get();
+    view.ScrollWheel(0.0, -1.0);
+    layer.UpdateContents();
+    EXPECT_NE(layer.GetContents().get(), shown.get());
+    EXPECT_EQ(shown->bgra, shownPixels) << "the held picture kept its pixels";
+    shown.reset();
+    view.ScrollWheel(0.0, -1.0);
+    layer.UpdateContents();
+    EXPECT_EQ(layer.GetContents().get(), second) << "the one before the last, held by no one, drawn into again";
+}
+
 TEST(WebPagePageViewDrawing, DragsScrollTheViewAndTapsFollowLinksAndSendForms)
 {
     Links links;
