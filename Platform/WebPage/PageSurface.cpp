@@ -104,6 +104,43 @@ bool PageSurface::TouchEnded(uikit::Point point, PageTap& tap, uikit::Size viewS
     return true;
 }
 
+void PageSurface::TouchesBegan(const uikit::TouchList& touches, const uikit::View& view)
+{
+    if (m_Touch != nullptr || touches.empty())
+        return;
+    m_Touch = touches.front();
+    TouchBegan(m_Touch->LocationInView(&view));
+}
+
+void PageSurface::TouchesMoved(const uikit::TouchList& touches, const uikit::View& view)
+{
+    for (const uikit::Touch* touch : touches)
+        if (touch == m_Touch)
+            TouchMoved(touch->LocationInView(&view), view.GetBounds().GetSize());
+}
+
+bool PageSurface::TouchesEnded(const uikit::TouchList& touches, const uikit::View& view, PageTap& tap)
+{
+    for (const uikit::Touch* touch : touches)
+    {
+        if (touch != m_Touch)
+            continue;
+        m_Touch = nullptr;
+        return TouchEnded(touch->LocationInView(&view), tap, view.GetBounds().GetSize());
+    }
+    return false;
+}
+
+void PageSurface::TouchesCancelled(const uikit::TouchList& touches)
+{
+    for (const uikit::Touch* touch : touches)
+        if (touch == m_Touch)
+        {
+            m_Touch = nullptr;
+            TouchCancelled();
+        }
+}
+
 void PageSurface::UpdateLayer(uikit::Layer& layer, uikit::Size viewSize, double scale, uikit::Color background)
 {
     Fit(viewSize);

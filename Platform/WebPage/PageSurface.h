@@ -12,6 +12,7 @@
 
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/Touch.h"
 #include "Platform/WebPage/PageRenderer.h"
 
 namespace uikit
@@ -48,6 +49,13 @@ public:
     bool TouchEnded(uikit::Point point, PageTap& tap, uikit::Size viewSize);
     void TouchCancelled() { m_Touching = false; }
 
+    // A view's touch batches: the first finger down drags or taps the page, the others are left.
+    void TouchesBegan(const uikit::TouchList& touches, const uikit::View& view);
+    void TouchesMoved(const uikit::TouchList& touches, const uikit::View& view);
+    // True, with the tap, when the finger came up where it went down.
+    bool TouchesEnded(const uikit::TouchList& touches, const uikit::View& view, PageTap& tap);
+    void TouchesCancelled(const uikit::TouchList& touches);
+
     // Brings the layer's picture up to date with the page.
     void UpdateLayer(uikit::Layer& layer, uikit::Size viewSize, double scale, uikit::Color background);
     // How many times the page was drawn (a page that did not change is not drawn again).
@@ -61,6 +69,7 @@ private:
     bool m_ScrollEnabled = true;
     uikit::Point m_Scroll;
     bool m_Touching = false;
+    const uikit::Touch* m_Touch = nullptr;
     bool m_Dragging = false;
     uikit::Point m_TouchStart;
     uikit::Point m_LastTouch;

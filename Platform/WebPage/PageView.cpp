@@ -114,42 +114,19 @@ uikit::Color PageView::GetPageBackground() const { return m_Opaque ? uikit::Colo
 
 void PageView::TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent&)
 {
-    if (m_Touch != nullptr || touches.empty())
-        return;
-    m_Touch = touches.front();
-    m_Surface.TouchBegan(m_Touch->LocationInView(this));
+    m_Surface.TouchesBegan(touches, *this);
 }
 
-void PageView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent&)
-{
-    for (const uikit::Touch* touch : touches)
-        if (touch == m_Touch)
-            m_Surface.TouchMoved(touch->LocationInView(this), GetBounds().GetSize());
-}
+void PageView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesMoved(touches, *this); }
 
 void PageView::TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent&)
 {
-    for (const uikit::Touch* touch : touches)
-    {
-        if (touch != m_Touch)
-            continue;
-        m_Touch = nullptr;
-        PageTap tap;
-        if (m_Surface.TouchEnded(touch->LocationInView(this), tap, GetBounds().GetSize()))
-            FollowTap(tap);
-        return;
-    }
+    PageTap tap;
+    if (m_Surface.TouchesEnded(touches, *this, tap))
+        FollowTap(tap);
 }
 
-void PageView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent&)
-{
-    for (const uikit::Touch* touch : touches)
-        if (touch == m_Touch)
-        {
-            m_Touch = nullptr;
-            m_Surface.TouchCancelled();
-        }
-}
+void PageView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesCancelled(touches); }
 
 void PageView::ScrollWheel(double dx, double dy) { m_Surface.ScrollWheel(dx, dy, GetBounds().GetSize()); }
 

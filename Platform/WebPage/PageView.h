@@ -154,8 +154,6 @@ private:
     std::vector<std::string> m_Requested;
     std::shared_ptr<Pending> m_Pending;
     PageSurface m_Surface;
-    // The touch that drags or taps the page.
-    const uikit::Touch* m_Touch = nullptr;
     // Cleared when the view goes, so a report posted for it is dropped.
     std::shared_ptr<PageView*> m_Self;
 };

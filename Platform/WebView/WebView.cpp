@@ -173,43 +173,20 @@ uikit::Color WebView::GetPageBackground() const { return m_Opaque ? uikit::Color
 
 void WebView::TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent&)
 {
-    if (m_Touch != nullptr || touches.empty())
-        return;
-    m_Touch = touches.front();
     m_Surface.SetScrollEnabled(m_ScrollView->IsScrollEnabled());
-    m_Surface.TouchBegan(m_Touch->LocationInView(this));
+    m_Surface.TouchesBegan(touches, *this);
 }
 
-void WebView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent&)
-{
-    for (const uikit::Touch* touch : touches)
-        if (touch == m_Touch)
-            m_Surface.TouchMoved(touch->LocationInView(this), GetBounds().GetSize());
-}
+void WebView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesMoved(touches, *this); }
 
 void WebView::TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent&)
 {
-    for (const uikit::Touch* touch : touches)
-    {
-        if (touch != m_Touch)
-            continue;
-        m_Touch = nullptr;
-        webpage::PageTap tap;
-        if (m_Surface.TouchEnded(touch->LocationInView(this), tap, GetBounds().GetSize()))
-            FollowTap(tap);
-        return;
-    }
+    webpage::PageTap tap;
+    if (m_Surface.TouchesEnded(touches, *this, tap))
+        FollowTap(tap);
 }
 
-void WebView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent&)
-{
-    for (const uikit::Touch* touch : touches)
-        if (touch == m_Touch)
-        {
-            m_Touch = nullptr;
-            m_Surface.TouchCancelled();
-        }
-}
+void WebView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesCancelled(touches); }
 
 void WebView::ScrollWheel(double dx, double dy)
 {

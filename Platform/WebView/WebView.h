@@ -210,7 +210,6 @@ private:
     // Counts live loads, so that the report of one that was stopped or replaced is dropped.
     uint64_t m_LoadSerial = 0;
     webpage::PageSurface m_Surface;
-    const uikit::Touch* m_Touch = nullptr;
     std::shared_ptr<WebView*> m_Self;
 };
 }  // namespace webview

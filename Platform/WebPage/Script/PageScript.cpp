@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "Platform/WebPage/PageLog.h"
+#include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/Script/PageScriptHost.h"
 #include "Platform/WebPage/Script/PageScriptShim.h"
 
@@ -278,7 +279,7 @@ struct PageScript::Natives
 
     static duk_ret_t Now(duk_context* context)
     {
-        duk_push_number(context, kEpochMilliseconds + std::floor(Self(context).m_Host.Now() * 1000.0));
+        duk_push_number(context, kEpochMilliseconds + std::floor(PageClockNow() * 1000.0));
         return 1;
     }
 
@@ -366,9 +367,31 @@ PageScriptLimits PageScript::GetLimits()
     return g_Limits;
 }
 
-PageScript::PageScript(PageScriptHost& host) : m_Host(host) { CreateHeap(); }
+PageScript::PageScript(PageScriptHost& host) : m_Host(host), m_Self(std::make_shared<PageScript*>(this))
+{
+    CreateHeap();
+}
 
-PageScript::~PageScript() { DestroyHeap(); }
+PageScript::~PageScript()
+{
+    *m_Self = nullptr;
+    DestroyHeap();
+}
+
+void PageScript::PostTick()
+{
+    if (m_TickPosted)
+        return;
+    m_TickPosted = true;
+    const std::weak_ptr<PageScript*> self = m_Self;
+    PostPageTask([self]() {
+        const std::shared_ptr<PageScript*> script = self.lock();
+        if (!script || *script == nullptr)
+            return;
+        (*script)->m_TickPosted = false;
+        (*script)->RunTimers();
+    });
+}
 
 void PageScript::CreateHeap()
 {
@@ -508,7 +531,7 @@ bool PageScript::RunOneTimer()
     m_OverBudget = false;
     ++m_Depth;
     duk_get_global_string(m_Context, "__runTimer");
-    duk_push_number(m_Context, kEpochMilliseconds + std::floor(m_Host.Now() * 1000.0));
+    duk_push_number(m_Context, kEpochMilliseconds + std::floor(PageClockNow() * 1000.0));
     bool ran = false;
     if (duk_pcall(m_Context, 1) != 0)
     {
@@ -558,7 +581,7 @@ void PageScript::Settle()
     FlushDocument();
     m_Settling = false;
     if (!m_Frames.empty() || HasTimers())
-        m_Host.TimersPending();
+        PostTick();
 }
 
 void PageScript::FlushDocument()

@@ -8,10 +8,12 @@
 // logged by its name; the heap and the elements a page makes have budgets.
 // Frame navigations, timers that are due and the changed document reach the
 // host once the outermost script has returned, as a page's event loop would
-// run them after the call. Main thread.
+// run them after the call; timers that fall due later run on later frames
+// (PageTasks.h), on the player's clock. Main thread.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ public:
     void LoadDocument(const std::string& html, bool keepGlobals = false);
     // The result as text; empty for undefined, null and an error (logged).
     std::string Evaluate(const std::string& script);
-    // Runs the timers due at the host's clock.
+    // Runs the timers due at the player's clock.
     void RunTimers();
     bool HasTimers();
 
@@ -73,6 +75,8 @@ private:
     void Settle();
     bool RunOneTimer();
     void FlushDocument();
+    // Asks for RunTimers on the next frame, once.
+    void PostTick();
 
     friend struct Natives;
 
@@ -89,6 +93,8 @@ private:
     std::vector<std::string> m_Errors;
     std::vector<std::string> m_Console;
     std::set<std::string> m_Missing;
-    bool m_BudgetLogged = false;
+    bool m_TickPosted = false;
+    // Cleared when this goes, so a tick posted for it is dropped.
+    std::shared_ptr<PageScript*> m_Self;
 };
 }  // namespace webpage

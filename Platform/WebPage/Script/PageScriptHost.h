@@ -14,12 +14,8 @@ public:
     virtual void DocumentChanged(const std::string& markup) = 0;
     // The page set its location.
     virtual void Navigate(const std::string& url) = 0;
-    // Seconds of the player's clock.
-    virtual double Now() const = 0;
     virtual std::string DocumentURL() const = 0;
     virtual std::string UserAgent() const = 0;
-    // The page has timers that fall due later: call RunTimers on a later frame.
-    virtual void TimersPending() = 0;
 
 protected:
     ~PageScriptHost() = default;

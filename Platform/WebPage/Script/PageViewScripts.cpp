@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/URLText.h"
 #include "Platform/WebView/WebView.h"
 
@@ -18,15 +17,13 @@ std::vector<std::pair<PageView*, PageViewScripts*>>& LivingPageScripts()
 }
 }  // namespace
 
-PageViewScripts::PageViewScripts(PageView& view)
-    : m_View(view), m_Script(*this), m_Self(std::make_shared<PageViewScripts*>(this))
+PageViewScripts::PageViewScripts(PageView& view) : m_View(view), m_Script(*this)
 {
     LivingPageScripts().emplace_back(&view, this);
 }
 
 PageViewScripts::~PageViewScripts()
 {
-    *m_Self = nullptr;
     auto& living = LivingPageScripts();
     living.erase(std::remove_if(living.begin(), living.end(), [this](const auto& l) { return l.second == this; }),
                  living.end());
@@ -56,22 +53,7 @@ void PageViewScripts::Navigate(const std::string& url)
     m_View.Navigate(ResolveURL(m_View.GetDocumentURL(), url), kNavigationTypeOther);
 }
 
-double PageViewScripts::Now() const { return PageClockNow(); }
 std::string PageViewScripts::DocumentURL() const { return m_View.GetDocumentURL(); }
 std::string PageViewScripts::UserAgent() const { return webview::WebView::GetUserAgent(); }
 
-void PageViewScripts::TimersPending()
-{
-    if (m_TickPosted)
-        return;
-    m_TickPosted = true;
-    const std::weak_ptr<PageViewScripts*> self = m_Self;
-    PostPageTask([self]() {
-        const std::shared_ptr<PageViewScripts*> scripts = self.lock();
-        if (!scripts || *scripts == nullptr)
-            return;
-        (*scripts)->m_TickPosted = false;
-        (*scripts)->m_Script.RunTimers();
-    });
-}
 }  // namespace webpage

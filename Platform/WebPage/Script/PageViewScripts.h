@@ -32,15 +32,10 @@ private:
     void FrameNavigation(const std::string& url) override;
     void DocumentChanged(const std::string& markup) override;
     void Navigate(const std::string& url) override;
-    double Now() const override;
     std::string DocumentURL() const override;
     std::string UserAgent() const override;
-    void TimersPending() override;
 
     PageView& m_View;
     PageScript m_Script;
-    bool m_TickPosted = false;
-    // Cleared when this goes, so a tick posted for it is dropped.
-    std::shared_ptr<PageViewScripts*> m_Self;
 };
 }  // namespace webpage

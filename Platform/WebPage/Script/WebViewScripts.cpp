@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -23,11 +22,10 @@ std::vector<ScriptedWebView>& LivingScripts()
 }
 }  // namespace
 
-WebViewScripts::WebViewScripts() : m_Script(*this), m_Self(std::make_shared<WebViewScripts*>(this)) {}
+WebViewScripts::WebViewScripts() : m_Script(*this) {}
 
 WebViewScripts::~WebViewScripts()
 {
-    *m_Self = nullptr;
     auto& living = LivingScripts();
     living.erase(std::remove_if(living.begin(), living.end(), [this](const ScriptedWebView& l) { return l.scripts == this; }),
                  living.end());
@@ -111,22 +109,7 @@ void WebViewScripts::Navigate(const std::string& url)
     m_View->EmitNavigation(navigation);
 }
 
-double WebViewScripts::Now() const { return PageClockNow(); }
 std::string WebViewScripts::DocumentURL() const { return m_Frame.documentURL; }
 std::string WebViewScripts::UserAgent() const { return webview::WebView::GetUserAgent(); }
 
-void WebViewScripts::TimersPending()
-{
-    if (m_TickPosted)
-        return;
-    m_TickPosted = true;
-    const std::weak_ptr<WebViewScripts*> self = m_Self;
-    PostPageTask([self]() {
-        const std::shared_ptr<WebViewScripts*> scripts = self.lock();
-        if (!scripts || *scripts == nullptr)
-            return;
-        (*scripts)->m_TickPosted = false;
-        (*scripts)->m_Script.RunTimers();
-    });
-}
 }  // namespace webpage

@@ -38,16 +38,12 @@ private:
     void FrameNavigation(const std::string& url) override;
     void DocumentChanged(const std::string& markup) override;
     void Navigate(const std::string& url) override;
-    double Now() const override;
     std::string DocumentURL() const override;
     std::string UserAgent() const override;
-    void TimersPending() override;
     bool ViewAlive() const;
 
     PageScript m_Script;
     webview::WebView* m_View = nullptr;
     webview::Frame m_Frame;
-    bool m_TickPosted = false;
-    std::shared_ptr<WebViewScripts*> m_Self;
 };
 }  // namespace webpage
