@@ -178,15 +178,19 @@ TEST_F(PageRendererTest, ImagesAreDrawnAndMissingOnesKeepTheirPlace)
     const std::vector<uint8_t> file = imagefiles::WritePNGFile(png);
     ServeBody("http://pages.test/pic.png", std::string(file.begin(), file.end()));
     ServeBody("http://pages.test/corrupt.png", std::string("\x89PNG\r\n\x1a\nnot really", 18));
+    const std::vector<uint8_t> jpeg = imagefiles::WriteJPEGFile(40, 10, 3, std::vector<uint8_t>(40 * 10 * 3, 0));
+    ServeBody("http://pages.test/dark.jpg", std::string(jpeg.begin(), jpeg.end()));
     const auto image = Draw("<body style='margin:0'><style>img{display:block}</style>"
                             "<img src='pic.png'><img src='gone.png' width='40' height='20'>"
                             "<img src='corrupt.png' width='40' height='20'>"
-                            "<div style='height:10px;background:#00ff00'></div></body>");
+                            "<div style='height:10px;background:#00ff00'></div><img src='dark.jpg'></body>");
     EXPECT_EQ(At(*image, 5, 10), kRed) << "the image at its own size";
     EXPECT_EQ(At(*image, 35, 10), kBlue);
     EXPECT_EQ(At(*image, 20, 30), kWhite) << "a missing image draws nothing";
     EXPECT_EQ(At(*image, 20, 50), kWhite) << "nor does a corrupt one";
     EXPECT_EQ(At(*image, 20, 65), kGreen) << "the block after them, below their three rows";
+    const Pixel dark = At(*image, 20, 75);
+    EXPECT_LT(dark.r + dark.g + dark.b, 30) << "a JPEG image below it, through the engine's decoder too";
     ASSERT_EQ(LoggedLines().size(), 2u);
     EXPECT_NE(LoggedLines()[0].find("gone.png left out: status 404"), std::string::npos) << LoggedLines()[0];
     EXPECT_NE(LoggedLines()[1].find("corrupt.png left out"), std::string::npos);
