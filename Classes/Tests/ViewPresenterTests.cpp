@@ -366,8 +366,8 @@ TEST_F(ViewPresenterTest, BadTreesAreDrawnOrRefusedWithinBounds)
         }
         for (const SceneQuad& quad : m_Scene.quads)
         {
-            if (quad.picture != nullptr)
-                EXPECT_LE(std::max(quad.picture->width, quad.picture->height), kLargestViewPictureSide) << c.name;
+            const int side = quad.picture != nullptr ? std::max(quad.picture->width, quad.picture->height) : 0;
+            EXPECT_LE(side, kLargestViewPictureSide) << c.name;
         }
         while (!m_Window->GetSubviews().empty())
             m_Window->GetSubviews().back()->RemoveFromSuperview();
