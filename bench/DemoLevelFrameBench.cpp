@@ -24,15 +24,8 @@ namespace
 using frameworkers::SideTotals;
 using frameworkers::Worker;
 
-// The run before timing starts: the intro, the build view, the machine built from the part tray,
-// Play and the wheels' start, with input as the replay test gives it (frame, x, y in window points;
-// the drags put a frame, the engine and the wheels around the level's core).
-const frameworkers::LeadIn kLeadIn{320,
-                                   {{110, 480, 100}, {290, 896, 576}, {310, 64, 576}},
-                                   {{220, 360, 568, 544, 448, 10},
-                                    {235, 480, 568, 416, 448, 10},
-                                    {250, 600, 568, 416, 512, 10},
-                                    {265, 600, 568, 544, 512, 10}}};
+// The run before timing starts: the machine built and driving, as the replay test plays it.
+const frameworkers::LeadIn kLeadIn = frameworkers::MachineDrivingLeadIn();
 // One repetition: this many blocks of frames per side. Five repetitions of 6 x 9 frames cover the
 // drive to the goal (about frame 620 of the run).
 constexpr int kBlocksPerRepetition = 6;
@@ -109,14 +102,4 @@ BENCHMARK(BM_DemoLevelFrameInterleaved)
     ->ComputeStatistics("min", frameworkers::Minimum)
     ->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    GetWorkers() = std::make_unique<Workers>();
-    benchmark::RunSpecifiedBenchmarks();
-    GetWorkers().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return frameworkers::RunBenchmarks(argc, argv, GetWorkers()); }

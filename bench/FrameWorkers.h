@@ -9,8 +9,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "bench/DemoLevelShell.h"
@@ -76,6 +79,19 @@ struct LeadIn
     std::vector<demolevelshell::Tap> taps;
     std::vector<demolevelshell::Drag> drags;
 };
+
+// The contraption level as the replay test plays it: the intro, the build view, the machine built
+// from the part tray (the drags put a frame, the engine and the wheels around the level's core),
+// Play and the wheels' start; frame, x, y in window points.
+inline LeadIn MachineDrivingLeadIn()
+{
+    return LeadIn{320,
+                  {{110, 480, 100}, {290, 896, 576}, {310, 64, 576}},
+                  {{220, 360, 568, 544, 448, 10},
+                   {235, 480, 568, 416, 448, 10},
+                   {250, 600, 568, 416, 512, 10},
+                   {265, 600, 568, 544, 512, 10}}};
+}
 
 // Run in the worker once its lead-in is played; what it makes lives until the worker ends.
 typedef std::function<std::shared_ptr<void>(demolevelshell::DemoShell& shell)> Prepare;
@@ -183,4 +199,19 @@ struct SideTotals
     double CpuMicroseconds() const { return cpu / frames / 1e3; }
     double WallMicroseconds() const { return wall / frames / 1e3; }
 };
+
+// A benchmark program's main: the workers are forked before anything else starts and stopped
+// after the benchmarks ran.
+template <class Workers>
+int RunBenchmarks(int argc, char** argv, std::unique_ptr<Workers>& workers)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    workers = std::make_unique<Workers>();
+    benchmark::RunSpecifiedBenchmarks();
+    workers.reset();
+    benchmark::Shutdown();
+    return 0;
+}
 }  // namespace frameworkers

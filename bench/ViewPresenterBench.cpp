@@ -31,12 +31,7 @@ using frameworkers::SideTotals;
 using frameworkers::Worker;
 
 // The level frame benchmark's lead-in: the machine built and driving.
-const frameworkers::LeadIn kLeadIn{320,
-                                   {{110, 480, 100}, {290, 896, 576}, {310, 64, 576}},
-                                   {{220, 360, 568, 544, 448, 10},
-                                    {235, 480, 568, 416, 448, 10},
-                                    {250, 600, 568, 416, 512, 10},
-                                    {265, 600, 568, 544, 512, 10}}};
+const frameworkers::LeadIn kLeadIn = frameworkers::MachineDrivingLeadIn();
 constexpr int kBlocksPerRepetition = 6;
 constexpr int kFramesPerBlock = 9;
 
@@ -166,14 +161,4 @@ BENCHMARK(BM_ViewPresenterFrameInterleaved)
     ->ComputeStatistics("min", frameworkers::Minimum)
     ->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    GetWorkers() = std::make_unique<Workers>();
-    benchmark::RunSpecifiedBenchmarks();
-    GetWorkers().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return frameworkers::RunBenchmarks(argc, argv, GetWorkers()); }

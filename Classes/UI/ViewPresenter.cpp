@@ -75,8 +75,9 @@ struct ViewPresenter::Displays
 
 ViewPresenter& ViewPresenter::Instance()
 {
-    static ViewPresenter presenter;
-    return presenter;
+    // Never destroyed: displays that go at exit, after the statics, still find it.
+    static ViewPresenter* presenter = new ViewPresenter();
+    return *presenter;
 }
 
 ViewPresenter::ViewPresenter() : m_Displays(std::make_unique<Displays>())

@@ -174,13 +174,7 @@ void ViewRendererGLES::SetUpState(const ViewScene& scene, uint32_t framebuffer)
         glUniform1i(m_Uniforms[i].texture, 0);
     }
     m_UsedProgram = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    // Arrays the engine left on would be read from by the draw.
-    GLint attributes = 0;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
-    for (GLint attribute = 1; attribute < attributes; ++attribute)
-        glDisableVertexAttribArray(static_cast<GLuint>(attribute));
-    glEnableVertexAttribArray(0);
+    UseOnlyClientArrayZeroGLES();
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
 }
 
