@@ -10,5 +10,15 @@
 
 namespace media
 {
-void ConvertToBgra(const DecodedPicture& picture, bool fullRange, uint8_t* topRow, std::ptrdiff_t rowBytes);
+// The same integers come out of every way; the widest the processor has is taken unless a test
+// asks for a narrower one.
+enum class ConversionLanes
+{
+    kWidest,
+    kSse2,
+    kOneByOne,
+};
+
+void ConvertToBgra(const DecodedPicture& picture, bool fullRange, uint8_t* topRow, std::ptrdiff_t rowBytes,
+                   ConversionLanes lanes = ConversionLanes::kWidest);
 }  // namespace media
