@@ -24,6 +24,7 @@ MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
     MANAGED_METHOD(IsOpen);
     MANAGED_METHOD(IsMade);
     MANAGED_METHOD(Close);
+    MANAGED_METHOD(BackKey);
     MANAGED_METHOD(OnConfiguration);
 }
 
@@ -124,6 +125,12 @@ void ClientChannel::Close()
     m_WaitingOpening = nullptr;
     if (m_Channel)
         m_Channel->closeView();
+}
+
+void ClientChannel::BackKey()
+{
+    if (m_Channel)
+        m_Channel->notifyView();
 }
 
 void ClientChannel::End()

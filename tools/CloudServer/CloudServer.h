@@ -13,14 +13,18 @@
 //                                                   verifies a rewarded video watched to its end
 //    "channel": {"content/videos": {...}, ...},     channel documents by path
 //    "assets": {"name": "text", ...},               asset files, also served at /files/<name>
+//    "assetFiles": {"name": "file", ...},           asset files read from files beside the seed
+//    "pictures": {"name.png": {"width": 320, "height": 180}, ...}
+//                                                   the demo channel's thumbnail, drawn at that size
 //    "videos": {"name": {"seconds": 2, "width": 320, "height": 180}, ...}
-//                                                   video files the server writes (their container
-//                                                   header, no frames), served at /files/<name>
+//                                                   H.264 videos of the demo's numbered scene that
+//                                                   the server writes, served at /files/<name>
 //    "crossPromotion": {"placement": "cross_promo"}} the cross-promotion panel's demo set, its
 //                                                   document the placement's banner
 //
 // Answers given as JSON objects are served as their text; strings are served as they are.
-// "{server}" in an answer stands for the server's URL.
+// "{server}" in an answer stands for the server's URL; "{videos}" in an asset for the list of the
+// channel's videos ("content" of "content/videos") as JSON, for the channel's page.
 #include <memory>
 #include <string>
 
@@ -60,7 +64,8 @@ public:
 
     // Applies the seed's text; false with the reason for a text that is not a seed (then nothing
     // of it is applied) or a promotion set that cannot be written.
-    bool Seed(const std::string& seedText, std::string& error);
+    // Asset files are read from the folder (empty: a seed that names any is refused).
+    bool Seed(const std::string& seedText, std::string& error, const std::string& folder = std::string());
     bool SeedFromFile(const std::string& path, std::string& error);
 
     std::string Url() const { return m_Fake.serverUrl(); }
