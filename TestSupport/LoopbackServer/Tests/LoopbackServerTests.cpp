@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +45,13 @@ public:
     Client& operator=(const Client&) = delete;
 
     bool connected() const { return m_Descriptor >= 0; }
+    // Whether the server has closed its end (nothing waits to be read but the end).
+    bool closedByServer() const
+    {
+        pollfd entry{m_Descriptor, POLLIN, 0};
+        char byte = 0;
+        return m_Descriptor < 0 || (::poll(&entry, 1, 0) > 0 && ::recv(m_Descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0);
+    }
     bool send(const std::string& bytes) { return testsupport::writeAll(m_Descriptor, bytes); }
     std::string readUntilClosed(uint32_t timeoutMillis, bool& closed)
     {
@@ -303,8 +311,10 @@ TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneQuietLongestGivesWayToAN
     EXPECT_EQ(delivered.waitFor(2, 10000).size(), 2u);
 }
 
-// Opens connections that each send half a request line and nothing more, a few open at a time
-// (the oldest closed), until stopped; a test waits for a number of them between its own steps.
+// Opens connections that each send half a request line and nothing more, a few open at a time,
+// until stopped; a test waits for a number of them between its own steps. Past the few, it lets go
+// of the oldest that the server has closed: those the server holds stay open, so it never makes
+// room for a connection the server would not take otherwise.
 class HalfRequestFlood
 {
 public:
@@ -327,7 +337,15 @@ private:
         while (!m_Stop)
         {
             if (clients.size() >= open)
-                clients.erase(clients.begin());
+            {
+                const auto closed = std::find_if(clients.begin(), clients.end(), [](const auto& client) { return client->closedByServer(); });
+                if (closed == clients.end())
+                {
+                    std::this_thread::yield();
+                    continue;
+                }
+                clients.erase(closed);
+            }
             clients.push_back(std::make_unique<Client>(port));
             clients.back()->send("GET /ga");
             {
