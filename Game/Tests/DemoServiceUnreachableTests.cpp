@@ -124,6 +124,16 @@ protected:
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2,
                                          leftOut);
     }
+    // The first frame of [first, last], all written, that shows the golden, or -1. What a refused
+    // service is told comes over the loopback in real time, so on a loaded machine some frames later
+    // than on an idle one; a silent service is told only after its wait's limit, far past `last`.
+    int FirstOnGolden(int first, int last, const std::string& golden, const std::function<bool(int, int)>& leftOut)
+    {
+        for (int frame = first; frame <= last; ++frame)
+            if (OffGolden(frame, golden, leftOut) == 0)
+                return frame;
+        return -1;
+    }
     int Differing(int frame, int other, const std::function<bool(int, int)>& leftOut)
     {
         testsupport::DecodedPNG a, b;
@@ -186,13 +196,21 @@ TEST_P(DemoServiceRefusedTest, TheLevelSaysAtOnceThatTheBoardAndTheSignInCannotB
 {
     const testsupport::ClosedLoopbackPort refused;
     ASSERT_TRUE(refused.held());
-    constexpr int kBoards = kLevel + 260, kClose = kBoards + 30, kSignIn = kClose + 30;
-    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kSignIn + 20,
+    // At once: within a second of play, where a silent service takes ten.
+    constexpr int kBoards = kLevel + 260, kClose = kBoards + 30, kSignIn = kClose + 30, kAtOnce = 50;
+    std::vector<int> read = demoframes::Every(kBoards + 10, kClose, 1);
+    const std::vector<int> signIn = demoframes::Every(kSignIn + 10, kSignIn + kAtOnce + 1, 1);
+    read.insert(read.end(), signIn.begin(), signIn.end());
+    read.push_back(kSignIn - 1);
+    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kSignIn + kAtOnce,
                                  Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY), Tap(kClose, kCloseX, kCloseY), Tap(kSignIn, kSignInX, kHudY)}),
-                                 {kBoards + 20, kSignIn - 1, kSignIn + 20}));
-    EXPECT_EQ(OffGolden(kBoards + 20, Golden("board-unreachable")), 0) << "the board and its words";
-    EXPECT_EQ(OffGolden(kSignIn + 20, Golden("signin-unreachable")), 0) << "the line under the sign-in button";
-    EXPECT_GT(Differing(kSignIn + 20, kSignIn - 1, [](int x, int y) { return !In(x, y, 560, 58, 940, 92); }), 100) << "not there before";
+                                 read));
+    // The level's clouds and discs move on: the board and the line are compared where they stand.
+    EXPECT_GE(FirstOnGolden(kBoards + 10, kClose - 1, Golden("board-unreachable"), Moving), 0) << "the board and its words";
+    const auto outsideTheLine = [](int x, int y) { return !In(x, y, 560, 58, 940, 92); };
+    const int told = FirstOnGolden(kSignIn + 10, kSignIn + kAtOnce, Golden("signin-unreachable"), outsideTheLine);
+    ASSERT_GE(told, 0) << "the line under the sign-in button";
+    EXPECT_GT(Differing(told, kSignIn - 1, [](int x, int y) { return !In(x, y, 560, 58, 940, 92); }), 100) << "not there before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoServiceRefusedTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
