@@ -238,8 +238,7 @@ private:
     void ShowGoals(ResultPass& pass);
     void FitGoalsBoard(const managed::Ref<GoalRow>& lastRow);
     void RevealCompletion(ResultPass& pass);
-    // `otherPaid`: the other challenge's reward is paid already, so this one pays the final amount.
-    void RevealChallengeRow(ResultPass& pass, int32_t index, bool otherPaid);
+    void RevealChallengeRow(ResultPass& pass, int32_t index);
     void RevealChallenges(ResultPass& pass);
     void StoreResults(const ResultPass& pass);
     void PresentStars(ResultPass& pass);
