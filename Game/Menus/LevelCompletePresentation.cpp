@@ -187,6 +187,7 @@ managed::IEnumerator LevelCompleteScreen::ShowTitleBanner(float firstWait, float
     managed::IEnumerator out = Slide(titleBanner, titleBannerHidden, titleBannerHome, kShowPanelSpeed);
     while (out->MoveNext())
         co_yield out->get_Current();
+    HoldBannersForTitle(false);
 }
 
 managed::IEnumerator LevelCompleteScreen::RevealStar(Ref<GoalRow> row, Ref<GameObject> slot, bool animate,

@@ -16,6 +16,7 @@
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/TransformSearch.h"
+#include "Game/Menus/AchievementPopup.h"
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/Menus/NinePieceFrame.h"
@@ -94,6 +95,7 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_FIELD(lateButton);
     MANAGED_FIELD(lateButtonHome).Private();
     MANAGED_FIELD(starRewardGroups);
+    MANAGED_NATIVE_FIELD(m_HoldingBanners);
     MANAGED_METHOD(get_RewardFlags);
     MANAGED_METHOD(set_CompletionGoal);
     MANAGED_METHOD(set_Challenges);
@@ -372,6 +374,7 @@ struct LevelCompleteScreen::ResultPass
 
 void LevelCompleteScreen::Start()
 {
+    HoldBannersForTitle(true);
     PrepareResultPanels();
     PutMetChallengeFirst();
     StartCoroutine(SlideInGoalsPanel(kGoalsPanelDelay));
@@ -678,6 +681,17 @@ void LevelCompleteScreen::ConfigureExtraButton(bool timeChallengeHeld)
     buttonBarHome.x = barX;
     SetResultLocalX(extraButton, -2.111713f);
     layoutShifted = true;
+}
+
+void LevelCompleteScreen::HoldBannersForTitle(bool hold)
+{
+    if (hold == m_HoldingBanners)
+        return;
+    m_HoldingBanners = hold;
+    if (hold)
+        AchievementPopup::HoldBanners();
+    else
+        AchievementPopup::ReleaseBanners();
 }
 
 void LevelCompleteScreen::RecordLevelCompletion()

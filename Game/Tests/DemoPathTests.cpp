@@ -28,6 +28,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/DemoSaves.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
@@ -791,6 +792,37 @@ TEST_F(DemoPathTest, OnAFreshSaveTheFeedingGameHasTheFirstRunsTreatsAndPaysTheFi
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_golden_treat"), -1), 1) << "the golden treat left";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("items_used"), -1), 1) << "the feeding counted";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
+}
+
+// The first feeding's prize earns an achievement whose banner comes with the service's next report,
+// seconds later; the back key leaves the special scene for the episode carousel before that, and the
+// banner of the scene left does not come over the carousel and its title. The achievement is kept,
+// complete, as an unshown banner does not undo it.
+TEST_F(DemoPathTest, ThePrizeBannerOfASpecialSceneLeftDoesNotComeOverTheCarousel)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kDrag = 150, kBackKey = 230, kFramesPlayed = 500;
+    // The banner at rest, its green face left of its words (it would rest from about frame 390);
+    // the carousel's ground.
+    constexpr Pixel kBannerFace{51, 204, 102}, kCarouselGround{102, 51, 102};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::vector<int> watched = demoframes::Every(kBackKey + 20, kFramesPlayed + 1, 10);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                          "--drag", std::to_string(kDrag), "256", "576", "800", "256", "10", "--key", std::to_string(kBackKey),
+                                          "escape"},
+                                         watched)));
+    for (const int frame : watched)
+    {
+        EXPECT_EQ(Corner(frame), kCarouselGround) << "the carousel, frame " << frame;
+        EXPECT_NE(At(Image(frame), 370, 30), kBannerFace) << "no banner over it, frame " << frame;
+    }
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the prize was won";
+    Game::AchievementProgress progress;
+    std::string error;
+    ASSERT_TRUE(demosaves::StoredAchievement(m_Folder.File("home0"), "feeding_prize", progress, error)) << error;
+    EXPECT_TRUE(progress.Completed) << "and its achievement kept";
 }
 
 #if GAME_TEST_TOOLS
