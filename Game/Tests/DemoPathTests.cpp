@@ -860,6 +860,9 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
     EXPECT_EQ(At(Image(kOfferFrame), 643, 214), kCrossRed) << "its close button";
     // The price stands on the light board in dark ink; a light copy beside it reads as a ghost number.
     EXPECT_TRUE(testsupport::FindColour(Image(kOfferFrame), {255, 255, 255}, {440, 290, 540, 345}).Empty()) << "the price's ghost";
+    // The offer names the set above its requirement, and its price carries the coin.
+    ExpectWords(kOfferFrame, 340, 220, 620, 258, kBoard, 16);
+    EXPECT_EQ(At(Image(kOfferFrame), 457, 312), (Pixel{255, 204, 0})) << "the coin before the price";
     EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer over the carousel, no tile's words over it";
     EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
