@@ -153,6 +153,32 @@ TEST_F(DemoBackKeyTest, EveryLevelSceneOfItsOwnPausesAndResumesByTheBackKey)
     }
 }
 
+// A level scene played on its own is the first and only scene of its build: the back key on its
+// results screen starts the level over (its tray and top buttons again, no results) and names no
+// scene the build does not have (the run's output is clean). The props level plays its own input
+// to its results.
+TEST_F(DemoBackKeyTest, ALevelSceneOfItsOwnStartsOverByTheBackKeyOnItsResults)
+{
+    std::vector<std::string> input;
+    int resultsFrame = 0;
+    const std::vector<std::string> scene = demoframes::SceneInput("props-level");
+    for (size_t i = 0; i < scene.size(); ++i)
+        if (scene[i] == "--frames" && i + 1 < scene.size())
+            resultsFrame = std::stoi(scene[++i]);
+        else
+            input.push_back(scene[i]);
+    ASSERT_GT(resultsFrame, 0) << "the input's frame count";
+    const int backKey = resultsFrame + 10, startedOver = backKey + 50;
+    input = Joined({input, Back(backKey)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, startedOver + 1, input, {resultsFrame, startedOver}, "props-level"));
+    // The results' Next face; the tray's engine and the HUD's pause button over the level's start.
+    constexpr Pixel kNextFace{0, 153, 0}, kTrayEngine{156, 40, 27}, kPauseFace{74, 111, 165};
+    EXPECT_EQ(Seen(resultsFrame, 505, 535), kNextFace) << "the results";
+    EXPECT_NE(Seen(startedOver, 505, 535), kNextFace) << "left by the back key";
+    EXPECT_EQ(Seen(startedOver, 470, 570), kTrayEngine) << "the level's tray again";
+    EXPECT_EQ(Seen(startedOver, 480, 32), kPauseFace) << "and its top buttons";
+}
+
 // The first carousel view after the second (star-gated) set opened, on the save of a player who
 // has done levels 1 to 4: the set glides into the middle with its highlight behind it, and the
 // screen is laid out as the next view on the same save (its title, its Back button, the ground
