@@ -3,6 +3,7 @@
 #include "Game/Menus/FloatAboveCheck.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/LevelNameCaption.h"
+#include "Game/Menus/ResultsSignControl.h"
 #include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Menus/StarRevealEffect.h"
 #include "Game/Menus/TimedRewardPanel.h"
@@ -18,6 +19,7 @@ std::vector<managed::Class*> LevelCompleteClasses()
         StarRewardGroup::StaticClass(),
         LevelCompleteScreen::StaticClass(),
         LevelNameCaption::StaticClass(),
+        ResultsSignControl::StaticClass(),
         FloatAboveCheck::StaticClass(),
         TimedRewardPanel::StaticClass(),
         VideoOfferButton::StaticClass(),

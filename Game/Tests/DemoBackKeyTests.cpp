@@ -5,17 +5,15 @@
 // each left by its own control and by the back key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
-#include "Game/Utility/SaveFileStore.h"
+#include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -77,14 +75,7 @@ protected:
     // A progress file of those values in run `run`'s save folder, as the game writes it.
     void WriteProgress(int run, const std::vector<std::pair<std::string, int32_t>>& values)
     {
-        const std::filesystem::path folder = Home(run) + "/zelvo/Documents";
-        std::filesystem::create_directories(folder);
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
-        for (const auto& [key, value] : values)
-            store->SetInt(managed::String::FromUtf8(key), value);
-        store->SetBool(managed::String::FromUtf8("demo_story_offered"), true);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(demosaves::WriteProgress(Home(run), values, {"demo_story_offered"}));
     }
 
     testsupport::TempDirectory m_Folder;

@@ -306,17 +306,9 @@ protected:
         return store;
     }
     // A progress file of those values (and flags set) in run `run`'s save folder, as the game writes it.
-    void WriteProgress(int run, const std::vector<std::pair<std::string, int>>& values, const std::vector<std::string>& flags = {})
+    void WriteProgress(int run, const std::vector<std::pair<std::string, int32_t>>& values, const std::vector<std::string>& flags = {})
     {
-        const std::filesystem::path folder = m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents";
-        std::filesystem::create_directories(folder);
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
-        for (const auto& [key, value] : values)
-            store->SetInt(managed::String::FromUtf8(key), value);
-        for (const std::string& flag : flags)
-            store->SetBool(managed::String::FromUtf8(flag), true);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(demosaves::WriteProgress(m_Folder.File("home" + std::to_string(run)), values, flags));
     }
     // Runs 0 and 1 by their frames' digests.
     int FramesDifferingBetweenRuns(int frames)
@@ -792,6 +784,42 @@ TEST_F(DemoPathTest, OnAFreshSaveTheFeedingGameHasTheFirstRunsTreatsAndPaysTheFi
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("item_golden_treat"), -1), 1) << "the golden treat left";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("items_used"), -1), 1) << "the feeding counted";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
+}
+
+// Both of a fresh save's treats fed, the tray is empty, and the line under the character says so and
+// where treats come from instead of asking for one; from then on the levels hide treats on the way,
+// and driving level 1 on the same save picks them up into the player's treats.
+TEST_F(DemoPathTest, AnEmptiedTreatTraySaysWhereTreatsComeFromAndTheLevelsThenHideThem)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kFirstDrag = 150, kSecondDrag = 330, kFramesPlayed = 500;
+    // The line under the character (the hint; the note, two lines a little lower and to the left).
+    constexpr int kLineLeft = 560, kLineTop = 575, kLineRight = 959, kLineBottom = 640;
+    constexpr Pixel kCreditsGround{0, 51, 51};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                          "--drag", std::to_string(kFirstDrag), "256", "576", "800", "256", "10",
+                                          "--drag", std::to_string(kSecondDrag), "256", "576", "800", "256", "10"},
+                                         {kFirstDrag, kFramesPlayed})));
+    const demoframes::InkBox hint = demoframes::InkWithin(Image(kFirstDrag), kLineLeft, kLineTop, kLineRight, kLineBottom, kCreditsGround);
+    const demoframes::InkBox note = demoframes::InkWithin(Image(kFramesPlayed), kLineLeft, kLineTop, kLineRight, kLineBottom, kCreditsGround);
+    EXPECT_GT(hint.Height(), 10) << "the hint while the tray holds treats";
+    EXPECT_GT(note.Height(), 2 * hint.Height()) << "two lines once it is empty";
+    EXPECT_LT(note.left, hint.left) << "a longer line";
+    EXPECT_LT(note.right, kLineRight - 1) << "within the window";
+    managed::Ref<Game::SaveFileStore> fed = SaveOf(0);
+    ASSERT_TRUE(fed);
+    EXPECT_EQ(fed->GetInt(managed::String::FromUtf8("item_treat"), -1), 0);
+    EXPECT_EQ(fed->GetInt(managed::String::FromUtf8("item_golden_treat"), -1), 0) << "both treats fed";
+
+    // Level 1 on the same save: its machine drives through the treats on its way to the goal.
+    std::vector<std::string> input = ScriptedInput();
+    input.resize(static_cast<size_t>(std::find(input.begin(), input.end(), std::to_string(kNextTapFrames[0])) - input.begin() - 1));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kButtonBarFrames[0], Writing(input, {kButtonBarFrames[0]}), {}, 0));
+    managed::Ref<Game::SaveFileStore> driven = SaveOf(0);
+    ASSERT_TRUE(driven);
+    EXPECT_GE(driven->GetInt(managed::String::FromUtf8("item_treat"), 0) + driven->GetInt(managed::String::FromUtf8("item_golden_treat"), 0), 1)
+        << "treats picked up on the way";
 }
 
 // The first feeding's prize earns an achievement whose banner comes with the service's next report,
