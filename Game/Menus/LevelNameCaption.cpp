@@ -20,9 +20,15 @@ void LevelNameCaption::Start()
     // Without a director the screen shows its stand-in time, as a timed level does.
     managed::Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     const bool timed = !director || LevelResultStore::IsTimedLevel(director);
-    if (managed::Ref<ZelvoEngine::Renderer> renderer = GetComponent<ZelvoEngine::Renderer>())
+    // The words and their shadow beneath, which keeps them legible over a dark level as over the sky.
+    const auto renderers = GetComponentsInChildren<ZelvoEngine::Renderer>(true);
+    for (const managed::Ref<ZelvoEngine::Renderer>& renderer : *renderers)
         renderer->set_enabled(!timed);
-    if (managed::Ref<ZelvoEngine::TextMesh> mesh = GetComponent<ZelvoEngine::TextMesh>(); mesh && !timed)
-        mesh->set_text(SharingDialogPanel::ShownLevelName());
+    if (timed)
+        return;
+    const managed::Ref<managed::String> name = SharingDialogPanel::ShownLevelName();
+    const auto meshes = GetComponentsInChildren<ZelvoEngine::TextMesh>(true);
+    for (const managed::Ref<ZelvoEngine::TextMesh>& mesh : *meshes)
+        mesh->set_text(name);
 }
 }  // namespace Game

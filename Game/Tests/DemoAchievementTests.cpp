@@ -205,14 +205,16 @@ protected:
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
                                          2, outside);
     }
-    // White digit pixels where the time label stands (centred at (0, 2.6)).
-    int WhiteInTimeLabel(int frame)
+    // White pixels within the interface rectangle (the clock's digits and the level's name are white)
+    // outside its middle `clear` units.
+    int WhiteIn(int frame, double cx, double cy, double width, double height, double clear = 0)
     {
         const testsupport::DecodedPNG image = Image(0, frame);
         int white = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                if (InResultsQuad(x, y, 0, 2.6, 3.0, 1.0) && At(image, x, y) == (Pixel{255, 255, 255}))
+                if (InResultsQuad(x, y, cx, cy, width, height) && !InResultsQuad(x, y, cx, cy, clear, height) &&
+                    At(image, x, y) == (Pixel{255, 255, 255}))
                     ++white;
         return white;
     }
@@ -259,7 +261,9 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_EQ(ResultsOffGolden(kRestFrame), 0) << "the screen at rest";
     EXPECT_GT(ResultsOffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
     EXPECT_EQ(ResultsOffGolden(kStillFrame, 2), 0) << "and still, waiting for a tap";
-    EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
+    // An untimed level shows its name ("Level 1", 2.4 units wide) where a clock's digits stand, 4 wide.
+    EXPECT_EQ(WhiteIn(kRestFrame, 0, 2.6, 4.0, 1.0, 2.6), 0) << "no time shown for an untimed level";
+    EXPECT_GT(WhiteIn(kRestFrame, 0, 2.75, 2.6, 0.8), 200) << "the level's name instead";
     // The completion star is lit beside the goal's icon, the core (its dark rim at its left edge);
     // the row's back and the buttons. No challenge rows: the board ends below its one row, and the level
     // shows where empty rows stood.
