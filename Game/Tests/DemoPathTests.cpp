@@ -872,10 +872,10 @@ TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtons
 
 // The carousel's second set answers every tap and leads back. Locked (a fresh save), its tap opens
 // the unlock offer on a drawn board whose red cross (1.2 x 1.2 at (5.3, 3.3) of the board at the
-// middle) closes it. Open by four stars but without levels of its own, its bubble says so and the
-// set's tap starts nothing (an empty level scene had no camera and no way out, and the input threw
-// every frame). Both times the back key then leaves for the main menu; no run prints an exception.
-TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLevelsYet)
+// middle) closes it, and the back key then leaves for the main menu. Open by four stars, its tap
+// leads to the set's own level grid, whose back key returns to the carousel; no run prints an
+// exception.
+TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrLeadsToItsLevelGrid)
 {
     constexpr Pixel kCarouselGround{102, 51, 102}, kCrossRed{204, 0, 0}, kBoard{204, 204, 204};
     constexpr int kSetTap = 102, kOfferFrame = 112, kCloseTap = 125, kClosedFrame = 130, kBack = 140, kFramesPlayed = 175;
@@ -896,17 +896,18 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
 
     // The set opens by the stars and shows as new, chosen in the carousel's middle.
-    constexpr int kBubbleFrame = 178, kOpenSetTap = 180, kAfterTapFrame = 190, kOpenBack = 200, kOpenFramesPlayed = 240;
+    constexpr int kOpenSetTap = 180, kGridFrame = 210, kOpenBack = 220, kOpenFramesPlayed = 250;
+    constexpr Pixel kGridGround{51, 51, 102};
     ASSERT_NO_FATAL_FAILURE(WriteProgress(1, {{"counter_a", 4}}));
     ASSERT_NO_FATAL_FAILURE(Play(1, kOpenFramesPlayed,
                                  Writing({"--tap", "72", "480", "384", "--tap", std::to_string(kOpenSetTap), "480", "320",
                                           "--key", std::to_string(kOpenBack), "escape"},
-                                         {kBubbleFrame, kAfterTapFrame, kOpenFramesPlayed}),
+                                         {kOpenSetTap - 2, kGridFrame, kOpenFramesPlayed}),
                                  {}, 1));
-    // The bubble's body spans x 384-576 and y 182-227 over the set, its words on its dark fill from its left.
-    ExpectWords(kBubbleFrame, 388, 195, 540, 218, kBubbleFill, 10, 1);
-    EXPECT_NE(At(Image(kAfterTapFrame, 1), 400, 205), kBubbleFill) << "the bubble closed by the tap, not shown empty";
-    EXPECT_EQ(OffGolden(kOpenFramesPlayed, "main-menu.png", 1, ButtonRowSweep), 0) << "the carousel still answers the back key";
+    EXPECT_NE(At(Image(kOpenSetTap - 2, 1), 400, 205), kBubbleFill) << "no bubble over a set that has levels";
+    EXPECT_EQ(Corner(kGridFrame, 1), kGridGround) << "the set's level grid";
+    EXPECT_EQ(At(Image(kGridFrame, 1), 213, 160), (Pixel{255, 255, 255})) << "its first level open";
+    EXPECT_EQ(Corner(kOpenFramesPlayed, 1), kCarouselGround) << "the back key returns to the carousel";
 }
 
 // On a fresh save, which holds no coins, the locked set's offer refuses Buy (4 x 2 at (0, -2.5) of the
@@ -1074,7 +1075,7 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     EXPECT_EQ(At(Image(kOfferFrame), 480, 300), offerPanel) << "the unlock offer";
     EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
     EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
-    // The set has no levels of its own: its bubble says so from the reloaded scene's second frame on.
+    // The reloaded carousel holds the set open, with no bubble over it from its first frame on.
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, chosen in the middle";
     const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
     EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
