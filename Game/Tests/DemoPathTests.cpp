@@ -87,20 +87,25 @@ std::vector<std::string> InputToLevelOne(int episodeX = 480, int delay = 0)
             "--tap", std::to_string(132 + delay), "213", "160"};                          // level 1, the grid's first cell
 }
 
+// The contraption level's replay from its first frame `levelFrame` (see DemoReplayTests): past the
+// intro, a frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
+void AddLevelRun(std::vector<std::string>& input, int levelFrame)
+{
+    const int o = levelFrame - 1;
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
+        input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
+    for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
+        input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+}
+
 std::vector<std::string> ScriptedInput()
 {
     std::vector<std::string> input = InputToLevelOne();
     // The story strip: a tap anywhere, then its continue button (4 x 2 at (11, -7)).
     input.insert(input.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320", "--tap", std::to_string(kContinueTapFrame), "832", "544"});
-    // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
-    // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
     for (int level = 0; level < 4; ++level)
     {
-        const int o = kLevelFrames[level] - 1;
-        for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
-            input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
-        for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
-            input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+        AddLevelRun(input, kLevelFrames[level]);
         if (level == 0)
             input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1.25, -3.2) of the interface camera, 64 pixels a unit: Next
@@ -1087,6 +1092,29 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("coins"), -1), 30) << "the price spent";
     EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("setopen_later"), false)) << "the set open";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 2) << "the stars untouched";
+}
+
+// Level 3, timed, played from the grid's third cell on a save of levels 1 and 2 (its first
+// completion, so a new best) in German: "Neuer Rekord!" stands whole in the window left of the
+// clock, none of its yellow under the clock's white digits (0.7 of the digits' size at (0, 2.6),
+// 64 pixels a unit: rows 122-186), left of the star badge's yellow (from x 770).
+TEST_F(DemoPathTest, ANewBestStandsLeftOfTheClockInGermanToo)
+{
+    constexpr int kLevelFrame = 136, kAtRestFrame = kLevelFrame + (kButtonBarFrames[2] - kLevelFrames[2]) + 20;
+    constexpr Pixel kRecordYellow{255, 204, 0}, kDigitWhite{255, 255, 255};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", std::to_string(GridCellPixel(2)), "160"};
+    AddLevelRun(input, kLevelFrame);
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}, {"Demo2_completed", 1}, {"Demo2_rating", 1}},
+                                          {"demo_story_offered"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kAtRestFrame + 1, Writing(input, {kAtRestFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    const testsupport::DecodedPNG rest = Image(kAtRestFrame);
+    const demoframes::InkBox record = demoframes::InkOf(rest, 0, 122, 770, 187, kRecordYellow);
+    const demoframes::InkBox clock = demoframes::InkOf(rest, 300, 122, 660, 187, kDigitWhite);
+    ASSERT_GE(record.Height(), 12) << "the record's words";
+    ASSERT_GE(clock.Height(), 30) << "the clock's digits";
+    EXPECT_GT(record.left, 0) << "whole in the window";
+    EXPECT_LT(record.right, clock.left) << "clear of the clock";
 }
 
 // The unlock reveal: on a save where level 1 was completed with its star, the grid shows level 2
