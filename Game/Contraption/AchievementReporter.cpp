@@ -24,6 +24,9 @@ MANAGED_REGISTER(Game::AchievementReporter, Game::kGameImage, "", "AchievementRe
     MANAGED_METHOD(IsOverlayOpen);
     MANAGED_METHOD(ReportProgressChecked);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnLevelWasLoaded);
+    MANAGED_NATIVE_FIELD(m_ScenesLoaded);
+    MANAGED_NATIVE_FIELD(m_ReportedInScene);
 }
 
 namespace Game
@@ -35,6 +38,14 @@ void AchievementReporter::SetService(managed::Ref<managed::Object> service)
 }
 
 void AchievementReporter::Awake() { SetPersistentInstance(); }
+
+void AchievementReporter::OnLevelWasLoaded(int32_t) { ++m_ScenesLoaded; }
+
+bool AchievementReporter::WasReportedInThisScene(const managed::Ref<managed::String>& achievementId) const
+{
+    const auto found = achievementId ? m_ReportedInScene.find(achievementId->ToUtf8()) : m_ReportedInScene.end();
+    return found == m_ReportedInScene.end() || found->second == m_ScenesLoaded;
+}
 
 IPlatformService* AchievementReporter::Active() const
 {
@@ -85,6 +96,8 @@ void AchievementReporter::ShowLeaderboard(managed::Ref<managed::String> board)
 
 void AchievementReporter::ReportProgress(managed::Ref<managed::String> achievementId, double percent)
 {
+    if (achievementId)
+        m_ReportedInScene[achievementId->ToUtf8()] = m_ScenesLoaded;
     if (IPlatformService* service = Active())
         service->ReportProgress(std::move(achievementId), percent);
 }

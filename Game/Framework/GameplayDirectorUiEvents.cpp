@@ -22,6 +22,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
@@ -216,6 +217,10 @@ void GameplayDirector::HandleExitLevel()
     Ref<String> returnScene = context ? context->get_ReturnScene() : nullptr;
     if (returnScene && returnScene->get_Length() > 0)
         LevelContext::LoadNamedScene(returnScene, true);
+    else if (context && ZelvoEngine::Application::get_loadedLevel() == 0)
+        // A level scene played on its own is its build's first scene, with no selection before it
+        // to go back to: it starts over.
+        context->ReloadScene(true);
     else
         LevelContext::LoadFixedScene(true);
 }

@@ -2,6 +2,8 @@
 
 #include "Game/Menus/FloatAboveCheck.h"
 #include "Game/Menus/LevelCompleteScreen.h"
+#include "Game/Menus/LevelNameCaption.h"
+#include "Game/Menus/ResultsSignControl.h"
 #include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Menus/StarRevealEffect.h"
 #include "Game/Menus/TimedRewardPanel.h"
@@ -16,6 +18,8 @@ std::vector<managed::Class*> LevelCompleteClasses()
         StarRewardThreshold::StaticClass(),
         StarRewardGroup::StaticClass(),
         LevelCompleteScreen::StaticClass(),
+        LevelNameCaption::StaticClass(),
+        ResultsSignControl::StaticClass(),
         FloatAboveCheck::StaticClass(),
         TimedRewardPanel::StaticClass(),
         VideoOfferButton::StaticClass(),

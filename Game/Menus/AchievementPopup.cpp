@@ -1,5 +1,6 @@
 #include "Game/Menus/AchievementPopup.h"
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Utility/LocalizationManager.h"
@@ -25,9 +26,14 @@ MANAGED_REGISTER(Game::AchievementPopup, Game::kGameImage, "", "AchievementPopup
     MANAGED_FIELD(titleLabel).Private();
     MANAGED_FIELD(iconSprite).Private();
     MANAGED_FIELD(sprites).Private();
+    MANAGED_FIELD(waiting).Private();
+    MANAGED_STATIC_FIELD(holds);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(Update);
     MANAGED_METHOD(ShowAchievement);
     MANAGED_METHOD(Show);
+    MANAGED_METHOD(HoldBanners);
+    MANAGED_METHOD(ReleaseBanners);
     MANAGED_METHOD(UnloadIconWhenDone);
     MANAGED_METHOD(ShowAll);
 }
@@ -70,6 +76,52 @@ void AchievementPopup::Awake()
     if (panel)
         panel->get_transform()->set_localPosition(ZelvoEngine::Vector3::get_up() * 13.0f);
     ZelvoEngine::Object::DontDestroyOnLoad(get_gameObject().Get());
+}
+
+int32_t AchievementPopup::holds = 0;
+
+void AchievementPopup::HoldBanners() { ++holds; }
+
+void AchievementPopup::ReleaseBanners()
+{
+    if (holds > 0)
+        --holds;
+}
+
+namespace
+{
+// The banner belongs to the scene its achievement was earned in.
+bool EarnedInThisScene(const Ref<String>& id)
+{
+    Ref<AchievementReporter> reporter = AchievementReporter::get_IsInstantiated() ? AchievementReporter::get_Instance() : nullptr;
+    return !reporter || reporter->WasReportedInThisScene(id);
+}
+}  // namespace
+
+void AchievementPopup::Show(Ref<String> id)
+{
+    if (!EarnedInThisScene(id))
+        return;
+    if (!waiting)
+        waiting = managed::New<managed::List<Ref<String>>>();
+    waiting->Add(std::move(id));
+    ShowNextWaiting();
+}
+
+void AchievementPopup::Update() { ShowNextWaiting(); }
+
+void AchievementPopup::ShowNextWaiting()
+{
+    if (holds > 0 || !waiting || waiting->get_Count() == 0)
+        return;
+    Ref<ZelvoEngine::Animation> animation = panel ? panel->GetComponent<ZelvoEngine::Animation>() : nullptr;
+    if (animation && animation->get_isPlaying())
+        return;
+    Ref<String> id = waiting->get_Item(0);
+    waiting->RemoveAt(0);
+    // The scene may have changed while it waited.
+    if (EarnedInThisScene(id))
+        ShowAchievement(id);
 }
 
 void AchievementPopup::LoadSprites()

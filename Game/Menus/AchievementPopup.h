@@ -4,7 +4,12 @@
 // a sprite of the icon sheet (loaded once), or else a texture resource that is released as soon as
 // the banner's animation has stopped. Icons are named by the achievement definitions of the
 // achievement store.
+//
+// What the services confirm waits in line: one banner at a time, none while a screen holds the
+// banners back (its title stands where the banner would), and none for an achievement reported in
+// a scene that has been left since.
 #include "Platform/Managed/Array.h"
+#include "Platform/Managed/List.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace ZelvoEngine
@@ -42,16 +47,24 @@ public:
     managed::Ref<TextLabel> titleLabel;
     managed::Ref<ZelvoEngine::SpriteRenderer> iconSprite;
     managed::Ref<SpriteArray> sprites;
+    managed::Ref<managed::List<managed::Ref<managed::String>>> waiting;
 
     void Awake();
+    void Update();
     void ShowAchievement(managed::Ref<managed::String> id);
-    // What the platform service calls.
-    void Show(managed::Ref<managed::String> id) { ShowAchievement(std::move(id)); }
+    // What the platform services call: the banner in its turn.
+    void Show(managed::Ref<managed::String> id);
+    // A screen whose title stands where the banner rests holds the banners back while it shows;
+    // each hold is released once.
+    static void HoldBanners();
+    static void ReleaseBanners();
 
     static managed::IEnumerator UnloadIconWhenDone(managed::Ref<AchievementPopup> popup);
     static managed::IEnumerator ShowAll(managed::Ref<AchievementPopup> popup);
+    static int32_t holds;
 
 private:
+    void ShowNextWaiting();
     void LoadSprites();
     managed::Ref<ZelvoEngine::Sprite> SpriteNamed(const managed::Ref<managed::String>& name) const;
 };

@@ -1,12 +1,13 @@
 #include "Game/Menus/LeaderboardPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Menus/LeaderboardButton.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
+#include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Time.h"
@@ -342,9 +343,7 @@ Ref<String> LeaderboardPanel::FormatTime(int64_t hundredths)
     if (hundredths < 0)
         hundredths = 0;
     const int64_t totalSeconds = hundredths / 100;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", static_cast<long long>(totalSeconds / 60 % 60),
-                  static_cast<long long>(totalSeconds % 60), static_cast<long long>(hundredths % 100));
-    return String::FromUtf8(text);
+    return managed::Format(LevelTimerDisplay::kClockFormat, static_cast<int32_t>(totalSeconds / 60 % 60),
+                           static_cast<int32_t>(totalSeconds % 60), static_cast<int32_t>(hundredths % 100));
 }
 }  // namespace Game

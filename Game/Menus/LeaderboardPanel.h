@@ -67,7 +67,7 @@ public:
     void OnLeaderboardsLoaded(managed::Ref<OnlineEventHub> hub, managed::Ref<OnlineEventHub::Entries> entries);
     void OnScoresLoaded(managed::Ref<OnlineEventHub> hub, managed::Ref<PlaceholderServiceClient::Scores> scores);
     void OnScoresFailed(managed::Ref<OnlineEventHub> hub);
-    // "m:ss.cc" of a score in hundredths of a second.
+    // A score in hundredths of a second as the results screen's clock shows a run's time.
     static managed::Ref<managed::String> FormatTime(int64_t hundredths);
 
 private:

@@ -108,7 +108,12 @@ void LevelCompleteScreen::OnEnable()
     FloatingMarker::PlaceAt(get_transform(), 1, false);
 }
 
-void LevelCompleteScreen::OnDisable() { UiEventHub::RemoveInputListener(ScreenInputHandler(this)); }
+void LevelCompleteScreen::OnDisable()
+{
+    UiEventHub::RemoveInputListener(ScreenInputHandler(this));
+    // Its title coroutine ends with the screen: the banners it held go on.
+    HoldBannersForTitle(false);
+}
 
 void LevelCompleteScreen::OnDestroy() { LevelCompleteReports::ForgetPersistent(); }
 

@@ -55,6 +55,23 @@ constexpr float kShowBarSpeed = 4.0f;
 constexpr float kShowTitleLowering = 1.6f;
 constexpr float kShowTitleLeaving = 12.5f;
 constexpr float kShowShakeMagnitude = 16.0f;
+// A star reveal: a queued one starts a moment after its turn; the star's clip plays, then its
+// sound, shake and particles, then the row pops and the shake ends.
+constexpr float kQueuedRevealDelay = 0.25f;
+constexpr float kStarClipSeconds = 0.5f;
+constexpr float kStarParticlesSeconds = 0.1f;
+constexpr float kRowPopSeconds = 0.2f;
+// The star badge: its show clip, its particles, and the three-star badge's clip before its
+// particles repeat.
+constexpr float kBadgeShowSeconds = 0.65f;
+constexpr float kBadgeParticlesSeconds = 0.1f;
+constexpr float kBadgeShineSeconds = 0.73f;
+constexpr float kBadgeParticlesRepeat = 0.7f;
+// An unlock pop-up comes a second after the reveals, with half a second more on either side of it
+// in the running delay; the bonus pop-up's locked look and its opening take these each.
+constexpr float kPopupAfterReveals = 1.0f;
+constexpr float kPopupPause = 0.5f;
+constexpr float kBonusStepSeconds = 0.75f;
 const Vector3 kShowBadgePlace(0.0f, 0.345f, 0.0f);
 const char* const kShowCutsceneMessage = "PlayCutscene";
 const char* const kShowAlternateCutsceneMessage = "PlayAlternateCutscene";
@@ -170,6 +187,7 @@ managed::IEnumerator LevelCompleteScreen::ShowTitleBanner(float firstWait, float
     managed::IEnumerator out = Slide(titleBanner, titleBannerHidden, titleBannerHome, kShowPanelSpeed);
     while (out->MoveNext())
         co_yield out->get_Current();
+    HoldBannersForTitle(false);
 }
 
 managed::IEnumerator LevelCompleteScreen::RevealStar(Ref<GoalRow> row, Ref<GameObject> slot, bool animate,
@@ -192,7 +210,7 @@ managed::IEnumerator LevelCompleteScreen::QueueStarReveal(Ref<GoalRow> row, Ref<
 {
     Ref<LevelCompleteScreen> self(this);
     co_yield ShowWait(delay);
-    StartCoroutine(PlayStarReveal(row, slot, sound, clip, 0.25f));
+    StartCoroutine(PlayStarReveal(row, slot, sound, clip, kQueuedRevealDelay));
 }
 
 managed::IEnumerator LevelCompleteScreen::PlayStarReveal(Ref<GoalRow> row, Ref<GameObject> slot, Ref<ZelvoEngine::AudioSource> sound,
@@ -204,14 +222,14 @@ managed::IEnumerator LevelCompleteScreen::PlayStarReveal(Ref<GoalRow> row, Ref<G
     slot->SetActive(true);
     if (Ref<ZelvoEngine::Animation> animation = slot->GetComponent<ZelvoEngine::Animation>())
         animation->Play(clip);
-    co_yield ShowWait(0.5f);
+    co_yield ShowWait(kStarClipSeconds);
     PlayShowSound(sound);
     StartCoroutine(ShakeCamera(kShowShakeMagnitude));
     PlayShowParticles(slot);
-    co_yield ShowWait(0.1f);
+    co_yield ShowWait(kStarParticlesSeconds);
     if (row)
         row->Pop();
-    co_yield ShowWait(0.2f);
+    co_yield ShowWait(kRowPopSeconds);
     shaking = false;
 }
 
@@ -262,11 +280,11 @@ managed::IEnumerator LevelCompleteScreen::ShowStarBadge(int32_t stars, bool anim
     if (animate)
     {
         PlayShowClip(FindShown(root, kBadgeHolderName), kBadgeShowClip);
-        co_yield ShowWait(0.65f);
+        co_yield ShowWait(kBadgeShowSeconds);
     }
     if (stars > 1)
         PlayShowParticles(particles);
-    co_yield ShowWait(0.1f);
+    co_yield ShowWait(kBadgeParticlesSeconds);
     if (stars == 1 || stars == 2)
     {
         PlayShowClip(badges[stars], kBadgeRevealClip);
@@ -276,11 +294,11 @@ managed::IEnumerator LevelCompleteScreen::ShowStarBadge(int32_t stars, bool anim
         co_return;
     PlayShowClip(badges[0], kBadgeBaseClip);
     PlayShowClip(badges[3], kBadgeRevealClip);
-    co_yield ShowWait(0.73f);
+    co_yield ShowWait(kBadgeShineSeconds);
     while (true)
     {
         PlayShowParticles(particles);
-        co_yield ShowWait(0.7f);
+        co_yield ShowWait(kBadgeParticlesRepeat);
     }
 }
 
@@ -307,22 +325,22 @@ bool LevelCompleteScreen::ShowUnlockPopups(float& delay)
     }
     if (starRewardId != 0)
     {
-        delay += 0.5f;
-        StartCoroutine(PlayStarRewardUnlock(delay + 1));
-        delay += 0.5f;
+        delay += kPopupPause;
+        StartCoroutine(PlayStarRewardUnlock(delay + kPopupAfterReveals));
+        delay += kPopupPause;
         return true;
     }
     if (unlockedPartKind != 0)
     {
-        delay += 0.5f;
-        StartCoroutine(PlayPartUnlock(delay + 1));
-        delay += 0.5f;
+        delay += kPopupPause;
+        StartCoroutine(PlayPartUnlock(delay + kPopupAfterReveals));
+        delay += kPopupPause;
         return true;
     }
     if (contentUnlocked)
     {
         BindShownWidget(FindShown(get_transform(), kRewardButtonName), Ref<ZelvoEngine::Component>(this), kShowContentMessage, nullptr);
-        StartCoroutine(PlayContentUnlock(delay + 1));
+        StartCoroutine(PlayContentUnlock(delay + kPopupAfterReveals));
         return true;
     }
     return false;
@@ -367,11 +385,11 @@ managed::IEnumerator LevelCompleteScreen::PlayBonusLevelUnlock(Ref<String> child
     {
         effect->ShowLocked();
         PlayShowClip(popup, kPopupClip);
-        co_yield ShowWait(0.75f);
+        co_yield ShowWait(kBonusStepSeconds);
     }
     if (effect)
         PlayShowClip(FindShown(effect->get_transform(), kBonusOpenName), kBonusOpenClip);
-    co_yield ShowWait(0.75f);
+    co_yield ShowWait(kBonusStepSeconds);
     PlayShowParticles(holder ? FindShown(holder, kBonusBurstName) : nullptr);
     if (effect)
         effect->ShowUnlocked();
@@ -529,7 +547,7 @@ void LevelCompleteScreen::Reshow()
     const Ref<String> level = LevelResultStore::LevelKey();
     const Ref<GameObject> slots[2] = {firstChallengeStarSlot, secondChallengeStarSlot};
     for (int32_t i = 0; i < 2 && i < challenges->get_Count(); ++i)
-        if (LevelResultStore::GoalState(level, challenges->get_Item(i)->GetNumber()) == 0)
+        if (LevelResultStore::StoredGoalState(level, challenges->get_Item(i)->GetNumber()) == GoalState::NotEarned)
             EnableShownRenderer(slots[i], false);
     if (!bonusLevelUnlocked && unlockedPartKind == 0 && starRewardId == 0 && !contentUnlocked)
         StartCoroutine(ShowStarBadge(LevelResultStore::Stars(level), false, 0));

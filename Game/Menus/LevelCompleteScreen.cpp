@@ -16,6 +16,7 @@
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/TransformSearch.h"
+#include "Game/Menus/AchievementPopup.h"
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/Menus/NinePieceFrame.h"
@@ -94,6 +95,7 @@ MANAGED_REGISTER(Game::LevelCompleteScreen, Game::kGameImage, "", "LevelComplete
     MANAGED_FIELD(lateButton);
     MANAGED_FIELD(lateButtonHome).Private();
     MANAGED_FIELD(starRewardGroups);
+    MANAGED_NATIVE_FIELD(m_HoldingBanners);
     MANAGED_METHOD(get_RewardFlags);
     MANAGED_METHOD(set_CompletionGoal);
     MANAGED_METHOD(set_Challenges);
@@ -205,6 +207,22 @@ void EnableResultRenderer(const Ref<GameObject>& target, bool enabled)
         renderer->set_enabled(enabled);
 }
 
+// The presentation's timeline, in seconds after the result pass: the goals panel and the title
+// banner come in first, then the stars one row after another, then the jingle, the badge or the
+// unlock pop-ups, the button bar and the end of the presentation, each after the last reveal.
+constexpr float kGoalsPanelDelay = 1.5f;
+constexpr float kTitleBannerDelay = 1.5f;
+constexpr float kFirstRevealDelay = 2.0f;
+// A first completion's star waits a little longer, for the completion's own bookkeeping.
+constexpr float kNewCompletionPause = 0.2f;
+constexpr float kRowRevealStep = 0.7f;
+// A row's coin pieces fly after its star has landed, one after another.
+constexpr float kFirstPieceDelay = 0.825f;
+constexpr float kPieceStep = 0.2f;
+constexpr float kJingleAfterReveals = 1.0f;
+constexpr float kBadgeAfterReveals = 1.0f;
+constexpr float kButtonBarAfterReveals = 1.5f;
+constexpr float kFinishAfterReveals = 2.0f;
 }  // namespace
 
 void LevelCompleteScreen::Construct()
@@ -313,23 +331,26 @@ void LevelCompleteScreen::SprayRewards(const Ref<GameObject>& slot, int32_t coun
     if (!RewardPieces::MarkerExists() || !slot)
         return;
     for (int32_t i = 0; i < count; ++i)
-        RewardPieces::Spray(slot, 1, delay + 0.825f + 0.2f * static_cast<float>(i));
+        RewardPieces::Spray(slot, 1, delay + kFirstPieceDelay + kPieceStep * static_cast<float>(i));
 }
 
 // One challenge row of the result pass: the challenge it shows (null when the level has none), the
-// row and its star slot, its goal state before the run and the one to store, and whether the run
-// met the challenge.
+// row and its star slot, its goal state before the run and the one to store, whether the run met
+// the challenge, and the coins its star is worth (paid when met now, shown while not paid).
 struct LevelCompleteScreen::ChallengeRowPass
 {
     Ref<LevelChallenge> challenge;
     Ref<GoalRow> row;
     Ref<GameObject> slot;
-    int32_t priorState = 0;
-    int32_t state = 0;
+    GoalState priorState = GoalState::NotEarned;
+    GoalState state = GoalState::NotEarned;
     bool done = false;
+    // Its star pays the final amount rather than the challenge amount.
+    bool paysFinal = false;
+    int32_t reward = 0;
 
-    bool EarnedBefore() const { return priorState > 0; }
-    bool PaidBefore() const { return priorState > 1; }
+    bool EarnedBefore() const { return priorState != GoalState::NotEarned; }
+    bool PaidBefore() const { return priorState == GoalState::RewardPaid; }
     // Its star shows: earned before or now.
     bool Held() const { return EarnedBefore() || done; }
 };
@@ -341,21 +362,22 @@ struct LevelCompleteScreen::ResultPass
     LevelResultStore::RewardAmounts amounts;
     Ref<String> level;
     LevelResultStore::PriorState prior;
-    int32_t completionState = 0;
+    GoalState completionState = GoalState::NotEarned;
     ChallengeRowPass challengeRows[2];
     int32_t stars = 0;
     // Reveals that sound take consecutive star sounds; the last takes entry stars - 1.
     int32_t nextSound = 0;
-    float delay = 2;
+    float delay = kFirstRevealDelay;
     int32_t coins = 0;
     Ref<String> previousPattern, newPattern;
 };
 
 void LevelCompleteScreen::Start()
 {
+    HoldBannersForTitle(true);
     PrepareResultPanels();
     PutMetChallengeFirst();
-    StartCoroutine(SlideInGoalsPanel(1.5f));
+    StartCoroutine(SlideInGoalsPanel(kGoalsPanelDelay));
     ResultPass pass = ReadResultPass();
     ShowGoals(pass);
     RevealCompletion(pass);
@@ -415,6 +437,13 @@ LevelCompleteScreen::ResultPass LevelCompleteScreen::ReadResultPass()
     pass.completionState = pass.prior.states.completion;
     first.priorState = first.state = pass.prior.states.first;
     second.priorState = second.state = pass.prior.states.second;
+    // The first row's star pays the final amount once the second's is paid; the second's pays the
+    // challenge amount only when met now with the first neither met nor paid.
+    const bool firstPaid = first.PaidBefore() || first.done;
+    first.paysFinal = second.PaidBefore();
+    second.paysFinal = !second.done || firstPaid;
+    for (ChallengeRowPass& row : pass.challengeRows)
+        row.reward = row.paysFinal ? pass.amounts.final : pass.amounts.challenge;
     return pass;
 }
 
@@ -444,7 +473,7 @@ void LevelCompleteScreen::ShowGoals(ResultPass& pass)
     FitGoalsBoard(second.challenge ? second.row : first.challenge ? first.row : completionRow);
 
     if (!prior.paidStar)
-        pass.completionState = pass.amounts.completion > 0 ? 2 : 1;
+        pass.completionState = pass.amounts.completion > 0 ? GoalState::RewardPaid : GoalState::Earned;
     pass.stars = 1;
     int32_t soundingReveals = 1;
     for (const ChallengeRowPass& row : pass.challengeRows)
@@ -468,7 +497,7 @@ void LevelCompleteScreen::RevealCompletion(ResultPass& pass)
     else
     {
         RecordLevelCompletion();
-        pass.delay += 0.2f;
+        pass.delay += kNewCompletionPause;
         StartCoroutine(QueueStarReveal(completionRow, completionStarSlot, StarSound(pass.nextSound++),
                                        ResultText(kStarClips[0]), pass.delay));
         LevelResultStore::MarkCompleted(pass.level);
@@ -480,11 +509,11 @@ void LevelCompleteScreen::RevealCompletion(ResultPass& pass)
         SprayRewards(completionStarSlot, pass.amounts.completion, pass.delay);
     }
     GoalRow::SetReward(completionRow, !pass.prior.paidStar, pass.amounts.completion, true);
-    pass.delay += 0.7f;
+    pass.delay += kRowRevealStep;
 }
 
-// One challenge row: its star, its payment and its goal state.
-void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, bool otherPaid)
+// One challenge row: its star, its payment, its goal state and the reward it shows.
+void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index)
 {
     ChallengeRowPass& challengeRow = pass.challengeRows[index];
     const Ref<GoalRow>& row = challengeRow.row;
@@ -492,7 +521,7 @@ void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, bo
     const bool earned = challengeRow.EarnedBefore();
     const bool paid = challengeRow.PaidBefore();
     const bool done = challengeRow.done;
-    const int32_t amount = otherPaid ? pass.amounts.final : pass.amounts.challenge;
+    const int32_t amount = challengeRow.reward;
     bool paidNow = false;
     if (earned)
     {
@@ -510,31 +539,23 @@ void LevelCompleteScreen::RevealChallengeRow(ResultPass& pass, int32_t index, bo
     }
     if (done && !paid)
     {
-        rewardFlags |= otherPaid ? kPaidFinal : kPaidChallenge;
+        rewardFlags |= challengeRow.paysFinal ? kPaidFinal : kPaidChallenge;
         pass.coins += amount;
         if (amount >= 1)
             SprayRewards(slot, amount, pass.delay);
         paidNow = amount >= 1;
     }
     if (done && (!earned || !paid))
-        challengeRow.state = paidNow || paid ? 2 : 1;
+        challengeRow.state = paidNow || paid ? GoalState::RewardPaid : GoalState::Earned;
+    // No reward shows for a challenge the level does not have.
+    GoalRow::SetReward(row, challengeRow.challenge && !paid, paid ? 0 : amount, true);
 }
 
 void LevelCompleteScreen::RevealChallenges(ResultPass& pass)
 {
-    const LevelResultStore::RewardAmounts& amounts = pass.amounts;
-    const ChallengeRowPass& first = pass.challengeRows[0];
-    const ChallengeRowPass& second = pass.challengeRows[1];
-    RevealChallengeRow(pass, 0, second.PaidBefore());
-    // No reward shows for a challenge the level does not have.
-    GoalRow::SetReward(first.row, first.challenge && !first.PaidBefore(),
-                       !first.PaidBefore() ? (second.PaidBefore() ? amounts.final : amounts.challenge) : 0, true);
-    pass.delay += 0.7f;
-    const bool firstPaid = first.PaidBefore() || first.done;
-    RevealChallengeRow(pass, 1, firstPaid);
-    const bool secondGetsW = !first.done && !first.PaidBefore() && second.done;
-    GoalRow::SetReward(second.row, second.challenge && !second.PaidBefore(),
-                       !second.PaidBefore() ? (secondGetsW ? amounts.challenge : amounts.final) : 0, true);
+    RevealChallengeRow(pass, 0);
+    pass.delay += kRowRevealStep;
+    RevealChallengeRow(pass, 1);
 }
 
 // Goal states, coins and the star count go to the store together and are saved once, so no crash
@@ -557,15 +578,15 @@ void LevelCompleteScreen::StoreResults(const ResultPass& pass)
 void LevelCompleteScreen::PresentStars(ResultPass& pass)
 {
     const LevelResultStore::PriorState& prior = pass.prior;
-    StartCoroutine(PlayStarCountJingle(LibrarySoundAt(&SoundLibrary::starJingles, pass.stars - 1), pass.delay + 1));
-    StartCoroutine(ShowTitleBanner(1.5f, pass.delay - 1.5f));
+    StartCoroutine(PlayStarCountJingle(LibrarySoundAt(&SoundLibrary::starJingles, pass.stars - 1), pass.delay + kJingleAfterReveals));
+    StartCoroutine(ShowTitleBanner(kTitleBannerDelay, pass.delay - kTitleBannerDelay));
     int32_t newStars = prior.completedBefore ? 0 : 1;
     for (const ChallengeRowPass& row : pass.challengeRows)
         newStars += !row.EarnedBefore() && row.done ? 1 : 0;
     if (const int32_t reward = CheckStarRewards(newStars); reward != 0)
         starRewardId = reward;
     if (!ShowUnlockPopups(pass.delay))
-        StartCoroutine(ShowStarBadge(pass.stars, true, pass.delay + 1));
+        StartCoroutine(ShowStarBadge(pass.stars, true, pass.delay + kBadgeAfterReveals));
 }
 
 // The level's collectible, when its goal carries one, and the achievements of collecting them all.
@@ -601,8 +622,8 @@ void LevelCompleteScreen::CountCollectible(const Ref<GameplayDirector>& director
 // The button bar and the presentation's end, the level's reports, and the video offer button.
 void LevelCompleteScreen::FinishResultPass(const ResultPass& pass, const Ref<GameplayDirector>& director)
 {
-    StartCoroutine(ShowButtonBar(pass.delay + 1.5f));
-    StartCoroutine(FinishPresentation(pass.delay + 2));
+    StartCoroutine(ShowButtonBar(pass.delay + kButtonBarAfterReveals));
+    StartCoroutine(FinishPresentation(pass.delay + kFinishAfterReveals));
     if (director)
     {
         ReportLevelComplete(pass.previousPattern, pass.newPattern);
@@ -660,6 +681,17 @@ void LevelCompleteScreen::ConfigureExtraButton(bool timeChallengeHeld)
     buttonBarHome.x = barX;
     SetResultLocalX(extraButton, -2.111713f);
     layoutShifted = true;
+}
+
+void LevelCompleteScreen::HoldBannersForTitle(bool hold)
+{
+    if (hold == m_HoldingBanners)
+        return;
+    m_HoldingBanners = hold;
+    if (hold)
+        AchievementPopup::HoldBanners();
+    else
+        AchievementPopup::ReleaseBanners();
 }
 
 void LevelCompleteScreen::RecordLevelCompletion()

@@ -169,6 +169,7 @@ public:
     ZelvoEngine::Vector3 lateButtonHome;
     // The star-total rewards.
     managed::Ref<GroupList> starRewardGroups;
+    bool m_HoldingBanners = false;
 
     void Construct();
     int32_t get_RewardFlags() const { return rewardFlags; }
@@ -238,8 +239,7 @@ private:
     void ShowGoals(ResultPass& pass);
     void FitGoalsBoard(const managed::Ref<GoalRow>& lastRow);
     void RevealCompletion(ResultPass& pass);
-    // `otherPaid`: the other challenge's reward is paid already, so this one pays the final amount.
-    void RevealChallengeRow(ResultPass& pass, int32_t index, bool otherPaid);
+    void RevealChallengeRow(ResultPass& pass, int32_t index);
     void RevealChallenges(ResultPass& pass);
     void StoreResults(const ResultPass& pass);
     void PresentStars(ResultPass& pass);
@@ -255,6 +255,9 @@ private:
     void CopyEpisodeBadges(const managed::Ref<managed::String>& episode);
     // Shows the video offer button when an offer is available and lays the bar out for it.
     void ConfigureExtraButton(bool timeChallengeHeld);
+    // The achievement banner rests where the title does: the banners wait from the result pass until
+    // the title has gone, the level's own achievements among them.
+    void HoldBannersForTitle(bool hold);
     void SprayRewards(const managed::Ref<ZelvoEngine::GameObject>& slot, int32_t count, float delay);
     managed::Ref<ZelvoEngine::AudioSource> StarSound(int32_t index);
     void LogLevelChosen(managed::Ref<managed::String> chosen);

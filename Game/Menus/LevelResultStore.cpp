@@ -65,10 +65,11 @@ float LevelResultStore::BestTime(const Ref<String>& level)
     return HasBestTime(level) ? ProgressStore::GetBestTime(level) : ProgressStore::kNoBestTime;
 }
 
-int32_t LevelResultStore::GoalState(const Ref<String>& level, int32_t id)
+GoalState LevelResultStore::StoredGoalState(const Ref<String>& level, int32_t id)
 {
     const int32_t state = ProgressStore::Store->GetInt(ProgressStore::ObjectiveKey(level, id), 0);
-    return state >= 0 && state <= 2 ? state : 0;
+    const bool known = state >= static_cast<int32_t>(GoalState::NotEarned) && state <= static_cast<int32_t>(GoalState::RewardPaid);
+    return known ? static_cast<GoalState>(state) : GoalState::NotEarned;
 }
 
 int32_t LevelResultStore::Stars(const Ref<String>& level)
@@ -82,10 +83,10 @@ LevelResultStore::PriorState LevelResultStore::ReadPriorState(const Ref<String>&
 {
     PriorState prior;
     prior.completedBefore = ProgressStore::IsLevelCompleted(level);
-    prior.states.completion = GoalState(level, kCompletionGoalId);
-    prior.states.first = first ? GoalState(level, StoredGoalId(first)) : 0;
-    prior.states.second = second ? GoalState(level, StoredGoalId(second)) : 0;
-    prior.paidStar = prior.states.completion > 1;
+    prior.states.completion = StoredGoalState(level, kCompletionGoalId);
+    prior.states.first = first ? StoredGoalState(level, StoredGoalId(first)) : GoalState::NotEarned;
+    prior.states.second = second ? StoredGoalState(level, StoredGoalId(second)) : GoalState::NotEarned;
+    prior.paidStar = prior.states.completion == GoalState::RewardPaid;
     return prior;
 }
 
@@ -104,11 +105,14 @@ void LevelResultStore::MarkCompleted(const Ref<String>& level) { ProgressStore::
 void LevelResultStore::StoreResult(const Ref<String>& level, const Ref<LevelChallenge>& first, const Ref<LevelChallenge>& second,
                                    const GoalStates& states, int32_t coins, int32_t stars)
 {
-    ProgressStore::Store->SetInt(ProgressStore::ObjectiveKey(level, kCompletionGoalId), states.completion);
+    const auto store = [&level](int32_t id, GoalState state) {
+        ProgressStore::Store->SetInt(ProgressStore::ObjectiveKey(level, id), static_cast<int32_t>(state));
+    };
+    store(kCompletionGoalId, states.completion);
     if (first)
-        ProgressStore::Store->SetInt(ProgressStore::ObjectiveKey(level, StoredGoalId(first)), states.first);
+        store(StoredGoalId(first), states.first);
     if (second)
-        ProgressStore::Store->SetInt(ProgressStore::ObjectiveKey(level, StoredGoalId(second)), states.second);
+        store(StoredGoalId(second), states.second);
     if (coins != 0)
         ProgressStore::AddCoins(coins);
     // The star counter that gates the level sets counts each star once, when it is first earned.

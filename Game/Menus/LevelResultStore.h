@@ -2,7 +2,7 @@
 // LevelResultStore: the level-complete screen's reads and writes of the progress store. Stored
 // values come from the save file, so each is read defensively: a best time that is not a number,
 // negative or past the no-best mark reads as no best time; a star count outside 1 to 3 as none; a
-// goal state other than 0, 1 or 2 as 0 (not earned).
+// goal state other than the three GoalState values as not earned.
 #include "Platform/Managed/String.h"
 
 namespace Game
@@ -12,15 +12,23 @@ class GameplayDirector;
 class LevelChallenge;
 class LevelCompleteScreen;
 
+// What the save holds for one goal of a level (stored as its number).
+enum class GoalState : int32_t
+{
+    NotEarned = 0,
+    Earned = 1,
+    // Earned, and its coin reward paid.
+    RewardPaid = 2,
+};
+
 class LevelResultStore final
 {
 public:
-    // Goal states: 0 not earned, 1 earned, 2 earned and its coin reward paid.
     struct GoalStates
     {
-        int32_t completion = 0;
-        int32_t first = 0;
-        int32_t second = 0;
+        GoalState completion = GoalState::NotEarned;
+        GoalState first = GoalState::NotEarned;
+        GoalState second = GoalState::NotEarned;
     };
     struct PriorState
     {
@@ -41,7 +49,7 @@ public:
     static managed::Ref<managed::String> LevelKey();
     static bool HasBestTime(const managed::Ref<managed::String>& level);
     static float BestTime(const managed::Ref<managed::String>& level);
-    static int32_t GoalState(const managed::Ref<managed::String>& level, int32_t id);
+    static GoalState StoredGoalState(const managed::Ref<managed::String>& level, int32_t id);
     // The stored star count, 0 when none or out of range.
     static int32_t Stars(const managed::Ref<managed::String>& level);
     static PriorState ReadPriorState(const managed::Ref<managed::String>& level, const managed::Ref<LevelChallenge>& first,

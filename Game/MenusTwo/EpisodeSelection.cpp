@@ -3,6 +3,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Utility/TimeScaleControl.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::EpisodeSelection, Game::kGameImage, "", "EpisodeSelection")
 {
@@ -35,7 +36,18 @@ void EpisodeSelection::ResumeTime()
 
 void EpisodeSelection::SelectAsLevelSource() { LevelContext::get_Instance()->SetEpisodeSource(Ref<EpisodeSelection>(this)); }
 
-void EpisodeSelection::StartEntry(Ref<String> key) { LevelContext::get_Instance()->StartEpisodeEntry(key); }
+void EpisodeSelection::StartEntry(Ref<String> key)
+{
+    // A set of levels with a scene of its own (its level grid) opens there; an entry without one
+    // plays at once.
+    Ref<EpisodeInfo> entry = Catalog ? FindEntry(key) : nullptr;
+    if (entry && !managed::IsNullOrEmpty(entry->sceneName) && entry->entries->get_Count() > 0)
+    {
+        LevelContext::LoadNamedScene(entry->sceneName, true);
+        return;
+    }
+    LevelContext::get_Instance()->StartEpisodeEntry(key);
+}
 
 void EpisodeSelection::LoadMenu() { LevelContext::LoadFixedScene(true); }
 }  // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 // EpisodeSelection: the behaviour of a selection page of level sets. It answers look-ups by key in
 // its catalogue, tells the level context that the next level comes from this page, and offers the
-// message handlers its buttons call by name.
+// message handlers its buttons call by name: a set with a scene of its own opens there.
 #include "Game/MenusTwo/EpisodeCatalog.h"
 
 namespace Game

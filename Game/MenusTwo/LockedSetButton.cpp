@@ -235,6 +235,9 @@ void LockedSetButton::CreateUnlockOffer(Ref<UiWidget> widget, Ref<String> setNam
         confirm->Dialog->set_Price(price);
         confirm->Dialog->set_StateCondition(canAfford);
         confirm->Dialog->Refresh();
+        Ref<Transform> title = get_transform()->Find(LockedText(kTitleChild));
+        if (Ref<TextLabel> label = title ? title->GetComponent<TextLabel>() : nullptr)
+            confirm->Dialog->ShowSetName(label->key);
         confirm->Dialog->Hide();
         confirm->Owner = get_gameObject();
         confirm->Dialog->set_Activated(PopupPanel::PanelActivatedHandler::FromMethod(confirm, &UnlockConfirmClosure::Confirm));

@@ -51,6 +51,8 @@ class LockedSetButton : public ZelvoEngine::MonoBehaviour
     MANAGED_CLASS(LockedSetButton, ZelvoEngine::MonoBehaviour)
 public:
     static constexpr const char* kPriceGroupChild = "PriceGroup";
+    // The card's title, whose text key names the set on its offer too.
+    static constexpr const char* kTitleChild = "Title";
     static constexpr const char* kKindFirstTexts[2] = {"KindA", "KindB"};
     static constexpr const char* kUnitPriceKeys[2] = {"set_unit_price_a", "set_unit_price_b"};
     static constexpr int32_t kRequiredCount = 10;

@@ -5,7 +5,9 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/SpriteAtlas.h"
+#include "Game/Utility/TextLabel.h"
 #include "Platform/Managed/Text/Format.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Core/Transform.h"
 
 MANAGED_REGISTER(Game::UnlockOfferPanel, Game::kGameImage, "", "UnlockOfferPanel")
@@ -35,6 +37,7 @@ MANAGED_REGISTER(Game::UnlockOfferPanel, Game::kGameImage, "", "UnlockOfferPanel
     MANAGED_METHOD(Refresh);
     MANAGED_METHOD(Open);
     MANAGED_METHOD(ShowShortOfCoins);
+    MANAGED_METHOD(ShowSetName);
     MANAGED_METHOD(Close);
 }
 
@@ -118,6 +121,15 @@ void UnlockOfferPanel::Open()
 }
 
 void UnlockOfferPanel::ShowShortOfCoins() { SetShortOfCoinsShown(true); }
+
+void UnlockOfferPanel::ShowSetName(Ref<String> titleKey)
+{
+    if (!TitleMesh || managed::IsNullOrEmpty(titleKey))
+        return;
+    set_Title(titleKey);
+    if (Ref<TextLabel> label = TitleMesh->GetComponent<TextLabel>(); label && LocalizationManager::get_Instance())
+        label->LocalizeCurrentText(nullptr);
+}
 
 void UnlockOfferPanel::SetShortOfCoinsShown(bool shown)
 {

@@ -59,6 +59,9 @@ public:
     void Close() { Hide(); }
     // A buy refused for too few coins: the panel stays open and says so.
     void ShowShortOfCoins();
+    // The set's name over the offer, from the text key of its title, in the current language (and
+    // again after a language change).
+    void ShowSetName(managed::Ref<managed::String> titleKey);
     // The kind's text key as ForKindA gives it ("stars", "gems"); null for no kind.
     static const char* KindKey(int32_t forKindA);
     // The requirement line in the current language.

@@ -5,6 +5,7 @@
 #include "Game/Menus/DebrisToss.h"
 #include "Game/Menus/FeedShot.h"
 #include "Game/Menus/FeedTargetZone.h"
+#include "Game/Menus/EmptyTrayNote.h"
 #include "Game/Menus/FeedingGame.h"
 #include "Game/Menus/PrefabChildHolder.h"
 #include "Game/Menus/SpecialSceneButton.h"
@@ -52,6 +53,7 @@ std::vector<managed::Class*> SceneBehaviourClasses()
         FeedingSoundEntry::StaticClass(),
         FeedingGame::StaticClass(),
         FeedShot::StaticClass(),
+        EmptyTrayNote::StaticClass(),
         FeedTargetZone::StaticClass(),
         PrefabChildHolder::StaticClass(),
         SpecialSceneButton::StaticClass(),

@@ -11,8 +11,8 @@
 // completion row alone, with the goal's icon (the core); the row's framed back (5 x 0.7 units: its
 // rims on its ends, its flat centre) and the buttons' faces are checked pixel for pixel at their
 // places, the star at its. Level 1 is not timed, so the screen hides its time label: no digit is
-// drawn where the label stands. The arrow sign past the goal is scenery on its stake in the
-// ground, still, and a tap on it changes nothing.
+// drawn where the label stands. The arrow sign past the goal stands on its stake in the ground, and
+// once the results' buttons are up a tap on it goes on as their Next does: level 2 fades in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,25 +45,26 @@ constexpr int kRim = 2, kCornerRound = 8;
 constexpr int kBannerLeft = 480 - 4 * 32, kBannerRight = 480 + 4 * 32;
 constexpr int kBannerTop = 320 - 19 * 16, kBannerBottom = 320 - 15 * 16;
 // Level 1 reaches its goal; the report goes out on the service's next 3 s beat and, once confirmed,
-// the banner slides in from above the view over half a second (its edge shows from frame 873),
-// rests for two seconds (frames 886 to 986) and slides out. The runs are in fixed steps, so these
-// frames are exact.
-constexpr int kFirstBannerFrame = 873;
-constexpr int kFirstRestFrame = 886;
-constexpr int kLastRestFrame = 986;
-constexpr int kBannerGoneFrame = 1000;
-constexpr int kFrames = 1020;
-// The results screen's button bar slides in from the frame before kBarSlidingFrame + 1, the slide
-// and with it the presentation are over by kRestFrame, and the screen waits for a tap until the end
-// of the first run.
+// the banner waits for the results' title board to have gone (it rests where the banner does),
+// slides in from above the view over half a second (its edge shows from frame 1082), rests for two
+// seconds (frames 1095 to 1195) and slides out. The runs are in fixed steps, so these frames are
+// exact.
+constexpr int kFirstBannerFrame = 1082;
+constexpr int kFirstRestFrame = 1095;
+constexpr int kLastRestFrame = 1195;
+constexpr int kBannerGoneFrame = 1209;
+// The results screen's button bar slides in from the frame before kBarSlidingFrame + 1; the slide,
+// the presentation and the banner are over by kRestFrame, and the screen waits for a tap until the
+// tap on the sign (its board at (913, 308)), which goes on to level 2.
 constexpr int kBarSlidingFrame = 1121;
-constexpr int kRestFrame = 1140;
-constexpr int kResultsFrames = 1219;
+constexpr int kRestFrame = 1215;
+constexpr int kStillFrame = kRestFrame + 8, kSignTapFrame = kRestFrame + 10, kResultsFrames = kSignTapFrame + 4;
 // The title board leaves downward across the goals panel in these frames of each run.
 constexpr int kBoardLeavingFrames[2] = {1055, 1017};
-// The second run's screen at rest, and the tap on the sign (its board at (913, 308)) in the first.
+// The second run, 28 frames ahead of the first: its screen at rest; the frames in which the first
+// run's banner came and went.
 constexpr int kSecondRestFrame = kRestFrame - 28, kSecondFrames = kSecondRestFrame + 4;
-constexpr int kSignTapFrame = kRestFrame + 10;
+constexpr int kSecondBannerGoneFrame = kBannerGoneFrame - 28;
 
 // The level's first frame on a fresh save (after the story strip) and on a second start (no story).
 constexpr int kFreshLevelFrame = 164;
@@ -204,14 +205,16 @@ protected:
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden),
                                          2, outside);
     }
-    // White digit pixels where the time label stands (centred at (0, 2.6)).
-    int WhiteInTimeLabel(int frame)
+    // White pixels within the interface rectangle (the clock's digits and the level's name are white)
+    // outside its middle `clear` units.
+    int WhiteIn(int frame, double cx, double cy, double width, double height, double clear = 0)
     {
         const testsupport::DecodedPNG image = Image(0, frame);
         int white = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                if (InResultsQuad(x, y, 0, 2.6, 3.0, 1.0) && At(image, x, y) == (Pixel{255, 255, 255}))
+                if (InResultsQuad(x, y, cx, cy, width, height) && !InResultsQuad(x, y, cx, cy, clear, height) &&
+                    At(image, x, y) == (Pixel{255, 255, 255}))
                     ++white;
         return white;
     }
@@ -230,7 +233,7 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     ASSERT_NO_FATAL_FAILURE(Play(0, kResultsFrames,
                                  {kFirstBannerFrame - 1, kFirstBannerFrame, kFirstRestFrame - 1, kFirstRestFrame, kLastRestFrame,
                                   kLastRestFrame + 1, kBannerGoneFrame, kFreshLevelFrame + kResultsDelay, kRestFrame, kBarSlidingFrame,
-                                  kResultsFrames, kBoardLeavingFrames[0]}));
+                                  kStillFrame, kResultsFrames, kBoardLeavingFrames[0]}));
     EXPECT_EQ(BannerPixels(0, kFirstBannerFrame - 1), 0);
     EXPECT_GT(BannerPixels(0, kFirstBannerFrame), 0);
     // Its bottom rim reaches the rest position on the first frame at rest and leaves it after the last.
@@ -257,8 +260,10 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     // The results screen at rest.
     EXPECT_EQ(ResultsOffGolden(kRestFrame), 0) << "the screen at rest";
     EXPECT_GT(ResultsOffGolden(kBarSlidingFrame), 1000) << "the bar still sliding in before";
-    EXPECT_EQ(ResultsOffGolden(kResultsFrames, 2), 0) << "and still, waiting for a tap";
-    EXPECT_EQ(WhiteInTimeLabel(kRestFrame), 0) << "no time shown for an untimed level";
+    EXPECT_EQ(ResultsOffGolden(kStillFrame, 2), 0) << "and still, waiting for a tap";
+    // An untimed level shows its name ("Level 1", 2.4 units wide) where a clock's digits stand, 4 wide.
+    EXPECT_EQ(WhiteIn(kRestFrame, 0, 2.6, 4.0, 1.0, 2.6), 0) << "no time shown for an untimed level";
+    EXPECT_GT(WhiteIn(kRestFrame, 0, 2.75, 2.6, 0.8), 200) << "the level's name instead";
     // The completion star is lit beside the goal's icon, the core (its dark rim at its left edge);
     // the row's back and the buttons. No challenge rows: the board ends below its one row, and the level
     // shows where empty rows stood.
@@ -278,24 +283,23 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_EQ(At(rest, 505, 525), kResultsNext);
     // The title board leaving, in front of the goals panel (before, its icon and stars drew over it).
     EXPECT_EQ(PanelOffGolden(0, kBoardLeavingFrames[0], "results-board-leaving.png"), 0);
-    // The sign: its board above its stake, the stake down to the grass, the same at rest and after
-    // the tap on it, and nothing else changed by the tap.
+    // The sign: its board above its stake, the stake down to the grass; tapped, it goes on as Next
+    // does: the results leave and level 2 fades in from black.
+    EXPECT_EQ(At(rest, 905, 308), kSignArrow) << "the sign's arrow";
+    for (const int y : {340, 360, 380})
+        EXPECT_EQ(At(rest, 913, y), kSignStake) << "its stake at " << y;
     const testsupport::DecodedPNG tapped = Image(0, kResultsFrames);
-    for (const testsupport::DecodedPNG* image : {&rest, &tapped})
-    {
-        EXPECT_EQ(At(*image, 905, 308), kSignArrow) << "the sign's arrow";
-        for (const int y : {340, 360, 380})
-            EXPECT_EQ(At(*image, 913, y), kSignStake) << "its stake at " << y;
-    }
+    EXPECT_NE(At(tapped, 600, 222), kResultsRowBack) << "the results left";
+    EXPECT_EQ(At(tapped, 5, 160), (Pixel{30, 40, 49})) << "level 2's first frame, fading in from black";
 
     // The same save: the achievement is announced already, so the level ends without the banner.
-    std::vector<int> read = demoframes::Every(kSecondStartLevelFrame + kResultsDelay - 100, kFrames + 1, 2);
+    std::vector<int> read = demoframes::Every(kSecondStartLevelFrame + kResultsDelay - 100, kSecondBannerGoneFrame + 1, 2);
     read.insert(read.end(), {kSecondStartLevelFrame + kResultsDelay, kBoardLeavingFrames[1], kSecondRestFrame});
     ASSERT_NO_FATAL_FAILURE(Play(1, kSecondFrames, read));
     EXPECT_EQ(ResultsOffGolden(kSecondRestFrame, 0, 1, "results-level-one-de.png"), 0) << "the screen at rest, in German";
     EXPECT_EQ(PanelOffGolden(1, kBoardLeavingFrames[1], "results-board-leaving-de.png"), 0);
     EXPECT_EQ(At(Image(1, kSecondStartLevelFrame + kResultsDelay), 600, 222), kResultsPanel);
-    for (int frame = kSecondStartLevelFrame + kResultsDelay - 100; frame <= kFrames; frame += 2)
+    for (int frame = kSecondStartLevelFrame + kResultsDelay - 100; frame <= kSecondBannerGoneFrame; frame += 2)
         EXPECT_EQ(BannerPixels(1, frame), 0) << "frame " << frame;
     ASSERT_TRUE(StoredProgress(stored));
     EXPECT_EQ(stored.Percent, 100);

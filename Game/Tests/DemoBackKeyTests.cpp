@@ -5,17 +5,15 @@
 // its own, each left by its own control and by the back key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
-#include "Game/Utility/SaveFileStore.h"
+#include "Game/Tests/DemoSaves.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -77,14 +75,7 @@ protected:
     // A progress file of those values in run `run`'s save folder, as the game writes it.
     void WriteProgress(int run, const std::vector<std::pair<std::string, int32_t>>& values)
     {
-        const std::filesystem::path folder = Home(run) + "/zelvo/Documents";
-        std::filesystem::create_directories(folder);
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
-        for (const auto& [key, value] : values)
-            store->SetInt(managed::String::FromUtf8(key), value);
-        store->SetBool(managed::String::FromUtf8("demo_story_offered"), true);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(demosaves::WriteProgress(Home(run), values, {"demo_story_offered"}));
     }
 
     testsupport::TempDirectory m_Folder;
@@ -127,6 +118,32 @@ TEST_F(DemoBackKeyTest, TheSpecialScenesBackButtonLeadsWhereTheBackKeyDoes)
     EXPECT_EQ(Seen(kCreditsFrame, 5, 5), kCreditsGround) << "the special scene";
     EXPECT_EQ(Seen(kCreditsFrame, kBackX, kBackY), kBlueFace) << "its Back button";
     EXPECT_EQ(Seen(kCarouselFrame, 5, 5), kCarouselGround) << "Back: the carousel";
+}
+
+// A level scene played on its own is the first and only scene of its build: the back key on its
+// results screen starts the level over (its tray and top buttons again, no results) and names no
+// scene the build does not have (the run's output is clean). The props level plays its own input
+// to its results.
+TEST_F(DemoBackKeyTest, ALevelSceneOfItsOwnStartsOverByTheBackKeyOnItsResults)
+{
+    std::vector<std::string> input;
+    int resultsFrame = 0;
+    const std::vector<std::string> scene = demoframes::SceneInput("props-level");
+    for (size_t i = 0; i < scene.size(); ++i)
+        if (scene[i] == "--frames" && i + 1 < scene.size())
+            resultsFrame = std::stoi(scene[++i]);
+        else
+            input.push_back(scene[i]);
+    ASSERT_GT(resultsFrame, 0) << "the input's frame count";
+    const int backKey = resultsFrame + 10, startedOver = backKey + 50;
+    input = Joined({input, Back(backKey)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, startedOver + 1, input, {resultsFrame, startedOver}, "props-level"));
+    // The results' Next face; the tray's engine and the HUD's pause button over the level's start.
+    constexpr Pixel kNextFace{0, 153, 0}, kTrayEngine{156, 40, 27}, kPauseFace{74, 111, 165};
+    EXPECT_EQ(Seen(resultsFrame, 505, 535), kNextFace) << "the results";
+    EXPECT_NE(Seen(startedOver, 505, 535), kNextFace) << "left by the back key";
+    EXPECT_EQ(Seen(startedOver, 470, 570), kTrayEngine) << "the level's tray again";
+    EXPECT_EQ(Seen(startedOver, 480, 32), kPauseFace) << "and its top buttons";
 }
 
 // The first carousel view after the second (star-gated) set opened, on the save of a player who

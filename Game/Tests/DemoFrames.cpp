@@ -48,18 +48,31 @@ int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, i
     return testsupport::FileOffGolden(frameFile, goldenFile, tolerance, leftOut);
 }
 
-InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel background)
+namespace
+{
+InkBox BoxWhere(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& ink)
 {
     InkBox box;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (!(At(image, x, y) == background))
+            if (ink(At(image, x, y)))
             {
                 if (box.top < 0)
                     box = {x, y, x, y};
                 box.left = std::min(box.left, x), box.right = std::max(box.right, x), box.bottom = y;
             }
     return box;
+}
+}  // namespace
+
+InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel background)
+{
+    return BoxWhere(image, x0, y0, x1, y1, [&](Pixel seen) { return !(seen == background); });
+}
+
+InkBox InkOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel colour)
+{
+    return BoxWhere(image, x0, y0, x1, y1, [&](Pixel seen) { return seen == colour; });
 }
 
 std::string FrameFile(const testsupport::TempDirectory& folder, int run, int frame)

@@ -70,6 +70,8 @@ struct InkBox
     int Height() const { return top < 0 ? 0 : bottom - top + 1; }
 };
 InkBox InkWithin(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel background);
+// The box of the pixels of exactly that colour within the rectangle (words of one colour over others).
+InkBox InkOf(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, Pixel colour);
 
 // The PNG file the player wrote for that frame of run `run` ("frames<run>" in the folder).
 std::string FrameFile(const testsupport::TempDirectory& folder, int run, int frame);

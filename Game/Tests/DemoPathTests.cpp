@@ -28,6 +28,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/DemoSaves.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
@@ -86,20 +87,25 @@ std::vector<std::string> InputToLevelOne(int episodeX = 480, int delay = 0)
             "--tap", std::to_string(132 + delay), "213", "160"};                          // level 1, the grid's first cell
 }
 
+// The contraption level's replay from its first frame `levelFrame` (see DemoReplayTests): past the
+// intro, a frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
+void AddLevelRun(std::vector<std::string>& input, int levelFrame)
+{
+    const int o = levelFrame - 1;
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
+        input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
+    for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
+        input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+}
+
 std::vector<std::string> ScriptedInput()
 {
     std::vector<std::string> input = InputToLevelOne();
     // The story strip: a tap anywhere, then its continue button (4 x 2 at (11, -7)).
     input.insert(input.end(), {"--tap", std::to_string(kStoryLiftFrame), "480", "320", "--tap", std::to_string(kContinueTapFrame), "832", "544"});
-    // The contraption level's replay from its first frame (see DemoReplayTests): past the intro, a
-    // frame, the engine and the two wheels into their cells, Play, the wheels and the engine on.
     for (int level = 0; level < 4; ++level)
     {
-        const int o = kLevelFrames[level] - 1;
-        for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
-            input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
-        for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
-            input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+        AddLevelRun(input, kLevelFrames[level]);
         if (level == 0)
             input.insert(input.end(), {"--tap", std::to_string(kPauseTapFrame), "896", "461", "--tap", std::to_string(kResumeTapFrame), "320", "320"});
         // The results screen's right button (1.25, -3.2) of the interface camera, 64 pixels a unit: Next
@@ -305,17 +311,9 @@ protected:
         return store;
     }
     // A progress file of those values (and flags set) in run `run`'s save folder, as the game writes it.
-    void WriteProgress(int run, const std::vector<std::pair<std::string, int>>& values, const std::vector<std::string>& flags = {})
+    void WriteProgress(int run, const std::vector<std::pair<std::string, int32_t>>& values, const std::vector<std::string>& flags = {})
     {
-        const std::filesystem::path folder = m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents";
-        std::filesystem::create_directories(folder);
-        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
-            managed::String::FromUtf8((folder / "progress.dat").string()), true, Game::GameConfig::Current()->SaveFilePassword);
-        for (const auto& [key, value] : values)
-            store->SetInt(managed::String::FromUtf8(key), value);
-        for (const std::string& flag : flags)
-            store->SetBool(managed::String::FromUtf8(flag), true);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(demosaves::WriteProgress(m_Folder.File("home" + std::to_string(run)), values, flags));
     }
     // Runs 0 and 1 by their frames' digests.
     int FramesDifferingBetweenRuns(int frames)
@@ -793,6 +791,73 @@ TEST_F(DemoPathTest, OnAFreshSaveTheFeedingGameHasTheFirstRunsTreatsAndPaysTheFi
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the first prize paid";
 }
 
+// Both of a fresh save's treats fed, the tray is empty, and the line under the character says so and
+// where treats come from instead of asking for one; from then on the levels hide treats on the way,
+// and driving level 1 on the same save picks them up into the player's treats.
+TEST_F(DemoPathTest, AnEmptiedTreatTraySaysWhereTreatsComeFromAndTheLevelsThenHideThem)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kFirstDrag = 150, kSecondDrag = 330, kFramesPlayed = 500;
+    // The line under the character (the hint; the note, two lines a little lower and to the left).
+    constexpr int kLineLeft = 560, kLineTop = 575, kLineRight = 959, kLineBottom = 640;
+    constexpr Pixel kCreditsGround{0, 51, 51};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                          "--drag", std::to_string(kFirstDrag), "256", "576", "800", "256", "10",
+                                          "--drag", std::to_string(kSecondDrag), "256", "576", "800", "256", "10"},
+                                         {kFirstDrag, kFramesPlayed})));
+    const demoframes::InkBox hint = demoframes::InkWithin(Image(kFirstDrag), kLineLeft, kLineTop, kLineRight, kLineBottom, kCreditsGround);
+    const demoframes::InkBox note = demoframes::InkWithin(Image(kFramesPlayed), kLineLeft, kLineTop, kLineRight, kLineBottom, kCreditsGround);
+    EXPECT_GT(hint.Height(), 10) << "the hint while the tray holds treats";
+    EXPECT_GT(note.Height(), 2 * hint.Height()) << "two lines once it is empty";
+    EXPECT_LT(note.left, hint.left) << "a longer line";
+    EXPECT_LT(note.right, kLineRight - 1) << "within the window";
+    managed::Ref<Game::SaveFileStore> fed = SaveOf(0);
+    ASSERT_TRUE(fed);
+    EXPECT_EQ(fed->GetInt(managed::String::FromUtf8("item_treat"), -1), 0);
+    EXPECT_EQ(fed->GetInt(managed::String::FromUtf8("item_golden_treat"), -1), 0) << "both treats fed";
+
+    // Level 1 on the same save: its machine drives through the treats on its way to the goal.
+    std::vector<std::string> input = ScriptedInput();
+    input.resize(static_cast<size_t>(std::find(input.begin(), input.end(), std::to_string(kNextTapFrames[0])) - input.begin() - 1));
+    ASSERT_NO_FATAL_FAILURE(Play(1, kButtonBarFrames[0], Writing(input, {kButtonBarFrames[0]}), {}, 0));
+    managed::Ref<Game::SaveFileStore> driven = SaveOf(0);
+    ASSERT_TRUE(driven);
+    EXPECT_GE(driven->GetInt(managed::String::FromUtf8("item_treat"), 0) + driven->GetInt(managed::String::FromUtf8("item_golden_treat"), 0), 1)
+        << "treats picked up on the way";
+}
+
+// The first feeding's prize earns an achievement whose banner comes with the service's next report,
+// seconds later; the back key leaves the special scene for the episode carousel before that, and the
+// banner of the scene left does not come over the carousel and its title. The achievement is kept,
+// complete, as an unshown banner does not undo it.
+TEST_F(DemoPathTest, ThePrizeBannerOfASpecialSceneLeftDoesNotComeOverTheCarousel)
+{
+    constexpr int kDrawerTap = 80, kCreditsTap = 130, kDrag = 150, kBackKey = 230, kFramesPlayed = 500;
+    // The banner at rest, its green face left of its words (it would rest from about frame 390);
+    // the carousel's ground.
+    constexpr Pixel kBannerFace{51, 204, 102}, kCarouselGround{102, 51, 102};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const std::vector<int> watched = demoframes::Every(kBackKey + 20, kFramesPlayed + 1, 10);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
+                                 Writing({"--tap", std::to_string(kDrawerTap), "896", "48", "--tap", std::to_string(kCreditsTap), "832", "416",
+                                          "--drag", std::to_string(kDrag), "256", "576", "800", "256", "10", "--key", std::to_string(kBackKey),
+                                          "escape"},
+                                         watched)));
+    for (const int frame : watched)
+    {
+        EXPECT_EQ(Corner(frame), kCarouselGround) << "the carousel, frame " << frame;
+        EXPECT_NE(At(Image(frame), 370, 30), kBannerFace) << "no banner over it, frame " << frame;
+    }
+    managed::Ref<Game::SaveFileStore> store = SaveOf(0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(managed::String::FromUtf8("consumable_3"), -1), 1) << "the prize was won";
+    Game::AchievementProgress progress;
+    std::string error;
+    ASSERT_TRUE(demosaves::StoredAchievement(m_Folder.File("home0"), "feeding_prize", progress, error)) << error;
+    EXPECT_TRUE(progress.Completed) << "and its achievement kept";
+}
+
 #if GAME_TEST_TOOLS
 // The development player's --debug-panel: the panel's grid of buttons (six by six cells of the
 // window) lies over the main menu from the first frame, and a button's press reaches the save: the
@@ -812,10 +877,10 @@ TEST_F(DemoPathTest, TheDevelopmentPlayersDebugPanelLiesOverTheMenuAndItsButtons
 
 // The carousel's second set answers every tap and leads back. Locked (a fresh save), its tap opens
 // the unlock offer on a drawn board whose red cross (1.2 x 1.2 at (5.3, 3.3) of the board at the
-// middle) closes it. Open by four stars but without levels of its own, its bubble says so and the
-// set's tap starts nothing (an empty level scene had no camera and no way out, and the input threw
-// every frame). Both times the back key then leaves for the main menu; no run prints an exception.
-TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLevelsYet)
+// middle) closes it, and the back key then leaves for the main menu. Open by four stars, its tap
+// leads to the set's own level grid, whose back key returns to the carousel; no run prints an
+// exception.
+TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrLeadsToItsLevelGrid)
 {
     constexpr Pixel kCarouselGround{102, 51, 102}, kCrossRed{204, 0, 0}, kBoard{204, 204, 204};
     constexpr int kSetTap = 102, kOfferFrame = 112, kCloseTap = 125, kClosedFrame = 130, kBack = 140, kFramesPlayed = 175;
@@ -828,22 +893,26 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrSaysItHasNoLev
     EXPECT_EQ(At(Image(kOfferFrame), 643, 214), kCrossRed) << "its close button";
     // The price stands on the light board in dark ink; a light copy beside it reads as a ghost number.
     EXPECT_TRUE(testsupport::FindColour(Image(kOfferFrame), {255, 255, 255}, {440, 290, 540, 345}).Empty()) << "the price's ghost";
+    // The offer names the set above its requirement, and its price carries the coin.
+    ExpectWords(kOfferFrame, 340, 220, 620, 258, kBoard, 16);
+    EXPECT_EQ(At(Image(kOfferFrame), 457, 312), (Pixel{255, 204, 0})) << "the coin before the price";
     EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer over the carousel, no tile's words over it";
     EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
 
     // The set opens by the stars and shows as new, chosen in the carousel's middle.
-    constexpr int kBubbleFrame = 178, kOpenSetTap = 180, kAfterTapFrame = 190, kOpenBack = 200, kOpenFramesPlayed = 240;
+    constexpr int kOpenSetTap = 180, kGridFrame = 210, kOpenBack = 220, kOpenFramesPlayed = 250;
+    constexpr Pixel kGridGround{51, 51, 102};
     ASSERT_NO_FATAL_FAILURE(WriteProgress(1, {{"counter_a", 4}}));
     ASSERT_NO_FATAL_FAILURE(Play(1, kOpenFramesPlayed,
                                  Writing({"--tap", "72", "480", "384", "--tap", std::to_string(kOpenSetTap), "480", "320",
                                           "--key", std::to_string(kOpenBack), "escape"},
-                                         {kBubbleFrame, kAfterTapFrame, kOpenFramesPlayed}),
+                                         {kOpenSetTap - 2, kGridFrame, kOpenFramesPlayed}),
                                  {}, 1));
-    // The bubble's body spans x 384-576 and y 182-227 over the set, its words on its dark fill from its left.
-    ExpectWords(kBubbleFrame, 388, 195, 540, 218, kBubbleFill, 10, 1);
-    EXPECT_NE(At(Image(kAfterTapFrame, 1), 400, 205), kBubbleFill) << "the bubble closed by the tap, not shown empty";
-    EXPECT_EQ(OffGolden(kOpenFramesPlayed, "main-menu.png", 1, ButtonRowSweep), 0) << "the carousel still answers the back key";
+    EXPECT_NE(At(Image(kOpenSetTap - 2, 1), 400, 205), kBubbleFill) << "no bubble over a set that has levels";
+    EXPECT_EQ(Corner(kGridFrame, 1), kGridGround) << "the set's level grid";
+    EXPECT_EQ(At(Image(kGridFrame, 1), 213, 160), (Pixel{255, 255, 255})) << "its first level open";
+    EXPECT_EQ(Corner(kOpenFramesPlayed, 1), kCarouselGround) << "the back key returns to the carousel";
 }
 
 // On a fresh save, which holds no coins, the locked set's offer refuses Buy (4 x 2 at (0, -2.5) of the
@@ -1011,7 +1080,7 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     EXPECT_EQ(At(Image(kOfferFrame), 480, 300), offerPanel) << "the unlock offer";
     EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
     EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
-    // The set has no levels of its own: its bubble says so from the reloaded scene's second frame on.
+    // The reloaded carousel holds the set open, with no bubble over it from its first frame on.
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, chosen in the middle";
     const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
     EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
@@ -1023,6 +1092,29 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("coins"), -1), 30) << "the price spent";
     EXPECT_TRUE(store->GetBool(managed::String::FromUtf8("setopen_later"), false)) << "the set open";
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 2) << "the stars untouched";
+}
+
+// Level 3, timed, played from the grid's third cell on a save of levels 1 and 2 (its first
+// completion, so a new best) in German: "Neuer Rekord!" stands whole in the window left of the
+// clock, none of its yellow under the clock's white digits (0.7 of the digits' size at (0, 2.6),
+// 64 pixels a unit: rows 122-186), left of the star badge's yellow (from x 770).
+TEST_F(DemoPathTest, ANewBestStandsLeftOfTheClockInGermanToo)
+{
+    constexpr int kLevelFrame = 136, kAtRestFrame = kLevelFrame + (kButtonBarFrames[2] - kLevelFrames[2]) + 20;
+    constexpr Pixel kRecordYellow{255, 204, 0}, kDigitWhite{255, 255, 255};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", std::to_string(GridCellPixel(2)), "160"};
+    AddLevelRun(input, kLevelFrame);
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}, {"Demo2_completed", 1}, {"Demo2_rating", 1}},
+                                          {"demo_story_offered"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kAtRestFrame + 1, Writing(input, {kAtRestFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    const testsupport::DecodedPNG rest = Image(kAtRestFrame);
+    const demoframes::InkBox record = demoframes::InkOf(rest, 0, 122, 770, 187, kRecordYellow);
+    const demoframes::InkBox clock = demoframes::InkOf(rest, 300, 122, 660, 187, kDigitWhite);
+    ASSERT_GE(record.Height(), 12) << "the record's words";
+    ASSERT_GE(clock.Height(), 30) << "the clock's digits";
+    EXPECT_GT(record.left, 0) << "whole in the window";
+    EXPECT_LT(record.right, clock.left) << "clear of the clock";
 }
 
 // The unlock reveal: on a save where level 1 was completed with its star, the grid shows level 2

@@ -44,6 +44,12 @@ constexpr int kPlainBeforeResultsFrame = 1112;
 // The results' right button, Next (beside the cloud's Share and Retry), left of its word.
 constexpr int kNextX = 630, kNextY = 535;
 constexpr Pixel kNextFace{0, 153, 0};
+// The results' title board at rest (its rim at its left edge) and the achievement banner at rest
+// (its green face left of its words), which level 1's unheld pilot earns on this path.
+constexpr int kTitleRimX = 291, kTitleRimY = 88, kBannerFaceX = 370, kBannerFaceY = 30;
+constexpr Pixel kTitleRim{90, 54, 20}, kBannerFace{51, 204, 102};
+// From the level's last moments to the path's end, every other frame.
+constexpr int kWatchedFrom = 1200;
 
 managed::Ref<Game::SaveFileStore> LoadedSave(const std::string& home)
 {
@@ -104,7 +110,9 @@ TEST(DemoCloudScriptedPathTest, TheCloudPathCollectsAndClosesTheCalendarThenPlay
     ASSERT_GT(std::distance(frames, cloudPath.end()), 1) << "a frame count";
     const int before = kPlainBeforeResultsFrame + kCalendarFrames, last = std::stoi(*(frames + 1));
     std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--bundle", folder.File("Game"), "--png", folder.File("frames0")};
-    const std::vector<std::string> written = demoframes::OnlyFrames({before, last});
+    std::vector<int> read = demoframes::Every(kWatchedFrom, last, 2);
+    read.insert(read.end(), {before, last});
+    const std::vector<std::string> written = demoframes::OnlyFrames(read);
     arguments.insert(arguments.end(), written.begin(), written.end());
     arguments.insert(arguments.end(), {"--cloud-server", server.Url()});
     arguments.insert(arguments.end(), cloudPath.begin(), cloudPath.end());
@@ -121,6 +129,19 @@ TEST(DemoCloudScriptedPathTest, TheCloudPathCollectsAndClosesTheCalendarThenPlay
     }
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(folder, 0, last), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "results-level-one-cloud.png"), 2), 0)
         << "the results with the cloud's Share and Bonus buttons";
+    // The achievement's banner waits for the results' title to go: never both on one frame.
+    int titleFrames = 0, bannerFrames = 0;
+    for (int frame = kWatchedFrom; frame < last; frame += 2)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, 0, frame), image, &error)) << error;
+        const bool title = At(image, kTitleRimX, kTitleRimY) == kTitleRim, banner = At(image, kBannerFaceX, kBannerFaceY) == kBannerFace;
+        EXPECT_FALSE(title && banner) << "the banner over the title, frame " << frame;
+        titleFrames += title ? 1 : 0;
+        bannerFrames += banner ? 1 : 0;
+    }
+    EXPECT_GT(titleFrames, 0) << "the title";
+    EXPECT_GT(bannerFrames, 0) << "the banner, after it";
 }
 
 // The processes whose parent is `parent`.

@@ -26,6 +26,19 @@ bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting)
     return store->Save();
 }
 
+bool WriteProgress(const std::string& home, const std::vector<std::pair<std::string, int32_t>>& values, const std::vector<std::string>& flags)
+{
+    const std::string documents = home + "/zelvo/Documents";
+    std::filesystem::create_directories(documents);
+    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+        managed::String::FromUtf8(documents + "/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+    for (const auto& [key, value] : values)
+        store->SetInt(managed::String::FromUtf8(key), value);
+    for (const std::string& flag : flags)
+        store->SetBool(managed::String::FromUtf8(flag), true);
+    return store->Save();
+}
+
 bool StoredAchievement(const std::string& home, const char* id, Game::AchievementProgress& progress, std::string& error)
 {
     const std::string testHome = uikit::GetApplicationHome();

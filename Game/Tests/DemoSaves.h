@@ -6,6 +6,8 @@
 // And the entry of an achievement that the runs' achievement file holds.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Services/AchievementProgressFile.h"
@@ -19,6 +21,10 @@
 namespace demosaves
 {
 bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting = false);
+
+// A progress file of those values (ints, and flags set) in the save folder under that home.
+bool WriteProgress(const std::string& home, const std::vector<std::pair<std::string, int32_t>>& values,
+                   const std::vector<std::string>& flags = {});
 
 // Read with the key the runs kept in their keychain under that home; false with the reason when the
 // file does not read whole, false alone when it lacks the entry.

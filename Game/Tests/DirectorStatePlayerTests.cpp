@@ -341,7 +341,8 @@ TEST_F(DirectorStateTest, LeavingTheLevelReachesTheSceneLoaderThroughTheLevelCon
     ASSERT_EQ(loader->loads.size(), 4u);
     EXPECT_EQ(loader->loads[0].second, static_cast<int32_t>(Game::SceneKind::EpisodeSelection));
     EXPECT_EQ(loader->loads[1], std::make_pair(std::string("EpisodeTwoLevels"), static_cast<int32_t>(Game::SceneKind::LevelSelection)));
-    EXPECT_EQ(loader->loads[2].first, loader->loads[0].first);
+    EXPECT_EQ(loader->loads[2].first, ZelvoEngine::Application::get_loadedLevelName()->ToUtf8())
+        << "without a return scene, a level that is its build's first scene starts over";
     EXPECT_EQ(loader->loads[3].first, ZelvoEngine::Application::get_loadedLevelName()->ToUtf8()) << "a replay reloads the scene";
 
 }

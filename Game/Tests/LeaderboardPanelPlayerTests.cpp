@@ -9,6 +9,7 @@
 #include "Game/Levels/OnlineEventHub.h"
 #include "Game/Menus/LeaderboardButton.h"
 #include "Game/Menus/LeaderboardPanel.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/Tests/GamePlayer.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
@@ -94,7 +95,7 @@ TEST_F(LeaderboardPanelTest, ScoresListFastestFirstWithTheirTimes)
     ASSERT_TRUE(m_Panel->list);
     ASSERT_EQ(m_Panel->list->Items->get_Count(), 4);
     const char* const players[] = {"Bob", "Di", "Ann", "Cy"};
-    const char* const times[] = {"0:05.00", "1:30.00", "2:03.45", "not a number"};
+    const char* const times[] = {"00:05:00", "01:30:00", "02:03:45", "not a number"};
     for (int i = 0; i < 4; ++i)
     {
         Ref<ZelvoEngine::GameObject> row = m_Panel->list->Items->get_Item(i);
@@ -105,7 +106,11 @@ TEST_F(LeaderboardPanelTest, ScoresListFastestFirstWithTheirTimes)
         EXPECT_FLOAT_EQ(row->get_transform()->get_localPosition().y, -0.5f * i) << "one step below the row before";
     }
     EXPECT_TRUE(m_Panel->scoreHeader->get_activeSelf());
-    EXPECT_EQ(LeaderboardPanel::FormatTime(-5)->ToUtf8(), "0:00.00");
+    EXPECT_EQ(LeaderboardPanel::FormatTime(-5)->ToUtf8(), "00:00:00");
+    // A board's time reads as the results screen's clock shows the run.
+    for (const float seconds : {0.5f, 8.25f, 75.5f, 3599.75f})
+        EXPECT_EQ(LeaderboardPanel::FormatTime(static_cast<int64_t>(seconds * 100))->ToUtf8(),
+                  Game::LevelTimerDisplay::FormatClock(seconds)->ToUtf8());
 }
 
 TEST_F(LeaderboardPanelTest, BoardsReplaceTheScoresInTheServicesOrderAndHideTheHeader)

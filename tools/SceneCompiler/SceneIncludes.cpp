@@ -6,6 +6,7 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "tools/SceneCompiler/SceneIdScopes.h"
 #include "tools/SceneCompiler/SceneValue.h"
 
 namespace sceneincludes_detail
@@ -17,6 +18,9 @@ class Includer
 {
 public:
     explicit Includer(std::string& error) : m_Error(error) {}
+
+    // An include named an id scope: its references are resolved once every include is taken.
+    bool UsedScopes() const { return m_UsedScopes; }
 
     bool Resolve(SceneValue& value, const std::string& source, const std::string& folder, int depth)
     {
@@ -97,7 +101,24 @@ private:
                 return false;
             MergeInto(taken, std::move(changes));
         }
+        if (!ApplyScope(value, taken, source))
+            return false;
         value = std::move(taken);
+        return true;
+    }
+
+    // The taken value's ids into the request's "idScope", when it names one.
+    bool ApplyScope(const SceneValue& request, SceneValue& taken, const std::string& source)
+    {
+        const SceneValue* scope = request.Find("idScope");
+        if (scope == nullptr)
+            return true;
+        if (scope->kind != SceneValue::kString || scope->text.empty() || scope->text.find('/') != std::string::npos)
+            return Fail(source, request.line, "\"idScope\" must be a name without \"/\"");
+        std::string message;
+        if (!ScopeSceneIds(taken, scope->text, message))
+            return Fail(source, request.line, message);
+        m_UsedScopes = true;
         return true;
     }
 
@@ -131,13 +152,17 @@ private:
         const SceneValue* except = request.Find("exceptClasses");
         const SceneValue* exceptNames = request.Find("exceptNames");
         const SceneValue* exceptIds = request.Find("exceptIds");
+        const SceneValue* onlyIds = request.Find("ids");
         for (SceneValue& item : list.items)
         {
             const std::string name = MemberText(item, "class");
             if ((only != nullptr && !Lists(*only, name)) || (except != nullptr && Lists(*except, name)) ||
                 (exceptNames != nullptr && Lists(*exceptNames, MemberText(item, "name"))) ||
-                (exceptIds != nullptr && Lists(*exceptIds, MemberText(item, "id"))))
+                (exceptIds != nullptr && Lists(*exceptIds, MemberText(item, "id"))) ||
+                (onlyIds != nullptr && !Lists(*onlyIds, MemberText(item, "id"))))
                 continue;
+            if (!ApplyScope(request, item, source))
+                return false;
             items.push_back(std::move(item));
         }
         return true;
@@ -220,11 +245,16 @@ private:
 
     std::string& m_Error;
     std::map<std::string, std::unique_ptr<File>> m_Files;
+    bool m_UsedScopes = false;
 };
 }  // namespace sceneincludes_detail
 
 bool ResolveSceneIncludes(SceneValue& root, const std::string& sourceName, const std::string& baseFolder, std::string& error)
 {
     sceneincludes_detail::Includer includer(error);
-    return includer.Resolve(root, sourceName, baseFolder, 0);
+    if (!includer.Resolve(root, sourceName, baseFolder, 0))
+        return false;
+    if (includer.UsedScopes())
+        ResolveScopedSceneReferences(root);
+    return true;
 }

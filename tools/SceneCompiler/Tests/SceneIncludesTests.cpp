@@ -1,6 +1,6 @@
 // Values taken from other description files: a whole file, the value at a pointer (with members
 // changed), list items spliced in with or without some classes, names or ids, includes and text files resolved against the file that
-// names them, and the errors of a missing file, a missing place and a loop.
+// names them, ids kept apart by scopes, and the errors of a missing file, a missing place and a loop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +90,43 @@ TEST_F(SceneIncludesTest, ItemsAreLeftOutByNameOrIdAndATakenObjectTakesChangedMe
 
     EXPECT_FALSE(Resolve(R"({"a": {"jsonFile": "level.json", "at": "/mainData/name", "with": {"x": 1}}})", root));
     EXPECT_EQ(m_Error, "game.json:1: \"with\" must be an object of members, taken into an object");
+}
+
+// Two takings of the same level in two scopes keep their clashing ids apart: each scope's ids get
+// its name, references within a scope find the scope's objects (also those another include of the
+// scope took) and the taking description's own otherwise; ids among a behaviour's fields are data.
+TEST_F(SceneIncludesTest, IdScopesKeepTheClashingIdsOfTakenValuesApart)
+{
+    testsupport::WriteFileText(m_Folder.File("room.json"), R"({"objects": [{"class": "Material", "id": "paint"}, {"class": "Mesh", "id": "quad"}],
+        "gameObjects": [{"name": "Wall", "id": "wall", "components": [{"class": "MeshRenderer", "id": "wallRenderer",
+            "fields": {"m_Materials": [{"ref": "paint"}], "m_Mesh": {"ref": "quad"}, "entries": [{"id": "kept"}], "self": {"ref": "wallRenderer"}}}]}]})");
+    SceneValue root;
+    ASSERT_TRUE(Resolve(R"({"objects": [{"class": "Mesh", "id": "quad"},
+          {"jsonItems": "room.json", "at": "/objects", "ids": ["paint"], "idScope": "a"},
+          {"jsonItems": "room.json", "at": "/objects", "ids": ["paint"], "idScope": "b"}],
+        "gameObjects": [{"jsonItems": "room.json", "at": "/gameObjects", "idScope": "a"},
+          {"jsonFile": "room.json", "at": "/gameObjects/0", "idScope": "b", "with": {"name": "Door"}}],
+        "plain": {"ref": "paint"}})",
+                        root))
+        << m_Error;
+    EXPECT_EQ(Flat(*root.Find("objects")), "[{class:'Mesh' id:'quad'} {class:'Material' id:'a/paint'} {class:'Material' id:'b/paint'}]");
+    const std::string wall = "components:[{class:'MeshRenderer' id:'%/wallRenderer' fields:{m_Materials:[{ref:'%/paint'}] m_Mesh:{ref:'quad'} "
+                             "entries:[{id:'kept'}] self:{ref:'%/wallRenderer'}}}]";
+    const auto in = [&wall](const std::string& scope) {
+        std::string text = wall;
+        for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%'))
+            text.replace(at, 1, scope);
+        return text;
+    };
+    EXPECT_EQ(Flat(*root.Find("gameObjects")), "[{name:'Wall' id:'a/wall' " + in("a") + "} {name:'Door' id:'b/wall' " + in("b") + "}]")
+        << "the scopes' own objects, the taker's mesh, the fields' ids unchanged";
+    EXPECT_EQ(Flat(*root.Find("plain")), "{ref:'paint'}") << "outside a scope nothing changes";
+
+    EXPECT_FALSE(Resolve(R"({"a": {"jsonFile": "room.json", "idScope": "a/b"}})", root));
+    EXPECT_EQ(m_Error, "game.json:1: \"idScope\" must be a name without \"/\"");
+    testsupport::WriteFileText(m_Folder.File("scoped.json"), R"({"inner": {"jsonFile": "room.json", "at": "/gameObjects/0", "idScope": "x"}})");
+    EXPECT_FALSE(Resolve(R"({"a": {"jsonFile": "scoped.json", "idScope": "y"}})", root));
+    EXPECT_EQ(m_Error, "game.json:1: an \"idScope\" include takes a value that holds another scope's references: scopes do not nest");
 }
 
 TEST_F(SceneIncludesTest, AMissingFileOrPlaceAndALoopAreErrorsOfTheirPlace)
