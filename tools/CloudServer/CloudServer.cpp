@@ -14,12 +14,14 @@
 #include "TestSupport/CloudFake/FakeFriendsService.h"
 #include "TestSupport/CloudFake/FakeIdentityService.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
+#include "TestSupport/CloudFake/FakeLoginService.h"
 #include "TestSupport/CloudFake/FakeMatchmakingService.h"
 #include "TestSupport/CloudFake/FakeMessagingService.h"
 #include "TestSupport/CloudFake/FakePushService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/VideoFixtures/VideoFileWriter.h"
+#include "tools/CloudServer/SeedPictures.h"
 #include "tools/PromoContent/PromoContent.h"
 
 namespace cloudserver
@@ -40,6 +42,21 @@ std::string AnswerText(const json& value, const std::string& url)
     return text;
 }
 
+
+bool IsText(const json& object, const char* member)
+{
+    return object.contains(member) && object[member].is_string() && !object[member].get<std::string>().empty();
+}
+
+std::string AccountsFault(const json& accounts)
+{
+    if (!accounts.is_array())
+        return "\"accounts\" is not a list";
+    for (const json& account : accounts)
+        if (!account.is_object() || !IsText(account, "email") || !IsText(account, "password"))
+            return "an account needs the texts \"email\" and \"password\"";
+    return {};
+}
 
 // The first fault of the seed's shape; empty when it has none.
 std::string SeedFault(const json& seed)
@@ -103,6 +120,11 @@ std::string SeedFault(const json& seed)
     if (seed.contains("crossPromotion") && (!seed["crossPromotion"].is_object() || !seed["crossPromotion"].contains("placement") ||
                                             !seed["crossPromotion"]["placement"].is_string()))
         return "\"crossPromotion\" needs the text \"placement\"";
+    if (seed.contains("accounts"))
+        if (std::string fault = AccountsFault(seed["accounts"]); !fault.empty())
+            return fault;
+    if (seed.contains("pictures"))
+        return PicturesFault(seed["pictures"]);
     return {};
 }
 }  // namespace
@@ -148,6 +170,10 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
     error = SeedFault(seed);
     if (!error.empty())
         return false;
+    // Drawn before anything is applied: a drawing that does not parse leaves the server as it was.
+    std::vector<std::pair<std::string, std::string>> pictures;
+    if (!DrawPictures(seed, pictures, error))
+        return false;
     if (seed.contains("client"))
         m_Fake.acceptClient(seed["client"]["id"].get<std::string>(), seed["client"]["secret"].get<std::string>());
     if (seed.contains("time"))
@@ -190,8 +216,30 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
             const std::vector<uint8_t> bytes = testsupport::WriteVideoFile(file);
             m_Assets->addAsset(name, std::string(bytes.begin(), bytes.end()));
         }
+    if (seed.contains("accounts"))
+        for (const json& account : seed["accounts"])
+            m_Fake.logins().addEmailAccount(account["email"].get<std::string>(), account["password"].get<std::string>());
+    for (const auto& [name, png] : pictures)
+        m_Assets->addAsset(name, png);
     if (seed.contains("crossPromotion"))
         return HostPromotion(seed["crossPromotion"]["placement"].get<std::string>(), error);
+    return true;
+}
+
+bool CloudServer::DrawPictures(const json& seed, std::vector<std::pair<std::string, std::string>>& pictures, std::string& error)
+{
+    if (!seed.contains("pictures"))
+        return true;
+    for (const auto& [name, picture] : seed["pictures"].items())
+    {
+        std::string png;
+        if (!DrawPicture(picture, png, error))
+        {
+            error = "picture \"" + name + "\": " + error;
+            return false;
+        }
+        pictures.emplace_back(name, std::move(png));
+    }
     return true;
 }
 

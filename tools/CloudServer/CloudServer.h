@@ -16,13 +16,22 @@
 //    "videos": {"name": {"seconds": 2, "width": 320, "height": 180}, ...}
 //                                                   video files the server writes (their container
 //                                                   header, no frames), served at /files/<name>
-//    "crossPromotion": {"placement": "cross_promo"}} the cross-promotion panel's demo set, its
+//    "crossPromotion": {"placement": "cross_promo"}, the cross-promotion panel's demo set, its
 //                                                   document the placement's banner
+//    "accounts": [{"email": "...", "password": "..."}, ...]
+//                                                   verified accounts a player signs in to
+//    "pictures": {"name.png": {"width": 320, "height": 50, "svg": "<svg ...>"}, ...}}
+//                                                   drawings the server rasterises, served as PNG
+//                                                   files at /files/<name>
 //
 // Answers given as JSON objects are served as their text; strings are served as they are.
 // "{server}" in an answer stands for the server's URL.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "TestSupport/CloudFake/CloudFake.h"
 
@@ -75,6 +84,8 @@ public:
 
 private:
     bool HostPromotion(const std::string& placement, std::string& error);
+    // The seed's pictures as PNG files by name.
+    static bool DrawPictures(const nlohmann::json& seed, std::vector<std::pair<std::string, std::string>>& pictures, std::string& error);
 
     testsupport::CloudFake m_Fake;
     std::unique_ptr<testsupport::FakeLeaderboardService> m_Leaderboards;
