@@ -26,7 +26,8 @@ void setNetworkActivityIndicator(bool visible)
 
 SharingViewController::SharingViewController(uikit::Rect frame, const Social::SharingRequest& request)
     : m_frame(frame), m_sharingRequest(request),
-      m_sharingView(std::make_shared<SharingView>(frame, SocialServiceUtils::convertSharingRequest(request)))
+      m_sharingView(std::make_shared<SharingView>(frame, SocialServiceUtils::convertSharingRequest(request))),
+      m_backKey([this]() { m_sharingView->cancelButton().SendActions(uikit::kControlEventTouchUpInside); })
 {
     m_sharingView->setDelegate(this);
 }
@@ -46,6 +47,7 @@ void SharingViewController::animateViewWillAppear()
     const uikit::Color color = dim.GetBackgroundColor();
     content.SetFrame(uikit::Rect{frame.x, m_sharingView->GetFrame().height, frame.width, frame.height});
     dim.SetBackgroundColor(uikit::Color::Clear());
+    m_backKey.SetActive(true);
     uikit::Animate("SharingViewSlideIn", SlideSeconds, [&content, &dim, frame, color]() {
         content.SetFrame(frame);
         dim.SetBackgroundColor(color);
@@ -59,6 +61,7 @@ void SharingViewController::dismissSharingView(std::function<void()> completion)
     const uikit::Rect frame = content.GetFrame();
     const double below = m_sharingView->GetFrame().height;
     const std::weak_ptr<bool> alive = m_alive;
+    m_backKey.SetActive(false);
     uikit::Animate(
         "SharingViewSlideOut", SlideSeconds,
         [&content, &dim, frame, below]() {

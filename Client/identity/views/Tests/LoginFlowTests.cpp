@@ -1,5 +1,6 @@
 // The login views with the login side and the cloud fake, driven by taps and
-// typing: sign-in outcomes and registration through the birth-date page.
+// typing: sign-in outcomes, registration through the birth-date page and the
+// back key.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Client/identity/views/SRegisterView2.h"
 #include "Client/identity/views/SSignInView.h"
 #include "Client/identity/views/VantorLoginUIViews.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Device.h"
@@ -266,6 +268,32 @@ TEST_F(LoginFlow, ARegisteredAddressIsMarkedOnTheSecondPage)
     driver->Tap(*shown<svc::SRegisterView2>()->backButton);
     ASSERT_NE(shown<svc::SRegisterView1>(), nullptr);
     EXPECT_EQ(shown<svc::SRegisterView1>()->monthTextField->GetText(), "   Feb");
+}
+
+// The back key follows the login side's way back from each page (help pages to the page they came
+// from, the reset page to sign-in), closes the views from the sign-in page without a login, and
+// reaches the game again once they are closed.
+TEST_F(LoginFlow, TheBackKeyLeadsBackPageByPageAndClosesTheViewsFromTheFirst)
+{
+    start(0);
+    const auto back = [this]() {
+        EXPECT_TRUE(uikit::TakeBackKey(true));
+        EXPECT_TRUE(uikit::TakeBackKey(false));
+    };
+    driver->Tap(*shown<svc::SSignInView>()->questionButton);
+    ASSERT_NE(shown<svc::SInfoView>(), nullptr);
+    back();
+    ASSERT_NE(shown<svc::SSignInView>(), nullptr);
+    driver->Tap(*shown<svc::SSignInView>()->forgotPasswordLabel);
+    ASSERT_NE(shown<svc::SForgotPasswordView>(), nullptr);
+    back();
+    ASSERT_NE(shown<svc::SSignInView>(), nullptr);
+    back();
+    ASSERT_TRUE(pumpUntil([this]() { return closed == 1; }));
+    EXPECT_EQ(shown<svc::SSignInView>(), nullptr);
+    EXPECT_EQ(loggedIn, nullptr);
+    EXPECT_FALSE(uikit::TakeBackKey(true));
+    EXPECT_FALSE(uikit::TakeBackKey(false));
 }
 
 }
