@@ -37,6 +37,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Platform/UIKit/SDLKeyTranslator.h"
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -76,7 +77,7 @@ public:
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
         if (m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
-            m_Options.drags.empty() && m_Options.keys.empty() && !networked && !m_Options.debugPanel)
+            m_Options.drags.empty() && m_Options.keys.empty() && m_Options.texts.empty() && !networked && !m_Options.debugPanel)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -215,21 +216,28 @@ private:
             m_Headless->InjectTouches(batch);
     }
 
-    // The scripted keys that go down or up after this frame; they reach the engine with the next one.
+    // The scripted keys that go down or up after this frame, and the text typed after it, by the
+    // window keyboard's rules (text first); they reach the engine with the next frame.
     void InjectScriptedKeys(uint64_t frame)
     {
         if (m_Headless == nullptr)
             return;
         const long presented = static_cast<long>(frame);
+        std::vector<uikit::BackendEvent> events;
+        const bool textInput = m_Headless->IsTextInputActive();
+        for (const PlayerText& text : m_Options.texts)
+        {
+            if (text.frame != presented)
+                continue;
+            if (!textInput)
+                std::fprintf(stderr, "player: --text after frame %ld: no text field has the focus\n", presented);
+            uikit::TranslateTypedText(text.text, textInput, events);
+        }
         for (const PlayerKey& key : m_Options.keys)
             if (key.frame == presented || key.frame + 1 == presented)
-            {
-                uikit::BackendEvent event;
-                event.type = uikit::BackendEvent::kSystemKey;
-                event.systemKey = key.key;
-                event.pressed = key.frame == presented;
-                m_Headless->QueueEvent(event);
-            }
+                uikit::TranslateNamedKey(key.name, key.frame == presented, textInput, events);
+        for (const uikit::BackendEvent& event : events)
+            m_Headless->QueueEvent(event);
     }
 
     // The drag's finger after the presented frame, when it changes then.

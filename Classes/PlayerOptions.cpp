@@ -164,7 +164,7 @@ bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, s
     }
     return true;
 }
-// The system keys by the engine's names of the keys they stand for.
+// The keys by the names the window's keyboard rules know.
 bool TakeKey(int argc, const char* const* argv, int& index, PlayerKey& key, std::string& error)
 {
     if (index + 2 >= argc)
@@ -174,14 +174,28 @@ bool TakeKey(int argc, const char* const* argv, int& index, PlayerKey& key, std:
     }
     if (!TakeFrameNumber(argc, argv, index, key.frame, error))
         return false;
-    const std::string name = argv[++index];
-    if (name == "escape")
-        key.key = uikit::kSystemKeyBack;
-    else if (name == "return")
-        key.key = uikit::kSystemKeyReturn;
-    else
+    key.name = argv[++index];
+    if (key.name != "escape" && key.name != "return" && key.name != "backspace")
     {
-        error = "--key names escape (the back key) or return, not \"" + name + "\"";
+        error = "--key names escape (the back key), return or backspace, not \"" + key.name + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool TakeText(int argc, const char* const* argv, int& index, PlayerText& text, std::string& error)
+{
+    if (index + 2 >= argc)
+    {
+        error = "--text needs a frame number and a text";
+        return false;
+    }
+    if (!TakeFrameNumber(argc, argv, index, text.frame, error))
+        return false;
+    text.text = argv[++index];
+    if (text.text.empty())
+    {
+        error = "--text needs a text that is not empty";
         return false;
     }
     return true;
@@ -286,6 +300,8 @@ bool TakeValueSwitch(int argc, const char* const* argv, int& index, PlayerOption
         return TakeInput(TakeTap, argc, argv, index, options.taps, error);
     if (argument == "--key")
         return TakeInput(TakeKey, argc, argv, index, options.keys, error);
+    if (argument == "--text")
+        return TakeInput(TakeText, argc, argv, index, options.texts, error);
     if (argument == "--drag")
         return TakeInput(TakeDrag, argc, argv, index, options.drags, error);
     if (argument == "--net-server")

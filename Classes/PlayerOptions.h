@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/Backend.h"
-
 // A scripted tap of a test run: a finger goes down at a point of the window (points, origin top left)
 // after presented frame `frame` and comes up there after the next one.
 struct PlayerTap
@@ -17,12 +15,20 @@ struct PlayerTap
     double y = 0;
 };
 
-// A scripted press of a system key in a test run: down after presented frame `frame`, up after the
-// next one, as a window's key would be.
+// A scripted press of a key in a test run: down after presented frame `frame`, up after the next
+// one, as a window's key would be: "escape" (the back key), "return" or "backspace".
 struct PlayerKey
 {
     long frame = 0;
-    uikit::SystemKey key = uikit::kSystemKeyBack;
+    std::string name;
+};
+
+// Scripted typing of a test run: the text goes to the focused text field after presented frame
+// `frame`, as a window's keyboard would type it.
+struct PlayerText
+{
+    long frame = 0;
+    std::string text;
 };
 
 // A scripted drag of a test run: a finger (or the mouse's left button) goes down at (x0, y0) after
@@ -84,6 +90,7 @@ struct PlayerOptions
     long netMasterPort = 0;
     std::vector<PlayerDrag> drags;
     std::vector<PlayerKey> keys;
+    std::vector<PlayerText> texts;
     // Test runs: the cloud client's server (a loopback fake); empty: the built-in one.
     std::string cloudServer;
     // Test runs: the cloud client talks to the player's own stand-in on 127.0.0.1 at this port,

@@ -196,14 +196,19 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     ASSERT_EQ(mouseDrags.drags.size(), 1u);
     EXPECT_TRUE(mouseDrags.drags[0].mouse);
     EXPECT_EQ(mouseDrags.bundle, "b");
-    const char* const pressed[] = {"player", "--key", "12", "escape", "--bundle", "b", "--key", "3", "return"};
+    const char* const pressed[] = {"player", "--key", "12", "escape", "--bundle", "b", "--key", "3", "return",
+                                   "--text", "7", "name@example.com", "--key", "8", "backspace"};
     PlayerOptions keys;
-    ASSERT_TRUE(ParsePlayerOptions(9, pressed, keys, error)) << error;
-    ASSERT_EQ(keys.keys.size(), 2u);
+    ASSERT_TRUE(ParsePlayerOptions(15, pressed, keys, error)) << error;
+    ASSERT_EQ(keys.keys.size(), 3u);
     EXPECT_EQ(keys.keys[0].frame, 12);
-    EXPECT_EQ(keys.keys[0].key, uikit::kSystemKeyBack);
+    EXPECT_EQ(keys.keys[0].name, "escape");
     EXPECT_EQ(keys.keys[1].frame, 3);
-    EXPECT_EQ(keys.keys[1].key, uikit::kSystemKeyReturn);
+    EXPECT_EQ(keys.keys[1].name, "return");
+    EXPECT_EQ(keys.keys[2].name, "backspace");
+    ASSERT_EQ(keys.texts.size(), 1u);
+    EXPECT_EQ(keys.texts[0].frame, 7);
+    EXPECT_EQ(keys.texts[0].text, "name@example.com");
 
     // The frames --png writes: all by default, else only those listed.
     const char* const listedFrames[] = {"player", "--png", "out", "--png-frames", "3,30-31,64", "--bundle", "b"};
@@ -249,7 +254,10 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--tap", "9223372036854775807", "10", "10", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--frames", "2147483647", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--screenshot", "99999999999", "shot.png", "--bundle", "b"}, "from 1 to 2147483646"},
-        {{"player", "--key", "4", "--bundle", "b"}, "--key names escape (the back key) or return, not \"--bundle\""},
+        {{"player", "--key", "4", "--bundle", "b"}, "--key names escape (the back key), return or backspace, not \"--bundle\""},
+        {{"player", "--text", "4"}, "--text needs a frame number and a text"},
+        {{"player", "--text", "0", "abc", "--bundle", "b"}, "--text needs a whole number from 1 to"},
+        {{"player", "--text", "4", "", "--bundle", "b"}, "--text needs a text that is not empty"},
         {{"player", "--key", "4", "space", "--bundle", "b"}, "not \"space\""},
         {{"player", "--key", "4"}, "--key needs a frame number and a key name"},
         {{"player", "--key", "0", "escape", "--bundle", "b"}, "--key needs a whole number from 1 to"},

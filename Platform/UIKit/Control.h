@@ -54,9 +54,11 @@ public:
     void TouchesEnded(const TouchList& touches, const TouchEvent& event) override;
     void TouchesCancelled(const TouchList& touches, const TouchEvent& event) override;
 
-private:
+protected:
     // Whether any of the touches lies over the control.
     bool IsOver(const TouchList& touches) const;
+
+private:
 
     struct Target
     {

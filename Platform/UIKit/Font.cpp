@@ -215,6 +215,16 @@ uint32_t NextCodePoint(const std::string& text, size_t& offset)
     return codePoint;
 }
 
+size_t LastCharacterStart(const std::string& utf8)
+{
+    if (utf8.empty())
+        return 0;
+    size_t start = utf8.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+        --start;
+    return start;
+}
+
 Size TextSize(const std::string& utf8, const Font& font)
 {
     FontFace& face = *FindFontFace(font.name);

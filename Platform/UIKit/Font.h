@@ -64,4 +64,6 @@ double FontLineHeight(const Font& font);
 // The next code point of UTF-8 text at offset (moved past it); a malformed
 // byte gives U+FFFD and moves one byte.
 uint32_t NextCodePoint(const std::string& utf8, size_t& offset);
+// Where the last character of UTF-8 text starts (backed over continuation bytes); 0 when empty.
+size_t LastCharacterStart(const std::string& utf8);
 }  // namespace uikit

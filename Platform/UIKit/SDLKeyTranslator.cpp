@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace uikit
 {
 namespace
@@ -74,6 +77,43 @@ bool TranslateSDLKeyEvent(const SDL_Event& event, bool textInputActive, std::vec
         AddSystemKey(event.key, textInputActive, events);
         return true;
     default: return false;
+    }
+}
+
+bool TranslateNamedKey(const std::string& name, bool pressed, bool textInputActive, std::vector<BackendEvent>& events)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    if (name == "escape")
+        event.key.keysym.sym = SDLK_ESCAPE;
+    else if (name == "return")
+        event.key.keysym.sym = SDLK_RETURN;
+    else if (name == "backspace")
+        event.key.keysym.sym = SDLK_BACKSPACE;
+    else
+        return false;
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return TranslateSDLKeyEvent(event, textInputActive, events);
+}
+
+void TranslateTypedText(const std::string& utf8, bool textInputActive, std::vector<BackendEvent>& events)
+{
+    // As SDL hands it over: pieces that fit its event, cut between characters.
+    const size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    size_t begin = 0;
+    while (begin < utf8.size())
+    {
+        size_t end = std::min(utf8.size(), begin + room);
+        while (end > begin + 1 && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        SDL_Event event;
+        std::memset(&event, 0, sizeof(event));
+        event.type = SDL_TEXTINPUT;
+        std::memcpy(event.text.text, utf8.data() + begin, end - begin);
+        TranslateSDLKeyEvent(event, textInputActive, events);
+        begin = end;
     }
 }
 }  // namespace uikit

@@ -5,6 +5,7 @@
 // the input method's composition and the editing keys (Return, Escape, Backspace) go to the
 // editor as well. Key repeats of a held system key are not presses of their own.
 
+#include <string>
 #include <vector>
 
 #include "Platform/UIKit/Backend.h"
@@ -15,4 +16,9 @@ namespace uikit
 {
 // True when the event was a keyboard or text event (whatever it added).
 bool TranslateSDLKeyEvent(const SDL_Event& event, bool textInputActive, std::vector<BackendEvent>& events);
+
+// Scripted input (headless runs) by the same rules: the key "escape", "return" or "backspace"
+// going down or up (false for another name), and typed text, which only running text input takes.
+bool TranslateNamedKey(const std::string& name, bool pressed, bool textInputActive, std::vector<BackendEvent>& events);
+void TranslateTypedText(const std::string& utf8, bool textInputActive, std::vector<BackendEvent>& events);
 }  // namespace uikit

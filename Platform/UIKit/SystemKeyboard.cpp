@@ -5,6 +5,7 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/TextEditor.h"
+#include "Platform/UIKit/TextField.h"
 #include "Platform/UIKit/Window.h"
 
 namespace uikit
@@ -52,17 +53,15 @@ void SystemKeyboard::SetHeight(double height) { m_Height = height > 0.0 ? height
 
 bool SystemKeyboard::Attach(TextEditor* editor)
 {
-    Application* application = Application::Shared();
-    if (application == nullptr)
+    if (Application::Shared() == nullptr)
         return false;
-    const bool wasShown = m_FirstResponder != nullptr;
-    m_FirstResponder = editor;
-    if (wasShown)
+    if (m_FirstResponder == editor)
         return true;
-    application->GetBackend().StartTextInput();
-    const Rect window = KeyWindowBounds();
-    m_Frame = Rect{0.0, window.height - m_Height, window.width, m_Height};
-    Post(kKeyboardDidShowNotification, m_Frame);
+    const bool wasShown = m_FirstResponder != nullptr || m_Field != nullptr;
+    HandOver();
+    m_FirstResponder = editor;
+    if (!wasShown)
+        Show();
     return true;
 }
 
@@ -71,6 +70,57 @@ void SystemKeyboard::Detach(TextEditor* editor)
     if (m_FirstResponder != editor || editor == nullptr)
         return;
     m_FirstResponder = nullptr;
+    Hide();
+}
+
+bool SystemKeyboard::AttachField(TextField* field)
+{
+    if (Application::Shared() == nullptr)
+        return false;
+    if (m_Field == field)
+        return true;
+    const bool wasShown = m_FirstResponder != nullptr || m_Field != nullptr;
+    HandOver();
+    m_Field = field;
+    if (!wasShown)
+        Show();
+    return true;
+}
+
+void SystemKeyboard::DetachField(TextField* field)
+{
+    if (m_Field != field || field == nullptr)
+        return;
+    m_Field = nullptr;
+    Hide();
+}
+
+void SystemKeyboard::HandOver()
+{
+    TextEditor* editor = m_FirstResponder;
+    TextField* field = m_Field;
+    m_FirstResponder = nullptr;
+    m_Field = nullptr;
+    // Neither is attached any more, so neither resignation hides the keyboard.
+    if (field != nullptr)
+        field->ResignFirstResponder();
+    if (editor != nullptr && m_Composition)
+        m_Composition(std::string());
+}
+
+void SystemKeyboard::Show()
+{
+    Application* application = Application::Shared();
+    if (application == nullptr)
+        return;
+    application->GetBackend().StartTextInput();
+    const Rect window = KeyWindowBounds();
+    m_Frame = Rect{0.0, window.height - m_Height, window.width, m_Height};
+    Post(kKeyboardDidShowNotification, m_Frame);
+}
+
+void SystemKeyboard::Hide()
+{
     if (Application* application = Application::Shared())
         application->GetBackend().StopTextInput();
     const Rect window = KeyWindowBounds();
@@ -91,7 +141,9 @@ void SystemKeyboard::Post(const char* name, Rect frameEnd)
 
 void SystemKeyboard::InsertText(const std::string& text)
 {
-    if (m_FirstResponder != nullptr)
+    if (m_Field != nullptr)
+        m_Field->InsertText(text);
+    else if (m_FirstResponder != nullptr)
         m_FirstResponder->InsertText(text);
 }
 
@@ -103,6 +155,15 @@ void SystemKeyboard::SetComposition(const std::string& text)
 
 void SystemKeyboard::PressKey(EditingKey key, bool control)
 {
+    if (m_Field != nullptr)
+    {
+        // Escape is the back key's business: the screen holding the field closes on it.
+        if (key == kEditingKeyBackspace)
+            m_Field->DeleteBackward();
+        else if (key == kEditingKeyReturn)
+            m_Field->PressReturn();
+        return;
+    }
     TextEditor* editor = m_FirstResponder;
     if (editor == nullptr)
         return;
@@ -138,7 +199,7 @@ void SystemKeyboard::PressCancel()
 
 void SystemKeyboard::MoveTo(Rect frame)
 {
-    if (m_FirstResponder == nullptr)
+    if (m_FirstResponder == nullptr && m_Field == nullptr)
         return;
     m_Frame = frame;
     Post(kKeyboardDidChangeFrameNotification, frame);

@@ -8,7 +8,8 @@
 // in window points under kKeyboardFrameEndUserInfoKey (RectToString). Typed
 // text, composition text and editing keys arrive from the backend; a scripted
 // keyboard (tests, headless runs) types, presses Done or Cancel and moves the
-// area through the same calls. Main thread.
+// area through the same calls. A focused text field (TextField) takes the
+// keyboard as an editor does: typed text, backspace and Return reach it. Main thread.
 
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 namespace uikit
 {
 class TextEditor;
+class TextField;
 
 extern const char* const kKeyboardDidShowNotification;
 extern const char* const kKeyboardWillHideNotification;
@@ -38,6 +40,8 @@ public:
     void SetHeight(double height);
     double GetHeight() const { return m_Height; }
     TextEditor* GetFirstResponder() const { return m_FirstResponder; }
+    // The text field that takes the keyboard, or null (never both it and an editor).
+    TextField* GetFocusedField() const { return m_Field; }
     // Window points; the zero rectangle while hidden.
     Rect GetFrame() const { return m_Frame; }
 
@@ -55,11 +59,19 @@ public:
 
 private:
     friend class TextEditor;
+    friend class TextField;
     bool Attach(TextEditor* editor);
     void Detach(TextEditor* editor);
+    bool AttachField(TextField* field);
+    void DetachField(TextField* field);
+    // Whoever had the keyboard gives it up to the one taking it over; the keyboard stays up.
+    void HandOver();
+    void Show();
+    void Hide();
     void Post(const char* name, Rect frameEnd);
 
     TextEditor* m_FirstResponder = nullptr;
+    TextField* m_Field = nullptr;
     Rect m_Frame;
     double m_Height = 216.0;
     std::function<void(const std::string&)> m_Composition;

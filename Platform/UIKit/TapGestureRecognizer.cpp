@@ -37,9 +37,7 @@ void TapGestureRecognizer::Recognize(Point rootLocation)
         m_Action(*this);
 }
 
-namespace
-{
-TapGestureRecognizer* FindTaker(View& hit)
+TapGestureRecognizer* FindTapTaker(View& hit)
 {
     for (View* view = &hit; view != nullptr; view = view->GetSuperview())
     {
@@ -49,7 +47,6 @@ TapGestureRecognizer* FindTaker(View& hit)
     }
     return nullptr;
 }
-}  // namespace
 
 bool DeliverTap(View& root, Point point)
 {
@@ -57,7 +54,7 @@ bool DeliverTap(View& root, Point point)
     if (hit == nullptr)
         return false;
     Point rootPoint = root.ConvertPoint(point, nullptr);
-    if (TapGestureRecognizer* taker = FindTaker(*hit))
+    if (TapGestureRecognizer* taker = FindTapTaker(*hit))
     {
         taker->Recognize(rootPoint);
         return true;

@@ -47,6 +47,9 @@ private:
     Point m_Location;
 };
 
+// The recognizer that takes a tap on the view: its own or a superview's, deepest first; null for none.
+TapGestureRecognizer* FindTapTaker(View& touched);
+
 // A complete tap at a point of the root view: recognizers, else the touched
 // view's touches and a control's touch-up-inside. The point is in the root's
 // coordinates; false when the tap hit nothing.

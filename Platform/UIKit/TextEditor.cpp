@@ -1,5 +1,6 @@
 #include "Platform/UIKit/TextEditor.h"
 
+#include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/SystemKeyboard.h"
 
 namespace uikit
@@ -27,11 +28,7 @@ void TextEditor::DeleteBackward()
 {
     if (m_Text.empty())
         return;
-    // Back over continuation bytes to the start of the last character.
-    size_t end = m_Text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(m_Text[end]) & 0xC0) == 0x80)
-        --end;
-    m_Text.erase(end);
+    m_Text.erase(LastCharacterStart(m_Text));
     if (textChanged)
         textChanged();
 }

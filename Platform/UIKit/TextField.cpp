@@ -1,5 +1,7 @@
 #include "Platform/UIKit/TextField.h"
 
+#include "Platform/UIKit/SystemKeyboard.h"
+
 namespace uikit
 {
 namespace
@@ -13,6 +15,7 @@ TextField::~TextField()
 {
     if (g_FirstResponder == this)
         g_FirstResponder = nullptr;
+    SystemKeyboard::Shared().DetachField(this);
 }
 
 bool TextField::PressReturn() { return m_ShouldReturn ? m_ShouldReturn(*this) : true; }
@@ -21,6 +24,8 @@ bool TextField::BecomeFirstResponder()
 {
     if (g_FirstResponder == this)
         return true;
+    // Taking the keyboard over resigns the field that had it, and the keyboard stays up.
+    SystemKeyboard::Shared().AttachField(this);
     if (g_FirstResponder != nullptr)
         g_FirstResponder->ResignFirstResponder();
     g_FirstResponder = this;
@@ -33,6 +38,7 @@ bool TextField::ResignFirstResponder()
     if (g_FirstResponder != this)
         return true;
     g_FirstResponder = nullptr;
+    SystemKeyboard::Shared().DetachField(this);
     SendActions(kControlEventEditingDidEnd);
     return true;
 }
@@ -55,4 +61,20 @@ bool TextField::ReplaceCharactersByUser(size_t start, size_t count, const std::s
 void TextField::InsertText(const std::string& text) { ReplaceCharactersByUser(m_Text.size(), 0, text); }
 
 void TextField::ClearTextByUser() { ReplaceCharactersByUser(0, m_Text.size(), std::string()); }
+
+void TextField::DeleteBackward()
+{
+    if (m_Text.empty())
+        return;
+    const size_t start = LastCharacterStart(m_Text);
+    ReplaceCharactersByUser(start, m_Text.size() - start, std::string());
+}
+
+void TextField::TouchesEnded(const TouchList& touches, const TouchEvent& event)
+{
+    const bool focuses = IsEnabled() && IsOver(touches);
+    Control::TouchesEnded(touches, event);
+    if (focuses)
+        BecomeFirstResponder();
+}
 }  // namespace uikit

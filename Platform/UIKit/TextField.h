@@ -2,7 +2,9 @@
 // A one-line text input. Becoming the first responder sends editing-did-begin
 // (and takes the focus from the field that had it, which sends
 // editing-did-end); typed text sends editing-changed; the return key asks the
-// should-return handler. The text may be secure (shown as dots by the presenter).
+// should-return handler. A tap that ends over an enabled field focuses it, and
+// the focused field takes the system keyboard (SystemKeyboard) while an
+// application runs. The text may be secure (shown as dots by the presenter).
 
 #include <functional>
 #include <string>
@@ -74,6 +76,10 @@ public:
     void InsertText(const std::string& text);
     // The player removed everything.
     void ClearTextByUser();
+    // The player pressed backspace: the last character (not byte) goes.
+    void DeleteBackward();
+
+    void TouchesEnded(const TouchList& touches, const TouchEvent& event) override;
 
 private:
     std::string m_Text;

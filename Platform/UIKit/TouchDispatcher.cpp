@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/TapGestureRecognizer.h"
 #include "Platform/UIKit/Window.h"
 
 namespace uikit
@@ -61,7 +62,9 @@ Touch* TouchDispatcher::Apply(const TouchInput& input, double timestamp, Window&
         touch.SetLocations(input.location, input.location);
         touch.SetTapCount(m_Taps.Began(input.location, timestamp));
         touch.SetMouse(input.mouse);
-        touch.SetView(window.IsHidden() ? nullptr : window.HitTest(input.location));
+        View* hit = window.IsHidden() ? nullptr : window.HitTest(input.location);
+        touch.SetView(hit);
+        active->forRecognizer = hit != nullptr && FindTapTaker(*hit) != nullptr;
     }
     else
     {
@@ -103,10 +106,50 @@ void TouchDispatcher::Dispatch(const std::vector<TouchInput>& inputs, double tim
     for (const ActiveTouch& active : m_Active)
         all.push_back(active.touch.get());
     const TouchEvent event(timestamp, all);
+    const std::vector<std::shared_ptr<Touch>> taps = TakeRecognizerTouches(changed);
     // Forgotten before delivery, so that a handler dispatching again sees only live touches;
     // changed keeps this batch's touches alive until it is delivered.
     ForgetFinished();
     Deliver(changed, event, *window);
+    Recognize(taps, *window);
+}
+
+std::vector<std::shared_ptr<Touch>> TouchDispatcher::TakeRecognizerTouches(std::vector<std::shared_ptr<Touch>>& changed)
+{
+    std::vector<std::shared_ptr<Touch>> taps;
+    std::vector<std::shared_ptr<Touch>> forViews;
+    for (const std::shared_ptr<Touch>& touch : changed)
+    {
+        const ActiveTouch* active = nullptr;
+        for (const ActiveTouch& candidate : m_Active)
+            if (candidate.touch == touch)
+                active = &candidate;
+        if (active == nullptr || !active->forRecognizer)
+        {
+            forViews.push_back(touch);
+            continue;
+        }
+        const Point end = touch->GetWindowLocation();
+        const double dx = end.x - active->start.x;
+        const double dy = end.y - active->start.y;
+        if (touch->GetPhase() == kTouchPhaseEnded && dx * dx + dy * dy <= kTapSlop * kTapSlop)
+            taps.push_back(touch);
+    }
+    changed.swap(forViews);
+    return taps;
+}
+
+void TouchDispatcher::Recognize(const std::vector<std::shared_ptr<Touch>>& taps, Window& window)
+{
+    for (const std::shared_ptr<Touch>& touch : taps)
+    {
+        // The recognizer is looked up again: its view may have left the window, or it may have gone.
+        View* view = touch->GetView();
+        if (view == nullptr || !IsInHierarchy(window, view))
+            continue;
+        if (TapGestureRecognizer* taker = FindTapTaker(*view))
+            taker->Recognize(touch->GetWindowLocation());
+    }
 }
 
 void TouchDispatcher::Deliver(const std::vector<std::shared_ptr<Touch>>& changed, const TouchEvent& event,

@@ -1,6 +1,7 @@
 // The retained controls: text sizes in a face, images through libpng and the
 // disabled-grey copy, where a tap goes, animations and frame animations on
-// the run loop's clock, and the text field's focus events.
+// the run loop's clock, the text field's focus events and the keyboard a
+// tapped field takes.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,14 @@
 #include "Platform/UIKit/Image.h"
 #include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/PickerView.h"
+#include "Platform/UIKit/SystemKeyboard.h"
 #include "Platform/UIKit/TapGestureRecognizer.h"
+#include "Platform/UIKit/TextEditor.h"
 #include "Platform/UIKit/TextField.h"
+#include "Platform/UIKit/TouchDispatcher.h"
+#include "Platform/UIKit/Window.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
@@ -209,5 +215,82 @@ TEST_F(ControlsTest, FocusMovesBetweenFieldsWithBeginAndEndEvents)
     picker.PickRow(1);
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(picker.GetTitle(3), "");
+}
+
+// A complete tap through the dispatcher the application uses for the backend's touches.
+void TapThroughDispatcher(uikit::TouchDispatcher& dispatcher, uikit::Window& window, Point point)
+{
+    uikit::TouchInput touch;
+    touch.source = 1;
+    touch.location = point;
+    touch.phase = uikit::kTouchPhaseBegan;
+    dispatcher.Dispatch({touch}, 1.0, &window);
+    touch.phase = uikit::kTouchPhaseEnded;
+    dispatcher.Dispatch({touch}, 1.1, &window);
+}
+
+TEST_F(ControlsTest, ATappedFieldTakesTheKeyboardsTypingBackspaceAndReturn)
+{
+    testsupport::UIDriver driver;
+    uikit::TextField name(Rect{10, 10, 200, 30});
+    uikit::TextField password(Rect{10, 50, 200, 30});
+    driver.GetRootView().AddSubview(&name);
+    driver.GetRootView().AddSubview(&password);
+    std::vector<std::string> events;
+    name.SetShouldReturnHandler([&](uikit::TextField& field) {
+        events.push_back("return " + field.GetText());
+        return true;
+    });
+    password.AddTarget(uikit::kControlEventEditingDidBegin, [&]() { events.push_back("password begin"); });
+    int shows = 0;
+    int hides = 0;
+    uikit::NotificationCenter::Default().AddObserver(&shows, uikit::kKeyboardDidShowNotification,
+                                                     [&](const uikit::Notification&) { ++shows; });
+    uikit::NotificationCenter::Default().AddObserver(&hides, uikit::kKeyboardWillHideNotification,
+                                                     [&](const uikit::Notification&) { ++hides; });
+    uikit::SystemKeyboard& keyboard = uikit::SystemKeyboard::Shared();
+    uikit::TouchDispatcher dispatcher;
+
+    TapThroughDispatcher(dispatcher, driver.GetWindow(), Point{20, 20});
+    ASSERT_TRUE(name.IsFirstResponder());
+    EXPECT_EQ(keyboard.GetFocusedField(), &name);
+    EXPECT_TRUE(driver.GetApplication().GetBackend().IsTextInputActive());
+    keyboard.InsertText("J\xC3\xBC");
+    keyboard.InsertText("rg");
+    keyboard.PressKey(uikit::kEditingKeyBackspace, false);
+    keyboard.PressKey(uikit::kEditingKeyBackspace, false);
+    keyboard.PressKey(uikit::kEditingKeyBackspace, false);
+    EXPECT_EQ(name.GetText(), "J") << "backspace takes whole characters";
+    keyboard.PressKey(uikit::kEditingKeyReturn, false);
+
+    // Moving to the next field keeps the keyboard up; an editor then takes it from the field.
+    TapThroughDispatcher(dispatcher, driver.GetWindow(), Point{20, 60});
+    EXPECT_TRUE(password.IsFirstResponder());
+    keyboard.InsertText("pw");
+    EXPECT_EQ(password.GetText(), "pw");
+    EXPECT_EQ(name.GetText(), "J");
+    uikit::TextEditor editor(false);
+    ASSERT_TRUE(editor.BecomeFirstResponder());
+    EXPECT_FALSE(password.IsFirstResponder());
+    EXPECT_EQ(keyboard.GetFocusedField(), nullptr);
+    keyboard.InsertText("e");
+    EXPECT_EQ(editor.GetText(), "e");
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 0);
+    editor.ResignFirstResponder();
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(driver.GetApplication().GetBackend().IsTextInputActive());
+    EXPECT_EQ(events, (std::vector<std::string>{"return J", "password begin"}));
+
+    // A focused field that goes away gives the keyboard up.
+    {
+        uikit::TextField brief(Rect{10, 90, 200, 30});
+        brief.BecomeFirstResponder();
+        EXPECT_EQ(keyboard.GetFocusedField(), &brief);
+    }
+    EXPECT_EQ(keyboard.GetFocusedField(), nullptr);
+    keyboard.InsertText("nowhere");
+    uikit::NotificationCenter::Default().RemoveObserver(&shows);
+    uikit::NotificationCenter::Default().RemoveObserver(&hides);
 }
 }  // namespace

@@ -101,4 +101,47 @@ TEST(SDLKeyTranslator, TextGoesOnlyToARunningEditorAndOtherEventsAreNotTaken)
     EXPECT_FALSE(uikit::TranslateSDLKeyEvent(motion, false, events));
     EXPECT_TRUE(events.empty());
 }
+
+std::string Described(const std::vector<BackendEvent>& events)
+{
+    std::string described;
+    for (const BackendEvent& added : events)
+        described += (described.empty() ? "" : ", ") + Describe(added);
+    return described;
+}
+
+TEST(SDLKeyTranslator, ScriptedKeysAndTextFollowTheWindowsRules)
+{
+    const struct
+    {
+        const char* name;
+        bool pressed;
+        bool textInput;
+        const char* expected;
+    } cases[] = {
+        {"escape", true, false, "back down"},   {"escape", true, true, "edit escape, back down"},
+        {"return", true, false, "return down"}, {"return", true, true, "edit return"},
+        {"return", false, true, ""},            {"backspace", true, true, "edit backspace"},
+        {"backspace", true, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<BackendEvent> events;
+        EXPECT_TRUE(uikit::TranslateNamedKey(c.name, c.pressed, c.textInput, events));
+        EXPECT_EQ(Described(events), c.expected) << c.name << (c.textInput ? " with text input" : "");
+    }
+    std::vector<BackendEvent> none;
+    EXPECT_FALSE(uikit::TranslateNamedKey("space", true, true, none));
+
+    // Longer than one SDL event holds: cut between characters, never inside one.
+    const std::string text = std::string(30, 'a') + "\xC3\xBC" + std::string(40, 'b');
+    std::vector<BackendEvent> typed;
+    uikit::TranslateTypedText(text, true, typed);
+    ASSERT_EQ(typed.size(), 3u);
+    EXPECT_EQ(typed[0].text, std::string(30, 'a'));
+    EXPECT_EQ(typed[0].text + typed[1].text + typed[2].text, text);
+    std::vector<BackendEvent> dropped;
+    uikit::TranslateTypedText("abc", false, dropped);
+    EXPECT_TRUE(dropped.empty());
+}
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Control.h"
 #include "Platform/UIKit/HeadlessBackend.h"
+#include "Platform/UIKit/TapGestureRecognizer.h"
 #include "Platform/UIKit/TouchDispatcher.h"
 #include "Platform/UIKit/Window.h"
 
@@ -194,6 +195,42 @@ TEST_F(TouchDispatcherTest, AControlActsOnATapLiftedOverItAndKeepsItsTouches)
     ASSERT_EQ(m_Log.size(), 2u);
     EXPECT_EQ(m_Log[0].what, "main began");
     EXPECT_EQ(m_Log[1].what, "main ended");
+}
+
+TEST_F(TouchDispatcherTest, ATapRecognizerTakesTapsOnItsViewButNotDragsAndLeavesRefusedControlsTheirs)
+{
+    RecordingView panel(Rect{0, 0, 200, 200}, m_Log, "panel");
+    uikit::Control control(Rect{100, 100, 80, 40});
+    m_Main.AddSubview(&panel);
+    panel.AddSubview(&control);
+    std::vector<Point> recognized;
+    uikit::TapGestureRecognizer recognizer(
+        [&](uikit::TapGestureRecognizer& r) { recognized.push_back(r.LocationInView(&panel)); });
+    recognizer.SetReceiveCheck([&](uikit::TapGestureRecognizer&, uikit::View& touched) { return &touched != &control; });
+    recognizer.AttachTo(&panel);
+    int taps = 0;
+    control.AddTarget(uikit::kControlEventTouchUpInside, [&taps]() { ++taps; });
+
+    Dispatch({Input(1, 0, 20, 30)}, 1.0);
+    Dispatch({Input(1, 3, 24, 33)}, 1.1);
+    EXPECT_EQ(recognized, (std::vector<Point>{Point{24, 33}}));
+    // A drag is no tap, and the recognizer's touches never reach the view.
+    Dispatch({Input(2, 0, 20, 30)}, 2.0);
+    Dispatch({Input(2, 1, 80, 30)}, 2.1);
+    Dispatch({Input(2, 3, 80, 30)}, 2.2);
+    EXPECT_EQ(recognized.size(), 1u);
+    EXPECT_TRUE(m_Log.empty());
+    Dispatch({Input(3, 0, 120, 110)}, 3.0);
+    Dispatch({Input(3, 3, 120, 110)}, 3.1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(recognized.size(), 1u);
+
+    // The view goes away with the finger down: nothing is recognised.
+    Dispatch({Input(4, 0, 20, 30)}, 4.0);
+    panel.RemoveFromSuperview();
+    Dispatch({Input(4, 3, 20, 30)}, 4.1);
+    EXPECT_EQ(recognized.size(), 1u);
+    recognizer.AttachTo(nullptr);
 }
 
 TEST(TapCounter, CountsQuickTapsCloseTogether)
