@@ -1,7 +1,7 @@
-// Writes the login views' placeholder images: one plain PNG of a fitting size
-// and colour for every image name the pages and the age query load, under
-// <folder>/identity and <folder>/agequery. Real artwork replaces them in a
-// shipped bundle.
+// Writes the client views' bundle images: one plain PNG of a fitting size and
+// colour for every image name the login pages and the age query load, under
+// <folder>/identity and <folder>/agequery, and the ads views' icons under
+// <folder>/ads. Real artwork replaces the placeholders in a shipped bundle.
 
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/UIKit/Image.h"
+#include "tools/LoginImages/AdIcons.h"
 
 namespace
 {
@@ -100,5 +101,11 @@ int main(int argc, char** argv)
     mkdir(root.c_str(), 0755);
     const bool written = writeAll(root + "/identity", kIdentity, sizeof(kIdentity) / sizeof(kIdentity[0])) &&
                          writeAll(root + "/agequery", kAgeQuery, sizeof(kAgeQuery) / sizeof(kAgeQuery[0]));
+    std::string error;
+    if (written && !WriteAdIcons(root + "/ads", error))
+    {
+        std::fprintf(stderr, "loginimages: %s\n", error.c_str());
+        return 1;
+    }
     return written ? 0 : 1;
 }
