@@ -170,6 +170,8 @@ SInfoView::SInfoView() : LoginPage("SInfoView")
 SNetworkFailureView::SNetworkFailureView() : LoginPage("SNetworkFailureView")
 {
     backButton = outlet<uikit::Button>("backButton");
+    messageLabel = outlet<uikit::Label>("messageLabel");
+    setFontFamily(messageLabel, "OpenSans");
     SUtils::centerFrameInView(*this);
 }
 
