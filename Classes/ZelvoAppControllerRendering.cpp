@@ -10,7 +10,9 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellState.h"
+#include "Classes/UI/ViewPresenter.h"
 #include "Classes/UI/ZelvoView.h"
+#include "Classes/Zelvo/FullScreenMovie.h"
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/GlesHelper.h"
@@ -114,7 +116,12 @@ void ZelvoAppController::Repaint()
     if (!m_Engine.IsEnginePaused())
         RepaintFrame(false);
     else
+    {
         CallShellPart(GetShellPartHooks().presentFullScreenMovie);
+        // Views shown over the paused engine (an ad, a screen of the cloud client) still change.
+        if (MoviePlayerContext::CurrentPlayingContext() == nullptr)
+            ViewPresenter::Instance().RepaintPausedFrame();
+    }
 }
 
 void ZelvoAppController::RepaintFrame(bool forced)

@@ -4,6 +4,7 @@
 #include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellState.h"
+#include "Classes/UI/ViewPresenter.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/CopyBlitGLES.h"
@@ -32,6 +33,7 @@ DisplayConnection::DisplayConnection(uikit::Screen* screen) : m_Screen(screen)
 
 DisplayConnection::~DisplayConnection()
 {
+    ViewPresenter::Instance().ForgetDisplay(*this);
     if (m_SurfaceMTL)
     {
         ZelvoDisplaySurfaceMTL* surface = m_SurfaceMTL.get();
@@ -203,6 +205,8 @@ void DisplayConnection::Present()
     }
     else
     {
+        // The views go into the engine's frame, so that everything that reads it holds them.
+        ViewPresenter::Instance().DrawBeforePresent(*this);
         PreparePresentGLES(m_Surface.get());
         PresentScreenGLES(m_Surface.get());
     }

@@ -7,9 +7,11 @@
 #include "Classes/GLESContextHooks.h"
 #include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/UI/ViewPresenter.h"
 #include "Classes/Zelvo/GlesHelper.h"
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Platform/GLES/Context.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Platform/Managed/Managed.h"
 #include "Platform/UIKit/Screen.h"
 #include "Runtime/Camera/Camera.h"
@@ -121,6 +123,9 @@ void DisplayManager::PrepareFrameRendering()
         BindMainBuffersForFrameMTL();
     else
         BindMainBuffersForFrameGLES();
+    // A render thread presents: the views it draws then are read here, on the main thread.
+    if (!RendersThroughMetal() && GetGfxThreadingMode() == kGfxThreadingModeThreaded)
+        ViewPresenter::Instance().GatherForRenderThread();
 }
 
 void DisplayManager::StartFrameRendering()

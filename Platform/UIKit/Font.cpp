@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +29,17 @@ public:
     double AscenderEm() const override { return m_Ascender; }
     double DescenderEm() const override { return m_Descender; }
     double LineHeightEm() const override { return m_Ascender - m_Descender; }
+    bool RenderGlyph(uint32_t codePoint, double pixelsPerEm, GlyphBitmap& glyph) override
+    {
+        if (codePoint == ' ' || codePoint == '\n')
+            return false;
+        glyph.width = static_cast<int>(std::lround(m_Advance * pixelsPerEm));
+        glyph.height = static_cast<int>(std::lround(m_Ascender * pixelsPerEm));
+        glyph.left = 0;
+        glyph.top = glyph.height;
+        glyph.coverage.assign(static_cast<size_t>(std::max(0, glyph.width)) * std::max(0, glyph.height), 255);
+        return glyph.width > 0 && glyph.height > 0;
+    }
 
 private:
     double m_Advance;
@@ -81,7 +94,50 @@ public:
     double DescenderEm() const override { return m_Descender; }
     double LineHeightEm() const override { return m_LineHeight; }
 
+    bool RenderGlyph(uint32_t codePoint, double pixelsPerEm, GlyphBitmap& glyph) override
+    {
+        const long size = std::lround(pixelsPerEm * 64.0);
+        if (size <= 0 || size > kLargestGlyphSize * 64)
+            return false;
+        const uint64_t key = (static_cast<uint64_t>(codePoint) << 32) | static_cast<uint64_t>(size);
+        auto found = m_Glyphs.find(key);
+        if (found == m_Glyphs.end())
+        {
+            // The cache stays small: a long run of new glyphs starts it again.
+            if (m_Glyphs.size() >= kGlyphCacheEntries)
+                m_Glyphs.clear();
+            found = m_Glyphs.emplace(key, Rasterize(codePoint, size)).first;
+        }
+        glyph = found->second;
+        return glyph.width > 0 && glyph.height > 0;
+    }
+
 private:
+    // Pixels per em; a bigger glyph is not drawn (no view shows one that big).
+    static constexpr long kLargestGlyphSize = 1024;
+    static constexpr size_t kGlyphCacheEntries = 4096;
+
+    GlyphBitmap Rasterize(uint32_t codePoint, long size26Dot6)
+    {
+        GlyphBitmap glyph;
+        // Whole pixels at 72 dots an inch: the size is in pixels; the same light hinting every run.
+        if (FT_Set_Char_Size(m_Face, 0, size26Dot6, 72, 72) != 0 ||
+            FT_Load_Char(m_Face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            return glyph;
+        const FT_Bitmap& bitmap = m_Face->glyph->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr)
+            return glyph;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.height = static_cast<int>(bitmap.rows);
+        glyph.left = m_Face->glyph->bitmap_left;
+        glyph.top = m_Face->glyph->bitmap_top;
+        glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+        for (int row = 0; row < glyph.height; ++row)
+            std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, glyph.width,
+                        glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
+        return glyph;
+    }
+
     double Measure(uint32_t codePoint)
     {
         FT_Fixed advance = 0;
@@ -98,6 +154,7 @@ private:
     double m_LineHeight = 0.0;
     std::array<float, 128> m_Ascii{};
     std::unordered_map<uint32_t, double> m_Other;
+    std::unordered_map<uint64_t, GlyphBitmap> m_Glyphs;
 };
 
 std::map<std::string, std::shared_ptr<FontFace>>& Faces()
@@ -122,14 +179,9 @@ std::shared_ptr<FontFace> SystemFace(const std::string& name)
     return MakeFreeTypeFace(std::string(kSystemFontFolder) + file, error);
 }
 
-double LineWidth(const std::vector<uint32_t>& codePoints, size_t begin, size_t end, FontFace& face, double size)
-{
-    double width = 0.0;
-    for (size_t i = begin; i < end; ++i)
-        width += face.AdvanceEm(codePoints[i]);
-    return width * size;
-}
 }  // namespace
+
+bool FontFace::RenderGlyph(uint32_t, double, GlyphBitmap&) { return false; }
 
 std::shared_ptr<FontFace> MakeFreeTypeFace(const std::string& path, std::string& error)
 {
@@ -234,35 +286,55 @@ Size TextSize(const std::string& utf8, const Font& font)
     return Size{width * font.pointSize, face.LineHeightEm() * font.pointSize};
 }
 
-Size TextSizeInBox(const std::string& utf8, const Font& font, Size limit, int maxLines)
+std::vector<uint32_t> DecodeUTF8(const std::string& utf8)
+{
+    std::vector<uint32_t> codePoints;
+    codePoints.reserve(utf8.size());
+    for (size_t offset = 0; offset < utf8.size();)
+        codePoints.push_back(NextCodePoint(utf8, offset));
+    return codePoints;
+}
+
+std::vector<TextLine> BreakTextLines(const std::vector<uint32_t>& codePoints, const Font& font, double width,
+                                     size_t maxLines)
 {
     FontFace& face = *FindFontFace(font.name);
     const double size = font.pointSize;
-    std::vector<uint32_t> codePoints;
-    for (size_t offset = 0; offset < utf8.size();)
-        codePoints.push_back(NextCodePoint(utf8, offset));
-
     // Greedy breaking: each line takes the words that fit; a lone word that
-    // does not fit is cut where the width runs out.
-    std::vector<double> lineWidths;
+    // does not fit is cut where the width runs out. The advances are summed as
+    // the line grows, so a long line costs its length once.
+    std::vector<TextLine> lines;
     size_t begin = 0;
-    while (begin < codePoints.size())
+    while (begin < codePoints.size() && (maxLines == 0 || lines.size() < maxLines))
     {
         size_t end = begin;
         size_t lastBreak = begin;
+        double ems = 0.0;
+        double emsAtBreak = 0.0;
         while (end < codePoints.size() && codePoints[end] != '\n')
         {
-            if (LineWidth(codePoints, begin, end + 1, face, size) > limit.width)
+            const double grown = ems + face.AdvanceEm(codePoints[end]);
+            if (grown * size > width)
                 break;
+            ems = grown;
             ++end;
             if (end < codePoints.size() && codePoints[end] == ' ')
+            {
                 lastBreak = end;
+                emsAtBreak = ems;
+            }
         }
         if (end < codePoints.size() && codePoints[end] != '\n' && lastBreak > begin)
+        {
             end = lastBreak;
+            ems = emsAtBreak;
+        }
         if (end == begin && codePoints[end] != '\n')
+        {
             end = begin + 1;
-        lineWidths.push_back(LineWidth(codePoints, begin, end, face, size));
+            ems = face.AdvanceEm(codePoints[begin]);
+        }
+        lines.push_back(TextLine{begin, end, ems * size});
         begin = end;
         while (begin < codePoints.size() && (codePoints[begin] == ' ' || codePoints[begin] == '\n'))
         {
@@ -272,19 +344,24 @@ Size TextSizeInBox(const std::string& utf8, const Font& font, Size limit, int ma
                 break;
         }
     }
-    if (lineWidths.empty())
-        lineWidths.push_back(0.0);
+    return lines;
+}
 
-    const double lineHeight = face.LineHeightEm() * size;
-    size_t lines = lineWidths.size();
-    if (maxLines > 0)
-        lines = std::min(lines, static_cast<size_t>(maxLines));
-    if (lineHeight > 0.0)
-        lines = std::max<size_t>(1, std::min(lines, static_cast<size_t>(limit.height / lineHeight)));
+Size TextSizeInBox(const std::string& utf8, const Font& font, Size limit, int maxLines)
+{
+    const double lineHeight = FontLineHeight(font);
+    // Only the lines that can show are broken.
+    size_t cap = maxLines > 0 ? static_cast<size_t>(maxLines) : 0;
+    const double fit = lineHeight > 0.0 ? std::max(0.0, limit.height / lineHeight) : 0.0;
+    if (lineHeight > 0.0 && fit < static_cast<double>(cap == 0 ? SIZE_MAX : cap))
+        cap = std::max<size_t>(1, static_cast<size_t>(fit));
+    std::vector<TextLine> lines = BreakTextLines(DecodeUTF8(utf8), font, limit.width, cap);
+    if (lines.empty())
+        lines.push_back(TextLine());
     double width = 0.0;
-    for (size_t i = 0; i < lines; ++i)
-        width = std::max(width, lineWidths[i]);
-    return Size{std::min(width, limit.width), lines * lineHeight};
+    for (const TextLine& line : lines)
+        width = std::max(width, line.width);
+    return Size{std::min(width, limit.width), lines.size() * lineHeight};
 }
 
 double FontAscender(const Font& font) { return FindFontFace(font.name)->AscenderEm() * font.pointSize; }

@@ -12,11 +12,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/UIKit/Geometry.h"
 
 namespace uikit
 {
+// A glyph's coverage: 8-bit rows top first, its top left corner at (left, -top) pixels from the
+// pen on the baseline (y down).
+struct GlyphBitmap
+{
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<uint8_t> coverage;
+};
+
 class FontFace
 {
 public:
@@ -27,11 +39,16 @@ public:
     virtual double AscenderEm() const = 0;
     virtual double DescenderEm() const = 0;
     virtual double LineHeightEm() const = 0;
+    // The code point's coverage at a size in pixels per em; false when nothing is drawn for it
+    // (a space, or a face that only measures).
+    virtual bool RenderGlyph(uint32_t codePoint, double pixelsPerEm, GlyphBitmap& glyph);
 };
+
 
 // Null (with the reason in error) when the file is not a font FreeType reads.
 std::shared_ptr<FontFace> MakeFreeTypeFace(const std::string& path, std::string& error);
-// Every code point advances the same; a line is ascender - descender high.
+// Every code point advances the same; a line is ascender - descender high. It draws each code
+// point but the space as a box its advance wide, from the baseline up to the ascender.
 std::shared_ptr<FontFace> MakeFixedAdvanceFace(double advanceEm, double ascenderEm, double descenderEm);
 
 // Replaces what the name stood for; null removes it.
@@ -57,6 +74,17 @@ Size TextSize(const std::string& utf8, const Font& font);
 // only when it alone is too wide); maxLines 0 means any number. The height is
 // that of the lines that fit in the limit's height (at least one).
 Size TextSizeInBox(const std::string& utf8, const Font& font, Size limit, int maxLines);
+// One line of broken text: code points [begin, end) of the text, and its width in points.
+struct TextLine
+{
+    size_t begin = 0;
+    size_t end = 0;
+    double width = 0.0;
+};
+std::vector<uint32_t> DecodeUTF8(const std::string& utf8);
+// The lines as TextSizeInBox breaks them within the width, at most maxLines (0: all).
+std::vector<TextLine> BreakTextLines(const std::vector<uint32_t>& codePoints, const Font& font, double width,
+                                     size_t maxLines);
 double FontAscender(const Font& font);
 double FontDescender(const Font& font);
 double FontLineHeight(const Font& font);

@@ -12,6 +12,9 @@ namespace uikit
 class PickerView : public View
 {
 public:
+    // The height of a row as the presenter lays them, the selected one in the middle.
+    static constexpr double kRowHeight = 32.0;
+
     explicit PickerView(Rect frame = Rect()) : View(frame) {}
 
     void SetRowCountSource(std::function<int(PickerView&)> source) { m_RowCount = std::move(source); }

@@ -1,0 +1,258 @@
+// The views drawn over a frame on a headless OpenGL ES context: backgrounds,
+// borders, corners, pictures and text read back at their pixels; opacity,
+// hiding, order and clipping; pictures uploaded only when they change; and
+// bad trees drawn or refused without harm.
+
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/ViewRendererGLES.h"
+#include "Classes/UI/ViewSceneBuilder.h"
+#include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/Font.h"
+#include "Platform/UIKit/ImageView.h"
+#include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/Window.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
+
+namespace
+{
+using uikit::Color;
+using uikit::Rect;
+using Pixel = std::array<int, 4>;
+
+const Color kBlue{0.0, 0.0, 1.0, 1.0};
+const Color kGreen{0.0, 1.0, 0.0, 1.0};
+
+class ViewPresenterTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 128;
+    static constexpr int kHeight = 96;
+
+    void SetUp() override
+    {
+        testsupport::HeadlessGLContext::Options options;
+        options.width = kWidth;
+        options.height = kHeight;
+        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
+        if (!m_Context->IsValid())
+            GTEST_SKIP() << m_Context->Error();
+        // The window is in points, two pixels each.
+        m_Window = std::make_unique<uikit::Window>(Rect{0, 0, kWidth / 2.0, kHeight / 2.0});
+        m_Window->SetHidden(false);
+    }
+
+    void TearDown() override
+    {
+        if (m_Context && m_Context->IsValid())
+            m_Renderer.Release();
+    }
+
+    // Clears the frame to blue and draws the window's views over it.
+    void Present(const uikit::View* engineView = nullptr, double time = 0.0)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Context->Framebuffer());
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_Builder.Build(*m_Window, engineView, kWidth, kHeight, time, m_Scene);
+        m_Renderer.Draw(m_Scene, m_Context->Framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Context->Framebuffer());
+        m_Pixels = m_Context->ReadPixels(0, 0, kWidth, kHeight);
+    }
+
+    // A pixel of the frame at a window point (pixels counted from the top left).
+    Pixel At(double x, double y) const
+    {
+        const int column = static_cast<int>(x * 2.0);
+        const int row = kHeight - 1 - static_cast<int>(y * 2.0);
+        const uint8_t* p = &m_Pixels[(static_cast<size_t>(row) * kWidth + column) * 4];
+        return Pixel{p[0], p[1], p[2], p[3]};
+    }
+
+    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    std::unique_ptr<uikit::Window> m_Window;
+    ViewSceneBuilder m_Builder;
+    ViewRendererGLES m_Renderer;
+    ViewScene m_Scene;
+    std::vector<uint8_t> m_Pixels;
+};
+
+::testing::AssertionResult Near(const Pixel& actual, const Pixel& expected, int tolerance = 3)
+{
+    for (int c = 0; c < 4; ++c)
+        if (std::abs(actual[c] - expected[c]) > tolerance)
+            return ::testing::AssertionFailure() << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", "
+                                                 << actual[3] << ") is not (" << expected[0] << ", " << expected[1]
+                                                 << ", " << expected[2] << ", " << expected[3] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// A picture of the image's four quarters: red, green, white, black (top left, top right, ...).
+uikit::ImagePtr Quarters()
+{
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+    return std::make_shared<uikit::Image>(2, 2, rgba);
+}
+
+TEST_F(ViewPresenterTest, BackgroundBorderCornerImageAndLabelLandOnTheirPixels)
+{
+    uikit::View panel(Rect{4, 4, 40, 30});
+    panel.SetBackgroundColor(uikit::Color::Red());
+    panel.GetLayer().SetBorderWidth(2);
+    panel.GetLayer().SetBorderColor(kGreen);
+    panel.GetLayer().SetCornerRadius(8);
+    m_Window->AddSubview(&panel);
+    uikit::ImageView image(Quarters());
+    image.SetFrame(Rect{48, 4, 12, 12});
+    m_Window->AddSubview(&image);
+    uikit::Label label(Rect{4, 36, 56, 10});
+    label.SetText("HH");
+    label.SetFont(uikit::Font{"OpenSans", 12});
+    label.SetTextColor(uikit::Color::White());
+    label.SetTextAlignment(uikit::kTextAlignmentRight);
+    m_Window->AddSubview(&label);
+    Present();
+
+    EXPECT_TRUE(Near(At(24, 19), {255, 0, 0, 255})) << "the background";
+    EXPECT_TRUE(Near(At(24, 4.5), {0, 255, 0, 255})) << "the border along the top";
+    EXPECT_TRUE(Near(At(4.5, 19), {0, 255, 0, 255})) << "the border along the left";
+    EXPECT_TRUE(Near(At(6.5, 19), {255, 0, 0, 255})) << "inside the border";
+    EXPECT_TRUE(Near(At(4.5, 4.5), {0, 0, 255, 255})) << "the corner cut round";
+    EXPECT_TRUE(Near(At(43.5, 33.5), {0, 0, 255, 255})) << "the far corner too";
+    EXPECT_TRUE(Near(At(45, 19), {0, 0, 255, 255})) << "beside the panel";
+
+    // The image stretched over its view, its top row at the top.
+    EXPECT_TRUE(Near(At(49, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(59, 5), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(49, 15), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(At(59, 15), {0, 0, 0, 255}));
+
+    // The text, right-aligned: white pixels in the right part of the label, none in its left.
+    int leftWhite = 0;
+    int rightWhite = 0;
+    for (double y = 36.25; y < 46; y += 0.5)
+        for (double x = 4.25; x < 60; x += 0.5)
+            if (At(x, y)[0] > 200 && At(x, y)[2] > 200)
+                (x < 32 ? leftWhite : rightWhite) += 1;
+    EXPECT_EQ(leftWhite, 0);
+    EXPECT_GT(rightWhite, 20);
+}
+
+TEST_F(ViewPresenterTest, OpacityHidingOrderAndClippingDecideWhatShows)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(uikit::View& outer, uikit::View& inner)> set;
+        double x;
+        double y;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"half opacity blends over the frame", [](uikit::View& outer, uikit::View&) { outer.SetAlpha(0.5); }, 12, 12,
+         {128, 0, 127, 255}},
+        {"opacity multiplies down the tree",
+         [](uikit::View& outer, uikit::View& inner) {
+             outer.SetAlpha(0.5);
+             outer.SetBackgroundColor(uikit::Color::Clear());
+             inner.SetAlpha(0.5);
+         },
+         22, 22, {0, 64, 191, 255}},
+        {"a hidden view hides its subviews", [](uikit::View& outer, uikit::View&) { outer.SetHidden(true); }, 22, 22,
+         {0, 0, 255, 255}},
+        {"a view of no opacity is passed over", [](uikit::View& outer, uikit::View&) { outer.SetAlpha(0.0); }, 22, 22,
+         {0, 0, 255, 255}},
+        {"a later subview lies over the view", [](uikit::View&, uikit::View&) {}, 22, 22, {0, 255, 0, 255}},
+        {"a subview sticking out shows outside a view that does not clip", [](uikit::View&, uikit::View&) {}, 38, 22,
+         {0, 255, 0, 255}},
+        {"a clipping view cuts it", [](uikit::View& outer, uikit::View&) { outer.SetClipsToBounds(true); }, 38, 22,
+         {0, 0, 255, 255}},
+        {"a clipping view with round corners cuts them",
+         [](uikit::View& outer, uikit::View& inner) {
+             outer.SetClipsToBounds(true);
+             outer.GetLayer().SetCornerRadius(10);
+             inner.SetFrame(Rect{0, 0, 30, 30});
+         },
+         10.5, 10.5, {0, 0, 255, 255}},
+        {"inside the round clip the subview shows",
+         [](uikit::View& outer, uikit::View& inner) {
+             outer.SetClipsToBounds(true);
+             outer.GetLayer().SetCornerRadius(10);
+             inner.SetFrame(Rect{0, 0, 30, 30});
+         },
+         25, 25, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        uikit::View outer(Rect{10, 10, 26, 26});
+        outer.SetBackgroundColor(uikit::Color::Red());
+        uikit::View inner(Rect{10, 10, 30, 16});
+        inner.SetBackgroundColor(kGreen);
+        outer.AddSubview(&inner);
+        m_Window->AddSubview(&outer);
+        c.set(outer, inner);
+        Present();
+        EXPECT_TRUE(Near(At(c.x, c.y), c.expected)) << c.name;
+        outer.RemoveFromSuperview();
+    }
+}
+
+TEST_F(ViewPresenterTest, NothingBeforeTheEngineViewIsDrawnNorTheViewItself)
+{
+    uikit::View before(Rect{0, 0, 20, 20});
+    before.SetBackgroundColor(uikit::Color::Red());
+    uikit::View engine(Rect{0, 0, 64, 48});
+    engine.SetBackgroundColor(uikit::Color::White());
+    uikit::Button over(Rect{30, 10, 20, 20});
+    over.SetBackgroundColor(kGreen);
+    m_Window->AddSubview(&before);
+    m_Window->AddSubview(&engine);
+    engine.AddSubview(&over);
+    Present(&engine);
+    EXPECT_TRUE(Near(At(5, 5), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(At(25, 40), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(At(40, 20), {0, 255, 0, 255}));
+
+    // Nothing over the engine's view: an empty scene, and no GL work at all.
+    over.RemoveFromSuperview();
+    m_Builder.Build(*m_Window, &engine, kWidth, kHeight, 0.0, m_Scene);
+    EXPECT_TRUE(m_Scene.IsEmpty());
+}
+
+TEST_F(ViewPresenterTest, PicturesAreUploadedOnceAndAgainOnlyWhenTheyChange)
+{
+    uikit::View view(Rect{0, 0, 20, 20});
+    auto picture = std::make_shared<uikit::LayerImage>();
+    picture->width = 1;
+    picture->height = 1;
+    picture->bgra = {0, 0, 255, 255};
+    view.GetLayer().SetContents(picture);
+    m_Window->AddSubview(&view);
+    Present();
+    EXPECT_TRUE(Near(At(10, 10), {255, 0, 0, 255}));
+    const uint64_t uploads = m_Renderer.GetUploadCount();
+    Present();
+    Present();
+    EXPECT_EQ(m_Renderer.GetUploadCount(), uploads);
+
+    auto next = std::make_shared<uikit::LayerImage>(*picture);
+    next->bgra = {0, 255, 0, 255};
+    view.GetLayer().SetContents(next);
+    Present();
+    EXPECT_EQ(m_Renderer.GetUploadCount(), uploads + 1);
+    EXPECT_TRUE(Near(At(10, 10), {0, 255, 0, 255}));
+
+    view.SetHidden(true);
+    Present();
+    EXPECT_EQ(m_Renderer.GetTextureCount(), 0u) << "the texture of a view no longer drawn goes";
+}
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The engine's last frame, kept while views are drawn over it, so that a
+// paused engine's repaint can draw the views over it again (the framebuffer
+// itself is discarded after each present). Current context's objects.
+
+#include <cstdint>
+
+class ViewBackdropGLES
+{
+public:
+    ViewBackdropGLES() = default;
+    ViewBackdropGLES(const ViewBackdropGLES&) = delete;
+    ViewBackdropGLES& operator=(const ViewBackdropGLES&) = delete;
+
+    // Copies the colour of the framebuffer (width x height pixels).
+    void Save(uint32_t framebuffer, int width, int height);
+    // Draws what was saved over the whole framebuffer; false when nothing of that size was.
+    bool Restore(uint32_t framebuffer, int width, int height);
+    bool IsSaved() const { return m_Saved; }
+    // Deletes its GL objects.
+    void Release();
+
+private:
+    uint32_t m_Texture = 0;
+    uint32_t m_Framebuffer = 0;
+    uint32_t m_Program = 0;
+    int m_Width = 0;
+    int m_Height = 0;
+    bool m_Saved = false;
+};

@@ -1,0 +1,204 @@
+#include "Classes/UI/ViewPresenter.h"
+
+#include <map>
+#include <mutex>
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/UI/ViewBackdropGLES.h"
+#include "Classes/UI/ViewRendererGLES.h"
+#include "Classes/UI/ViewSceneBuilder.h"
+#include "Classes/Zelvo/DisplayConnection.h"
+#include "Classes/Zelvo/DisplayManager.h"
+#include "Classes/Zelvo/GlesHelper.h"
+#include "Platform/GLES/Context.h"
+#include "Platform/UIKit/Application.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Settings/TimeManager.h"
+
+namespace viewpresenter_detail
+{
+struct DisplayViews
+{
+    ViewSceneBuilder builder;
+    // Gathered on the main thread; with a render thread handed over through pending.
+    ViewScene gathered;
+    std::mutex mutex;
+    ViewScene pending;
+    bool pendingFresh = false;
+    ViewScene drawing;
+    ViewRendererGLES renderer;
+    ViewBackdropGLES backdrop;
+};
+
+bool ViewsDrawnOnRenderThread() { return GetGfxThreadingMode() == kGfxThreadingModeThreaded; }
+
+// The framebuffer the engine rendered the display's frame into, and its size.
+bool EngineTarget(const DisplayConnection& display, uint32_t& framebuffer, int& width, int& height)
+{
+    const ZelvoDisplaySurfaceGLES* surface = display.GetSurfaceMTL() == nullptr ? display.GetSurfaceGLES() : nullptr;
+    if (surface == nullptr || surface->context == nullptr || surface->systemFB == 0)
+        return false;
+    framebuffer = EngineFramebufferGLES(*surface);
+    const bool separate = surface->msaaFB != 0 || surface->targetFB != 0;
+    width = static_cast<int>(separate ? surface->targetWidth : surface->systemWidth);
+    height = static_cast<int>(separate ? surface->targetHeight : surface->systemHeight);
+    return width > 0 && height > 0;
+}
+}  // namespace viewpresenter_detail
+
+using namespace viewpresenter_detail;
+
+struct ViewPresenter::Displays
+{
+    std::map<const DisplayConnection*, std::unique_ptr<DisplayViews>> views;
+    // The paused repaint draws the kept frame: it is not kept again.
+    bool repainting = false;
+};
+
+ViewPresenter& ViewPresenter::Instance()
+{
+    static ViewPresenter presenter;
+    return presenter;
+}
+
+ViewPresenter::ViewPresenter() : m_Displays(std::make_unique<Displays>()) {}
+
+ViewPresenter::~ViewPresenter() = default;
+
+DisplayViews& ViewPresenter::ViewsOf(DisplayConnection& display)
+{
+    std::unique_ptr<DisplayViews>& views = m_Displays->views[&display];
+    if (!views)
+        views = std::make_unique<DisplayViews>();
+    return *views;
+}
+
+void ViewPresenter::AdvanceClock()
+{
+    // Fixed steps follow the engine's, so that a scripted run draws the same every time.
+    const TimeManager* time = GetTimeManager();
+    if (time != nullptr && time->IsFixedDeltaMode())
+        m_Clock += time->GetFixedDeltaStep();
+    else if (uikit::Application* application = uikit::Application::Shared())
+        m_Clock = application->GetRunLoop().Now();
+}
+
+void ViewPresenter::Gather(DisplayConnection& display, DisplayViews& views)
+{
+    uint32_t framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    uikit::Window* window = display.GetWindow();
+    if (window == nullptr || !EngineTarget(display, framebuffer, width, height))
+    {
+        views.gathered.Clear();
+        return;
+    }
+    views.builder.Build(*window, display.GetView(), width, height, m_Clock, views.gathered);
+}
+
+void ViewPresenter::GatherForRenderThread()
+{
+    if (!m_Enabled)
+        return;
+    AdvanceClock();
+    HandOverToRenderThread();
+}
+
+void ViewPresenter::HandOverToRenderThread()
+{
+    DisplayManager::Instance().EnumerateDisplays([this](DisplayConnection& display) {
+        DisplayViews& views = ViewsOf(display);
+        Gather(display, views);
+        std::lock_guard<std::mutex> lock(views.mutex);
+        views.pending.quads.swap(views.gathered.quads);
+        views.pending.width = views.gathered.width;
+        views.pending.height = views.gathered.height;
+        views.pendingFresh = true;
+    });
+}
+
+void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
+{
+    uint32_t framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    if (!m_Enabled || !EngineTarget(display, framebuffer, width, height))
+        return;
+    DisplayViews& views = ViewsOf(display);
+    ViewScene* scene = &views.gathered;
+    if (ViewsDrawnOnRenderThread())
+    {
+        std::lock_guard<std::mutex> lock(views.mutex);
+        if (views.pendingFresh)
+        {
+            views.drawing.quads.swap(views.pending.quads);
+            views.drawing.width = views.pending.width;
+            views.drawing.height = views.pending.height;
+            views.pendingFresh = false;
+        }
+        scene = &views.drawing;
+    }
+    else
+    {
+        if (&display == DisplayManager::Instance().GetMainDisplay() && !m_Displays->repainting)
+            AdvanceClock();
+        Gather(display, views);
+    }
+    // Nothing shows and nothing is left from a frame before: not a single GL call.
+    if (scene->IsEmpty() && views.renderer.GetTextureCount() == 0)
+        return;
+    CurrentContextGuard guard(display.GetSurfaceGLES()->context.get());
+    if (!scene->IsEmpty() && !m_Displays->repainting && (scene->width == width && scene->height == height))
+        views.backdrop.Save(framebuffer, width, height);
+    if (scene->width == width && scene->height == height)
+        views.renderer.Draw(*scene, framebuffer);
+    else
+        views.renderer.Draw(ViewScene(), framebuffer);
+    InvalidateGraphicsState();
+}
+
+bool ViewPresenter::RepaintPausedFrame()
+{
+    DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+    uint32_t framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    if (!m_Enabled || main == nullptr || !EngineTarget(*main, framebuffer, width, height))
+        return false;
+    DisplayViews& views = ViewsOf(*main);
+    if (!views.backdrop.IsSaved())
+        return false;
+    AdvanceClock();
+    Gather(*main, views);
+    if (views.gathered.IsEmpty())
+        return false;
+    {
+        CurrentContextGuard guard(main->GetSurfaceGLES()->context.get());
+        const bool restored = views.backdrop.Restore(framebuffer, width, height);
+        InvalidateGraphicsState();
+        if (!restored)
+            return false;
+    }
+    if (ViewsDrawnOnRenderThread())
+        HandOverToRenderThread();
+    m_Displays->repainting = true;
+    DisplayManager::Instance().Present();
+    m_Displays->repainting = false;
+    return true;
+}
+
+void ViewPresenter::ForgetDisplay(DisplayConnection& display)
+{
+    auto found = m_Displays->views.find(&display);
+    if (found == m_Displays->views.end())
+        return;
+    const ZelvoDisplaySurfaceGLES* surface = display.GetSurfaceMTL() == nullptr ? display.GetSurfaceGLES() : nullptr;
+    if (surface != nullptr && surface->context != nullptr)
+    {
+        CurrentContextGuard guard(surface->context.get());
+        found->second->renderer.Release();
+        found->second->backdrop.Release();
+    }
+    m_Displays->views.erase(found);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Draws a view scene over what a framebuffer holds, on the current OpenGL ES
+// context: each quad a rounded rectangle, ring or picture, blended over (the
+// colours premultiplied), with a scissor for the clipping views and a
+// rounded clip. A picture is uploaded once and again only when its version
+// changes; the textures of pictures a frame does not draw are deleted after it.
+// The GL state it sets is left behind: the caller tells the engine's device.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+struct ViewScene;
+struct SceneQuad;
+namespace uikit
+{
+struct LayerImage;
+}
+
+class ViewRendererGLES
+{
+public:
+    ViewRendererGLES();
+    // Release first, with the context that made its objects current.
+    ~ViewRendererGLES();
+    ViewRendererGLES(const ViewRendererGLES&) = delete;
+    ViewRendererGLES& operator=(const ViewRendererGLES&) = delete;
+
+    // The scene's size is the framebuffer's. An empty scene calls nothing on GL (once the textures
+    // of the scene before are deleted).
+    void Draw(const ViewScene& scene, uint32_t framebuffer);
+    // Deletes every GL object made here (the program, the textures).
+    void Release();
+    size_t GetTextureCount() const { return m_Textures.size(); }
+    // Uploads since it was made (tests see that a picture is not sent again each frame).
+    uint64_t GetUploadCount() const { return m_Uploads; }
+
+private:
+    struct Texture
+    {
+        std::shared_ptr<const uikit::LayerImage> picture;
+        uint64_t version = 0;
+        uint32_t name = 0;
+        uint64_t frame = 0;
+    };
+
+    bool EnsureProgram();
+    void SetUpState(const ViewScene& scene, uint32_t framebuffer);
+    void DrawQuad(const SceneQuad& quad, int height);
+    // The texture of the quad's picture, uploaded when new or changed; 0 when it cannot be.
+    uint32_t TextureOf(const SceneQuad& quad);
+    void DeleteUnused();
+
+    uint32_t m_Program = 0;
+    int m_MaxTextureSize = 0;
+    struct Uniforms;
+    std::unique_ptr<Uniforms> m_Uniforms;
+    std::unordered_map<const uikit::LayerImage*, Texture> m_Textures;
+    uint64_t m_Frame = 0;
+    uint64_t m_Uploads = 0;
+};
