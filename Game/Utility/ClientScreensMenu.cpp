@@ -4,6 +4,7 @@
 #include "Game/Services/ClientAdsService.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
+#include "Client/identity/AgeQueryDialog.h"
 #include "Game/Utility/TextLabel.h"
 #include "Platform/UIKit/StoreProductViewController.h"
 #include "Quillon/source/pf/StoreDelegate.h"
@@ -14,12 +15,14 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
 {
     builder.Sealed();
     MANAGED_FIELD(note);
+    MANAGED_FIELD(ageQuery);
     MANAGED_FIELD(waitLimit);
     MANAGED_FIELD(noteSeconds);
     MANAGED_NATIVE_FIELD(m_AdsWait);
     MANAGED_NATIVE_FIELD(m_NoteShown);
     MANAGED_NATIVE_FIELD(m_AdsStep);
     MANAGED_NATIVE_FIELD(m_Listening);
+    MANAGED_NATIVE_FIELD(m_AgeQueryShown);
     MANAGED_NATIVE_FIELD(m_Store);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDisable);
@@ -27,9 +30,12 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
     MANAGED_METHOD(OpenAccount);
     MANAGED_METHOD(OpenStore);
     MANAGED_METHOD(ShowAds);
+    MANAGED_METHOD(OpenAgeQuery);
     MANAGED_METHOD(OnLoggedIn);
     MANAGED_METHOD(OnLoginFailed);
     MANAGED_METHOD(OnAdState);
+    MANAGED_METHOD(OnAgeAnswered);
+    MANAGED_METHOD(OnAgeCancelled);
 }
 
 namespace Game
@@ -161,6 +167,39 @@ void ClientScreensMenu::OnAdState(Ref<String> placement, int32_t state)
             m_AdsStep = kBannerUp;
     }
 }
+
+// As the game's start-up offers it, cancellable, in white with a green highlight; the client's own
+// title.
+void ClientScreensMenu::OpenAgeQuery()
+{
+    if (m_AgeQueryShown)
+        return;
+    // One query, shown again at each press: it keeps its answer's controls as they were.
+    if (!ageQuery)
+    {
+        if (svc::makeAgeQueryDialog() == nullptr)
+            return;
+        ageQuery = managed::New<Svc::AgeGenderQuery>(true, String::Empty());
+        Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
+        Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
+        ageQuery->setTextColor(white);
+        ageQuery->setHighlightColor(green);
+        white->Dispose();
+        green->Dispose();
+    }
+    m_AgeQueryShown = true;
+    Ref<ClientScreensMenu> self(this);
+    ageQuery->show(Svc::AgeGenderQuery::CompletedHandler::FromMethod(self, &ClientScreensMenu::OnAgeAnswered),
+                   Svc::AgeGenderQuery::CancelledHandler::FromMethod(self, &ClientScreensMenu::OnAgeCancelled));
+}
+
+void ClientScreensMenu::OnAgeAnswered(int32_t, Ref<String>, Ref<String>)
+{
+    m_AgeQueryShown = false;
+    ShowNote(kAgeAnsweredKey);
+}
+
+void ClientScreensMenu::OnAgeCancelled() { m_AgeQueryShown = false; }
 
 void ClientScreensMenu::ListenToAdStates(bool listening)
 {

@@ -197,6 +197,10 @@ uikit::View* Layout::make(const void* opaque, uikit::View& parent)
         view->SetUserInteractionEnabled(interactive.as_bool(true));
     if (readColor(node, "backgroundColor", color))
         view->SetBackgroundColor(color);
+    double corner = 0.0;
+    if (const pugi::xml_attribute attribute = node.attribute("corner"))
+        if (readNumbers(attribute.value(), &corner, 1) && corner >= 0.0)
+            view->GetLayer().SetCornerRadius(corner);
 
     uikit::View* made = view.get();
     m_owned.push_back(std::move(view));

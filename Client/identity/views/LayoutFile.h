@@ -13,7 +13,8 @@
 // is then the language's text of the key, with the attribute's text as its
 // English default), placeholder, font, size, color "r g b a" (0 to 1), align
 // (left, center, right), lines, secure, image, background (identity images by
-// name), interactive. The file belongs to the bundle and
+// name), interactive, backgroundColor "r g b a", corner (the layer's corner
+// radius). The file belongs to the bundle and
 // anyone may edit it: malformed XML gives an empty page; an unknown kind, a
 // bad frame, or a name given twice leaves that control (and what it holds)
 // out; each is named in the warnings. Files above kMaxLayoutFileSize are not read.
