@@ -172,6 +172,32 @@ std::vector<ViewImage> AdImages()
     return images;
 }
 
+std::vector<ViewImage> SocialImages()
+{
+    const std::string check = "<path d='M34 22 L44 32 L62 13' fill='none' stroke='#ffffff' stroke-width='5' stroke-linecap='round' stroke-linejoin='round'/>";
+    const std::string cross = "<path d='M38 12 L58 32 M58 12 L38 32' stroke='#ffffff' stroke-width='5' stroke-linecap='round'/>";
+    const std::string bubble = "<path d='M9 11 H28 A3 3 0 0 1 31 14 V23 A3 3 0 0 1 28 26 H17 L11 31 V26 H9 A3 3 0 0 1 6 23 V14 A3 3 0 0 1 9 11 Z' fill='#ffffff'/>";
+    const auto share = [](const char* ink) {
+        const std::string i = ink;
+        return "<path d='M5 13 V20 H19 V13' fill='none' stroke='" + i + "' stroke-width='2.5'/><path d='M12 15 V4 M7.5 8.5 L12 4 L16.5 8.5' fill='none' stroke='" +
+               i + "' stroke-width='2.5' stroke-linecap='round'/>";
+    };
+    return {
+        {"dialog_bg", 420, 260, Box(420, 260, "#28303c", "#8a96a8", 18) + "<rect x='12' y='12' width='396' height='36' rx='10' fill='#384456'/>"},
+        {"pencil", 12, 12, "<path d='M2 10 L3 7 L8.5 1.5 L10.5 3.5 L5 9 Z' fill='#d0d0d0'/>"},
+        {"share_other", 24, 24, share("#e6e6e6")},
+        {"share_other_onpress", 24, 24, share("#9a9a9a")},
+        {"check_normal_state", 96, 44, Box(96, 44, "#5ab446", "#2e7d32", 12) + check},
+        {"check_press_state", 96, 44, Box(96, 44, "#3c8c32", "#1b5e20", 12) + check},
+        {"close_normal_state", 96, 44, Box(96, 44, "#c83c3c", "#8c1c1c", 12) + cross},
+        {"close_press_state", 96, 44, Box(96, 44, "#962828", "#6c1010", 12) + cross},
+        {"facebook", 37, 37, Box(37, 37, "#3b5998", "#ffffff", 7) + bubble},
+        {"facebook_disabled", 37, 37, Box(37, 37, "#787878", "#b4b4b4", 7) + bubble},
+        {"twitter", 37, 37, Box(37, 37, "#00acdd", "#ffffff", 7) + bubble},
+        {"twitter_disabled", 37, 37, Box(37, 37, "#787878", "#b4b4b4", 7) + bubble},
+    };
+}
+
 bool WriteViewImages(const std::string& folder, const std::vector<ViewImage>& images, std::string& error)
 {
     mkdir(folder.c_str(), 0755);

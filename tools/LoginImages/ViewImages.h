@@ -1,7 +1,7 @@
 #pragma once
 // The client views' bundle images as SVG drawings, written as PNG files (straight alpha, top row
-// first): the login pages' fields, buttons and icons, the age query's panel and controls, and the
-// ads views' icons.
+// first): the login pages' fields, buttons and icons, the age query's panel and controls, the ads
+// views' icons and the sharing dialog's board, buttons and network icons.
 #include <string>
 #include <vector>
 
@@ -14,10 +14,11 @@ struct ViewImage
     std::string shapes;
 };
 
-// The three sets, each for its own folder.
+// The sets, each for its own folder.
 std::vector<ViewImage> IdentityImages();
 std::vector<ViewImage> AgeQueryImages();
 std::vector<ViewImage> AdImages();
+std::vector<ViewImage> SocialImages();
 
 // Every image of the set into the folder (made when missing); false with the reason.
 bool WriteViewImages(const std::string& folder, const std::vector<ViewImage>& images, std::string& error);
