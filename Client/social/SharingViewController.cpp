@@ -2,6 +2,7 @@
 
 #include "Client/social/BaseSocialService.h"
 #include "Client/social/SharingBannerView.h"
+#include "Client/social/SharingTexts.h"
 #include "Client/social/SharingView.h"
 #include "Client/social/SharingViewControllerDelegate.h"
 #include "Client/social/SocialLog.h"
@@ -137,18 +138,14 @@ void SharingViewController::report(const std::vector<SocialServiceResponsePtr>& 
 
 void SharingViewController::showConfirmationView()
 {
-    SharingBannerView::showWithWidth(m_frame.width, "Sharing was successful!", confirmationColor(),
-                                     ConfirmationSeconds);
+    SharingBannerView::showWithWidth(m_frame.width, sharingtexts::shared(), confirmationColor(), ConfirmationSeconds);
 }
 
 void SharingViewController::showErrorView(const std::vector<std::string>& names)
 {
     if (names.empty())
         return;
-    SharingBannerView::showWithWidth(
-        m_frame.width,
-        "Sorry, there was an error while sharing the video to " + joinedNames(names) + ". Please try again!",
-        errorColor(), ErrorSeconds);
+    SharingBannerView::showWithWidth(m_frame.width, sharingtexts::failed(joinedNames(names)), errorColor(), ErrorSeconds);
 }
 
 uikit::Color SharingViewController::confirmationColor()

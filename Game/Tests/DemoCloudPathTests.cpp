@@ -101,8 +101,10 @@ constexpr int kReplayTapFrame = kCloseTapFrame + 120;
 // close button at its lower left one; the banner's strip along the top of the window.
 constexpr int kShareX = 240, kBoardLeft = 270, kBoardTop = 190, kBoardRight = 690, kBoardBottom = 450;
 constexpr int kNetworkX = 448, kNetworkY = 332, kSendX = 666, kSendY = 439, kDialogCloseX = 294;
-constexpr int kSendFaceX = kSendX - 36;
-constexpr Pixel kBannerShared{54, 105, 29}, kNetworkOff{64, 64, 64}, kNetworkOn{51, 102, 204}, kSendFace{0, 153, 0};
+// The network's icon left of its bubble: grey until signed in, then the network's blue; the send
+// button's green face left of its tick.
+constexpr int kNetworkFaceX = kNetworkX - 12, kNetworkFaceY = kNetworkY - 10, kSendFaceX = kSendX - 36;
+constexpr Pixel kBannerShared{54, 105, 29}, kNetworkOff{120, 120, 120}, kNetworkOn{59, 89, 152}, kSendFace{90, 180, 70};
 constexpr int kSharedBannerX = 20, kSharedBannerY = 6;
 constexpr int kBoardsTapFrame = kReplayTapFrame + 150;
 constexpr int kSecondFrames = kBoardsTapFrame + 100;
@@ -316,9 +318,9 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kSecondFrames), golden("board-level-three.png"), 2, moving), 0)
         << "the board: places, names and times, the player's own in its place";
 
-    // The sharing dialog over the results: the board as drawn, the rest of the window the results at
-    // 0.3 of their light under the backdrop; the toggle grey and no send button until the network
-    // signed in.
+    // The platform's sharing dialog over the results: its board as drawn, the rest of the window the
+    // results at 0.3 of their light under its backdrop; the network grey and no send button until
+    // the network signed in.
     const testsupport::DecodedPNG results = Image(1, kShareTapFrame), dialog = Image(1, kDialogFrame), signedIn = Image(1, kSendTapFrame);
     const auto outsideBoard = [](int x, int y) { return x < kBoardLeft || x >= kBoardRight || y < kBoardTop || y >= kBoardBottom; };
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kDialogFrame),
@@ -332,9 +334,9 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
         EXPECT_NEAR(dim.g, lit.g * 0.3, 2) << x << "," << y;
         EXPECT_NEAR(dim.b, lit.b * 0.3, 2) << x << "," << y;
     }
-    EXPECT_EQ(At(dialog, kNetworkX, kNetworkY), kNetworkOff);
+    EXPECT_EQ(At(dialog, kNetworkFaceX, kNetworkFaceY), kNetworkOff);
     EXPECT_NE(At(dialog, kSendFaceX, kSendY), kSendFace);
-    EXPECT_EQ(At(signedIn, kNetworkX, kNetworkY), kNetworkOn) << "signed in";
+    EXPECT_EQ(At(signedIn, kNetworkFaceX, kNetworkFaceY), kNetworkOn) << "signed in";
     EXPECT_EQ(At(signedIn, kSendFaceX, kSendY), kSendFace) << "the send button once a network is chosen";
     // The send: the dialog goes, the green banner shows along the top for a while.
     EXPECT_NE(At(dialog, kSharedBannerX, kSharedBannerY), kBannerShared);
