@@ -84,6 +84,13 @@ std::string readText(const pugi::xml_node& node, const char* name)
     return key && *key.value() != '\0' ? localizedString(key.value(), text) : text;
 }
 
+int readLineBreak(const pugi::xml_node& node, int fallback)
+{
+    const std::string mode = node.attribute("linebreak").value();
+    return mode == "wrap" ? uikit::kLineBreakWordWrap
+                          : mode == "clip" ? uikit::kLineBreakClip : mode == "truncate" ? uikit::kLineBreakTruncateTail : fallback;
+}
+
 int depthOf(const pugi::xml_node& node)
 {
     int depth = 0;
@@ -148,6 +155,7 @@ uikit::View* Layout::make(const void* opaque, uikit::View& parent)
         label->SetFont(readFont(node, label->GetFont()));
         label->SetTextAlignment(readAlignment(node));
         label->SetNumberOfLines(node.attribute("lines").as_int(1));
+        label->SetLineBreakMode(readLineBreak(node, label->GetLineBreakMode()));
         if (readColor(node, "color", color))
             label->SetTextColor(color);
         view = std::move(label);

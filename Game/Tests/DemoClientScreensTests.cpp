@@ -1,0 +1,203 @@
+// The cloud client's own screens as a player meets them with the cloud fake (scripts/run.sh
+// --cloud), played by the player program headless in fixed-delta mode: the main menu's top row
+// (Account, Store, Ads, Age) and the screens it opens, each drawn (golden frames), used with taps
+// and typing (the fake sees the requests), and closed by its own control and by the back key, the
+// menu answering afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "TestSupport/CloudFake/FakeAdsService.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/CloudServer/CloudServer.h"
+
+namespace democlientscreenstests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
+// 2025-12-31 22:30:00 UTC: the calendar opens at once on a first start; Collect, then its close
+// button, leave the menu.
+constexpr int64_t kServerTime = 1767220200;
+constexpr int kCollect = 150, kCalendarClosed = 330;
+// The menu's top row, and its note under it.
+constexpr int kAccountX = 260, kStoreX = 407, kAdsX = 554, kAgeX = 701, kTopRowY = 54;
+constexpr int kNoteTop = 86, kNoteBottom = 112;
+constexpr Pixel kMenuGround{51, 102, 102}, kCarousel{102, 51, 102};
+// The sign-in page in the middle of the window; while a field is edited it stands 50 points higher.
+constexpr int kFieldX = 480, kEmailY = 240, kPasswordY = 290, kSignInY = 372, kEdited = 50;
+constexpr int kCloseX = 609, kCloseY = 191;
+// The no-connection page's back button, at the top left of its panel.
+constexpr int kNoConnectionBackX = 351, kNoConnectionBackY = 241;
+const char* const kLoginPath = "/identity/3.0/gwid/login";
+
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+std::vector<std::string> Key(int frame) { return {"--key", std::to_string(frame), "escape"}; }
+std::vector<std::string> Type(int frame, const std::string& text) { return {"--text", std::to_string(frame), text}; }
+// The calendar collected and closed, then the parts in order.
+std::vector<std::string> AfterTheCalendar(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all = Tap(kCollect, 480, 544);
+    const std::vector<std::string> close = Tap(kCalendarClosed, 896, 544);
+    all.insert(all.end(), close.begin(), close.end());
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+// The e-mail and password typed into the sign-in page from frame `at`, the page raised once the
+// first field takes the keyboard.
+std::vector<std::string> Credentials(int at, const std::string& email, const std::string& password)
+{
+    std::vector<std::string> all = Tap(at, kFieldX, kEmailY);
+    for (const std::vector<std::string>& part : {Type(at + 2, email), Tap(at + 10, kFieldX, kPasswordY - kEdited), Type(at + 12, password)})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+class DemoClientScreensTest : public ::testing::Test
+{
+protected:
+    // The build's compiled demo, its data linked into a bundle of the suite's own with the bundle's
+    // settings and the client views' layouts, texts and images, as run.sh copies them.
+    static void SetUpTestSuite()
+    {
+        s_Bundle = std::make_unique<testsupport::TempDirectory>();
+        const std::filesystem::path game = s_Bundle->File("Game");
+        std::filesystem::create_directories(game);
+        std::filesystem::create_directory_symlink(demobundles::Folder("game") + "/Data", game / "Data");
+        std::filesystem::copy_file(std::filesystem::path(kGameDescription).parent_path() / "Info.json", game / "Info.json");
+        std::filesystem::copy(SOCIAL_IMAGES_FOLDER, game / "vantordata", std::filesystem::copy_options::recursive);
+    }
+    static void TearDownTestSuite() { s_Bundle.reset(); }
+
+    void SetUp() override
+    {
+        const ProgramRun compiled = demobundles::Compiled("game");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        std::string error;
+        ASSERT_TRUE(m_Server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        ASSERT_TRUE(m_Server.Seed("{\"time\": " + std::to_string(kServerTime) + "}", error)) << error;
+    }
+
+    // Run `run` on a save of its own, writing every frame's digest and only the frames `read` (none:
+    // no picture at all); its console holds no error and no script exception.
+    void Play(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read, const std::string& language = "C.UTF-8")
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), run, frames);
+        if (!read.empty())
+            for (const std::vector<std::string>& pictures :
+                 {std::vector<std::string>{"--png", m_Folder.File("frames" + std::to_string(run))}, demoframes::OnlyFrames(read)})
+                arguments.insert(arguments.end(), pictures.begin(), pictures.end());
+        for (const std::vector<std::string>& more : {std::vector<std::string>{"--cloud-server", m_Server.Url()}, input})
+            arguments.insert(arguments.end(), more.begin(), more.end());
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const ProgramRun played =
+            testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=" + language});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        demoframes::ExpectCleanOutput(played.output, {demoframes::kConvertedImageNotice});
+    }
+    testsupport::DecodedPNG Image(int run, int frame) { return demoframes::ReadFrame(m_Folder, run, frame); }
+    int OffGolden(int run, int frame, const std::string& golden, const std::function<bool(int, int)>& leftOut = nullptr)
+    {
+        return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, run, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2,
+                                         leftOut);
+    }
+    // The form of every request the server had at the path.
+    std::vector<testsupport::FormFields> FormsTo(const std::string& path)
+    {
+        std::vector<testsupport::FormFields> forms;
+        for (const testsupport::RecordedRequest& request : m_Server.Fake().server().requests())
+            if (request.path == path)
+                forms.push_back(testsupport::parseForm(request.body));
+        return forms;
+    }
+    // Pixels of the note's row that are not the menu's ground.
+    static int NoteInk(const testsupport::DecodedPNG& image)
+    {
+        int ink = 0;
+        for (int y = kNoteTop; y < kNoteBottom; ++y)
+            for (int x = 300; x < 660; ++x)
+                ink += At(image, x, y) == kMenuGround ? 0 : 1;
+        return ink;
+    }
+
+    static std::unique_ptr<testsupport::TempDirectory> s_Bundle;
+    testsupport::TempDirectory m_Folder;
+    cloudserver::CloudServer m_Server{0};
+};
+
+std::unique_ptr<testsupport::TempDirectory> DemoClientScreensTest::s_Bundle;
+
+// Account opens the client's sign-in page; the seeded account's e-mail and password typed into its
+// fields (the password shown as dots) and SIGN IN log the player in at the fake, the views close
+// and the note says so; Play then answers. A second run of the same input shows the same frames up
+// to the request.
+TEST_F(DemoClientScreensTest, TheSeededAccountSignsInThroughTheLoginViewsAndTheMenuAnswersAfterwards)
+{
+    constexpr int kAccount = 345, kTyping = 360, kSignIn = 380, kSignedIn = 520, kPlay = 800, kFrames = 830;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kAccount, kAccountX, kTopRowY), Credentials(kTyping, "ada@zelvo.test", "contraption"),
+                          Tap(kSignIn, kFieldX, kSignInY - kEdited), Tap(kPlay, 480, 384)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kAccount + 5, kSignIn - 1, kSignedIn, kPlay - 1, kFrames}));
+    EXPECT_EQ(OffGolden(0, kAccount + 5, "login-sign-in.png"), 0) << "the sign-in page over the dimmed menu";
+    EXPECT_EQ(OffGolden(0, kSignIn - 1, "login-filled.png"), 0) << "the address and the password's dots, the page raised";
+    const std::vector<testsupport::FormFields> logins = FormsTo(kLoginPath);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(testsupport::formValue(logins[0], "email"), "ada@zelvo.test");
+    EXPECT_GT(NoteInk(Image(0, kSignedIn)), 100) << "the note says the player signed in";
+    EXPECT_EQ(NoteInk(Image(0, kPlay - 1)), 0) << "the views closed, the note gone";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "Play answered";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kSignIn, input, {}));
+    demoframes::ExpectSameFrames(m_Folder, kSignIn);
+}
+
+struct Language
+{
+    const char* locale;
+    const char* suffix;
+};
+
+class DemoLoginFaultsTest : public DemoClientScreensTest, public ::testing::WithParamInterface<Language>
+{
+protected:
+    std::string Golden(const char* name) const { return std::string(name) + GetParam().suffix + ".png"; }
+};
+
+// The fake closes the connection of the first sign-in: the no-connection page says so; its back
+// button returns to the sign-in page, which keeps what was typed. Signed in again with a wrong
+// password, the page tells so at the password field. The back key then closes the views, the note
+// says the player plays on as a guest, and Play answers. In English and German.
+TEST_P(DemoLoginFaultsTest, AGoneServerAndAWrongPasswordAreToldAndTheViewsCloseByTheBackKey)
+{
+    m_Server.Fake().queueAnswer("POST", kLoginPath, testsupport::FakeAnswer::closed());
+    constexpr int kAccount = 345, kTyping = 360, kSignIn = 380, kNoConnection = 470, kBack = 480, kSignInAgain = 490,
+                  kRefused = 580, kBackKey = 590, kGuest = 620, kPlay = 640, kFrames = 670;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kAccount, kAccountX, kTopRowY), Credentials(kTyping, "ada@zelvo.test", "contraptions"),
+                          Tap(kSignIn, kFieldX, kSignInY - kEdited), Tap(kBack, kNoConnectionBackX, kNoConnectionBackY),
+                          Tap(kSignInAgain, kFieldX, kSignInY), Key(kBackKey), Tap(kPlay, 480, 384)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kNoConnection, kRefused, kGuest, kFrames}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kNoConnection, Golden("login-no-connection")), 0) << "no connection, told";
+    EXPECT_EQ(OffGolden(0, kRefused, Golden("login-wrong-password")), 0) << "the wrong password, told at its field";
+    EXPECT_EQ(FormsTo(kLoginPath).size(), 2u) << "both sign-ins reached the fake";
+    EXPECT_EQ(OffGolden(0, kGuest, Golden("login-guest"), [](int x, int y) { return !In(x, y, 0, 0, 960, 120); }), 0)
+        << "closed by the back key, the note says the player plays as a guest";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "Play answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoLoginFaultsTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.suffix).empty() ? "English" : "German"; });
+}  // namespace democlientscreenstests
