@@ -5,6 +5,8 @@
 // menu answering afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -162,6 +164,56 @@ TEST_F(DemoClientScreensTest, TheSeededAccountSignsInThroughTheLoginViewsAndTheM
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kSignIn, input, {}));
     demoframes::ExpectSameFrames(m_Folder, kSignIn);
+}
+
+// A picker's rows turned by drags of at most eight rows from its middle row (a finger dragged up
+// brings later rows into the middle), a drag every 10 frames from `at`.
+std::vector<std::string> TurnPicker(int at, int x, int rows)
+{
+    constexpr int kMiddleY = 346, kRow = 32, kMost = 8;
+    std::vector<std::string> all;
+    for (; rows != 0; at += 10)
+    {
+        const int step = rows > 0 ? std::min(rows, kMost) : std::max(rows, -kMost);
+        const std::vector<std::string> drag = {"--drag", std::to_string(at), std::to_string(x), std::to_string(kMiddleY),
+                                               std::to_string(x), std::to_string(kMiddleY - step * kRow), "5"};
+        all.insert(all.end(), drag.begin(), drag.end());
+        rows -= step;
+    }
+    return all;
+}
+
+// Account, then Register now! on the sign-in page: the first page's day, month and year fields open
+// their pickers at today's date, turned to 5 May 2001; CONTINUE leads to the second page, where an
+// address, a password and Female are given; REGISTER makes the account at the fake (the fake sees
+// the address, the date and the gender) and the thanks page names the address; its OK logs the
+// player in, and the note says so.
+TEST_F(DemoClientScreensTest, ANewAccountIsRegisteredThroughBothPagesAndTheThanksPageLogsIn)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    constexpr int kAccount = 345, kRegister = 355, kDay = 360, kMonth = 390, kYear = 420, kDateDone = 480, kContinue = 490,
+                  kTyping = 500, kFemale = 518, kRegisterTap = 530, kThanks = 620, kOk = 630, kSignedIn = 660, kFrames = 670;
+    constexpr int kDayX = 390, kMonthX = 480, kYearX = 570, kDateY = 268;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAccount, kAccountX, kTopRowY), Tap(kRegister, 556, 420), Tap(kDay, kDayX, kDateY), TurnPicker(kDay + 5, kDayX, 5 - today.tm_mday),
+         Tap(kMonth, kMonthX, kDateY), TurnPicker(kMonth + 5, kMonthX, 5 - (today.tm_mon + 1)), Tap(kYear, kYearX, kDateY),
+         TurnPicker(kYear + 5, kYearX, 2001 - (today.tm_year + 1900)), Tap(kDateDone, 480, 229), Tap(kContinue, 480, 432),
+         Credentials(kTyping, "bruno@zelvo.test", "contraption"), Tap(kFemale, 492, 357 - kEdited),
+         Tap(kRegisterTap, kFieldX, 432 - kEdited), Tap(kOk, 480, 410)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kContinue - 1, kRegisterTap - 1, kThanks, kSignedIn}));
+    EXPECT_EQ(OffGolden(0, kContinue - 1, "register-first-page.png"), 0) << "5 May 2001 in the three fields";
+    EXPECT_EQ(OffGolden(0, kRegisterTap - 1, "register-second-page.png"), 0) << "the address, the password's dots, Female";
+    EXPECT_EQ(OffGolden(0, kThanks, "register-thanks.png"), 0) << "the thanks page with the address";
+    std::vector<testsupport::FormFields> made = FormsTo("/identity/2.0/gwid/register");
+    for (const testsupport::FormFields& upgrade : FormsTo("/identity/3.0/guest/upgrade"))
+        made.push_back(upgrade);
+    ASSERT_EQ(made.size(), 1u) << "one account made, new or upgraded from the guest";
+    EXPECT_EQ(testsupport::formValue(made[0], "email"), "bruno@zelvo.test");
+    EXPECT_EQ(testsupport::formValue(made[0], "birthday"), "2001-5-5");
+    EXPECT_EQ(testsupport::formValue(made[0], "gender"), "female");
+    EXPECT_GT(NoteInk(Image(0, kSignedIn)), 100) << "the thanks page's OK logged the player in";
 }
 
 struct Language

@@ -80,6 +80,7 @@ std::string HelpPicture(const char* fill, const std::string& symbol)
 
 std::vector<ViewImage> IdentityImages()
 {
+    const std::string kTick = "<path d='M38 20 L46 28 L62 12' fill='none' stroke='#ffffff' stroke-width='4' stroke-linecap='round' stroke-linejoin='round'/>";
     const char* kField = "#ffffff";
     const char* kFieldError = "#ffdcdc";
     return {
@@ -97,9 +98,11 @@ std::vector<ViewImage> IdentityImages()
         {"save_online", 160, 120, HelpPicture("#4682c8", "<path d='M50 80 A22 22 0 0 1 62 42 A28 28 0 0 1 112 48 A18 18 0 0 1 110 80 Z' fill='#ffffff'/>")},
         {"gw_help_sync", 160, 120, HelpPicture("#5aaa5a", "<rect x='40' y='36' width='30' height='50' rx='4' fill='#ffffff'/><rect x='90' y='36' width='30' height='50' rx='4' fill='#ffffff'/><path d='M72 61 H88' stroke='#ffffff' stroke-width='5'/>")},
         {"powerup_help", 160, 120, HelpPicture("#dca03c", "<path d='M80 28 L90 52 L116 54 L96 70 L103 96 L80 82 L57 96 L64 70 L44 54 L70 52 Z' fill='#ffffff'/>")},
-        {"button_ok", 100, 40, Box(100, 40, "#50b450", "#2e7d32", 10)},
-        {"button_ok_down", 100, 40, Box(100, 40, "#3c8c3c", "#1b5e20", 10)},
-        {"button_next", 100, 40, Box(100, 40, "#508cdc", "#2c5aa0", 10)},
+        // The pages' OK and next buttons say what they do without words: a tick, an arrow.
+        {"button_ok", 100, 40, Box(100, 40, "#50b450", "#2e7d32", 10) + kTick},
+        {"button_ok_down", 100, 40, Box(100, 40, "#3c8c3c", "#1b5e20", 10) + kTick},
+        {"button_next", 100, 40, Box(100, 40, "#508cdc", "#2c5aa0", 10) +
+                                     "<path d='M36 20 H62 M54 12 L63 20 L54 28' fill='none' stroke='#ffffff' stroke-width='4' stroke-linecap='round' stroke-linejoin='round'/>"},
         {"button_green", 240, 44, Box(240, 44, "#50b450", "#2e7d32", 10)},
         {"close_button", 30, 30, Round(30, "#c83c3c", "#ffffff") + Cross(30, 10, "#ffffff", 3)},
         {"back_button", 30, 30, Round(30, "#788090", "#ffffff") + "<path d='M18 8 L10 15 L18 22' fill='none' stroke='#ffffff' stroke-width='3' stroke-linecap='round'/>"},
