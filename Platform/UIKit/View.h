@@ -88,8 +88,10 @@ public:
 
     // The frontmost view under the point (in this view's coordinates): a
     // subview's, else this view when the point is inside its bounds, else null.
-    // Hidden views and views that take no touches are passed over. A view
-    // may hand the touch to another view of its own.
+    // Hidden views, views faded below kHitTestMinimumAlpha and views that take
+    // no touches are passed over. A view may hand the touch to another view of
+    // its own.
+    static constexpr double kHitTestMinimumAlpha = 0.01;
     virtual View* HitTest(Point point);
     // Whether the view is this one or lies below it.
     bool IsDescendantOf(const View* ancestor) const;
