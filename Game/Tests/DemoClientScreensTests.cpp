@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,9 @@
 
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
+#include "Quillon/source/util/JSON.h"
+#include "Quillon/source/util/RegistryFile.h"
+#include "Quillon/source/util/RegistryKey.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
@@ -125,6 +130,22 @@ protected:
                 forms.push_back(testsupport::parseForm(request.body));
         return forms;
     }
+    // The registry the run's save holds, in its own key (an empty one when it cannot be read).
+    util::JSON Registry(int run)
+    {
+        const std::filesystem::path documents = std::filesystem::path(m_Folder.File("home" + std::to_string(run))) / "zelvo" / "Documents";
+        const auto bytes = [](const std::filesystem::path& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        util::JSON registry;
+        std::string problem;
+        EXPECT_EQ(util::RegistryFile::decode(bytes(documents / util::RegistryFile::FileName), bytes(documents / util::RegistryKey::FileName),
+                                             registry, problem),
+                  util::RegistryFile::Decoded::Value)
+            << problem;
+        return registry;
+    }
     // Pixels of the note's row that are not the menu's ground.
     static int NoteInk(const testsupport::DecodedPNG& image)
     {
@@ -166,11 +187,12 @@ TEST_F(DemoClientScreensTest, TheSeededAccountSignsInThroughTheLoginViewsAndTheM
     demoframes::ExpectSameFrames(m_Folder, kSignIn);
 }
 
-// A picker's rows turned by drags of at most eight rows from its middle row (a finger dragged up
-// brings later rows into the middle), a drag every 10 frames from `at`.
-std::vector<std::string> TurnPicker(int at, int x, int rows)
+// A picker's rows turned by drags of at most eight rows from its middle row at (x, middleY) (a
+// finger dragged up brings later rows into the middle), a drag every 10 frames from `at`.
+std::vector<std::string> TurnPickerAt(int at, int x, int middleY, int rows)
 {
-    constexpr int kMiddleY = 346, kRow = 32, kMost = 8;
+    constexpr int kRow = 32, kMost = 8;
+    const int kMiddleY = middleY;
     std::vector<std::string> all;
     for (; rows != 0; at += 10)
     {
@@ -182,6 +204,8 @@ std::vector<std::string> TurnPicker(int at, int x, int rows)
     }
     return all;
 }
+// The login pages' pickers open below their fields.
+std::vector<std::string> TurnPicker(int at, int x, int rows) { return TurnPickerAt(at, x, 346, rows); }
 
 // Account, then Register now! on the sign-in page: the first page's day, month and year fields open
 // their pickers at today's date, turned to 5 May 2001; CONTINUE leads to the second page, where an
@@ -214,6 +238,59 @@ TEST_F(DemoClientScreensTest, ANewAccountIsRegisteredThroughBothPagesAndTheThank
     EXPECT_EQ(testsupport::formValue(made[0], "birthday"), "2001-5-5");
     EXPECT_EQ(testsupport::formValue(made[0], "gender"), "female");
     EXPECT_GT(NoteInk(Image(0, kSignedIn)), 100) << "the thanks page's OK logged the player in";
+}
+
+// Store shows the store's page of a product, which says it cannot be loaded here; its Done closes
+// it, and so does the back key the second time; the menu answers.
+TEST_F(DemoClientScreensTest, TheStorePageOpensFromTheMenuAndClosesByDoneAndByTheBackKey)
+{
+    constexpr int kStore = 345, kDone = 365, kAgain = 380, kBackKey = 395, kPlay = 410, kFrames = 440;
+    constexpr int kDoneX = 900, kDoneY = 24;
+    const std::vector<std::string> input = AfterTheCalendar({Tap(kStore, kStoreX, kTopRowY), Tap(kDone, kDoneX, kDoneY),
+                                                             Tap(kAgain, kStoreX, kTopRowY), Key(kBackKey), Tap(kPlay, 480, 384)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kStore - 1, kStore + 10, kDone + 5, kAgain + 10, kBackKey + 5, kFrames}));
+    EXPECT_EQ(OffGolden(0, kStore + 10, "store-page.png"), 0) << "the product's page";
+    EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kDone + 5), Image(0, kStore - 1), 2), 0) << "Done closed it";
+    EXPECT_EQ(OffGolden(0, kAgain + 10, "store-page.png"), 0) << "the same page again";
+    EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kBackKey + 5), Image(0, kStore - 1), 2), 0) << "the back key closed it";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+}
+
+// Age puts up the client's date-of-birth query over the menu. Its pickers, turned by drags, give
+// 5 May 2001; the gender choice appears for a grown-up, Female is chosen; DONE closes it, the note
+// thanks the player and the save's registry holds the answer. Opened again, its cross closes it,
+// and the back key the third time; the menu answers.
+TEST_F(DemoClientScreensTest, TheAgeQueryTakesADateThroughItsPickersAndClosesByDoneItsCrossAndTheBackKey)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    constexpr int kAge = 345, kDay = 355, kMonth = 375, kYear = 395, kClosePickers = 440, kFemale = 445, kDone = 450, kThanked = 480,
+                  kAgain = 500, kCross = 515, kThird = 530, kBackKey = 545, kPlay = 560, kFrames = 590;
+    constexpr int kDayX = 394, kMonthX = 480, kYearX = 566, kDateY = 283, kFemaleX = 522, kGenderY = 317, kDoneY = 358;
+    constexpr int kCrossX = 614, kCrossY = 136;
+    // The pickers' rows: the day and the month from the empty first row, the year from the current one.
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAge, kAgeX, kTopRowY), Tap(kDay, kDayX, kDateY), TurnPickerAt(kDay + 5, kDayX, kDateY, 5), Tap(kMonth, kMonthX, kDateY),
+         TurnPickerAt(kMonth + 5, kMonthX, kDateY, 5), Tap(kYear, kYearX, kDateY),
+         TurnPickerAt(kYear + 5, kYearX, kDateY, today.tm_year + 1900 - 2001 + 1), Tap(kClosePickers, 480, 480),
+         Tap(kFemale, kFemaleX, kGenderY), Tap(kDone, 480, kDoneY),
+         Tap(kAgain, kAgeX, kTopRowY), Tap(kCross, kCrossX, kCrossY), Tap(kThird, kAgeX, kTopRowY), Key(kBackKey), Tap(kPlay, 480, 384)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kAge - 1, kAge + 10, kDone - 1, kThanked, kAgain + 10, kCross + 10, kThird + 10, kBackKey + 10, kFrames}));
+    EXPECT_EQ(OffGolden(0, kAge + 10, "age-query.png"), 0) << "the query: its title, the date's buttons, DONE not yet usable";
+    EXPECT_EQ(OffGolden(0, kDone - 1, "age-query-dated.png"), 0) << "5 May 2001, Female chosen, DONE usable";
+    EXPECT_GT(NoteInk(Image(0, kThanked)), 100) << "DONE: the note thanks the player";
+    const util::JSON registry = Registry(0);
+    EXPECT_EQ(registry["id"].getString("dob"), "2001-05-05");
+    EXPECT_EQ(registry["id"].getString("gender"), "female");
+    // Again the same query, its answer kept; the thanks note shows through the dim.
+    const auto note = [](int, int y) { return y >= kNoteTop && y < kNoteBottom; };
+    for (const int frame : {kAgain + 10, kThird + 10})
+        EXPECT_EQ(OffGolden(0, frame, "age-query-dated.png", note), 0) << "the same query again, frame " << frame;
+    // Closed: the menu as it was before, the thanks note aside.
+    for (const int frame : {kCross + 10, kBackKey + 10})
+        EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, frame), Image(0, kAge - 1), 2, note), 0) << "closed, frame " << frame;
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
 }
 
 struct Language
