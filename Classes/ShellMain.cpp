@@ -20,6 +20,7 @@
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
 #include "Classes/ShellMediaParts.h"
+#include "Classes/ShellWebParts.h"
 #include "Classes/ShellUIParts.h"
 #include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
@@ -97,6 +98,7 @@ void InitShellEnvironment()
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();
     InstallShellMediaParts();
+    InstallShellWebParts();
     // Whether a file is behind standard output; asked without writing, so that the console starts
     // with no empty line.
     if (std::ftell(stdout) < 0)

@@ -7,6 +7,8 @@
 #include "Classes/Zelvo/FullScreenMovie.h"
 #include "Classes/Zelvo/MovieDrawingGLES.h"
 #include "Platform/Camera/CameraCapture.h"
+#include "Platform/Media/MediaLog.h"
+#include "Platform/MediaPlayer/MovieMedia.h"
 #include "Platform/Video/CVTextureCache.h"
 #include "Platform/Video/VideoLog.h"
 #include "Runtime/Core/Log.h"
@@ -20,11 +22,16 @@ void LogVideoLine(int level, const char* line)
     else
         ConsolePrintf("%s\n", line);
 }
+
+void LogMediaLine(const char* line) { ErrorString(line); }
 }  // namespace
 
 void InstallShellMediaParts()
 {
     video::SetVideoLogSink(&LogVideoLine);
+    media::SetMediaLogSink(&LogMediaLine);
+    // The channel's videos play from the cloud service's addresses.
+    mediaplayer::SetNetworkMoviesEnabled(true);
     video::SetTextureCacheSupported(GetShellState().videoTextureCacheAvailable);
     video::SetRenderingAPIQuery(&ZelvoSelectedRenderingAPI);
     camera::SetOrientationQuery(&ZelvoCurrentOrientation);

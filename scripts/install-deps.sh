@@ -39,8 +39,11 @@ PACKAGES=(
   uuid-dev nlohmann-json3-dev
   # loopback HTTP(S) servers of the networked tests
   libcpp-httplib-dev
-  # the JavaScript engine that runs the ad pages' scripts in their tests
-  duktape-dev
+  # web pages: litehtml (with gumbo) lays them out, cairo draws them; duktape runs their scripts
+  # (compiled from the source the package ships, with its execution check)
+  liblitehtml-dev libgumbo-dev libcairo2-dev duktape-dev
+  # H.264 video: decoded by the player, encoded by the video writer (BSD-licensed)
+  libopenh264-dev
 )
 
 missing=()

@@ -57,7 +57,7 @@ if [ "${SKIP_BUILD:-}" != 1 ]; then
   bash scripts/install-deps.sh
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
 fi
-build player scenecompiler social_images login_images
+build player scenecompiler social_images login_images ad_images
 
 DEMO="$BUILD_DIR/Demo"
 # The cross-promotion demo may be named by its file name alone.
@@ -67,7 +67,7 @@ if [ "${SKIP_BUILD:-}" != 1 ]; then
   "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
   # The bundle's settings and the launch image shown while the first level loads.
   cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
-  # The client views' layouts, texts and images.
+  # The client views' layouts, texts and images, and the ad video overlay's.
   cp -r "$BUILD_DIR/bundle/vantordata" "$DEMO/"
 fi
 

@@ -19,7 +19,10 @@
 #include "Platform/Video/AudioSession.h"
 #include "Platform/Video/ScriptedAssets.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "tools/Writers/Video/FrameBarCode.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace videoplayertests
 {
@@ -196,6 +199,52 @@ TEST_F(VideoPlayerTest, TheTextureHoldsTheFirstFrameAfterThePlayersTimeAndIsKept
     m_Driver.Advance(3.0);
     EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
     EXPECT_EQ(m_Delegate.finished, 1);
+}
+
+// The number in the bar code of a texture's picture (its first GL row is the picture's bottom row).
+int NumberOfTexture(uint64_t texture, int width, int height)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GLuint(texture), 0);
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return videowriter::ReadFrameBarCode(
+        [&](int x, int y) { return int(rgba[(size_t(height - 1 - y) * width + x) * 4 + 1]); }, 0, 0, width, height);
+}
+
+// A real file plays to a texture: the asset reader decodes its frames, the first after the
+// player's time goes up as the texture, and the end of the frames leaves none.
+TEST_F(VideoPlayerTest, AVideoTextureIsFedByTheAssetReaderFromAnMP4File)
+{
+    testsupport::HeadlessGLContext context;
+    if (!context.IsValid())
+        GTEST_SKIP() << context.Error();
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("clip.mp4");
+    std::string error;
+    ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(1.0, 320, 180), path, error)) << error;
+    const std::string url = "file://" + path;
+    EXPECT_FALSE(m_Player.LoadVideo("file://" + folder.File("none.mp4"))) << "no file, nothing scripted";
+    LoadReady(url.c_str());
+    EXPECT_EQ(m_Player.DurationSeconds(), 1.0f);
+    EXPECT_EQ(m_Player.VideoSize().width, 320.0);
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    m_Driver.Advance(0.5);
+    const uint64_t texture = m_Player.CurFrameTexture();
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(NumberOfTexture(texture, 320, 180), 13) << "the frame at 0.52 s, the first after 0.5 s";
+    m_Driver.Advance(0.2);
+    const uint64_t later = m_Player.CurFrameTexture();
+    EXPECT_EQ(NumberOfTexture(later, 320, 180), 18) << "0.72 s";
+    EXPECT_EQ(NumberOfTexture(texture, 320, 180), 13) << "the earlier frame stays in its texture";
+    m_Driver.Advance(1.0);
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+    EXPECT_EQ(m_Delegate.finished, 1);
+    EXPECT_TRUE(m_Console.Text().empty()) << m_Console.Text();
 }
 
 TEST_F(VideoPlayerTest, CallsWithoutTheTimeMovingKeepTheTextureAndARouteChangeMovesAPausedPlayer)

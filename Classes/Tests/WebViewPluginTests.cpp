@@ -126,6 +126,23 @@ TEST_F(WebViewPluginTest, TheRectangleIsDividedByTheScreensScaleAndOnlyTheFirstC
     EXPECT_EQ(View().GetFrame().y, 10.0);
 }
 
+TEST_F(WebViewPluginTest, WhatItLoadsIsDrawnOverAClearBackground)
+{
+    WebViewCreate("Browser", 0, 0, 640, 960);
+    WebViewLoadURL(m_Server.url("/bare").c_str());
+    Settle(View());
+    uikit::Layer& layer = View().GetLayer();
+    layer.UpdateContents();
+    ASSERT_NE(layer.GetContents(), nullptr);
+    const uikit::LayerImage& picture = *layer.GetContents();
+    EXPECT_EQ(picture.width, static_cast<int>(320 * View().GetContentScaleFactor()));
+    size_t ink = 0;
+    for (size_t i = 3; i < picture.bgra.size(); i += 4)
+        ink += picture.bgra[i] > 0 ? 1 : 0;
+    EXPECT_GT(ink, 20u) << "the page's words";
+    EXPECT_LT(ink, picture.bgra.size() / 4 / 10) << "over nothing: the view is not opaque";
+}
+
 TEST_F(WebViewPluginTest, PageResultsGoToTheReceiver)
 {
     WebViewCreate("Browser", 0, 0, 640, 960);

@@ -24,7 +24,9 @@ struct MovieDrawing
 {
     std::unique_ptr<SplashDrawingGLES> drawing;
     LaunchImage image;
-    const video::ScriptedFrame* shownFrame = nullptr;
+    // The scripted frame or the decoded picture shown.
+    const void* shownFrame = nullptr;
+    std::shared_ptr<const uikit::LayerImage> shownPicture;
 };
 MovieDrawing g_Movie;
 
@@ -56,18 +58,37 @@ const video::ScriptedFrame* CurrentFrameOf(const mediaplayer::MoviePlayer& movie
 }
 
 // The copy drawing takes R, G, B, A.
-void ImageOfFrame(const video::ScriptedFrame& frame, LaunchImage& image)
+void ImageOfPixels(int width, int height, const std::vector<uint8_t>& bgra, LaunchImage& image)
 {
-    image.width = frame.width;
-    image.height = frame.height;
-    image.rgba.resize(frame.bgra.size());
-    for (size_t i = 0; i + 3 < frame.bgra.size(); i += 4)
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(bgra.size());
+    for (size_t i = 0; i + 3 < bgra.size(); i += 4)
     {
-        image.rgba[i] = frame.bgra[i + 2];
-        image.rgba[i + 1] = frame.bgra[i + 1];
-        image.rgba[i + 2] = frame.bgra[i];
-        image.rgba[i + 3] = frame.bgra[i + 3];
+        image.rgba[i] = bgra[i + 2];
+        image.rgba[i + 1] = bgra[i + 1];
+        image.rgba[i + 2] = bgra[i];
+        image.rgba[i + 3] = bgra[i + 3];
     }
+}
+
+// The movie's picture now: its scripted frame, else the frame of its file; false with neither.
+bool PictureOf(mediaplayer::MoviePlayer& movie, const void*& key, std::shared_ptr<const uikit::LayerImage>& decoded)
+{
+    if (const video::ScriptedFrame* frame = CurrentFrameOf(movie))
+    {
+        if (key != frame)
+            ImageOfPixels(frame->width, frame->height, frame->bgra, g_Movie.image);
+        key = frame;
+        return true;
+    }
+    decoded = movie.GetPicture();
+    if (decoded == nullptr)
+        return false;
+    if (key != decoded.get())
+        ImageOfPixels(decoded->width, decoded->height, decoded->bgra, g_Movie.image);
+    key = decoded.get();
+    return true;
 }
 }  // namespace moviedrawing_detail
 
@@ -77,17 +98,19 @@ bool PresentFullScreenMovieFrame()
 {
     MoviePlayerContext* context = MoviePlayerContext::CurrentPlayingContext();
     mediaplayer::MoviePlayer* movie = context != nullptr ? context->GetMoviePlayer() : nullptr;
-    const video::ScriptedFrame* frame = movie != nullptr ? CurrentFrameOf(*movie) : nullptr;
     ZelvoDisplaySurfaceGLES* surface = MainSurfaceGLES();
     gles::DrawableLayer* layer = MainLayer();
-    if (frame == nullptr || surface == nullptr || surface->context == nullptr || layer == nullptr)
+    if (movie == nullptr || surface == nullptr || surface->context == nullptr || layer == nullptr)
         return false;
+    const void* before = g_Movie.shownFrame;
+    // The picture shown is held until the next one is in the image.
+    std::shared_ptr<const uikit::LayerImage> decoded;
+    if (!PictureOf(*movie, g_Movie.shownFrame, decoded))
+        return false;
+    g_Movie.shownPicture = std::move(decoded);
     if (!g_Movie.drawing)
         g_Movie.drawing = std::make_unique<SplashDrawingGLES>(surface->context.get());
-    const bool changed = frame != g_Movie.shownFrame;
-    if (changed)
-        ImageOfFrame(*frame, g_Movie.image);
-    g_Movie.shownFrame = frame;
+    const bool changed = g_Movie.shownFrame != before;
     const bool presented = g_Movie.drawing->Present(*layer, &g_Movie.image, changed, 0, false, 0, 0);
     // The engine's device caches the state the drawing changed.
     InvalidateGraphicsState();
@@ -101,6 +124,7 @@ void EndFullScreenMovieDrawing()
     g_Movie.drawing.reset();
     g_Movie.image = LaunchImage();
     g_Movie.shownFrame = nullptr;
+    g_Movie.shownPicture.reset();
     ZelvoDisplaySurfaceGLES* surface = MainSurfaceGLES();
     gles::DrawableLayer* layer = MainLayer();
     if (surface == nullptr || surface->context == nullptr || surface->systemColorRB == 0 || layer == nullptr)

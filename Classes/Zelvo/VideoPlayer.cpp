@@ -6,7 +6,6 @@
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/Media/PlayerLayer.h"
-#include "Platform/Media/Timeline.h"
 #include "Platform/Media/URLAsset.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/Video/AssetReader.h"
@@ -74,10 +73,11 @@ bool VideoPlayer::CanPlayToTexture(const std::string& url)
 
 bool VideoPlayer::LoadVideo(const std::string& url)
 {
-    // No asset can be made for a URL that nothing plays.
-    if (!media::TimelineFor(url))
-        return false;
+    // No asset can be made for a URL that nothing plays: neither a scripted timeline nor a local
+    // movie file.
     auto asset = std::make_shared<media::URLAsset>(url);
+    if (!asset->GetTimeline())
+        return false;
     // A new load is ready only once its own item and asset are: the delegate hears it once.
     m_PlayerReady = m_AssetReady = m_ItemReady = false;
     const int load = ++m_Load;

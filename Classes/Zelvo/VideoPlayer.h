@@ -65,7 +65,8 @@ public:
 
     // Only a file URL can play into a texture.
     static bool CanPlayToTexture(const std::string& url);
-    // False when no asset can be made for the URL; otherwise its keys load and true is answered.
+    // False when no asset can be made for the URL (nothing scripted for it, no local movie file
+    // there); otherwise its keys load and true is answered.
     bool LoadVideo(const std::string& url);
     bool ReadyToPlay() const { return m_PlayerReady; }
     uikit::Size VideoSize() const { return m_VideoSize; }

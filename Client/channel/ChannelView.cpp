@@ -462,6 +462,13 @@ void ChannelView::reloadData()
 
 void ChannelView::onBackKeyUp()
 {
+    // A playing video is left as its close button leaves it.
+    if (m_videoPlayer && m_state == PlayingVideo)
+    {
+        m_videoPlayer->close();
+        onPlayerClosed();
+        return;
+    }
     if (m_webView && m_state == ChannelShown)
         m_webView->onBackKeyUp();
 }

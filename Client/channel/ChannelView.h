@@ -80,6 +80,7 @@ public:
     void setActivated(bool active);
     void showBackButton();
     void reloadData();
+    // The page hears the back key while the channel is shown; a playing video is left at it.
     void onBackKeyUp();
     bool setCurrentChannel(const std::string& channel);
     void resumeAfterSharing();

@@ -117,7 +117,16 @@ void ChannelPanel::ShowFallback(bool unreachable)
 
 void ChannelPanel::OnUiEvent(int32_t code)
 {
-    if (code == kBackCode && !TimeScaleControl::IsPaused())
+    if (code != kBackCode)
+        return;
+    // While the channel is up the key is its own: it leaves the video, then the channel.
+    if (ChannelShown)
+    {
+        if (Ref<ClientChannel> channel = ChannelLauncher::get_Channel())
+            channel->BackKey();
+        return;
+    }
+    if (!TimeScaleControl::IsPaused())
         Close();
 }
 

@@ -6,7 +6,8 @@
 // channel releases exactly the pause that its opening took, so a game paused before stays paused
 // and one running before runs again. A channel whose service cannot be reached (its client says so,
 // or nothing has come within WaitLimit seconds) shows the fallback with words that say so, in
-// place of the words for a page that cannot be shown.
+// place of the words for a page that cannot be shown. While the channel is up the back key is the
+// channel's: it leaves a playing video, then the channel.
 #include "Game/Utility/ServiceWait.h"
 #include "Platform/Managed/Delegate.h"
 #include "ScriptApi/Core/GameObject.h"

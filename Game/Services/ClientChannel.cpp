@@ -26,6 +26,7 @@ MANAGED_REGISTER(Game::ClientChannel, Game::kGameImage, "", "ClientChannel")
     MANAGED_METHOD(Open);
     MANAGED_METHOD(IsOpen);
     MANAGED_METHOD(Close);
+    MANAGED_METHOD(BackKey);
 }
 
 namespace Game
@@ -143,6 +144,12 @@ void ClientChannel::Close()
     m_WaitingOpening = nullptr;
     if (m_Channel)
         m_Channel->closeView();
+}
+
+void ClientChannel::BackKey()
+{
+    if (m_Channel)
+        m_Channel->notifyView();
 }
 
 void ClientChannel::End()

@@ -42,6 +42,8 @@ public:
     bool IsOpen();
     // Cancels an opening that waits for the configuration or whose page still loads; nothing otherwise.
     void Close();
+    // The back key, while the channel is up: it leaves a playing video, then the channel's page.
+    void BackKey();
     // The game is done with the channel; later calls do nothing.
     void End();
 

@@ -119,28 +119,29 @@ std::unique_ptr<testsupport::TempDirectory> DemoCloudMenuTest::s_Bundle;
 
 // A first start: the calendar's countdown under the strip is legible (its digits as tall as the
 // words over it); closed, the menu shows its three drawn cloud buttons with their words. Services
-// lists the service's achievements on a framed board, closed by the back key; Channel shows that
-// the channel cannot be shown here (its pages need scripts) with a Back button that closes it; Promo
-// brings the promotion panel, whose tiles show each app's drawing and title, and whose back key
-// closes the panel alone: no quit question, and over the channel board the board stays for the
-// next back key. Play then still answers.
+// lists the service's achievements on a framed board, closed by the back key; Channel shows the
+// channel's page over the game, whose Back closes it; Promo brings the promotion panel, whose tiles
+// show each app's drawing and title, and whose back key closes the panel alone, no quit question;
+// the channel's page again, and the back key closes it through the page, no quit question either.
+// Play then still answers.
 TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackWithOneBackKeyActingOnce)
 {
-    // The promotion's content comes over the loopback network in real time: its handle is dragged
-    // well after the button.
-    constexpr int kCollect = 150, kClose = 330, kServices = 340, kServicesBack = 360, kChannel = 375, kChannelBack = 410,
-                  kPromo = 420, kHandleDrag = kPromo + 200, kPromoBack = kHandleDrag + 30, kChannelAgain = kPromoBack + 30,
-                  kSecondDrag = kChannelAgain + 20, kBackOverBoard = kSecondDrag + 30, kBackToMenu = kBackOverBoard + 30,
-                  kPlay = kBackToMenu + 30, kFrames = kPlay + 30;
+    // The promotion's content and the channel's page come over the loopback network in real time:
+    // the handle is dragged, and the page used, well after their buttons.
+    constexpr int kCollect = 150, kClose = 330, kServices = 340, kServicesBack = 360, kChannel = 375, kChannelShown = kChannel + 100,
+                  kChannelBack = kChannelShown + 10, kPromo = kChannelBack + 25, kHandleDrag = kPromo + 200, kPromoBack = kHandleDrag + 30,
+                  kChannelAgain = kPromoBack + 30, kBackOverPage = kChannelAgain + 110, kPlay = kBackOverPage + 30, kFrames = kPlay + 30;
     constexpr int kServicesX = 333, kChannelX = 480, kPromoX = 627, kButtonsY = 496, kHandleX = 950, kHandleY = 250;
+    // The page's own Back, at its upper right.
+    constexpr int kPageBackX = 870, kPageBackY = 42;
     const std::vector<std::string> input =
         Joined({Tap(kCollect, 480, 544), Tap(kClose, 896, 544), Tap(kServices, kServicesX, kButtonsY), Key(kServicesBack),
-                Tap(kChannel, kChannelX, kButtonsY), Tap(kChannelBack, 480, 403), Tap(kPromo, kPromoX, kButtonsY),
+                Tap(kChannel, kChannelX, kButtonsY), Tap(kChannelBack, kPageBackX, kPageBackY), Tap(kPromo, kPromoX, kButtonsY),
                 Drag(kHandleDrag, kHandleX, kHandleY, 600, kHandleY), Key(kPromoBack), Tap(kChannelAgain, kChannelX, kButtonsY),
-                Drag(kSecondDrag, kHandleX, kHandleY, 600, kHandleY), Key(kBackOverBoard), Key(kBackToMenu), Tap(kPlay, 480, 384)});
+                Key(kBackOverPage), Tap(kPlay, 480, 384)});
     ASSERT_NO_FATAL_FAILURE(Play(kFrames, input,
-                                 {kClose, kClose + 5, kServices + 15, kServicesBack + 10, kChannel + 30, kChannelBack + 8, kHandleDrag + 25,
-                                  kPromoBack + 25, kBackOverBoard - 2, kBackOverBoard + 25, kBackToMenu + 20, kFrames}));
+                                 {kClose, kClose + 5, kServices + 15, kServicesBack + 10, kChannelShown, kChannelBack + 15, kHandleDrag + 25,
+                                  kPromoBack + 25, kBackOverPage - 2, kBackOverPage + 20, kFrames}));
 
     // The countdown: "h m s" in the label font, about as tall as the words over the strip.
     const testsupport::DecodedPNG collected = Image(kClose);
@@ -153,19 +154,16 @@ TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackW
     EXPECT_EQ(OffGolden(kClose + 5, "menu-cloud-buttons.png", cloudButtons), 0) << "the three drawn buttons with their words";
     EXPECT_EQ(OffGolden(kServices + 15, "services-achievements.png"), 0) << "the service's achievements on their board";
     EXPECT_EQ(OffGolden(kServicesBack + 10, "menu-cloud-buttons.png", ButtonRowSweep), 0) << "the back key closed it, no quit question";
-    EXPECT_EQ(OffGolden(kChannel + 30, "channel-unavailable.png"), 0) << "the channel's failure, told at once";
+    EXPECT_EQ(OffGolden(kChannelShown, "channel-page.png"), 0) << "the channel's page, its videos listed by its script";
     EXPECT_GT(RequestsMentioning("/files/channel-front.html"), 0u) << "its page loaded";
-    EXPECT_EQ(OffGolden(kChannelBack + 8, "menu-cloud-buttons.png", ButtonRowSweep), 0) << "Back closed it";
+    EXPECT_EQ(OffGolden(kChannelBack + 15, "menu-cloud-buttons.png", ButtonRowSweep), 0) << "the page's Back closed it";
     const auto panel = [](int x, int y) { return !In(x, y, 680, 200, 960, 430); };
     EXPECT_EQ(OffGolden(kHandleDrag + 25, "promo-panel-open.png", panel), 0) << "the tiles, each app's drawing and title";
     EXPECT_EQ(OffGolden(kPromoBack + 25, "menu-cloud-buttons.png", [](int x, int y) { return In(x, y, 900, 200, 960, 300); }), 0)
         << "the back key closed the panel alone, down to its handle";
-    const auto panelBesideBoard = [](int x, int y) { return !In(x, y, 715, 200, 960, 430); };
-    EXPECT_EQ(OffGolden(kBackOverBoard - 2, "promo-panel-open.png", panelBesideBoard), 0) << "the panel over the channel board";
-    EXPECT_EQ(OffGolden(kBackOverBoard + 25, "channel-unavailable.png", [](int x, int y) { return In(x, y, 680, 200, 960, 430); }), 0)
-        << "over the channel board the back key closed the panel, not the board";
-    EXPECT_EQ(OffGolden(kBackToMenu + 20, "menu-cloud-buttons.png", [](int x, int y) { return In(x, y, 900, 200, 960, 300); }), 0)
-        << "the next back key closed the board, no quit question";
+    EXPECT_EQ(OffGolden(kBackOverPage - 2, "channel-page.png"), 0) << "the page again";
+    EXPECT_EQ(OffGolden(kBackOverPage + 20, "menu-cloud-buttons.png", [](int x, int y) { return In(x, y, 900, 200, 960, 300); }), 0)
+        << "the back key closed the channel through its page, no quit question";
     EXPECT_EQ(At(Image(kFrames), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
 }
 

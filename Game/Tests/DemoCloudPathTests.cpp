@@ -44,6 +44,7 @@
 #include "TestSupport/TempDirectory.h"
 #include "tools/CloudServer/CloudServer.h"
 #include "tools/PromoContent/PromoContent.h"
+#include "tools/Writers/Video/FrameBarCode.h"
 
 namespace democloudpathtests
 {
@@ -59,10 +60,10 @@ constexpr int64_t kServerTime = 1767220200;
 
 // The first start: the calendar is up over the menu long before the collect tap; the collected
 // day has scrolled away and the close button shows before its tap; then the promotion button and the
-// channel button, time for the promotion's content to load, the handle's drag, and time for the
-// channel to fetch its page (its client works on threads of its own).
+// channel button, and time for the channel to fetch its page, which fades in over the game (its
+// client works on threads of its own).
 constexpr int kCollectFrame = 150, kCloseFrame = 330, kMenuFrame = kCloseFrame + 5, kPromoFrame = kCloseFrame + 8,
-              kChannelFrame = kCloseFrame + 10, kHandleDragFrame = kChannelFrame + 80;
+              kChannelFrame = kCloseFrame + 10, kChannelShownFrame = kChannelFrame + 100;
 constexpr int kFirstFrames = kChannelFrame + 120;
 // The calendar at twice its own size over the menu: its collect area and close button in window
 // points; the channel button below the Play button, the promotion button right of it; the closed
@@ -73,16 +74,14 @@ constexpr int kCollectX = 480, kCollectY = 544, kCloseX = 896, kCloseY = 544, kC
 constexpr int kFaceOffsetX = -55, kFaceOffsetY = 6;
 // Flat fills of the drawn art: the lit solution token's ring and the unlit power-up's (the atlas's
 // colour times the calendar's grey tint of 0.6) beside the centre of the middle slot, the face of
-// each cloud button, the centre of the tinted waiting board.
+// each cloud button, the centre of the tinted waiting board, the channel page's background.
 constexpr int kTokenRingX = 455, kTokenRingY = 320;
 constexpr Pixel kLitToken{153, 51, 204}, kDimPowerUp{31, 92, 153}, kServices{0, 153, 0}, kChannelButton{204, 102, 0},
-                kPromoButton{51, 102, 204}, kChannelFallback{204, 204, 204};
+                kPromoButton{51, 102, 204}, kChannelPage{29, 43, 58};
 // The remaining time under the strip counts down with the server's clock: left out of its golden.
 bool InRemainingTime(int x, int y) { return x >= 300 && x < 660 && y >= 450 && y < 480; }
-// The cloud buttons with their labels, and the channel's board (here the one that says it cannot
-// be shown: its pages need scripts this system's web views do not run).
+// The cloud buttons with their labels.
 bool OutsideCloudButtons(int x, int y) { return x < 250 || x >= 710 || y < 460 || y >= 530; }
-bool OutsideChannelBoard(int x, int y) { return x < 250 || x >= 712 || y < 190 || y >= 452; }
 
 // The restart plays level 3 as the HUD's leaderboard test does (Play, the episode, the grid's third
 // cell; the level from kLevelFrame, its results kResultsDelay frames later, the sharing, Replay, the
@@ -179,12 +178,17 @@ protected:
     std::vector<std::string> Environment() const { return {"XDG_DATA_HOME=" + Home(), "HOME=" + Home()}; }
     std::string Bundle() const { return s_Bundle->File("Game"); }
 
-    // The run writes only the frames `read`.
-    ProgramRun Play(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read)
+    // The run writes only the frames `read`, and with `digests` every frame's digest.
+    ProgramRun Play(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read, bool digests = false)
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, Bundle(), run, frames);
         const std::vector<std::string> written = demoframes::OnlyFrames(read);
         arguments.insert(arguments.end(), written.begin(), written.end());
+        if (digests)
+        {
+            const std::vector<std::string> digesting = demoframes::WritingDigests(m_Folder, run);
+            arguments.insert(arguments.end(), digesting.begin(), digesting.end());
+        }
         arguments.insert(arguments.end(), {"--cloud-server", m_Server.Url()});
         arguments.insert(arguments.end(), input.begin(), input.end());
         return RunProgram(arguments, m_Folder.Path(), Environment());
@@ -247,10 +251,8 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
                                   {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY), "--tap",
                                    std::to_string(kCloseFrame), std::to_string(kCloseX), std::to_string(kCloseY), "--tap",
                                    std::to_string(kPromoFrame), std::to_string(kPromoX), std::to_string(kChannelY), "--tap",
-                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY), "--drag",
-                                   std::to_string(kHandleDragFrame), std::to_string(kHandleX), std::to_string(kHandleY), "600",
-                                   std::to_string(kHandleY), "10"},
-                                  {kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kHandleDragFrame, kPromoFrame, kFirstFrames});
+                                   std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)},
+                                  {kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kChannelShownFrame, kPromoFrame, kFirstFrames});
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
     EXPECT_EQ(At(Image(0, kCollectFrame), kTokenRingX, kTokenRingY), kLitToken) << "day 0 is offered over the menu";
@@ -267,16 +269,14 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(At(Image(0, kMenuFrame), kPromoX + kFaceOffsetX, kChannelY + kFaceOffsetY), kPromoButton);
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kMenuFrame), golden("menu-cloud-buttons.png"), 2, OutsideCloudButtons), 0)
         << "the three drawn faces with their labels";
-    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelFallback);
-    EXPECT_EQ(At(Image(0, kHandleDragFrame), 480, 320), kChannelFallback) << "the channel panel is up";
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kHandleDragFrame), golden("channel-unavailable.png"), 2, OutsideChannelBoard), 0)
-        << "the board's frame and words";
+    EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelPage);
+    EXPECT_EQ(At(Image(0, kChannelShownFrame), 480, 320), kChannelPage) << "the channel's page is up over the game";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kChannelShownFrame), golden("channel-page.png"), 2), 0)
+        << "its heading, Back, thumbnail and the seed's videos listed by its script";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
     EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
     EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
     EXPECT_NE(At(Image(0, kPromoFrame), kHandleX, kHandleY), SpriteColour("handle")) << "no panel before the button";
-    EXPECT_EQ(At(Image(0, kHandleDragFrame), kHandleX, kHandleY), SpriteColour("handle")) << "the loaded panel's handle";
-    EXPECT_EQ(At(Image(0, kFirstFrames), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
     EXPECT_GE(m_Server.Fake().requestCount("/channel/1.2/content/videos"), 1u) << "the channel loaded its feed";
 
     std::vector<int> read = {100, kBoardsTapFrame - 1, kSecondFrames, kShareTapFrame, kDialogFrame, kSendTapFrame, kSecondShareTapFrame,
@@ -352,15 +352,29 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
 }
 
 // The level-complete video offer on the closing level, done for the first time: the results'
-// Bonus button above the bar, its dialog, the watched video's coins once into the counter. A second
-// tap pays nothing more, and a restart within the cooldown that plays the level again is offered
-// nothing.
-constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30, kSecondTapFrame = kWatchTapFrame + 270,
+// Bonus button above the bar, its dialog, the rewarded video over the results for its whole length,
+// then the watched video's coins once into the counter. A second tap pays nothing more, and a
+// restart within the cooldown that plays the level again is offered nothing.
+// The cloud fake's video is 3 s of 25 frames a second with each frame's number in its bar code;
+// the run loop's clock steps 0.02 s a frame, so each of its frames shows for two. Its first picture
+// is up 8 frames after the Watch tap, its last stays until the end of its 3 s, and the results are
+// back at once; the coins come with the server's verification of the view, within a second.
+constexpr int kVideoFrameCount = 75, kVideoShownFrames = 152;
+constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30, kVideoStartFrame = kWatchTapFrame + 8,
+              kResultsBackFrame = kVideoStartFrame + kVideoShownFrames, kSecondTapFrame = kResultsBackFrame + 50,
               kOfferFrames = kSecondTapFrame + 20, kRestartFrames = kOfferTapFrame + 40;
 // The Bonus button (1.9, -2), over the bar that the episode's last level shifts right, and the
 // dialog's Watch button (-1.4, -0.3) of the interface camera, 64 pixels a unit.
 constexpr int kBonusX = 602, kBonusY = 448, kWatchX = 390, kWatchY = 339;
 constexpr Pixel kBonusFace{51, 102, 204}, kWatchFace{0, 153, 0}, kCoin{255, 204, 0};
+// The 320 by 180 video fitted into the 960 by 640 window: 960 by 540 below a band of 50.
+constexpr int kVideoTop = 50, kVideoWidth = 960, kVideoHeight = 540;
+
+// The number of the video's frame a screen shows; -1 when it shows none.
+int VideoFrameShown(const testsupport::DecodedPNG& image)
+{
+    return videowriter::ReadFrameBarCode([&](int x, int y) { return At(image, x, y).g; }, 0, kVideoTop, kVideoWidth, kVideoHeight);
+}
 
 std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<int, int, int>>& taps)
 {
@@ -371,21 +385,34 @@ std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<
     return input;
 }
 
-TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainOnASecondTapOrAfterARestart)
+TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPlaysItsVideoThenPaysItsCoinsOnceAndNotAgainOnASecondTapOrAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(WriteFirstThreeLevelsDone());
-    const ProgramRun first = Play(0, kOfferFrames,
-                                  ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY},
-                                                             {kSecondTapFrame, kBonusX, kBonusY}}),
-                                  {kOfferTapFrame - 5, kWatchTapFrame - 5, kSecondTapFrame - 5, kOfferFrames, kWatchTapFrame + 8, kWatchTapFrame + 14});
+    // A second home as the first run finds it, for a replay of the same input.
+    const std::string replayHome = m_Folder.File("replay-home");
+    std::filesystem::copy(Home(), replayHome, std::filesystem::copy_options::recursive);
+    const std::vector<std::string> input = ToTheClosingLevelsResults(
+        {{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY}, {kSecondTapFrame, kBonusX, kBonusY}});
+    // Each of the video's frames at its first and second showing; its last frame held to the end.
+    std::vector<std::pair<int, int>> shown;
+    for (const int number : {0, 1, 12, 37, 50, kVideoFrameCount - 1})
+        shown.insert(shown.end(), {{kVideoStartFrame + 2 * number, number}, {kVideoStartFrame + 2 * number + 1, number}});
+    shown.push_back({kResultsBackFrame - 1, kVideoFrameCount - 1});
+    std::vector<int> read = {kOfferTapFrame - 5, kWatchTapFrame - 5, kVideoStartFrame - 1, kResultsBackFrame, kSecondTapFrame - 5, kOfferFrames};
+    for (const auto& [frame, number] : shown)
+        read.push_back(frame);
+    const ProgramRun first = Play(0, kOfferFrames, input, read, true);
     ExpectQuiet(first);
     EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 50, kBonusY), kBonusFace) << "the offer over the bar";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "its dialog, a video ready";
-    // While the video plays (about 2 s) the dialog keeps its offer: it does not switch to saying
-    // there is no video (that panel has no Watch button).
-    for (const int frame : {kWatchTapFrame + 8, kWatchTapFrame + 14})
-        EXPECT_EQ(At(Image(0, frame), kWatchX, kWatchY), kWatchFace) << "frame " << frame;
+    EXPECT_EQ(VideoFrameShown(Image(0, kVideoStartFrame - 1)), -1) << "the video's player, loading";
+    for (const auto& [frame, number] : shown)
+        EXPECT_EQ(VideoFrameShown(Image(0, frame)), number) << "frame " << frame;
+    const auto golden = [](const char* name) { return demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, name); };
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kVideoStartFrame + 2 * 37), golden("rewarded-video.png"), 2), 0)
+        << "the video's frame 37 under its close control";
+    EXPECT_EQ(VideoFrameShown(Image(0, kResultsBackFrame)), -1) << "the results again";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin);
     EXPECT_EQ(At(Image(0, kSecondTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin) << "paid, the coin counter in the offer's place";
     EXPECT_NE(At(Image(0, kSecondTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog closed";
@@ -397,24 +424,37 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPaysItsCoinsOnceAndNotAgainO
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "the first completion's video coins";
     EXPECT_EQ(Stored("Demo4_completed"), 1);
 
+    // The same input from the same save shows the video's frames again to the pixel.
+    std::vector<std::string> replay = demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, Bundle(), 2, kResultsBackFrame);
+    replay.insert(replay.end(), {"--cloud-server", m_Server.Url()});
+    replay.insert(replay.end(), input.begin(), input.end());
+    const ProgramRun again = RunProgram(replay, m_Folder.Path(), {"XDG_DATA_HOME=" + replayHome, "HOME=" + replayHome});
+    ExpectQuiet(again);
+    const std::vector<std::string> firstDigests = demoframes::Digests(m_Folder, 0), replayDigests = demoframes::Digests(m_Folder, 2);
+    ASSERT_GE(firstDigests.size(), size_t(kResultsBackFrame));
+    ASSERT_GE(replayDigests.size(), size_t(kResultsBackFrame));
+    for (int frame = kVideoStartFrame; frame < kResultsBackFrame; ++frame)
+        ASSERT_EQ(replayDigests[frame - 1], firstDigests[frame - 1]) << "frame " << frame;
+
+    const size_t viewsSeen = m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size();
     const ProgramRun restart = Play(1, kRestartFrames, ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}}),
                                     {kOfferTapFrame - 5, kRestartFrames});
     ExpectQuiet(restart);
     EXPECT_NE(At(Image(1, kOfferTapFrame - 5), kBonusX - 50, kBonusY), kBonusFace) << "no offer while the cooldown runs";
     EXPECT_NE(At(Image(1, kRestartFrames), kWatchX, kWatchY), kWatchFace);
-    EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "no second video";
+    EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), viewsSeen) << "no more videos";
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";
 }
 
 // The daily reward calendar over the main menu takes the back key: with the day's reward ready it
 // stays up (and the menu asks no quit question under it); collected, the back key closes it as
-// its close button does. Then the services' achievements, the channel's board and the opened
-// promotion panel each close by the back key alone, and the next one reaches the menu, which asks
-// the quit question.
+// its close button does. Then the services' achievements, the channel's page (once it is up: the
+// page closes the channel at the key) and the opened promotion panel each close by the back key
+// alone, and the next one reaches the menu, which asks the quit question.
 TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMenuAndNotTheMenuUnderIt)
 {
     constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kServicesTap = kCloseFrame + 10, kServicesBack = kServicesTap + 25,
-                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 30, kPromoTap = kChannelBack + 20, kDrag = kPromoTap + 90,
+                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 110, kPromoTap = kChannelBack + 25, kDrag = kPromoTap + 90,
                   kPromoBack = kDrag + 45, kMenuBack = kPromoBack + 30, kFrames = kMenuBack + 15;
     std::vector<std::string> input = {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY),
                                       "--tap", std::to_string(kServicesTap), std::to_string(kServicesX), std::to_string(kChannelY),
@@ -438,7 +478,7 @@ TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMe
     EXPECT_TRUE(menuShown(kServicesTap - 1)) << "collected, the back key closed it: the menu, no quit question";
     EXPECT_EQ(At(Image(0, kServicesBack - 1), 5, 5), kDimmedMenu) << "the services' achievements";
     EXPECT_TRUE(menuShown(kChannelTap - 1)) << "closed by the back key";
-    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelFallback) << "the channel's board";
+    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelPage) << "the channel's page";
     EXPECT_TRUE(menuShown(kPromoTap - 1)) << "closed by the back key";
     EXPECT_EQ(At(Image(0, kDrag - 1), kHandleX, kHandleY), SpriteColour("handle")) << "the promotion panel's handle";
     EXPECT_EQ(At(Image(0, kPromoBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";

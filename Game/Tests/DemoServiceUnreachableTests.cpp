@@ -209,7 +209,7 @@ TEST_F(DemoServiceUnreachableTest, ABoardWithoutTimesSaysItHasNone)
     seed["leaderboards"]["level_time_Demo1"] = nlohmann::json::array();
     cloudserver::CloudServer server(0);
     std::string error;
-    ASSERT_TRUE(server.Seed(seed.dump(), error)) << error;
+    ASSERT_TRUE(server.Seed(seed.dump(), error, std::filesystem::path(DEMO_CLOUD_SEED).parent_path().string())) << error;
     constexpr int kBoards = kLevel + 260;
     ASSERT_NO_FATAL_FAILURE(Play(server.Url(), "C.UTF-8", kBoards + 20, Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY)}), {kBoards + 20}));
     EXPECT_EQ(OffGolden(kBoards + 20, "board-empty.png", Moving), 0) << "the header and its words";

@@ -1,18 +1,18 @@
 #pragma once
-// The timeline of a local media file that no test scripted, read from its container's header: an
-// ISO base media file (.mp4, .m4v, .mov) gives its duration from the movie header and, per track,
-// a video track's frame size (from its track header) or an audio track. Frames are still not
-// decoded; the file plays as a timeline of its own length. A file that is missing, not of that
-// form or of no length gives none.
+// What a local media file plays when no test scripted its URL: the timeline of the movie that the
+// project's reader takes from it (MovieFile.h): its duration, its video track's frame size or its
+// audio tracks, whether its tracks can be read, and where playback fails (at the first frame
+// missing from the file).
 
-#include <optional>
+#include <memory>
 #include <string>
 
+#include "Platform/Media/MovieFile.h"
 #include "Platform/Media/Timeline.h"
 
 namespace media
 {
 // The file's path for a "file://" URL or an absolute path; empty for any other URL.
 std::string LocalMediaPath(const std::string& url);
-std::optional<Timeline> ReadContainerTimeline(const std::string& path);
+Timeline TimelineOfMovie(const MovieFile& movie);
 }  // namespace media

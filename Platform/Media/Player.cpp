@@ -94,8 +94,10 @@ double Player::GetCurrentTime() const
     return std::min(m_Time + (Now() - m_Anchor), end);
 }
 
-double Player::GetNextFireTime(double)
+double Player::GetNextFireTime(double now)
 {
+    if (!m_PendingFailure.empty())
+        return now;
     if (m_StallEnds >= 0.0)
         return m_StallEnds;
     if (!Advancing())
@@ -125,8 +127,32 @@ void Player::SetRate(double rate)
     Notify(observer);
 }
 
+void Player::Fail(const std::string& error)
+{
+    m_FailureDone = true;
+    uikit::Notification failed{kPlayerItemFailedToPlayToEndTimeNotification, m_Item.get(), {{"error", error}}};
+    if (!Notify([&]() { uikit::NotificationCenter::Default().Post(failed); }))
+        return;
+    SetRate(0.0);
+}
+
+void Player::FailPlayback(const std::string& error)
+{
+    if (!m_FailureDone && !m_Ended)
+        m_PendingFailure = error.empty() ? "Playback failed" : error;
+}
+
 void Player::Fire(double now)
 {
+    if (!m_PendingFailure.empty())
+    {
+        Settle(now);
+        const std::string error = std::move(m_PendingFailure);
+        m_PendingFailure.clear();
+        if (!m_FailureDone && !m_Ended)
+            Fail(error);
+        return;
+    }
     if (m_StallEnds >= 0.0)
     {
         if (now < m_StallEnds)
@@ -168,15 +194,8 @@ void Player::Fire(double now)
         return;
     }
     case kFailure:
-    {
-        m_FailureDone = true;
-        uikit::Notification failed{kPlayerItemFailedToPlayToEndTimeNotification, item,
-                                   {{"error", "Playback failed before the end"}}};
-        if (!Notify([&]() { uikit::NotificationCenter::Default().Post(failed); }))
-            return;
-        SetRate(0.0);
+        Fail("Playback failed before the end");
         return;
-    }
     case kEnd:
     {
         m_Ended = true;

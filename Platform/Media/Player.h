@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/UIKit/RunLoop.h"
@@ -31,6 +32,9 @@ public:
     double GetCurrentTime() const;
     // Moves the playback time at once, within 0 and the duration; a player at its end may play again.
     void SeekToTime(double seconds);
+    // The media cannot go on (a frame that does not decode): on the run loop's next turn the item
+    // fails to play to its end, as at a timeline's failure time.
+    void FailPlayback(const std::string& error);
 
     // A token for removal.
     int AddPeriodicTimeObserver(double intervalSeconds, std::function<void(double time)> block);
@@ -64,6 +68,7 @@ private:
     void SetRate(double rate);
     // False when the player went during the call.
     bool Notify(const std::function<void()>& call);
+    void Fail(const std::string& error);
 
     std::shared_ptr<PlayerItem> m_Item;
     uikit::RunLoop* m_Loop = nullptr;
@@ -75,6 +80,8 @@ private:
     bool m_Ended = false;
     // The clock time at which a stall ends; below 0 while none does.
     double m_StallEnds = -1.0;
+    // A failure the media reported, told on the next turn.
+    std::string m_PendingFailure;
     std::function<void()> m_RateObserver;
     std::map<int, Periodic> m_Periodic;
     int m_NextToken = 1;

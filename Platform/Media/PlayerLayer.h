@@ -1,6 +1,10 @@
 #pragma once
-// The layer of a view that shows a player's video, scaled by its gravity.
+// The layer of a view that shows a player's video, scaled by its gravity. Just before the layer is
+// drawn (UpdateContents) its picture becomes the frame the player's time shows, decoded then and
+// only when it is not the frame shown already; a player that never played shows nothing. A frame
+// that cannot be decoded fails the player's item.
 
+#include <memory>
 #include <string>
 
 #include "Platform/UIKit/Layer.h"
@@ -8,24 +12,33 @@
 namespace media
 {
 class Player;
+class VideoPictures;
+struct MovieFile;
 
 extern const char* const kLayerVideoGravityResizeAspect;
+extern const char* const kLayerVideoGravityResizeAspectFill;
+extern const char* const kLayerVideoGravityResize;
 
 class PlayerLayer : public uikit::Layer
 {
 public:
-    using uikit::Layer::Layer;
+    explicit PlayerLayer(uikit::View& view);
+    ~PlayerLayer() override;
     // The factory a view names to get this layer.
     static std::unique_ptr<uikit::Layer> Make(uikit::View& view);
 
     // Not owned; null shows nothing.
     Player* GetPlayer() const { return m_Player; }
-    void SetPlayer(Player* player) { m_Player = player; }
+    void SetPlayer(Player* player);
     const std::string& GetVideoGravity() const { return m_Gravity; }
-    void SetVideoGravity(const std::string& gravity) { m_Gravity = gravity; }
+    void SetVideoGravity(const std::string& gravity);
+    void UpdateContents() override;
 
 private:
     Player* m_Player = nullptr;
-    std::string m_Gravity = kLayerVideoGravityResizeAspect;
+    std::string m_Gravity;
+    std::unique_ptr<VideoPictures> m_Pictures;
+    // The movie m_Pictures decodes.
+    std::shared_ptr<const MovieFile> m_Movie;
 };
 }  // namespace media

@@ -6,11 +6,22 @@
 
 namespace media
 {
-// A scripted timeline wins over the one a local file's header gives.
-URLAsset::URLAsset(const std::string& url) : m_URL(url), m_Timeline(TimelineFor(url))
+// A scripted timeline wins over the one a local file gives.
+URLAsset::URLAsset(const std::string& url) : URLAsset(url, nullptr) {}
+
+URLAsset::URLAsset(const std::string& url, std::shared_ptr<const MovieFile> movie) : m_URL(url), m_Timeline(TimelineFor(url))
 {
-    if (!m_Timeline)
-        m_Timeline = ReadContainerTimeline(LocalMediaPath(url));
+    if (m_Timeline)
+        return;
+    m_Movie = movie != nullptr ? std::move(movie) : ReadMovieFile(LocalMediaPath(url));
+    if (m_Movie != nullptr)
+        m_Timeline = TimelineOfMovie(*m_Movie);
+}
+
+bool URLAsset::HasVideoFrames() const
+{
+    return m_Movie != nullptr && m_Movie->unplayable.empty() && m_Movie->video != nullptr &&
+           m_Movie->video->firstMissingSample > 0;
 }
 
 URLAsset::~URLAsset() { *m_Alive = false; }
@@ -47,7 +58,9 @@ KeyStatus URLAsset::StatusOfValue(const std::string& key, std::string& error) co
     {
         if (playable)
             return kKeyStatusLoaded;
-        error = m_Timeline ? "The media's tracks could not be read" : "No media decoder for " + m_URL;
+        error = !m_Timeline ? "No media decoder for " + m_URL
+                : m_Movie != nullptr ? "The media's tracks could not be read: " + m_Movie->unplayable
+                                     : "The media's tracks could not be read";
         return kKeyStatusFailed;
     }
     error = "Unknown value " + key;

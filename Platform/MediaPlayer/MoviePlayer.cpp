@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Platform/Media/PlayerLayer.h"
+#include "Platform/MediaPlayer/MovieMedia.h"
+
 namespace mediaplayer
 {
 const char* const kMediaPlayerErrorDomain = "MediaPlayerErrorDomain";
@@ -17,14 +20,21 @@ std::vector<MoviePlayer*>& Players()
 int g_MusicPauses = 0;
 }  // namespace
 
-MoviePlayer::MoviePlayer(const std::string& url) : m_URL(url)
+MoviePlayer::MoviePlayer(const std::string& url) : m_URL(url), m_Picture(std::make_unique<MoviePictureView>())
 {
-    m_View.AddSubview(&m_Background);
+    for (uikit::View* part : {&m_Background, static_cast<uikit::View*>(m_Picture.get())})
+    {
+        part->SetAutoresizingMask(uikit::kAutoresizingFlexibleWidth | uikit::kAutoresizingFlexibleHeight);
+        part->SetUserInteractionEnabled(false);
+        m_View.AddSubview(part);
+    }
     Players().push_back(this);
 }
 
 MoviePlayer::~MoviePlayer()
 {
+    m_Media.reset();
+    m_Picture->RemoveFromSuperview();
     m_Background.RemoveFromSuperview();
     std::vector<MoviePlayer*>& players = Players();
     players.erase(std::remove(players.begin(), players.end(), this), players.end());
@@ -32,13 +42,89 @@ MoviePlayer::~MoviePlayer()
 
 const std::vector<MoviePlayer*>& MoviePlayer::GetAllPlayers() { return Players(); }
 
-void MoviePlayer::SetCurrentPlaybackTime(double seconds) { m_CurrentTime = std::max(0.0, seconds); }
+void MoviePlayer::SetCurrentPlaybackTime(double seconds)
+{
+    m_CurrentTime = std::max(0.0, seconds);
+    if (m_Media != nullptr)
+        m_Media->SeekTo(m_CurrentTime);
+}
 
-void MoviePlayer::Play() { SetPlaybackState(kPlaybackStatePlaying); }
+void MoviePlayer::SetScalingMode(int mode)
+{
+    m_ScalingMode = mode;
+    auto& layer = static_cast<media::PlayerLayer&>(m_Picture->GetLayer());
+    layer.SetVideoGravity(mode == 2   ? media::kLayerVideoGravityResizeAspectFill
+                          : mode == 3 ? media::kLayerVideoGravityResize
+                                      : media::kLayerVideoGravityResizeAspect);
+}
 
-void MoviePlayer::Pause() { SetPlaybackState(kPlaybackStatePaused); }
+std::shared_ptr<const uikit::LayerImage> MoviePlayer::GetPicture()
+{
+    if (m_Media == nullptr)
+        return nullptr;
+    uikit::Layer& layer = m_Picture->GetLayer();
+    layer.UpdateContents();
+    return layer.GetContents();
+}
 
-void MoviePlayer::Stop() { SetPlaybackState(kPlaybackStateStopped); }
+double MoviePlayer::GetCurrentPlaybackTime() const
+{
+    return m_Media != nullptr ? m_Media->GetCurrentTime() : m_CurrentTime;
+}
+
+void MoviePlayer::OpenMedia()
+{
+    if (m_MediaOpened)
+        return;
+    m_MediaOpened = true;
+    MovieMedia::Events events;
+    events.ready = [this](double seconds) {
+        m_Duration = seconds;
+        SetLoadState(kLoadStatePlayable | kLoadStatePlaythroughOK);
+    };
+    events.ended = [this]() {
+        m_CurrentTime = m_Duration;
+        Finish(kFinishReasonPlaybackEnded);
+    };
+    events.failed = [this](bool unreachable, const std::string&) {
+        const PlaybackError error{kMediaPlayerErrorDomain, unreachable ? kErrorNotConnected : kErrorCannotPlay};
+        Finish(kFinishReasonPlaybackError, &error);
+    };
+    m_Media = MovieMedia::Open(m_URL, std::move(events), *m_Picture);
+    if (m_Media != nullptr)
+        m_Media->SeekTo(m_CurrentTime);
+}
+
+void MoviePlayer::PrepareToPlay()
+{
+    m_Prepared = true;
+    OpenMedia();
+}
+
+void MoviePlayer::Play()
+{
+    OpenMedia();
+    if (m_Media != nullptr)
+        m_Media->Play();
+    SetPlaybackState(kPlaybackStatePlaying);
+}
+
+void MoviePlayer::Pause()
+{
+    if (m_Media != nullptr)
+        m_Media->Pause();
+    SetPlaybackState(kPlaybackStatePaused);
+}
+
+void MoviePlayer::Stop()
+{
+    if (m_Media != nullptr)
+    {
+        m_Media->Pause();
+        m_Media->SeekTo(m_InitialTime);
+    }
+    SetPlaybackState(kPlaybackStateStopped);
+}
 
 void MoviePlayer::SetPlaybackState(PlaybackState state)
 {
@@ -70,6 +156,8 @@ void MoviePlayer::AdvanceTime(double seconds)
 
 void MoviePlayer::Finish(FinishReason reason, const PlaybackError* error)
 {
+    if (m_Media != nullptr)
+        m_Media->Pause();
     m_PlaybackState = kPlaybackStateStopped;
     if (m_Observer != nullptr)
         m_Observer->PlaybackDidFinish(*this, reason, error);

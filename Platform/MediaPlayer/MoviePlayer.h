@@ -1,12 +1,13 @@
 #pragma once
-// A movie player for one URL, as far as a program can tell without seeing
-// the movie: it is prepared, loads (playable, playthrough-OK, stalled), plays
-// and pauses, and finishes (the end, an error with its domain and code, or the
-// user leaving), telling its observer of every change. Nothing is fetched or
-// decoded: the media is what a test scripts with the calls under "The
-// media's side": its duration, its load states, the passing of playback time
-// and its failures. Players that exist are listed so a test can find the one
-// a service made. Main thread.
+// A movie player for one URL: it is prepared, loads (playable, playthrough-OK,
+// stalled), plays and pauses, and finishes (the end, an error with its domain
+// and code, or the user leaving), telling its observer of every change. A
+// local movie file, or a movie at an http or https address where the program
+// allows fetching them (MovieMedia.h), is read, played on the main run loop's
+// clock and shown in the view, above its background. Any other URL's media is
+// what a test scripts with the calls under "The media's side": its duration,
+// its load states, the passing of playback time and its failures. Players
+// that exist are listed so a test can find the one a service made. Main thread.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 namespace mediaplayer
 {
 class MoviePlayer;
+class MovieMedia;
+class MoviePictureView;
 
 enum LoadState
 {
@@ -48,9 +51,10 @@ enum ControlStyle : int
 };
 
 // The domain of the player's own errors; kErrorNotConnected is a stream that
-// cannot be reached.
+// cannot be reached, kErrorCannotPlay media that does not load or play.
 extern const char* const kMediaPlayerErrorDomain;
 constexpr int kErrorNotConnected = -1009;
+constexpr int kErrorCannotPlay = -11800;
 
 struct PlaybackError
 {
@@ -84,21 +88,25 @@ public:
     uikit::View& GetView() { return m_View; }
     // Behind the picture: the view's first subview.
     uikit::View& GetBackgroundView() { return m_Background; }
+    // The picture of the playback time, brought up to date (decoded only when its frame changed);
+    // null for scripted media and before the movie plays.
+    std::shared_ptr<const uikit::LayerImage> GetPicture();
 
     void SetControlStyle(ControlStyle style) { m_ControlStyle = style; }
     ControlStyle GetControlStyle() const { return m_ControlStyle; }
-    // How the picture fills the view; kept, as nothing is drawn here.
-    void SetScalingMode(int mode) { m_ScalingMode = mode; }
+    // How the picture fills the view: 1 fitted inside keeping its shape, 2 filling it keeping its
+    // shape, 3 stretched (0, none, is drawn fitted).
+    void SetScalingMode(int mode);
     int GetScalingMode() const { return m_ScalingMode; }
     void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
     bool IsFullscreen() const { return m_Fullscreen; }
     void SetInitialPlaybackTime(double seconds) { m_InitialTime = seconds; }
     double GetInitialPlaybackTime() const { return m_InitialTime; }
     void SetCurrentPlaybackTime(double seconds);
-    double GetCurrentPlaybackTime() const { return m_CurrentTime; }
+    double GetCurrentPlaybackTime() const;
     double GetDuration() const { return m_Duration; }
 
-    void PrepareToPlay() { m_Prepared = true; }
+    void PrepareToPlay();
     bool IsPrepared() const { return m_Prepared; }
     void Play();
     void Pause();
@@ -118,11 +126,16 @@ public:
 
 private:
     void SetPlaybackState(PlaybackState state);
+    // The real media, when the URL has any; tried once.
+    void OpenMedia();
 
     std::string m_URL;
     MoviePlayerObserver* m_Observer = nullptr;
     uikit::View m_View;
     uikit::View m_Background;
+    std::unique_ptr<MoviePictureView> m_Picture;
+    std::unique_ptr<MovieMedia> m_Media;
+    bool m_MediaOpened = false;
     ControlStyle m_ControlStyle = kControlStyleFullscreen;
     int m_ScalingMode = 1;
     bool m_Fullscreen = false;

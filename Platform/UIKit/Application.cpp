@@ -125,6 +125,11 @@ void Application::HandleEvent(const BackendEvent& event)
     case BackendEvent::kTextEditing: SystemKeyboard::Shared().SetComposition(event.text); break;
     case BackendEvent::kEditingKey: SystemKeyboard::Shared().PressKey(event.key, event.control); break;
     case BackendEvent::kSystemKey: m_Delegate.DidChangeSystemKey(*this, event.systemKey, event.pressed); break;
+    case BackendEvent::kScrollWheel:
+        if (m_KeyWindow != nullptr)
+            if (View* view = m_KeyWindow->HitTest(event.location))
+                view->ScrollWheel(event.wheel.x, event.wheel.y);
+        break;
     }
 }
 

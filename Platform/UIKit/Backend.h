@@ -74,6 +74,9 @@ struct BackendEvent
         kEditingKey,
         // A system key in systemKey went down (pressed true) or up.
         kSystemKey,
+        // The mouse wheel turned over location (the key window's points) by wheel, in notches
+        // (x to the right, y away from the user).
+        kScrollWheel,
     };
     Type type = kQuitRequested;
     Size size;
@@ -83,6 +86,8 @@ struct BackendEvent
     bool control = false;
     SystemKey systemKey = kSystemKeyBack;
     bool pressed = false;
+    Point location;
+    Point wheel;
     // Seconds of the backend's clock.
     double timestamp = 0.0;
 };

@@ -93,7 +93,13 @@ double HeadlessBackend::GetScreenScale() const { return GetDeviceProfile().scale
 
 double HeadlessBackend::Now() const
 {
-    return m_Options.virtualTime ? m_VirtualNow.load() : MonotonicSeconds();
+    return m_Options.virtualTime || m_Options.steppedTime ? m_VirtualNow.load() : MonotonicSeconds();
+}
+
+void HeadlessBackend::StepClockTo(double now)
+{
+    if ((m_Options.steppedTime || m_Options.virtualTime) && now > m_VirtualNow.load())
+        m_VirtualNow.store(now);
 }
 
 void HeadlessBackend::QueueEvent(const BackendEvent& event)
@@ -159,7 +165,15 @@ void HeadlessBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& 
         return;
     }
     const bool forever = std::isinf(deadline);
-    if (m_Options.virtualTime)
+    if (m_Options.steppedTime && forever && m_WakeFd >= 0)
+    {
+        pollfd descriptor = {m_WakeFd, POLLIN, 0};
+        poll(&descriptor, 1, -1);
+        DrainWakeups();
+        TakeQueued(events);
+        return;
+    }
+    if (m_Options.virtualTime || m_Options.steppedTime)
     {
         // Virtual time never blocks: it jumps to the deadline (or stands still without one).
         if (!forever && deadline > m_VirtualNow.load())

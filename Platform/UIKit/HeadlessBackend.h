@@ -3,6 +3,8 @@
 // profile, no native window exists, and SIGINT or SIGTERM ask the application
 // to quit. Tests queue system events and script touch batches themselves and
 // may run on virtual time, where waiting advances the clock instead of sleeping.
+// A player may step the clock with its frames instead, so that what happens at
+// a frame depends on the frame's number alone.
 // Message boxes take scripted answers; text input is a switch tests read and
 // whose events they queue.
 
@@ -23,6 +25,9 @@ public:
         double refreshRate = 0.0;
         // Waiting never blocks: the clock moves to the deadline at once.
         bool virtualTime = false;
+        // The clock moves by StepClockTo; a wait with a deadline moves it there at
+        // once (nothing else would), a wait without one blocks until woken.
+        bool steppedTime = false;
         // Signals are left to the process (tests that must not catch them).
         bool handleSignals = true;
     };
@@ -68,6 +73,9 @@ public:
     void QueueMessageBoxAnswer(int button);
     const std::vector<MessageBoxRecord>& GetShownMessageBoxes() const { return m_MessageBoxes; }
     const std::string& GetWindowTitle() const { return m_WindowTitle; }
+
+    // With stepped or virtual time: the clock moves on to the time (never back).
+    void StepClockTo(double now);
 
     // Any thread: the event arrives with the next wait.
     void QueueEvent(const BackendEvent& event);

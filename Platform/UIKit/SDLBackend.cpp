@@ -174,6 +174,19 @@ void SDLBackend::AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>
         AddTouch(events, contact, Now());
 }
 
+void SDLBackend::AddWheelEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
+{
+    if (m_Window == nullptr)
+        return;
+    BackendEvent wheel;
+    wheel.type = BackendEvent::kScrollWheel;
+    wheel.location = Point{static_cast<double>(event.wheel.mouseX), static_cast<double>(event.wheel.mouseY)};
+    const double flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+    wheel.wheel = Point{event.wheel.preciseX * flipped, event.wheel.preciseY * flipped};
+    wheel.timestamp = Now();
+    events.push_back(wheel);
+}
+
 void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
 {
     int x = 0;
@@ -186,7 +199,15 @@ void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
 
 double SDLBackend::Now() const
 {
+    if (m_SteppedTime)
+        return m_SteppedNow.load();
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SDLBackend::StepClockTo(double now)
+{
+    if (m_SteppedTime && now > m_SteppedNow.load())
+        m_SteppedNow.store(now);
 }
 
 void SDLBackend::Wake()
@@ -216,6 +237,9 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
         timeoutMs = seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0));
     }
     bool have = timeoutMs == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    // A stepped clock stands still while the wait runs: one that ran out brings it to the deadline.
+    if (m_SteppedTime && !have && timeoutMs > 0)
+        StepClockTo(deadline);
     while (have)
     {
         if (event.type == SDL_QUIT)
@@ -244,6 +268,8 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
         }
         else if (event.type == SDL_SYSWMEVENT)
             NoteWindowSystemEvent(event);
+        else if (event.type == SDL_MOUSEWHEEL)
+            AddWheelEvent(event, events);
         else if (!TranslateSDLKeyEvent(event, SDL_IsTextInputActive() == SDL_TRUE, events))
             AddInputEvent(event, events);
         have = SDL_PollEvent(&event) != 0;

@@ -158,6 +158,12 @@ void View::TouchesCancelled(const TouchList& touches, const TouchEvent& event)
         m_Superview->TouchesCancelled(touches, event);
 }
 
+void View::ScrollWheel(double dx, double dy)
+{
+    if (m_Superview != nullptr)
+        m_Superview->ScrollWheel(dx, dy);
+}
+
 Window* View::GetWindow() const { return m_Superview != nullptr ? m_Superview->GetWindow() : nullptr; }
 
 void View::SetAnimationsEnabled(bool enabled) { g_AnimationsEnabled = enabled; }

@@ -101,6 +101,9 @@ public:
     virtual void TouchesMoved(const TouchList& touches, const TouchEvent& event);
     virtual void TouchesEnded(const TouchList& touches, const TouchEvent& event);
     virtual void TouchesCancelled(const TouchList& touches, const TouchEvent& event);
+    // The mouse wheel turned over the view, in notches (y away from the user); a view that does
+    // not scroll passes it on to its superview.
+    virtual void ScrollWheel(double dx, double dy);
 
     // Whether changes are animated (a process-wide switch).
     static void SetAnimationsEnabled(bool enabled);

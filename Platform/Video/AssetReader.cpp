@@ -1,11 +1,53 @@
 #include "Platform/Video/AssetReader.h"
 
+#include "Platform/Media/YuvToBgra.h"
+
 namespace video
 {
 SampleBufferRef AssetReaderTrackOutput::CopyNextSampleBuffer()
 {
     if (m_Reader == nullptr || m_Reader->m_Status != AssetReader::kStatusReading)
         return nullptr;
+    if (m_Reader->m_Frames == nullptr && m_Reader->m_Asset->HasVideoFrames())
+        return DecodeNextSample();
+    return CopyScriptedSample();
+}
+
+SampleBufferRef AssetReaderTrackOutput::DecodeNextSample()
+{
+    if (m_Decoder == nullptr)
+        m_Decoder = std::make_unique<media::VideoFrameDecoder>(m_Reader->m_Asset->GetMovie());
+    const media::VideoTrack& track = m_Decoder->Track();
+    const auto timeOf = [&](size_t frame) { return MakeTime(track.samples[frame].presentationTime, int32_t(track.timescale)); };
+    while (m_Next < m_Decoder->FrameCount() && timeOf(m_Next) < m_Reader->m_Start)
+        ++m_Next;
+    if (m_Next >= m_Decoder->FrameCount() || !m_Reader->InRange(timeOf(m_Next)))
+    {
+        m_Reader->m_Status = AssetReader::kStatusCompleted;
+        return nullptr;
+    }
+    const size_t frame = m_Next++;
+    if (!m_Decoder->Decode(frame))
+    {
+        m_Reader->m_Status = AssetReader::kStatusFailed;
+        m_Reader->m_Error = MediaError{m_Decoder->GetFailure()};
+        return nullptr;
+    }
+    const media::DecodedPicture& picture = m_Decoder->Picture();
+    ImageBufferRef image = ImageBuffer::Create(picture.width, picture.height);
+    if (image == nullptr)
+        return nullptr;
+    // The buffer's rows lie bottom first: the top row is the last in memory.
+    media::ConvertToBgra(picture, track.fullRange, image->GetRow(0), -std::ptrdiff_t(image->GetBytesPerRow()));
+    ++m_Copied;
+    auto sample = std::make_shared<SampleBuffer>();
+    sample->imageBuffer = std::move(image);
+    sample->presentationTime = timeOf(frame);
+    return sample;
+}
+
+SampleBufferRef AssetReaderTrackOutput::CopyScriptedSample()
+{
     static const std::vector<ScriptedFrame> kNone;
     const std::vector<ScriptedFrame>& frames = m_Reader->m_Frames != nullptr ? m_Reader->m_Frames->frames : kNone;
     while (m_Next < frames.size() && frames[m_Next].time < m_Reader->m_Start)

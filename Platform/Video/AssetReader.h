@@ -1,10 +1,14 @@
 #pragma once
 // Reads an asset's decoded frames a second time, apart from any player: a track output of its
-// video track hands out the frames registered for the asset's URL (ScriptedAssets.h) in time order
-// from the start of the reader's time range, as BGRA samples, until the range or the frames end
-// (the reader has then completed). Making a reader fails as the script says. Main thread.
+// video track hands out, in time order from the start of the reader's time range, the frames
+// registered for the asset's URL (ScriptedAssets.h), else the frames of the asset's movie decoded
+// one by one, as BGRA samples, until the range or the frames end (the reader has then completed).
+// A frame that cannot be decoded fails the reader. Making a reader fails as the script says.
+// Main thread.
 
 #include <memory>
+
+#include "Platform/Media/VideoFrameDecoder.h"
 
 #include "Platform/Media/URLAsset.h"
 #include "Platform/Video/MediaTime.h"
@@ -32,9 +36,14 @@ private:
     friend class AssetReader;
     media::AssetTrack m_Track;
     bool m_AlwaysCopies = true;
+    SampleBufferRef CopyScriptedSample();
+    SampleBufferRef DecodeNextSample();
+
     AssetReader* m_Reader = nullptr;
     size_t m_Next = 0;
     int m_Copied = 0;
+    // Decodes the movie's frames when no frames are scripted.
+    std::unique_ptr<media::VideoFrameDecoder> m_Decoder;
 };
 
 class AssetReader

@@ -89,11 +89,22 @@ std::string RemoveURLCredentials(const std::string& url)
     return cleaned;
 }
 
-FetchResult FetchPage(const std::string& givenURL)
+FetchResult FetchPage(const std::string& url) { return FetchPage(url, GetFetchLimits().maxBodyBytes); }
+
+FetchResult FetchPage(const std::string& givenURL, size_t maxBodyBytes)
 {
-    if (PageSource source = g_Source.load())
-        return source(givenURL);
     FetchResult result;
+    if (PageSource source = g_Source.load())
+    {
+        result = source(givenURL);
+        if (result.ok && result.body.size() > maxBodyBytes)
+        {
+            result = FetchResult();
+            result.errorCode = kErrorDataLengthExceedsMaximum;
+            result.errorText = "page larger than " + std::to_string(maxBodyBytes) + " bytes";
+        }
+        return result;
+    }
     const std::string url = RemoveURLCredentials(givenURL);
     const std::string scheme = SchemeOf(url);
     if (scheme != "http" && scheme != "https" && scheme != "file")
@@ -105,7 +116,7 @@ FetchResult FetchPage(const std::string& givenURL)
     InitialiseCurlOnce();
     const FetchLimits limits = GetFetchLimits();
     Transfer transfer;
-    transfer.budget = limits.maxBodyBytes;
+    transfer.budget = maxBodyBytes;
     CURL* handle = curl_easy_init();
     if (handle == nullptr)
     {
@@ -135,7 +146,7 @@ FetchResult FetchPage(const std::string& givenURL)
     else if (transfer.overBudget)
     {
         result.errorCode = kErrorDataLengthExceedsMaximum;
-        result.errorText = "page larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+        result.errorText = "page larger than " + std::to_string(maxBodyBytes) + " bytes";
     }
     else
     {

@@ -33,6 +33,8 @@ void SetFetchLimits(const FetchLimits& limits);
 FetchLimits GetFetchLimits();
 
 FetchResult FetchPage(const std::string& url);
+// The same with a budget of its own (a page's image or style sheet).
+FetchResult FetchPage(const std::string& url, size_t maxBodyBytes);
 
 // What answers FetchPage in place of libcurl (tests and fuzzing); null puts libcurl back.
 typedef FetchResult (*PageSource)(const std::string& url);

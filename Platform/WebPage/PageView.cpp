@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Touch.h"
 #include "Platform/WebPage/PageFetcher.h"
+#include "Platform/WebPage/PageLog.h"
+#include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/TitleReader.h"
 #include "Platform/WebPage/URLText.h"
 
@@ -16,35 +18,10 @@ namespace
 {
 const int kMaxRedirects = 10;
 
-PageView::Poster& CurrentPoster()
+PageView::ScriptEvaluatorMaker& EvaluatorMaker()
 {
-    static PageView::Poster poster;
-    return poster;
-}
-
-std::vector<std::function<void()>>& QueuedReports()
-{
-    static std::vector<std::function<void()>> reports;
-    return reports;
-}
-
-// Application/x-www-form-urlencoded escaping of one name or value.
-std::string FormEncode(const std::string& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            byte == '-' || byte == '_' || byte == '.' || byte == '*')
-            encoded += c;
-        else if (byte == ' ')
-            encoded += '+';
-        else
-            encoded.append(1, '%').append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
-    }
-    return encoded;
+    static PageView::ScriptEvaluatorMaker maker;
+    return maker;
 }
 
 std::vector<PageView*>& AllViews()
@@ -65,33 +42,24 @@ struct PageView::Pending
     std::string html;
 };
 
-void PageView::SetPoster(Poster poster) { CurrentPoster() = std::move(poster); }
+void PageView::SetPoster(Poster poster) { SetPageTaskPoster(std::move(poster)); }
 
-void PageView::RunPendingReports()
-{
-    std::vector<std::function<void()>> reports;
-    reports.swap(QueuedReports());
-    for (const std::function<void()>& report : reports)
-        report();
-}
+void PageView::RunPendingReports() { RunPendingPageTasks(); }
 
-void PageView::Post(std::function<void()> report)
-{
-    if (CurrentPoster())
-        CurrentPoster()(std::move(report));
-    else if (uikit::Application::Shared() != nullptr)
-        uikit::Application::Shared()->GetRunLoop().Post(std::move(report));
-    else
-        QueuedReports().push_back(std::move(report));
-}
+void PageView::SetScriptEvaluatorMaker(ScriptEvaluatorMaker maker) { EvaluatorMaker() = std::move(maker); }
 
 PageView::PageView(uikit::Rect frame) : uikit::View(frame), m_Self(std::make_shared<PageView*>(this))
 {
     AllViews().push_back(this);
+    if (EvaluatorMaker())
+        m_Evaluator = EvaluatorMaker()(*this);
 }
 
 PageView::~PageView()
 {
+    *m_Self = nullptr;
+    m_Self.reset();
+    m_Evaluator.reset();
     std::vector<PageView*>& views = AllViews();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
 }
@@ -134,17 +102,48 @@ bool PageView::TapLink(const std::string& href)
     return Navigate(ResolveURL(m_DocumentURL, href), kNavigationTypeLinkClicked);
 }
 
+bool PageView::NavigateFrame(const std::string& url)
+{
+    return m_Delegate == nullptr ||
+           m_Delegate->ShouldStartLoad(*this, Navigation{url, kNavigationTypeOther, m_DocumentURL});
+}
+
+void PageView::SetPageMarkup(const std::string& html) { m_Surface.SetMarkup(html); }
+
+uikit::Color PageView::GetPageBackground() const { return m_Opaque ? uikit::Color::White() : uikit::Color::Clear(); }
+
+void PageView::TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent&)
+{
+    m_Surface.TouchesBegan(touches, *this);
+}
+
+void PageView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesMoved(touches, *this); }
+
+void PageView::TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent&)
+{
+    PageTap tap;
+    if (m_Surface.TouchesEnded(touches, *this, tap))
+        FollowTap(tap);
+}
+
+void PageView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesCancelled(touches); }
+
+void PageView::ScrollWheel(double dx, double dy) { m_Surface.ScrollWheel(dx, dy, GetBounds().GetSize()); }
+
+void PageView::FollowTap(const PageTap& tap)
+{
+    if (!tap.href.empty())
+        TapLink(tap.href);
+    else if (tap.submitsForm && tap.form.method == "get")
+        SubmitForm(tap.form.action, tap.form.fields);
+    else if (tap.submitsForm)
+        PageLog("Page " + m_DocumentURL + ": a form sent by " + tap.form.method + " is not sent from here");
+}
+
 bool PageView::SubmitForm(const std::string& action,
                           const std::vector<std::pair<std::string, std::string>>& fields)
 {
-    std::string url = ResolveURL(m_DocumentURL, action);
-    url.resize(std::min(url.find('#'), url.size()));
-    for (size_t i = 0; i < fields.size(); ++i)
-    {
-        url += i == 0 ? (url.find('?') == std::string::npos ? '?' : '&') : '&';
-        url.append(FormEncode(fields[i].first)).append(1, '=').append(FormEncode(fields[i].second));
-    }
-    return Navigate(url, kNavigationTypeFormSubmitted);
+    return Navigate(FormURL(m_DocumentURL, action, fields), kNavigationTypeFormSubmitted);
 }
 
 std::string PageView::EvaluateScript(const std::string& script)
@@ -212,8 +211,8 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
     }
     m_Pending = pending;
     std::weak_ptr<PageView*> self = m_Self;
-    Post([self, pending]() {
-        if (std::shared_ptr<PageView*> view = self.lock())
+    PostPageTask([self, pending]() {
+        if (std::shared_ptr<PageView*> view = self.lock(); view && *view != nullptr)
             (*view)->Report(pending);
     });
 }
@@ -227,8 +226,8 @@ void PageView::Cancel()
     m_Pending->superseded = true;
     m_Pending.reset();
     std::weak_ptr<PageView*> self = m_Self;
-    Post([self, cancelled]() {
-        if (std::shared_ptr<PageView*> view = self.lock())
+    PostPageTask([self, cancelled]() {
+        if (std::shared_ptr<PageView*> view = self.lock(); view && *view != nullptr)
             (*view)->Report(cancelled);
     });
 }
@@ -244,6 +243,13 @@ void PageView::Report(const std::shared_ptr<Pending>& pending)
         m_DocumentURL = pending->url;
         m_DocumentHTML = pending->html;
         m_DocumentFromHTML = pending->fromHTML;
+        m_Surface.SetDocument(m_DocumentHTML, m_DocumentURL);
+        // The evaluator may go with the view while the page's scripts run.
+        const std::weak_ptr<PageView*> self = m_Self;
+        if (const std::shared_ptr<ScriptEvaluator> evaluator = m_Evaluator)
+            evaluator->DocumentLoaded(*this);
+        if (self.expired())
+            return;
         if (m_Delegate != nullptr)
             m_Delegate->DidFinishLoad(*this);
     }

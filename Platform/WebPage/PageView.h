@@ -1,16 +1,19 @@
 #pragma once
-// A view that shows a web page, as far as a program can tell without seeing
-// it: it loads a URL (http, https or file, through libcurl) or an HTML text
-// with a base URL, offers every navigation to its delegate first with its
-// kind and the page it comes from, follows redirects hop by hop (each one
-// offered as a navigation of kind "other", and only to http and https), and
-// reports the load's end or failure on the main thread a frame later (the
-// poster decides what a frame is). A load still waiting for its report fails as cancelled when another
-// load starts or the view stops loading. Nothing is drawn and no script runs:
-// scripts are recorded and answered by the view's evaluator, or by default
-// with the page's title for "document.title" and an empty text otherwise. A
-// test plays the page's own navigations with Navigate, as its links and
-// scripts would. Main thread.
+// A view that shows a web page: it loads a URL (http, https or file, through
+// libcurl) or an HTML text with a base URL, offers every navigation to its
+// delegate first with its kind and the page it comes from, follows redirects
+// hop by hop (each one offered as a navigation of kind "other", and only to
+// http and https), and reports the load's end or failure on the main thread a
+// frame later (the poster decides what a frame is). A load still waiting for
+// its report fails as cancelled when another load starts or the view stops
+// loading. The page is drawn into the view's layer (PageSurface.h): a drag
+// or the mouse wheel scrolls it, a tap on a link follows it as a link click
+// and a tap on a form's button sends the form. Scripts run through the
+// view's evaluator, which the page-script layer makes for every view once it
+// is installed; without one they are recorded and answered with the page's
+// title for "document.title" and an empty text otherwise. A test plays the
+// page's own navigations with Navigate, as its links and scripts would.
+// Main thread.
 
 #include <functional>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/WebNavigation/LoadError.h"
 #include "Platform/WebNavigation/NavigationType.h"
+#include "Platform/WebPage/PageSurface.h"
 #include "Platform/WebPage/URLErrors.h"
 
 namespace webpage
@@ -56,12 +60,17 @@ class ScriptEvaluator
 public:
     virtual ~ScriptEvaluator() = default;
     virtual std::string Evaluate(PageView& view, const std::string& script) = 0;
+    // The view shows a new document: its own scripts run now, before its load is reported.
+    virtual void DocumentLoaded(PageView&) {}
 };
 
-class PageView : public uikit::View
+class PageView : public uikit::View, public PageSurfaceOwner
 {
 public:
     typedef std::function<void(std::function<void()>)> Poster;
+    typedef std::function<std::shared_ptr<ScriptEvaluator>(PageView&)> ScriptEvaluatorMaker;
+    // Gives every page view made from now on its evaluator; null for none.
+    static void SetScriptEvaluatorMaker(ScriptEvaluatorMaker maker);
     // Runs load reports on the main thread a frame later; by default the
     // application's run loop, or RunPendingReports without an application.
     static void SetPoster(Poster poster);
@@ -92,6 +101,11 @@ public:
     bool Navigate(const std::string& url, NavigationType type);
     // A viewer's tap on a link of the page: the reference resolved against the document.
     bool TapLink(const std::string& href);
+    // A frame of the page navigates (a script set an IFRAME's source): offered to the delegate
+    // as a navigation of kind "other" from the document; frames are not loaded.
+    bool NavigateFrame(const std::string& url);
+    // The page's scripts changed its document: it is laid out and drawn again.
+    void SetPageMarkup(const std::string& html);
     // A viewer sends a GET form of the page: the fields, encoded, become the action's query.
     bool SubmitForm(const std::string& action, const std::vector<std::pair<std::string, std::string>>& fields);
     const std::string& GetDocumentURL() const { return m_DocumentURL; }
@@ -108,6 +122,15 @@ public:
     // Every load asked for, by URL ("" for HTML without a base), oldest first.
     const std::vector<std::string>& GetRequestedLoads() const { return m_Requested; }
 
+    PageSurface& GetPageSurface() override { return m_Surface; }
+    uikit::Color GetPageBackground() const override;
+    uikit::LayerFactory GetLayerFactory() const override { return &MakePageLayer; }
+    void TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void ScrollWheel(double dx, double dy) override;
+
     // The page views that exist, in creation order.
     static const std::vector<PageView*>& GetAllPageViews();
 
@@ -117,7 +140,7 @@ private:
     void StartLoad(const std::string& url, NavigationType type, const std::string* html);
     void Cancel();
     void Report(const std::shared_ptr<Pending>& pending);
-    static void Post(std::function<void()> report);
+    void FollowTap(const PageTap& tap);
 
     PageViewDelegate* m_Delegate = nullptr;
     bool m_Opaque = true;
@@ -130,6 +153,7 @@ private:
     std::vector<std::string> m_Scripts;
     std::vector<std::string> m_Requested;
     std::shared_ptr<Pending> m_Pending;
+    PageSurface m_Surface;
     // Cleared when the view goes, so a report posted for it is dropped.
     std::shared_ptr<PageView*> m_Self;
 };

@@ -1,5 +1,6 @@
 #include "Platform/WebPage/URLText.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace webpage
@@ -55,5 +56,40 @@ std::string ResolveURL(const std::string& base, const std::string& address)
     const std::string path = base.substr(0, query);
     const size_t slash = path.rfind('/');
     return (slash == std::string::npos ? path + "/" : path.substr(0, slash + 1)) + address;
+}
+
+namespace
+{
+// Application/x-www-form-urlencoded escaping of one name or value.
+std::string FormEncode(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            byte == '-' || byte == '_' || byte == '.' || byte == '*')
+            encoded += c;
+        else if (byte == ' ')
+            encoded += '+';
+        else
+            encoded.append(1, '%').append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+    }
+    return encoded;
+}
+}  // namespace
+
+std::string FormURL(const std::string& documentURL, const std::string& action,
+                    const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string url = ResolveURL(documentURL, action);
+    url.resize(std::min(url.find('#'), url.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        url += i == 0 ? (url.find('?') == std::string::npos ? '?' : '&') : '&';
+        url.append(FormEncode(fields[i].first)).append(1, '=').append(FormEncode(fields[i].second));
+    }
+    return url;
 }
 }  // namespace webpage

@@ -5,12 +5,20 @@
 // it reports started, finished and failed loads. Stopping a load fails it as
 // cancelled. Main thread.
 //
-// Headless: no page is rendered and nothing is fetched. The page is what a
-// test makes of it: it emits the page's navigations, finishes and failures,
-// and may attach a script engine that runs the evaluated scripts (without
-// one, scripts are recorded and give an empty text, except the user agent's
-// question). Every web view records what it was asked to load and evaluate.
+// The page it has is drawn into its layer (Platform/WebPage/PageSurface.h):
+// a drag or the mouse wheel scrolls it while its scroll view lets it, a tap
+// on a link is a link-click navigation and a tap on a form's button sends
+// the form. Once the program lets web views load pages (SetLoadsPages, the
+// shell does), a load of the main frame fetches its page (http, https or a
+// file, redirects offered to the delegate hop by hop) and finishes or fails
+// a frame later, its scripts run first; frames are asked about, never
+// loaded. Otherwise the page is what a test makes of it: it emits the page's
+// navigations, finishes and failures, and may attach a script engine that
+// runs the evaluated scripts (without one, scripts are recorded and give an
+// empty text, except the user agent's question). Every web view records what
+// it was asked to load and evaluate.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +28,7 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/WebNavigation/LoadError.h"
 #include "Platform/WebNavigation/NavigationType.h"
+#include "Platform/WebPage/PageSurface.h"
 #include "Platform/WebView/URL.h"
 
 namespace webview
@@ -75,11 +84,17 @@ public:
     virtual ~ScriptEngine() = default;
     // The result's text; empty for none or an error.
     virtual std::string Evaluate(WebView& webView, const std::string& script) = 0;
+    // The main frame has a new document: its own scripts run now, before its load is reported.
+    virtual void DocumentLoaded(WebView&, const std::string& /*html*/) {}
 };
 
-class WebView : public uikit::View
+class WebView : public uikit::View, public webpage::PageSurfaceOwner
 {
 public:
+    // Whether main-frame loads fetch their pages and end by themselves; off, tests play them.
+    static void SetLoadsPages(bool loads);
+    static bool LoadsPages();
+
     // Called for every new web view (tests attach their script engine with it).
     typedef std::function<std::shared_ptr<ScriptEngine>(WebView&)> ScriptEngineMaker;
     static void SetScriptEngineMaker(ScriptEngineMaker maker);
@@ -148,9 +163,24 @@ public:
     // The web views that exist, in creation order.
     static const std::vector<WebView*>& GetAllWebViews();
 
+    // The page's scripts changed its document: it is laid out and drawn again.
+    void SetPageMarkup(const std::string& html);
+    webpage::PageSurface& GetPageSurface() override { return m_Surface; }
+    uikit::Color GetPageBackground() const override;
+    uikit::LayerFactory GetLayerFactory() const override { return &webpage::MakePageLayer; }
+    void TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void ScrollWheel(double dx, double dy) override;
+
 private:
     bool Navigate(const Load& load);
     void GoTo(int historyIndex);
+    void BeginMainLoad(const Load& load);
+    void FetchAndReport(const Load& load);
+    void ShowDocument(const std::string& html, const std::string& url);
+    void FollowTap(const webpage::PageTap& tap);
 
     WebViewDelegate* m_Delegate = nullptr;
     std::unique_ptr<ScrollView> m_ScrollView;
@@ -170,9 +200,16 @@ private:
         bool mainFrame;
         std::string url;
         NavigationType type;
+        // The document it becomes, when known (an HTML load, a fetched page).
+        bool hasHTML = false;
+        std::string html;
     };
     std::vector<Pending> m_Pending;
     std::vector<std::string> m_History;
     int m_HistoryIndex = -1;
+    // Counts live loads, so that the report of one that was stopped or replaced is dropped.
+    uint64_t m_LoadSerial = 0;
+    webpage::PageSurface m_Surface;
+    std::shared_ptr<WebView*> m_Self;
 };
 }  // namespace webview

@@ -157,6 +157,8 @@ public:
         m_Controller->Repaint();
     }
 
+    void AdvanceClock(double seconds) { m_Backend.StepClockTo(m_Backend.Now() + seconds); }
+
     void Touch(int phase, double x, double y)
     {
         uikit::TouchInput touch;
@@ -262,6 +264,12 @@ void MesaPlayer::Step(int frames)
 {
     for (int i = 0; m_Run && i < frames; ++i)
         m_Run->Frame();
+}
+
+void MesaPlayer::AdvanceClock(double seconds)
+{
+    if (m_Run)
+        m_Run->AdvanceClock(seconds);
 }
 
 void MesaPlayer::MouseDown(double x, double y)

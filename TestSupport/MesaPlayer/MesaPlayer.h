@@ -79,6 +79,8 @@ public:
     // Frames as the display link runs them: the shell's input update, then the player loop, which
     // presents. Input queued before a step reaches the engine in that step.
     void Step(int frames = 1);
+    // Moves the run loop's clock (the media's, the views' animations'), which frames leave alone.
+    void AdvanceClock(double seconds);
     // A touch of one finger, as the shell turns the backend's touches into the engine's input and
     // the simulated mouse (which queues the GUI's mouse events).
     void MouseDown(double x, double y);

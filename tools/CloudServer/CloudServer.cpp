@@ -20,9 +20,9 @@
 #include "TestSupport/CloudFake/FakePushService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/TempDirectory.h"
-#include "TestSupport/VideoFixtures/VideoFileWriter.h"
 #include "tools/CloudServer/SeedPictures.h"
 #include "tools/PromoContent/PromoContent.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace cloudserver
 {
@@ -31,6 +31,7 @@ using nlohmann::json;
 namespace
 {
 constexpr const char* kServerMark = "{server}";
+constexpr const char* kVideosMark = "{videos}";
 
 // A seed's answer: an object or a list as its JSON text, a string as it is; "{server}" in it is
 // the server's URL, which is known only once the port is taken.
@@ -56,6 +57,31 @@ std::string AccountsFault(const json& accounts)
         if (!account.is_object() || !IsText(account, "email") || !IsText(account, "password"))
             return "an account needs the texts \"email\" and \"password\"";
     return {};
+}
+
+std::string Replaced(std::string text, const std::string& mark, const std::string& by)
+{
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+// The channel's videos, as its content document lists them.
+std::string VideoList(const json& seed, const std::string& url)
+{
+    if (!seed.contains("channel") || !seed["channel"].contains("content/videos"))
+        return "[]";
+    const json& videos = seed["channel"]["content/videos"];
+    if (!videos.is_object() || !videos.contains("content") || !videos["content"].is_array())
+        return "[]";
+    return AnswerText(videos["content"], url);
+}
+
+// A file name of the seed's own folder: no folders, no way out of it.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
 }
 
 // The first fault of the seed's shape; empty when it has none.
@@ -94,23 +120,29 @@ std::string SeedFault(const json& seed)
             if (!answers.is_array() || answers.empty())
                 return "placement \"" + placement + "\" is not a list of answers";
     }
-    for (const char* member : {"channel", "assets"})
+    for (const char* member : {"channel", "assets", "assetFiles", "pictures"})
         if (seed.contains(member) && !seed[member].is_object())
             return std::string("\"") + member + "\" is not an object";
     if (seed.contains("assets"))
         for (const auto& [name, text] : seed["assets"].items())
             if (!text.is_string())
                 return "asset \"" + name + "\" is not a text";
+    if (seed.contains("assetFiles"))
+        for (const auto& [name, file] : seed["assetFiles"].items())
+            if (!file.is_string() || !IsPlainFileName(file.get<std::string>()))
+                return "asset file \"" + name + "\" is not the name of a file beside the seed";
     if (seed.contains("videos"))
     {
         if (!seed["videos"].is_object())
             return "\"videos\" is not an object";
+        // Encoded when the seed is applied: short and small, so the server starts at once.
         for (const auto& [name, video] : seed["videos"].items())
             if (!video.is_object() || !video.contains("seconds") || !video["seconds"].is_number() || video["seconds"].get<double>() <= 0 ||
-                video["seconds"].get<double>() > 3600 || !video.contains("width") || !video["width"].is_number_integer() ||
-                !video.contains("height") || !video["height"].is_number_integer() || video["width"].get<int64_t>() <= 0 ||
-                video["height"].get<int64_t>() <= 0 || video["width"].get<int64_t>() > 4096 || video["height"].get<int64_t>() > 4096)
-                return "video \"" + name + "\" needs \"seconds\" (above 0, at most 3600) and a \"width\" and \"height\" of 1 to 4096";
+                video["seconds"].get<double>() > 30 || !video.contains("width") || !video["width"].is_number_integer() ||
+                !video.contains("height") || !video["height"].is_number_integer() || video["width"].get<int64_t>() < 16 ||
+                video["height"].get<int64_t>() < 16 || video["width"].get<int64_t>() > 1280 || video["height"].get<int64_t>() > 720 ||
+                video["width"].get<int64_t>() % 2 != 0 || video["height"].get<int64_t>() % 2 != 0)
+                return "video \"" + name + "\" needs \"seconds\" (above 0, at most 30) and an even \"width\" of 16 to 1280 and \"height\" of 16 to 720";
     }
     if (seed.contains("rewardVoucher") &&
         (!seed["rewardVoucher"].is_string() || seed["rewardVoucher"].get<std::string>().empty() ||
@@ -159,7 +191,7 @@ CloudServer::~CloudServer() { m_Fake.stop(); }
 
 int CloudServer::Port() const { return const_cast<testsupport::CloudFake&>(m_Fake).server().port(); }
 
-bool CloudServer::Seed(const std::string& seedText, std::string& error)
+bool CloudServer::Seed(const std::string& seedText, std::string& error, const std::string& folder)
 {
     const json seed = json::parse(seedText, nullptr, false);
     if (seed.is_discarded())
@@ -174,6 +206,19 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
     std::vector<std::pair<std::string, std::string>> pictures;
     if (!DrawPictures(seed, pictures, error))
         return false;
+    // Files are read before anything is applied, so a missing one changes nothing.
+    std::vector<std::pair<std::string, std::string>> files;
+    if (seed.contains("assetFiles"))
+        for (const auto& [name, file] : seed["assetFiles"].items())
+        {
+            std::string text;
+            if (folder.empty() || !testsupport::ReadFileBytes(folder + "/" + file.get<std::string>(), text))
+            {
+                error = "cannot read the asset file " + file.get<std::string>() + " beside the seed";
+                return false;
+            }
+            files.emplace_back(name, text);
+        }
     if (seed.contains("client"))
         m_Fake.acceptClient(seed["client"]["id"].get<std::string>(), seed["client"]["secret"].get<std::string>());
     if (seed.contains("time"))
@@ -202,18 +247,23 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error)
     if (seed.contains("channel"))
         for (const auto& [path, body] : seed["channel"].items())
             m_Channel->setAnswer(path, 200, AnswerText(body, Url()));
+    const std::string videos = VideoList(seed, Url());
     if (seed.contains("assets"))
         for (const auto& [name, text] : seed["assets"].items())
-            m_Assets->addAsset(name, AnswerText(text, Url()));
+            m_Assets->addAsset(name, Replaced(AnswerText(text, Url()), kVideosMark, videos));
+    for (const auto& [name, text] : files)
+        m_Assets->addAsset(name, Replaced(AnswerText(text, Url()), kVideosMark, videos));
     if (seed.contains("videos"))
         for (const auto& [name, video] : seed["videos"].items())
         {
-            testsupport::VideoFileDescription file;
-            file.timescale = 1000;
-            file.duration = uint64_t(std::llround(video["seconds"].get<double>() * 1000));
-            file.width = int(video["width"].get<int64_t>());
-            file.height = int(video["height"].get<int64_t>());
-            const std::vector<uint8_t> bytes = testsupport::WriteVideoFile(file);
+            const videowriter::NumberedVideo numbered = videowriter::NumberedVideoOf(
+                video["seconds"].get<double>(), int(video["width"].get<int64_t>()), int(video["height"].get<int64_t>()));
+            std::vector<uint8_t> bytes;
+            if (!videowriter::WriteNumberedVideo(numbered, bytes, error))
+            {
+                error = "video \"" + name + "\": " + error;
+                return false;
+            }
             m_Assets->addAsset(name, std::string(bytes.begin(), bytes.end()));
         }
     if (seed.contains("accounts"))
@@ -271,7 +321,7 @@ bool CloudServer::SeedFromFile(const std::string& path, std::string& error)
         error = "cannot read the seed " + path;
         return false;
     }
-    if (!Seed(text, error))
+    if (!Seed(text, error, std::filesystem::path(path).parent_path().string()))
     {
         error = path + ": " + error;
         return false;

@@ -13,19 +13,22 @@
 //                                                   verifies a rewarded video watched to its end
 //    "channel": {"content/videos": {...}, ...},     channel documents by path
 //    "assets": {"name": "text", ...},               asset files, also served at /files/<name>
+//    "assetFiles": {"name": "file", ...},           asset files read from files beside the seed
 //    "videos": {"name": {"seconds": 2, "width": 320, "height": 180}, ...}
-//                                                   video files the server writes (their container
-//                                                   header, no frames), served at /files/<name>
+//                                                   H.264 videos of the demo's numbered scene that
+//                                                   the server writes, served at /files/<name>
 //    "crossPromotion": {"placement": "cross_promo"}, the cross-promotion panel's demo set, its
 //                                                   document the placement's banner
 //    "accounts": [{"email": "...", "password": "..."}, ...]
 //                                                   verified accounts a player signs in to
 //    "pictures": {"name.png": {"width": 320, "height": 50, "svg": "<svg ...>"}, ...}}
-//                                                   drawings the server rasterises, served as PNG
-//                                                   files at /files/<name>
+//                                                   PNG files served at /files/<name>: the drawing
+//                                                   rasterised, or without one the demo channel's
+//                                                   thumbnail drawn at that size
 //
 // Answers given as JSON objects are served as their text; strings are served as they are.
-// "{server}" in an answer stands for the server's URL.
+// "{server}" in an answer stands for the server's URL; "{videos}" in an asset for the list of the
+// channel's videos ("content" of "content/videos") as JSON, for the channel's page.
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,7 +72,8 @@ public:
 
     // Applies the seed's text; false with the reason for a text that is not a seed (then nothing
     // of it is applied) or a promotion set that cannot be written.
-    bool Seed(const std::string& seedText, std::string& error);
+    // Asset files are read from the folder (empty: a seed that names any is refused).
+    bool Seed(const std::string& seedText, std::string& error, const std::string& folder = std::string());
     bool SeedFromFile(const std::string& path, std::string& error);
 
     std::string Url() const { return m_Fake.serverUrl(); }

@@ -1,5 +1,11 @@
 #include "tools/CloudServer/SeedPictures.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "tools/SvgAtlas/SvgAtlas.h"
@@ -9,12 +15,45 @@ namespace cloudserver
 {
 namespace
 {
-constexpr int64_t kLargestSide = 2048;
+constexpr int64_t kLargestSide = 1024;
 
 bool IsSide(const nlohmann::json& picture, const char* member)
 {
     return picture.contains(member) && picture[member].is_number_integer() && picture[member].get<int64_t>() >= 1 &&
            picture[member].get<int64_t>() <= kLargestSide;
+}
+
+// The demo channel's thumbnail: a sky over the ground, a play mark in a dark disc in the middle.
+std::string ThumbnailPNG(int width, int height)
+{
+    imagefiles::PNGFileDescription png;
+    png.width = width;
+    png.height = height;
+    png.colorType = 2;
+    const double cx = width / 2.0, cy = height / 2.0, radius = std::min(width, height) / 4.0;
+    for (int y = 0; y < height; ++y)
+    {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t pixel[3] = {120, 180, 230};
+            if (y >= height * 2 / 3)
+                pixel[0] = 90, pixel[1] = 160, pixel[2] = 70;
+            const double dx = x - cx, dy = y - cy;
+            if (dx * dx + dy * dy <= radius * radius)
+            {
+                pixel[0] = 30, pixel[1] = 40, pixel[2] = 50;
+                // The play mark: a triangle pointing right.
+                const double left = cx - radius * 0.35, right = cx + radius * 0.5;
+                if (x >= left && x <= right && std::abs(dy) <= (right - x) * 0.6)
+                    pixel[0] = 255, pixel[1] = 255, pixel[2] = 255;
+            }
+            row.insert(row.end(), std::begin(pixel), std::end(pixel));
+        }
+        png.rows.push_back(std::move(row));
+    }
+    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
+    return std::string(bytes.begin(), bytes.end());
 }
 }  // namespace
 
@@ -23,14 +62,19 @@ std::string PicturesFault(const nlohmann::json& pictures)
     if (!pictures.is_object())
         return "\"pictures\" is not an object";
     for (const auto& [name, picture] : pictures.items())
-        if (!picture.is_object() || !IsSide(picture, "width") || !IsSide(picture, "height") || !picture.contains("svg") ||
-            !picture["svg"].is_string())
-            return "picture \"" + name + "\" needs a \"width\" and \"height\" of 1 to 2048 and an \"svg\" drawing";
+        if (!picture.is_object() || !IsSide(picture, "width") || !IsSide(picture, "height") ||
+            (picture.contains("svg") && !picture["svg"].is_string()))
+            return "picture \"" + name + "\" needs a \"width\" and \"height\" of 1 to 1024, and an \"svg\" drawing may be a text only";
     return {};
 }
 
 bool DrawPicture(const nlohmann::json& picture, std::string& png, std::string& error)
 {
+    if (!picture.contains("svg"))
+    {
+        png = ThumbnailPNG(int(picture["width"].get<int64_t>()), int(picture["height"].get<int64_t>()));
+        return true;
+    }
     SvgAtlasSpec spec;
     spec.width = int(picture["width"].get<int64_t>());
     spec.height = int(picture["height"].get<int64_t>());

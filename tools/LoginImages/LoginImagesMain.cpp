@@ -1,5 +1,5 @@
 // Writes the client views' bundle images, drawn from SVG: those the login pages load under
-// <folder>/identity, the age query's under <folder>/agequery and the ads views' icons under
+// <folder>/identity, the age query's under <folder>/agequery and the in-app browser's icons under
 // <folder>/ads. Real artwork may replace them in a shipped bundle.
 
 #include <sys/stat.h>

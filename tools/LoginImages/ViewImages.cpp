@@ -137,6 +137,7 @@ std::vector<ViewImage> AgeQueryImages()
     };
 }
 
+// The in-app browser's toolbar icons (the video overlay's images are drawn by the ad images tool).
 std::vector<ViewImage> AdImages()
 {
     std::vector<ViewImage> images;
@@ -145,11 +146,6 @@ std::vector<ViewImage> AdImages()
         images.push_back({name, width, height, white});
         images.push_back({down, width, height, grey});
     };
-    const auto closeIcon = [](const char* ink) { return Round(24, "#202020", ink) + Cross(24, 8, ink, 2.5); };
-    const auto skipIcon = [](const char* ink) {
-        return Round(24, "#202020", ink) + "<path d='M8 7 L14 12 L8 17 Z M14 7 H16.5 V17 H14 Z' fill='" + std::string(ink) + "'/>";
-    };
-    const auto linkButton = [](const char* ink) { return Box(120, 36, "#2e9d3a", ink, 8); };
     const auto toolbarClose = [](const char* ink) { return Cross(30, 9, ink, 3); };
     const auto refresh = [](const char* ink) {
         return "<path d='M22 15 A7 7 0 1 1 19.9 10' fill='none' stroke='" + std::string(ink) + "' stroke-width='3'/><path d='M17 6 L23 10 L17 13 Z' fill='" +
@@ -162,16 +158,11 @@ std::vector<ViewImage> AdImages()
         return "<rect x='7' y='11' width='12' height='12' fill='none' stroke='" + i + "' stroke-width='2.5'/><path d='M13 17 L23 7 M17 7 H23 V13' fill='none' stroke='" +
                i + "' stroke-width='2.5'/>";
     };
-    both("ads_close", "ads_close_down", 24, 24, closeIcon("#ffffff"), closeIcon("#9a9a9a"));
-    both("ads_skip", "ads_skip_down", 24, 24, skipIcon("#ffffff"), skipIcon("#9a9a9a"));
-    both("ads_gotobutton", "ads_gotobutton_down", 120, 36, linkButton("#ffffff"), linkButton("#9a9a9a"));
     both("ads_browser_back", "ads_browser_back_down", 30, 30, toolbarClose("#ffffff"), toolbarClose("#9a9a9a"));
     both("ads_browser_refresh", "ads_browser_refresh_down", 30, 30, refresh("#ffffff"), refresh("#9a9a9a"));
     both("ads_browser_backward", "ads_browser_backward_down", 30, 30, backward("#ffffff"), backward("#9a9a9a"));
     both("ads_browser_forward", "ads_browser_forward_down", 30, 30, forward("#ffffff"), forward("#9a9a9a"));
     both("ads_browser_open_in_browser", "ads_browser_open_in_browser_down", 30, 30, openIn("#ffffff"), openIn("#9a9a9a"));
-    images.push_back({"ads_skip_empty_dim", 8, 8, "<rect width='8' height='8' fill='#000000' fill-opacity='0.5'/>"});
-    images.push_back({"ads_progressbar_timer_bg", 8, 8, "<rect width='8' height='8' fill='#000000' fill-opacity='0.6'/>"});
     return images;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The client views' bundle images as SVG drawings, written as PNG files (straight alpha, top row
-// first): the login pages' fields, buttons and icons, the age query's panel and controls, the ads
-// views' icons and the sharing dialog's board, buttons and network icons.
+// first): the login pages' fields, buttons and icons, the age query's panel and controls, the in-app
+// browser's icons and the sharing dialog's board, buttons and network icons.
 #include <string>
 #include <vector>
 

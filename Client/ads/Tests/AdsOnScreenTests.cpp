@@ -15,7 +15,7 @@
 #include "Client/ads/ios/WebView.h"
 #include "Platform/Media/Timeline.h"
 #include "Platform/UIKit/Button.h"
-#include "TestSupport/PageScript/PageScript.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
 namespace {
@@ -31,7 +31,7 @@ protected:
         // The service's own views, not the fixture's scripted ones.
         svc::ads::ViewFactory::setRichMediaViewMaker(nullptr);
         svc::ads::ViewFactory::setVideoViewMaker(nullptr);
-        testsupport::PageScript::attachToNewWebViews();
+        webpage::WebViewScripts::AttachToNewWebViews();
         media::Timeline timeline;
         timeline.duration = 4.0;
         media::SetDefaultTimeline(timeline);
@@ -40,7 +40,7 @@ protected:
     {
         service.reset();
         media::ClearTimelines();
-        testsupport::PageScript::detach();
+        webpage::WebViewScripts::Detach();
     }
 
     testsupport::UIDriver driver;

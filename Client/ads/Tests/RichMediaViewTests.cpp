@@ -15,7 +15,7 @@
 #include "Client/ads/ios/VTRWebViewController.h"
 #include "Client/ads/ios/WebView.h"
 #include "Platform/UIKit/ViewController.h"
-#include "TestSupport/PageScript/PageScript.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
 namespace {
@@ -43,11 +43,11 @@ std::string page(const std::string& body, bool full)
 class RichMediaViewTest : public adstest::AdsFixture
 {
 protected:
-    RichMediaViewTest() { testsupport::PageScript::attachToNewWebViews(); }
+    RichMediaViewTest() { webpage::WebViewScripts::AttachToNewWebViews(); }
     ~RichMediaViewTest() override
     {
         views.clear();
-        testsupport::PageScript::detach();
+        webpage::WebViewScripts::Detach();
     }
 
     RichMediaView& make(int width = 320, int height = 50)

@@ -20,7 +20,7 @@
 #include "Platform/Media/Timeline.h"
 #include "Platform/UIKit/Button.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
-#include "TestSupport/PageScript/PageScript.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
     {
         views.clear();
         media::ClearTimelines();
-        testsupport::PageScript::detach();
+        webpage::WebViewScripts::Detach();
     }
 
     VideoView& make()
@@ -264,7 +264,7 @@ TEST_F(VideoViewTest, ADisplayLimitOfOneUnloadsAfterTheVideoAndALinkClickTracksF
 
 TEST_F(VideoViewTest, AnMraidEndCardIsWrappedAndReadyWaitsForIt)
 {
-    testsupport::PageScript::attachToNewWebViews();
+    webpage::WebViewScripts::AttachToNewWebViews();
     svc::ads::View::Parameters params = ad("video", "http://stream.test/v.mp4");
     params["cacheable"] = "false";
     params["landingPage"] = "<div>card</div>";

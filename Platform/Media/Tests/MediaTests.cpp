@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 #include "TestSupport/VideoFixtures/VideoFileWriter.h"
+#include "tools/Writers/Video/FrameBarCode.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace
 {
@@ -322,5 +325,84 @@ TEST_F(MediaTest, ALocalFilePlaysToTheEndOfItsHeadersLength)
     driver.Advance(1.0);
     EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 1.5);
     EXPECT_EQ(events, (std::vector<std::string>{"rate 1", "tick 1", "end", "rate 0"}));
+}
+
+// A view's player layer shows the frame of its player's time when it is about to be drawn, and
+// decodes nothing while the player stands; a frame that does not decode fails the item.
+TEST_F(MediaTest, APlayerLayerShowsTheFrameOfItsPlayersTimeAndAFrameThatDoesNotDecodeFailsTheItem)
+{
+    testsupport::TempDirectory folder;
+    videowriter::NumberedVideo video = videowriter::NumberedVideoOf(2.0, 320, 180);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(videowriter::WriteNumberedVideo(video, bytes, error)) << error;
+    const std::string path = folder.File("clip.mp4");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes.data(), bytes.size()));
+    uikit::View view;
+    media::PlayerLayer layer(view);
+    EXPECT_EQ(layer.GetContentsGravity(), uikit::ContentsGravity::kResizeAspect);
+    std::unique_ptr<media::Player> player = playerOf(path);
+    layer.SetPlayer(player.get());
+    const auto shownNumber = [&]() {
+        const std::shared_ptr<const uikit::LayerImage>& image = layer.GetContents();
+        if (image == nullptr)
+            return -1;
+        return videowriter::ReadFrameBarCode(
+            [&](int x, int y) { return int(image->bgra[(size_t(y) * image->width + x) * 4 + 1]); }, 0, 0, image->width, image->height);
+    };
+    driver.Advance(0.1);
+    layer.UpdateContents();
+    EXPECT_EQ(layer.GetContents(), nullptr) << "nothing before the player plays";
+    player->Play();
+    driver.Advance(0.5);
+    layer.UpdateContents();
+    EXPECT_EQ(shownNumber(), 12);
+    const uint64_t version = layer.GetContentsVersion();
+    player->Pause();
+    driver.Advance(0.5);
+    layer.UpdateContents();
+    EXPECT_EQ(layer.GetContentsVersion(), version) << "a paused player's picture stays";
+    player->Play();
+    driver.Advance(5.0);
+    layer.UpdateContents();
+    EXPECT_EQ(shownNumber(), 49) << "the last frame after the end";
+    EXPECT_EQ(events.back(), "rate 0");
+
+    // Sample 30's first NAL size runs past the sample: the item fails as the picture gets there.
+    const size_t sizes = [&]() {
+        for (size_t i = 40; i + 4 <= bytes.size(); ++i)
+            if (std::memcmp(&bytes[i], "stsz", 4) == 0)
+                return i + 16;
+        return size_t(0);
+    }();
+    size_t data = 0;
+    for (size_t i = sizes; i + 4 <= bytes.size(); ++i)
+        if (std::memcmp(&bytes[i], "mdat", 4) == 0)
+        {
+            data = i + 4;
+            break;
+        }
+    for (int i = 0; i < 30; ++i)
+        data += uint32_t(bytes[sizes + 4 * i]) << 24 | uint32_t(bytes[sizes + 4 * i + 1]) << 16 |
+                uint32_t(bytes[sizes + 4 * i + 2]) << 8 | bytes[sizes + 4 * i + 3];
+    bytes[data] = 0x7F;
+    const std::string broken = folder.File("broken.mp4");
+    ASSERT_TRUE(testsupport::WriteFileBytes(broken, bytes.data(), bytes.size()));
+    events.clear();
+    std::unique_ptr<media::Player> failing = playerOf(broken);
+    layer.SetPlayer(failing.get());
+    EXPECT_EQ(layer.GetContents(), nullptr) << "another player: the old picture goes";
+    failing->Play();
+    for (int step = 0; step < 60; ++step)
+    {
+        driver.Advance(0.04);
+        layer.UpdateContents();
+    }
+    EXPECT_EQ(shownNumber(), 29) << "the last frame that decoded";
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "rate 0");
+    EXPECT_NE(std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("failed frame 30", 0) == 0; }),
+              events.end());
+    layer.SetPlayer(nullptr);
 }
 }  // namespace

@@ -147,3 +147,42 @@ TEST(Window, TurnsItsShapeToAnOrientationItsRootControllerTakes)
     uikit::SetDeviceProfile(uikit::MakeDefaultDeviceProfile());
 }
 }  // namespace
+
+namespace
+{
+class WheelView : public uikit::View
+{
+public:
+    using uikit::View::View;
+    void ScrollWheel(double dx, double dy) override { turns.push_back(uikit::Point{dx, dy}); }
+    std::vector<uikit::Point> turns;
+};
+}
+
+TEST(Application, TheMouseWheelReachesTheViewUnderThePointerOrTheOneAboveThatScrolls)
+{
+    uikit::HeadlessBackend backend(TestOptions(false));
+    std::string error;
+    ASSERT_TRUE(backend.Start(error));
+    RecordingDelegate delegate;
+    uikit::Application application(backend, delegate);
+    application.Launch();
+    uikit::Window window(uikit::Rect{0, 0, 300, 200});
+    window.MakeKeyAndVisible();
+    WheelView scrolling(uikit::Rect{0, 0, 300, 100});
+    uikit::View label(uikit::Rect{10, 10, 50, 20});
+    window.AddSubview(&scrolling);
+    scrolling.AddSubview(&label);
+    BackendEvent wheel;
+    wheel.type = BackendEvent::kScrollWheel;
+    wheel.location = uikit::Point{20, 15};
+    wheel.wheel = uikit::Point{0, -2};
+    backend.QueueEvent(wheel);
+    wheel.location = uikit::Point{20, 150};
+    backend.QueueEvent(wheel);
+    application.GetRunLoop().RunOnce();
+    ASSERT_EQ(scrolling.turns.size(), 1u) << "over the label it reaches the view that scrolls; below it, nothing";
+    EXPECT_EQ(scrolling.turns[0].y, -2.0);
+    label.RemoveFromSuperview();
+    scrolling.RemoveFromSuperview();
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Classes/TouchInput.h"
@@ -15,10 +16,11 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/MediaPlayer/MoviePlayer.h"
 #include "Platform/Video/ScriptedAssets.h"
-#include "Platform/Video/ScriptedAssets.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "tools/Writers/Video/FrameBarCode.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace fullscreenmovietests
 {
@@ -226,6 +228,47 @@ TEST_F(FullScreenMovieTest, AURLTheMoviePlayerCannotTakeEndsAtOnceWithItsScheme)
     EXPECT_EQ(log.CountContaining("cannot play this URL (scheme \"rtsp\")"), 1u);
     m_Player->Step();
     EXPECT_TRUE(AllOf(m_Player->LastFrame(), kGame)) << "the game goes on";
+}
+// A movie file: the frames presented while it plays are its own, one after another by the bar code
+// each carries, until its last; then the game's frames return.
+TEST(FullScreenMovieFileTest, AnMP4FilesFramesArePresentedInTurnUntilItsEnd)
+{
+    mesaplayer::Options options;
+    options.width = 192;
+    options.height = 108;
+    mesaplayer::MesaPlayer player(options);
+    std::string error;
+    ASSERT_TRUE(player.Compile(Level(), error)) << error;
+    const std::string movie = player.File("intro.mp4");
+    ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(1.0, 192, 108), movie, error)) << error;
+    if (!player.Start(error))
+        GTEST_SKIP() << error;
+    player.Step();
+    std::shared_ptr<MoviePlayerContext> context =
+        MoviePlayerContext::InitAndPlay("file://" + movie, uikit::Color::Black(), 0, 1, false);
+    std::vector<int> numbers;
+    for (int step = 0; step < 120 && MoviePlayerContext::IsPlaying(); ++step)
+    {
+        player.Step();
+        player.AdvanceClock(0.02);
+        const mesaplayer::Frame& frame = player.LastFrame();
+        numbers.push_back(videowriter::ReadFrameBarCode(
+            [&](int x, int y) { return frame.At(std::clamp(x, 0, frame.width - 1), std::clamp(y, 0, frame.height - 1)).g; }, 0, 0,
+            frame.width, frame.height));
+    }
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying()) << "the movie ended";
+    // A step while the movie loads, then 50 steps of 0.02 s over 25 frames of 0.04 s: each frame
+    // twice; then the game's frame.
+    std::string seen;
+    for (int n : numbers)
+        seen += std::to_string(n) + " ";
+    ASSERT_EQ(numbers.size(), 52u) << seen;
+    for (size_t i = 1; i + 1 < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], int(i - 1) / 2) << "step " << i << ": " << seen;
+    EXPECT_EQ(numbers.back(), -1) << "the game's frame once the movie ended";
+    player.Step();
+    const mesaplayer::Pixel game = player.LastFrame().At(100, 100);
+    EXPECT_EQ(std::make_tuple(game.r, game.g, game.b), std::make_tuple(kGame.r, kGame.g, kGame.b));
 }
 }  // namespace
 }  // namespace fullscreenmovietests

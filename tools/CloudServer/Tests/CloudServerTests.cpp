@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Platform/Media/ContainerTimeline.h"
+#include "Platform/Media/MovieFile.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 #include "TestSupport/LoopbackServer/LoopbackListener.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -90,8 +90,8 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
     const Fetched atlas = Fetch(files + "atlas.png");
     EXPECT_EQ(atlas.body.substr(0, 4), "\x89PNG");
 
-    // The rewarded video's answer names the video the server wrote, whose header the media layer
-    // reads as the seed's length and frame size.
+    // The rewarded video's answer names the video the server wrote, which the media layer reads
+    // as the seed's length and frame size, its frames numbered; the channel's videos too.
     const Fetched offer = Fetch(server.Url() + "/ads/1.0/ad", "ctx=time_offer_video");
     EXPECT_NE(offer.body.find("\"content\":\"" + files + "offer.mp4\""), std::string::npos) << offer.body;
     EXPECT_NE(offer.body.find("\"rewardable\":\"true\""), std::string::npos) << offer.body;
@@ -100,11 +100,24 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
     testsupport::TempDirectory folder;
     const std::string path = folder.File("offer.mp4");
     std::ofstream(path, std::ios::binary) << video.body;
-    const std::optional<media::Timeline> timeline = media::ReadContainerTimeline(path);
-    ASSERT_TRUE(timeline.has_value());
-    EXPECT_DOUBLE_EQ(timeline->duration, 2.0);
-    EXPECT_EQ(timeline->naturalWidth, 320);
-    EXPECT_EQ(timeline->naturalHeight, 180);
+    const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(path);
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->video, nullptr);
+    EXPECT_DOUBLE_EQ(movie->duration, 3.0);
+    EXPECT_EQ(movie->video->width, 320);
+    EXPECT_EQ(movie->video->height, 180);
+    EXPECT_EQ(movie->video->firstMissingSample, 75u);
+    for (const char* channelVideo : {"v1.mp4", "v2.mp4"})
+    {
+        const Fetched fetched = Fetch(files + channelVideo);
+        ASSERT_EQ(fetched.status, 200) << channelVideo;
+        EXPECT_LT(fetched.body.size(), 512u * 1024) << channelVideo;
+        const std::string channelPath = folder.File(channelVideo);
+        std::ofstream(channelPath, std::ios::binary) << fetched.body;
+        const std::shared_ptr<const media::MovieFile> channelMovie = media::ReadMovieFile(channelPath);
+        ASSERT_NE(channelMovie, nullptr) << channelVideo;
+        EXPECT_DOUBLE_EQ(channelMovie->duration, 4.0) << channelVideo;
+    }
 
     // A rewarded view's tracking answers with the seed's voucher, which verifies the reward.
     EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/track/video", "adId=offer-1&percent=100").body, "{\"voucher\":{\"id\":\"demo-reward\"}}");
@@ -173,10 +186,12 @@ TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothin
         {R"({"rewardVoucher": 3})", "\"rewardVoucher\""},
         {R"({"videos": {"v.mp4": {"seconds": 0, "width": 320, "height": 180}}})", "video \"v.mp4\""},
         {R"({"videos": {"v.mp4": {"seconds": 2, "width": 320}}})", "video \"v.mp4\""},
+        {R"({"videos": {"v.mp4": {"seconds": 2, "width": 321, "height": 180}}})", "video \"v.mp4\""},
         {R"({"accounts": [{"email": "a@b.c"}]})", "\"password\""},
         {R"({"accounts": {"email": "a@b.c", "password": "p"}})", "\"accounts\""},
         {R"({"pictures": {"p.png": {"width": 0, "height": 5, "svg": "<svg/>"}}})", "picture \"p.png\""},
-        {R"({"pictures": {"p.png": {"width": 5, "height": 5}}})", "picture \"p.png\""},
+        {R"({"pictures": {"p.png": {"width": 1025, "height": 5}}})", "picture \"p.png\""},
+        {R"({"pictures": {"p.png": {"width": 5, "height": 5, "svg": 3}}})", "picture \"p.png\""},
         {R"({"pictures": {"p.png": {"width": 5, "height": 5, "svg": "not a drawing"}}})", "picture \"p.png\""},
     };
     CloudServer server(0);

@@ -14,7 +14,7 @@
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Window.h"
-#include "TestSupport/PageScript/PageScript.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
@@ -43,14 +43,14 @@ class AdWebView : public ::testing::Test
 protected:
     AdWebView()
     {
-        testsupport::PageScript::attachToNewWebViews();
+        webpage::WebViewScripts::AttachToNewWebViews();
         view = new svc::ads::WebView();
         view->setListener(&listener);
     }
     ~AdWebView() override
     {
         view = nullptr;
-        testsupport::PageScript::detach();
+        webpage::WebViewScripts::Detach();
         uikit::ViewController::SetTransitionDuration(0.0);
     }
 
@@ -60,7 +60,7 @@ protected:
     std::string run(const std::string& script) { return page().EvaluateScript(script); }
     std::string runInThirdPartyFrame(const std::string& script)
     {
-        return testsupport::PageScript::of(page())->EvaluateInFrame(page(), script,
+        return webpage::WebViewScripts::Of(page())->EvaluateInFrame(page(), script,
                                                                      webview::Frame{false, "http://third.test/"});
     }
     std::string heardByPage() { return run("heard.join('|')"); }

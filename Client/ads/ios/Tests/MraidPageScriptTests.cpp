@@ -7,7 +7,7 @@
 
 #include "Client/ads/ios/MraidPageScript.h"
 #include "Platform/WebView/WebView.h"
-#include "TestSupport/PageScript/PageScript.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ public:
 class MraidScript : public ::testing::Test
 {
 protected:
-    MraidScript() : page(std::make_shared<testsupport::PageScript>())
+    MraidScript() : page(std::make_shared<webpage::WebViewScripts>())
     {
         view.SetScriptEngine(page);
         view.SetDelegate(&commands);
@@ -38,7 +38,7 @@ protected:
     std::string heard() { return run("heard.join('|')"); }
 
     webview::WebView view;
-    std::shared_ptr<testsupport::PageScript> page;
+    std::shared_ptr<webpage::WebViewScripts> page;
     Commands commands;
 };
 
@@ -55,7 +55,7 @@ TEST_F(MraidScript, TheFirstDefaultStateIsNoChangeAndReadyFollows)
     EXPECT_EQ(run("mraid.getPlacementType() + ' ' + mraid.supports('inlineVideo') + ' ' + mraid.getScreenSize().width"
                   " + ' ' + mraid.getExpandProperties().width + ' ' + mraid.getVersion()"),
               "inline true 960 960 2.0");
-    EXPECT_TRUE(page->errors().empty());
+    EXPECT_TRUE(page->GetScript().GetErrors().empty());
 }
 
 TEST_F(MraidScript, ListenersAreKeptByTheirSourceText)

@@ -1,0 +1,121 @@
+// The video channel as a player meets it with --cloud: the main menu's Channel button brings the
+// cloud fake's channel page over the game, drawn (a golden frame) with the seed's videos listed by
+// the page's own script; a tap on a title plays its video, and the video's close button or the back
+// key closes it; the page's Back or the back key then closes the channel, and the game answers. Two
+// runs of the same input show the same frames wherever nothing waits on the network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/CloudServer/CloudServer.h"
+
+namespace demochannelpagetests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
+// 2025-12-31 22:30:00 UTC: the calendar opens at once on a first start, and is collected and closed.
+constexpr int64_t kServerTime = 1767220200;
+
+std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
+std::vector<std::string> Key(int frame) { return {"--key", std::to_string(frame), "escape"}; }
+
+// The page and the videos come over the loopback network in real time: each is used well after
+// its tap. The menu's Channel button; the page's two titles and its Back; the player's close button.
+constexpr int kChannelTap = 375, kPageShown = kChannelTap + 100, kFirstTitleTap = kPageShown + 5, kFirstVideo = kFirstTitleTap + 60,
+              kCloseTap = kFirstVideo + 20, kPageAgain = kCloseTap + 40, kPageBackTap = kPageAgain + 5, kMenu = kPageBackTap + 20,
+              kSecondChannelTap = kMenu + 15, kSecondPage = kSecondChannelTap + 100, kSecondTitleTap = kSecondPage + 5,
+              kSecondVideo = kSecondTitleTap + 45, kVideoBackKey = kSecondVideo + 10, kPageAfterKey = kVideoBackKey + 20,
+              kChannelBackKey = kPageAfterKey + 10, kMenuAfterKey = kChannelBackKey + 20, kPlayTap = kMenuAfterKey + 10,
+              kFrames = kPlayTap + 30;
+constexpr int kChannelX = 480, kChannelY = 496, kFirstTitleX = 650, kFirstTitleY = 189, kSecondTitleY = 270, kPageBackX = 870,
+              kPageBackY = 42, kPlayerCloseX = 918, kPlayerCloseY = 42;
+// The page's background below its list, the main menu's ground, the carousel's, and the sky of the
+// demo's video at the middle of the screen.
+constexpr Pixel kPageGround{29, 43, 58}, kMenuGround{51, 102, 102}, kCarouselGround{102, 51, 102};
+
+bool IsVideoSky(const Pixel& p) { return p.b > 200 && p.b > p.r + 40 && p.g > p.r; }
+
+class DemoChannelPageTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Bundle = std::make_unique<testsupport::TempDirectory>();
+        demobundles::LayOutGameBundle(s_Bundle->File("Game"));
+    }
+    static void TearDownTestSuite() { s_Bundle.reset(); }
+
+    void SetUp() override
+    {
+        const ProgramRun compiled = demobundles::Compiled("game");
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        std::string error;
+        ASSERT_TRUE(m_Server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        ASSERT_TRUE(m_Server.Seed("{\"time\": " + std::to_string(kServerTime) + "}", error)) << error;
+    }
+
+    void Play(int run, const std::vector<int>& read)
+    {
+        std::vector<std::string> arguments =
+            demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), run, kFrames);
+        for (const std::vector<std::string>& part :
+             {demoframes::OnlyFrames(read), demoframes::WritingDigests(m_Folder, run), {"--cloud-server", m_Server.Url()},
+              Tap(150, 480, 544), Tap(330, 896, 544), Tap(kChannelTap, kChannelX, kChannelY),
+              Tap(kFirstTitleTap, kFirstTitleX, kFirstTitleY), Tap(kCloseTap, kPlayerCloseX, kPlayerCloseY),
+              Tap(kPageBackTap, kPageBackX, kPageBackY), Tap(kSecondChannelTap, kChannelX, kChannelY),
+              Tap(kSecondTitleTap, kFirstTitleX, kSecondTitleY), Key(kVideoBackKey), Key(kChannelBackKey),
+              Tap(kPlayTap, 480, 384)})
+            arguments.insert(arguments.end(), part.begin(), part.end());
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const ProgramRun played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=C.UTF-8"});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        demoframes::ExpectCleanOutput(played.output, {demoframes::kConvertedImageNotice});
+    }
+    testsupport::DecodedPNG Image(int frame) { return demoframes::DecodedFrame(m_Folder, 0, frame); }
+
+    static std::unique_ptr<testsupport::TempDirectory> s_Bundle;
+    testsupport::TempDirectory m_Folder;
+    cloudserver::CloudServer m_Server{0};
+};
+
+std::unique_ptr<testsupport::TempDirectory> DemoChannelPageTest::s_Bundle;
+
+TEST_F(DemoChannelPageTest, ChannelShowsThePageATitlePlaysItsVideoAndBackClosesEachThenTheGameAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(Play(0, {kPageShown, kFirstVideo, kPageAgain, kMenu, kSecondPage, kSecondVideo, kPageAfterKey,
+                                     kMenuAfterKey, kFrames}));
+    const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "channel-page.png");
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kPageShown), golden, 2), 0)
+        << "its heading, Back, thumbnail and the seed's two videos, where the board stood";
+    EXPECT_GE(m_Server.Fake().requestCount("/files/channel-thumb.png"), 1u) << "the thumbnail is the page's image";
+    EXPECT_TRUE(IsVideoSky(At(Image(kFirstVideo), 480, 300))) << "the first title's video plays over the page";
+    EXPECT_GE(m_Server.Fake().requestCount("/files/v1.mp4"), 1u);
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kPageAgain), golden, 2), 0) << "its close button: the page";
+    EXPECT_EQ(At(Image(kMenu), 5, 5), kMenuGround) << "the page's Back: the menu";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kSecondPage), golden, 2), 0) << "the page again";
+    EXPECT_TRUE(IsVideoSky(At(Image(kSecondVideo), 480, 300))) << "the second title's video";
+    EXPECT_GE(m_Server.Fake().requestCount("/files/v2.mp4"), 1u);
+    EXPECT_EQ(At(Image(kPageAfterKey), 480, 320), kPageGround) << "the back key closed the video";
+    EXPECT_EQ(At(Image(kMenuAfterKey), 5, 5), kMenuGround) << "the next closed the channel";
+    EXPECT_EQ(At(Image(kFrames), 5, 5), kCarouselGround) << "Play answered: the carousel";
+
+    // Again: wherever nothing waits on the network the frames are the same.
+    ASSERT_NO_FATAL_FAILURE(Play(1, {kFrames}));
+    const std::vector<std::string> first = demoframes::Digests(m_Folder, 0), second = demoframes::Digests(m_Folder, 1);
+    ASSERT_EQ(first.size(), static_cast<size_t>(kFrames));
+    ASSERT_EQ(second.size(), static_cast<size_t>(kFrames));
+    for (const int frame : {kPageShown, kPageAgain, kMenu, kSecondPage, kPageAfterKey, kMenuAfterKey, kFrames})
+        EXPECT_EQ(first[frame - 1], second[frame - 1]) << "frame " << frame;
+}
+}  // namespace demochannelpagetests

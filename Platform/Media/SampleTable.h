@@ -1,0 +1,30 @@
+#pragma once
+// The samples of a video track from its sample table box ("stbl"): the sample description
+// (H.264, "avc1" with "avcC"), time to sample, composition offsets, sample sizes, sample to chunk,
+// chunk offsets (32 and 64 bit) and sync samples. Each table's count is checked against its box
+// and the sample count against the file's size before the samples are allocated.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/Media/IsoBoxes.h"
+
+namespace media
+{
+struct VideoTrack;
+
+enum class SampleTableResult
+{
+    kRead,
+    // No samples (a header without media): nothing to decode, nothing wrong.
+    kEmpty,
+    // The reason says why the table cannot be played.
+    kUnreadable,
+};
+
+// Fills the track's frame size, configuration and samples (decode times only: presentation times
+// are the decode times plus any composition offsets, checked by the caller).
+SampleTableResult ReadSampleTable(const std::vector<uint8_t>& bytes, const IsoBox& table, uint64_t fileSize,
+                                  VideoTrack& track, std::string& reason);
+}  // namespace media

@@ -1,0 +1,24 @@
+#pragma once
+// A decoded I420 picture as BGRA pixels (alpha 255), by BT.601 in the video range (16 to 235)
+// or the full range, into rows rowBytes apart: positive for rows that lie top first, negative
+// (with topRow the last row in memory) for rows that lie bottom first.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Platform/Media/H264Decoder.h"
+
+namespace media
+{
+// The same integers come out of every way; the widest the processor has is taken unless a test
+// asks for a narrower one.
+enum class ConversionLanes
+{
+    kWidest,
+    kSse2,
+    kOneByOne,
+};
+
+void ConvertToBgra(const DecodedPicture& picture, bool fullRange, uint8_t* topRow, std::ptrdiff_t rowBytes,
+                   ConversionLanes lanes = ConversionLanes::kWidest);
+}  // namespace media

@@ -1,0 +1,1 @@
+engine_benchmark(VideoDecodeBench DEPS classes platform_media tools_writers_video testsupport testsupport_gl testsupport_uidriver)

@@ -1,0 +1,249 @@
+// Decoding an H.264 MP4 frame by frame, 320 x 180 and 1280 x 720, as the player's layer does it
+// (the sample read from the file, the frame decoded by OpenH264 and turned into BGRA rows top
+// first) against OpenH264's decoding alone of the same frames, its input made beforehand (aim:
+// within 1.2x). And the player's frame with the rewarded video up: the views over the frame, the
+// video's layer bringing its picture up to date and the picture uploaded and drawn, against the
+// same views showing a still picture. The files are the demo's numbered scene made by the writer.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <wels/codec_api.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/ViewRendererGLES.h"
+#include "Classes/UI/ViewSceneBuilder.h"
+#include "Platform/Media/MovieFile.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerItem.h"
+#include "Platform/Media/PlayerLayer.h"
+#include "Platform/Media/URLAsset.h"
+#include "Platform/Media/VideoPictures.h"
+#include "Platform/UIKit/Window.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/TempDirectory.h"
+#include "TestSupport/UIDriver/UIDriver.h"
+#include "tools/Writers/Video/NumberedVideo.h"
+
+namespace
+{
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+void Timed(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly(true);
+}
+
+// Four seconds of the scene at 25 frames a second, in a folder of its own for the run.
+struct Clip
+{
+    testsupport::TempDirectory folder;
+    std::string path;
+    std::shared_ptr<const media::MovieFile> movie;
+};
+
+const Clip& ClipOf(int width, int height)
+{
+    static std::vector<std::unique_ptr<Clip>> clips;
+    for (const std::unique_ptr<Clip>& clip : clips)
+        if (clip->movie->video->width == width)
+            return *clip;
+    auto clip = std::make_unique<Clip>();
+    clip->path = clip->folder.File("clip.mp4");
+    std::string error;
+    videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, width, height), clip->path, error);
+    clip->movie = media::ReadMovieFile(clip->path);
+    clips.push_back(std::move(clip));
+    return *clips.back();
+}
+
+void PlayerPath(benchmark::State& state)
+{
+    const Clip& clip = ClipOf(int(state.range(0)), int(state.range(1)));
+    if (clip.movie == nullptr || clip.movie->video == nullptr)
+    {
+        state.SkipWithError("the clip was not written");
+        return;
+    }
+    const size_t frames = clip.movie->video->samples.size();
+    auto pictures = std::make_unique<media::VideoPictures>(clip.movie);
+    size_t frame = 0;
+    bool failed = false;
+    for (auto _ : state)
+    {
+        // A new pass decodes from the first frame, as a new player does.
+        if (frame == frames)
+        {
+            frame = 0;
+            pictures = std::make_unique<media::VideoPictures>(clip.movie);
+        }
+        benchmark::DoNotOptimize(pictures->PictureAt(pictures->Decoder().FrameSeconds(frame++), failed));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(PlayerPath)->Args({320, 180})->Args({1280, 720})->Apply(Timed);
+
+// Each sample's units with start codes, and the parameter sets before them.
+std::vector<std::vector<uint8_t>> AnnexB(const media::MovieFile& movie, std::vector<uint8_t>& parameters)
+{
+    const uint8_t start[4] = {0, 0, 0, 1};
+    for (const auto* sets : {&movie.video->sequenceParameters, &movie.video->pictureParameters})
+        for (const std::vector<uint8_t>& set : *sets)
+        {
+            parameters.insert(parameters.end(), start, start + 4);
+            parameters.insert(parameters.end(), set.begin(), set.end());
+        }
+    std::vector<std::vector<uint8_t>> units;
+    for (const media::VideoSample& sample : movie.video->samples)
+    {
+        std::vector<uint8_t> bytes(sample.size), stream;
+        movie.source->Read(sample.offset, sample.size, bytes.data());
+        for (size_t at = 0; at + 4 <= bytes.size();)
+        {
+            const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+            stream.insert(stream.end(), start, start + 4);
+            stream.insert(stream.end(), bytes.begin() + std::ptrdiff_t(at + 4), bytes.begin() + std::ptrdiff_t(at + 4 + length));
+            at += 4 + length;
+        }
+        units.push_back(std::move(stream));
+    }
+    return units;
+}
+
+ISVCDecoder* StartDecoder(const std::vector<uint8_t>& parameters)
+{
+    ISVCDecoder* decoder = nullptr;
+    WelsCreateDecoder(&decoder);
+    int quiet = WELS_LOG_QUIET;
+    decoder->SetOption(DECODER_OPTION_TRACE_LEVEL, &quiet);
+    SDecodingParam param;
+    std::memset(&param, 0, sizeof(param));
+    param.uiTargetDqLayer = UCHAR_MAX;
+    param.eEcActiveIdc = ERROR_CON_DISABLE;
+    param.sVideoProperty.eVideoBsType = VIDEO_BITSTREAM_AVC;
+    decoder->Initialize(&param);
+    unsigned char* planes[3] = {};
+    SBufferInfo info;
+    std::memset(&info, 0, sizeof(info));
+    decoder->DecodeFrameNoDelay(parameters.data(), int(parameters.size()), planes, &info);
+    return decoder;
+}
+
+void StopDecoder(ISVCDecoder* decoder)
+{
+    decoder->Uninitialize();
+    WelsDestroyDecoder(decoder);
+}
+
+void OpenH264Alone(benchmark::State& state)
+{
+    const Clip& clip = ClipOf(int(state.range(0)), int(state.range(1)));
+    if (clip.movie == nullptr || clip.movie->video == nullptr)
+    {
+        state.SkipWithError("the clip was not written");
+        return;
+    }
+    std::vector<uint8_t> parameters;
+    const std::vector<std::vector<uint8_t>> units = AnnexB(*clip.movie, parameters);
+    ISVCDecoder* decoder = StartDecoder(parameters);
+    size_t frame = 0;
+    for (auto _ : state)
+    {
+        if (frame == units.size())
+        {
+            frame = 0;
+            StopDecoder(decoder);
+            decoder = StartDecoder(parameters);
+        }
+        unsigned char* planes[3] = {};
+        SBufferInfo info;
+        std::memset(&info, 0, sizeof(info));
+        const std::vector<uint8_t>& unit = units[frame++];
+        benchmark::DoNotOptimize(decoder->DecodeFrameNoDelay(unit.data(), int(unit.size()), planes, &info));
+        benchmark::DoNotOptimize(planes[0]);
+    }
+    StopDecoder(decoder);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(OpenH264Alone)->Args({320, 180})->Args({1280, 720})->Apply(Timed);
+
+// A 960 x 640 window with the ad's black player view filling it, drawn over a cleared frame each
+// iteration while the clock moves a frame's step: with the player playing the 320 x 180 video, or
+// with one still picture in the layer.
+class PlayerView : public uikit::View
+{
+public:
+    uikit::LayerFactory GetLayerFactory() const override { return &media::PlayerLayer::Make; }
+};
+
+void PlayerFrame(benchmark::State& state, bool playing)
+{
+    testsupport::HeadlessGLContext::Options options;
+    options.width = 960;
+    options.height = 640;
+    testsupport::HeadlessGLContext context(options);
+    if (!context.IsValid())
+    {
+        state.SkipWithError(context.Error().c_str());
+        return;
+    }
+    testsupport::UIDriver driver;
+    const Clip& clip = ClipOf(320, 180);
+    uikit::Window window(uikit::Rect{0, 0, 960, 640});
+    window.SetHidden(false);
+    PlayerView view;
+    view.SetFrame(uikit::Rect{0, 0, 960, 640});
+    view.SetBackgroundColor(uikit::Color::Black());
+    window.AddSubview(&view);
+    auto item = std::make_shared<media::PlayerItem>(std::make_shared<media::URLAsset>(clip.path));
+    media::Player player(item);
+    media::PlayerLayer& layer = static_cast<media::PlayerLayer&>(view.GetLayer());
+    layer.SetPlayer(&player);
+    player.Play();
+    driver.Advance(0.02);
+    layer.UpdateContents();
+    if (!playing)
+    {
+        layer.SetPlayer(nullptr);
+        bool failed = false;
+        media::VideoPictures still(clip.movie);
+        layer.SetContents(still.PictureAt(1.0, failed));
+    }
+    ViewSceneBuilder builder;
+    ViewRendererGLES renderer;
+    ViewScene scene;
+    double time = 0.0;
+    for (auto _ : state)
+    {
+        // The video loops: its player seeks back to the start when it ends.
+        if (playing && player.GetCurrentTime() >= item->GetDuration())
+        {
+            player.SeekToTime(0.0);
+            player.Play();
+        }
+        driver.Advance(0.02);
+        time += 0.02;
+        glBindFramebuffer(GL_FRAMEBUFFER, context.Framebuffer());
+        glClear(GL_COLOR_BUFFER_BIT);
+        builder.Build(window, nullptr, 960, 640, time, scene);
+        renderer.Draw(scene, context.Framebuffer());
+        glFinish();
+    }
+    renderer.Release();
+    layer.SetPlayer(nullptr);
+    view.RemoveFromSuperview();
+}
+
+void PlayerFrameWithTheVideoUp(benchmark::State& state) { PlayerFrame(state, true); }
+void PlayerFrameWithAStillPicture(benchmark::State& state) { PlayerFrame(state, false); }
+BENCHMARK(PlayerFrameWithTheVideoUp)->Apply(Timed);
+BENCHMARK(PlayerFrameWithAStillPicture)->Apply(Timed);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,204 @@
+#include "tools/Writers/Video/H264Encoder.h"
+
+#include <wels/codec_api.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace videowriter
+{
+namespace
+{
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 4096;
+
+uint8_t Clamp(int value) { return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value); }
+
+// BT.601 in fixed point (8 fractional bits), for the video range or the full one.
+struct Matrix
+{
+    int y[3], u[3], v[3];
+    int yOffset;
+};
+constexpr Matrix kVideoRange{{66, 129, 25}, {-38, -74, 112}, {112, -94, -18}, 16};
+constexpr Matrix kFullRange{{77, 150, 29}, {-43, -85, 128}, {128, -107, -21}, 0};
+
+// The NAL units of a frame's layers: each starts with a start code of 3 or 4 bytes.
+void SplitUnits(const SFrameBSInfo& info, EncodedFrame& frame, std::vector<uint8_t>& sequence,
+                std::vector<uint8_t>& picture)
+{
+    for (int layer = 0; layer < info.iLayerNum; ++layer)
+    {
+        const SLayerBSInfo& bits = info.sLayerInfo[layer];
+        const uint8_t* at = bits.pBsBuf;
+        for (int n = 0; n < bits.iNalCount; at += bits.pNalLengthInByte[n], ++n)
+        {
+            const int length = bits.pNalLengthInByte[n];
+            const int prefix = length >= 4 && at[2] == 0 ? 4 : 3;
+            if (length <= prefix)
+                continue;
+            std::vector<uint8_t> unit(at + prefix, at + length);
+            const int type = unit[0] & 0x1F;
+            if (type == 7)
+                sequence = std::move(unit);
+            else if (type == 8)
+                picture = std::move(unit);
+            else
+                frame.units.push_back(std::move(unit));
+        }
+    }
+}
+}  // namespace
+
+H264Encoder::H264Encoder() = default;
+
+H264Encoder::~H264Encoder()
+{
+    if (m_Encoder == nullptr)
+        return;
+    m_Encoder->Uninitialize();
+    WelsDestroySVCEncoder(m_Encoder);
+}
+
+bool H264Encoder::Start(const EncoderSettings& settings, std::string& error)
+{
+    if (settings.width < kMinSide || settings.height < kMinSide || settings.width > kMaxSide ||
+        settings.height > kMaxSide || settings.width % 2 != 0 || settings.height % 2 != 0)
+    {
+        error = "a video's frames are even sizes from 16 to 4096 a side, not " + std::to_string(settings.width) +
+                " x " + std::to_string(settings.height);
+        return false;
+    }
+    if (!(settings.framesPerSecond >= 1.0 && settings.framesPerSecond <= 240.0) || settings.keyFrameInterval < 1)
+    {
+        error = "a video needs 1 to 240 frames a second and a sync frame interval of at least 1";
+        return false;
+    }
+    if (m_Encoder != nullptr || WelsCreateSVCEncoder(&m_Encoder) != 0 || m_Encoder == nullptr)
+    {
+        error = "the H.264 encoder cannot be made";
+        return false;
+    }
+    int quiet = WELS_LOG_QUIET;
+    m_Encoder->SetOption(ENCODER_OPTION_TRACE_LEVEL, &quiet);
+    SEncParamExt param;
+    m_Encoder->GetDefaultParams(&param);
+    param.iUsageType = CAMERA_VIDEO_REAL_TIME;
+    param.iPicWidth = settings.width;
+    param.iPicHeight = settings.height;
+    param.iTargetBitrate = settings.bitrate > 0 ? settings.bitrate : settings.width * settings.height * 4;
+    param.iRCMode = settings.bitrate > 0 ? RC_BITRATE_MODE : RC_QUALITY_MODE;
+    param.fMaxFrameRate = float(settings.framesPerSecond);
+    param.iTemporalLayerNum = 1;
+    param.iSpatialLayerNum = 1;
+    param.uiIntraPeriod = unsigned(settings.keyFrameInterval);
+    // One parameter set for the whole stream: the file's sample description holds it.
+    param.eSpsPpsIdStrategy = CONSTANT_ID;
+    param.iMultipleThreadIdc = 1;
+    param.iEntropyCodingModeFlag = 0;
+    param.bEnableFrameSkip = false;
+    param.bEnableSceneChangeDetect = false;
+    SSpatialLayerConfig& layer = param.sSpatialLayers[0];
+    layer.iVideoWidth = settings.width;
+    layer.iVideoHeight = settings.height;
+    layer.fFrameRate = float(settings.framesPerSecond);
+    layer.iSpatialBitrate = param.iTargetBitrate;
+    // Without a profile the encoder prints a warning picking one.
+    layer.uiProfileIdc = PRO_BASELINE;
+    layer.sSliceArgument.uiSliceMode = SM_SINGLE_SLICE;
+    layer.bVideoSignalTypePresent = settings.fullRange;
+    layer.bFullRange = settings.fullRange;
+    layer.uiVideoFormat = 5;
+    if (m_Encoder->InitializeExt(&param) != 0)
+    {
+        error = "the H.264 encoder refuses " + std::to_string(settings.width) + " x " + std::to_string(settings.height);
+        return false;
+    }
+    m_Encoder->SetOption(ENCODER_OPTION_TRACE_LEVEL, &quiet);
+    int format = videoFormatI420;
+    m_Encoder->SetOption(ENCODER_OPTION_DATAFORMAT, &format);
+    m_Settings = settings;
+    m_Planes.resize(size_t(settings.width) * size_t(settings.height) * 3 / 2);
+    return true;
+}
+
+void H264Encoder::ToI420(const uint8_t* bgra)
+{
+    const Matrix& m = m_Settings.fullRange ? kFullRange : kVideoRange;
+    const int width = m_Settings.width, height = m_Settings.height;
+    uint8_t* lumaPlane = m_Planes.data();
+    uint8_t* uPlane = lumaPlane + size_t(width) * height;
+    uint8_t* vPlane = uPlane + size_t(width / 2) * (height / 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = bgra + (size_t(y) * width + x) * 4;
+            lumaPlane[size_t(y) * width + x] = Clamp(m.yOffset + ((m.y[0] * p[2] + m.y[1] * p[1] + m.y[2] * p[0] + 128) >> 8));
+        }
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width / 2; ++x)
+        {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                {
+                    const uint8_t* p = bgra + (size_t(2 * y + dy) * width + 2 * x + dx) * 4;
+                    sum[0] += p[2];
+                    sum[1] += p[1];
+                    sum[2] += p[0];
+                }
+            const int r = (sum[0] + 2) / 4, g = (sum[1] + 2) / 4, b = (sum[2] + 2) / 4;
+            const size_t at = size_t(y) * (width / 2) + x;
+            uPlane[at] = Clamp(128 + ((m.u[0] * r + m.u[1] * g + m.u[2] * b + 128) >> 8));
+            vPlane[at] = Clamp(128 + ((m.v[0] * r + m.v[1] * g + m.v[2] * b + 128) >> 8));
+        }
+}
+
+bool H264Encoder::Encode(const uint8_t* bgra, size_t byteCount, EncodedFrame& frame, std::string& error)
+{
+    frame = EncodedFrame();
+    if (m_Encoder == nullptr || m_Planes.empty())
+    {
+        error = "the H.264 encoder was not started";
+        return false;
+    }
+    if (bgra == nullptr || byteCount != size_t(m_Settings.width) * size_t(m_Settings.height) * 4)
+    {
+        error = "a frame of " + std::to_string(m_Settings.width) + " x " + std::to_string(m_Settings.height) +
+                " needs " + std::to_string(size_t(m_Settings.width) * m_Settings.height * 4) + " bytes, not " +
+                std::to_string(byteCount);
+        return false;
+    }
+    ToI420(bgra);
+    SSourcePicture source;
+    std::memset(&source, 0, sizeof(source));
+    source.iColorFormat = videoFormatI420;
+    source.iPicWidth = m_Settings.width;
+    source.iPicHeight = m_Settings.height;
+    source.iStride[0] = m_Settings.width;
+    source.iStride[1] = source.iStride[2] = m_Settings.width / 2;
+    source.pData[0] = m_Planes.data();
+    source.pData[1] = source.pData[0] + size_t(m_Settings.width) * m_Settings.height;
+    source.pData[2] = source.pData[1] + size_t(m_Settings.width / 2) * (m_Settings.height / 2);
+    source.uiTimeStamp = std::llround(double(m_Frames) * 1000.0 / m_Settings.framesPerSecond);
+    if (m_Frames % m_Settings.keyFrameInterval == 0)
+        m_Encoder->ForceIntraFrame(true);
+    SFrameBSInfo info;
+    std::memset(&info, 0, sizeof(info));
+    if (m_Encoder->EncodeFrame(&source, &info) != cmResultSuccess || info.eFrameType == videoFrameTypeSkip ||
+        info.eFrameType == videoFrameTypeInvalid)
+    {
+        error = "the H.264 encoder gave nothing for frame " + std::to_string(m_Frames);
+        return false;
+    }
+    frame.sync = info.eFrameType == videoFrameTypeIDR;
+    SplitUnits(info, frame, m_Sequence, m_Picture);
+    ++m_Frames;
+    if (frame.units.empty() || m_Sequence.empty() || m_Picture.empty())
+    {
+        error = "the H.264 encoder's frame " + std::to_string(m_Frames - 1) + " has no picture or no parameter sets";
+        return false;
+    }
+    return true;
+}
+}  // namespace videowriter
