@@ -1,6 +1,7 @@
 #include "Platform/UIKit/BackKey.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "Platform/UIKit/ActionSheet.h"
@@ -10,11 +11,17 @@ namespace uikit
 {
 namespace
 {
-// Oldest first.
+// Oldest first. Never freed: a screen let go at exit, on another thread too, still leaves it.
 std::vector<BackKeyResponder*>& ActiveResponders()
 {
-    static std::vector<BackKeyResponder*> responders;
-    return responders;
+    static auto* responders = new std::vector<BackKeyResponder*>();
+    return *responders;
+}
+
+std::mutex& RespondersMutex()
+{
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 
 bool g_PressTaken = false;
@@ -37,6 +44,7 @@ BackKeyResponder::~BackKeyResponder() { SetActive(false); }
 
 void BackKeyResponder::SetActive(bool active)
 {
+    std::lock_guard<std::mutex> lock(RespondersMutex());
     std::vector<BackKeyResponder*>& responders = ActiveResponders();
     responders.erase(std::remove(responders.begin(), responders.end(), this), responders.end());
     if (active)
@@ -55,14 +63,18 @@ bool TakeBackKey(bool pressed)
     g_PressTaken = true;
     if (CancelNewest(AlertView::GetVisibleAlerts()) || CancelNewest(ActionSheet::GetVisibleSheets()))
         return true;
-    const std::vector<BackKeyResponder*>& responders = ActiveResponders();
-    if (responders.empty())
+    std::function<void()> onBack;
     {
-        g_PressTaken = false;
-        return false;
+        std::lock_guard<std::mutex> lock(RespondersMutex());
+        const std::vector<BackKeyResponder*>& responders = ActiveResponders();
+        if (responders.empty())
+        {
+            g_PressTaken = false;
+            return false;
+        }
+        // The screen may close, and its responder go, while it answers.
+        onBack = responders.back()->m_OnBack;
     }
-    // The screen may close, and its responder go, while it answers.
-    const std::function<void()> onBack = responders.back()->m_OnBack;
     if (onBack)
         onBack();
     return true;
