@@ -293,6 +293,55 @@ TEST_F(DemoClientScreensTest, TheAgeQueryTakesADateThroughItsPickersAndClosesByD
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
 }
 
+// Ads shows the menu's interstitial, the fake's picture over the whole screen; its close button
+// closes it and the banner comes up at the foot of the menu, both counted as seen at the fake. A
+// tap on the banner counts a click and opens its page in the in-app browser; the toolbar's share
+// button raises its sheet, which the back key and then its Cancel close; the browser's close
+// button, and the second time the back key, close the browser. Ads again: the back key closes the
+// interstitial and the banner comes back; Play answers.
+TEST_F(DemoClientScreensTest, TheAdsInterstitialAndBannerShowTheFakesPicturesAndTheBannersPageOpensInTheBrowser)
+{
+    constexpr int kAds = 345, kCloseAd = 400, kBanner = 470, kShare = 520, kSheetKey = 550, kShareAgain = 570, kCancel = 595,
+                  kCloseBrowser = 615, kBannerAgain = 640, kBrowserKey = 685, kAdsAgain = 710, kAdKey = 765, kPlay = 805, kFrames = 840;
+    constexpr int kAdCloseX = 935, kAdCloseY = 25, kBannerX = 160, kBannerY = 615, kToolbarY = 22, kShareX = 930, kBrowserCloseX = 30;
+    constexpr int kCancelX = 480, kCancelY = 610;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAds, kAdsX, kTopRowY), Tap(kCloseAd, kAdCloseX, kAdCloseY), Tap(kBanner, kBannerX, kBannerY), Tap(kShare, kShareX, kToolbarY),
+         Key(kSheetKey), Tap(kShareAgain, kShareX, kToolbarY), Tap(kCancel, kCancelX, kCancelY), Tap(kCloseBrowser, kBrowserCloseX, kToolbarY),
+         Tap(kBannerAgain, kBannerX, kBannerY), Key(kBrowserKey), Tap(kAdsAgain, kAdsX, kTopRowY), Key(kAdKey), Tap(kPlay, 480, 384)});
+    const int interstitial = kCloseAd - 5, banner = kBanner - 10, browser = kShare - 10, sheet = kSheetKey - 10;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input,
+                                 {interstitial, banner, browser, sheet, kShareAgain - 5, kCancel - 5, kCloseBrowser - 5, kBannerAgain - 5,
+                                  kBrowserKey - 5, kAdsAgain - 5, kAdKey - 5, kPlay - 5, kFrames}));
+    EXPECT_EQ(OffGolden(0, interstitial, "ad-interstitial.png"), 0) << "the interstitial's picture, its close button at the top right";
+    EXPECT_EQ(OffGolden(0, banner, "ad-banner.png"), 0) << "the banner at the menu's foot";
+    EXPECT_EQ(OffGolden(0, browser, "ad-browser.png"), 0) << "the banner's page under the browser's toolbar";
+    EXPECT_EQ(OffGolden(0, sheet, "ad-browser-sheet.png"), 0) << "the share sheet over the dimmed browser";
+    const auto same = [this](int frame, int as) { return demoframes::PixelsOffGolden(Image(0, frame), Image(0, as), 2); };
+    EXPECT_EQ(same(kShareAgain - 5, browser), 0) << "the back key closed the sheet";
+    EXPECT_EQ(same(kCancel - 5, sheet), 0) << "the sheet again";
+    EXPECT_EQ(same(kCloseBrowser - 5, browser), 0) << "Cancel closed the sheet";
+    EXPECT_EQ(same(kBannerAgain - 5, banner), 0) << "the close button closed the browser";
+    EXPECT_EQ(same(kBrowserKey - 5, browser), 0) << "the banner's page again";
+    EXPECT_EQ(same(kAdsAgain - 5, banner), 0) << "the back key closed the browser";
+    EXPECT_EQ(same(kAdKey - 5, interstitial), 0) << "the interstitial again";
+    EXPECT_EQ(same(kPlay - 5, banner), 0) << "the back key closed it, the banner back";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+
+    // Seen: each picture fetched and counted; the banner's two taps counted as clicks.
+    const auto sent = [this](const std::string& path, const char* field) {
+        std::vector<std::string> values;
+        for (const testsupport::FormFields& form : FormsTo(path))
+            values.push_back(testsupport::formValue(form, field));
+        return values;
+    };
+    EXPECT_EQ(sent("/ads/1.0/track/image", "adId"), (std::vector<std::string>{"interstitial-1", "banner-1", "interstitial-1", "banner-1"}));
+    EXPECT_EQ(sent("/ads/1.0/track/link", "linkId"), (std::vector<std::string>{"banner-1-link", "banner-1-link"}));
+    EXPECT_FALSE(FormsTo("/files/ad-interstitial.png").empty());
+    EXPECT_FALSE(FormsTo("/files/ad-banner.png").empty());
+    EXPECT_FALSE(FormsTo("/files/ad-page.html").empty());
+}
+
 struct Language
 {
     const char* locale;

@@ -149,7 +149,9 @@ bool ClientScreensMenu::ShowWhenReady(const char* placement)
 
 void ClientScreensMenu::OnAdState(Ref<String> placement, int32_t state)
 {
-    if (m_AdsStep == kWaitingForInterstitial && Is(placement, kInterstitialPlacement) && state == kReady)
+    // Ready, or the banner's hiding done (until then it holds the screen against it).
+    if (m_AdsStep == kWaitingForInterstitial && ((Is(placement, kInterstitialPlacement) && state == kReady) ||
+                                                 (Is(placement, kBannerPlacement) && state == kHidden)))
     {
         if (ShowWhenReady(kInterstitialPlacement))
             m_AdsStep = kInterstitialUp;
