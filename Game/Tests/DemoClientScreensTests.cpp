@@ -342,6 +342,36 @@ TEST_F(DemoClientScreensTest, TheAdsInterstitialAndBannerShowTheFakesPicturesAnd
     EXPECT_FALSE(FormsTo("/files/ad-page.html").empty());
 }
 
+// A banner whose page cannot be reached: the in-app browser's alert says so; its OK closes the
+// alert and the close button the browser. Again: the back key closes the alert, then the browser;
+// Play answers.
+TEST_F(DemoClientScreensTest, TheBrowserSaysSoWhenTheBannersPageCannotBeReachedAndClosesByItsControlsAndTheBackKey)
+{
+    std::string error;
+    ASSERT_TRUE(m_Server.Seed(R"({"ads": {"menu_banner": [{"type": "ad", "adType": "banner", "contentType": "image",
+        "content": "{server}/files/ad-banner.png", "width": "320", "height": "50", "link": "http://127.0.0.1:1/page.html",
+        "linkEmbeddable": "true", "adId": "banner-1"}]}})",
+                              error))
+        << error;
+    constexpr int kAds = 345, kCloseAd = 400, kBanner = 470, kOk = 505, kCloseBrowser = 525, kBannerAgain = 550, kAlertKey = 585,
+                  kBrowserKey = 605, kPlay = 630, kFrames = 660;
+    constexpr int kOkX = 480, kOkY = 358;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAds, kAdsX, kTopRowY), Tap(kCloseAd, 935, 25), Tap(kBanner, 160, 615), Tap(kOk, kOkX, kOkY), Tap(kCloseBrowser, 30, 22),
+         Tap(kBannerAgain, 160, 615), Key(kAlertKey), Key(kBrowserKey), Tap(kPlay, 480, 384)});
+    const int banner = kBanner - 5, alert = kOk - 5, failed = kCloseBrowser - 5;
+    ASSERT_NO_FATAL_FAILURE(
+        Play(0, kFrames, input, {banner, alert, failed, kBannerAgain - 5, kAlertKey - 5, kBrowserKey - 5, kPlay - 5, kFrames}));
+    EXPECT_EQ(OffGolden(0, alert, "ad-browser-error.png"), 0) << "the alert over the dimmed browser";
+    EXPECT_EQ(OffGolden(0, failed, "ad-browser-failed.png"), 0) << "OK closed it: the browser without a page";
+    const auto same = [this](int frame, int as) { return demoframes::PixelsOffGolden(Image(0, frame), Image(0, as), 2); };
+    EXPECT_EQ(same(kBannerAgain - 5, banner), 0) << "the close button closed the browser";
+    EXPECT_EQ(same(kAlertKey - 5, alert), 0) << "the alert again";
+    EXPECT_EQ(same(kBrowserKey - 5, failed), 0) << "the back key closed the alert";
+    EXPECT_EQ(same(kPlay - 5, banner), 0) << "the back key closed the browser";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+}
+
 struct Language
 {
     const char* locale;
