@@ -38,11 +38,11 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/Transform.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 namespace
 {
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 constexpr int kCharacters = 500;
 constexpr int kBones = 20;

@@ -102,7 +102,7 @@ Ref<Game::CrossPromoPanel> MakeOpenPanel()
         GameObject& object = CreateGameObjectWithComponents("Panel", {"Transform"});
         Ref<Game::CrossPromoPanel> panel = managed::Cast<Game::CrossPromoPanel>(Ref<managed::Object>(ObjectToScriptingWrapper(
             ScriptingAddComponentByType(object, Game::CrossPromoPanel::StaticClass()->GetSystemType()))));
-        promofixtures::FillOpenPanel(*panel);
+        promowriters::FillOpenPanel(*panel);
         // The counter's text, 40 glyphs long.
         if (panel->countTextMesh)
             ZelvoEngine::Object::Destroy(panel->countTextMesh.Get());
@@ -198,10 +198,10 @@ BENCHMARK(BM_SameMeshesDrawnInALoop)->Unit(benchmark::kMicrosecond);
 // skips by its size.
 static std::vector<uint8_t> LargeFontFile()
 {
-    std::vector<promofixtures::Glyph> glyphs;
+    std::vector<promowriters::Glyph> glyphs;
     for (uint32_t code = 0; code < 4000; ++code)
         glyphs.push_back({code + 32, int(code % 40) * 6, int(code / 40) % 20 * 8, 6, 8, 7});
-    promofixtures::FontWriter file = promofixtures::FontFile(2, glyphs, 1);
+    promowriters::FontWriter file = promowriters::FontFile(2, glyphs, 1);
     const size_t padding = 64 * 1024 - file.bytes.size() - 8;
     file.Text("PADS").U32(uint32_t(padding));
     file.bytes.resize(64 * 1024, 0);

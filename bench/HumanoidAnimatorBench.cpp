@@ -37,11 +37,11 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/Transform.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 namespace
 {
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 constexpr int kCharacters = 100;
 constexpr int kKeys = 4;

@@ -141,7 +141,7 @@ struct Objects
 TerrainData* MakeHills(Objects& objects)
 {
     TerrainData* data = objects.Keep(terraintest::CreateTerrainData(
-        terraintest::MakeHeightmap(kLevels, terrainfixtures::HeightShape::kFlat, 0, 0, kScale), "Hills"));
+        terraintest::MakeHeightmap(kLevels, proceduralterrain::HeightShape::kFlat, 0, 0, kScale), "Hills"));
     Heightmap& heightmap = data->GetHeightmap();
     heightmap.SetSamples(kLevels, Hills(), kScale);
     std::vector<int> recomputed;

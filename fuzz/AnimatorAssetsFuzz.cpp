@@ -30,11 +30,11 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialize/MemorySerialization.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 namespace
 {
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 int Quiet(int, const char*, va_list) { return 0; }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,10 +37,13 @@ constexpr float kCameraY = 1.0f;
 // floor and left of the skinned quad.
 constexpr int kFigureLeft = 200, kFigureTop = 150, kFigureRight = 440, kFigureBottom = 478;
 // The walk's step takes one second: frames half a step apart show the limbs elsewhere. The hips
-// keep the body's centre on the clip's motion, so that the body sways by up to this much as the
-// limbs move.
+// keep the body's centre on the clip's motion, so that the body sways (mostly sideways) as the limbs
+// move: the same way a step later and for both figures, which walk the same clip. Its widest swing,
+// at mid-step with the legs furthest out, is under this.
 constexpr int kHalfStep = 25;
-constexpr float kSway = 0.06f;
+constexpr int kStepFrames = 50;
+constexpr float kSwayBound = 0.04f;
+constexpr float kPixel = 1.0f / kPixelsPerUnit;
 
 // Every loop advances by the fixed step, the loop before the first written frame too: after
 // written frame n both figures have walked (n + 1) steps at one unit a second.
@@ -199,26 +203,39 @@ TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
     // The input plays to its end; only the frames read below are written.
     constexpr int kWalking = 13, kLifted = 120, kLate = 500;
     const std::string frames = Play("frames", "--png",
-                                    "1," + std::to_string(kWalking) + "," + std::to_string(kWalking + kHalfStep) + ",51,90," +
+                                    "1," + std::to_string(kWalking) + "," + std::to_string(kWalking + kHalfStep) + ",20,50,51,90," +
                                         std::to_string(kLiftFrame + 2) + "," + std::to_string(kLifted) + "," +
                                         std::to_string(kLifted + kHalfStep) + "," + std::to_string(kFrames) + ",300," +
                                         std::to_string(kLate) + "," + std::to_string(kEndFrame));
 
-    // Walking: the clip's motion carries the figure right; its body sways a little over its steps,
-    // as the hips keep the body's centre on the motion. The skinned quad follows the chest of the
-    // second figure's skeleton, which has no transforms of its own.
-    for (const int frameNumber : {1, 51, 90})
+    // Walking: the clip's motion carries the figure right and its body sways over its steps. The
+    // skinned quad follows the chest of the second figure's skeleton, which has no transforms of its
+    // own: it sways as the first figure's head does, to the pixel.
+    struct Sway
     {
+        float x = 0, y = 0;
+    };
+    std::map<int, Sway> walkingSway;
+    for (const int frameNumber : {1, kWalking, 20, 50, 51, 90})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frameNumber));
         const testsupport::DecodedPNG frame = Decode(frames, frameNumber);
         ASSERT_EQ(frame.width, 960);
         ASSERT_EQ(frame.height, 640);
         const float figureX = kFigureStartX + Walked(frameNumber), cameraX = figureX + kCameraOffsetX;
-        ExpectPartAt(frame, kHead, figureX + kHead.x, kHead.y, frameNumber, cameraX, kSway);
+        const Found head = ExpectPartAt(frame, kHead, figureX + kHead.x, kHead.y, frameNumber, cameraX, kSwayBound);
+        const Found quad = ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y,
+                                        frameNumber, cameraX, kSwayBound);
+        const Sway sway{head.CentreX(cameraX) - (figureX + kHead.x), head.CentreY() - kHead.y};
+        EXPECT_NEAR(quad.CentreX(cameraX) - (kSkinnedStartX + Walked(frameNumber)), sway.x, kPixel) << "both bodies sway alike";
+        EXPECT_NEAR(quad.CentreY() - kSkinnedQuad.y, sway.y, kPixel) << "both bodies sway alike";
+        walkingSway[frameNumber] = sway;
         for (const Part* foot : {&kLeftFoot, &kRightFoot})
-            EXPECT_GT(FindPart(frame, *foot).pixels, 0) << foot->name << " in frame " << frameNumber;
-        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX, kSway);
+            EXPECT_GT(FindPart(frame, *foot).pixels, 0) << foot->name;
         ExpectFloorPassing(frame, cameraX, frameNumber);
     }
+    EXPECT_NEAR(walkingSway[51].x, walkingSway[1].x, kPixel) << "a step later the body sways the same";
+    EXPECT_NEAR(walkingSway[51].y, walkingSway[1].y, kPixel);
     {
         const float firstCamera = kFigureStartX + Walked(1) + kCameraOffsetX, secondCamera = kFigureStartX + Walked(51) + kCameraOffsetX;
         const Found first = FindPart(Decode(frames, 1), kHead), second = FindPart(Decode(frames, 51), kHead);
@@ -252,7 +269,14 @@ TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
         const Found head = FindPart(frame, kHead);
         ASSERT_GT(head.pixels, 0) << "the head is in view";
         EXPECT_NEAR(head.CentreX(cameraX), figureX, 1.0f / kPixelsPerUnit) << "the body walks on";
-        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber, cameraX, kSway);
+        // The second figure walks on without lifting: its body sways as the first one's did at the
+        // same point of an earlier step.
+        const Found quad = ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y,
+                                        frameNumber, cameraX, kSwayBound);
+        const int phase = frameNumber % kStepFrames, sameStep = phase < 2 ? phase + kStepFrames : phase;
+        ASSERT_TRUE(walkingSway.count(sameStep)) << sameStep;
+        EXPECT_NEAR(quad.CentreX(cameraX) - (kSkinnedStartX + Walked(frameNumber)), walkingSway[sameStep].x, kPixel);
+        EXPECT_NEAR(quad.CentreY() - kSkinnedQuad.y, walkingSway[sameStep].y, kPixel);
         ExpectFloorPassing(frame, cameraX, frameNumber);
     }
 }

@@ -74,10 +74,11 @@ public:
     void start()
     {
         lang::Ptr<WorkingThread> self(this);
-        thread = new lang::Thread(lang::Functor([self]() { self->doJob(); }), false);
+        thread = new lang::Thread(lang::Functor([self]() { self->serveQueue(); }), false);
     }
 
-    void doJob();
+    // The worker's loop: runs queued jobs until it may end.
+    void serveQueue();
 
     // Waits for the thread; concurrent joiners take turns, so only one joins it.
     void join()
@@ -94,7 +95,7 @@ public:
     bool running = true;
 
 private:
-    // Runs one job; an exception it throws is logged and goes no further.
+    // Runs one job; any exception it throws is logged and goes no further.
     static void doJob(const Job& job);
     bool takeFromBatch(Job& job);
 };
@@ -110,9 +111,14 @@ void TaskDispatcher::Impl::WorkingThread::doJob(const Job& job)
     {
         lang::log::write("TaskDispatcher", lang::log::Warning, "Got exception: %s", e.what());
     }
+    catch (...)
+    {
+        // Anything else would end the process from a worker thread.
+        lang::log::write("TaskDispatcher", lang::log::Warning, "Got exception: %s", "not a std::exception");
+    }
 }
 
-void TaskDispatcher::Impl::WorkingThread::doJob()
+void TaskDispatcher::Impl::WorkingThread::serveQueue()
 {
     while (true)
     {

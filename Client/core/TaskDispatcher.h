@@ -3,8 +3,8 @@
 // while fewer than maxThreads workers exist starts a new one; beyond
 // persistentThreads, workers end as soon as the queue is empty, the others
 // sleep until the next job. Jobs start in queue order; with several workers
-// they may run at the same time. A job that throws a std::exception is logged
-// ("Got exception: %s") and the worker goes on.
+// they may run at the same time. A job that throws is logged ("Got exception: %s",
+// with the text of a std::exception) and the worker goes on.
 //
 // Destruction stops taking jobs, drops the queue when cancelPendingOnDestroy,
 // and lets the workers run the rest: waiting for them (waitOnDestroy) or

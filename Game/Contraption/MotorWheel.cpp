@@ -18,6 +18,7 @@
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 
+// The fields in their declared order (MotorWheelPart registers a list much like it: MotorWheel.h says why).
 MANAGED_REGISTER(Game::MotorWheel, Game::kGameImage, "", "MotorWheel")
 {
     MANAGED_FIELD(driveSetting);

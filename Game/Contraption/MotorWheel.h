@@ -24,6 +24,8 @@ public:
     static constexpr const char* kSlipperyTag = kSlideTag;
     static constexpr float kTopSpeedPerPower = 15.0f;
 
+    // The designed fields, in order. MotorWheelPart has many of the same, but both derive from
+    // PartBase: a base of their own would stand between, so each class keeps and registers its list.
     float driveSetting = 0;
     bool motorOn = false;
     float maxSpeed = 0;

@@ -18,6 +18,7 @@
 #include "ScriptApi/Physics/RaycastHit.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 
+// The fields in their declared order (the motor wheel registers a list much like it: MotorWheel.h says why).
 MANAGED_REGISTER(Game::MotorWheelPart, Game::kGameImage, "", "MotorWheelPart")
 {
     MANAGED_FIELD(driveSetting);

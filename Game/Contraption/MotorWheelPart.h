@@ -25,6 +25,8 @@ public:
     static constexpr float kTopSpeedPerPower = 15.0f;
     static constexpr float kUpsideDownSeconds = 3.0f;
 
+    // The designed fields, in order; the motor wheel's list shares many (see MotorWheel.h for why
+    // they are not shared).
     float driveSetting = 0;
     bool motorOn = false;
     float maxSpeed = 0;

@@ -236,6 +236,8 @@ void LevelGridPager::GoToPage(int32_t page)
     RefreshDots();
 }
 
+// What both pagers do alike is in PageTurning; these page steps stay each class's own methods, under
+// the names each registers (PreviousPage here, PrevPage in the paged scroller).
 void LevelGridPager::NextPage()
 {
     currentPage = PageIndex::Clamp(currentPage + 1, pageCount);
@@ -258,6 +260,7 @@ int32_t LevelGridPager::ShownPage()
 void LevelGridPager::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
+    UiEventHub::AddInputFilter(UiEventHub::PointerFilter::FromFunction(&LevelGridPager::AcceptsPointer));
     pageKey = PageKey();
     GoToPage(PageTurning::StoredPage(pageKey, 0));
 }
@@ -265,6 +268,7 @@ void LevelGridPager::OnEnable()
 void LevelGridPager::OnDisable()
 {
     UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<LevelGridPager>(this), &LevelGridPager::OnKey));
+    UiEventHub::RemoveInputFilter(UiEventHub::PointerFilter::FromFunction(&LevelGridPager::AcceptsPointer));
 }
 
 void LevelGridPager::Update()

@@ -31,6 +31,8 @@ public:
     static constexpr float kPagedSpacing = 6.5f;
     static constexpr float kPagedMargin = 2.0f;
 
+    // The designed fields, in order: alike in shape to the paged scroller's, but each class has its
+    // own names and registers its own list, so none comes from a shared base.
     managed::Ref<GameDataRegistry> episodeSource;
     managed::Ref<ObjectList> items = managed::New<ObjectList>();
     float minSpacing = 6;

@@ -203,6 +203,8 @@ void PagedScroller::SetPage(int32_t page)
     RefreshDots();
 }
 
+// What both pagers do alike is in PageTurning; these page steps stay each class's own methods, under
+// the names each registers (PrevPage here, PreviousPage in the level grid pager).
 void PagedScroller::NextPage()
 {
     currentPage = PageIndex::Clamp(currentPage + 1, pageCount);
@@ -308,11 +310,13 @@ void PagedScroller::FollowPointer()
 void PagedScroller::OnEnable()
 {
     UiEventHub::AddButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<PagedScroller>(this), &PagedScroller::OnKey));
+    UiEventHub::AddInputFilter(UiEventHub::PointerFilter::FromFunction(&PagedScroller::IsInSwipeBand));
 }
 
 void PagedScroller::OnDisable()
 {
     UiEventHub::RemoveButtonListener(UiEventHub::KeyHandler::FromMethod(Ref<PagedScroller>(this), &PagedScroller::OnKey));
+    UiEventHub::RemoveInputFilter(UiEventHub::PointerFilter::FromFunction(&PagedScroller::IsInSwipeBand));
 }
 
 bool PagedScroller::IsInSwipeBand(Vector2 position)

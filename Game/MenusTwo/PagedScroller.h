@@ -30,6 +30,8 @@ public:
     static constexpr float kPagedMargin = 2.5f;
     static constexpr float kGlideRate = 4.0f;
 
+    // The designed fields, in order: alike in shape to the level grid pager's, but each class has
+    // its own names and registers its own list, so none comes from a shared base.
     managed::Ref<ObjectList> items = managed::New<ObjectList>();
     float minSpacing = 6;
     float maxSpacing = 6;

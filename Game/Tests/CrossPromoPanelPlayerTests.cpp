@@ -15,7 +15,7 @@
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Game/Tests/GamePlayer.h"
-#include "tools/Writers/Promo/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoContentWriters.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/ImageFileCache.h"
@@ -82,9 +82,9 @@ protected:
     void SetUp() override
     {
         g_Recorded = Recorded();
-        m_Server.route("GET", "/atlas.json", {LoopbackReply::json(200, promofixtures::PanelAtlas())});
+        m_Server.route("GET", "/atlas.json", {LoopbackReply::json(200, promowriters::PanelAtlas())});
         m_Server.route("GET", "/atlas.png", {Binary(FlatPng(512, 256))});
-        m_Server.route("GET", "/font.bin", {Binary(promofixtures::DigitFont().AsString())});
+        m_Server.route("GET", "/font.bin", {Binary(promowriters::DigitFont().AsString())});
         m_Server.route("GET", "/font.png", {Binary(FlatPng(64, 16))});
         Game::AnalyticsReporter::sender = Game::AnalyticsReporter::Sender::FromCallable(
             &g_Recorded, [](Ref<String> name, Ref<Game::AnalyticsReporter::Parameters> parameters) {
@@ -146,7 +146,7 @@ protected:
     std::filesystem::path CacheFolder() const { return std::filesystem::path(m_Files.Path()) / "promo-cache"; }
     std::string Document(int count = 8) const
     {
-        return promofixtures::PanelDocument(count, m_Server.url("/atlas.json"), m_Server.url("/atlas.png"),
+        return promowriters::PanelDocument(count, m_Server.url("/atlas.json"), m_Server.url("/atlas.png"),
                                             m_Server.url("/font.bin"), m_Server.url("/font.png"));
     }
     bool Deliver(const std::string& text)
@@ -303,7 +303,7 @@ TEST_F(CrossPromoPanelPlayerTest, ContentLoadsThroughTheCacheAndLaysOutTwoPages)
 
     // Seven tiles in a grid of 3 by 2: six on page 0, the seventh in the first column of page 1
     // (running column 3, row 0); with 3 columns of 100 on 260 the column gap is (260 - 300) / 4 = -10.
-    ASSERT_NO_FATAL_FAILURE(Load(promofixtures::PanelDocument(7, m_Server.url("/atlas.json"), m_Server.url("/atlas.png"),
+    ASSERT_NO_FATAL_FAILURE(Load(promowriters::PanelDocument(7, m_Server.url("/atlas.json"), m_Server.url("/atlas.png"),
                                                                m_Server.url("/font.bin"), m_Server.url("/font.png"), 3, 2)));
     ASSERT_TRUE(panel->ready);
     EXPECT_EQ(panel->pageCount, 1);
@@ -359,14 +359,14 @@ TEST_F(CrossPromoPanelPlayerTest, FailuresEndTheLoadWithOneReportAndNothingLoade
         std::string document;
         bool download;
     };
-    std::string unknownImage = promofixtures::PanelDocument(1, atlas, texture, font, fontTexture);
+    std::string unknownImage = promowriters::PanelDocument(1, atlas, texture, font, fontTexture);
     unknownImage.replace(unknownImage.find("\"installedImage\": \"icon\""), 24, "\"installedImage\": \"nope\"");
     const Case cases[] = {
-        {"the texture answers 404", promofixtures::PanelDocument(2, atlas, m_Server.url("/missing.png"), font, fontTexture), true},
-        {"a file URL", promofixtures::PanelDocument(2, "file:///etc/passwd", texture, font, fontTexture), true},
-        {"another scheme", promofixtures::PanelDocument(2, atlas, texture, "ftp://127.0.0.1/font.bin", fontTexture), true},
-        {"a bad atlas", promofixtures::PanelDocument(2, m_Server.url("/bad-atlas.json"), texture, font, fontTexture), false},
-        {"a font of another magic", promofixtures::PanelDocument(2, atlas, texture, m_Server.url("/bad-font.bin"), fontTexture), false},
+        {"the texture answers 404", promowriters::PanelDocument(2, atlas, m_Server.url("/missing.png"), font, fontTexture), true},
+        {"a file URL", promowriters::PanelDocument(2, "file:///etc/passwd", texture, font, fontTexture), true},
+        {"another scheme", promowriters::PanelDocument(2, atlas, texture, "ftp://127.0.0.1/font.bin", fontTexture), true},
+        {"a bad atlas", promowriters::PanelDocument(2, m_Server.url("/bad-atlas.json"), texture, font, fontTexture), false},
+        {"a font of another magic", promowriters::PanelDocument(2, atlas, texture, m_Server.url("/bad-font.bin"), fontTexture), false},
         {"a tile image that no atlas has", unknownImage, false},
         {"malformed JSON", "{\"layout\": ", false},
     };
@@ -417,7 +417,7 @@ TEST_F(CrossPromoPanelPlayerTest, ContentForAnInactivePanelLoadsWhenItIsEnabledA
     }));
     EXPECT_TRUE(panel->ready);
 
-    ASSERT_NO_FATAL_FAILURE(Load("{\"layout\": " + promofixtures::PanelLayout() + "}"));
+    ASSERT_NO_FATAL_FAILURE(Load("{\"layout\": " + promowriters::PanelLayout() + "}"));
     EXPECT_EQ(panel->state, 0);
     EXPECT_FALSE(panel->ready);
     EXPECT_FALSE(panel->HasFailed());

@@ -1,8 +1,8 @@
 // The back key (Escape, a device's back button) and the drawn ways back, played by the player
 // program headless in fixed-delta mode with scripted taps and keys: the story strip and its page,
-// the special scene, the level scenes played on their own, the first carousel view after the
-// star-gated set opened, and a walk through the screens and dialogs of the menus and of a level,
-// each left by its own control and by the back key.
+// the special scene, the first carousel view after the star-gated set opened, and walks through the
+// screens and dialogs of the menus and of a level, in the game and in each level scene played on
+// its own, each left by its own control and by the back key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,30 +129,6 @@ TEST_F(DemoBackKeyTest, TheSpecialScenesBackButtonLeadsWhereTheBackKeyDoes)
     EXPECT_EQ(Seen(kCarouselFrame, 5, 5), kCarouselGround) << "Back: the carousel";
 }
 
-// Each level scene played on its own answers the back key as the main game's levels do: while
-// building it pauses (the pause panel) and again resumes; in the run it pauses and resumes too.
-TEST_F(DemoBackKeyTest, EveryLevelSceneOfItsOwnPausesAndResumesByTheBackKey)
-{
-    constexpr int kBuildPause = 200, kBuildResume = 230, kPlayTap = 280, kRunPause = 320, kRunResume = 360, kFrames = 380;
-    const std::vector<std::string> input = Joined({Tap(110, 480, 100), Back(kBuildPause), Back(kBuildResume), Tap(kPlayTap, kCornerX, kCornerY),
-                                                   Back(kRunPause), Back(kRunResume)});
-    const char* const scenes[] = {"contraption-level", "parts-level", "props-level", "dark-level"};
-    for (int run = 0; run < 4; ++run)
-    {
-        SCOPED_TRACE(scenes[run]);
-        ASSERT_NO_FATAL_FAILURE(Play(run, kFrames, input,
-                                     {kBuildPause - 1, kBuildPause + 5, kBuildResume + 5, kPlayTap + 5, kRunPause + 10, kRunResume + 10},
-                                     scenes[run]));
-        EXPECT_NE(Seen(kBuildPause - 1, kPausePanelX, kPausePanelY, run), kPausePanel) << "building";
-        EXPECT_EQ(Seen(kBuildPause + 5, kPausePanelX, kPausePanelY, run), kPausePanel) << "paused while building";
-        EXPECT_NE(Seen(kBuildResume + 5, kPausePanelX, kPausePanelY, run), kPausePanel) << "building again";
-        EXPECT_EQ(Seen(kPlayTap + 5, kCornerX, kCornerY, run), kPauseButton) << "the run";
-        EXPECT_EQ(Seen(kRunPause + 10, kPausePanelX, kPausePanelY, run), kPausePanel) << "the run paused";
-        EXPECT_NE(Seen(kRunResume + 10, kPausePanelX, kPausePanelY, run), kPausePanel) << "resumed";
-        EXPECT_EQ(Seen(kRunResume + 10, kCornerX, kCornerY, run), kPauseButton) << "the run goes on";
-    }
-}
-
 // The first carousel view after the second (star-gated) set opened, on the save of a player who
 // has done levels 1 to 4: the set glides into the middle with its highlight behind it, and the
 // screen is laid out as the next view on the same save (its title, its Back button, the ground
@@ -208,6 +184,21 @@ const char* NameOf(Screen screen)
     static const char* const names[] = {"menu", "drawer", "more", "info", "support", "more's awards", "awards", "scores", "help", "quit", "special", "carousel",
                                         "grid", "strip", "page", "intro", "building", "book", "paused", "overview", "run", "results"};
     return names[static_cast<int>(screen)];
+}
+
+// A level from its intro: the build screen with the parts guide (Close, the key), the pause panel
+// (Resume, the key) and the overview (its cross, the key), then the run paused and resumed by its
+// button and by the key, and paused once more.
+std::vector<Step> LevelWalk()
+{
+    const Step::Kind tap = Step::kTap, back = Step::kKey, swipe = Step::kSwipe;
+    using S = Screen;
+    return {{tap, 480, 100, 50, S::Building}, {tap, 77, 38, 40, S::Book}, {tap, 480, 467, 25, S::Building}, {tap, 77, 38, 40, S::Book},
+            {back, 0, 0, 25, S::Building}, {tap, 480, 32, 25, S::Paused}, {tap, 320, 318, 25, S::Building}, {tap, 480, 32, 25, S::Paused},
+            {back, 0, 0, 25, S::Building}, {swipe, 0, 0, 30, S::Overview}, {tap, 896, 461, 30, S::Building}, {swipe, 0, 0, 30, S::Overview},
+            {back, 0, 0, 30, S::Building},
+            {tap, 896, 461, 20, S::Run}, {tap, 896, 461, 25, S::Paused}, {tap, 320, 318, 25, S::Run}, {back, 0, 0, 25, S::Paused},
+            {back, 0, 0, 25, S::Run}, {back, 0, 0, 25, S::Paused}};
 }
 
 class DemoBackKeyWalkTest : public DemoBackKeyTest
@@ -282,8 +273,8 @@ protected:
 TEST_F(DemoBackKeyWalkTest, EveryScreenAndDialogIsLeftByItsControlAndByTheBackKeyAndTheMenuStillAnswers)
 {
     using S = Screen;
-    const Step::Kind tap = Step::kTap, back = Step::kKey, swipe = Step::kSwipe;
-    const std::vector<Step> steps = {
+    const Step::Kind tap = Step::kTap, back = Step::kKey;
+    std::vector<Step> steps = {
         // The drawer, by its button and by the key.
         {tap, 896, 48, 25, S::Drawer}, {tap, 896, 48, 25, S::Menu}, {tap, 896, 48, 25, S::Drawer}, {back, 0, 0, 25, S::Menu},
         // More, Information, Support: each closed by its Back and by the key.
@@ -306,17 +297,12 @@ TEST_F(DemoBackKeyWalkTest, EveryScreenAndDialogIsLeftByItsControlAndByTheBackKe
         {back, 0, 0, 15, S::Carousel}, {tap, 480, 320, 30, S::Grid},
         // The story strip and its page (their Back buttons, the key), then level 1 at once.
         {tap, 213, 160, 24, S::Strip}, {tap, 128, 544, 12, S::Page}, {tap, 128, 558, 20, S::Strip}, {tap, 128, 544, 22, S::Page},
-        {back, 0, 0, 20, S::Strip}, {tap, 60, 54, 20, S::Grid}, {tap, 213, 160, 110, S::Intro},
-        // The build screen: the parts guide (Close, the key), the pause panel (Resume, the key), the overview (its cross, the key).
-        {tap, 480, 100, 50, S::Building}, {tap, 77, 38, 40, S::Book}, {tap, 480, 467, 25, S::Building}, {tap, 77, 38, 40, S::Book},
-        {back, 0, 0, 25, S::Building}, {tap, 480, 32, 25, S::Paused}, {tap, 320, 318, 25, S::Building}, {tap, 480, 32, 25, S::Paused},
-        {back, 0, 0, 25, S::Building}, {swipe, 0, 0, 30, S::Overview}, {tap, 896, 461, 30, S::Building}, {swipe, 0, 0, 30, S::Overview},
-        {back, 0, 0, 30, S::Building},
-        // The run paused and resumed by its button and by the key, left by the pause panel's Menu.
-        {tap, 896, 461, 20, S::Run}, {tap, 896, 461, 25, S::Paused}, {tap, 320, 318, 25, S::Run}, {back, 0, 0, 25, S::Paused},
-        {back, 0, 0, 25, S::Run}, {back, 0, 0, 25, S::Paused}, {tap, 640, 318, 25, S::Grid},
-        // Back up to the main menu, whose Play answers.
-        {tap, 96, 563, 25, S::Carousel}, {tap, 96, 563, 25, S::Menu}, {tap, 480, 384, 30, S::Carousel}};
+        {back, 0, 0, 20, S::Strip}, {tap, 60, 54, 20, S::Grid}, {tap, 213, 160, 110, S::Intro}};
+    // Level 1, left by the pause panel's Menu; back up to the main menu, whose Play answers.
+    const std::vector<Step> level = LevelWalk();
+    steps.insert(steps.end(), level.begin(), level.end());
+    steps.insert(steps.end(), {{tap, 640, 318, 25, S::Grid}, {tap, 96, 563, 25, S::Carousel}, {tap, 96, 563, 25, S::Menu},
+                               {tap, 480, 384, 30, S::Carousel}});
     std::vector<int> checked;
     const std::vector<std::string> input = Input(steps, 80, checked);
     ASSERT_NO_FATAL_FAILURE(Play(0, checked.back() + 1, input, checked));
@@ -337,5 +323,32 @@ TEST_F(DemoBackKeyWalkTest, EveryScreenAndDialogIsLeftByItsControlAndByTheBackKe
     ASSERT_NO_FATAL_FAILURE(Play(1, checkedAfter.back() + 1, toResults, checkedAfter));
     EXPECT_TRUE(Shows(Screen::Results, 1129, 1)) << "the results";
     ExpectWalked(fromResults, std::vector<int>(checkedAfter.begin() + 1, checkedAfter.end()), 1);
+}
+
+// Each level scene played on its own is walked as the game's level 1 is, from its intro to the run
+// paused: the same screens and dialogs, left by their controls and by the back key. (Its pause
+// panel's Menu leads to the game's menus, which a level scene's bundle does not hold.)
+TEST_F(DemoBackKeyWalkTest, EveryLevelSceneOfItsOwnIsLeftByItsControlsAndByTheBackKey)
+{
+    const std::vector<Step> steps = LevelWalk();
+    std::vector<int> checked;
+    const std::vector<std::string> input = Input(steps, 110, checked);
+    const char* const scenes[] = {"contraption-level", "parts-level", "props-level", "dark-level"};
+    std::vector<testsupport::ProgramLaunch> launches;
+    for (const char* scene : scenes)
+    {
+        const ProgramRun compiled = demobundles::Compiled(scene);
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        launches.push_back(demoframes::HeadlessLaunch(m_Folder, demobundles::Folder(scene), static_cast<int>(launches.size()),
+                                                      checked.back() + 1, checked, {input}));
+    }
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether(launches);
+    for (int run = 0; run < 4; ++run)
+    {
+        SCOPED_TRACE(scenes[run]);
+        ASSERT_EQ(runs[run].exitCode, 0) << runs[run].output;
+        demoframes::ExpectCleanOutput(runs[run].output);
+        ExpectWalked(steps, checked, run);
+    }
 }
 }  // namespace demobackkeytests

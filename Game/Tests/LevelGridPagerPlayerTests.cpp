@@ -17,6 +17,7 @@
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiWidget.h"
 #include "ScriptApi/Core/Transform.h"
+#include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Rendering/Screen.h"
 
 namespace levelgridpagerplayertests
@@ -74,12 +75,13 @@ protected:
     }
     float ItemX(int i) { return pager->items->get_Item(i)->get_transform()->get_position().x; }
     float ContentX() { return pager->content->get_transform()->get_position().x; }
-    void Swipe(float units)
+    // At a world height of -4, within the band where presses start.
+    void Swipe(float units, float y = -4)
     {
-        Press(Vector3(0, -4, 0));
-        Move(Vector3(units * 0.5f, -4, 0));
-        Move(Vector3(units, -4, 0));
-        Release(Vector3(units, -4, 0));
+        Press(Vector3(0, y, 0));
+        Move(Vector3(units * 0.5f, y, 0));
+        Move(Vector3(units, y, 0));
+        Release(Vector3(units, y, 0));
         RunFrames(120);
     }
 
@@ -225,5 +227,24 @@ TEST_F(LevelGridPagerPlayerTest, EscapeGoesBackToTheMenuUnlessAModalPanelShows)
     EXPECT_EQ(loader->loads[0].second, static_cast<int32_t>(Game::SceneKind::MainMenu));
     EXPECT_FALSE(LevelGridPager::AcceptsPointer(ZelvoEngine::Vector2(0, 0)));
     EXPECT_TRUE(LevelGridPager::AcceptsPointer(ZelvoEngine::Vector2(0, ZelvoEngine::Screen::get_height() * 0.5f)));
+}
+
+TEST_F(LevelGridPagerPlayerTest, WhileEnabledOnlyPressesInTheMiddleBandOfTheScreenStart)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(5));
+    Begin();
+    ASSERT_EQ(pager->pageCount, 3);
+    const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
+    // The camera sees 20 units high: -9.5 is a fortieth of the height, 9.5 nearly its top.
+    for (const float y : {-9.5f, 9.5f})
+    {
+        Swipe(-5, y);
+        EXPECT_EQ(pager->currentPage, 0) << "a swipe from " << y << " never started";
+    }
+    EXPECT_FALSE(Game::UiEventHub::AcceptsPointer(ZelvoEngine::Vector2(10, 0.05f * height)));
+    Swipe(-5);
+    EXPECT_EQ(pager->currentPage, 1);
+    pager->set_enabled(false);
+    EXPECT_TRUE(Game::UiEventHub::AcceptsPointer(ZelvoEngine::Vector2(10, 0.05f * height))) << "the filter goes with the pager";
 }
 }  // namespace levelgridpagerplayertests

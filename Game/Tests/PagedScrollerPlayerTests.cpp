@@ -11,6 +11,7 @@
 #include "Game/MenusTwo/TwoStateSwitch.h"
 #include "Game/Tests/TouchScene.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Screen.h"
@@ -80,12 +81,12 @@ protected:
         return selected;
     }
     // A horizontal swipe by that many world units at the middle of the screen, then time to settle.
-    void Swipe(float units)
+    void Swipe(float units, float y = 0)
     {
-        Press(Vector3(0, 0, 0));
-        Move(Vector3(units * 0.5f, 0, 0));
-        Move(Vector3(units, 0, 0));
-        Release(Vector3(units, 0, 0));
+        Press(Vector3(0, y, 0));
+        Move(Vector3(units * 0.5f, y, 0));
+        Move(Vector3(units, y, 0));
+        Release(Vector3(units, y, 0));
         RunFrames(120);
     }
     int Stored() { return Game::SaveFileStoreHost::GetInt(PagedScroller::PageKey(), -1); }
@@ -188,6 +189,24 @@ TEST_F(PagedScrollerPlayerTest, AnEmptyListIsOnePageWithNothingToPlace)
     EXPECT_EQ(scroller->pageCount, 1);
     EXPECT_EQ(scroller->currentPage, 0);
     EXPECT_FALSE(std::isnan(ContentX()));
+}
+
+TEST_F(PagedScrollerPlayerTest, WhileEnabledOnlyPressesInTheSwipeBandStart)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(7, 3));
+    Begin();
+    const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
+    // The camera sees 20 units high: -9.5 is a fortieth of the height, 9.5 nearly its top.
+    for (const float y : {-9.5f, 9.5f})
+    {
+        Swipe(-5, y);
+        EXPECT_EQ(scroller->currentPage, 0) << "a swipe from " << y << " never started";
+    }
+    EXPECT_FALSE(Game::UiEventHub::AcceptsPointer(ZelvoEngine::Vector2(10, 0.05f * height)));
+    Swipe(-5);
+    EXPECT_EQ(scroller->currentPage, 1);
+    scroller->set_enabled(false);
+    EXPECT_TRUE(Game::UiEventHub::AcceptsPointer(ZelvoEngine::Vector2(10, 0.05f * height))) << "the filter goes with the scroller";
 }
 
 }  // namespace pagedscrollerplayertests

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/Writers/Promo/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoContentWriters.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/PromoAtlas.h"
@@ -13,7 +13,7 @@
 #include "Game/Utility/PromoTile.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 
-namespace promofixtures
+namespace promowriters
 {
 inline managed::Ref<Game::PromoImage> ImageOf(const managed::Ref<Game::PromoAtlas>& atlas, const char* sprite)
 {
@@ -60,4 +60,4 @@ inline void FillOpenPanel(Game::CrossPromoPanel& panel)
     panel.SetState(6);
     panel.slideOffset = panel.shownSlideOffset = panel.openOffset;
 }
-}  // namespace promofixtures
+}  // namespace promowriters

@@ -10,6 +10,9 @@
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 
+#include <cmath>
+#include <string>
+
 MANAGED_REGISTER(Game::LocalizedText, Game::kGameImage, "", "LocalizedText")
 {
     builder.Sealed();
@@ -175,9 +178,9 @@ void LocalizationManager::ReadTexts(Ref<XmlElement> root, Ref<String> code, bool
             element = ChildNamed(entry, defaultCode);
         if (texts->ContainsKey(key))
             continue;  // the first entry of a key wins
-        texts->Add(key, ParseEntry(element));
+        texts->Add(key, ParseEntryOfKey(key, element));
         if (firstLoad && !defaultTexts->ContainsKey(key))
-            defaultTexts->Add(key, ParseEntry(ChildNamed(entry, defaultCode)));
+            defaultTexts->Add(key, ParseEntryOfKey(key, ChildNamed(entry, defaultCode)));
     }
 }
 
@@ -251,13 +254,35 @@ Ref<managed::XmlDocument> LocalizationManager::LoadDocument()
 
 Ref<LocalizedText> LocalizationManager::ParseEntry(Ref<XmlElement> element)
 {
+    return ParseEntryOfKey(nullptr, element);
+}
+
+Ref<LocalizedText> LocalizationManager::ParseEntryOfKey(const Ref<String>& key, const Ref<XmlElement>& element)
+{
     Ref<LocalizedText> entry = managed::New<LocalizedText>(element->get_InnerText());
-    const Ref<String> size = Utf8Text(kSizeFactorAttribute);
-    const Ref<String> spacing = Utf8Text(kSpacingFactorAttribute);
-    if (element->HasAttribute(size))
-        entry->sizeFactor = managed::Single::Parse(element->GetAttribute(size));
-    if (element->HasAttribute(spacing))
-        entry->spacingFactor = managed::Single::Parse(element->GetAttribute(spacing));
+    // A label scaled by nothing, a negative or an endless size draws nothing or garbage.
+    entry->sizeFactor = ReadFactor(key, element, kSizeFactorAttribute, [](float v) { return std::isnormal(v) && v > 0; },
+                                   entry->sizeFactor);
+    entry->spacingFactor = ReadFactor(key, element, kSpacingFactorAttribute, [](float v) { return std::isfinite(v); },
+                                      entry->spacingFactor);
     return entry;
+}
+
+float LocalizationManager::ReadFactor(const Ref<String>& key, const Ref<XmlElement>& element, const char* attribute,
+                                      bool (*usable)(float), float fallback)
+{
+    const Ref<String> name = Utf8Text(attribute);
+    if (!element->HasAttribute(name))
+        return fallback;
+    const Ref<String> written = element->GetAttribute(name);
+    const float value = managed::Single::Parse(written);
+    if (usable(value))
+        return value;
+    const std::string entry = key.IsNull() ? "with the text \"" + element->get_InnerText()->ToUtf8() + "\""
+                                           : "\"" + key->ToUtf8() + "\"";
+    ZelvoEngine::Debug::LogWarning(String::FromUtf8("Texts: the entry " + entry + " in \"" + element->get_Name()->ToUtf8() +
+                                                    "\" has " + attribute + "=\"" + written->ToUtf8() +
+                                                    "\", which is refused; the default is kept"));
+    return fallback;
 }
 }  // namespace Game

@@ -68,8 +68,13 @@ public:
         return managed::Format(Translate(key), args...);
     }
     static managed::Ref<managed::XmlDocument> LoadDocument();
-    // FormatException for a factor that is not a number.
+    // FormatException for a factor that is not a number. A size factor that is not a positive
+    // number (NaN, infinite, zero or below, subnormal) or a spacing factor that is not finite is
+    // refused with a warning naming the entry, and the factor stays 1.
     static managed::Ref<LocalizedText> ParseEntry(managed::Ref<managed::XmlElement> element);
+    // The same, the warning naming the entry by its key.
+    static managed::Ref<LocalizedText> ParseEntryOfKey(const managed::Ref<managed::String>& key,
+                                                       const managed::Ref<managed::XmlElement>& element);
 
     managed::Ref<managed::Array<managed::Ref<managed::String>>> supportedLanguages;
     managed::Ref<TextTable> texts;
@@ -82,6 +87,9 @@ public:
     managed::Ref<TextTable> missingTexts;
 
 private:
+    // The factor of the attribute, or `fallback` when it is absent or not one that `usable` takes.
+    static float ReadFactor(const managed::Ref<managed::String>& key, const managed::Ref<managed::XmlElement>& element,
+                            const char* attribute, bool (*usable)(float), float fallback);
     // The first element named by the code among the children of every settings section.
     static managed::Ref<managed::XmlElement> FindLanguageSettings(const managed::Ref<managed::XmlElement>& root,
                                                                   const managed::Ref<managed::String>& code);

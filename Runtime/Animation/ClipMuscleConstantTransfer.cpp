@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Runtime/Animation/ResourceImageArrays.h"
+#include "Runtime/Animation/StridonFieldWalk.h"
 #include "Runtime/Animator/Stridon/Allocator.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -13,90 +14,41 @@ using namespace stridon;
 
 namespace
 {
-// One walk over the records for all three transfer kinds: nodes only matter to the type tree,
-// counts are checked on reading.
+// One walk over the records for all three transfer kinds; on reading, an array the resource image
+// holds is taken from there.
 template <class Transfer>
-class MuscleWalk
+class MuscleWalk : public StridonFieldWalk<Transfer>
 {
 public:
-    static constexpr bool kTree = std::is_same_v<Transfer, TypeTreeTransfer>;
-    static constexpr bool kRead = std::is_same_v<Transfer, BinaryReadTransfer>;
+    using Base = StridonFieldWalk<Transfer>;
+    using Base::Begin;
+    using Base::End;
+    using Base::kRead;
+    using Base::kTree;
+    using Base::ok;
+    using Base::t;
 
     explicit MuscleWalk(Transfer& transfer, stridon::memory::Allocator* blobAllocator = nullptr)
-        : t(transfer), allocator(blobAllocator)
+        : Base(transfer), allocator(blobAllocator)
     {
     }
 
-    void Begin(const char* name, const char* type)
-    {
-        if constexpr (kTree)
-            t.BeginTransfer(name, type, nullptr, kNoFieldFlags);
-    }
-    void End()
-    {
-        if constexpr (kTree)
-            t.EndTransfer();
-    }
-    template <class T>
-    void Value(T& value, const char* name)
-    {
-        t.Transfer(value, name);
-    }
-    void Float4(float4& v, const char* name)
-    {
-        Begin(name, "float4");
-        Value(v.x, "x");
-        Value(v.y, "y");
-        Value(v.z, "z");
-        Value(v.w, "w");
-        End();
-    }
-    void Xform(xform& x, const char* name)
-    {
-        Begin(name, "xform");
-        Float4(x.t, "t");
-        Float4(x.q, "q");
-        Float4(x.s, "s");
-        End();
-    }
-    // A fixed array stored with its capacity as count; stored entries beyond it are skipped.
     template <class E, size_t N, class Element>
     void StaticVector(std::array<E, N>& values, const char* name, const char* elementType, size_t elementSize,
                       Element element)
     {
-        Begin(name, "staticvector");
-        if constexpr (kTree)
-        {
-            t.BeginArrayTransfer("Array", "Array", nullptr, kNoFieldFlags);
-            Begin("data", elementType);
-            element(values[0]);
-            End();
-            t.EndArrayTransfer();
-        }
-        else if constexpr (kRead)
+        if constexpr (kRead)
         {
             if (NextArrayInResourceImage(t))
             {
                 // Announced in the resource image: the array keeps what it held.
                 SkipResourceImageArray(t);
-            }
-            else
-            {
-                int32_t count = 0;
-                ok = t.ReadArraySize(count, elementSize) && ok;
-                E skipped{};
-                for (int32_t i = 0; i < count; ++i)
-                    element(static_cast<size_t>(i) < N ? values[static_cast<size_t>(i)] : skipped);
+                return;
             }
         }
-        else
-        {
-            t.WriteArraySize(static_cast<int32_t>(N));
-            for (E& value : values)
-                element(value);
-        }
-        End();
+        Base::StaticVector(values, name, elementType, elementSize, element);
     }
+
     template <class E, class Element>
     void Array(stridon::BlobArray<E>& values, const char* name, const char* elementType, size_t elementSize,
                Element element)
@@ -154,9 +106,7 @@ public:
         return &standIn;
     }
 
-    Transfer& t;
     stridon::memory::Allocator* allocator;
-    bool ok = true;
 };
 
 template <class Walk>

@@ -1,21 +1,19 @@
 #pragma once
-// One walk over an animation constant's records for the three transfer kinds: nodes matter only
-// to the type tree, allocation and count checks only to reading. Arrays are a 32-bit count, then
+// One walk over an animator constant's records for the three transfer kinds, on the fields every
+// such walk shares (StridonFieldWalk): allocation and count checks matter only to reading. Arrays are a 32-bit count, then
 // the elements; a link (offset pointer) is its target's fields inline, a missing target written
 // as a default record; reading always makes the target. Counts that the remaining bytes cannot
 // back, and arrays that share one count but store different ones, clear `ok`: the caller then
 // refuses the whole constant.
 
-#include <array>
 #include <cstdint>
 #include <new>
-#include <type_traits>
 
+#include "Runtime/Animation/StridonFieldWalk.h"
 #include "Runtime/Animator/Stridon/Allocator.h"
 #include "Runtime/Animator/Stridon/BlobArray.h"
 #include "Runtime/Animator/Stridon/Float4.h"
 #include "Runtime/Animator/Stridon/OffsetPtr.h"
-#include "Runtime/Animator/Stridon/Xform.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -24,24 +22,20 @@
 inline constexpr int32_t kVectorNodeFlag = 0x200000;
 
 template <class Transfer>
-class ConstantWalk
+class ConstantWalk : public StridonFieldWalk<Transfer>
 {
 public:
-    static constexpr bool kTree = std::is_same_v<Transfer, TypeTreeTransfer>;
-    static constexpr bool kRead = std::is_same_v<Transfer, BinaryReadTransfer>;
+    using Base = StridonFieldWalk<Transfer>;
+    using Base::Begin;
+    using Base::End;
+    using Base::kRead;
+    using Base::kTree;
+    using Base::ok;
+    using Base::t;
+    using Base::Value;
 
-    ConstantWalk(Transfer& transfer, stridon::memory::Allocator* allocator) : t(transfer), m_Allocator(allocator) {}
+    ConstantWalk(Transfer& transfer, stridon::memory::Allocator* allocator) : Base(transfer), m_Allocator(allocator) {}
 
-    void Begin(const char* name, const char* type, int32_t flags = kNoFieldFlags)
-    {
-        if constexpr (kTree)
-            t.BeginTransfer(name, type, nullptr, flags);
-    }
-    void End()
-    {
-        if constexpr (kTree)
-            t.EndTransfer();
-    }
     void Version(int32_t version)
     {
         if constexpr (kTree)
@@ -49,33 +43,11 @@ public:
     }
     void Align() { t.Align(); }
 
-    template <class T>
-    void Value(T& value, const char* name)
-    {
-        t.Transfer(value, name);
-    }
-    void Float4(stridon::float4& v, const char* name)
-    {
-        Begin(name, "float4");
-        Value(v.x, "x");
-        Value(v.y, "y");
-        Value(v.z, "z");
-        Value(v.w, "w");
-        End();
-    }
     void Float2(stridon::float2& v, const char* name)
     {
         Begin(name, "Vector2f", kVectorNodeFlag);
         Value(v.x, "x");
         Value(v.y, "y");
-        End();
-    }
-    void Xform(stridon::xform& x, const char* name)
-    {
-        Begin(name, "xform");
-        Float4(x.t, "t");
-        Float4(x.q, "q");
-        Float4(x.s, "s");
         End();
     }
 
@@ -121,41 +93,6 @@ public:
         Array(links, name, "OffsetPtr", minimumSize,
               [this, type, &fields](stridon::OffsetPtr<Record>& link) { Target(link, type, fields); });
     }
-
-    // A fixed array stored with its capacity as count: the writer stores all of it, the reader
-    // takes at most the capacity and skips what is stored beyond it.
-    template <class E, size_t N, class Element>
-    void StaticVector(std::array<E, N>& values, const char* name, const char* elementType, size_t elementSize,
-                      Element element)
-    {
-        Begin(name, "staticvector");
-        if constexpr (kTree)
-        {
-            t.BeginArrayTransfer("Array", "Array", nullptr, kNoFieldFlags);
-            Begin("data", elementType);
-            element(values[0]);
-            End();
-            t.EndArrayTransfer();
-        }
-        else if constexpr (kRead)
-        {
-            int32_t count = 0;
-            ok = t.ReadArraySize(count, elementSize) && ok;
-            E skipped{};
-            for (int32_t i = 0; i < count; ++i)
-                element(static_cast<size_t>(i) < N ? values[static_cast<size_t>(i)] : skipped);
-        }
-        else
-        {
-            t.WriteArraySize(static_cast<int32_t>(N));
-            for (E& value : values)
-                element(value);
-        }
-        End();
-    }
-
-    Transfer& t;
-    bool ok = true;
 
 private:
     template <class E, class Element>

@@ -18,6 +18,7 @@
 class FontFaceCache;
 class Material;
 class Texture;
+struct TextFormat;
 struct TextFormatChange;
 
 struct KerningPair
@@ -154,6 +155,12 @@ private:
     // The glyphs used this frame appended to the text, with their sizes and styles (-1 for the text's own).
     void CollectCharactersUsedThisFrame(std::vector<uint16_t>& text, std::vector<int32_t>& sizes,
                                         std::vector<int32_t>& styles) const;
+    struct GlyphPass;
+    // Places the glyphs of the pass's text that are not there yet, following its format changes;
+    // false at the first that does not fit.
+    bool PlaceTextGlyphs(GlyphPass& pass, int32_t size, int32_t style, const std::vector<TextFormatChange>& changes);
+    // The same for the code units from..runEnd, which share one format.
+    bool PlaceRunGlyphs(GlyphPass& pass, const TextFormat& format, int32_t from, int32_t runEnd);
     void InvokeTextureRebuiltCallback();
     // Whether doubling once more would take a texture within the device's limit past it.
     bool GrowingPassesGlyphTextureLimit() const;

@@ -68,6 +68,7 @@ bool SameColor(ColorRGBA32 a, ColorRGBA32 b)
 }
 }
 
+// Names GUIText.cpp also has (in a unity unit beside it) are written qualified.
 using namespace textmesh_detail;
 
 TextMesh::TextMesh(MemoryLabel label) : Component(label) {}
@@ -129,7 +130,7 @@ void TextMesh::ApplyToMesh()
 {
     Mesh* mesh = GetMesh();
     Font* font = GetFont();
-    CachedTextMesh* entry = GetCachedTextMesh(ToUTF16(m_Text), font, m_Anchor, m_Alignment, m_RichText, false,
+    CachedTextMesh* entry = GetCachedTextMesh(textmesh_detail::ToUTF16(m_Text), font, m_Anchor, m_Alignment, m_RichText, false,
                                               m_Color, m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
     if (entry == nullptr || entry->GetMesh() == nullptr)
         return;
@@ -239,7 +240,7 @@ void TextMesh::TransferFields(TransferFunction& transfer)
     uint32_t rgba = 0;
     std::memcpy(&rgba, &m_Color, sizeof(rgba));
     BeginTransferRecord(transfer, "m_Color", "ColorRGBA", &m_Color);
-    SetTransferVersion(transfer, kColorVersion);
+    SetTransferVersion(transfer, textmesh_detail::kColorVersion);
     transfer.Transfer(rgba, "rgba");
     EndTransferRecord(transfer);
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
@@ -263,7 +264,7 @@ void TextMesh::ClampStoredFields()
 {
     m_Anchor = std::clamp<int16_t>(m_Anchor, 0, 8);
     m_Alignment = std::clamp<int16_t>(m_Alignment, 0, 2);
-    m_FontSize = std::clamp(m_FontSize, 0, kMaxStoredFontSize);
+    m_FontSize = std::clamp(m_FontSize, 0, textmesh_detail::kMaxStoredFontSize);
     m_FontStyle &= 3;
     for (float* value : {&m_OffsetZ, &m_CharacterSize, &m_LineSpacing, &m_TabSize})
         if (!std::isfinite(*value))

@@ -62,4 +62,5 @@ private:
     void RefreshQueuedPoints();
     void QueueRefresh(int i) { refreshQueue.push_back(i); }
     void RemovePoint(int i);
+    bool KeepsHoleInBounds(const OutlinePoint& movedP, const OutlinePoint& movedN) const;
 };

@@ -270,7 +270,7 @@ bool OutlinePath::RemoveCheapestPoint()
             const OutlinePoint movedP = MovedAlongNormal(points[p], s);
             const OutlinePoint movedN = MovedAlongNormal(points[nx], s);
             if (SegmentCrossesOutline(points[w], movedP) || SegmentCrossesOutline(movedP, movedN)
-                || SegmentCrossesOutline(movedN, points[x]))
+                || SegmentCrossesOutline(movedN, points[x]) || !KeepsHoleInBounds(movedP, movedN))
             {
                 points[i].removalCost = -1.0f;
                 continue;
@@ -298,6 +298,18 @@ void OutlinePath::RemovePoint(int i)
     for (int& queued : refreshQueue)
         if (queued > i)
             --queued;
+}
+
+// A hole narrower than the outline offset turns inside out when it is pushed, and its extensions
+// then run outwards, past the sprite's edge; no clip brings a hole back, so such a move is refused.
+bool OutlinePath::KeepsHoleInBounds(const OutlinePoint& movedP, const OutlinePoint& movedN) const
+{
+    if (kind != kOutlineHole)
+        return true;
+    auto inside = [this](const OutlinePoint& p) {
+        return p.x >= bounds.xMin && p.x <= bounds.xMax && p.y >= bounds.yMin && p.y <= bounds.yMax;
+    };
+    return inside(movedP) && inside(movedN);
 }
 
 bool OutlinePath::SegmentCrossesOutline(const OutlinePoint& a, const OutlinePoint& b) const

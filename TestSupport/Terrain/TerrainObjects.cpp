@@ -18,7 +18,7 @@
 
 namespace terraintest
 {
-void SetHeightmap(TerrainData& terrainData, const terrainfixtures::HeightmapData& heightmap)
+void SetHeightmap(TerrainData& terrainData, const proceduralterrain::HeightmapData& heightmap)
 {
     Heightmap& target = terrainData.GetHeightmap();
     target.SetSamples(heightmap.levels, heightmap.heights,
@@ -27,7 +27,7 @@ void SetHeightmap(TerrainData& terrainData, const terrainfixtures::HeightmapData
     target.RecomputeInvalidPatches(recomputed);
 }
 
-TerrainData* CreateTerrainData(const terrainfixtures::HeightmapData& heightmap, const char* name)
+TerrainData* CreateTerrainData(const proceduralterrain::HeightmapData& heightmap, const char* name)
 {
     TerrainData* terrainData = static_cast<TerrainData*>(
         Object::CreateByClassID(kTerrainDataClassID, 0, kMemTerrain, kCreateObjectDefault));
@@ -37,10 +37,10 @@ TerrainData* CreateTerrainData(const terrainfixtures::HeightmapData& heightmap, 
     return terrainData;
 }
 
-terrainfixtures::HeightmapData MakeHeightmap(int levels, terrainfixtures::HeightShape shape, int16_t low,
+proceduralterrain::HeightmapData MakeHeightmap(int levels, proceduralterrain::HeightShape shape, int16_t low,
                                              int16_t high, const Vector3f& scale)
 {
-    terrainfixtures::HeightmapSpec spec;
+    proceduralterrain::HeightmapSpec spec;
     spec.levels = levels;
     spec.shape = shape;
     spec.low = low;
@@ -48,24 +48,24 @@ terrainfixtures::HeightmapData MakeHeightmap(int levels, terrainfixtures::Height
     spec.scale[0] = scale.x;
     spec.scale[1] = scale.y;
     spec.scale[2] = scale.z;
-    return terrainfixtures::MakeHeightmap(spec);
+    return proceduralterrain::MakeHeightmap(spec);
 }
 
 Texture2D* CreateSolidTexture(int size, const uint8_t rgba[4], bool argb)
 {
     Texture2D* texture = CreateTexture2DObject(kCreatedAwakeFromLoad, kMemTexture);
     texture->InitTexture(size, size, argb ? kTexFormatARGB32 : kTexFormatRGBA32, kTextureInitMipMaps, 1, 0);
-    const std::vector<uint8_t> pixels = terrainfixtures::MakeSolidImage(size, size, rgba, argb);
+    const std::vector<uint8_t> pixels = proceduralterrain::MakeSolidImage(size, size, rgba, argb);
     std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
     texture->UpdateImageData();
     return texture;
 }
 
-Texture2D* CreateAlphaMap(const terrainfixtures::AlphaMapSpec& spec)
+Texture2D* CreateAlphaMap(const proceduralterrain::AlphaMapSpec& spec)
 {
     Texture2D* texture = CreateTexture2DObject(kCreatedAwakeFromLoad, kMemTexture);
     texture->InitTexture(spec.resolution, spec.resolution, kTexFormatARGB32, kTextureInitMipMaps, 1, 0);
-    const std::vector<uint8_t> rgba = terrainfixtures::MakeAlphaMapRGBA(spec);
+    const std::vector<uint8_t> rgba = proceduralterrain::MakeAlphaMapRGBA(spec);
     uint8_t* pixels = texture->GetRawImageData();
     for (size_t t = 0; t < rgba.size() / 4; ++t)
     {
@@ -87,7 +87,7 @@ Shader* CreateShaderFromText(const std::string& text)
 
 Shader* CreateTerrainTestShader(const std::string& name)
 {
-    return CreateShaderFromText(terrainfixtures::TerrainTestShaderText(name));
+    return CreateShaderFromText(proceduralterrain::TerrainShaderText(name));
 }
 
 Mesh* CreateBoxMesh(const Vector3f& c, const Vector3f& e)

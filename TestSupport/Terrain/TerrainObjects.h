@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Runtime/Math/Vector3f.h"
-#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/Terrain/ProceduralTerrain.h"
 
 class GameObject;
 class Material;
@@ -20,15 +20,15 @@ class Texture2D;
 namespace terraintest
 {
 // Terrain data with the fixture's heightmap (and its patch errors) and nothing else.
-TerrainData* CreateTerrainData(const terrainfixtures::HeightmapData& heightmap, const char* name = "Terrain");
-void SetHeightmap(TerrainData& terrainData, const terrainfixtures::HeightmapData& heightmap);
-terrainfixtures::HeightmapData MakeHeightmap(int levels, terrainfixtures::HeightShape shape, int16_t low,
+TerrainData* CreateTerrainData(const proceduralterrain::HeightmapData& heightmap, const char* name = "Terrain");
+void SetHeightmap(TerrainData& terrainData, const proceduralterrain::HeightmapData& heightmap);
+proceduralterrain::HeightmapData MakeHeightmap(int levels, proceduralterrain::HeightShape shape, int16_t low,
                                              int16_t high, const Vector3f& scale);
 
 // A readable size x size texture of one colour (RGBA32, or ARGB32 when argb is set), with mip maps.
 Texture2D* CreateSolidTexture(int size, const uint8_t rgba[4], bool argb = false);
 // An ARGB32 alpha map (as the splat database makes them) of the spec's weights.
-Texture2D* CreateAlphaMap(const terrainfixtures::AlphaMapSpec& spec);
+Texture2D* CreateAlphaMap(const proceduralterrain::AlphaMapSpec& spec);
 
 // A shader of one of the terrain test shader texts, or of the given text.
 Shader* CreateTerrainTestShader(const std::string& name);

@@ -85,7 +85,7 @@ TerrainWorld::TerrainWorld(bool bullet)
     // Dependencies first: the splat and tree shaders name them.
     std::vector<std::string> names = {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
                                       "Hidden/TerrainEngine/BillboardTree"};
-    for (const std::string& name : terrainfixtures::TerrainTestShaderNames())
+    for (const std::string& name : proceduralterrain::TerrainShaderNames())
         names.push_back(name);
     for (const std::string& name : names)
         if (mapper->FindShader(name) == nullptr)

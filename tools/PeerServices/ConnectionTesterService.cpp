@@ -5,7 +5,6 @@
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
-#include "tools/PeerServices/ServiceDefaults.h"
 
 namespace peerservices
 {
@@ -22,44 +21,30 @@ bool IsLoopback(const peer::SystemAddress& address)
 }
 }  // namespace
 
-bool ConnectionTesterService::Start(uint16_t port, const char* bindAddress)
-{
-    if (!m_Peer.Startup(kServiceConnections, port, bindAddress))
-        return false;
-    m_Peer.SetMaximumIncomingConnections(kServiceConnections);
-    return true;
-}
-
 void ConnectionTesterService::Poll()
 {
-    while (peer::Packet* packet = m_Peer.Receive())
-    {
-        peer::BitStream stream(packet->data, packet->length);
-        uint8_t identifier = 0;
-        stream.ReadUInt8(identifier);
-        if (!packet->unconnected)
-            switch (identifier)
-            {
-            case peer::kIdNatTypeDetectionRequest:
-                HandleNatTypeRequest(packet->systemAddress, stream);
-                break;
-            case kIdTestReachability:
-                HandleReachabilityRequest(packet->systemAddress, stream);
-                break;
-            case peer::kIdConnectionRequestAccepted:
-                FinishReachability(packet->systemAddress, true);
-                break;
-            case peer::kIdConnectionAttemptFailed:
-            case peer::kIdNoFreeIncomingConnections:
-            case peer::kIdInvalidPassword:
-            case peer::kIdConnectionBanned:
-                FinishReachability(packet->systemAddress, false);
-                break;
-            default:
-                break;
-            }
-        m_Peer.DeallocatePacket(packet);
-    }
+    ForEachConnectedPacket([this](const peer::Packet& packet, uint8_t identifier, peer::BitStream& stream) {
+        switch (identifier)
+        {
+        case peer::kIdNatTypeDetectionRequest:
+            HandleNatTypeRequest(packet.systemAddress, stream);
+            break;
+        case kIdTestReachability:
+            HandleReachabilityRequest(packet.systemAddress, stream);
+            break;
+        case peer::kIdConnectionRequestAccepted:
+            FinishReachability(packet.systemAddress, true);
+            break;
+        case peer::kIdConnectionAttemptFailed:
+        case peer::kIdNoFreeIncomingConnections:
+        case peer::kIdInvalidPassword:
+        case peer::kIdConnectionBanned:
+            FinishReachability(packet.systemAddress, false);
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void ConnectionTesterService::HandleNatTypeRequest(const peer::SystemAddress& from, peer::BitStream& stream)

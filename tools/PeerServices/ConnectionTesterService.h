@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "Platform/Peer/Peer.h"
+#include "tools/PeerServices/PeerService.h"
 
 namespace peerservices
 {
-class ConnectionTesterService
+class ConnectionTesterService : public PeerService
 {
 public:
-    explicit ConnectionTesterService(peer::PeerClock& clock = peer::GetSystemPeerClock()) : m_Peer(clock) {}
-    bool Start(uint16_t port, const char* bindAddress = nullptr);
-    void Stop() { m_Peer.Shutdown(0); }
+    explicit ConnectionTesterService(peer::PeerClock& clock = peer::GetSystemPeerClock()) : PeerService(clock) {}
     void Poll();
-    peer::Peer& GetPeer() { return m_Peer; }
-    uint16_t GetPort() const { return m_Peer.GetInternalID().port; }
 
     // Every NAT type answer is this value (0 to 255) from now on; -1 works it out again.
     void SetReportedNatType(int type) { m_ReportedNatType = type; }
@@ -37,7 +34,6 @@ private:
     void HandleReachabilityRequest(const peer::SystemAddress& from, peer::BitStream& stream);
     void FinishReachability(const peer::SystemAddress& target, bool reached);
 
-    peer::Peer m_Peer;
     int m_ReportedNatType = -1;
     std::vector<Reachability> m_Tests;
 };

@@ -5,18 +5,9 @@
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
-#include "tools/PeerServices/ServiceDefaults.h"
 
 namespace peerservices
 {
-bool Facilitator::Start(uint16_t port, const char* bindAddress)
-{
-    if (!m_Peer.Startup(kServiceConnections, port, bindAddress))
-        return false;
-    m_Peer.SetMaximumIncomingConnections(kServiceConnections);
-    return true;
-}
-
 void Facilitator::Poll()
 {
     while (peer::Packet* packet = m_Peer.Receive())

@@ -6,20 +6,16 @@
 #include <vector>
 
 #include "Platform/Peer/Peer.h"
+#include "tools/PeerServices/PeerService.h"
 
 namespace peerservices
 {
-class Facilitator
+class Facilitator : public PeerService
 {
 public:
-    explicit Facilitator(peer::PeerClock& clock = peer::GetSystemPeerClock()) : m_Peer(clock) {}
-    // False when the port cannot be had. Port 0: any free one.
-    bool Start(uint16_t port, const char* bindAddress = nullptr);
-    void Stop() { m_Peer.Shutdown(0); }
+    explicit Facilitator(peer::PeerClock& clock = peer::GetSystemPeerClock()) : PeerService(clock) {}
     // Handles everything that has arrived.
     void Poll();
-    peer::Peer& GetPeer() { return m_Peer; }
-    uint16_t GetPort() const { return m_Peer.GetInternalID().port; }
 
 private:
     // A request recently answered; its asker hears if the target leaves within a while.
@@ -34,7 +30,6 @@ private:
     void HandleRequest(const peer::SystemAddress& from, const peer::PeerGuid& asker, peer::BitStream& stream);
     void HandleLeaving(const peer::PeerGuid& left);
 
-    peer::Peer m_Peer;
     std::vector<Pairing> m_Pairings;
 };
 }  // namespace peerservices

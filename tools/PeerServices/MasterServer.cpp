@@ -6,7 +6,6 @@
 #include "Platform/Peer/LightweightDatabaseClient.h"
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
-#include "tools/PeerServices/ServiceDefaults.h"
 
 namespace peerservices
 {
@@ -36,42 +35,28 @@ int FindColumn(const peer::Table& table, const std::string& name)
 }
 }  // namespace
 
-bool MasterServer::Start(uint16_t port, const char* bindAddress)
-{
-    if (!m_Peer.Startup(kServiceConnections, port, bindAddress))
-        return false;
-    m_Peer.SetMaximumIncomingConnections(kServiceConnections);
-    return true;
-}
-
 void MasterServer::Poll()
 {
-    while (peer::Packet* packet = m_Peer.Receive())
-    {
-        peer::BitStream stream(packet->data, packet->length);
-        uint8_t identifier = 0;
-        stream.ReadUInt8(identifier);
-        if (!packet->unconnected)
-            switch (identifier)
-            {
-            case peer::kIdDatabaseQueryRequest:
-                HandleQuery(packet->systemAddress, stream);
-                break;
-            case peer::kIdDatabaseUpdateRow:
-                HandleUpdate(packet->systemAddress, packet->guid, stream);
-                break;
-            case peer::kIdDatabaseRemoveRow:
-                HandleRemoval(packet->systemAddress, stream);
-                break;
-            case peer::kIdDisconnectionNotification:
-            case peer::kIdConnectionLost:
-                RemoveRowsOf(packet->systemAddress);
-                break;
-            default:
-                break;
-            }
-        m_Peer.DeallocatePacket(packet);
-    }
+    ForEachConnectedPacket([this](const peer::Packet& packet, uint8_t identifier, peer::BitStream& stream) {
+        switch (identifier)
+        {
+        case peer::kIdDatabaseQueryRequest:
+            HandleQuery(packet.systemAddress, stream);
+            break;
+        case peer::kIdDatabaseUpdateRow:
+            HandleUpdate(packet.systemAddress, packet.guid, stream);
+            break;
+        case peer::kIdDatabaseRemoveRow:
+            HandleRemoval(packet.systemAddress, stream);
+            break;
+        case peer::kIdDisconnectionNotification:
+        case peer::kIdConnectionLost:
+            RemoveRowsOf(packet.systemAddress);
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 const peer::Table* MasterServer::FindTable(const std::string& name) const

@@ -13,22 +13,19 @@
 #include <string>
 
 #include "Platform/Peer/Peer.h"
+#include "tools/PeerServices/PeerService.h"
 #include "Platform/Peer/TableRows.h"
 
 namespace peerservices
 {
-class MasterServer
+class MasterServer : public PeerService
 {
 public:
     // The columns the service puts in front of a host's own.
     static constexpr int kServiceColumns = 4;
 
-    explicit MasterServer(peer::PeerClock& clock = peer::GetSystemPeerClock()) : m_Peer(clock) {}
-    bool Start(uint16_t port, const char* bindAddress = nullptr);
-    void Stop() { m_Peer.Shutdown(0); }
+    explicit MasterServer(peer::PeerClock& clock = peer::GetSystemPeerClock()) : PeerService(clock) {}
     void Poll();
-    peer::Peer& GetPeer() { return m_Peer; }
-    uint16_t GetPort() const { return m_Peer.GetInternalID().port; }
 
     // The rows of a table as they stand (null when there is none).
     const peer::Table* FindTable(const std::string& name) const;
@@ -51,7 +48,6 @@ private:
     void HandleRemoval(const peer::SystemAddress& from, peer::BitStream& stream);
     void RemoveRowsOf(const peer::SystemAddress& owner);
 
-    peer::Peer m_Peer;
     std::map<std::string, peer::Table> m_Tables;
     // Row identifier -> the address that owns the row.
     std::map<uint32_t, peer::SystemAddress> m_Owners;

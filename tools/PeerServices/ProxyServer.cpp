@@ -23,9 +23,8 @@ constexpr uint64_t kMaxPasswordBytes = 256;
 
 bool ProxyServer::Start(uint16_t port, const char* bindAddress, uint16_t firstRelayPort, unsigned relayPorts)
 {
-    if (!m_Peer.Startup(kServiceConnections, port, bindAddress))
+    if (!PeerService::Start(port, bindAddress))
         return false;
-    m_Peer.SetMaximumIncomingConnections(kServiceConnections);
     m_FirstRelayPort = firstRelayPort;
     m_RelayPorts = relayPorts;
     return true;

@@ -9,22 +9,20 @@
 #include <map>
 
 #include "Platform/Peer/Peer.h"
+#include "tools/PeerServices/PeerService.h"
 
 namespace peerservices
 {
-class ProxyServer
+class ProxyServer : public PeerService
 {
 public:
     static constexpr int32_t kProxyVersion = 2;
 
-    explicit ProxyServer(peer::PeerClock& clock = peer::GetSystemPeerClock()) : m_Peer(clock) {}
+    explicit ProxyServer(peer::PeerClock& clock = peer::GetSystemPeerClock()) : PeerService(clock) {}
     // relayPorts: how many relay ports the pool hands out, from firstRelayPort up.
     bool Start(uint16_t port, const char* bindAddress = nullptr, uint16_t firstRelayPort = 20000,
                unsigned relayPorts = 16);
-    void Stop() { m_Peer.Shutdown(0); }
     void Poll();
-    peer::Peer& GetPeer() { return m_Peer; }
-    uint16_t GetPort() const { return m_Peer.GetInternalID().port; }
 
 private:
     void HandleServerSetUp(const peer::SystemAddress& server);
@@ -33,7 +31,6 @@ private:
     void ForwardFromClient(const peer::SystemAddress& client, const uint8_t* data, uint32_t length);
     void HandleLeaving(const peer::SystemAddress& address);
 
-    peer::Peer m_Peer;
     uint16_t m_FirstRelayPort = 0;
     unsigned m_RelayPorts = 0;
     std::map<peer::SystemAddress, uint16_t> m_Servers;  // server -> its relay port

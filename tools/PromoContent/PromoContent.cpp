@@ -7,7 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "tools/Writers/Promo/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoContentWriters.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
 #include "tools/SvgAtlas/SvgAtlas.h"
 
@@ -148,7 +148,7 @@ imagefiles::PNGFileDescription AtlasImage(const SvgAtlasImage& tiles)
 // The flat sprites' frames, then the tiles'.
 std::string AtlasDocument()
 {
-    std::string frames = promofixtures::PanelAtlas();
+    std::string frames = promowriters::PanelAtlas();
     const size_t end = frames.rfind("]}");
     std::string tiles;
     for (size_t i = 0; i < AppTiles().size(); ++i)
@@ -174,7 +174,7 @@ imagefiles::PNGFileDescription FontImage()
 // The panel is 200 pixels of a 640-pixel window high: one layout unit is one pixel there.
 std::string Document(const std::string& baseUrl)
 {
-    std::string document = promofixtures::PanelDocument(int(AppTiles().size()), baseUrl + "/atlas.json", baseUrl + "/atlas.png",
+    std::string document = promowriters::PanelDocument(int(AppTiles().size()), baseUrl + "/atlas.json", baseUrl + "/atlas.png",
                                                         baseUrl + "/font.bin", baseUrl + "/font.png");
     // Each app shows its own tile, installed or not.
     for (size_t i = 0; i < AppTiles().size(); ++i)
@@ -242,7 +242,7 @@ bool WritePromoContent(const std::string& folder, const std::string& baseUrl, st
     return WriteText(at + "document.json", Document(baseUrl), error) &&
            WriteText(at + "atlas.json", AtlasDocument(), error) &&
            WriteImage(at + "atlas.png", atlas, error) &&
-           WriteText(at + "font.bin", promofixtures::DigitFont().AsString(), error) &&
+           WriteText(at + "font.bin", promowriters::DigitFont().AsString(), error) &&
            WriteImage(at + "font.png", FontImage(), error);
 }
 }  // namespace promocontent

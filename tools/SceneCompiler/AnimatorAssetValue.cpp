@@ -16,12 +16,12 @@
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 #include "tools/SceneCompiler/StoredFieldDecoder.h"
 
 namespace animatorassetvalue_detail
 {
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 // The curve kinds past the fixtures' own.
 constexpr uint32_t kHumanKind = 4;

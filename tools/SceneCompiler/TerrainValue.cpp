@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/Terrain/ProceduralTerrain.h"
 
 namespace terrainvalue_detail
 {
@@ -18,7 +18,7 @@ public:
     {
         if (!Object(value))
             return false;
-        terrainfixtures::HeightmapSpec spec;
+        proceduralterrain::HeightmapSpec spec;
         int64_t levels = 1, low = 0, high = 0;
         if (!Integer(value, "levels", 0, 6, levels) || !Integer(value, "low", INT16_MIN, INT16_MAX, low) ||
             !Integer(value, "high", INT16_MIN, INT16_MAX, high))
@@ -28,9 +28,9 @@ public:
         spec.high = int16_t(high);
         const std::string shape = Text(value, "shape", "flat");
         if (shape == "ramp")
-            spec.shape = terrainfixtures::HeightShape::kRamp;
+            spec.shape = proceduralterrain::HeightShape::kRamp;
         else if (shape == "bump")
-            spec.shape = terrainfixtures::HeightShape::kBump;
+            spec.shape = proceduralterrain::HeightShape::kBump;
         else if (shape != "flat")
             return Fail(value, "shape '" + shape + "' is none of flat, ramp and bump");
         std::vector<double> bump, scale;
@@ -40,7 +40,7 @@ public:
             spec.bumpX = int(bump[0]), spec.bumpY = int(bump[1]);
         for (size_t i = 0; i < scale.size(); ++i)
             spec.scale[i] = float(scale[i]);
-        const terrainfixtures::HeightmapData data = terrainfixtures::MakeHeightmap(spec);
+        const proceduralterrain::HeightmapData data = proceduralterrain::MakeHeightmap(spec);
         const int line = value.line;
         record = MakeSceneRecord(line);
         auto add = [&](const char* key, SceneValue item) { record.members.push_back(SceneMember{key, std::move(item)}); };
@@ -70,7 +70,7 @@ public:
     {
         if (!Object(value))
             return false;
-        terrainfixtures::AlphaMapSpec spec;
+        proceduralterrain::AlphaMapSpec spec;
         int64_t resolution = 16;
         std::vector<double> base, square, rect;
         if (!Integer(value, "resolution", 1, 2048, resolution) || !Numbers(value, "base", 4, base, 255) ||
@@ -83,7 +83,7 @@ public:
             spec.square[i] = uint8_t(square[i]);
         if (!rect.empty())
             spec.x0 = int(rect[0]), spec.y0 = int(rect[1]), spec.x1 = int(rect[2]), spec.y1 = int(rect[3]);
-        const std::vector<uint8_t> rgba = terrainfixtures::MakeAlphaMapRGBA(spec);
+        const std::vector<uint8_t> rgba = proceduralterrain::MakeAlphaMapRGBA(spec);
         for (size_t t = 0; t < rgba.size(); t += 4)
             bytes.insert(bytes.end(), {rgba[t + 3], rgba[t], rgba[t + 1], rgba[t + 2]});
         return true;
@@ -101,7 +101,7 @@ public:
             return Fail(value, "'rgba' is missing");
         const uint8_t colour[4] = {uint8_t(rgba[0]), uint8_t(rgba[1]), uint8_t(rgba[2]), uint8_t(rgba[3])};
         const SceneValue* argb = value.Find("argb");
-        bytes = terrainfixtures::MakeSolidImage(int(size), int(size), colour, argb != nullptr && argb->boolean);
+        bytes = proceduralterrain::MakeSolidImage(int(size), int(size), colour, argb != nullptr && argb->boolean);
         return true;
     }
 
@@ -172,7 +172,7 @@ bool ResolveTerrainValues(SceneValue& root, const std::string& sourceName, std::
     if (key == "terrainShader")
     {
         const SceneValue& name = root.members[0].value;
-        const std::string text = name.kind == SceneValue::kString ? terrainfixtures::TerrainTestShaderText(name.text) : "";
+        const std::string text = name.kind == SceneValue::kString ? proceduralterrain::TerrainShaderText(name.text) : "";
         if (text.empty())
         {
             error = sourceName + ":" + std::to_string(name.line) + ": 'terrainShader' names none of the terrain test shaders";

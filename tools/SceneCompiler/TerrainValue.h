@@ -1,6 +1,6 @@
 #pragma once
-// The description's forms of procedural terrain content, written by the terrain fixtures of
-// tools/Writers/TerrainFixtures (the README lists their members):
+// The description's forms of procedural terrain content, written by the procedural terrain writers of
+// tools/Writers/Terrain (the README lists their members):
 // {"terrainHeightmap": {...}} becomes a TerrainData's "m_Heightmap" record (samples, patch errors
 // and heights, sizes, scale); {"terrainAlphamap": {...}} and {"solidImage": {...}} become the
 // bytes of a Texture2D's "image data" (ARGB32 for alpha maps, RGBA32 or ARGB32 for images);

@@ -159,8 +159,10 @@ TEST_F(IdentityBridge, ProfilesOfOtherUsersArriveAsAListLentForTheCallOnly) {
     EXPECT_EQ(outcomes.calls, std::vector<std::string>{"users 0"});
     EXPECT_EQ(fake.requestCount("/identity/2.0/profile/search"), searches + 1);
 
-    // A null or disposed list never reaches the client.
+    // A null or disposed list never reaches the client. The answered call lets go of its delegates'
+    // handles on the client's thread, just after its answer: let that settle before counting.
     outcomes.calls.clear();
+    Frames([] { return managed::GCHandles::GetCount() == 0; }, 2);
     const int32_t handles = managed::GCHandles::GetCount();
     const Ref<managed::Exception> nullList = containertest::Thrown([&] { identity->getUserProfiles(Ref<Svc::StringList>(), received, failed); });
     EXPECT_TRUE(containertest::IsExactly<managed::ArgumentNullException>(nullList));

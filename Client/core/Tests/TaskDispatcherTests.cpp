@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,21 +94,22 @@ TEST(TaskDispatcher, AThrowingJobIsLoggedOnceAndTheNextRuns)
     lang::Signal ran;
     lang::Ptr<TaskDispatcher> dispatcher = new TaskDispatcher(true, false);
     dispatcher->enqueue([]() { throw std::runtime_error("boom"); });
+    // Not a std::exception: still the job's end, not the process's.
+    dispatcher->enqueue([]() { throw 7; });
     dispatcher->enqueue([&ran]() { ran.set(); });
     ASSERT_TRUE(ran.wait(kWaitMillis));
     dispatcher = nullptr;
 
-    int entries = 0;
+    std::vector<std::string> messages;
     for (const testsupport::LoggedRecord& record : log.records())
     {
         if (record.tag != "TaskDispatcher")
             continue;
-        ++entries;
-        EXPECT_EQ(record.message, "Got exception: boom");
+        messages.push_back(record.message);
         EXPECT_EQ(record.function, "doJob");
         EXPECT_EQ(record.level, lang::log::Warning);
     }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Got exception: boom", "Got exception: not a std::exception"}));
 }
 
 TEST(TaskDispatcher, CancelPendingLetsTheRunningJobFinishAndDropsTheRest)

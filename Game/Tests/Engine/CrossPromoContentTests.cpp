@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Game/Tests/Engine/ResourcesFixture.h"
-#include "tools/Writers/Promo/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoContentWriters.h"
 #include "Game/Utility/AppBridge.h"
 #include "Game/Utility/BitmapFont.h"
 #include "Game/Utility/ImageFileCache.h"
@@ -31,8 +31,8 @@ using managed::String;
 
 Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
 
-using promofixtures::FontFile;
-using promofixtures::FontWriter;
+using promowriters::FontFile;
+using promowriters::FontWriter;
 
 class CrossPromoContent : public ::testing::Test
 {
@@ -242,7 +242,7 @@ TEST_F(CrossPromoContent, ConfigurationDocumentReadsWholeWithItsAssets)
     Game::PromoDocument document;
     std::string problem;
     ASSERT_TRUE(Game::PromoDocument::Parse(
-        promofixtures::PanelDocument(3, "http://h/a.json", "http://h/a.png", "http://h/f.bin", "http://h/f.png", 3, 2),
+        promowriters::PanelDocument(3, "http://h/a.json", "http://h/a.png", "http://h/f.bin", "http://h/f.png", 3, 2),
         document, problem))
         << problem;
     EXPECT_TRUE(document.hasItems);
@@ -259,7 +259,7 @@ TEST_F(CrossPromoContent, ConfigurationDocumentReadsWholeWithItsAssets)
     EXPECT_EQ(String::New(document.fonts[0].first)->ToUtf8(), "http://h/f.bin");
 
     // Without items the document is valid and empty.
-    ASSERT_TRUE(Game::PromoDocument::Parse("{\"layout\": " + promofixtures::PanelLayout() + "}", document, problem));
+    ASSERT_TRUE(Game::PromoDocument::Parse("{\"layout\": " + promowriters::PanelLayout() + "}", document, problem));
     EXPECT_FALSE(document.hasItems);
 
     for (const char* colour : {"#ff0000ff", "#FF0000FF"})
@@ -273,7 +273,7 @@ TEST_F(CrossPromoContent, ConfigurationDocumentReadsWholeWithItsAssets)
 
 TEST_F(CrossPromoContent, BadConfigurationDocumentsAreRefusedWithAReason)
 {
-    const std::string good = promofixtures::PanelDocument(1, "http://h/a.json", "http://h/a.png", "", "");
+    const std::string good = promowriters::PanelDocument(1, "http://h/a.json", "http://h/a.png", "", "");
     auto with = [&good](const std::string& from, const std::string& to) {
         std::string text = good;
         const size_t at = text.find(from);
@@ -313,7 +313,7 @@ TEST_F(CrossPromoContent, BadConfigurationDocumentsAreRefusedWithAReason)
         EXPECT_FALSE(Game::PromoDocument::Parse(text, document, problem));
         EXPECT_FALSE(problem.empty());
     }
-    std::string many = "{\"layout\": " + promofixtures::PanelLayout() + ", \"items\": [";
+    std::string many = "{\"layout\": " + promowriters::PanelLayout() + ", \"items\": [";
     for (int i = 0; i <= Game::PromoDocument::kMaxItems; ++i)
         many += std::string(i ? "," : "") + "{}";
     many += "], \"assets\": {\"atlases\": [], \"fonts\": {}}}";

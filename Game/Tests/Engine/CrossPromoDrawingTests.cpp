@@ -87,7 +87,7 @@ TEST_F(CrossPromoDrawingTest, OpenClosedAndEmptyPanelsDrawWhatTheyShow)
     device.calls.clear();
     panel->OnPostRender();
     EXPECT_EQ(device.CallsNamed("SetWorldMatrix").size(), 0u) << "no content, nothing drawn";
-    ASSERT_NO_THROW(promofixtures::FillOpenPanel(*panel));
+    ASSERT_NO_THROW(promowriters::FillOpenPanel(*panel));
     ASSERT_EQ(panel->notInstalledCount, 8);
     // Dim, background, the four tiles and four badges of page 0, two dots, handle, overlay, counter
     // image and text.

@@ -138,6 +138,46 @@ TEST_F(LocalizationTest, BadDocumentsFailWithThePartsErrorsKeepingWhatWasRead)
     EXPECT_MANAGED_THROW(Started(10), managed::Exception) << "not XML";
 }
 
+TEST_F(LocalizationTest, FactorsThatAreNoSizeAreRefusedWithAWarningNamingTheEntry)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* written;
+        bool refused;
+    };
+    const Case cases[] = {{"sizeFactor", "NaN", true},     {"sizeFactor", "-1", true},
+                          {"sizeFactor", "0", true},       {"sizeFactor", "Infinity", true},
+                          {"sizeFactor", "-Infinity", true}, {"sizeFactor", "1e-45", true},
+                          {"sizeFactor", "0.5", false},    {"spacingFactor", "NaN", true},
+                          {"spacingFactor", "Infinity", true}, {"spacingFactor", "1.25", false}};
+    ::TextAsset& document = StoreText(LocalizationManager::kDocumentPath, kDocument);
+    for (const Case& c : cases)
+    {
+        document.SetScriptText("<Localization><Entry><Key>menu.odd</Key><en " + std::string(c.attribute) + "=\"" + c.written +
+                               "\">Odd</en></Entry></Localization>");
+        LogMessageCapture log;
+        Ref<LocalizationManager> manager = Started(10);
+        const Ref<Game::LocalizedText> entry = manager->GetEntry(S("menu.odd"), nullptr);
+        const bool size = std::string(c.attribute) == "sizeFactor";
+        const float read = size ? entry->sizeFactor : entry->spacingFactor;
+        const std::string line = "the entry \"menu.odd\" in \"en\" has " + std::string(c.attribute) + "=\"" + c.written + "\"";
+        if (c.refused)
+        {
+            EXPECT_EQ(read, 1.0f) << c.attribute << " " << c.written;
+            // Once for the texts, once for the default texts of the first load.
+            EXPECT_EQ(log.CountContaining(line), 2u) << c.written;
+        }
+        else
+        {
+            EXPECT_NE(read, 1.0f) << c.attribute << " " << c.written;
+            EXPECT_EQ(log.CountContaining("Texts: the entry"), 0u) << c.written;
+        }
+        EXPECT_EQ(size ? entry->spacingFactor : entry->sizeFactor, 1.0f) << "the other factor keeps its default";
+        LocalizationManager::instance = nullptr;
+    }
+}
+
 TEST_F(LocalizationTest, AKeyWithoutATextShowsTheKeyWithOneWarningUntilAReload)
 {
     StoreText(LocalizationManager::kDocumentPath, kDocument);

@@ -18,7 +18,7 @@
 #include "Game/Levels/StaticMeshBatcher.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
-#include "tools/Writers/Promo/PromoFixtures.h"
+#include "tools/Writers/Promo/PromoContentWriters.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/ServicesBootstrap.h"
 #include "Game/Utility/SpriteAtlas.h"
@@ -105,7 +105,7 @@ std::string FontPng()
 // layout unit is one pixel, and it sits at y = (640 - 200) / 2 = 220; the dim colour is opaque.
 std::string Document(const testsupport::CloudFake& fake)
 {
-    std::string document = promofixtures::PanelDocument(8, fake.url("/promo/atlas.json"), fake.url("/promo/atlas.png"),
+    std::string document = promowriters::PanelDocument(8, fake.url("/promo/atlas.json"), fake.url("/promo/atlas.png"),
                                                         fake.url("/promo/font.bin"), fake.url("/promo/font.png"));
     auto replace = [&document](const std::string& from, const std::string& to) {
         const size_t at = document.find(from);
@@ -214,9 +214,9 @@ protected:
             return std::vector<testsupport::LoopbackReply>{reply};
         };
         m_Fake.server().route("GET", "/promo/document.json", {testsupport::LoopbackReply::json(200, Document(m_Fake))});
-        m_Fake.server().route("GET", "/promo/atlas.json", {testsupport::LoopbackReply::json(200, promofixtures::PanelAtlas())});
+        m_Fake.server().route("GET", "/promo/atlas.json", {testsupport::LoopbackReply::json(200, promowriters::PanelAtlas())});
         m_Fake.server().route("GET", "/promo/atlas.png", binary(AtlasPng()));
-        m_Fake.server().route("GET", "/promo/font.bin", binary(promofixtures::DigitFont().AsString()));
+        m_Fake.server().route("GET", "/promo/font.bin", binary(promowriters::DigitFont().AsString()));
         m_Fake.server().route("GET", "/promo/font.png", binary(FontPng()));
         m_Ads.setAd(Game::CrossPromoPanel::kPlacement, R"({"type":"ad","adType":"banner","contentType":"image","content":")" +
                                                           m_Fake.url("/promo/document.json") + "\"}");

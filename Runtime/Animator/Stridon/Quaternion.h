@@ -45,4 +45,7 @@ inline float4 QuatAlign(const float4& a, const float4& b) { return Dot4(a, b) < 
 
 // normalize(a + t (±b - a)), b flipped onto a's side first.
 inline float4 QuatLerp(const float4& a, const float4& b, float t) { return QuatNormalize(Lerp(a, QuatAlign(a, b), t)); }
+
+// The rotation whose axes are the columns x, y and z (orthonormal, right-handed).
+float4 RotationFromAxes(const float4& x, const float4& y, const float4& z);
 }  // namespace stridon

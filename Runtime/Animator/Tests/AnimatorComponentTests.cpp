@@ -30,7 +30,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 using managed::Ref;
 
 namespace animatorcomponenttests

@@ -16,7 +16,7 @@
 #include "Runtime/Objects/Transform.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 namespace animatorevaluationtests
 {

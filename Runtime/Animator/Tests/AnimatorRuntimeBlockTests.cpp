@@ -7,7 +7,7 @@
 #include "Runtime/Animator/Tests/AnimatorScene.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 namespace runtimeblocktests
 {

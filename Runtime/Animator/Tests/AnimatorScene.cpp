@@ -8,7 +8,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 namespace animatortests
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 class AnimationClip;
 class GameObject;
@@ -21,13 +21,13 @@ class AnimatorScene
 {
 public:
     // The avatar is used only with `useAvatar`.
-    AnimatorScene(const animatorfixtures::ControllerDesc& controller, const std::vector<animatorfixtures::ClipDesc>& clips,
-                  bool useAvatar = false, const animatorfixtures::AvatarDesc* avatar = nullptr);
+    AnimatorScene(const animatorbuilders::ControllerDesc& controller, const std::vector<animatorbuilders::ClipDesc>& clips,
+                  bool useAvatar = false, const animatorbuilders::AvatarDesc* avatar = nullptr);
     ~AnimatorScene();
 
-    static animatorfixtures::AvatarDesc Character();
+    static animatorbuilders::AvatarDesc Character();
     // The clip that raises the left arm from y 0 to 2 over a second, and others of its kind.
-    static animatorfixtures::ClipDesc ArmClip(const std::string& name, const std::string& path, float toY,
+    static animatorbuilders::ClipDesc ArmClip(const std::string& name, const std::string& path, float toY,
                                               float length = 1);
 
     Animator& GetAnimator() { return *m_Animator; }

@@ -80,10 +80,10 @@ TEST(AnimatorScriptRecordTest, StateAndTransitionRecordsCompareNamesByHash)
 
 TEST(AnimatorScriptRecordTest, AnAnimationRecordReachesItsClipThroughTheEngine)
 {
-    animatorfixtures::ControllerDesc controller;
-    controller.machines = {animatorfixtures::StateMachineDesc{
-        "Base Layer", {animatorfixtures::StateDesc{"Idle", {animatorfixtures::ClipMotion(0)}}}}};
-    controller.layers = {animatorfixtures::LayerDesc{}};
+    animatorbuilders::ControllerDesc controller;
+    controller.machines = {animatorbuilders::StateMachineDesc{
+        "Base Layer", {animatorbuilders::StateDesc{"Idle", {animatorbuilders::ClipMotion(0)}}}}};
+    controller.layers = {animatorbuilders::LayerDesc{}};
     AnimatorScene scene(controller, {AnimatorScene::ArmClip("Raise", "Body/ArmL", 2)});
     ZelvoEngine::AnimationInfo info;
     info.clipInstanceID = scene.Clip(0).GetInstanceID();

@@ -21,11 +21,11 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 using stridon::OffsetPtr;
 
 namespace assetstoredformtests

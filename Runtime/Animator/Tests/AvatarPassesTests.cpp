@@ -21,7 +21,7 @@
 #include "Runtime/Objects/Transform.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 using namespace stridon;
 
 namespace avatarpassestests

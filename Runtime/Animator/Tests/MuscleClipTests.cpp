@@ -16,10 +16,10 @@
 #include "Runtime/Animator/Stridon/StridonAllocator.h"
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 using namespace stridon;
 
 namespace muscleclip_tests

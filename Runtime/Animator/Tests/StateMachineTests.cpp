@@ -18,10 +18,10 @@
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 using namespace stridon;
 
 namespace statemachinetests

@@ -21,7 +21,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animatortests;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 namespace stridonanimationtests
 {

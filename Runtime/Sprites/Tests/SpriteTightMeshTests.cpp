@@ -149,3 +149,33 @@ TEST(SpriteTightMesh, CoversEveryOpaquePixel)
             EXPECT_EQ(uncovered, 0) << c.name << " detail " << detail;
         }
 }
+
+// Speckled pixels traced without extrusion leave holes narrower than the outline offset, which the
+// offset turns inside out; simplifying them must still keep every vertex on the sprite.
+TEST(SpriteTightMesh, HolesTurnedInsideOutByTheOffsetStayOnTheSprite)
+{
+    const SpriteImage speckled = SpriteImage::FromRows({
+        "###.####....###",
+        "##.#.#....#....",
+        "##.......##...#",
+        "#.#............",
+        ".#...#.#....##.",
+        ".##.......##...",
+        "..#....#.#.##..",
+        "##.#...........",
+        ".#...#...##.#..",
+        "#..##.#.##.##..",
+        "...........##..",
+    });
+    OutlineGenerator generator;
+    generator.Generate(speckled.Pixels(), speckled.width, speckled.height, 0, true, 0, kOutlineSimplifyAreaCost, 0.5f, 1.0f);
+    ASSERT_GT(generator.GetPathCount(), 1);
+    TightMesh mesh;
+    generator.BuildTightMesh(mesh.vertices, mesh.indices);
+    ASSERT_FALSE(mesh.indices.empty());
+    for (const Vector2f& v : mesh.vertices)
+    {
+        EXPECT_TRUE(v.x >= 0 && v.x <= speckled.width) << v.x << "," << v.y;
+        EXPECT_TRUE(v.y >= 0 && v.y <= speckled.height) << v.x << "," << v.y;
+    }
+}

@@ -18,7 +18,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class DetailTest : public TerrainTest
 {

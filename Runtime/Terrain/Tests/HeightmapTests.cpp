@@ -14,12 +14,12 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class HeightmapTest : public TerrainTest
 {
 protected:
-    Heightmap& Make(const terrainfixtures::HeightmapData& data)
+    Heightmap& Make(const proceduralterrain::HeightmapData& data)
     {
         return Keep(CreateTerrainData(data))->GetHeightmap();
     }
@@ -36,7 +36,7 @@ TEST_F(HeightmapTest, SingleSamplesClampToTheGrid)
 
 TEST_F(HeightmapTest, InterpolationUsesTheTriangleOfItsSideOfTheDiagonal)
 {
-    terrainfixtures::HeightmapData data = MakeHeightmap(0, HeightShape::kFlat, 0, 0, Vector3f(1, 32766, 1));
+    proceduralterrain::HeightmapData data = MakeHeightmap(0, HeightShape::kFlat, 0, 0, Vector3f(1, 32766, 1));
     // One quad: (0, 0) 0, (1, 0) 10, (0, 1) 40, (1, 1) 20.
     data.heights[0 * 17 + 0] = 0;
     data.heights[1 * 17 + 0] = 10;
@@ -68,7 +68,7 @@ TEST_F(HeightmapTest, FlatGroundHasUprightNormalsAndNoError)
 
 TEST_F(HeightmapTest, ARaisedOddSampleIsAllErrorAndNoHeightRange)
 {
-    terrainfixtures::HeightmapSpec spec;
+    proceduralterrain::HeightmapSpec spec;
     spec.levels = 1;
     spec.shape = HeightShape::kBump;
     spec.low = 100;
@@ -76,7 +76,7 @@ TEST_F(HeightmapTest, ARaisedOddSampleIsAllErrorAndNoHeightRange)
     spec.bumpX = 5;  // odd: not a vertex of the level-1 patch
     spec.bumpY = 7;
     spec.scale[1] = 32766.0f;
-    Heightmap& heightmap = Make(terrainfixtures::MakeHeightmap(spec));
+    Heightmap& heightmap = Make(proceduralterrain::MakeHeightmap(spec));
     const int root = heightmap.GetPatchIndex(0, 0, 1);
     EXPECT_FLOAT_EQ(heightmap.GetPatchError(0, 0, 1), 3376.0f - 100.0f);
     EXPECT_FLOAT_EQ(heightmap.GetMinMaxPatchHeights()[2 * root], 100.0f / 32766.0f);
@@ -91,14 +91,14 @@ TEST_F(HeightmapTest, PatchErrorsAgreeWithTheFixturesWorkedOutApart)
 {
     for (HeightShape shape : {HeightShape::kRamp, HeightShape::kBump})
     {
-        terrainfixtures::HeightmapSpec spec;
+        proceduralterrain::HeightmapSpec spec;
         spec.levels = 2;
         spec.shape = shape;
         spec.high = 9000;
         spec.bumpX = 33;
         spec.bumpY = 9;
         spec.scale[1] = 20.0f;
-        const terrainfixtures::HeightmapData expected = terrainfixtures::MakeHeightmap(spec);
+        const proceduralterrain::HeightmapData expected = proceduralterrain::MakeHeightmap(spec);
         Heightmap& heightmap = Make(expected);
         ASSERT_EQ(heightmap.GetPrecomputedErrors().size(), expected.errors.size());
         for (size_t i = 0; i < expected.errors.size(); ++i)

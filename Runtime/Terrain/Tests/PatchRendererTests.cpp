@@ -22,7 +22,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class PatchRendererTest : public TerrainTest
 {
@@ -175,10 +175,10 @@ TEST_F(PatchRendererTest, TheRootOfA513HeightmapSpansItAtStepsOf32)
 
 TEST_F(PatchRendererTest, NeighbouringTerrainsGiveTheirSharedEdgeEqualNormals)
 {
-    terrainfixtures::HeightmapData bumpy = MakeHeightmap(0, HeightShape::kRamp, 0, 30000, Vector3f(1, 40, 1));
+    proceduralterrain::HeightmapData bumpy = MakeHeightmap(0, HeightShape::kRamp, 0, 30000, Vector3f(1, 40, 1));
     for (size_t i = 0; i < bumpy.heights.size(); ++i)
         bumpy.heights[i] = int16_t((i * 7919) % 9000);
-    terrainfixtures::HeightmapData beside = bumpy;
+    proceduralterrain::HeightmapData beside = bumpy;
     for (size_t i = 0; i < beside.heights.size(); ++i)
         beside.heights[i] = int16_t((i * 104729) % 9000);
     // The shared border is one row of samples: the left's last is the right's first.

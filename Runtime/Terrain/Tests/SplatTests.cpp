@@ -14,7 +14,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class SplatTest : public TerrainTest
 {
@@ -82,7 +82,7 @@ TEST_F(SplatTest, TheBaseMapIsTheWeightedSumOfTheSplatsWithoutAlphaAndSaturates)
     TerrainData& data = Data();
     AddSplat(data, 200, 0, 0);
     AddSplat(data, 100, 200, 40);
-    terrainfixtures::AlphaMapSpec spec;
+    proceduralterrain::AlphaMapSpec spec;
     spec.resolution = 16;
     spec.base[0] = 255;  // splat 0 everywhere
     spec.base[1] = 0;
@@ -105,7 +105,7 @@ TEST_F(SplatTest, AnAlphaMapOfAnotherSizeAtIndexZeroSetsTheResolution)
 {
     TerrainData& data = Data();
     AddSplat(data, 255, 255, 255);
-    terrainfixtures::AlphaMapSpec spec;
+    proceduralterrain::AlphaMapSpec spec;
     spec.resolution = 8;
     data.GetSplatDatabase().GetAlphaTextures() = {PPtr<Texture2D>(Keep(CreateAlphaMap(spec)))};
     std::vector<uint8_t> weights;

@@ -23,7 +23,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 template <class Base>
 class ColliderFixture : public Base

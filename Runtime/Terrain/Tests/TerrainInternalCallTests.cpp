@@ -35,7 +35,7 @@ protected:
 TEST_F(TerrainInternalCallTest, SettingsAreStoredClampedOrIgnoredAsTheirCallsSay)
 {
     TerrainInstance& terrain =
-        MakeTerrain(*Keep(CreateTerrainData(MakeHeightmap(0, terrainfixtures::HeightShape::kFlat, 0, 0, Vector3f(1, 1, 1)))));
+        MakeTerrain(*Keep(CreateTerrainData(MakeHeightmap(0, proceduralterrain::HeightShape::kFlat, 0, 0, Vector3f(1, 1, 1)))));
     void* handle = HandleOf(terrain);
     Call<void(void*, float)>("ZelvoEngine.Terrain::Internal_SetDetailObjectDensity(System.IntPtr,System.Single)")(handle, 1.5f);
     EXPECT_EQ(Call<float(void*)>("ZelvoEngine.Terrain::Internal_GetDetailObjectDensity(System.IntPtr)")(handle), 1.0f);

@@ -22,7 +22,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class TerrainManagerTest : public TerrainTest
 {

@@ -93,7 +93,7 @@ void TerrainTest::SetUp()
     for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
                              "Hidden/TerrainEngine/BillboardTree"})
         TestShader(name);
-    for (const std::string& name : terrainfixtures::TerrainTestShaderNames())
+    for (const std::string& name : proceduralterrain::TerrainShaderNames())
         TestShader(name);
 
     physics3d::SetPhysicsSDKFactory(m_Kit == Kit::kFake ? physics3d::FakePhysicsSDK::Create

@@ -13,7 +13,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class TreeDatabaseTest : public TerrainTest
 {

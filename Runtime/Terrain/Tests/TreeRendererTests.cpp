@@ -24,7 +24,7 @@ namespace terraintest
 {
 namespace
 {
-using terrainfixtures::HeightShape;
+using proceduralterrain::HeightShape;
 
 class TreeRendererTest : public TerrainTest
 {

@@ -124,7 +124,7 @@ protected:
     TerrainData* NewData()
     {
         TerrainData* data = terraintest::CreateTerrainData(terraintest::MakeHeightmap(
-            0, terrainfixtures::HeightShape::kFlat, 0, 0, Vector3f(1, 1, 1)));
+            0, proceduralterrain::HeightShape::kFlat, 0, 0, Vector3f(1, 1, 1)));
         m_Created.push_back(data->GetInstanceID());
         return data;
     }

@@ -20,14 +20,14 @@
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/Tests/UIAssetFixture.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 namespace uitest
 {
 namespace
 {
 using managed::Ref;
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 class SelectableAnimatorTest : public UIAssetTest
 {

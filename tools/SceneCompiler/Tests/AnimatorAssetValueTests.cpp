@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/MemorySerialization.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/AnimatorAssetValue.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
@@ -22,7 +22,7 @@
 
 namespace animatorassetvaluetests
 {
-using namespace animatorfixtures;
+using namespace animatorbuilders;
 
 // Local IDs follow the order of the objects: wave 1, idle 2, avatar 3, controller 4.
 const char* const kAssets = R"({"mainData": {"objects": [

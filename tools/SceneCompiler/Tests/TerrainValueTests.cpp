@@ -2,7 +2,7 @@
 // in place of the forms, and errors with lines.
 #include <gtest/gtest.h>
 
-#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/Terrain/ProceduralTerrain.h"
 #include "tools/SceneCompiler/TerrainValue.h"
 
 namespace terrainvaluetests
@@ -31,12 +31,12 @@ TEST(TerrainValueTest, AHeightmapBecomesTheStoredRecordOfTheFixture)
     ASSERT_TRUE(ResolveTerrain(R"({"m_Heightmap": {"terrainHeightmap": {"levels": 1, "shape": "ramp", "low": 0, "high": 3200,
         "scale": [1, 10, 2], "material": null}}, "m_Name": "ground"})", root, error)) << error;
 
-    terrainfixtures::HeightmapSpec spec;
-    spec.shape = terrainfixtures::HeightShape::kRamp;
+    proceduralterrain::HeightmapSpec spec;
+    spec.shape = proceduralterrain::HeightShape::kRamp;
     spec.high = 3200;
     spec.scale[1] = 10.0f;
     spec.scale[2] = 2.0f;
-    const terrainfixtures::HeightmapData expected = terrainfixtures::MakeHeightmap(spec);
+    const proceduralterrain::HeightmapData expected = proceduralterrain::MakeHeightmap(spec);
     const SceneValue* record = root.Find("m_Heightmap");
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->kind, SceneValue::kObject);
@@ -65,10 +65,10 @@ TEST(TerrainValueTest, AlphaMapsAndImagesBecomeHexBytes)
         {"solidImage": {"size": 1, "rgba": [10, 20, 30, 40]}}])", root, error)) << error;
     ASSERT_EQ(root.items.size(), 3u);
 
-    terrainfixtures::AlphaMapSpec spec;
+    proceduralterrain::AlphaMapSpec spec;
     spec.resolution = 4;
     spec.x0 = 1, spec.y0 = 1, spec.x1 = 3, spec.y1 = 2;
-    const std::vector<uint8_t> rgba = terrainfixtures::MakeAlphaMapRGBA(spec);
+    const std::vector<uint8_t> rgba = proceduralterrain::MakeAlphaMapRGBA(spec);
     std::vector<uint8_t> argb;
     for (size_t t = 0; t < rgba.size(); t += 4)
         argb.insert(argb.end(), {rgba[t + 3], rgba[t], rgba[t + 1], rgba[t + 2]});
@@ -83,7 +83,7 @@ TEST(TerrainValueTest, AShaderNameBecomesItsText)
     SceneValue root;
     std::string error;
     ASSERT_TRUE(ResolveTerrain(R"({"m_Script": {"terrainShader": "Test/Tree Flat Color"}})", root, error)) << error;
-    EXPECT_EQ(root.Find("m_Script")->text, terrainfixtures::TerrainTestShaderText("Test/Tree Flat Color"));
+    EXPECT_EQ(root.Find("m_Script")->text, proceduralterrain::TerrainShaderText("Test/Tree Flat Color"));
     EXPECT_FALSE(root.Find("m_Script")->text.empty());
 }
 

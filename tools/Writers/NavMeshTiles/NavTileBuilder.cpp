@@ -136,6 +136,256 @@ uint16_t quantiseUp(float value)
 {
     return uint16_t(std::clamp(std::ceil(value), 0.0f, 65535.0f));
 }
+
+// What a tile block holds, worked out step by step before it is written.
+struct TileParts
+{
+    float bmin[3] = {};
+    float bmax[3] = {};
+    VertexTable vertices;
+    // The ground polygons, then one for each off-mesh connection.
+    std::vector<dtTilePolygon> polygons;
+    int groundCount = 0;
+    std::vector<dtDetailSubMesh> subMeshes;
+    std::vector<float> detailVertices;
+    std::vector<uint16_t> detailTriangles;
+    std::vector<dtTileOffMeshConnection> connections;
+    float quant = 0.0f;
+    std::vector<dtBoundsNode> nodes;
+};
+
+struct EdgeCounts
+{
+    int edges = 0;
+    int borderEdges = 0;
+};
+
+// The described polygons in stored winding, their corners shared by position.
+std::vector<dtTilePolygon> GroundPolygons(const Tile& tile, VertexTable& vertices)
+{
+    std::vector<dtTilePolygon> polygons;
+    for (const Polygon& described : tile.polygons)
+    {
+        const std::vector<Point> wound = storedWinding(described.points);
+        dtTilePolygon polygon{};
+        polygon.firstLink = kNullLink;
+        polygon.vertexCount = uint8_t(std::min<size_t>(wound.size(), kMaxPolygonVertices));
+        for (int j = 0; j < polygon.vertexCount; ++j)
+            polygon.vertices[j] = vertices.indexOf(wound[j]);
+        polygon.flags = described.hasFlags ? described.flags : (1u << (described.area & 31));
+        polygon.setArea(described.area);
+        polygon.setType(kPolygonGround);
+        polygons.push_back(polygon);
+    }
+    return polygons;
+}
+
+// Internal neighbours through shared edges, border codes on the bounds, or the described ones.
+EdgeCounts LinkNeighbours(const Tile& tile, TileParts& parts)
+{
+    std::vector<dtTilePolygon>& polygons = parts.polygons;
+    std::map<std::pair<uint16_t, uint16_t>, int> edgeOwner;
+    for (size_t i = 0; i < polygons.size(); ++i)
+        for (int j = 0; j < polygons[i].vertexCount; ++j)
+            edgeOwner[{polygons[i].vertices[j], polygons[i].vertices[(j + 1) % polygons[i].vertexCount]}] = int(i);
+    EdgeCounts counts;
+    for (size_t i = 0; i < polygons.size(); ++i)
+    {
+        dtTilePolygon& polygon = polygons[i];
+        const std::vector<uint16_t>& given = tile.polygons[i].neighbours;
+        counts.edges += polygon.vertexCount;
+        for (int j = 0; j < polygon.vertexCount; ++j)
+        {
+            const uint16_t a = polygon.vertices[j], b = polygon.vertices[(j + 1) % polygon.vertexCount];
+            if (!given.empty())
+            {
+                polygon.neighbours[j] = j < int(given.size()) ? given[j] : 0;
+                counts.borderEdges += (polygon.neighbours[j] & kBorderEdge) != 0 ? 1 : 0;
+                continue;
+            }
+            const auto shared = edgeOwner.find({b, a});
+            if (shared != edgeOwner.end())
+            {
+                polygon.neighbours[j] = uint16_t(shared->second + 1);
+                continue;
+            }
+            const std::vector<float>& xyz = parts.vertices.coordinates;
+            const int side = borderSide(&xyz[a * 3], &xyz[b * 3], parts.bmin, parts.bmax);
+            if (side >= 0)
+            {
+                polygon.neighbours[j] = uint16_t(kBorderEdge | side);
+                counts.borderEdges++;
+            }
+        }
+    }
+    return counts;
+}
+
+// A polygon's own detail, appended as given.
+void AddOwnDetail(const Polygon& described, TileParts& parts, dtDetailSubMesh& subMesh)
+{
+    for (const Point& p : described.detailVertices)
+        parts.detailVertices.insert(parts.detailVertices.end(), {p.x, p.y, p.z});
+    for (const std::vector<uint16_t>& triangle : described.detailTriangles)
+        parts.detailTriangles.insert(parts.detailTriangles.end(),
+                                     {triangle.size() > 0 ? triangle[0] : uint16_t(0),
+                                      triangle.size() > 1 ? triangle[1] : uint16_t(0),
+                                      triangle.size() > 2 ? triangle[2] : uint16_t(0), 0});
+    subMesh.vertexCount = uint16_t(described.detailVertices.size());
+    subMesh.triangleCount = uint16_t(described.detailTriangles.size());
+}
+
+// A fan over the polygon's corners; a height mesh names its own vertices, so it gets copies of them.
+void AddFanDetail(const dtTilePolygon& polygon, bool heightMesh, TileParts& parts, dtDetailSubMesh& subMesh)
+{
+    const int corners = polygon.vertexCount;
+    const uint16_t base = heightMesh ? uint16_t(corners) : 0;
+    if (heightMesh)
+    {
+        for (int k = 0; k < corners; ++k)
+        {
+            const float* v = &parts.vertices.coordinates[polygon.vertices[k] * 3];
+            parts.detailVertices.insert(parts.detailVertices.end(), {v[0], v[1], v[2]});
+        }
+        subMesh.vertexCount = uint16_t(corners);
+    }
+    for (int k = 0; k + 2 < corners; ++k)
+        parts.detailTriangles.insert(parts.detailTriangles.end(),
+                                     {base, uint16_t(base + k + 1), uint16_t(base + k + 2), 0});
+    subMesh.triangleCount = uint16_t(std::max(0, corners - 2));
+}
+
+// Detail: a fan over the corners unless the polygon gives its own.
+void AddDetail(const Tile& tile, TileParts& parts)
+{
+    for (size_t i = 0; i < parts.polygons.size(); ++i)
+    {
+        const Polygon& described = tile.polygons[i];
+        dtDetailSubMesh subMesh{};
+        subMesh.vertexBase = uint32_t(parts.detailVertices.size() / 3);
+        subMesh.triangleBase = uint32_t(parts.detailTriangles.size() / kDetailTriangleStride);
+        if (described.hasDetail)
+            AddOwnDetail(described, parts, subMesh);
+        else
+            AddFanDetail(parts.polygons[i], tile.heightMesh, parts, subMesh);
+        parts.subMeshes.push_back(subMesh);
+    }
+}
+
+// Off-mesh connections: two-vertex polygons after the ground ones, their ends as vertices.
+void AddConnections(const Tile& tile, TileParts& parts)
+{
+    std::vector<float>& xyz = parts.vertices.coordinates;
+    for (const Connection& described : tile.connections)
+    {
+        dtTilePolygon polygon{};
+        polygon.firstLink = kNullLink;
+        polygon.vertexCount = 2;
+        polygon.vertices[0] = uint16_t(xyz.size() / 3);
+        xyz.insert(xyz.end(), {described.start.x, described.start.y, described.start.z});
+        polygon.vertices[1] = uint16_t(xyz.size() / 3);
+        xyz.insert(xyz.end(), {described.end.x, described.end.y, described.end.z});
+        polygon.flags = 1u << (described.area & 31);
+        polygon.setArea(described.area);
+        polygon.setType(kPolygonOffMeshConnection);
+        dtTileOffMeshConnection connection{};
+        navVset(connection.start, described.start.x, described.start.y, described.start.z);
+        navVset(connection.end, described.end.x, described.end.y, described.end.z);
+        connection.radius = described.radius;
+        connection.costOverride = described.cost;
+        connection.polygon = uint16_t(parts.polygons.size());
+        connection.flags = described.bidirectional ? kConnectionBidirectional : 0;
+        connection.side = neighbourDirectionOf(connection.end, parts.bmin, parts.bmax);
+        connection.userId = described.userId;
+        parts.polygons.push_back(polygon);
+        parts.connections.push_back(connection);
+    }
+}
+
+// The described factor, or as fine as the bounds allow, at most 100 units per metre.
+float QuantFactor(const Tile& tile, const float* bmin, const float* bmax)
+{
+    if (tile.quantFactor > 0.0f)
+        return tile.quantFactor;
+    const float extent = std::max({bmax[0] - bmin[0], bmax[1] - bmin[1], bmax[2] - bmin[2], 1e-3f});
+    return std::min(100.0f, 60000.0f / extent);
+}
+
+// The bounds tree over the ground polygons, in quantised units from the tile's lower corner.
+std::vector<dtBoundsNode> BoundsTree(const TileParts& parts)
+{
+    std::vector<BoundsItem> items;
+    for (int i = 0; i < parts.groundCount; ++i)
+    {
+        const dtTilePolygon& polygon = parts.polygons[i];
+        BoundsItem item{i, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}};
+        for (int j = 0; j < polygon.vertexCount; ++j)
+        {
+            const float* v = &parts.vertices.coordinates[polygon.vertices[j] * 3];
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const float at = (v[axis] - parts.bmin[axis]) * parts.quant;
+                item.bmin[axis] = std::min(item.bmin[axis], quantiseDown(at));
+                item.bmax[axis] = std::max(item.bmax[axis], quantiseUp(at));
+            }
+        }
+        items.push_back(item);
+    }
+    std::vector<dtBoundsNode> nodes;
+    subdivide(items, 0, int(items.size()), nodes);
+    return nodes;
+}
+
+NavMeshTileHeader TileHeader(const Tile& tile, const TileParts& parts, int linkCapacity)
+{
+    NavMeshTileHeader header{};
+    header.magic = kTileMagic;
+    header.version = kTileVersion;
+    header.x = tile.cellX;
+    header.y = tile.cellY;
+    header.layer = tile.layer;
+    header.polygonCount = int32_t(parts.polygons.size());
+    header.vertexCount = int32_t(parts.vertices.coordinates.size() / 3);
+    header.linkCapacity = linkCapacity;
+    header.detailSubMeshCount = int32_t(parts.subMeshes.size());
+    header.detailVertexCount = int32_t(parts.detailVertices.size() / 3);
+    header.detailTriangleCount = int32_t(parts.detailTriangles.size() / kDetailTriangleStride);
+    header.boundsNodeCount = int32_t(parts.nodes.size());
+    header.connectionCount = int32_t(parts.connections.size());
+    header.firstConnectionPolygon = parts.groundCount;
+    header.flags = tile.heightMesh ? kTileUsesHeightMesh : 0;
+    header.agentHeight = tile.agentHeight;
+    header.agentRadius = tile.agentRadius;
+    header.maxClimb = tile.maxClimb;
+    navVcopy(header.boundsMin, parts.bmin);
+    navVcopy(header.boundsMax, parts.bmax);
+    header.quantFactor = parts.quant;
+    return header;
+}
+
+// The block: the header, then each section in the order the reader takes them.
+std::vector<uint8_t> TileBytes(const NavMeshTileHeader& header, const TileParts& parts, int linkCapacity)
+{
+    std::vector<uint8_t> bytes;
+    append(bytes, header);
+    for (float v : parts.vertices.coordinates)
+        append(bytes, v);
+    for (const dtTilePolygon& polygon : parts.polygons)
+        append(bytes, polygon);
+    for (int i = 0; i < linkCapacity; ++i)
+        append(bytes, dtPolygonLink{});
+    for (const dtDetailSubMesh& subMesh : parts.subMeshes)
+        append(bytes, subMesh);
+    for (float v : parts.detailVertices)
+        append(bytes, v);
+    for (uint16_t index : parts.detailTriangles)
+        append(bytes, index);
+    for (const dtBoundsNode& node : parts.nodes)
+        append(bytes, node);
+    for (const dtTileOffMeshConnection& connection : parts.connections)
+        append(bytes, connection);
+    return bytes;
+}
 }  // namespace navtilebuilder_detail
 
 using namespace navtilebuilder_detail;
@@ -199,208 +449,20 @@ void TileBounds(const Tile& tile, const TileSet& set, float* boundsMin, float* b
 
 std::vector<uint8_t> BuildTileBlock(const Tile& tile, const TileSet& set)
 {
-    float bmin[3], bmax[3];
-    TileBounds(tile, set, bmin, bmax);
-
-    VertexTable vertices;
-    std::vector<dtTilePolygon> polygons;
-    std::vector<std::vector<Point>> wound;
-    for (const Polygon& described : tile.polygons)
-    {
-        wound.push_back(storedWinding(described.points));
-        dtTilePolygon polygon{};
-        polygon.firstLink = kNullLink;
-        polygon.vertexCount = uint8_t(std::min<size_t>(wound.back().size(), kMaxPolygonVertices));
-        for (int j = 0; j < polygon.vertexCount; ++j)
-            polygon.vertices[j] = vertices.indexOf(wound.back()[j]);
-        polygon.flags = described.hasFlags ? described.flags : (1u << (described.area & 31));
-        polygon.setArea(described.area);
-        polygon.setType(kPolygonGround);
-        polygons.push_back(polygon);
-    }
-
-    // Internal neighbours through shared edges, border codes on the bounds.
-    std::map<std::pair<uint16_t, uint16_t>, int> edgeOwner;
-    for (size_t i = 0; i < polygons.size(); ++i)
-        for (int j = 0; j < polygons[i].vertexCount; ++j)
-            edgeOwner[{polygons[i].vertices[j], polygons[i].vertices[(j + 1) % polygons[i].vertexCount]}] = int(i);
-    int borderEdges = 0;
-    int edgeCount = 0;
-    for (size_t i = 0; i < polygons.size(); ++i)
-    {
-        dtTilePolygon& polygon = polygons[i];
-        edgeCount += polygon.vertexCount;
-        for (int j = 0; j < polygon.vertexCount; ++j)
-        {
-            const uint16_t a = polygon.vertices[j], b = polygon.vertices[(j + 1) % polygon.vertexCount];
-            if (!tile.polygons[i].neighbours.empty())
-            {
-                polygon.neighbours[j] = j < int(tile.polygons[i].neighbours.size()) ? tile.polygons[i].neighbours[j] : 0;
-                borderEdges += (polygon.neighbours[j] & kBorderEdge) != 0 ? 1 : 0;
-                continue;
-            }
-            const auto shared = edgeOwner.find({b, a});
-            if (shared != edgeOwner.end())
-            {
-                polygon.neighbours[j] = uint16_t(shared->second + 1);
-                continue;
-            }
-            const int side = borderSide(&vertices.coordinates[a * 3], &vertices.coordinates[b * 3], bmin, bmax);
-            if (side >= 0)
-            {
-                polygon.neighbours[j] = uint16_t(kBorderEdge | side);
-                borderEdges++;
-            }
-        }
-    }
-
-    // Detail: a fan over the corners unless the polygon gives its own.
-    std::vector<dtDetailSubMesh> subMeshes;
-    std::vector<float> detailVertices;
-    std::vector<uint16_t> detailTriangles;
-    for (size_t i = 0; i < polygons.size(); ++i)
-    {
-        const Polygon& described = tile.polygons[i];
-        dtDetailSubMesh subMesh{};
-        subMesh.vertexBase = uint32_t(detailVertices.size() / 3);
-        subMesh.triangleBase = uint32_t(detailTriangles.size() / kDetailTriangleStride);
-        if (described.hasDetail)
-        {
-            for (const Point& p : described.detailVertices)
-                detailVertices.insert(detailVertices.end(), {p.x, p.y, p.z});
-            for (const std::vector<uint16_t>& triangle : described.detailTriangles)
-                detailTriangles.insert(detailTriangles.end(), {triangle.size() > 0 ? triangle[0] : uint16_t(0),
-                                                               triangle.size() > 1 ? triangle[1] : uint16_t(0),
-                                                               triangle.size() > 2 ? triangle[2] : uint16_t(0), 0});
-            subMesh.vertexCount = uint16_t(described.detailVertices.size());
-            subMesh.triangleCount = uint16_t(described.detailTriangles.size());
-        }
-        else if (tile.heightMesh)
-        {
-            // A height mesh names its own vertices: the corners, copied.
-            const int corners = polygons[i].vertexCount;
-            for (int k = 0; k < corners; ++k)
-            {
-                const float* v = &vertices.coordinates[polygons[i].vertices[k] * 3];
-                detailVertices.insert(detailVertices.end(), {v[0], v[1], v[2]});
-            }
-            for (int k = 0; k + 2 < corners; ++k)
-                detailTriangles.insert(detailTriangles.end(),
-                                       {uint16_t(corners), uint16_t(corners + k + 1), uint16_t(corners + k + 2), 0});
-            subMesh.vertexCount = uint16_t(corners);
-            subMesh.triangleCount = uint16_t(std::max(0, corners - 2));
-        }
-        else
-        {
-            for (int k = 0; k + 2 < polygons[i].vertexCount; ++k)
-                detailTriangles.insert(detailTriangles.end(), {0, uint16_t(k + 1), uint16_t(k + 2), 0});
-            subMesh.triangleCount = uint16_t(std::max(0, polygons[i].vertexCount - 2));
-        }
-        subMeshes.push_back(subMesh);
-    }
-
-    // Off-mesh connections: two-vertex polygons after the ground ones, their ends as vertices.
-    const int groundCount = int(polygons.size());
-    std::vector<dtTileOffMeshConnection> connections;
-    for (const Connection& described : tile.connections)
-    {
-        dtTilePolygon polygon{};
-        polygon.firstLink = kNullLink;
-        polygon.vertexCount = 2;
-        polygon.vertices[0] = uint16_t(vertices.coordinates.size() / 3);
-        vertices.coordinates.insert(vertices.coordinates.end(), {described.start.x, described.start.y, described.start.z});
-        polygon.vertices[1] = uint16_t(vertices.coordinates.size() / 3);
-        vertices.coordinates.insert(vertices.coordinates.end(), {described.end.x, described.end.y, described.end.z});
-        polygon.flags = 1u << (described.area & 31);
-        polygon.setArea(described.area);
-        polygon.setType(kPolygonOffMeshConnection);
-        dtTileOffMeshConnection connection{};
-        navVset(connection.start, described.start.x, described.start.y, described.start.z);
-        navVset(connection.end, described.end.x, described.end.y, described.end.z);
-        connection.radius = described.radius;
-        connection.costOverride = described.cost;
-        connection.polygon = uint16_t(polygons.size());
-        connection.flags = described.bidirectional ? kConnectionBidirectional : 0;
-        connection.side = neighbourDirectionOf(connection.end, bmin, bmax);
-        connection.userId = described.userId;
-        polygons.push_back(polygon);
-        connections.push_back(connection);
-    }
-
-    // Bounds tree over the ground polygons.
-    float quant = tile.quantFactor;
-    if (quant <= 0.0f)
-    {
-        const float extent = std::max({bmax[0] - bmin[0], bmax[1] - bmin[1], bmax[2] - bmin[2], 1e-3f});
-        quant = std::min(100.0f, 60000.0f / extent);
-    }
-    std::vector<dtBoundsNode> nodes;
-    if (tile.boundsTree && groundCount > 0)
-    {
-        std::vector<BoundsItem> items;
-        for (int i = 0; i < groundCount; ++i)
-        {
-            BoundsItem item{i, {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}};
-            for (int j = 0; j < polygons[i].vertexCount; ++j)
-            {
-                const float* v = &vertices.coordinates[polygons[i].vertices[j] * 3];
-                for (int axis = 0; axis < 3; ++axis)
-                {
-                    item.bmin[axis] = std::min(item.bmin[axis], quantiseDown((v[axis] - bmin[axis]) * quant));
-                    item.bmax[axis] = std::max(item.bmax[axis], quantiseUp((v[axis] - bmin[axis]) * quant));
-                }
-            }
-            items.push_back(item);
-        }
-        subdivide(items, 0, int(items.size()), nodes);
-    }
-
-    const int connectionCount = int(connections.size());
-    const int linkCapacity =
-        tile.linkCapacity >= 0 ? tile.linkCapacity : edgeCount + 3 * borderEdges + 4 * connectionCount + 8;
-
-    NavMeshTileHeader header{};
-    header.magic = kTileMagic;
-    header.version = kTileVersion;
-    header.x = tile.cellX;
-    header.y = tile.cellY;
-    header.layer = tile.layer;
-    header.polygonCount = int32_t(polygons.size());
-    header.vertexCount = int32_t(vertices.coordinates.size() / 3);
-    header.linkCapacity = linkCapacity;
-    header.detailSubMeshCount = int32_t(subMeshes.size());
-    header.detailVertexCount = int32_t(detailVertices.size() / 3);
-    header.detailTriangleCount = int32_t(detailTriangles.size() / kDetailTriangleStride);
-    header.boundsNodeCount = int32_t(nodes.size());
-    header.connectionCount = connectionCount;
-    header.firstConnectionPolygon = groundCount;
-    header.flags = tile.heightMesh ? kTileUsesHeightMesh : 0;
-    header.agentHeight = tile.agentHeight;
-    header.agentRadius = tile.agentRadius;
-    header.maxClimb = tile.maxClimb;
-    navVcopy(header.boundsMin, bmin);
-    navVcopy(header.boundsMax, bmax);
-    header.quantFactor = quant;
-
-    std::vector<uint8_t> bytes;
-    append(bytes, header);
-    for (float v : vertices.coordinates)
-        append(bytes, v);
-    for (const dtTilePolygon& polygon : polygons)
-        append(bytes, polygon);
-    for (int i = 0; i < linkCapacity; ++i)
-        append(bytes, dtPolygonLink{});
-    for (const dtDetailSubMesh& subMesh : subMeshes)
-        append(bytes, subMesh);
-    for (float v : detailVertices)
-        append(bytes, v);
-    for (uint16_t index : detailTriangles)
-        append(bytes, index);
-    for (const dtBoundsNode& node : nodes)
-        append(bytes, node);
-    for (const dtTileOffMeshConnection& connection : connections)
-        append(bytes, connection);
-    return bytes;
+    TileParts parts;
+    TileBounds(tile, set, parts.bmin, parts.bmax);
+    parts.polygons = GroundPolygons(tile, parts.vertices);
+    parts.groundCount = int(parts.polygons.size());
+    const EdgeCounts edges = LinkNeighbours(tile, parts);
+    AddDetail(tile, parts);
+    AddConnections(tile, parts);
+    parts.quant = QuantFactor(tile, parts.bmin, parts.bmax);
+    if (tile.boundsTree && parts.groundCount > 0)
+        parts.nodes = BoundsTree(parts);
+    const int linkCapacity = tile.linkCapacity >= 0
+                                 ? tile.linkCapacity
+                                 : edges.edges + 3 * edges.borderEdges + 4 * int(parts.connections.size()) + 8;
+    return TileBytes(TileHeader(tile, parts, linkCapacity), parts, linkCapacity);
 }
 
 void TileSetMaxima(const TileSet& set, int& maxTiles, int& maxPolygons)

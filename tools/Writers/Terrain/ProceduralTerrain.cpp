@@ -1,9 +1,9 @@
-#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/Terrain/ProceduralTerrain.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace terrainfixtures
+namespace proceduralterrain
 {
 namespace
 {
@@ -117,4 +117,4 @@ std::vector<uint8_t> MakeSolidImage(int width, int height, const uint8_t rgba[4]
         bytes.insert(bytes.end(), texel, texel + 4);
     return bytes;
 }
-}  // namespace terrainfixtures
+}  // namespace proceduralterrain

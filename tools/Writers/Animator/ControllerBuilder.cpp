@@ -7,12 +7,12 @@
 #include "Runtime/Animator/Stridon/ValueArrayConstant.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/MemoryLabels.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
-#include "tools/Writers/Animator/FixtureAllocation.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
+#include "tools/Writers/Animator/RecordAllocation.h"
 
 using namespace stridon;
 
-namespace animatorfixtures
+namespace animatorbuilders
 {
 namespace
 {
@@ -381,4 +381,4 @@ AnimatorController& NewController(const ControllerDesc& description, const std::
     controller->AwakeFromLoad(kDefaultAwakeFromLoad);
     return *controller;
 }
-}  // namespace animatorfixtures
+}  // namespace animatorbuilders

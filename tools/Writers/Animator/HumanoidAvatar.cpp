@@ -1,12 +1,12 @@
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "Runtime/Animator/Stridon/Quaternion.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 using namespace stridon;
 
-namespace animatorfixtures
+namespace animatorbuilders
 {
 namespace
 {
@@ -55,38 +55,10 @@ const BoneRow kBody[] = {
 const char* const kFingers[5] = {"Thumb", "Index", "Middle", "Ring", "Little"};
 const char* const kPhalanges[3] = {"Proximal", "Intermediate", "Distal"};
 
-// The rotation whose axes are the columns x, y and z.
-float4 FromAxes(const float4& x, const float4& y, const float4& z)
-{
-    const float trace = x.x + y.y + z.z;
-    float4 q;
-    if (trace > 0)
-    {
-        const float s = 0.5f / std::sqrt(trace + 1);
-        q = {(y.z - z.y) * s, (z.x - x.z) * s, (x.y - y.x) * s, 0.25f / s};
-    }
-    else if (x.x > y.y && x.x > z.z)
-    {
-        const float s = 2 * std::sqrt(1 + x.x - y.y - z.z);
-        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
-    }
-    else if (y.y > z.z)
-    {
-        const float s = 2 * std::sqrt(1 + y.y - x.x - z.z);
-        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
-    }
-    else
-    {
-        const float s = 2 * std::sqrt(1 + z.z - x.x - y.y);
-        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
-    }
-    return QuatNormalize(q);
-}
-
 AxesDesc AxesAlong(const float4& direction, const float4& hinge, float length)
 {
     AxesDesc axes;
-    axes.postQ = FromAxes(direction, Cross3(hinge, direction), hinge);
+    axes.postQ = RotationFromAxes(direction, Cross3(hinge, direction), hinge);
     // At rest the joint's frame is the bone's, so every muscle at 0 is the rest pose.
     axes.preQ = axes.postQ;
     axes.length = length;
@@ -226,4 +198,4 @@ int HumanBoneIndex(const AvatarDesc& description, int humanBone)
             return static_cast<int>(i);
     return -1;
 }
-}  // namespace animatorfixtures
+}  // namespace animatorbuilders

@@ -18,7 +18,7 @@ class AnimatorController;
 class Avatar;
 class GameObject;
 
-namespace animatorfixtures
+namespace animatorbuilders
 {
 // ---- clips ----
 
@@ -275,4 +275,4 @@ Avatar& NewAvatar(const AvatarDesc& description);
 GameObject& NewHierarchy(const AvatarDesc& description);
 // The transform path of a bone below the root ("" for the root).
 std::string BonePath(const AvatarDesc& description, int bone);
-}  // namespace animatorfixtures
+}  // namespace animatorbuilders

@@ -9,11 +9,11 @@
 #include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/MemoryLabels.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
 
 using namespace stridon;
 
-namespace animatorfixtures
+namespace animatorbuilders
 {
 namespace
 {
@@ -320,4 +320,4 @@ AnimationClip& NewAnimatorClip(const ClipDesc& description)
     BuildAnimatorClip(description, *clip);
     return *clip;
 }
-}  // namespace animatorfixtures
+}  // namespace animatorbuilders

@@ -8,12 +8,12 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "tools/Writers/Animator/AnimatorFixtures.h"
-#include "tools/Writers/Animator/FixtureAllocation.h"
+#include "tools/Writers/Animator/AnimatorAssetBuilders.h"
+#include "tools/Writers/Animator/RecordAllocation.h"
 
 using namespace stridon;
 
-namespace animatorfixtures
+namespace animatorbuilders
 {
 namespace
 {
@@ -214,4 +214,4 @@ GameObject& NewHierarchy(const AvatarDesc& description)
     }
     return transforms.front()->GetGameObject();
 }
-}  // namespace animatorfixtures
+}  // namespace animatorbuilders

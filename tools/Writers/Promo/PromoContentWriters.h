@@ -8,7 +8,7 @@
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Text/Encoding.h"
 
-namespace promofixtures
+namespace promowriters
 {
 class FontWriter
 {
@@ -124,4 +124,4 @@ inline std::string PanelDocument(int count, const std::string& atlasUrl, const s
            R"(], "assets": {"atlases": [{"document": ")" + atlasUrl + R"(", "texture": ")" + atlasTextureUrl +
            R"("}], "fonts": )" + fonts + "}}";
 }
-}  // namespace promofixtures
+}  // namespace promowriters

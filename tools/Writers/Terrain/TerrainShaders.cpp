@@ -1,13 +1,13 @@
-// The terrain test shaders: unlit, so that what a terrain draws can be worked
+// The terrain shaders of the tests and the demo: unlit, so that what a terrain draws can be worked
 // out by hand. Passes that need programs (blending splats by their weights,
 // moving billboard corners) are OpenGL ES 3.0 programs, with a fixed-function
 // subshader after them for other devices (which draws the first splat only).
 
 #include <map>
 
-#include "tools/Writers/TerrainFixtures/TerrainFixtures.h"
+#include "tools/Writers/Terrain/ProceduralTerrain.h"
 
-namespace terrainfixtures
+namespace proceduralterrain
 {
 namespace
 {
@@ -147,17 +147,17 @@ const std::map<std::string, std::string>& Texts()
 }
 }  // namespace
 
-std::string TerrainTestShaderText(const std::string& name)
+std::string TerrainShaderText(const std::string& name)
 {
     auto found = Texts().find(name);
     return found != Texts().end() ? found->second : std::string();
 }
 
-std::vector<std::string> TerrainTestShaderNames()
+std::vector<std::string> TerrainShaderNames()
 {
     std::vector<std::string> names;
     for (const auto& entry : Texts())
         names.push_back(entry.first);
     return names;
 }
-}  // namespace terrainfixtures
+}  // namespace proceduralterrain

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace terrainfixtures
+namespace proceduralterrain
 {
 enum class HeightShape
 {
@@ -65,6 +65,6 @@ std::vector<uint8_t> MakeSolidImage(int width, int height, const uint8_t rgba[4]
 // "Hidden/TerrainEngine/BillboardTree", the three detail shaders and "Test/Tree Flat Color" with
 // "_Color" and "_Cutoff" and a "BillboardShader" dependency. All unlit, so frames can be worked out
 // by hand. Empty for other names.
-std::string TerrainTestShaderText(const std::string& name);
-std::vector<std::string> TerrainTestShaderNames();
-}  // namespace terrainfixtures
+std::string TerrainShaderText(const std::string& name);
+std::vector<std::string> TerrainShaderNames();
+}  // namespace proceduralterrain
