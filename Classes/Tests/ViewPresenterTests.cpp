@@ -22,6 +22,7 @@
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace
 {
@@ -146,6 +147,25 @@ TEST_F(ViewPresenterTest, BackgroundBorderCornerImageAndLabelLandOnTheirPixels)
                 (x < 32 ? leftWhite : rightWhite) += 1;
     EXPECT_EQ(leftWhite, 0);
     EXPECT_GT(rightWhite, 20);
+}
+
+// A photo arrives as JPEG bytes: the image view shows it as it shows a PNG, its halves in place.
+TEST_F(ViewPresenterTest, AnImageViewShowsAJpegPicture)
+{
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            rgb.insert(rgb.end(), {uint8_t(x < 8 ? 230 : 10), 20, uint8_t(x < 8 ? 10 : 230)});
+    std::string error;
+    const uikit::ImagePtr photo = uikit::Image::FromData(imagefiles::WriteJPEGFile(16, 8, 3, rgb, 100), error);
+    ASSERT_NE(photo, nullptr) << error;
+    uikit::ImageView view(photo);
+    view.SetFrame(Rect{8, 8, 32, 16});
+    m_Window->AddSubview(&view);
+    Present();
+    EXPECT_TRUE(Near(At(14, 16), {230, 20, 10, 255}, 4)) << "the left half";
+    EXPECT_TRUE(Near(At(34, 16), {10, 20, 230, 255}, 4)) << "the right half";
+    EXPECT_TRUE(Near(At(44, 16), {0, 0, 255, 255})) << "beside the view";
 }
 
 TEST_F(ViewPresenterTest, OpacityHidingOrderAndClippingDecideWhatShows)
