@@ -32,7 +32,6 @@ using demoframes::At;
 using demoframes::Pixel;
 using testsupport::ProgramRun;
 
-const std::string kGameDescription = (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "game.json").string();
 // 2025-12-31 22:30:00 UTC: the calendar opens at once on a first start; Collect, then its close
 // button, leave the menu.
 constexpr int64_t kServerTime = 1767220200;
@@ -76,16 +75,12 @@ bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1
 class DemoClientScreensTest : public ::testing::Test
 {
 protected:
-    // The build's compiled demo, its data linked into a bundle of the suite's own with the bundle's
-    // settings and the client views' layouts, texts and images, as run.sh copies them.
+    // The build's compiled demo laid out as run.sh does, with the client views' layouts, texts and
+    // images.
     static void SetUpTestSuite()
     {
         s_Bundle = std::make_unique<testsupport::TempDirectory>();
-        const std::filesystem::path game = s_Bundle->File("Game");
-        std::filesystem::create_directories(game);
-        std::filesystem::create_directory_symlink(demobundles::Folder("game") + "/Data", game / "Data");
-        std::filesystem::copy_file(std::filesystem::path(kGameDescription).parent_path() / "Info.json", game / "Info.json");
-        std::filesystem::copy(SOCIAL_IMAGES_FOLDER, game / "vantordata", std::filesystem::copy_options::recursive);
+        demobundles::LayOutGameBundle(s_Bundle->File("Game"));
     }
     static void TearDownTestSuite() { s_Bundle.reset(); }
 
