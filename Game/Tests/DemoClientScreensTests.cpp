@@ -236,7 +236,8 @@ TEST_F(DemoClientScreensTest, ANewAccountIsRegisteredThroughBothPagesAndTheThank
 }
 
 // Store shows the store's page of a product, which says it cannot be loaded here; its Done closes
-// it, and so does the back key the second time; the menu answers.
+// it, and so does the back key the second time; the menu answers. A second run of the same input
+// shows the same frames.
 TEST_F(DemoClientScreensTest, TheStorePageOpensFromTheMenuAndClosesByDoneAndByTheBackKey)
 {
     constexpr int kStore = 345, kDone = 365, kAgain = 380, kBackKey = 395, kPlay = 410, kFrames = 440;
@@ -249,12 +250,16 @@ TEST_F(DemoClientScreensTest, TheStorePageOpensFromTheMenuAndClosesByDoneAndByTh
     EXPECT_EQ(OffGolden(0, kAgain + 10, "store-page.png"), 0) << "the same page again";
     EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kBackKey + 5), Image(0, kStore - 1), 2), 0) << "the back key closed it";
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, input, {}));
+    demoframes::ExpectSameFrames(m_Folder, kFrames);
 }
 
 // Age puts up the client's date-of-birth query over the menu. Its pickers, turned by drags, give
 // 5 May 2001; the gender choice appears for a grown-up, Female is chosen; DONE closes it, the note
 // thanks the player and the save's registry holds the answer. Opened again, its cross closes it,
-// and the back key the third time; the menu answers.
+// and the back key the third time; the menu answers. A second run of the same input shows the same
+// frames.
 TEST_F(DemoClientScreensTest, TheAgeQueryTakesADateThroughItsPickersAndClosesByDoneItsCrossAndTheBackKey)
 {
     const std::time_t now = std::time(nullptr);
@@ -286,6 +291,9 @@ TEST_F(DemoClientScreensTest, TheAgeQueryTakesADateThroughItsPickersAndClosesByD
     for (const int frame : {kCross + 10, kBackKey + 10})
         EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, frame), Image(0, kAge - 1), 2, note), 0) << "closed, frame " << frame;
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, input, {}));
+    demoframes::ExpectSameFrames(m_Folder, kFrames);
 }
 
 // Ads shows the menu's interstitial, the fake's picture over the whole screen; its close button
