@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -35,8 +36,9 @@ struct DisplayViews
     ViewScene drawing;
     ViewRendererGLES renderer;
     ViewBackdropGLES backdrop;
-    // Whether the frame presented last had views over it (a paused repaint then takes them away).
-    bool shownViews = false;
+    // Whether the frame presented last had views over it (a paused repaint then takes them away);
+    // set by the thread that presents.
+    std::atomic<bool> shownViews{false};
 };
 
 bool ViewsDrawnOnRenderThread() { return GetGfxThreadingMode() == kGfxThreadingModeThreaded; }
