@@ -110,7 +110,7 @@ if [ "${SKIP_BUILD:-}" != 1 ]; then
   step bash scripts/install-deps.sh
   step cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
 fi
-build player scenecompiler social_images ad_images
+build player scenecompiler social_images login_images ad_images
 
 DEMO="$BUILD_DIR/Demo"
 # The cross-promotion demo may be named by its file name alone.
@@ -120,8 +120,7 @@ if [ "${SKIP_BUILD:-}" != 1 ]; then
   step "$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/game.json}" "$DEMO/Data"
   # The bundle's settings and the launch image shown while the first level loads.
   cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
-  # The sharing dialog's images, which lay it out (the game draws it in its own look), and the ad
-  # video overlay's.
+  # The client views' layouts, texts and images, and the ad video overlay's.
   cp -r "$BUILD_DIR/bundle/vantordata" "$DEMO/"
 fi
 

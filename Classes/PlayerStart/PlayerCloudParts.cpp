@@ -4,7 +4,9 @@
 #include "Client/ads/Networks/AdNetworkClasses.h"
 #include "Client/apptrack/Packages/AppTrackPackageClasses.h"
 #include "Client/core/Cloud.h"
+#include "Client/identity/views/LocalizedStrings.h"
 #include "Client/identity/views/LoginViewsInstall.h"
+#include "Client/social/SharingTexts.h"
 #include "Platform/UIKit/Bundle.h"
 
 void InstallOutsideNetworkClasses()
@@ -23,6 +25,8 @@ void InstallPlayerCloudParts()
         return;
     s_Installed = true;
     svc::installLoginViews();
+    // The sharing dialog speaks the player's language from the client's text tables too.
+    svc::setSharingTextLookup(&svc::localizedString);
     InstallOutsideNetworkClasses();
     SetCloudOpenUrlHook(&svc::Cloud::handleOpenUrl);
 }

@@ -1,5 +1,7 @@
 #include "Client/social/SharingView.h"
 
+#include "Client/social/SharingTexts.h"
+
 #include "Client/social/SharingViewDelegate.h"
 #include "Client/social/SharingViewLayout.h"
 #include "Client/social/SocialLog.h"
@@ -77,7 +79,7 @@ void SharingView::createSharingContentView()
 
     m_titleLabel.SetFrame(uikit::Rect{(width - 0.8 * width) / 2.0, SharingViewLayout::titleInsetTop(), 0.8 * width,
                                       SharingViewLayout::titleHeight()});
-    m_titleLabel.SetText(m_sharingRequest->title.empty() ? "Share" : "Share " + m_sharingRequest->title);
+    m_titleLabel.SetText(sharingtexts::title(m_sharingRequest->title));
     m_titleLabel.SetFont(font(SharingViewLayout::titleHeight()));
     m_titleLabel.SetTextColor(uikit::Color::White());
     m_titleLabel.SetTextAlignment(uikit::kTextAlignmentCenter);
@@ -115,7 +117,7 @@ void SharingView::createSharingContentView()
     const uikit::Rect label{field.x, field.y + field.height + SharingViewLayout::rightPanelInsetBottom(), field.width,
                             SharingViewLayout::shareToLabelHeight()};
     m_shareToLabel.SetFrame(label);
-    m_shareToLabel.SetText("Share to...");
+    m_shareToLabel.SetText(sharingtexts::shareTo());
     m_shareToLabel.SetFont(font(SharingViewLayout::shareToLabelHeight()));
     m_shareToLabel.SetTextColor(uikit::Color::White());
     m_shareToLabel.SetTextAlignment(uikit::kTextAlignmentLeft);
@@ -129,7 +131,7 @@ void SharingView::createSharingContentView()
 
     if (SocialServiceManager::sharedInstance().isOtherEnabled() && activitySheetAvailable())
     {
-        m_shareToOtherButton = createButtonFromImage("share_other", "share_other_onpress", " Share to other...");
+        m_shareToOtherButton = createButtonFromImage("share_other", "share_other_onpress", sharingtexts::shareToOther());
         uikit::Rect other = m_shareToOtherButton->GetFrame();
         other.x = row.x;
         other.y = row.y + row.height + SharingViewLayout::shareToOtherInsetTop();

@@ -2,6 +2,7 @@
 
 #include "Client/social/BaseSocialService.h"
 #include "Client/social/SharingBannerView.h"
+#include "Client/social/SharingTexts.h"
 #include "Client/social/SharingView.h"
 #include "Client/social/SharingViewControllerDelegate.h"
 #include "Client/social/SocialLog.h"
@@ -26,7 +27,8 @@ void setNetworkActivityIndicator(bool visible)
 
 SharingViewController::SharingViewController(uikit::Rect frame, const Social::SharingRequest& request)
     : m_frame(frame), m_sharingRequest(request),
-      m_sharingView(std::make_shared<SharingView>(frame, SocialServiceUtils::convertSharingRequest(request)))
+      m_sharingView(std::make_shared<SharingView>(frame, SocialServiceUtils::convertSharingRequest(request))),
+      m_backKey([this]() { m_sharingView->cancelButton().SendActions(uikit::kControlEventTouchUpInside); })
 {
     m_sharingView->setDelegate(this);
 }
@@ -46,6 +48,7 @@ void SharingViewController::animateViewWillAppear()
     const uikit::Color color = dim.GetBackgroundColor();
     content.SetFrame(uikit::Rect{frame.x, m_sharingView->GetFrame().height, frame.width, frame.height});
     dim.SetBackgroundColor(uikit::Color::Clear());
+    m_backKey.SetActive(true);
     uikit::Animate("SharingViewSlideIn", SlideSeconds, [&content, &dim, frame, color]() {
         content.SetFrame(frame);
         dim.SetBackgroundColor(color);
@@ -59,6 +62,7 @@ void SharingViewController::dismissSharingView(std::function<void()> completion)
     const uikit::Rect frame = content.GetFrame();
     const double below = m_sharingView->GetFrame().height;
     const std::weak_ptr<bool> alive = m_alive;
+    m_backKey.SetActive(false);
     uikit::Animate(
         "SharingViewSlideOut", SlideSeconds,
         [&content, &dim, frame, below]() {
@@ -134,18 +138,14 @@ void SharingViewController::report(const std::vector<SocialServiceResponsePtr>& 
 
 void SharingViewController::showConfirmationView()
 {
-    SharingBannerView::showWithWidth(m_frame.width, "Sharing was successful!", confirmationColor(),
-                                     ConfirmationSeconds);
+    SharingBannerView::showWithWidth(m_frame.width, sharingtexts::shared(), confirmationColor(), ConfirmationSeconds);
 }
 
 void SharingViewController::showErrorView(const std::vector<std::string>& names)
 {
     if (names.empty())
         return;
-    SharingBannerView::showWithWidth(
-        m_frame.width,
-        "Sorry, there was an error while sharing the video to " + joinedNames(names) + ". Please try again!",
-        errorColor(), ErrorSeconds);
+    SharingBannerView::showWithWidth(m_frame.width, sharingtexts::failed(joinedNames(names)), errorColor(), ErrorSeconds);
 }
 
 uikit::Color SharingViewController::confirmationColor()

@@ -6,13 +6,15 @@
 // result banner: green on success (a duplicate post counts as one), red with
 // the names of the networks that failed. Answers that come before the
 // dialog's slide-out has ended wait for it, so that the delegate hears of the
-// start first. Main thread.
+// start first. While the dialog is up the back key closes it as its close
+// button does. Main thread.
 
 #include <memory>
 #include <vector>
 
 #include "Client/social/SharingViewDelegate.h"
 #include "Client/social/Social.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Geometry.h"
 
@@ -61,6 +63,7 @@ private:
     SharingViewControllerDelegate* m_delegate = nullptr;
     bool m_slidingOut = false;
     std::vector<std::vector<SocialServiceResponsePtr>> m_waitingAnswers;
+    uikit::BackKeyResponder m_backKey;
     // Gone with the controller, so that an animation ending later reaches nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -2,6 +2,7 @@
 
 #include "Game/Utility/AppBridge.h"
 #include "Game/Utility/BitmapFont.h"
+#include "Game/Utility/ClientScreensMenu.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/ImageFileCache.h"
 #include "Game/Utility/PromoAtlas.h"
@@ -24,5 +25,6 @@ std::vector<managed::Class*> CrossPromoClasses()
         PromoTile::StaticClass(),
         CrossPromoPanel::StaticClass(),
         ServicesBootstrap::StaticClass(),
+        ClientScreensMenu::StaticClass(),
     };
 }

@@ -19,6 +19,7 @@ MANAGED_REGISTER(Game::CloudIdentity, Game::kGameImage, "", "CloudIdentity")
     MANAGED_FIELD(m_JoinedSuccess);
     MANAGED_FIELD(m_JoinedFailure);
     MANAGED_METHOD(Login);
+    MANAGED_METHOD(LoginWithUI);
     MANAGED_METHOD(IsLoggedIn);
 }
 
@@ -63,6 +64,25 @@ void CloudIdentity::Login(int32_t method, Ref<Success> onSuccess, Ref<Failure> o
             joined->Invoke(code, text);
     });
     service->login(method, loggedIn, failed);
+}
+
+void CloudIdentity::LoginWithUI(int32_t view, Ref<Success> onSuccess, Ref<Failure> onFailure)
+{
+    if (!service)
+    {
+        if (onFailure)
+            onFailure->Invoke(-1, String::FromUtf8(OnlineServices::kNoIdentityText));
+        return;
+    }
+    auto loggedIn = Svc::ServiceIdentity::LoggedInHandler::FromCallable(onSuccess.Get(), [onSuccess]() {
+        if (onSuccess)
+            onSuccess->Invoke();
+    });
+    auto failed = Svc::ServiceIdentity::LoginFailedHandler::FromCallable(onFailure.Get(), [onFailure](int32_t code, Ref<String> text) {
+        if (onFailure)
+            onFailure->Invoke(code, text);
+    });
+    service->loginWithUI(view, loggedIn, failed);
 }
 
 std::pair<Ref<CloudIdentity::Success>, Ref<CloudIdentity::Failure>> CloudIdentity::EndLogin(int32_t number)

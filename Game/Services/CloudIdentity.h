@@ -28,6 +28,9 @@ public:
     managed::Ref<Svc::ServiceIdentity> service;
 
     virtual void Login(int32_t method, managed::Ref<Success> onSuccess, managed::Ref<Failure> onFailure);
+    // The client's login views, opened at sign-in (view 1) or registration (any other); they answer
+    // once they close: a login, or failure 1 when the player closed them without one.
+    void LoginWithUI(int32_t view, managed::Ref<Success> onSuccess, managed::Ref<Failure> onFailure);
     bool IsLoggedIn();
     // The client's identity behind the bridge, for the game's other client services; null without one.
     svc::Identity* GetNative() const;

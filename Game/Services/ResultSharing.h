@@ -1,8 +1,8 @@
 #pragma once
 // ResultSharing: one post through the client's sharing dialog over the game's view, to the social
 // network the bundle sets up (Facebook's stand-in, registered with the process's social service
-// first). The platform's view tree lays the dialog out and takes its touches but draws nothing, so
-// the game draws it from the places read here (window points). Main thread.
+// first). The dialog is the platform's view, which lays itself out, takes its touches and is drawn
+// over the game; the places read here (window points) say where its parts lie. Main thread.
 #include <memory>
 #include <string>
 

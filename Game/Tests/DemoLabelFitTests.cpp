@@ -496,8 +496,8 @@ TEST_F(DemoLabelFitTest, EveryLabelOfTheMenusFitsItsBoxInBothLanguages)
 }
 
 // A level's: its building and pause overlays, the parts guide, the results screen with its video
-// offer, the sharing dialog with the post it shares for level 1 of an episode, the level's name as
-// the grid shows it and its time as the results screen's clock does.
+// offer, and the post the sharing dialog shares for level 1 of an episode: the level's name as the
+// grid shows it and its time as the results screen's clock does (the dialog's text view wraps it).
 TEST_F(DemoLabelFitTest, EveryLabelOfALevelFitsItsBoxInBothLanguages)
 {
     ASSERT_NO_FATAL_FAILURE(Play("contraption-level"));
@@ -506,8 +506,6 @@ TEST_F(DemoLabelFitTest, EveryLabelOfALevelFitsItsBoxInBothLanguages)
     ASSERT_TRUE(context);
     context->levelSource = static_cast<int32_t>(Game::LevelSource::EpisodeLevel);
     context->levelPosition = 0;
-    Ref<Game::SharingDialogPanel> sharing = Find<Game::SharingDialogPanel>();
-    ASSERT_TRUE(sharing && sharing->PostText);
     // The first level's post, and the longest of the demo's levels: a level of two digits over the
     // clock's longest time; in both languages.
     struct Post
@@ -530,10 +528,8 @@ TEST_F(DemoLabelFitTest, EveryLabelOfALevelFitsItsBoxInBothLanguages)
         const Ref<managed::String> post =
             Game::SharingDialogPanel::PostFor(Game::SharingDialogPanel::ShownLevelName(code), shared.seconds, code);
         EXPECT_EQ(post->ToUtf8(), shared.text);
-        sharing->WritePost(post, code);
-        ASSERT_NO_FATAL_FAILURE(CheckTexts(!code));
-        EXPECT_TRUE(m_Checked.count(std::string("InterfacePanel/Sharing/Board/PostText written ") + shared.text)) << "measured";
     }
-    ExpectMeasured({"InterfacePanel/LevelCompletePanel/VideoOfferDialog/Close/Label", "InterfacePanel/Sharing/Close/Label",
-                    "InterfacePanel/Panel/Overlays/PauseOverlay/Retry/Label"});
+    for (const bool german : {true, false})
+        ASSERT_NO_FATAL_FAILURE(CheckTexts(german));
+    ExpectMeasured({"InterfacePanel/LevelCompletePanel/VideoOfferDialog/Close/Label", "InterfacePanel/Panel/Overlays/PauseOverlay/Retry/Label"});
 }

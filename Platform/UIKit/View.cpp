@@ -85,7 +85,8 @@ void View::BringSubviewToFront(View* view)
 
 View* View::HitTest(Point point)
 {
-    if (m_Hidden || !m_UserInteraction || !GetBounds().Contains(point))
+    // An overlay fading away leaves the screen under it usable.
+    if (m_Hidden || !m_UserInteraction || m_Alpha < kHitTestMinimumAlpha || !GetBounds().Contains(point))
         return nullptr;
     for (auto subview = m_Subviews.rbegin(); subview != m_Subviews.rend(); ++subview)
     {

@@ -6,6 +6,7 @@
 // that does not handle them passes them on to its superview.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/Color.h"
@@ -15,6 +16,7 @@
 
 namespace uikit
 {
+class Image;
 class TapGestureRecognizer;
 class Window;
 
@@ -56,6 +58,10 @@ public:
     void SetAlpha(double alpha) { m_Alpha = alpha; }
     Color GetBackgroundColor() const { return m_BackgroundColor; }
     void SetBackgroundColor(Color color) { m_BackgroundColor = color; }
+    // A colour made of an image: the image tiled from the view's top left in place of the
+    // background colour; null for the colour.
+    const std::shared_ptr<const Image>& GetBackgroundPattern() const { return m_BackgroundPattern; }
+    void SetBackgroundPattern(std::shared_ptr<const Image> pattern) { m_BackgroundPattern = std::move(pattern); }
     bool GetClipsToBounds() const { return m_ClipsToBounds; }
     void SetClipsToBounds(bool clips) { m_ClipsToBounds = clips; }
     // A point of this view in the coordinates of another view of the same
@@ -88,8 +94,10 @@ public:
 
     // The frontmost view under the point (in this view's coordinates): a
     // subview's, else this view when the point is inside its bounds, else null.
-    // Hidden views and views that take no touches are passed over. A view
-    // may hand the touch to another view of its own.
+    // Hidden views, views faded below kHitTestMinimumAlpha and views that take
+    // no touches are passed over. A view may hand the touch to another view of
+    // its own.
+    static constexpr double kHitTestMinimumAlpha = 0.01;
     virtual View* HitTest(Point point);
     // Whether the view is this one or lies below it.
     bool IsDescendantOf(const View* ancestor) const;
@@ -118,6 +126,7 @@ private:
     bool m_ClipsToBounds = false;
     double m_Alpha = 1.0;
     Color m_BackgroundColor = Color::Clear();
+    std::shared_ptr<const Image> m_BackgroundPattern;
     std::vector<TapGestureRecognizer*> m_Recognizers;
     std::unique_ptr<Layer> m_Layer;
     View* m_Superview = nullptr;

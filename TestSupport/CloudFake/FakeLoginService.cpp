@@ -71,7 +71,7 @@ std::string FakeLoginService::newAccount(const std::string& prefix)
     std::string id;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        id = prefix + "-" + std::to_string(++m_accounts);
+        id = prefix + "-" + std::to_string(++m_accounts[prefix]);
     }
     m_fake.identity().addAccount(id);
     return id;

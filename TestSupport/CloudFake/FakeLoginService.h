@@ -91,7 +91,8 @@ private:
 
     CloudFake& m_fake;
     mutable std::mutex m_mutex;
-    int32_t m_accounts = 0;
+    // Numbered by kind ("guest-1", "member-1"), so that a seeded member leaves the guests' names as they were.
+    std::map<std::string, int32_t> m_accounts;
     int32_t m_latestAdultYear;
     std::string m_sessionConfig = "{}";
     std::map<std::string, std::string> m_guests;          // guid -> account

@@ -73,6 +73,21 @@ bool SendPointerEvent(Display* display, Window window, int type, int x, int y)
     XSync(display, False);
     return sent;
 }
+
+// A key event of the keycode, as the server would send it to the window that has the focus.
+bool SendKeyEvent(Display* display, Window window, int type, unsigned keycode)
+{
+    XEvent event = {};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = keycode;
+    event.xkey.same_screen = True;
+    const bool sent = XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event) != 0;
+    XSync(display, False);
+    return sent;
+}
 }
 
 VirtualDisplay::VirtualDisplay(const std::string& folder)
@@ -132,6 +147,17 @@ bool VirtualDisplay::ReleaseButton(unsigned long window, int x, int y)
     if (m_Connection == nullptr || window == 0)
         return false;
     return SendPointerEvent(AsDisplay(m_Connection), window, ButtonRelease, x, y);
+}
+
+bool VirtualDisplay::TypeKey(unsigned long window, const std::string& keyName)
+{
+    if (m_Connection == nullptr || window == 0)
+        return false;
+    Display* display = AsDisplay(m_Connection);
+    const KeySym symbol = XStringToKeysym(keyName.c_str());
+    const unsigned keycode = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    return keycode != 0 && SendKeyEvent(display, window, KeyPress, keycode) &&
+           SendKeyEvent(display, window, KeyRelease, keycode);
 }
 
 bool VirtualDisplay::WindowSize(unsigned long window, int& width, int& height)

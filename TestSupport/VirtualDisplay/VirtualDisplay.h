@@ -29,6 +29,9 @@ public:
     // or comes up there: the events sent to the window as a pointer's; false when they could not be.
     bool PressButton(unsigned long window, int x, int y);
     bool ReleaseButton(unsigned long window, int x, int y);
+    // The key of the X key name ("a", "Return", "BackSpace") pressed and released over the window:
+    // the events sent to it as a keyboard's; false when they could not be.
+    bool TypeKey(unsigned long window, const std::string& keyName);
     // The window's size as the X server has it; false when it cannot be read.
     bool WindowSize(unsigned long window, int& width, int& height);
 

@@ -14,13 +14,14 @@
 #include "TestSupport/CloudFake/FakeFriendsService.h"
 #include "TestSupport/CloudFake/FakeIdentityService.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
+#include "TestSupport/CloudFake/FakeLoginService.h"
 #include "TestSupport/CloudFake/FakeMatchmakingService.h"
 #include "TestSupport/CloudFake/FakeMessagingService.h"
 #include "TestSupport/CloudFake/FakePushService.h"
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/TempDirectory.h"
+#include "tools/CloudServer/SeedPictures.h"
 #include "tools/PromoContent/PromoContent.h"
-#include "tools/Writers/Images/ImageFileWriters.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
 namespace cloudserver
@@ -43,6 +44,21 @@ std::string AnswerText(const json& value, const std::string& url)
 }
 
 
+bool IsText(const json& object, const char* member)
+{
+    return object.contains(member) && object[member].is_string() && !object[member].get<std::string>().empty();
+}
+
+std::string AccountsFault(const json& accounts)
+{
+    if (!accounts.is_array())
+        return "\"accounts\" is not a list";
+    for (const json& account : accounts)
+        if (!account.is_object() || !IsText(account, "email") || !IsText(account, "password"))
+            return "an account needs the texts \"email\" and \"password\"";
+    return {};
+}
+
 std::string Replaced(std::string text, const std::string& mark, const std::string& by)
 {
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
@@ -59,39 +75,6 @@ std::string VideoList(const json& seed, const std::string& url)
     if (!videos.is_object() || !videos.contains("content") || !videos["content"].is_array())
         return "[]";
     return AnswerText(videos["content"], url);
-}
-
-// The demo channel's thumbnail: a sky over the ground, a play mark in a dark disc in the middle.
-std::string ThumbnailPNG(int width, int height)
-{
-    imagefiles::PNGFileDescription png;
-    png.width = width;
-    png.height = height;
-    png.colorType = 2;
-    const double cx = width / 2.0, cy = height / 2.0, radius = std::min(width, height) / 4.0;
-    for (int y = 0; y < height; ++y)
-    {
-        std::vector<uint8_t> row;
-        for (int x = 0; x < width; ++x)
-        {
-            uint8_t pixel[3] = {120, 180, 230};
-            if (y >= height * 2 / 3)
-                pixel[0] = 90, pixel[1] = 160, pixel[2] = 70;
-            const double dx = x - cx, dy = y - cy;
-            if (dx * dx + dy * dy <= radius * radius)
-            {
-                pixel[0] = 30, pixel[1] = 40, pixel[2] = 50;
-                // The play mark: a triangle pointing right.
-                const double left = cx - radius * 0.35, right = cx + radius * 0.5;
-                if (x >= left && x <= right && std::abs(dy) <= (right - x) * 0.6)
-                    pixel[0] = 255, pixel[1] = 255, pixel[2] = 255;
-            }
-            row.insert(row.end(), std::begin(pixel), std::end(pixel));
-        }
-        png.rows.push_back(std::move(row));
-    }
-    const std::vector<uint8_t> bytes = imagefiles::WritePNGFile(png);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // A file name of the seed's own folder: no folders, no way out of it.
@@ -148,13 +131,6 @@ std::string SeedFault(const json& seed)
         for (const auto& [name, file] : seed["assetFiles"].items())
             if (!file.is_string() || !IsPlainFileName(file.get<std::string>()))
                 return "asset file \"" + name + "\" is not the name of a file beside the seed";
-    if (seed.contains("pictures"))
-        for (const auto& [name, picture] : seed["pictures"].items())
-            if (!picture.is_object() || !picture.contains("width") || !picture["width"].is_number_integer() ||
-                !picture.contains("height") || !picture["height"].is_number_integer() ||
-                picture["width"].get<int64_t>() < 1 || picture["width"].get<int64_t>() > 1024 ||
-                picture["height"].get<int64_t>() < 1 || picture["height"].get<int64_t>() > 1024)
-                return "picture \"" + name + "\" needs a \"width\" and \"height\" of 1 to 1024";
     if (seed.contains("videos"))
     {
         if (!seed["videos"].is_object())
@@ -176,6 +152,11 @@ std::string SeedFault(const json& seed)
     if (seed.contains("crossPromotion") && (!seed["crossPromotion"].is_object() || !seed["crossPromotion"].contains("placement") ||
                                             !seed["crossPromotion"]["placement"].is_string()))
         return "\"crossPromotion\" needs the text \"placement\"";
+    if (seed.contains("accounts"))
+        if (std::string fault = AccountsFault(seed["accounts"]); !fault.empty())
+            return fault;
+    if (seed.contains("pictures"))
+        return PicturesFault(seed["pictures"]);
     return {};
 }
 }  // namespace
@@ -220,6 +201,10 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error, const st
     }
     error = SeedFault(seed);
     if (!error.empty())
+        return false;
+    // Drawn before anything is applied: a drawing that does not parse leaves the server as it was.
+    std::vector<std::pair<std::string, std::string>> pictures;
+    if (!DrawPictures(seed, pictures, error))
         return false;
     // Files are read before anything is applied, so a missing one changes nothing.
     std::vector<std::pair<std::string, std::string>> files;
@@ -268,9 +253,6 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error, const st
             m_Assets->addAsset(name, Replaced(AnswerText(text, Url()), kVideosMark, videos));
     for (const auto& [name, text] : files)
         m_Assets->addAsset(name, Replaced(AnswerText(text, Url()), kVideosMark, videos));
-    if (seed.contains("pictures"))
-        for (const auto& [name, picture] : seed["pictures"].items())
-            m_Assets->addAsset(name, ThumbnailPNG(int(picture["width"].get<int64_t>()), int(picture["height"].get<int64_t>())));
     if (seed.contains("videos"))
         for (const auto& [name, video] : seed["videos"].items())
         {
@@ -284,8 +266,30 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error, const st
             }
             m_Assets->addAsset(name, std::string(bytes.begin(), bytes.end()));
         }
+    if (seed.contains("accounts"))
+        for (const json& account : seed["accounts"])
+            m_Fake.logins().addEmailAccount(account["email"].get<std::string>(), account["password"].get<std::string>());
+    for (const auto& [name, png] : pictures)
+        m_Assets->addAsset(name, png);
     if (seed.contains("crossPromotion"))
         return HostPromotion(seed["crossPromotion"]["placement"].get<std::string>(), error);
+    return true;
+}
+
+bool CloudServer::DrawPictures(const json& seed, std::vector<std::pair<std::string, std::string>>& pictures, std::string& error)
+{
+    if (!seed.contains("pictures"))
+        return true;
+    for (const auto& [name, picture] : seed["pictures"].items())
+    {
+        std::string png;
+        if (!DrawPicture(picture, png, error))
+        {
+            error = "picture \"" + name + "\": " + error;
+            return false;
+        }
+        pictures.emplace_back(name, std::move(png));
+    }
     return true;
 }
 

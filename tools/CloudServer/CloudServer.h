@@ -14,19 +14,27 @@
 //    "channel": {"content/videos": {...}, ...},     channel documents by path
 //    "assets": {"name": "text", ...},               asset files, also served at /files/<name>
 //    "assetFiles": {"name": "file", ...},           asset files read from files beside the seed
-//    "pictures": {"name.png": {"width": 320, "height": 180}, ...}
-//                                                   the demo channel's thumbnail, drawn at that size
 //    "videos": {"name": {"seconds": 2, "width": 320, "height": 180}, ...}
 //                                                   H.264 videos of the demo's numbered scene that
 //                                                   the server writes, served at /files/<name>
-//    "crossPromotion": {"placement": "cross_promo"}} the cross-promotion panel's demo set, its
+//    "crossPromotion": {"placement": "cross_promo"}, the cross-promotion panel's demo set, its
 //                                                   document the placement's banner
+//    "accounts": [{"email": "...", "password": "..."}, ...]
+//                                                   verified accounts a player signs in to
+//    "pictures": {"name.png": {"width": 320, "height": 50, "svg": "<svg ...>"}, ...}}
+//                                                   PNG files served at /files/<name>: the drawing
+//                                                   rasterised, or without one the demo channel's
+//                                                   thumbnail drawn at that size
 //
 // Answers given as JSON objects are served as their text; strings are served as they are.
 // "{server}" in an answer stands for the server's URL; "{videos}" in an asset for the list of the
 // channel's videos ("content" of "content/videos") as JSON, for the channel's page.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "TestSupport/CloudFake/CloudFake.h"
 
@@ -80,6 +88,8 @@ public:
 
 private:
     bool HostPromotion(const std::string& placement, std::string& error);
+    // The seed's pictures as PNG files by name.
+    static bool DrawPictures(const nlohmann::json& seed, std::vector<std::pair<std::string, std::string>>& pictures, std::string& error);
 
     testsupport::CloudFake m_Fake;
     std::unique_ptr<testsupport::FakeLeaderboardService> m_Leaderboards;

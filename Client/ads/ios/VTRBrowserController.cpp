@@ -204,6 +204,7 @@ void VTRBrowserController::ViewWillAppear(bool)
 {
     doLayout();
     m_isBeingPresentedOrDismissed = true;
+    m_backKey.SetActive(true);
 }
 
 void VTRBrowserController::ViewDidAppear(bool)
@@ -219,6 +220,7 @@ void VTRBrowserController::ViewDidAppear(bool)
 void VTRBrowserController::ViewWillDisappear(bool)
 {
     m_isBeingPresentedOrDismissed = true;
+    m_backKey.SetActive(false);
 }
 
 void VTRBrowserController::ViewDidDisappear(bool)

@@ -3,13 +3,15 @@
 // refresh, back, forward and share buttons and a spinner while pages load.
 // Load errors other than interrupted or cancelled loads show an "Error"
 // alert, one at a time; the share menu opens the last loaded address in the
-// system browser or copies it. The hidden callback runs each time the screen
-// has left. Main thread.
+// system browser or copies it. The back key closes the screen as its close
+// button does. The hidden callback runs each time the screen has left. Main
+// thread.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Platform/WebView/WebView.h"
 
@@ -85,6 +87,7 @@ private:
     int m_pendingLoads = 0;
     bool m_isBeingPresentedOrDismissed = false;
     bool m_dismissWhenVisible = false;
+    uikit::BackKeyResponder m_backKey{[this]() { dismiss(); }};
 };
 
 }

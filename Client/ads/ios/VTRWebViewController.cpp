@@ -587,6 +587,13 @@ void VTRWebViewController::closeTapped()
         dismissAnimated(true);
 }
 
+void VTRWebViewController::backKeyPressed()
+{
+    // An ad that cannot be closed yet takes the key and stays.
+    if (m_closeButton != nullptr && m_closeButton->GetSuperview() == m_view.get() && !m_closeButton->IsHidden())
+        closeTapped();
+}
+
 void VTRWebViewController::doLayout()
 {
     m_webView->SetFrame(m_view->GetBounds());
@@ -734,6 +741,8 @@ void VTRWebViewController::startHideTimer()
 void VTRWebViewController::ViewWillAppear(bool)
 {
     doLayout();
+    if (m_fullScreen)
+        m_backKey.SetActive(true);
     if (!m_visibilityChangeExpected || !m_fullScreen)
         return;
     if (m_closable && m_closeButton == nullptr && !m_closeButtonTimer.isPending())
@@ -765,6 +774,7 @@ void VTRWebViewController::ViewDidAppear(bool)
 
 void VTRWebViewController::ViewWillDisappear(bool)
 {
+    m_backKey.SetActive(false);
     m_closeButtonTimer.cancel();
 }
 

@@ -5,13 +5,15 @@
 // the small "tamber" bridge (tracking calls, visibility) and an MRAID 2.0
 // container whose page script is ours. Commands come from the page as
 // "js-call:" navigations, accepted only from the main frame of the page this
-// controller loaded. Main thread.
+// controller loaded. Full screen, the back key closes the page as its close
+// button does once that button is there. Main thread.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "Client/ads/ios/OneShotTimer.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Platform/WebView/WebView.h"
@@ -139,6 +141,7 @@ private:
     void showCloseButton(bool animated);
     void layoutCloseButton();
     void closeTapped();
+    void backKeyPressed();
     void doLayout();
     void presentInline(uikit::ViewController* presenting);
     void dismissInline(bool animated);
@@ -176,6 +179,7 @@ private:
     std::unique_ptr<VTRVideoPlayerController> m_pageVideoPlayer;
     // Counts inline presentations and dismissals; an animation's end that a later one overtook does nothing.
     int m_inlineTransition = 0;
+    uikit::BackKeyResponder m_backKey{[this]() { backKeyPressed(); }};
     // Cleared when the controller goes, so that late animation ends do not reach it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

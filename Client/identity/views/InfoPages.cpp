@@ -37,6 +37,7 @@ SForgotPasswordView::SForgotPasswordView() : LoginPage("SForgotPasswordView")
     setTitle(sendRequestButton, localizedString("tamber_id_send_request", "SEND REQUEST"));
     m_tap = std::make_unique<uikit::TapGestureRecognizer>(
         [this](uikit::TapGestureRecognizer& r) { onTapForgotPassword(r); });
+    m_tap->SetReceiveCheck(&LoginPage::notOnTextField);
     m_tap->AttachTo(this);
     if (emailTextField != nullptr)
     {
@@ -170,6 +171,8 @@ SInfoView::SInfoView() : LoginPage("SInfoView")
 SNetworkFailureView::SNetworkFailureView() : LoginPage("SNetworkFailureView")
 {
     backButton = outlet<uikit::Button>("backButton");
+    messageLabel = outlet<uikit::Label>("messageLabel");
+    setFontFamily(messageLabel, "OpenSans");
     SUtils::centerFrameInView(*this);
 }
 

@@ -98,6 +98,8 @@ class SNetworkFailureView : public LoginPage
 public:
     SNetworkFailureView();
     uikit::Button* backButton = nullptr;
+    // What the page says, in the player's language.
+    uikit::Label* messageLabel = nullptr;
 };
 
 class SProgressView : public LoginPage

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Client/identity/views/LocalizedStrings.h"
 #include "Client/identity/views/SHVBox.h"
 #include "Client/identity/views/SUtils.h"
 #include "Platform/UIKit/Bundle.h"
@@ -75,6 +76,21 @@ int readAlignment(const pugi::xml_node& node)
                              : align == "right" ? uikit::kTextAlignmentRight : uikit::kTextAlignmentLeft;
 }
 
+// A text with a "key" is the language's text of that key, the attribute's text its English default.
+std::string readText(const pugi::xml_node& node, const char* name)
+{
+    const std::string text = node.attribute(name).value();
+    const pugi::xml_attribute key = node.attribute("key");
+    return key && *key.value() != '\0' ? localizedString(key.value(), text) : text;
+}
+
+int readLineBreak(const pugi::xml_node& node, int fallback)
+{
+    const std::string mode = node.attribute("linebreak").value();
+    return mode == "wrap" ? uikit::kLineBreakWordWrap
+                          : mode == "clip" ? uikit::kLineBreakClip : mode == "truncate" ? uikit::kLineBreakTruncateTail : fallback;
+}
+
 int depthOf(const pugi::xml_node& node)
 {
     int depth = 0;
@@ -135,10 +151,11 @@ uikit::View* Layout::make(const void* opaque, uikit::View& parent)
     else if (kind == "label")
     {
         auto label = std::make_unique<uikit::Label>(frame);
-        label->SetText(node.attribute("text").value());
+        label->SetText(readText(node, "text"));
         label->SetFont(readFont(node, label->GetFont()));
         label->SetTextAlignment(readAlignment(node));
         label->SetNumberOfLines(node.attribute("lines").as_int(1));
+        label->SetLineBreakMode(readLineBreak(node, label->GetLineBreakMode()));
         if (readColor(node, "color", color))
             label->SetTextColor(color);
         view = std::move(label);
@@ -146,7 +163,7 @@ uikit::View* Layout::make(const void* opaque, uikit::View& parent)
     else if (kind == "button")
     {
         auto button = std::make_unique<uikit::Button>(frame);
-        button->SetTitle(node.attribute("title").value(), uikit::kControlStateNormal);
+        button->SetTitle(readText(node, "title"), uikit::kControlStateNormal);
         button->GetTitleLabel().SetFont(readFont(node, button->GetTitleLabel().GetFont()));
         if (readColor(node, "color", color))
             button->SetTitleColor(color, uikit::kControlStateNormal);
@@ -188,6 +205,10 @@ uikit::View* Layout::make(const void* opaque, uikit::View& parent)
         view->SetUserInteractionEnabled(interactive.as_bool(true));
     if (readColor(node, "backgroundColor", color))
         view->SetBackgroundColor(color);
+    double corner = 0.0;
+    if (const pugi::xml_attribute attribute = node.attribute("corner"))
+        if (readNumbers(attribute.value(), &corner, 1) && corner >= 0.0)
+            view->GetLayer().SetCornerRadius(corner);
 
     uikit::View* made = view.get();
     m_owned.push_back(std::move(view));

@@ -9,9 +9,13 @@
 //   </page>
 //
 // Kinds: view, label, button, textfield, imageview, picker, hbox. Attributes:
-// frame "x y w h", hidden, text, title, placeholder, font, size, color "r g b a"
-// (0 to 1), align (left, center, right), lines, secure, image, background
-// (identity images by name), interactive. The file belongs to the bundle and
+// frame "x y w h", hidden, text, title, key (a label's text or a button's title
+// is then the language's text of the key, with the attribute's text as its
+// English default), placeholder, font, size, color "r g b a" (0 to 1), align
+// (left, center, right), lines, linebreak (wrap, clip, truncate), secure,
+// image, background (identity images by
+// name), interactive, backgroundColor "r g b a", corner (the layer's corner
+// radius). The file belongs to the bundle and
 // anyone may edit it: malformed XML gives an empty page; an unknown kind, a
 // bad frame, or a name given twice leaves that control (and what it holds)
 // out; each is named in the warnings. Files above kMaxLayoutFileSize are not read.

@@ -17,6 +17,11 @@ LoginPage::LoginPage(const std::string& className)
         AddSubview(control);
 }
 
+bool LoginPage::notOnTextField(uikit::TapGestureRecognizer&, uikit::View& touched)
+{
+    return dynamic_cast<uikit::TextField*>(&touched) == nullptr;
+}
+
 uikit::TapGestureRecognizer& LoginPage::addRecognizer(uikit::View& control, uikit::TapGestureRecognizer::Action action)
 {
     m_recognizers.push_back(std::make_unique<uikit::TapGestureRecognizer>(std::move(action)));

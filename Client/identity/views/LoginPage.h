@@ -34,6 +34,9 @@ public:
     uikit::TapGestureRecognizer& addRecognizer(uikit::View& control, uikit::TapGestureRecognizer::Action action);
 
 protected:
+    // A page's own tap recognizer leaves a tap on a text field to the field, which takes the keyboard.
+    static bool notOnTextField(uikit::TapGestureRecognizer& recognizer, uikit::View& touched);
+
     template <typename Kind>
     Kind* outlet(const std::string& name)
     {

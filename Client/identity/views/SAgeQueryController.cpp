@@ -364,6 +364,19 @@ void SAgeQueryController::handleTap()
     setSecondaryControlsEnabled(true);
 }
 
+void SAgeQueryController::backKeyPressed()
+{
+    for (uikit::PickerView* picker : {m_dayPicker.get(), m_monthPicker.get(), m_yearPicker.get()})
+        if (!picker->IsHidden())
+        {
+            handleTap();
+            return;
+        }
+    // A query that must be answered stays.
+    if (!m_closeButton->IsHidden())
+        closeButtonTapped();
+}
+
 void SAgeQueryController::doneButtonTapped()
 {
     if (!validateBirthday(m_dob.day, m_dob.month, m_dob.year))
@@ -415,6 +428,7 @@ void SAgeQueryController::present(bool opaque)
     uikit::ViewController* root = getRootViewController();
     if (root == nullptr || root->GetView() == nullptr)
         return;
+    m_backKey.SetActive(true);
     if (opaque)
     {
         root->PresentViewController(this, true);
@@ -433,6 +447,7 @@ void SAgeQueryController::present(bool opaque)
 
 void SAgeQueryController::dismiss()
 {
+    m_backKey.SetActive(false);
     if (m_opaque)
     {
         DismissViewController(true);

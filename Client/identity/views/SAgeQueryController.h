@@ -4,7 +4,8 @@
 // of 13 or more, DONE, the terms and privacy links and a close button. DONE
 // is enabled only for a date that exists and is not in the future (and, when
 // a gender is required, with a gender for a player of 13 or more). The result
-// or a cancellation goes to the delegate right after the panel starts to close.
+// or a cancellation goes to the delegate right after the panel starts to close. While it is up
+// the back key closes an open picker, else acts as the close button (when there is one).
 
 #include <array>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "Client/identity/AgeQueryDialog.h"
 #include "Client/identity/views/BirthDate.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
@@ -82,6 +84,7 @@ private:
     void closeButtonTapped();
     void onGenderChanged(int32_t gender);
     void handleTap();
+    void backKeyPressed();
     void pickerSelected(uikit::PickerView& picker, int row);
     std::string pickerTitle(uikit::PickerView& picker, int row);
     int pickerRows(uikit::PickerView& picker);
@@ -110,6 +113,7 @@ private:
     SAgeQueryControllerDelegate* m_delegate = nullptr;
     bool m_opaque = false;
     bool m_requiresGender = false;
+    uikit::BackKeyResponder m_backKey{[this]() { backKeyPressed(); }};
     // Counts presentations, so that the end of an old fade-out leaves a newer overlay alone.
     uint64_t m_presentation = 0;
     // Cleared when the controller goes, so that a pending animation end does nothing.

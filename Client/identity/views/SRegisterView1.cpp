@@ -75,6 +75,8 @@ SRegisterView1::SRegisterView1() : LoginPage("SRegisterView1")
 
     m_tap = std::make_unique<uikit::TapGestureRecognizer>(
         [this](uikit::TapGestureRecognizer& r) { handleTapGestureRecognizer(r); });
+    // An open picker takes its own taps and drags, which turn it.
+    m_tap->SetReceiveCheck([](uikit::TapGestureRecognizer&, uikit::View& touched) { return dynamic_cast<uikit::PickerView*>(&touched) == nullptr; });
     m_tap->AttachTo(this);
     initPickerViews();
     if (registerLabel != nullptr)

@@ -48,6 +48,7 @@ SRegisterView2::SRegisterView2() : CredentialsPage("SRegisterView2")
 
     m_tap = std::make_unique<uikit::TapGestureRecognizer>(
         [this](uikit::TapGestureRecognizer& r) { handleTapGestureRecognizer(r); });
+    m_tap->SetReceiveCheck(&LoginPage::notOnTextField);
     m_tap->AttachTo(this);
     chainReturnKey(emailTextField, passwordTextField);
     setFontFamily(emailTextField, "OpenSans");

@@ -29,6 +29,7 @@ SSignInView::SSignInView() : CredentialsPage("SSignInView")
     setText(registerLabel, localizedString("tamber_id_sign_up_now", " Register now!"));
 
     m_tap = std::make_unique<uikit::TapGestureRecognizer>([this](uikit::TapGestureRecognizer& r) { onTap(r); });
+    m_tap->SetReceiveCheck(&LoginPage::notOnTextField);
     m_tap->AttachTo(this);
     m_emailErrorPopup.SetHidden(true);
     m_passwordErrorPopup.SetHidden(true);

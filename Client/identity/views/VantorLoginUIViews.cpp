@@ -91,7 +91,14 @@ void wireButton(LoginPage& page, uikit::Button* button, std::function<void()> ac
 
 }
 
-VantorLoginUIViews::VantorLoginUIViews() = default;
+// The platform's back navigation goes to the login side, which knows where each page leads back to.
+VantorLoginUIViews::VantorLoginUIViews()
+    : m_backKey([this]() {
+          if (m_listener != nullptr)
+              m_listener->handleBack();
+      })
+{
+}
 
 VantorLoginUIViews::~VantorLoginUIViews()
 {
@@ -134,6 +141,7 @@ void VantorLoginUIViews::showVantorView(LoginPage* page)
     m_vantorView = page;
     page->layoutTree();
     m_background.SetHidden(false);
+    m_backKey.SetActive(true);
     if (uikit::Window::GetAllWindows().empty())
         return;
     uikit::ViewController* root = uikit::Window::GetAllWindows().front()->GetRootViewController();
@@ -149,6 +157,7 @@ void VantorLoginUIViews::hideView()
     if (m_vantorView != nullptr)
         m_vantorView->SetHidden(true);
     m_background.SetHidden(true);
+    m_backKey.SetActive(false);
     resignAllFirstResponders();
     // When no page follows in this turn, the views have closed.
     uikit::RunLoop* loop = uikit::GetMainRunLoop();

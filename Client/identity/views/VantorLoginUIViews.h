@@ -4,7 +4,8 @@
 // what the player types before reporting it to the login side (empty fields,
 // short passwords, delayed e-mail and password checks 2 seconds after the last
 // change), shows the login side's errors on the pages, moves the page up while
-// a field is edited, and reports every action through the listener. Main thread.
+// a field is edited, and reports every action, and the back key while a page is up, through the
+// listener. Main thread.
 //
 // The typed password is kept only while the login views are open (to refill a
 // rebuilt page); it is wiped when they close and never logged, and no e-mail
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Client/identity/VantorLoginUIImplWrapper.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/View.h"
 
 namespace uikit {
@@ -131,6 +133,8 @@ private:
     std::optional<std::string> m_errorText;
     uikit::View* m_vantorView = nullptr;
     uikit::View m_background;
+    // Active while a page is up.
+    uikit::BackKeyResponder m_backKey;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -8,6 +8,7 @@
 #include "Client/social/SocialSharingViewImpl.h"
 #include "Client/social/Tests/SharingViewsFixture.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/ViewController.h"
 
 using svc::Social;
@@ -79,6 +80,20 @@ TEST_F(SharingController, TheDialogSlidesInAndOutAndClosesAfterTheSlide)
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"close"});
     EXPECT_EQ(view.GetSuperview(), nullptr);
     EXPECT_TRUE(SharingBannerView::shownBanners().empty());
+}
+
+// The back key closes the dialog as its close button does; while it slides away the key is the
+// game's again.
+TEST_F(SharingController, TheBackKeyClosesTheDialogAsItsCloseButtonDoes)
+{
+    const auto controller = show();
+    EXPECT_TRUE(uikit::TakeBackKey(true));
+    EXPECT_TRUE(uikit::TakeBackKey(false));
+    EXPECT_EQ(lastAnimation()->name, "SharingViewSlideOut");
+    EXPECT_FALSE(uikit::TakeBackKey(true));
+    EXPECT_FALSE(uikit::TakeBackKey(false));
+    driver->Advance(0.31);
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"close"});
 }
 
 TEST_F(SharingController, ADuplicatePostCountsAsSuccess)

@@ -139,6 +139,22 @@ TEST_F(TouchDispatcherTest, BatchesGoToTheHitViewAndClimbToTheFirstThatHandlesTh
     EXPECT_EQ(m_Log[0].allPhases, (std::vector<int>{2, 0}));
 }
 
+// An overlay faded to nothing but not yet taken away leaves its touches to the view under it.
+TEST_F(TouchDispatcherTest, AViewFadedOutOfSightTakesNoTouch)
+{
+    RecordingView overlay(Rect{0, 0, 320, 480}, m_Log, "overlay");
+    m_Window.AddSubview(&overlay);
+    for (const double alpha : {1.0, 0.005})
+    {
+        overlay.SetAlpha(alpha);
+        m_Log.clear();
+        Dispatch({Input(alpha == 1.0 ? 1 : 2, 0, 100, 100)}, 1.0);
+        ASSERT_EQ(m_Log.size(), 1u);
+        EXPECT_EQ(m_Log[0].what, alpha == 1.0 ? "overlay began" : "main began");
+    }
+    overlay.RemoveFromSuperview();
+}
+
 TEST_F(TouchDispatcherTest, InputWithoutATouchOrOutsideTheWindowIsDropped)
 {
     Dispatch({Input(7, 1, 10, 10), Input(8, 3, 10, 10), Input(9, 0, 500, 10), Input(10, 2, 10, 10)}, 1.0);

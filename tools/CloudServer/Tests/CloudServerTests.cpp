@@ -1,5 +1,6 @@
 // The cloud server: the demo seed's set (with the video it writes) served at the server's own
-// address and a board for every one the game names, seeds of the wrong shape refused whole, an answer under way when the server goes, a body
+// address, a board for every one the game names, its account signed in to and its ads' pictures
+// drawn, seeds of the wrong shape refused whole, an answer under way when the server goes, a body
 // past its bound refused before it is read, and the program around a player: a taken port refused
 // with the reason, the program's end ending the server, and a stopped server stopping the program
 // with it.
@@ -21,6 +22,7 @@
 #include "Platform/Media/MovieFile.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 #include "TestSupport/LoopbackServer/LoopbackListener.h"
+#include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/WaitFor.h"
@@ -154,6 +156,49 @@ TEST(CloudServerTest, TheDemoSeedHasEveryBoardTheGameNames)
         EXPECT_TRUE(seed["leaderboards"].contains(name)) << name;
 }
 
+// The seed's account signs in by its e-mail and password alone; the banner and the interstitial
+// name the pictures the server drew from the seed's drawings, PNG files of the drawings' sizes
+// with their colours, and a link to a page it serves.
+TEST(CloudServerTest, TheDemoSeedsAccountSignsInAndItsAdsPicturesAreDrawnAtTheirSizes)
+{
+    CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+    const std::string login = server.Url() + "/identity/3.0/gwid/login";
+    EXPECT_EQ(Fetch(login, "email=ada%40zelvo.test&password=contraption").status, 200);
+    EXPECT_EQ(Fetch(login, "email=ada%40zelvo.test&password=contraptions").status, 401);
+    EXPECT_EQ(Fetch(login, "email=bruno%40zelvo.test&password=contraption").status, 404);
+
+    const std::string files = server.Url() + "/files/";
+    const struct
+    {
+        const char* placement;
+        const char* adType;
+        const char* picture;
+        int width, height;
+    } ads[] = {{"menu_banner", "banner", "ad-banner.png", 320, 50}, {"menu_interstitial", "interstitial", "ad-interstitial.png", 400, 300}};
+    for (const auto& ad : ads)
+    {
+        const Fetched answer = Fetch(server.Url() + "/ads/1.0/ad", std::string("ctx=") + ad.placement);
+        EXPECT_NE(answer.body.find(std::string("\"adType\":\"") + ad.adType + "\""), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find("\"content\":\"" + files + ad.picture + "\""), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find("\"link\":\"" + files + "ad-page.html\""), std::string::npos) << answer.body;
+        const Fetched picture = Fetch(files + ad.picture);
+        testsupport::DecodedPNG decoded;
+        ASSERT_TRUE(testsupport::DecodePNG(std::vector<uint8_t>(picture.body.begin(), picture.body.end()), decoded, &error)) << ad.picture << ": " << error;
+        EXPECT_EQ(decoded.width, ad.width);
+        EXPECT_EQ(decoded.height, ad.height);
+        // Top row first: the drawings' dark frame (the banner) or sky (the interstitial) at the top,
+        // green ground at the foot.
+        const uint8_t* top = &decoded.rgba[(size_t(1) * size_t(decoded.width) + 1) * 4];
+        const uint8_t* foot = &decoded.rgba[(size_t(decoded.height - 2) * size_t(decoded.width) + size_t(decoded.width) / 2) * 4];
+        EXPECT_LT(top[1], 230) << ad.picture << " is not blank white at the top";
+        EXPECT_GT(foot[1], foot[0] + 40) << ad.picture << " has green ground at its foot";
+        EXPECT_EQ(foot[3], 255);
+    }
+    EXPECT_EQ(Fetch(files + "ad-page.html").status, 200);
+}
+
 TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothing)
 {
     const struct
@@ -174,6 +219,12 @@ TEST(CloudServerTest, ASeedOfTheWrongShapeIsRefusedWithItsReasonAndChangesNothin
         {R"({"videos": {"v.mp4": {"seconds": 0, "width": 320, "height": 180}}})", "video \"v.mp4\""},
         {R"({"videos": {"v.mp4": {"seconds": 2, "width": 320}}})", "video \"v.mp4\""},
         {R"({"videos": {"v.mp4": {"seconds": 2, "width": 321, "height": 180}}})", "video \"v.mp4\""},
+        {R"({"accounts": [{"email": "a@b.c"}]})", "\"password\""},
+        {R"({"accounts": {"email": "a@b.c", "password": "p"}})", "\"accounts\""},
+        {R"({"pictures": {"p.png": {"width": 0, "height": 5, "svg": "<svg/>"}}})", "picture \"p.png\""},
+        {R"({"pictures": {"p.png": {"width": 1025, "height": 5}}})", "picture \"p.png\""},
+        {R"({"pictures": {"p.png": {"width": 5, "height": 5, "svg": 3}}})", "picture \"p.png\""},
+        {R"({"pictures": {"p.png": {"width": 5, "height": 5, "svg": "not a drawing"}}})", "picture \"p.png\""},
     };
     CloudServer server(0);
     for (const auto& c : cases)

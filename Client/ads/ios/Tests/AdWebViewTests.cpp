@@ -10,6 +10,7 @@
 #include "Client/ads/ios/VTRWebViewController.h"
 #include "Client/ads/ios/VTRWebViewControllerDelegate.h"
 #include "Client/ads/ios/WebView.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Window.h"
@@ -267,6 +268,36 @@ TEST_F(AdWebView, AFullScreenPageDoesNotExpandAndShowsItsCloseButtonAfterItsTime
     EXPECT_EQ(listener.heard.back(), "hidden");
     // The close button sends no "hidden" state to the page.
     EXPECT_EQ(run("heard.join()"), "");
+}
+
+// Full screen, the back key closes the page as its close button does, but not before that button
+// is there; a banner on the screen leaves the key to the game.
+TEST_F(AdWebView, TheBackKeyClosesAFullScreenPageOnceItsCloseButtonIsThere)
+{
+    const auto back = [] {
+        const bool taken = uikit::TakeBackKey(true);
+        uikit::TakeBackKey(false);
+        return taken;
+    };
+    view->setUIProperties("{\"minViewTimeSeconds\":3}");
+    view->loadHtml("<p/>");
+    page().FinishLoad();
+    view->show();
+    EXPECT_TRUE(back());
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), &controller());
+    driver.Advance(3.1);
+    ASSERT_NE(controller().closeButton(), nullptr);
+    EXPECT_TRUE(back());
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+    EXPECT_EQ(listener.heard.back(), "hidden");
+    EXPECT_FALSE(back());
+
+    lang::Ptr<svc::ads::WebView> banner = new svc::ads::WebView();
+    banner->setPosition(0, 100, 320, 50);
+    banner->loadHtml("<p/>");
+    banner->controller().webView().FinishLoad();
+    banner->show();
+    EXPECT_FALSE(back());
 }
 
 TEST_F(AdWebView, DismissingAPageNotShownReportsHiddenAtOnce)

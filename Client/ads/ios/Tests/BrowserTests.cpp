@@ -1,5 +1,6 @@
 // The in-app browser: its toolbar, addresses without a scheme, the share
-// menu, the error alert, and closing while it comes and while pages load.
+// menu, the error alert, closing while it comes and while pages load, and
+// the back key.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Platform/UIKit/ActionSheet.h"
 #include "Platform/UIKit/ActivityIndicatorView.h"
 #include "Platform/UIKit/AlertView.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Pasteboard.h"
 #include "Platform/UIKit/URLOpener.h"
@@ -130,6 +132,26 @@ TEST_F(BrowserTest, ClosingWhileItComesDismissesItOnceItHasAppeared)
     driver.Tap(browser->closeButton());
     driver.Advance(0.4);
     EXPECT_EQ(hidden, 2);
+}
+
+// Over the browser the back key first answers its error alert, then closes the browser.
+TEST_F(BrowserTest, TheBackKeyCancelsTheErrorAlertThenClosesTheBrowser)
+{
+    browser->load("https://example.test/");
+    browser->present();
+    browser->webView().FailLoad({webview::kURLErrorDomain, -1009, "The network is offline"});
+    ASSERT_EQ(uikit::AlertView::GetVisibleAlerts().size(), 1u);
+    EXPECT_TRUE(uikit::TakeBackKey(true));
+    uikit::TakeBackKey(false);
+    EXPECT_TRUE(uikit::AlertView::GetVisibleAlerts().empty());
+    EXPECT_EQ(browser->errorView(), nullptr);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(uikit::TakeBackKey(true));
+    uikit::TakeBackKey(false);
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(uikit::TakeBackKey(true));
+    uikit::TakeBackKey(false);
 }
 
 TEST_F(BrowserTest, HistoryEnablesBackAndForward)

@@ -12,6 +12,7 @@
 #include "Client/identity/views/SGenderView.h"
 #include "Client/identity/views/SLinkLabel.h"
 #include "Client/identity/views/Tests/AgeQueryFixture.h"
+#include "Platform/UIKit/BackKey.h"
 
 
 namespace {
@@ -197,6 +198,30 @@ TEST_F(ShownAgeQuery, ADateAheadOfTodayIsNeverReported)
     EXPECT_FALSE(controller->doneButton().IsEnabled());
     driver->Tap(controller->closeButton());
     EXPECT_EQ(delegate.results, std::vector<std::string>{"cancelled"});
+}
+
+// The back key closes an open picker first, then cancels the panel as its close button does; a
+// query that cannot be cancelled takes the key and stays; a closed panel leaves the key alone.
+TEST_F(ShownAgeQuery, TheBackKeyClosesAPickerThenCancelsUnlessTheQueryMustBeAnswered)
+{
+    const auto back = [] {
+        const bool taken = uikit::TakeBackKey(true);
+        uikit::TakeBackKey(false);
+        return taken;
+    };
+    driver->Tap(controller->monthButton());
+    ASSERT_FALSE(controller->monthPicker().IsHidden());
+    EXPECT_TRUE(back());
+    EXPECT_TRUE(controller->monthPicker().IsHidden());
+    EXPECT_TRUE(delegate.results.empty());
+
+    controller->setCancellable(false);
+    EXPECT_TRUE(back());
+    EXPECT_TRUE(delegate.results.empty());
+    controller->setCancellable(true);
+    EXPECT_TRUE(back());
+    EXPECT_EQ(delegate.results, std::vector<std::string>{"cancelled"});
+    EXPECT_FALSE(back());
 }
 
 TEST_F(AgeQueryTest, TabletMetricsAreScaledOnceAndTheDisabledImageIsGrey)

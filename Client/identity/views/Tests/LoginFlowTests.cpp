@@ -1,5 +1,6 @@
 // The login views with the login side and the cloud fake, driven by taps and
-// typing: sign-in outcomes and registration through the birth-date page.
+// typing: sign-in outcomes, registration through the birth-date page and the
+// back key.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Client/identity/views/SRegisterView2.h"
 #include "Client/identity/views/SSignInView.h"
 #include "Client/identity/views/VantorLoginUIViews.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Device.h"
@@ -266,6 +268,72 @@ TEST_F(LoginFlow, ARegisteredAddressIsMarkedOnTheSecondPage)
     driver->Tap(*shown<svc::SRegisterView2>()->backButton);
     ASSERT_NE(shown<svc::SRegisterView1>(), nullptr);
     EXPECT_EQ(shown<svc::SRegisterView1>()->monthTextField->GetText(), "   Feb");
+}
+
+// A refused password and a server that has gone are told on the pages in the player's language;
+// the no-connection page leads back to sign-in, from which the views close.
+TEST_F(LoginFlow, ARefusedPasswordAndAGoneServerAreToldInEnglishAndGerman)
+{
+    fake.logins().addEmailAccount("ada@b.c", "contraption");
+    const struct
+    {
+        const char* language;
+        const char* wrongPassword;
+        const char* noConnection;
+    } cases[] = {{"en", "Wrong password", "No connection to the server. Please try again later."},
+                 {"de", "Falsches Passwort", "Keine Verbindung zum Server. Bitte versuche es sp\xC3\xA4ter noch einmal."}};
+    for (const auto& c : cases)
+    {
+        svc::loadLanguageBundle(c.language);
+        closed = 0;
+        start(0);
+        signIn("ada@b.c", "contraptions");
+        ASSERT_TRUE(pumpUntil([this]() {
+            svc::SSignInView* page = shown<svc::SSignInView>();
+            return page != nullptr && !page->passwordErrorPopup().IsHidden();
+        })) << c.language;
+        EXPECT_EQ(shown<svc::SSignInView>()->passwordErrorPopup().getText(), c.wrongPassword);
+        ui.reset();
+    }
+    // The server goes while the sign-in page is up.
+    svc::loadLanguageBundle("de");
+    start(0);
+    fake.stop();
+    signIn("ada@b.c", "contraption");
+    ASSERT_TRUE(waitForPage<svc::SNetworkFailureView>());
+    ASSERT_NE(shown<svc::SNetworkFailureView>()->messageLabel, nullptr);
+    EXPECT_EQ(shown<svc::SNetworkFailureView>()->messageLabel->GetText(), cases[1].noConnection);
+    driver->Tap(*shown<svc::SNetworkFailureView>()->backButton);
+    ASSERT_NE(shown<svc::SSignInView>(), nullptr);
+    driver->Tap(*shown<svc::SSignInView>()->closeButton);
+    ASSERT_TRUE(pumpUntil([this]() { return closed == 1; }));
+    EXPECT_EQ(loggedIn, nullptr);
+}
+
+// The back key follows the login side's way back from each page (help pages to the page they came
+// from, the reset page to sign-in), closes the views from the sign-in page without a login, and
+// reaches the game again once they are closed.
+TEST_F(LoginFlow, TheBackKeyLeadsBackPageByPageAndClosesTheViewsFromTheFirst)
+{
+    start(0);
+    const auto back = [this]() {
+        EXPECT_TRUE(uikit::TakeBackKey(true));
+        EXPECT_TRUE(uikit::TakeBackKey(false));
+    };
+    driver->Tap(*shown<svc::SSignInView>()->questionButton);
+    ASSERT_NE(shown<svc::SInfoView>(), nullptr);
+    back();
+    ASSERT_NE(shown<svc::SSignInView>(), nullptr);
+    driver->Tap(*shown<svc::SSignInView>()->forgotPasswordLabel);
+    ASSERT_NE(shown<svc::SForgotPasswordView>(), nullptr);
+    back();
+    ASSERT_NE(shown<svc::SSignInView>(), nullptr);
+    back();
+    ASSERT_TRUE(pumpUntil([this]() { return closed == 1; }));
+    EXPECT_EQ(shown<svc::SSignInView>(), nullptr);
+    EXPECT_EQ(loggedIn, nullptr);
+    EXPECT_FALSE(uikit::TakeBackKey(true));
+    EXPECT_FALSE(uikit::TakeBackKey(false));
 }
 
 }

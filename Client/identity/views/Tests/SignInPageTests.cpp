@@ -207,7 +207,8 @@ TEST_F(LoginViewsTest, TheBackgroundCoversTheScreenInTheApplicationsOrientation)
     EXPECT_EQ(views->background().GetFrame(), (Rect{0.0, 0.0, 568.0, 320.0}));
     show(&VantorLoginUIViews::showSignInView);
     EXPECT_EQ(views->signInView()->layoutName(), "SSignInView");
-    EXPECT_EQ(views->signInView()->GetFrame(), (Rect{84.0, 0.0, 400.0, 300.0}));
+    // The page keeps its file's size (as high as the player's screen), centred across.
+    EXPECT_EQ(views->signInView()->GetFrame(), (Rect{84.0, 0.0, 400.0, 640.0}));
 }
 
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Platform/UIKit/BackKey.h"
+#include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/DocumentInteractionController.h"
+#include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/StoreProductViewController.h"
 #include "Platform/UIKit/TextField.h"
 #include "Quillon/source/lang/EventPump.h"
@@ -75,6 +80,43 @@ TEST(PfStoreDelegate, ReportsOnceAndForgetsTheListener)
     delegate.failedToConnectToStore();
     delegate.failedToConnectToStore();
     EXPECT_EQ(log.events, (std::vector<std::string>{"presented", "closed", "failed"}));
+}
+
+// The page names its product and says it cannot load it here, in the user's language; its Done
+// button closes it, and so does the back key while it is up.
+TEST(PfStoreDelegate, ThePageSaysWhatItCannotShowAndClosesByDoneAndTheBackKey)
+{
+    testsupport::UIDriver driver;
+    StoreLog log;
+    pf::StoreDelegate delegate;
+    const char* const saved = std::getenv("LC_ALL");
+    const std::string savedText = saved != nullptr ? saved : "";
+    for (const auto& [language, done, note] : {std::tuple{"C.UTF-8", "Done", "This product's page cannot be loaded here."},
+                                               std::tuple{"de_DE.UTF-8", "Fertig", "Die Seite dieses Produkts kann hier nicht geladen werden."}})
+    {
+        setenv("LC_ALL", language, 1);
+        uikit::StoreProductViewController page("1000001");
+        EXPECT_EQ(page.GetDoneButton().GetTitle(uikit::kControlStateNormal), done);
+        EXPECT_EQ(page.GetNoteLabel().GetText(), note);
+        EXPECT_NE(page.GetProductLabel().GetText().find("1000001"), std::string::npos);
+        delegate.setListener(&log);
+        delegate.presentStoreViewController(&page);
+        EXPECT_FALSE(uikit::TakeBackKey(false));
+        driver.Tap(page.GetDoneButton());
+        EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+        delegate.setListener(&log);
+        delegate.presentStoreViewController(&page);
+        EXPECT_TRUE(uikit::TakeBackKey(true));
+        EXPECT_TRUE(uikit::TakeBackKey(false));
+        EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+        EXPECT_FALSE(uikit::TakeBackKey(true));
+        uikit::TakeBackKey(false);
+    }
+    if (saved != nullptr)
+        setenv("LC_ALL", savedText.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(log.events, (std::vector<std::string>{"presented", "closed", "presented", "closed", "presented", "closed", "presented", "closed"}));
 }
 
 TEST(PfShareDelegate, TheCallbackRunsWhenItsOwnKindOfViewEnds)

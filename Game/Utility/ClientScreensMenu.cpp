@@ -1,0 +1,230 @@
+#include "Game/Utility/ClientScreensMenu.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Game/Services/ClientAdsService.h"
+#include "Game/Services/OnlineServices.h"
+#include "Game/Services/SvcGlobals.h"
+#include "Client/identity/AgeQueryDialog.h"
+#include "Game/Utility/TextLabel.h"
+#include "Platform/UIKit/StoreProductViewController.h"
+#include "Quillon/source/pf/StoreDelegate.h"
+#include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Rendering/TextMesh.h"
+
+MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMenu")
+{
+    builder.Sealed();
+    MANAGED_FIELD(note);
+    MANAGED_FIELD(ageQuery);
+    MANAGED_FIELD(waitLimit);
+    MANAGED_FIELD(noteSeconds);
+    MANAGED_NATIVE_FIELD(m_AdsWait);
+    MANAGED_NATIVE_FIELD(m_NoteShown);
+    MANAGED_NATIVE_FIELD(m_AdsStep);
+    MANAGED_NATIVE_FIELD(m_Listening);
+    MANAGED_NATIVE_FIELD(m_AgeQueryShown);
+    MANAGED_NATIVE_FIELD(m_Store);
+    MANAGED_METHOD(Update);
+    MANAGED_METHOD(OnDisable);
+    MANAGED_METHOD(OnDestroy);
+    MANAGED_METHOD(OpenAccount);
+    MANAGED_METHOD(OpenStore);
+    MANAGED_METHOD(ShowAds);
+    MANAGED_METHOD(OpenAgeQuery);
+    MANAGED_METHOD(OnLoggedIn);
+    MANAGED_METHOD(OnLoginFailed);
+    MANAGED_METHOD(OnAdState);
+    MANAGED_METHOD(OnAgeAnswered);
+    MANAGED_METHOD(OnAgeCancelled);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+
+// The page is kept for the next showing: its own Done button is what closes it.
+struct StoreScreen
+{
+    pf::StoreDelegate delegate;
+    uikit::StoreProductViewController page{ClientScreensMenu::kStoreProduct};
+};
+
+namespace
+{
+constexpr int32_t kCancelledCode = 1;
+constexpr int32_t kSignInView = 1;
+constexpr int32_t kHidden = 0, kReady = 3;
+
+Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+
+bool Is(const Ref<String>& placement, const char* name) { return placement && placement->ToUtf8() == name; }
+}  // namespace
+
+void ClientScreensMenu::WakeCloudClient()
+{
+    if (!OnlineServices::IsReady() && SvcGlobals::HasProgramServerAddress())
+        ZelvoEngine::GameObject::Create(Text("OnlineServices"))->AddComponent<OnlineServices>();
+}
+
+void ClientScreensMenu::Update()
+{
+    const float frameTime = ZelvoEngine::Time::get_unscaledDeltaTime();
+    if (m_NoteShown.TimedOut(frameTime) && note)
+        note->get_gameObject()->SetActive(false);
+    if (m_AdsWait.TimedOut(frameTime))
+    {
+        m_AdsStep = kNoAds;
+        ListenToAdStates(false);
+        ShowNote(kNoAdKey);
+    }
+}
+
+// The banner belongs to the menu: it goes with it.
+void ClientScreensMenu::OnDisable()
+{
+    ListenToAdStates(false);
+    m_AdsWait.End();
+    if (m_AdsStep == kBannerUp)
+        if (Ref<AdsService> ads = OnlineServices::get_Ads())
+            ads->hide(Text(kBannerPlacement));
+    m_AdsStep = kNoAds;
+}
+
+void ClientScreensMenu::OnDestroy() { ListenToAdStates(false); }
+
+void ClientScreensMenu::OpenAccount()
+{
+    WakeCloudClient();
+    Ref<CloudIdentity> identity = OnlineServices::get_Identity();
+    if (!identity)
+        return ShowNote(kLoginFailedKey);
+    Ref<ClientScreensMenu> self(this);
+    identity->LoginWithUI(kSignInView, CloudIdentity::Success::FromMethod(self, &ClientScreensMenu::OnLoggedIn),
+                          CloudIdentity::Failure::FromMethod(self, &ClientScreensMenu::OnLoginFailed));
+}
+
+void ClientScreensMenu::OnLoggedIn() { ShowNote(kSignedInKey); }
+
+void ClientScreensMenu::OnLoginFailed(int32_t code, Ref<String>) { ShowNote(code == kCancelledCode ? kGuestKey : kLoginFailedKey); }
+
+void ClientScreensMenu::OpenStore()
+{
+    if (!m_Store)
+        m_Store = std::make_shared<StoreScreen>();
+    m_Store->delegate.presentStoreViewController(&m_Store->page);
+}
+
+void ClientScreensMenu::ShowAds()
+{
+    WakeCloudClient();
+    Ref<AdsService> ads = OnlineServices::get_Ads();
+    if (!ads)
+        return ShowNote(kNoAdKey);
+    // A banner on screen would keep the interstitial, of the same rank, from showing.
+    if (m_AdsStep == kBannerUp)
+        ads->hide(Text(kBannerPlacement));
+    ads->createAd(Text(kInterstitialPlacement));
+    ads->createAdInArea(Text(kBannerPlacement), kBannerX, kBannerY, kBannerWidth, kBannerHeight);
+    ListenToAdStates(true);
+    m_AdsStep = kWaitingForInterstitial;
+    m_AdsWait.limit = waitLimit;
+    m_AdsWait.Begin();
+    if (ShowWhenReady(kInterstitialPlacement))
+        m_AdsStep = kInterstitialUp;
+}
+
+// A placement that is ready, or whose ad was shown and closed, shows at once.
+bool ClientScreensMenu::ShowWhenReady(const char* placement)
+{
+    Ref<ClientAdsService> ads = managed::As<ClientAdsService>(OnlineServices::get_Ads());
+    if (!ads)
+        return false;
+    const int32_t state = ads->GetState(Text(placement));
+    if ((state != kReady && state != kHidden) || !ads->show(Text(placement)))
+        return false;
+    m_AdsWait.End();
+    return true;
+}
+
+void ClientScreensMenu::OnAdState(Ref<String> placement, int32_t state)
+{
+    // Ready, or the banner's hiding done (until then it holds the screen against it).
+    if (m_AdsStep == kWaitingForInterstitial && ((Is(placement, kInterstitialPlacement) && state == kReady) ||
+                                                 (Is(placement, kBannerPlacement) && state == kHidden)))
+    {
+        if (ShowWhenReady(kInterstitialPlacement))
+            m_AdsStep = kInterstitialUp;
+    }
+    else if (m_AdsStep == kInterstitialUp && Is(placement, kInterstitialPlacement) && state == kHidden)
+    {
+        // The interstitial came: a banner that does not is not worth a note.
+        m_AdsStep = kWaitingForBanner;
+        if (ShowWhenReady(kBannerPlacement))
+            m_AdsStep = kBannerUp;
+    }
+    else if (m_AdsStep == kWaitingForBanner && Is(placement, kBannerPlacement) && state == kReady)
+    {
+        if (ShowWhenReady(kBannerPlacement))
+            m_AdsStep = kBannerUp;
+    }
+}
+
+// As the game's start-up offers it, cancellable, in white with a green highlight; the client's own
+// title.
+void ClientScreensMenu::OpenAgeQuery()
+{
+    if (m_AgeQueryShown)
+        return;
+    // One query, shown again at each press: it keeps its answer's controls as they were.
+    if (!ageQuery)
+    {
+        if (svc::makeAgeQueryDialog() == nullptr)
+            return;
+        ageQuery = managed::New<Svc::AgeGenderQuery>(true, String::Empty());
+        Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
+        Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
+        ageQuery->setTextColor(white);
+        ageQuery->setHighlightColor(green);
+        white->Dispose();
+        green->Dispose();
+    }
+    m_AgeQueryShown = true;
+    Ref<ClientScreensMenu> self(this);
+    ageQuery->show(Svc::AgeGenderQuery::CompletedHandler::FromMethod(self, &ClientScreensMenu::OnAgeAnswered),
+                   Svc::AgeGenderQuery::CancelledHandler::FromMethod(self, &ClientScreensMenu::OnAgeCancelled));
+}
+
+void ClientScreensMenu::OnAgeAnswered(int32_t, Ref<String>, Ref<String>)
+{
+    m_AgeQueryShown = false;
+    ShowNote(kAgeAnsweredKey);
+}
+
+void ClientScreensMenu::OnAgeCancelled() { m_AgeQueryShown = false; }
+
+void ClientScreensMenu::ListenToAdStates(bool listening)
+{
+    if (listening == m_Listening)
+        return;
+    m_Listening = listening;
+    Ref<OnlineServices::AdStateHandler> handler =
+        OnlineServices::AdStateHandler::FromMethod(Ref<ClientScreensMenu>(this), &ClientScreensMenu::OnAdState);
+    if (listening)
+        OnlineServices::add_AdStateChanged(handler);
+    else
+        OnlineServices::remove_AdStateChanged(handler);
+}
+
+void ClientScreensMenu::ShowNote(const char* key)
+{
+    if (!note)
+        return;
+    note->get_gameObject()->SetActive(true);
+    if (Ref<ZelvoEngine::TextMesh> mesh = note->get_gameObject()->GetComponent<ZelvoEngine::TextMesh>())
+        mesh->set_text(Text(key));
+    note->LocalizeCurrentText(nullptr);
+    m_NoteShown.limit = noteSeconds;
+    m_NoteShown.Begin();
+}
+}  // namespace Game
