@@ -24,7 +24,9 @@
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/Media/PlayerLayer.h"
 #include "Platform/Media/URLAsset.h"
+#include "Platform/Media/VideoFrameDecoder.h"
 #include "Platform/Media/VideoPictures.h"
+#include "Platform/Media/YuvToBgra.h"
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/TempDirectory.h"
@@ -172,6 +174,46 @@ void OpenH264Alone(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(OpenH264Alone)->Args({320, 180})->Args({1280, 720})->Apply(Timed);
+
+// The BGRA conversion of one decoded frame alone, by each way the processor may take, so that its
+// share of the player's path reads in nanoseconds a pixel.
+void Conversion(benchmark::State& state)
+{
+    const Clip& clip = ClipOf(int(state.range(0)), int(state.range(1)));
+    if (clip.movie == nullptr || clip.movie->video == nullptr)
+    {
+        state.SkipWithError("the clip was not written");
+        return;
+    }
+    media::VideoFrameDecoder decoder(clip.movie);
+    if (!decoder.Decode(0))
+    {
+        state.SkipWithError("the first frame does not decode");
+        return;
+    }
+    const media::DecodedPicture& picture = decoder.Picture();
+    const auto lanes = media::ConversionLanes(state.range(2));
+    // Two pictures in turn, as the player's layer keeps them.
+    std::vector<uint8_t> bgra[2];
+    for (std::vector<uint8_t>& image : bgra)
+        image.resize(size_t(picture.width) * size_t(picture.height) * 4);
+    size_t turn = 0;
+    for (auto _ : state)
+    {
+        std::vector<uint8_t>& image = bgra[turn++ % 2];
+        media::ConvertToBgra(picture, decoder.Track().fullRange, image.data(), std::ptrdiff_t(picture.width) * 4, lanes);
+        benchmark::DoNotOptimize(image.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * picture.width * picture.height);
+}
+BENCHMARK(Conversion)
+    ->ArgNames({"width", "height", "lanes"})
+    ->Args({320, 180, int(media::ConversionLanes::kWidest)})
+    ->Args({1280, 720, int(media::ConversionLanes::kWidest)})
+    ->Args({1280, 720, int(media::ConversionLanes::kSse2)})
+    ->Args({1280, 720, int(media::ConversionLanes::kOneByOne)})
+    ->Apply(Timed);
 
 // A 960 x 640 window with the ad's black player view filling it, drawn over a cleared frame each
 // iteration while the clock moves a frame's step: with the player playing the 320 x 180 video, or

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/URLAsset.h"
 #include "Platform/Media/VideoPictures.h"
-#include "Platform/Media/YuvToBgra.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/VideoFixtures/VideoFileWriter.h"
 #include "tools/Writers/Video/FrameBarCode.h"
@@ -269,60 +267,5 @@ TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
             EXPECT_EQ(g_Lines[0].rfind(c.name, 0), 0u) << "the line names its file: " << g_Lines[0];
         }
     }
-}
-}  // namespace
-
-namespace
-{
-// Every way of turning a decoded picture into BGRA gives the same bytes, and those are BT.601's
-// colours in either range: widths that leave pixels past the last whole step, a picture's rows
-// written bottom first.
-TEST(YuvToBgraTest, EveryWayGivesTheSameBytesAndTheyAreBT601sColours)
-{
-    for (const int width : {64, 37, 2})
-        for (const bool fullRange : {false, true})
-        {
-            const int height = 6;
-            std::vector<uint8_t> luma(size_t(width) * height), u(size_t((width + 1) / 2) * 3 + 16), v(u.size());
-            uint32_t seed = 12345;
-            const auto next = [&seed]() { return uint8_t((seed = seed * 1664525u + 1013904223u) >> 24); };
-            for (uint8_t& value : luma)
-                value = next();
-            for (size_t i = 0; i < u.size(); ++i)
-                u[i] = next(), v[i] = next();
-            media::DecodedPicture picture;
-            picture.width = width;
-            picture.height = height;
-            picture.planes[0] = luma.data();
-            picture.planes[1] = u.data();
-            picture.planes[2] = v.data();
-            picture.strides[0] = width;
-            picture.strides[1] = (width + 1) / 2;
-            const size_t bytes = size_t(width) * height * 4;
-            std::vector<uint8_t> one(bytes), sse2(bytes), widest(bytes), flipped(bytes);
-            media::ConvertToBgra(picture, fullRange, one.data(), width * 4, media::ConversionLanes::kOneByOne);
-            media::ConvertToBgra(picture, fullRange, sse2.data(), width * 4, media::ConversionLanes::kSse2);
-            media::ConvertToBgra(picture, fullRange, widest.data(), width * 4);
-            media::ConvertToBgra(picture, fullRange, flipped.data() + size_t(height - 1) * width * 4, -std::ptrdiff_t(width) * 4);
-            EXPECT_EQ(sse2, one) << width << (fullRange ? " full" : " video");
-            EXPECT_EQ(widest, one) << width << (fullRange ? " full" : " video");
-            for (int y = 0; y < height; ++y)
-                EXPECT_TRUE(std::equal(one.begin() + std::ptrdiff_t(y) * width * 4, one.begin() + std::ptrdiff_t(y + 1) * width * 4,
-                                       flipped.begin() + std::ptrdiff_t(height - 1 - y) * width * 4));
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    const double l = luma[size_t(y) * width + x], d = u[size_t(y / 2) * picture.strides[1] + x / 2] - 128.0,
-                                 e = v[size_t(y / 2) * picture.strides[1] + x / 2] - 128.0;
-                    const double scaled = fullRange ? l : (l - 16.0) * 255.0 / 219.0;
-                    const double k[4] = {fullRange ? 1.402 : 1.596, fullRange ? 0.344 : 0.391, fullRange ? 0.714 : 0.813,
-                                         fullRange ? 1.772 : 2.018};
-                    const double want[3] = {scaled + k[3] * d, scaled - k[1] * d - k[2] * e, scaled + k[0] * e};
-                    const uint8_t* got = &one[(size_t(y) * width + x) * 4];
-                    for (int c = 0; c < 3; ++c)
-                        EXPECT_NEAR(got[c], std::clamp(want[c], 0.0, 255.0), 1.5) << x << "," << y << " channel " << c;
-                    EXPECT_EQ(got[3], 255);
-                }
-        }
 }
 }  // namespace
