@@ -9,6 +9,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellState.h"
 #include "Classes/SystemKeyInput.h"
+#include "Classes/UI/ViewPresenter.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/GLES/Context.h"
@@ -128,6 +129,20 @@ void ZelvoAppController::WillTerminate(uikit::Application&)
 
 void ZelvoAppController::DidChangeSystemKey(uikit::Application&, uikit::SystemKey key, bool pressed)
 {
+    // An alert or sheet on screen takes the back key, down and up, from the game beneath it.
+    if (key == uikit::kSystemKeyBack)
+    {
+        if (pressed && ViewPresenter::Instance().PressBack())
+        {
+            m_BackKeyTaken = true;
+            return;
+        }
+        if (!pressed && m_BackKeyTaken)
+        {
+            m_BackKeyTaken = false;
+            return;
+        }
+    }
     ReportSystemKey(key, pressed);
 }
 

@@ -106,6 +106,8 @@ private:
     std::unique_ptr<ZelvoView> m_ZelvoView;
     std::unique_ptr<uikit::DisplayLink> m_DisplayLink;
     uikit::Window* m_Window = nullptr;
+    // The back key's press went to an alert or sheet: its release does too.
+    bool m_BackKeyTaken = false;
     uikit::View* m_RootView = nullptr;
     std::unique_ptr<uikit::ViewController> m_RootController;
     DisplayConnection* m_MainDisplay = nullptr;

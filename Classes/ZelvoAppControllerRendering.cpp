@@ -119,6 +119,7 @@ void ZelvoAppController::Repaint()
     {
         CallShellPart(GetShellPartHooks().presentFullScreenMovie);
         // Views shown over the paused engine (an ad, a screen of the cloud client) still change.
+        ViewPresenter::Instance().FollowPanels();
         if (MoviePlayerContext::CurrentPlayingContext() == nullptr)
             ViewPresenter::Instance().RepaintPausedFrame();
     }
@@ -129,6 +130,7 @@ void ZelvoAppController::RepaintFrame(bool forced)
     // After the engine quit nothing of it may run again.
     if (m_EngineQuit)
         return;
+    ViewPresenter::Instance().FollowPanels();
     m_Engine.UpdateInputForFrame();
     DisplayManager::Instance().PrepareFrameRendering();
     bool quit = false;

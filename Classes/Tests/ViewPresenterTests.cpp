@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -254,5 +255,122 @@ TEST_F(ViewPresenterTest, PicturesAreUploadedOnceAndAgainOnlyWhenTheyChange)
     view.SetHidden(true);
     Present();
     EXPECT_EQ(m_Renderer.GetTextureCount(), 0u) << "the texture of a view no longer drawn goes";
+}
+
+// A chain of views each inside the one before, the last one green.
+uikit::View* Chain(std::vector<std::unique_ptr<uikit::View>>& views, uikit::View& root, int depth)
+{
+    uikit::View* parent = &root;
+    for (int i = 0; i < depth; ++i)
+    {
+        views.push_back(std::make_unique<uikit::View>(Rect{i == 0 ? 10.0 : 0.0, 0.0, 10, 10}));
+        parent->AddSubview(views.back().get());
+        parent = views.back().get();
+    }
+    parent->SetBackgroundColor(kGreen);
+    return parent;
+}
+
+std::shared_ptr<uikit::LayerImage> Solid(int width, int height, std::array<uint8_t, 4> bgra)
+{
+    auto picture = std::make_shared<uikit::LayerImage>();
+    picture->width = width;
+    picture->height = height;
+    picture->bgra.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < picture->bgra.size(); i += 4)
+        std::copy(bgra.begin(), bgra.end(), picture->bgra.begin() + static_cast<ptrdiff_t>(i));
+    return picture;
+}
+
+TEST_F(ViewPresenterTest, BadTreesAreDrawnOrRefusedWithinBounds)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<std::unique_ptr<uikit::View>>& views, uikit::Window& window)> build;
+        double x;
+        double y;
+        Pixel expected;
+    };
+    const auto add = [](std::vector<std::unique_ptr<uikit::View>>& views, uikit::View& parent, Rect frame,
+                        Color color) -> uikit::View& {
+        views.push_back(std::make_unique<uikit::View>(frame));
+        views.back()->SetBackgroundColor(color);
+        parent.AddSubview(views.back().get());
+        return *views.back();
+    };
+    const Case cases[] = {
+        {"a view of no size shows nothing of its own but its subviews",
+         [&](auto& views, uikit::Window& window) {
+             uikit::View& empty = add(views, window, Rect{10, 10, 0, 0}, uikit::Color::Red());
+             add(views, empty, Rect{0, 0, 8, 8}, kGreen);
+         },
+         14, 14, {0, 255, 0, 255}},
+        {"a view of negative size shows nothing",
+         [&](auto& views, uikit::Window& window) { add(views, window, Rect{30, 30, -20, -20}, uikit::Color::Red()); }, 20,
+         20, {0, 0, 255, 255}},
+        {"a view far outside the window", [&](auto& views, uikit::Window& window) {
+             add(views, window, Rect{1e9, -1e9, 1e9, 1e9}, uikit::Color::Red());
+         }, 20, 20, {0, 0, 255, 255}},
+        {"a view placed at no number",
+         [&](auto& views, uikit::Window& window) {
+             add(views, window, Rect{std::nan(""), 0, 20, 20}, uikit::Color::Red());
+         },
+         5, 5, {0, 0, 255, 255}},
+        {"a tree 500 views deep is drawn to its last view",
+         [&](auto& views, uikit::Window& window) { Chain(views, window, 500); }, 15, 5, {0, 255, 0, 255}},
+        {"a tree deeper than the presenter follows is cut",
+         [&](auto& views, uikit::Window& window) { Chain(views, window, ViewSceneBuilder::kMaxDepth + 10); }, 15, 5,
+         {0, 0, 255, 255}},
+        {"a picture 20,000 pixels wide is scaled down to what a texture holds",
+         [&](auto& views, uikit::Window& window) {
+             uikit::View& view = add(views, window, Rect{0, 0, 40, 20}, uikit::Color::Clear());
+             view.GetLayer().SetContents(Solid(20000, 4, {0, 0, 255, 255}));
+         },
+         20, 10, {255, 0, 0, 255}},
+        {"a picture whose bytes do not fill it is refused",
+         [&](auto& views, uikit::Window& window) {
+             uikit::View& view = add(views, window, Rect{0, 0, 40, 20}, uikit::Color::Clear());
+             auto picture = Solid(8, 8, {0, 0, 255, 255});
+             picture->bgra.resize(10);
+             view.GetLayer().SetContents(picture);
+         },
+         20, 10, {0, 0, 255, 255}},
+        {"a label of 100,000 characters draws what its box shows",
+         [&](auto& views, uikit::Window& window) {
+             auto label = std::make_unique<uikit::Label>(Rect{0, 0, 64, 24});
+             label->SetText(std::string(100000, 'W'));
+             label->SetNumberOfLines(0);
+             label->SetLineBreakMode(uikit::kLineBreakCharWrap);
+             label->SetTextColor(uikit::Color::White());
+             label->SetFont(uikit::Font{"OpenSans", 30});
+             window.AddSubview(label.get());
+             views.push_back(std::move(label));
+         },
+         -1, -1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::unique_ptr<uikit::View>> views;
+        c.build(views, *m_Window);
+        Present();
+        if (c.x >= 0)
+            EXPECT_TRUE(Near(At(c.x, c.y), c.expected)) << c.name;
+        else
+        {
+            int white = 0;
+            for (double y = 0.25; y < 24; y += 0.5)
+                for (double x = 0.25; x < 64; x += 0.5)
+                    white += At(x, y)[1] > 200 ? 1 : 0;
+            EXPECT_GT(white, 100) << c.name;
+        }
+        for (const SceneQuad& quad : m_Scene.quads)
+        {
+            const int side = quad.picture != nullptr ? std::max(quad.picture->width, quad.picture->height) : 0;
+            EXPECT_LE(side, kLargestViewPictureSide) << c.name;
+        }
+        while (!m_Window->GetSubviews().empty())
+            m_Window->GetSubviews().back()->RemoveFromSuperview();
+    }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/UI/ModalPanelView.h"
 #include "Classes/UI/ViewBackdropGLES.h"
 #include "Classes/UI/ViewRendererGLES.h"
 #include "Classes/UI/ViewSceneBuilder.h"
@@ -11,6 +12,7 @@
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/GlesHelper.h"
 #include "Platform/GLES/Context.h"
+#include "Platform/Metal/GL/ExecutingBackend.h"
 #include "Platform/UIKit/Application.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -48,22 +50,44 @@ bool EngineTarget(const DisplayConnection& display, uint32_t& framebuffer, int& 
 
 using namespace viewpresenter_detail;
 
+// What the Metal device's drawables get drawn over them: scenes handed over by the layer they go
+// to, drawn when the device presents (on whichever thread replays its commands).
+struct MetalViews
+{
+    std::mutex mutex;
+    std::map<const mtl::MetalLayer*, ViewScene> pending;
+    // The main thread's: whether the layer's last scene handed over had anything.
+    std::map<const mtl::MetalLayer*, bool> handedViews;
+    // The overlay's own, on the replaying thread.
+    ViewScene drawing;
+    ViewRendererGLES renderer;
+};
+
 struct ViewPresenter::Displays
 {
+    MetalViews metal;
     std::map<const DisplayConnection*, std::unique_ptr<DisplayViews>> views;
+    // The alert or sheet on screen, in front of the main display's window.
+    std::unique_ptr<ModalPanelView> panels;
     // The paused repaint draws the kept frame: it is not kept again.
     bool repainting = false;
 };
 
 ViewPresenter& ViewPresenter::Instance()
 {
-    static ViewPresenter presenter;
-    return presenter;
+    // Never destroyed: displays that go at exit, after the statics, still find it.
+    static ViewPresenter* presenter = new ViewPresenter();
+    return *presenter;
 }
 
-ViewPresenter::ViewPresenter() : m_Displays(std::make_unique<Displays>()) {}
+ViewPresenter::ViewPresenter() : m_Displays(std::make_unique<Displays>())
+{
+    mtl::SetPresentOverlay([this](mtl::MetalLayer& layer, unsigned framebuffer, int width, int height) {
+        DrawOverMetalDrawable(layer, framebuffer, width, height);
+    });
+}
 
-ViewPresenter::~ViewPresenter() = default;
+ViewPresenter::~ViewPresenter() { mtl::SetPresentOverlay(nullptr); }
 
 DisplayViews& ViewPresenter::ViewsOf(DisplayConnection& display)
 {
@@ -96,6 +120,21 @@ void ViewPresenter::Gather(DisplayConnection& display, DisplayViews& views)
     }
     views.builder.Build(*window, display.GetView(), width, height, m_Clock, views.gathered);
 }
+
+void ViewPresenter::FollowPanels()
+{
+    DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+    uikit::Window* window = main != nullptr ? main->GetWindow() : nullptr;
+    if (window == nullptr)
+        return;
+    if (!m_Displays->panels)
+        m_Displays->panels = std::make_unique<ModalPanelView>();
+    m_Displays->panels->Follow(*window);
+}
+
+const ModalPanelView* ViewPresenter::GetPanels() const { return m_Displays->panels.get(); }
+
+bool ViewPresenter::PressBack() { return m_Displays->panels && m_Displays->panels->PressBack(); }
 
 void ViewPresenter::GatherForRenderThread()
 {
@@ -156,6 +195,49 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
     else
         views.renderer.Draw(ViewScene(), framebuffer);
     InvalidateGraphicsState();
+}
+
+void ViewPresenter::GatherForMetal(DisplayConnection& display)
+{
+    const ZelvoDisplaySurfaceMTL* surface = display.GetSurfaceMTL();
+    uikit::Window* window = display.GetWindow();
+    if (!m_Enabled || surface == nullptr || surface->layer == nullptr || window == nullptr)
+        return;
+    if (&display == DisplayManager::Instance().GetMainDisplay())
+        AdvanceClock();
+    DisplayViews& views = ViewsOf(display);
+    views.builder.Build(*window, display.GetView(), static_cast<int>(surface->systemWidth),
+                        static_cast<int>(surface->systemHeight), m_Clock, views.gathered);
+    MetalViews& metal = m_Displays->metal;
+    // Nothing to hand over, and the last frame's was nothing too: the drawable is left alone.
+    bool& handedViews = metal.handedViews[surface->layer];
+    if (views.gathered.IsEmpty() && !handedViews)
+        return;
+    handedViews = !views.gathered.IsEmpty();
+    std::lock_guard<std::mutex> lock(metal.mutex);
+    ViewScene& pending = metal.pending[surface->layer];
+    pending.quads.swap(views.gathered.quads);
+    pending.width = views.gathered.width;
+    pending.height = views.gathered.height;
+}
+
+void ViewPresenter::DrawOverMetalDrawable(mtl::MetalLayer& layer, unsigned framebuffer, int width, int height)
+{
+    MetalViews& metal = m_Displays->metal;
+    {
+        std::lock_guard<std::mutex> lock(metal.mutex);
+        auto found = metal.pending.find(&layer);
+        if (found == metal.pending.end())
+            return;
+        metal.drawing.quads.swap(found->second.quads);
+        metal.drawing.width = found->second.width;
+        metal.drawing.height = found->second.height;
+        found->second.Clear();
+    }
+    if (metal.drawing.width == width && metal.drawing.height == height)
+        metal.renderer.Draw(metal.drawing, framebuffer);
+    else
+        metal.renderer.Draw(ViewScene(), framebuffer);
 }
 
 bool ViewPresenter::RepaintPausedFrame()

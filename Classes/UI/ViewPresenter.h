@@ -6,13 +6,20 @@
 // hold the views. With a render thread the tree is gathered on the main
 // thread before each frame and drawn on the render thread at its present.
 // While the engine is paused, the last engine frame is kept and the views are
-// drawn over it again at each repaint. With no view showing, nothing is done
-// on GL and nothing is allocated.
+// drawn over it again at each repaint. Under Metal the views are drawn over
+// the drawable after its commands were replayed on OpenGL ES. With no view showing, nothing is done
+// on GL and nothing is allocated. The alerts and sheets on screen are shown
+// as views in front of the main display's window (ModalPanelView).
 
 #include <cstdint>
 #include <memory>
 
 class DisplayConnection;
+class ModalPanelView;
+namespace mtl
+{
+class MetalLayer;
+}
 
 namespace viewpresenter_detail
 {
@@ -36,9 +43,19 @@ public:
     void GatherForRenderThread();
     // Just before the display presents (the thread that presents).
     void DrawBeforePresent(DisplayConnection& display);
+    // Under Metal, as the display presents (main thread): its views, for the device to draw over
+    // the drawable once the frame's commands have run on OpenGL ES.
+    void GatherForMetal(DisplayConnection& display);
     // The engine is paused: when views show over it, the kept frame and the views are drawn and
     // the main display presents; false when nothing was presented.
     bool RepaintPausedFrame();
+    // Main thread, before each frame: the alert or sheet on screen gets its views in front of the
+    // main display's window (or they leave it).
+    void FollowPanels();
+    // The views of the alert or sheet on screen (null before the first frame).
+    const ModalPanelView* GetPanels() const;
+    // The back key went down: the alert or sheet shown takes it (its cancel button); false when none shows.
+    bool PressBack();
     // The display goes: its GL objects are deleted (its context current here).
     void ForgetDisplay(DisplayConnection& display);
 
@@ -49,6 +66,7 @@ private:
     viewpresenter_detail::DisplayViews& ViewsOf(DisplayConnection& display);
     void Gather(DisplayConnection& display, viewpresenter_detail::DisplayViews& views);
     void HandOverToRenderThread();
+    void DrawOverMetalDrawable(mtl::MetalLayer& layer, unsigned framebuffer, int width, int height);
     void AdvanceClock();
 
     bool m_Enabled = true;

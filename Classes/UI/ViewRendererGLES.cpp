@@ -66,6 +66,33 @@ const char* const kViewFragmentShader =
     "  gl_FragColor = color * coverage;\n"
     "}\n";
 
+// Square-cornered quads without a ring or a round clip: no coverage to work out, each pixel whose
+// centre lies inside is drawn (the cheaper shader for the big flat backdrops).
+const char* const kPlainFragmentShader =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+    "precision highp float;\n"
+    "#else\n"
+    "precision mediump float;\n"
+    "#endif\n"
+    "uniform vec4 u_Color;\n"
+    "uniform float u_Textured;\n"
+    "uniform sampler2D u_Texture;\n"
+    "uniform vec4 u_PictureRect;\n"
+    "uniform vec4 u_UV;\n"
+    "void main() {\n"
+    "  vec4 color = u_Color;\n"
+    "  if (u_Textured > 0.5) {\n"
+    "    vec2 t = (gl_FragCoord.xy - u_PictureRect.xy) / u_PictureRect.zw;\n"
+    "    color = texture2D(u_Texture, u_UV.xy + vec2(t.x, 1.0 - t.y) * u_UV.zw).bgra * u_Color;\n"
+    "  }\n"
+    "  gl_FragColor = color;\n"
+    "}\n";
+
+bool IsPlain(const SceneQuad& quad)
+{
+    return quad.cornerRadius <= 0.0f && quad.kind != SceneQuad::kBorder && !quad.roundClipped;
+}
+
 // A quad's rectangle in GL's pixels: y from the bottom.
 void SetRect(GLint location, const SceneRect& rect, int height)
 {
@@ -75,46 +102,36 @@ void SetRect(GLint location, const SceneRect& rect, int height)
 
 using namespace viewrenderer_detail;
 
-struct ViewRendererGLES::Uniforms
-{
-    GLint bounds = -1;
-    GLint viewport = -1;
-    GLint shape = -1;
-    GLint radius = -1;
-    GLint border = -1;
-    GLint color = -1;
-    GLint textured = -1;
-    GLint texture = -1;
-    GLint pictureRect = -1;
-    GLint uv = -1;
-    GLint roundClip = -1;
-    GLint roundClipRadius = -1;
-};
 
-ViewRendererGLES::ViewRendererGLES() = default;
-ViewRendererGLES::~ViewRendererGLES() = default;
 
 bool ViewRendererGLES::EnsureProgram()
 {
-    if (m_Program != 0)
+    if (m_Programs[0] != 0)
         return true;
-    m_Program = MakeProgramGLES(kViewVertexShader, kViewFragmentShader);
-    if (m_Program == 0)
-        return false;
-    m_Uniforms = std::make_unique<Uniforms>();
-    Uniforms& u = *m_Uniforms;
-    u.bounds = glGetUniformLocation(m_Program, "u_Bounds");
-    u.viewport = glGetUniformLocation(m_Program, "u_Viewport");
-    u.shape = glGetUniformLocation(m_Program, "u_Shape");
-    u.radius = glGetUniformLocation(m_Program, "u_Radius");
-    u.border = glGetUniformLocation(m_Program, "u_Border");
-    u.color = glGetUniformLocation(m_Program, "u_Color");
-    u.textured = glGetUniformLocation(m_Program, "u_Textured");
-    u.texture = glGetUniformLocation(m_Program, "u_Texture");
-    u.pictureRect = glGetUniformLocation(m_Program, "u_PictureRect");
-    u.uv = glGetUniformLocation(m_Program, "u_UV");
-    u.roundClip = glGetUniformLocation(m_Program, "u_RoundClip");
-    u.roundClipRadius = glGetUniformLocation(m_Program, "u_RoundClipRadius");
+    const char* const fragments[2] = {kViewFragmentShader, kPlainFragmentShader};
+    for (int i = 0; i < 2; ++i)
+    {
+        m_Programs[i] = MakeProgramGLES(kViewVertexShader, fragments[i]);
+        if (m_Programs[i] == 0)
+        {
+            Release();
+            return false;
+        }
+        const GLuint program = m_Programs[i];
+        ViewRendererGLESUniforms& u = m_Uniforms[i];
+        u.bounds = glGetUniformLocation(program, "u_Bounds");
+        u.viewport = glGetUniformLocation(program, "u_Viewport");
+        u.shape = glGetUniformLocation(program, "u_Shape");
+        u.radius = glGetUniformLocation(program, "u_Radius");
+        u.border = glGetUniformLocation(program, "u_Border");
+        u.color = glGetUniformLocation(program, "u_Color");
+        u.textured = glGetUniformLocation(program, "u_Textured");
+        u.texture = glGetUniformLocation(program, "u_Texture");
+        u.pictureRect = glGetUniformLocation(program, "u_PictureRect");
+        u.uv = glGetUniformLocation(program, "u_UV");
+        u.roundClip = glGetUniformLocation(program, "u_RoundClip");
+        u.roundClipRadius = glGetUniformLocation(program, "u_RoundClipRadius");
+    }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     m_MaxTextureSize = largest;
@@ -150,16 +167,14 @@ void ViewRendererGLES::SetUpState(const ViewScene& scene, uint32_t framebuffer)
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glActiveTexture(GL_TEXTURE0);
-    glUseProgram(m_Program);
-    glUniform2f(m_Uniforms->viewport, static_cast<float>(scene.width), static_cast<float>(scene.height));
-    glUniform1i(m_Uniforms->texture, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    // Arrays the engine left on would be read from by the draw.
-    GLint attributes = 0;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
-    for (GLint attribute = 1; attribute < attributes; ++attribute)
-        glDisableVertexAttribArray(static_cast<GLuint>(attribute));
-    glEnableVertexAttribArray(0);
+    for (int i = 1; i >= 0; --i)
+    {
+        glUseProgram(m_Programs[i]);
+        glUniform2f(m_Uniforms[i].viewport, static_cast<float>(scene.width), static_cast<float>(scene.height));
+        glUniform1i(m_Uniforms[i].texture, 0);
+    }
+    m_UsedProgram = 0;
+    UseOnlyClientArrayZeroGLES();
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
 }
 
@@ -190,7 +205,13 @@ void ViewRendererGLES::Draw(const ViewScene& scene, uint32_t framebuffer)
 
 void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
 {
-    const Uniforms& u = *m_Uniforms;
+    const int which = IsPlain(quad) ? 1 : 0;
+    if (m_UsedProgram != which)
+    {
+        glUseProgram(m_Programs[which]);
+        m_UsedProgram = which;
+    }
+    const ViewRendererGLESUniforms& u = m_Uniforms[which];
     const bool textured = quad.kind == SceneQuad::kPicture;
     if (textured)
     {
@@ -213,7 +234,9 @@ void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
     else
         glDisable(GL_SCISSOR_TEST);
     // A pixel more all round for the soft edge.
-    const SceneRect bounds{quad.shape.x - 1.0f, quad.shape.y - 1.0f, quad.shape.width + 2.0f, quad.shape.height + 2.0f};
+    const float margin = which == 1 ? 0.0f : 1.0f;
+    const SceneRect bounds{quad.shape.x - margin, quad.shape.y - margin, quad.shape.width + 2.0f * margin,
+                           quad.shape.height + 2.0f * margin};
     SetRect(u.bounds, bounds, height);
     SetRect(u.shape, quad.shape, height);
     glUniform1f(u.radius, quad.cornerRadius);
@@ -274,8 +297,10 @@ void ViewRendererGLES::Release()
     for (auto& [picture, texture] : m_Textures)
         glDeleteTextures(1, &texture.name);
     m_Textures.clear();
-    if (m_Program != 0)
-        glDeleteProgram(m_Program);
-    m_Program = 0;
-    m_Uniforms.reset();
+    for (uint32_t& program : m_Programs)
+    {
+        if (program != 0)
+            glDeleteProgram(program);
+        program = 0;
+    }
 }

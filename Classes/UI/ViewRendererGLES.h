@@ -12,6 +12,23 @@
 
 struct ViewScene;
 struct SceneQuad;
+
+// Where a program's uniforms are.
+struct ViewRendererGLESUniforms
+{
+    int bounds = -1;
+    int viewport = -1;
+    int shape = -1;
+    int radius = -1;
+    int border = -1;
+    int color = -1;
+    int textured = -1;
+    int texture = -1;
+    int pictureRect = -1;
+    int uv = -1;
+    int roundClip = -1;
+    int roundClipRadius = -1;
+};
 namespace uikit
 {
 struct LayerImage;
@@ -20,9 +37,9 @@ struct LayerImage;
 class ViewRendererGLES
 {
 public:
-    ViewRendererGLES();
+    ViewRendererGLES() = default;
     // Release first, with the context that made its objects current.
-    ~ViewRendererGLES();
+    ~ViewRendererGLES() = default;
     ViewRendererGLES(const ViewRendererGLES&) = delete;
     ViewRendererGLES& operator=(const ViewRendererGLES&) = delete;
 
@@ -51,10 +68,11 @@ private:
     uint32_t TextureOf(const SceneQuad& quad);
     void DeleteUnused();
 
-    uint32_t m_Program = 0;
+    // The rounded quads' program and the plain one.
+    uint32_t m_Programs[2] = {0, 0};
+    ViewRendererGLESUniforms m_Uniforms[2];
+    int m_UsedProgram = 0;
     int m_MaxTextureSize = 0;
-    struct Uniforms;
-    std::unique_ptr<Uniforms> m_Uniforms;
     std::unordered_map<const uikit::LayerImage*, Texture> m_Textures;
     uint64_t m_Frame = 0;
     uint64_t m_Uploads = 0;

@@ -57,6 +57,16 @@ uint32_t MakeProgramGLES(const char* vertexShader, const char* fragmentShader)
 
 void DeleteCopyBlitProgramGLES(uint32_t program) { glDeleteProgram(program); }
 
+void UseOnlyClientArrayZeroGLES()
+{
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLint attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (GLint attribute = 1; attribute < attributes; ++attribute)
+        glDisableVertexAttribArray(static_cast<GLuint>(attribute));
+    glEnableVertexAttribArray(0);
+}
+
 void DrawCopyBlitGLES(uint32_t program, uint32_t texture, int width, int height)
 {
     static const GLfloat kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
@@ -71,12 +81,7 @@ void DrawCopyBlitGLES(uint32_t program, uint32_t texture, int width, int height)
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, width, height);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    GLint attributes = 0;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
-    for (GLint attribute = 1; attribute < attributes; ++attribute)
-        glDisableVertexAttribArray(static_cast<GLuint>(attribute));
-    glEnableVertexAttribArray(0);
+    UseOnlyClientArrayZeroGLES();
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kQuad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDisableVertexAttribArray(0);

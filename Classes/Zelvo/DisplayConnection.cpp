@@ -200,6 +200,7 @@ void DisplayConnection::Present()
         return;
     if (m_SurfaceMTL)
     {
+        ViewPresenter::Instance().GatherForMetal(*this);
         PreparePresentMTL(m_SurfaceMTL.get());
         PresentScreenMTL(m_SurfaceMTL.get());
     }

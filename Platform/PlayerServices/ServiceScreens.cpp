@@ -38,6 +38,10 @@ ServiceScreen::ServiceScreen(std::string title)
       m_DoneButton(std::make_unique<uikit::Button>(uikit::Rect{0.0, 0.0, 0.0, 0.0}))
 {
     m_DoneButton->SetTitle("Done", uikit::kControlStateNormal);
+    // The game draws these screens (the service's look, in the player's language): the button
+    // only takes the tap, so the presenter shows nothing of it.
+    m_DoneButton->SetTitleColor(uikit::Color::Clear(), uikit::kControlStateNormal);
+    m_DoneButton->SetAdjustsImageWhenHighlighted(false);
     m_DoneButton->AddTarget(uikit::kControlEventTouchUpInside, [this] { Done(); });
     m_View->AddSubview(m_DoneButton.get());
     static_cast<ScreenView*>(m_View.get())->SetDoneButton(m_DoneButton.get());

@@ -1,6 +1,7 @@
 #pragma once
 // The service's own screens, which the caller presents modally: the sign-in screen and the
-// achievements and leaderboard screens. Each has a Done button centred at the foot of its view;
+// achievements and leaderboard screens. Their look is the game's to draw: their views show
+// nothing of their own. Each has a Done button centred at the foot of its view;
 // tapping it (or Done) tells the screen's done handler, which dismisses it. The sign-in screen can
 // also be cancelled. Main thread.
 

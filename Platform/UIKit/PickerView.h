@@ -1,10 +1,13 @@
 #pragma once
 // A one-column picker: rows come from a row-count and a title source, one row
 // is selected, and a row the player picks is reported to the selection handler.
+// The player picks by tapping a row above or below the selected one, or by
+// dragging the rows up or down (a row a row's height); the picker keeps its touches.
 
 #include <functional>
 #include <string>
 
+#include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/View.h"
 
 namespace uikit
@@ -31,6 +34,11 @@ public:
     // The player turned the picker to a row: selects it and tells the handler.
     void PickRow(int row);
 
+    void TouchesBegan(const TouchList& touches, const TouchEvent& event) override;
+    void TouchesMoved(const TouchList&, const TouchEvent&) override {}
+    void TouchesEnded(const TouchList& touches, const TouchEvent& event) override;
+    void TouchesCancelled(const TouchList&, const TouchEvent&) override {}
+
     bool GetShowsSelectionIndicator() const { return m_ShowsIndicator; }
     void SetShowsSelectionIndicator(bool shows) { m_ShowsIndicator = shows; }
 
@@ -39,6 +47,8 @@ private:
     std::function<std::string(PickerView&, int)> m_Title;
     std::function<void(PickerView&, int)> m_Selected;
     int m_SelectedRow = 0;
+    // Where the finger came down, in the picker's points.
+    Point m_TouchStart;
     bool m_Animated = false;
     bool m_ShowsIndicator = false;
 };

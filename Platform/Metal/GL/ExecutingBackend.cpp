@@ -608,6 +608,17 @@ bool ExecutingBackend::PipelineCreated(RenderPipelineStateObject& pipeline, std:
     return true;
 }
 
+namespace
+{
+PresentOverlay& Overlay()
+{
+    static PresentOverlay overlay;
+    return overlay;
+}
+}  // namespace
+
+void SetPresentOverlay(PresentOverlay overlay) { Overlay() = std::move(overlay); }
+
 void ExecutingBackend::Commit(CommandBufferObject& commandBuffer)
 {
     {
@@ -647,6 +658,8 @@ void ExecutingBackend::Commit(CommandBufferObject& commandBuffer)
             const GLint h = GLint(height);
             // Row 0 of the drawable is its top; the window's is its bottom.
             glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (PresentOverlay& overlay = Overlay())
+                overlay(*layer, m_State->drawFramebuffer, int(w), int(h));
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, storage.renderbuffer);
             m_State->context->PresentRenderbuffer(GL_RENDERBUFFER);

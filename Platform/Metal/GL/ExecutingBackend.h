@@ -11,6 +11,7 @@
 // the translated vertex stage flips y, so viewports and scissors keep their
 // numbers and the front-face winding turns round.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,15 @@ private:
     explicit ExecutingBackend(std::unique_ptr<State> state);
     std::unique_ptr<State> m_State;
 };
+
+class MetalLayer;
+
+// Draws over a drawable about to be shown, after the frame's commands ran: the backend's context
+// is current and the drawable's pixels (width x height, row 0 at the bottom as GL counts) are the
+// colour of the framebuffer given. The state it leaves is set again by the next replay.
+typedef std::function<void(MetalLayer& layer, unsigned framebuffer, int width, int height)> PresentOverlay;
+// Null: nothing is drawn over the drawables. Set before the device runs.
+void SetPresentOverlay(PresentOverlay overlay);
 
 // A device on a new executing backend; nil with the reason when GL is not there.
 Device CreateExecutingDevice(std::string& error);

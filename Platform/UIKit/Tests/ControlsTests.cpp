@@ -215,6 +215,25 @@ TEST_F(ControlsTest, FocusMovesBetweenFieldsWithBeginAndEndEvents)
     picker.PickRow(1);
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(picker.GetTitle(3), "");
+
+    // A tap on the row under the middle one picks it; a drag up by a row does too, and one down goes back.
+    picker.SetFrame(Rect{0, 200, 200, 160});
+    driver.GetRootView().AddSubview(&picker);
+    uikit::TouchDispatcher dispatcher;
+    const auto touch = [&](int phase, double y) {
+        uikit::TouchInput input;
+        input.source = 1;
+        input.phase = phase;
+        input.location = Point{100, y};
+        dispatcher.Dispatch({input}, 1.0, &driver.GetWindow());
+    };
+    touch(uikit::kTouchPhaseBegan, 200 + 80 + 20);
+    touch(uikit::kTouchPhaseEnded, 200 + 80 + 20);
+    EXPECT_EQ(picked, 2);
+    touch(uikit::kTouchPhaseBegan, 300);
+    touch(uikit::kTouchPhaseEnded, 300 + uikit::PickerView::kRowHeight);
+    EXPECT_EQ(picked, 1) << "rows dragged down bring the one before";
+    picker.RemoveFromSuperview();
 }
 
 // A complete tap through the dispatcher the application uses for the backend's touches.
