@@ -33,6 +33,9 @@ struct EncodedFrame
     std::vector<std::vector<uint8_t>> units;
 };
 
+// The frame's NAL units, each after its length in 4 bytes (big-endian), as an MP4 sample holds them.
+void AppendLengthPrefixedUnits(const EncodedFrame& frame, std::vector<uint8_t>& out);
+
 class H264Encoder
 {
 public:

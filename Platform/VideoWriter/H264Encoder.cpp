@@ -1,4 +1,4 @@
-#include "tools/Writers/Video/H264Encoder.h"
+#include "Platform/VideoWriter/H264Encoder.h"
 
 #include <wels/codec_api.h>
 
@@ -49,6 +49,16 @@ void SplitUnits(const SFrameBSInfo& info, EncodedFrame& frame, std::vector<uint8
     }
 }
 }  // namespace
+
+void AppendLengthPrefixedUnits(const EncodedFrame& frame, std::vector<uint8_t>& out)
+{
+    for (const std::vector<uint8_t>& unit : frame.units)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(unit.size() >> shift));
+        out.insert(out.end(), unit.begin(), unit.end());
+    }
+}
 
 H264Encoder::H264Encoder() = default;
 
