@@ -1,0 +1,23 @@
+#include "Platform/VideoRecorder/RecorderLog.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace videorecorder
+{
+namespace
+{
+std::atomic<RecorderLogSink> s_Sink{nullptr};
+}
+
+void SetRecorderLogSink(RecorderLogSink sink) { s_Sink = sink; }
+
+void LogRecorderLine(const std::string& line)
+{
+    const std::string text = "Gameplay recorder: " + line;
+    if (RecorderLogSink sink = s_Sink.load())
+        sink(text.c_str());
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+}  // namespace videorecorder
