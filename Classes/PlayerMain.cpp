@@ -10,6 +10,7 @@
 #include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/FrameDigestWriter.h"
+#include "Classes/GameplayRecording.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerStart/PlayerEngineParts.h"
 #include "Classes/PngFrameWriter.h"
@@ -76,17 +77,22 @@ public:
     {
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
+        InstallGameplayRecorder(GameplayRecordingOptions{m_Headless != nullptr});
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
         // Headless, every frame steps the clock.
-        if (m_Headless == nullptr && m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr &&
-            m_Options.screenshotFrame == 0 && m_Options.taps.empty() && m_Options.drags.empty() && m_Options.keys.empty() &&
-            m_Options.texts.empty() && !networked && !m_Options.debugPanel)
-            return;
+        const bool everyFrame = m_Headless != nullptr || m_Options.frames != 0 || m_Writer != nullptr ||
+                                m_Digests != nullptr || m_Options.screenshotFrame != 0 || !m_Options.taps.empty() ||
+                                !m_Options.drags.empty() || !m_Options.keys.empty() || !m_Options.texts.empty() ||
+                                networked || m_Options.debugPanel;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
-        if (layer != nullptr)
-            layer->SetPresentObserver(
-                [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
+        if (layer == nullptr)
+            return;
+        layer->SetPresentObserver(
+            [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
+        // A window's frames are read back only while the recorder records, unless a switch wants them all.
+        if (!everyFrame)
+            layer->SetReadBackWanted([] { return GameplayRecorderWantsFrames(); });
     }
 
     // A run that could not write every frame it was asked for did not do what it was asked.
@@ -96,6 +102,7 @@ private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
         StepClock(frame);
+        OfferPresentedFrame(image.rgba.data(), image.width, image.height, image.bottomRowFirst);
         std::string error;
         // An earlier frame that could not be written is told once, with a later one.
         if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&
@@ -411,6 +418,8 @@ int RunGame(const PlayerOptions& options, uikit::Backend& backend, uikit::Headle
     PlayerEngineCalls engine;
     PlayerProgramController controller(engine, options, writer, digests, &backend == &headless ? &headless : nullptr);
     const int code = RunShellApplication(backend, controller);
+    // What is being recorded is finished while the views it may show over still exist.
+    RemoveGameplayRecorder();
     return code == 0 && controller.FrameUnwritten() ? 1 : code;
 }
 }  // namespace

@@ -234,7 +234,7 @@ bool DrawableLayer::Present(Context& context)
     saved.Neutralise();
     const unsigned framebuffer = context.PresentFramebuffer(m_StorageRenderbuffer);
     void* surface = es3 ? WindowSurface() : nullptr;
-    const bool readBack = surface == nullptr || m_Observer;
+    const bool readBack = surface == nullptr || (m_Observer && (!m_ReadBackWanted || m_ReadBackWanted()));
     if (readBack)
         ReadBack(m_StorageWidth, m_StorageHeight);
     bool shown = true;

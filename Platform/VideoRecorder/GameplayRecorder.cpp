@@ -32,7 +32,7 @@ std::string ValueOf(const RecordingMetadata& metadata, const std::string& key)
 }  // namespace
 
 GameplayRecorder::GameplayRecorder(RecorderSettings settings)
-    : m_Store(settings.folder), m_Settings(std::move(settings)), m_Replay(m_Settings.replay)
+    : m_Store(settings.folder), m_Settings(std::move(settings)), m_Replay(m_Settings.replayParent)
 {
     m_Store.Tidy();
     SetVideoRecorder(this);
@@ -46,7 +46,7 @@ GameplayRecorder::~GameplayRecorder()
     std::unique_lock<std::mutex> lock(m_Mutex);
     StopLocked();
     if (!WaitLocked(lock, kFinishWaitSeconds))
-        LogRecorderLine("the last recording was not finished in time and is dropped");
+        LogRecorderFault("the last recording was not finished in time and is dropped");
 }
 
 bool GameplayRecorder::IsRecording()
@@ -55,6 +55,8 @@ bool GameplayRecorder::IsRecording()
     PollLocked();
     return m_State == State::Recording;
 }
+
+bool GameplayRecorder::WantsFrames() { return IsRecording(); }
 
 bool GameplayRecorder::IsPaused()
 {
@@ -70,7 +72,7 @@ void GameplayRecorder::Start()
     StopLocked();
     // One file at a time goes into place, in the order the recordings were made.
     if (!WaitLocked(lock, kFinishWaitSeconds))
-        LogRecorderLine("the recording before is still being finished");
+        LogRecorderFault("the recording before is still being finished");
     const double presented = m_Settings.framesPerSecond ? m_Settings.framesPerSecond() : 60.0;
     const double framesPerSecond = std::clamp(presented > 0.0 ? presented : 60.0, 1.0, 240.0);
     SessionSettings session = m_Settings.session;
@@ -173,8 +175,12 @@ void GameplayRecorder::PollLocked()
     if (m_Session != nullptr && (m_State == State::Recording || m_State == State::Paused) && m_Session->HasEnded())
     {
         const SessionOutcome ended = m_Session->EndState();
-        LogRecorderLine("recording stopped: " + ended.reason +
-                        (ended.atLimit ? "; what was recorded is kept" : "; the last recording stays as it was"));
+        const std::string line = "recording stopped: " + ended.reason +
+                                 (ended.atLimit ? "; what was recorded is kept" : "; the last recording stays as it was");
+        if (ended.atLimit)
+            LogRecorderLine(line);
+        else
+            LogRecorderFault(line);
         m_EndTold = true;
         m_State = State::Ended;
     }
@@ -196,8 +202,10 @@ void GameplayRecorder::TellOutcome(const Finishing& finishing)
     if (outcome.published)
         LogRecorderLine("the recording is in " + m_Store.VideoPath() + ": " + std::to_string(outcome.frames) +
                         " frames, " + Seconds(outcome.seconds) + ", " + std::to_string(outcome.bytes) + " bytes");
+    else if (outcome.empty)
+        LogRecorderLine("nothing was recorded: the last recording stays as it was");
     else if (!finishing.endTold)
-        LogRecorderLine("nothing was saved: " + outcome.reason + "; the last recording stays as it was");
+        LogRecorderFault("nothing was saved: " + outcome.reason + "; the last recording stays as it was");
 }
 
 bool GameplayRecorder::WaitLocked(std::unique_lock<std::mutex>& lock, double seconds)
@@ -251,7 +259,7 @@ void GameplayRecorder::ShowReplay(bool withCaption)
         std::unique_lock<std::mutex> lock(m_Mutex);
         PollLocked();
         if (!WaitLocked(lock, kFinishWaitSeconds))
-            LogRecorderLine("the last recording is still being finished: the one before it plays");
+            LogRecorderFault("the last recording is still being finished: the one before it plays");
     }
     const bool exists = m_Store.Exists();
     m_Replay.Show(exists ? m_Store.VideoPath() : std::string(), exists && withCaption ? CaptionOf(m_Store.ReadMetadata()) : std::string());

@@ -33,7 +33,7 @@ struct RecorderSettings
     SessionSettings session;
     // The frames a second the game presents, asked at each start; 60 when not given.
     std::function<double()> framesPerSecond;
-    ReplayHost replay;
+    ReplayParent replayParent;
 };
 
 class GameplayRecorder final : public VideoRecorder
@@ -60,6 +60,8 @@ public:
 
     // Every frame the game presents, as it was read back.
     void OnFramePresented(const PresentedFrame& frame);
+    // Whether the next presented frame is wanted (it records now).
+    bool WantsFrames();
     // Until the recordings stopped are in place (or failed); false when one still is not after
     // the wait.
     bool WaitUntilFinished(double seconds);

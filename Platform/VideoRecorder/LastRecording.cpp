@@ -65,7 +65,7 @@ void LastRecording::Tidy() const
     const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(VideoPath());
     std::string error;
     if (movie == nullptr || !WriteMetadata(movie->metadata, error))
-        LogRecorderLine("the last recording's metadata cannot be written beside it: " +
+        LogRecorderFault("the last recording's metadata cannot be written beside it: " +
                         (movie == nullptr ? std::string("the video cannot be read") : error));
 }
 

@@ -7,8 +7,10 @@
 
 namespace videorecorder
 {
-typedef void (*RecorderLogSink)(const char* line);
+// A fault is a recording lost or cut short by something going wrong; other lines are notes.
+typedef void (*RecorderLogSink)(bool fault, const char* line);
 // Null restores standard error.
 void SetRecorderLogSink(RecorderLogSink sink);
 void LogRecorderLine(const std::string& line);
+void LogRecorderFault(const std::string& line);
 }  // namespace videorecorder

@@ -90,7 +90,7 @@ private:
     uikit::Button m_Close;
 };
 
-RecordingReplay::RecordingReplay(ReplayHost host) : m_Host(std::move(host)), m_Alive(std::make_shared<bool>(true)) {}
+RecordingReplay::RecordingReplay(ReplayParent parent) : m_Parent(std::move(parent)), m_Alive(std::make_shared<bool>(true)) {}
 
 RecordingReplay::~RecordingReplay()
 {
@@ -100,21 +100,14 @@ RecordingReplay::~RecordingReplay()
 
 void RecordingReplay::Show(const std::string& videoPath, const std::string& caption)
 {
-    const bool wasShowing = IsShowing();
     m_View.reset();
-    uikit::View* parent = m_Host.parent ? m_Host.parent() : nullptr;
+    uikit::View* parent = m_Parent ? m_Parent() : nullptr;
     if (parent == nullptr)
-    {
-        if (wasShowing && m_Host.holdGame)
-            m_Host.holdGame(false);
         return;
-    }
     const std::string text = videoPath.empty() ? std::string(kNoRecordingText) : caption;
     m_View = std::make_unique<ReplayView>(parent->GetBounds(), videoPath, text, [this] { CloseLater(); });
     m_View->CloseButton().AddTarget(uikit::kControlEventTouchUpInside, [this] { CloseLater(); });
     parent->AddSubview(m_View.get());
-    if (!wasShowing && m_Host.holdGame)
-        m_Host.holdGame(true);
 }
 
 // Not from inside the player's or the button's own call: the views go on the next turn.
@@ -145,11 +138,7 @@ bool RecordingReplay::PressBack()
 
 void RecordingReplay::Close()
 {
-    if (!IsShowing())
-        return;
     m_View.reset();
-    if (m_Host.holdGame)
-        m_Host.holdGame(false);
 }
 
 uikit::View* RecordingReplay::GetView() const { return m_View.get(); }

@@ -1,9 +1,9 @@
 #pragma once
-// The last recording played over the whole game view while the game stands still: the video (the
-// movie player's view, drawn by the shell's view presenter), a close control at the top right
-// and, when asked, a line of what it shows. Without a recording it says there is none. The close
-// control, the back key and the end of the video close it, and the game goes on. Every touch on
-// it stays with it. Main thread.
+// The last recording played over the whole game view: the video (the movie player's view, drawn by
+// the shell's view presenter), a close control at the top right and, when asked, a line of what
+// it shows. Without a recording it says there is none. Every touch on it stays with it, so the
+// game beneath answers none until the close control, the back key or the end of the video closes
+// it. Main thread.
 
 #include <functional>
 #include <memory>
@@ -22,19 +22,13 @@ class MoviePlayer;
 
 namespace videorecorder
 {
-// What the replay needs of the program that shows it.
-struct ReplayHost
-{
-    // The view the replay covers (the game's root view); null: none to show it in.
-    std::function<uikit::View*()> parent;
-    // The game stands still while the replay shows (true), and goes on after it (false).
-    std::function<void(bool held)> holdGame;
-};
+// The view the replay covers (the game's root view); null: none to show it in.
+typedef std::function<uikit::View*()> ReplayParent;
 
 class RecordingReplay
 {
 public:
-    explicit RecordingReplay(ReplayHost host);
+    explicit RecordingReplay(ReplayParent parent);
     ~RecordingReplay();
     RecordingReplay(const RecordingReplay&) = delete;
     RecordingReplay& operator=(const RecordingReplay&) = delete;
@@ -60,7 +54,7 @@ private:
     class ReplayView;
     void CloseLater();
 
-    ReplayHost m_Host;
+    ReplayParent m_Parent;
     std::unique_ptr<ReplayView> m_View;
     std::shared_ptr<bool> m_Alive;
 };

@@ -217,6 +217,7 @@ void RecordingSession::FinishFile()
         atLimit = m_Outcome.atLimit;
         if (m_Failed || m_Writer == nullptr)
         {
+            m_Outcome.empty = !m_Failed;
             if (m_Outcome.reason.empty())
                 m_Outcome.reason = m_Failed ? "the recording was dropped" : "nothing was recorded";
             m_Writer.reset();
@@ -240,7 +241,7 @@ void RecordingSession::FinishFile()
         std::error_code ignored;
         outcome.bytes = uint64_t(std::filesystem::file_size(m_Store.VideoPath(), ignored));
         if (!m_Store.WriteMetadata(metadata, error))
-            LogRecorderLine("the recording's metadata cannot be written beside it: " + error);
+            LogRecorderFault("the recording's metadata cannot be written beside it: " + error);
     }
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (outcome.reason.empty())

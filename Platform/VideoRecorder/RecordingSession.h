@@ -51,6 +51,8 @@ struct SessionOutcome
     // Why nothing was published, or where the recording ended by itself.
     std::string reason;
     bool atLimit = false;
+    // No frame came before Finish.
+    bool empty = false;
 };
 
 class RecordingSession

@@ -33,7 +33,7 @@ using videorecorder::RecordingMetadata;
 
 constexpr int kWidth = 320, kHeight = 180;
 std::vector<std::string> g_Lines;
-void Collect(const char* line) { g_Lines.push_back(line); }
+void Collect(bool, const char* line) { g_Lines.push_back(line); }
 
 bool Logged(const std::string& text)
 {
@@ -377,15 +377,13 @@ TEST_F(GameplayRecorderTest, AFrameLargerThanTheRecordingsSizeIsScaledToFit)
     EXPECT_EQ(FrameNumbers(*movie), std::vector<int>{7});
 }
 
-// The replay covers its parent and holds the game while it shows; without a recording it says
-// there is none; its close control and the back key close it and let the game go on.
+// The replay covers its parent; without a recording it says there is none; its close control and
+// the back key close it.
 TEST_F(GameplayRecorderTest, TheReplayPlaysTheLastRecordingOrSaysThereIsNoneAndClosesByItsControlOrTheBackKey)
 {
     uikit::View root(uikit::Rect{0, 0, 960, 640});
-    std::vector<bool> held;
     videorecorder::RecorderSettings settings = Settings();
-    settings.replay.parent = [&root] { return &root; };
-    settings.replay.holdGame = [&held](bool hold) { held.push_back(hold); };
+    settings.replayParent = [&root] { return &root; };
     GameplayRecorder recorder(settings);
     videorecorder::RecordingReplay& replay = recorder.GetReplay();
 
@@ -409,14 +407,14 @@ TEST_F(GameplayRecorderTest, TheReplayPlaysTheLastRecordingOrSaysThereIsNoneAndC
     ASSERT_NE(replay.GetCloseButton(), nullptr);
     replay.GetCloseButton()->SendActions(uikit::kControlEventTouchUpInside);
     EXPECT_FALSE(replay.IsShowing());
-    EXPECT_EQ(held, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(root.GetSubviews().empty());
 }
 
 TEST_F(GameplayRecorderTest, TheOwnViewNamesTheLevelItsTimeAndItsStars)
 {
     uikit::View root(uikit::Rect{0, 0, 960, 640});
     videorecorder::RecorderSettings settings = Settings();
-    settings.replay.parent = [&root] { return &root; };
+    settings.replayParent = [&root] { return &root; };
     GameplayRecorder recorder(settings);
     recorder.Start();
     Present(recorder, 1);
