@@ -7,6 +7,8 @@
 // the back key each end the replay, and the results answer again: Retry leads back to building.
 // The save's folder keeps the recording, which the project's reader takes with its metadata (the
 // level, its time, its stars), the same metadata beside it, and the log says what was recorded.
+// The More panel's recording toggle, switched on, stays on over a restart and records the next
+// run from its Play; its Replay button, before any recording, says there is none.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "Platform/Media/MovieFile.h"
 #include "Platform/VideoRecorder/LastRecording.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/PlayerArguments.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -76,10 +79,40 @@ std::vector<std::string> ScriptedPathInput()
     return input;
 }
 
+// The main menu's More button; in the More panel the recording toggle (left of Information) and
+// Replay (right of it), the replay's notice line in the middle of the screen.
+constexpr int kMoreX = 96, kMoreY = 54, kToggleX = 280, kToggleY = 232, kReplayX = 680, kReplayY = 232;
+bool InToggle(int x, int y) { return x >= 205 && x < 355 && y >= 205 && y < 260; }
+bool Anywhere(int, int) { return true; }
+
 class DemoRecordingTest : public ::testing::Test
 {
 protected:
-    testsupport::DecodedPNG Frame(int frame) const { return demoframes::DecodedFrame(m_Folder, 0, frame); }
+    testsupport::DecodedPNG Frame(int frame, int run = 0) const { return demoframes::DecodedFrame(m_Folder, run, frame); }
+    // A headless run of the game on the test's save, its frames `read` written, its output clean.
+    void Play(int run, int frames, const std::vector<int>& read, const std::vector<std::string>& input, ProgramRun& played)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        const std::string home = m_Folder.File("home");
+        played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
+    }
+    static std::vector<std::string> Taps(const std::vector<std::tuple<int, int, int>>& taps)
+    {
+        std::vector<std::string> input;
+        for (const auto& [frame, x, y] : taps)
+            input.insert(input.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
+        return input;
+    }
+    // Pixels of the frame within the area that differ from the other frame's.
+    int Differing(const testsupport::DecodedPNG& a, const testsupport::DecodedPNG& b, bool (*within)(int, int)) const
+    {
+        return demoframes::PixelsOffGolden(a, b, 2, [within](int x, int y) { return !within(x, y); });
+    }
     // The frame within two of `around` closest to the recorded frame, and how close it is.
     std::pair<int, double> BestReplayOf(const testsupport::DecodedPNG& recorded, int around) const
     {
@@ -181,5 +214,46 @@ TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheRes
         << "headless, frames wait for the encoder";
     EXPECT_NE(played.output.find("Gameplay recorder: the recording is in " + recording.VideoPath() + ": " + frames + " frames"),
               std::string::npos);
+}
+
+TEST_F(DemoRecordingTest, TheRecordingToggleStaysOnOverARestartAndRecordsTheNextRunFromItsPlay)
+{
+    const ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The More panel; the toggle switched on; Replay with no recording yet; its close control.
+    constexpr int kPanelFrame = 84, kToggledFrame = 100, kNoticeFrame = 110, kClosedFrame = 125;
+    ProgramRun played;
+    ASSERT_NO_FATAL_FAILURE(Play(0, 130, {kPanelFrame, kToggledFrame, kNoticeFrame, kClosedFrame},
+                                 Taps({{66, kMoreX, kMoreY}, {85, kToggleX, kToggleY}, {102, kReplayX, kReplayY}, {115, kCloseX, kCloseY}}),
+                                 played));
+    const testsupport::DecodedPNG off = Frame(kPanelFrame), on = Frame(kToggledFrame);
+    EXPECT_GT(Differing(off, on, &InToggle), 100) << "the toggle shows on";
+    EXPECT_EQ(demoframes::PixelsOffGolden(off, on, 2, [](int x, int y) { return InToggle(x, y); }), 0) << "and nothing else changed";
+    const testsupport::DecodedPNG notice = Frame(kNoticeFrame);
+    EXPECT_EQ(At(notice, 100, 500), (Pixel{0, 0, 0})) << "the replay's black screen";
+    EXPECT_GT(testsupport::FindColour(notice, {255, 255, 255}, {250, 300, 710, 340}).count, 200) << "its line: no recording yet";
+    EXPECT_EQ(Differing(on, Frame(kClosedFrame), &Anywhere), 0) << "closed: the More panel again";
+
+    // Started again, the toggle is still on.
+    ASSERT_NO_FATAL_FAILURE(Play(1, 90, {kPanelFrame}, Taps({{66, kMoreX, kMoreY}}), played));
+    EXPECT_EQ(Differing(on, Frame(kPanelFrame, 1), &InToggle), 0) << "on after the restart";
+
+    // The scripted path's level 1 is recorded from its Play: its results offer the recording.
+    constexpr int kResultsFrame = 1300, kVideoFrame = 1305;
+    ASSERT_NO_FATAL_FAILURE(Play(2, 1330, {kResultsFrame, kVideoFrame + 10},
+                                 [] {
+                                     std::vector<std::string> input = ScriptedPathInput();
+                                     input.insert(input.end(), {"--tap", std::to_string(kVideoFrame), std::to_string(kVideoX), std::to_string(kVideoY)});
+                                     return input;
+                                 }(),
+                                 played));
+    EXPECT_EQ(At(Frame(kResultsFrame, 2), 190, 455), kVideoFace) << "the results offer the recording";
+    EXPECT_GT(MeanDifference(Frame(kResultsFrame, 2), Frame(kVideoFrame + 10, 2)), 15.0) << "the replay";
+    EXPECT_NE(played.output.find("Gameplay recorder: the recording is in "), std::string::npos);
+    const videorecorder::LastRecording recording(m_Folder.File("home") + "/zelvo/Documents");
+    const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(recording.VideoPath());
+    ASSERT_NE(movie, nullptr);
+    // From Play (frame 455) to the results' end, the run's pause left out.
+    EXPECT_GT(movie->duration, 10.0);
 }
 }  // namespace demorecordingtests
