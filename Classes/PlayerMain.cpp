@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,7 @@
 #include "Classes/Plugins/Snapshot.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/ProcessState/CommandLine.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Platform/GLES/DrawableLayer.h"
@@ -67,9 +69,11 @@ namespace
 class PlayerProgramController : public ZelvoAppController
 {
 public:
+    // stepClock moves the run loop's clock to a time; null while the clock runs on its own.
     PlayerProgramController(EngineCalls& engine, const PlayerOptions& options, PngFrameWriter* writer,
-                            FrameDigestWriter* digests, uikit::HeadlessBackend* headless)
-        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Digests(digests), m_Headless(headless)
+                            FrameDigestWriter* digests, uikit::HeadlessBackend* headless, std::function<void(double)> stepClock)
+        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Digests(digests), m_Headless(headless),
+          m_StepClock(std::move(stepClock))
     {
     }
 
@@ -79,8 +83,8 @@ public:
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         InstallGameplayRecorder(GameplayRecordingOptions{m_Headless != nullptr});
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
-        // Headless, every frame steps the clock.
-        const bool everyFrame = m_Headless != nullptr || m_Options.frames != 0 || m_Writer != nullptr ||
+        // A stepped clock moves with every frame.
+        const bool everyFrame = m_StepClock != nullptr || m_Options.frames != 0 || m_Writer != nullptr ||
                                 m_Digests != nullptr || m_Options.screenshotFrame != 0 || !m_Options.taps.empty() ||
                                 !m_Options.drags.empty() || !m_Options.keys.empty() || !m_Options.texts.empty() ||
                                 networked || m_Options.debugPanel;
@@ -190,16 +194,17 @@ private:
                      m_Options.netMasterHost.c_str(), m_Options.netMasterPort);
     }
 
-    // Headless, the run loop's clock (the media's, the views' animations', the timers') moves by a
-    // frame's step with each presented frame, so a frame shows what its number alone decides: the
-    // engine's fixed step with -fixedDeltaTime, else a refresh of 60 a second.
+    // Headless, or with -fixedDeltaTime, the run loop's clock (the media's, the views'
+    // animations', the timers') moves by a frame's step with each presented frame, so a frame
+    // shows what its number alone decides: the engine's fixed step with -fixedDeltaTime, else a
+    // refresh of 60 a second.
     void StepClock(uint64_t frame)
     {
-        if (m_Headless == nullptr)
+        if (m_StepClock == nullptr)
             return;
         const TimeManager* time = GetTimeManager();
         const double step = time != nullptr && time->IsFixedDeltaMode() ? time->GetFixedDeltaStep() : 1.0 / 60.0;
-        m_Headless->StepClockTo(static_cast<double>(frame) * step);
+        m_StepClock(static_cast<double>(frame) * step);
     }
 
     // Players a server started by --net-server takes.
@@ -280,6 +285,7 @@ private:
     PngFrameWriter* m_Writer;
     FrameDigestWriter* m_Digests;
     uikit::HeadlessBackend* m_Headless;
+    std::function<void(double)> m_StepClock;
     // The engine's presented frames; the splash screen presented before them.
     uint64_t m_EngineFrames = 0;
     bool m_FrameUnwritten = false;
@@ -293,6 +299,8 @@ uikit::Backend* ChooseBackend(PlayerOptions& options, uikit::SDLBackend& window,
 {
     if (options.headless)
         return &headless;
+    // Exact repeats in a window too: the clock steps with the frames.
+    window.SetSteppedTime(HasCommandLineOption("fixedDeltaTime"));
     std::string reason;
     if (window.Start(reason))
         return &window;
@@ -413,10 +421,16 @@ int CheckSoundFile(int code, const PlayerOptions& options)
 }
 
 int RunGame(const PlayerOptions& options, uikit::Backend& backend, uikit::HeadlessBackend& headless,
-            PngFrameWriter* writer, FrameDigestWriter* digests)
+            uikit::SDLBackend& window, PngFrameWriter* writer, FrameDigestWriter* digests)
 {
     PlayerEngineCalls engine;
-    PlayerProgramController controller(engine, options, writer, digests, &backend == &headless ? &headless : nullptr);
+    std::function<void(double)> stepClock;
+    if (&backend == &headless)
+        stepClock = [&headless](double now) { headless.StepClockTo(now); };
+    else if (HasCommandLineOption("fixedDeltaTime"))
+        stepClock = [&window](double now) { window.StepClockTo(now); };
+    PlayerProgramController controller(engine, options, writer, digests, &backend == &headless ? &headless : nullptr,
+                                       std::move(stepClock));
     const int code = RunShellApplication(backend, controller);
     // What is being recorded is finished while the views it may show over still exist.
     RemoveGameplayRecorder();
@@ -477,7 +491,7 @@ int main(int argc, char** argv)
     uikit::HeadlessBackend headless(headlessOptions);
     uikit::Backend* backend = ChooseBackend(options, window, headless);
     ChooseSoundOutput(options, backend == &window);
-    int code = RunGame(options, *backend, headless, writer.get(), digests.get());
+    int code = RunGame(options, *backend, headless, window, writer.get(), digests.get());
     code = CloseOutputs(code, writer.get(), digests.get());
     // The cloud client's services run threads of their own (the analytics dispatcher, the ads'
     // install report): they end here, while everything they use still exists.

@@ -223,10 +223,12 @@ TEST_F(ViewPresenterTest, NothingBeforeTheEngineViewIsDrawnNorTheViewItself)
     EXPECT_TRUE(Near(At(25, 40), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(At(40, 20), {0, 255, 0, 255}));
 
-    // Nothing over the engine's view: an empty scene, and no GL work at all.
+    // Nothing over the engine's view: an empty scene, and nothing left for GL.
     over.RemoveFromSuperview();
     m_Builder.Build(*m_Window, &engine, kWidth, kHeight, 0.0, m_Scene);
+    m_Renderer.Draw(m_Scene, m_Context->Framebuffer());
     EXPECT_TRUE(m_Scene.IsEmpty());
+    EXPECT_EQ(m_Renderer.GetTextureCount(), 0u);
 }
 
 TEST_F(ViewPresenterTest, PicturesAreUploadedOnceAndAgainOnlyWhenTheyChange)

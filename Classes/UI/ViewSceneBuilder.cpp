@@ -1,6 +1,7 @@
 #include "Classes/UI/ViewSceneBuilder.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Classes/UI/ControlPainter.h"
 #include "Classes/UI/SceneWriter.h"
@@ -93,9 +94,10 @@ void ViewSceneBuilder::VisitAt(uikit::View& view, const ViewPlacement& outer, ui
     const ViewPlacement inner = ClippedBy(view, placement);
     if (!ShowsNothing(inner))
     {
-        // A copy: a view's layout may run while the tree is read.
-        for (uikit::View* subview : std::vector<uikit::View*>(view.GetSubviews()))
-            Visit(*subview, inner, depth + 1, writer);
+        // By index, without a copy: drawing changes no tree, and a frame with nothing to draw allocates nothing.
+        const std::vector<uikit::View*>& subviews = view.GetSubviews();
+        for (size_t i = 0; i < subviews.size(); ++i)
+            Visit(*subviews[i], inner, depth + 1, writer);
         if (auto* field = dynamic_cast<uikit::TextField*>(&view))
             VisitRightView(*field, inner, depth + 1, writer);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Media/PlayerLayer.h"
 #include "Platform/MediaPlayer/MovieMedia.h"
 
 namespace mediaplayer
@@ -46,6 +47,15 @@ void MoviePlayer::SetCurrentPlaybackTime(double seconds)
     m_CurrentTime = std::max(0.0, seconds);
     if (m_Media != nullptr)
         m_Media->SeekTo(m_CurrentTime);
+}
+
+void MoviePlayer::SetScalingMode(int mode)
+{
+    m_ScalingMode = mode;
+    auto& layer = static_cast<media::PlayerLayer&>(m_Picture->GetLayer());
+    layer.SetVideoGravity(mode == 2   ? media::kLayerVideoGravityResizeAspectFill
+                          : mode == 3 ? media::kLayerVideoGravityResize
+                                      : media::kLayerVideoGravityResizeAspect);
 }
 
 std::shared_ptr<const uikit::LayerImage> MoviePlayer::GetPicture()

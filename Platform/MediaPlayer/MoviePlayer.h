@@ -94,8 +94,9 @@ public:
 
     void SetControlStyle(ControlStyle style) { m_ControlStyle = style; }
     ControlStyle GetControlStyle() const { return m_ControlStyle; }
-    // How the picture fills the view; kept, as nothing is drawn here.
-    void SetScalingMode(int mode) { m_ScalingMode = mode; }
+    // How the picture fills the view: 1 fitted inside keeping its shape, 2 filling it keeping its
+    // shape, 3 stretched (0, none, is drawn fitted).
+    void SetScalingMode(int mode);
     int GetScalingMode() const { return m_ScalingMode; }
     void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
     bool IsFullscreen() const { return m_Fullscreen; }

@@ -181,7 +181,15 @@ void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
 
 double SDLBackend::Now() const
 {
+    if (m_SteppedTime)
+        return m_SteppedNow.load();
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SDLBackend::StepClockTo(double now)
+{
+    if (m_SteppedTime && now > m_SteppedNow.load())
+        m_SteppedNow.store(now);
 }
 
 void SDLBackend::Wake()
@@ -211,6 +219,9 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
         timeoutMs = seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0));
     }
     bool have = timeoutMs == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    // A stepped clock stands still while the wait runs: one that ran out brings it to the deadline.
+    if (m_SteppedTime && !have && timeoutMs > 0)
+        StepClockTo(deadline);
     while (have)
     {
         if (event.type == SDL_QUIT)

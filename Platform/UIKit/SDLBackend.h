@@ -9,6 +9,8 @@
 // so that a game made for touches plays with a mouse. The back key and Return
 // reach the game as system keys (SDLKeyTranslator).
 
+#include <atomic>
+
 #include "Platform/UIKit/Backend.h"
 #include "Platform/UIKit/SDLTouchTranslator.h"
 
@@ -49,6 +51,11 @@ public:
     void StopTextInput() override;
     bool IsTextInputActive() const override;
 
+    // A clock the program steps with its frames (StepClockTo, never back) instead of the wall
+    // clock's; a wait that ends without events moves it to its deadline. Before Start.
+    void SetSteppedTime(bool stepped) { m_SteppedTime = stepped; }
+    void StepClockTo(double now);
+
 private:
     void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
     void CancelMouseTouch(std::vector<BackendEvent>& events);
@@ -57,6 +64,8 @@ private:
     bool IsWindowLost() const;
 
     bool m_Started = false;
+    bool m_SteppedTime = false;
+    std::atomic<double> m_SteppedNow{0.0};
     SDLTouchTranslator m_Touches;
     SDL_Window* m_Window = nullptr;
     NativeWindowHandle m_NativeWindow;

@@ -49,16 +49,17 @@ double DistanceToSegment(double x, double y, double x0, double y0, double x1, do
     return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy));
 }
 
-// A disc of the size, with white strokes (segments in the disc's own 0 to 1 units) over it.
-Shape DiscWithStrokes(int size, Colour disc, std::vector<std::array<double, 4>> strokes)
+// A disc filling the image (an oval where the image is not square: the overlay draws its buttons'
+// images into a square), with white strokes (segments in the image's own 0 to 1 units) over it.
+Shape DiscWithStrokes(int width, int height, Colour disc, std::vector<std::array<double, 4>> strokes)
 {
     return [=](double x, double y, Colour& colour) {
-        const double r = size / 2.0;
-        if (std::hypot(x - r, y - r) > r)
+        const double u = x / width, v = y / height;
+        if (std::hypot(u - 0.5, v - 0.5) > 0.5)
             return false;
         colour = disc;
         for (const auto& s : strokes)
-            if (DistanceToSegment(x / size, y / size, s[0], s[1], s[2], s[3]) * size <= size / 14.0)
+            if (DistanceToSegment(u, v, s[0], s[1], s[2], s[3]) <= 1.0 / 14.0)
                 colour = kWhite;
         return true;
     };
@@ -117,12 +118,14 @@ int main(int argc, char** argv)
     const std::vector<std::array<double, 4>> cross = {{0.3, 0.3, 0.7, 0.7}, {0.7, 0.3, 0.3, 0.7}};
     const std::vector<std::array<double, 4>> chevrons = {{0.28, 0.3, 0.48, 0.5}, {0.48, 0.5, 0.28, 0.7},
                                                          {0.52, 0.3, 0.72, 0.5}, {0.72, 0.5, 0.52, 0.7}};
+    // The close and skip images are the size of their phone buttons (35 by 39), which the overlay's
+    // image insets cut to the square they show in.
     const Drawn images[] = {
-        {"ads_close", 24, 24, DiscWithStrokes(24, disc, cross)},
-        {"ads_close_down", 24, 24, DiscWithStrokes(24, pressed, cross)},
-        {"ads_skip", 24, 24, DiscWithStrokes(24, disc, chevrons)},
-        {"ads_skip_down", 24, 24, DiscWithStrokes(24, pressed, chevrons)},
-        {"ads_skip_empty_dim", 20, 20, DiscWithStrokes(20, disc, {})},
+        {"ads_close", 35, 39, DiscWithStrokes(35, 39, disc, cross)},
+        {"ads_close_down", 35, 39, DiscWithStrokes(35, 39, pressed, cross)},
+        {"ads_skip", 35, 39, DiscWithStrokes(35, 39, disc, chevrons)},
+        {"ads_skip_down", 35, 39, DiscWithStrokes(35, 39, pressed, chevrons)},
+        {"ads_skip_empty_dim", 20, 20, DiscWithStrokes(20, 20, disc, {})},
         {"ads_gotobutton", 65, 50, LinkButton(65, 50, Colour{0, 153, 0, 230})},
         {"ads_gotobutton_down", 65, 50, LinkButton(65, 50, Colour{0, 110, 0, 240})},
         {"ads_progressbar_timer_bg", 40, 24, Flat(Colour{0, 0, 0, 150})},

@@ -92,6 +92,12 @@ TEST_F(MoviePlayerTest, ALocalFileLoadsOnTheNextTurnAndPlaysItsFramesToTheEnd)
     const std::string path = folder.File("intro.mp4");
     ASSERT_TRUE(testsupport::WriteFileBytes(path, m_Bytes.data(), m_Bytes.size()));
     mediaplayer::MoviePlayer player("file://" + path);
+    for (const auto& [mode, gravity] : std::vector<std::pair<int, uikit::ContentsGravity>>{
+             {2, uikit::ContentsGravity::kResizeAspectFill}, {3, uikit::ContentsGravity::kResize}, {1, uikit::ContentsGravity::kResizeAspect}})
+    {
+        player.SetScalingMode(mode);
+        EXPECT_EQ(player.GetView().GetSubviews().back()->GetLayer().GetContentsGravity(), gravity) << "scaling mode " << mode;
+    }
     player.PrepareToPlay();
     player.SetObserver(&m_Recorder);
     EXPECT_TRUE(m_Recorder.events.empty()) << "told on a later turn, to the observer set after preparing";

@@ -196,3 +196,46 @@ TEST_F(DisplayLinkTest, APausedLinkNeverFires)
     EXPECT_TRUE(m_Ticks.empty());
 }
 }  // namespace
+
+namespace
+{
+// A player's stepped clock: the frames move it, a turn of the display link alone does not, a wait
+// with only a timer left moves it to the timer, and a wait with nothing left blocks until woken.
+TEST(SteppedClockTest, FramesMoveTheClockAndAWaitWithNothingDueBlocksUntilWoken)
+{
+    uikit::HeadlessBackend::Options options;
+    options.steppedTime = true;
+    options.handleSignals = false;
+    uikit::HeadlessBackend backend(options);
+    std::string error;
+    ASSERT_TRUE(backend.Start(error)) << error;
+    uikit::RunLoop loop(backend);
+    int frames = 0;
+    uikit::DisplayLink link([&] { ++frames; }, 0.0);
+    link.AddToRunLoop(loop);
+    for (int turn = 0; turn < 5; ++turn)
+        loop.RunOnce();
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(backend.Now(), 0.0) << "frames ran, nobody stepped the clock";
+    backend.StepClockTo(0.1);
+    backend.StepClockTo(0.05);
+    EXPECT_EQ(backend.Now(), 0.1) << "never back";
+    link.SetPaused(true);
+    bool late = false;
+    loop.PerformAfterDelay([&] { late = true; }, 2.0);
+    loop.RunOnce();
+    EXPECT_TRUE(late);
+    EXPECT_DOUBLE_EQ(backend.Now(), 2.1);
+
+    std::atomic<bool> posted{false};
+    std::thread poster([&] {
+        posted = true;
+        loop.Post([] {});
+    });
+    loop.RunOnce();
+    poster.join();
+    EXPECT_TRUE(posted);
+    EXPECT_DOUBLE_EQ(backend.Now(), 2.1) << "woken, not moved";
+    link.Invalidate();
+}
+}  // namespace

@@ -2,6 +2,7 @@
 // tracking events with quartiles, skip and completion rules, stalls, and the
 // end card.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "Platform/UIKit/Button.h"
 #include "TestSupport/PageScript/PageScript.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
+#include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace {
 
@@ -110,6 +113,40 @@ TEST_F(AdVideoPlayer, LoadingIsRefusedWhileItRunsAndAcceptedAgainAfterAFailure)
     EXPECT_TRUE(other->load("/var/cache/ad.mp4"));
     driver.Advance(0.1);
     EXPECT_EQ(other->controller().loadState(), VTRVideoPlayerController::Failed);
+}
+
+// A video file cut short in its frames plays the frames it has, then fails as an item that fails
+// to play to its end: "Error", and the end reported as failed where it stopped.
+TEST_F(AdVideoPlayer, AFileCutShortInItsFramesPlaysUpToTheCutAndEndsInError)
+{
+    media::ClearTimelines();
+    videowriter::NumberedVideo video = videowriter::NumberedVideoOf(4.0, 320, 180);
+    video.file.framesPerChunk = 30;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(videowriter::WriteNumberedVideo(video, bytes, error)) << error;
+    // The third chunk's offset: the file ends where it begins, 60 frames (2.4 s) in.
+    size_t offsets = 0;
+    for (size_t i = 0; i + 4 <= bytes.size() && offsets == 0; ++i)
+        if (std::memcmp(&bytes[i], "stco", 4) == 0)
+            offsets = i + 12;
+    ASSERT_NE(offsets, 0u);
+    const size_t at = offsets + 8;
+    const size_t cut = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    bytes.resize(cut);
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("cut.mp4");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes.data(), bytes.size()));
+    player->setMode(2, "");
+    ASSERT_TRUE(player->load(path));
+    driver.Advance(0.01);
+    player->show();
+    driver.Advance(2.3);
+    media::PlayerLayer& layer = controller().playerView().playerLayer();
+    layer.UpdateContents();
+    EXPECT_NE(layer.GetContents(), nullptr) << "its frames shown";
+    driver.Advance(1.0);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Impression", "start", "firstQuartile", "midpoint", "Error", "failed 60"}));
 }
 
 TEST_F(AdVideoPlayer, ASkipHalfWaySendsSkipOnly)
