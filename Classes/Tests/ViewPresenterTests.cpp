@@ -22,6 +22,7 @@
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace
 {
@@ -146,6 +147,57 @@ TEST_F(ViewPresenterTest, BackgroundBorderCornerImageAndLabelLandOnTheirPixels)
                 (x < 32 ? leftWhite : rightWhite) += 1;
     EXPECT_EQ(leftWhite, 0);
     EXPECT_GT(rightWhite, 20);
+}
+
+// A photo arrives as JPEG bytes: the image view shows it as it shows a PNG, its halves in place.
+TEST_F(ViewPresenterTest, AnImageViewShowsAJpegPicture)
+{
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            rgb.insert(rgb.end(), {uint8_t(x < 8 ? 230 : 10), 20, uint8_t(x < 8 ? 10 : 230)});
+    std::string error;
+    const uikit::ImagePtr photo = uikit::Image::FromData(imagefiles::WriteJPEGFile(16, 8, 3, rgb, 100), error);
+    ASSERT_NE(photo, nullptr) << error;
+    uikit::ImageView view(photo);
+    view.SetFrame(Rect{8, 8, 32, 16});
+    m_Window->AddSubview(&view);
+    Present();
+    EXPECT_TRUE(Near(At(14, 16), {230, 20, 10, 255}, 4)) << "the left half";
+    EXPECT_TRUE(Near(At(34, 16), {10, 20, 230, 255}, 4)) << "the right half";
+    EXPECT_TRUE(Near(At(44, 16), {0, 0, 255, 255})) << "beside the view";
+}
+
+// A background colour made of a pattern image: the image tiled from the view's top left at its
+// scale, in place of the colour, under the label's text.
+TEST_F(ViewPresenterTest, APatternBackgroundTilesItsImageFromTheViewsTopLeft)
+{
+    // 4 x 4 pixels: red, green, white and black quarters of 2 x 2 (one point each at scale 2).
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const bool right = x >= 2, lower = y >= 2;
+            const uint8_t r = !lower && !right ? 255 : (lower && !right ? 255 : 0);
+            const uint8_t g = !lower && right ? 255 : (lower && !right ? 255 : 0);
+            const uint8_t b = lower && !right ? 255 : 0;
+            rgba.insert(rgba.end(), {r, g, b, 255});
+        }
+    uikit::Label label(Rect{8, 8, 12, 8});
+    label.SetBackgroundColor(kGreen);
+    label.SetBackgroundPattern(std::make_shared<uikit::Image>(4, 4, rgba, 2.0));
+    m_Window->AddSubview(&label);
+    Present();
+    // Tiles of 2 x 2 points: (8, 8), (10, 8), ... (18, 14).
+    for (const double tileX : {8.0, 10.0, 18.0})
+        for (const double tileY : {8.0, 14.0})
+        {
+            EXPECT_TRUE(Near(At(tileX + 0.5, tileY + 0.5), {255, 0, 0, 255})) << tileX << ", " << tileY;
+            EXPECT_TRUE(Near(At(tileX + 1.5, tileY + 0.5), {0, 255, 0, 255})) << tileX << ", " << tileY;
+            EXPECT_TRUE(Near(At(tileX + 0.5, tileY + 1.5), {255, 255, 255, 255})) << tileX << ", " << tileY;
+            EXPECT_TRUE(Near(At(tileX + 1.5, tileY + 1.5), {0, 0, 0, 255})) << tileX << ", " << tileY;
+        }
+    EXPECT_TRUE(Near(At(21, 10), {0, 0, 255, 255})) << "beside the label";
 }
 
 TEST_F(ViewPresenterTest, OpacityHidingOrderAndClippingDecideWhatShows)

@@ -26,6 +26,7 @@ enum Slot
     kSlotText = 0,
     kSlotImage = 1,
     kSlotBackground = 2,
+    kSlotPattern = 3,
     kSlotFirstRow = 16,
 };
 
@@ -297,6 +298,24 @@ void PaintPicture(Rect bounds, double radius, uikit::ContentsGravity gravity, co
     }
     const Rect shape = IntersectRects(placed, bounds);
     writer.Picture(shape, radius, placed, SceneRect{0.0f, 0.0f, 1.0f, 1.0f}, picture, opacity);
+}
+
+void PaintBackgroundPattern(uikit::View& view, SceneWriter& writer, ViewPictures& pictures)
+{
+    const uikit::ImagePtr& pattern = view.GetBackgroundPattern();
+    const Rect bounds = view.GetBounds();
+    if (pattern == nullptr || pattern->GetPixelWidth() <= 0 || pattern->GetPixelHeight() <= 0 || !(bounds.width > 0.0) ||
+        !(bounds.height > 0.0))
+        return;
+    // In the pattern's own pixels, whole tiles' worth, so that it lands at its scale.
+    const double scale = pattern->GetScale();
+    const int across = static_cast<int>(std::ceil(std::min(bounds.width * scale, double(kLargestViewPictureSide))));
+    const int down = static_cast<int>(std::ceil(std::min(bounds.height * scale, double(kLargestViewPictureSide))));
+    const VersionedPicture picture = pictures.Pattern(view, kSlotPattern, pattern, across, down);
+    if (picture.picture == nullptr)
+        return;
+    const Rect placed{0.0, 0.0, across / scale, down / scale};
+    writer.Picture(bounds, view.GetLayer().GetCornerRadius(), placed, SceneRect{0.0f, 0.0f, 1.0f, 1.0f}, picture);
 }
 
 bool PaintControl(uikit::View& view, SceneWriter& writer, ViewPictures& pictures, double time)

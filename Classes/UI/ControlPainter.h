@@ -17,6 +17,9 @@ class SceneWriter;
 class ViewPictures;
 struct VersionedPicture;
 
+// The view's background made of its pattern image, tiled at the image's scale from its top left
+// and cut to its rounded corners.
+void PaintBackgroundPattern(uikit::View& view, SceneWriter& writer, ViewPictures& pictures);
 // Whether the view is a control drawn here (then its layer's contents are not drawn). Time is the
 // player's clock in seconds.
 bool PaintControl(uikit::View& view, SceneWriter& writer, ViewPictures& pictures, double time);

@@ -47,6 +47,25 @@ std::shared_ptr<const uikit::LayerImage> PictureOfImage(const uikit::Image& imag
     }
     return picture;
 }
+std::shared_ptr<const uikit::LayerImage> TiledPicture(const uikit::Image& image, int width, int height)
+{
+    const std::shared_ptr<const uikit::LayerImage> tile = PictureOfImage(image);
+    if (!IsWhole(*tile) || width <= 0 || height <= 0)
+        return nullptr;
+    auto tiled = std::make_shared<uikit::LayerImage>();
+    tiled->width = std::min(width, kLargestViewPictureSide);
+    tiled->height = std::min(height, kLargestViewPictureSide);
+    tiled->bgra.resize(static_cast<size_t>(tiled->width) * tiled->height * 4);
+    const size_t tileRow = static_cast<size_t>(tile->width) * 4;
+    for (int y = 0; y < tiled->height; ++y)
+    {
+        const uint8_t* source = &tile->bgra[(y % tile->height) * tileRow];
+        uint8_t* target = &tiled->bgra[static_cast<size_t>(y) * tiled->width * 4];
+        for (size_t done = 0, row = static_cast<size_t>(tiled->width) * 4; done < row; done += tileRow)
+            std::copy(source, source + std::min(tileRow, row - done), target + done);
+    }
+    return tiled;
+}
 }  // namespace viewpictures_detail
 
 using namespace viewpictures_detail;
@@ -124,6 +143,20 @@ VersionedPicture ViewPictures::Image(const uikit::View& view, int slot, const ui
             picture = FitPicture(PictureOfImage(disabled ? *image->TintedCopy(uikit::Color::Grey()) : *image),
                                  kLargestViewPictureSide);
         entry.picture = VersionedPicture{picture, m_NextVersion++};
+    }
+    return entry.picture;
+}
+
+VersionedPicture ViewPictures::Pattern(const uikit::View& view, int slot, const uikit::ImagePtr& image, int width,
+                                       int height)
+{
+    Entry& entry = Find(view, slot);
+    const std::string key = "pattern " + std::to_string(width) + " x " + std::to_string(height);
+    if (entry.picture.version == 0 || entry.source != image || entry.key != key)
+    {
+        entry.key = key;
+        entry.source = image;
+        entry.picture = VersionedPicture{image != nullptr ? TiledPicture(*image, width, height) : nullptr, m_NextVersion++};
     }
     return entry.picture;
 }

@@ -41,6 +41,9 @@ public:
     VersionedPicture Text(const uikit::View& view, int slot, const uikit::TextDrawing& drawing);
     // An image as a picture: colours premultiplied, at most the largest side; disabled: greyed.
     VersionedPicture Image(const uikit::View& view, int slot, const uikit::ImagePtr& image, bool disabled);
+    // The image tiled over width x height of its pixels from the top left, colours premultiplied
+    // (at most the largest side each way).
+    VersionedPicture Pattern(const uikit::View& view, int slot, const uikit::ImagePtr& image, int width, int height);
     // A layer's contents, checked and scaled down when too big; null when it is not a whole picture.
     VersionedPicture Contents(const uikit::View& view, const std::shared_ptr<const uikit::LayerImage>& contents,
                               uint64_t version);

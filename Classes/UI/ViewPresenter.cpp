@@ -1,7 +1,11 @@
 #include "Classes/UI/ViewPresenter.h"
 
+#include <GLES2/gl2.h>
+
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/UI/ModalPanelView.h"
@@ -11,10 +15,12 @@
 #include "Classes/Zelvo/DisplayConnection.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/GlesHelper.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/Metal/GL/ExecutingBackend.h"
 #include "Platform/UIKit/Application.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace viewpresenter_detail
@@ -30,9 +36,22 @@ struct DisplayViews
     ViewScene drawing;
     ViewRendererGLES renderer;
     ViewBackdropGLES backdrop;
+    // Whether the frame presented last had views over it (a paused repaint then takes them away);
+    // set by the thread that presents.
+    std::atomic<bool> shownViews{false};
 };
 
 bool ViewsDrawnOnRenderThread() { return GetGfxThreadingMode() == kGfxThreadingModeThreaded; }
+
+// The pending screenshot from the framebuffer the views were just drawn into.
+void CaptureScreenshotOver(unsigned framebuffer, int width, int height)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    CaptureScreenshotFromPixels(pixels.data(), width, height);
+}
 
 // The framebuffer the engine rendered the display's frame into, and its size.
 bool EngineTarget(const DisplayConnection& display, uint32_t& framebuffer, int& width, int& height)
@@ -50,14 +69,24 @@ bool EngineTarget(const DisplayConnection& display, uint32_t& framebuffer, int& 
 
 using namespace viewpresenter_detail;
 
+// A scene on its way to a layer's next drawable, and whether the frame's screenshot is taken
+// from that drawable once the views are drawn over it.
+struct MetalHandOver
+{
+    ViewScene scene;
+    bool screenshot = false;
+};
+
 // What the Metal device's drawables get drawn over them: scenes handed over by the layer they go
 // to, drawn when the device presents (on whichever thread replays its commands).
 struct MetalViews
 {
     std::mutex mutex;
-    std::map<const mtl::MetalLayer*, ViewScene> pending;
-    // The main thread's: whether the layer's last scene handed over had anything.
+    std::map<const mtl::MetalLayer*, MetalHandOver> pending;
+    // The main thread's: whether the layer's last scene handed over had anything, and the layer
+    // whose drawable this frame's screenshot is taken from.
     std::map<const mtl::MetalLayer*, bool> handedViews;
+    const mtl::MetalLayer* screenshotLayer = nullptr;
     // The overlay's own, on the replaying thread.
     ViewScene drawing;
     ViewRendererGLES renderer;
@@ -184,6 +213,7 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
             AdvanceClock();
         Gather(display, views);
     }
+    views.shownViews = !scene->IsEmpty();
     // Nothing shows and nothing is left from a frame before: not a single GL call.
     if (scene->IsEmpty() && views.renderer.GetTextureCount() == 0)
         return;
@@ -199,12 +229,23 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
 
 void ViewPresenter::GatherForMetal(DisplayConnection& display)
 {
+    m_Displays->metal.screenshotLayer = nullptr;
+    if (&display == DisplayManager::Instance().GetMainDisplay())
+        AdvanceClock();
+    HandOverToMetal(display);
+}
+
+bool ViewPresenter::TakesScreenshotOf(const mtl::MetalLayer* layer) const
+{
+    return layer != nullptr && m_Displays->metal.screenshotLayer == layer;
+}
+
+bool ViewPresenter::HandOverToMetal(DisplayConnection& display)
+{
     const ZelvoDisplaySurfaceMTL* surface = display.GetSurfaceMTL();
     uikit::Window* window = display.GetWindow();
     if (!m_Enabled || surface == nullptr || surface->layer == nullptr || window == nullptr)
-        return;
-    if (&display == DisplayManager::Instance().GetMainDisplay())
-        AdvanceClock();
+        return false;
     DisplayViews& views = ViewsOf(display);
     views.builder.Build(*window, display.GetView(), static_cast<int>(surface->systemWidth),
                         static_cast<int>(surface->systemHeight), m_Clock, views.gathered);
@@ -212,48 +253,69 @@ void ViewPresenter::GatherForMetal(DisplayConnection& display)
     // Nothing to hand over, and the last frame's was nothing too: the drawable is left alone.
     bool& handedViews = metal.handedViews[surface->layer];
     if (views.gathered.IsEmpty() && !handedViews)
-        return;
+        return false;
     handedViews = !views.gathered.IsEmpty();
+    // The device's copy of the frame lacks the views: the shot is read once they are drawn.
+    const bool screenshot = handedViews && surface->screenshotAllowed != 0 && IsScreenshotRequested();
+    if (screenshot)
+        metal.screenshotLayer = surface->layer;
     std::lock_guard<std::mutex> lock(metal.mutex);
-    ViewScene& pending = metal.pending[surface->layer];
-    pending.quads.swap(views.gathered.quads);
-    pending.width = views.gathered.width;
-    pending.height = views.gathered.height;
+    MetalHandOver& pending = metal.pending[surface->layer];
+    pending.scene.quads.swap(views.gathered.quads);
+    pending.scene.width = views.gathered.width;
+    pending.scene.height = views.gathered.height;
+    pending.screenshot = screenshot;
+    return true;
 }
 
 void ViewPresenter::DrawOverMetalDrawable(mtl::MetalLayer& layer, unsigned framebuffer, int width, int height)
 {
     MetalViews& metal = m_Displays->metal;
+    bool screenshot = false;
     {
         std::lock_guard<std::mutex> lock(metal.mutex);
         auto found = metal.pending.find(&layer);
         if (found == metal.pending.end())
             return;
-        metal.drawing.quads.swap(found->second.quads);
-        metal.drawing.width = found->second.width;
-        metal.drawing.height = found->second.height;
-        found->second.Clear();
+        ViewScene& scene = found->second.scene;
+        metal.drawing.quads.swap(scene.quads);
+        metal.drawing.width = scene.width;
+        metal.drawing.height = scene.height;
+        scene.Clear();
+        screenshot = found->second.screenshot;
+        found->second.screenshot = false;
     }
     if (metal.drawing.width == width && metal.drawing.height == height)
         metal.renderer.Draw(metal.drawing, framebuffer);
     else
         metal.renderer.Draw(ViewScene(), framebuffer);
+    if (screenshot)
+        CaptureScreenshotOver(framebuffer, width, height);
 }
 
 bool ViewPresenter::RepaintPausedFrame()
 {
     DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+    if (!m_Enabled || main == nullptr)
+        return false;
+    if (ZelvoDisplaySurfaceMTL* surface = main->GetSurfaceMTL())
+    {
+        AdvanceClock();
+        // The layer's last drawable is the engine's frame as it was, without the views.
+        return HandOverToMetal(*main) && PresentLastFrameAgainMTL(surface);
+    }
     uint32_t framebuffer = 0;
     int width = 0;
     int height = 0;
-    if (!m_Enabled || main == nullptr || !EngineTarget(*main, framebuffer, width, height))
+    if (!EngineTarget(*main, framebuffer, width, height))
         return false;
     DisplayViews& views = ViewsOf(*main);
     if (!views.backdrop.IsSaved())
         return false;
     AdvanceClock();
     Gather(*main, views);
-    if (views.gathered.IsEmpty())
+    // Views that have gone leave with one more repaint.
+    if (views.gathered.IsEmpty() && !views.shownViews)
         return false;
     {
         CurrentContextGuard guard(main->GetSurfaceGLES()->context.get());

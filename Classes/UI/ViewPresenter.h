@@ -7,7 +7,9 @@
 // thread before each frame and drawn on the render thread at its present.
 // While the engine is paused, the last engine frame is kept and the views are
 // drawn over it again at each repaint. Under Metal the views are drawn over
-// the drawable after its commands were replayed on OpenGL ES. With no view showing, nothing is done
+// the drawable after its commands were replayed on OpenGL ES (a screenshot
+// is read then), and a paused repaint shows the layer's last drawable again
+// under them. With no view showing, nothing is done
 // on GL and nothing is allocated. The alerts and sheets on screen are shown
 // as views in front of the main display's window (ModalPanelView).
 
@@ -46,8 +48,11 @@ public:
     // Under Metal, as the display presents (main thread): its views, for the device to draw over
     // the drawable once the frame's commands have run on OpenGL ES.
     void GatherForMetal(DisplayConnection& display);
-    // The engine is paused: when views show over it, the kept frame and the views are drawn and
-    // the main display presents; false when nothing was presented.
+    // Under Metal, after GatherForMetal: whether the frame's screenshot is taken once the views
+    // are drawn over the layer's drawable (then the device's copy of the frame is not read).
+    bool TakesScreenshotOf(const mtl::MetalLayer* layer) const;
+    // The engine is paused: when views show over it (or have just gone), the kept frame and the
+    // views are drawn and the main display presents; false when nothing was presented.
     bool RepaintPausedFrame();
     // Main thread, before each frame: the alert or sheet on screen gets its views in front of the
     // main display's window (or they leave it).
@@ -66,6 +71,8 @@ private:
     viewpresenter_detail::DisplayViews& ViewsOf(DisplayConnection& display);
     void Gather(DisplayConnection& display, viewpresenter_detail::DisplayViews& views);
     void HandOverToRenderThread();
+    // False when nothing shows over the display's drawable, nor did in the frame before.
+    bool HandOverToMetal(DisplayConnection& display);
     void DrawOverMetalDrawable(mtl::MetalLayer& layer, unsigned framebuffer, int width, int height);
     void AdvanceClock();
 

@@ -124,7 +124,10 @@ void ViewSceneBuilder::DrawOwn(uikit::View& view, SceneWriter& writer)
 {
     uikit::Layer& layer = view.GetLayer();
     const uikit::Rect bounds = view.GetBounds();
-    writer.Fill(bounds, layer.GetCornerRadius(), view.GetBackgroundColor());
+    if (view.GetBackgroundPattern() != nullptr)
+        PaintBackgroundPattern(view, writer, m_Pictures);
+    else
+        writer.Fill(bounds, layer.GetCornerRadius(), view.GetBackgroundColor());
     if (PaintControl(view, writer, m_Pictures, m_Time))
         return;
     layer.UpdateContents();

@@ -8,6 +8,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellState.h"
+#include "Classes/UI/ViewPresenter.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/RenderThreadBorrow.h"
 #include "Platform/Metal/Bundle.h"
@@ -294,7 +295,9 @@ void FinishFrameMTL()
 
 void PreparePresentMTL(ZelvoDisplaySurfaceMTL* surface)
 {
-    if (surface->screenshotAllowed != 0 && IsScreenshotRequested())
+    // With views over the frame, the presenter reads the shot once it has drawn them.
+    if (surface->screenshotAllowed != 0 && IsScreenshotRequested() &&
+        !ViewPresenter::Instance().TakesScreenshotOf(surface->layer))
     {
         const bool engine = surface->engineColorBuffer != nullptr && surface->engineDepthBuffer != nullptr;
         SetRenderTargetMTL(AsMetal(engine ? surface->engineColorBuffer : surface->systemColorBuffer),
@@ -327,4 +330,12 @@ void PresentScreenMTL(ZelvoDisplaySurfaceMTL* surface)
 {
     if (surface->drawable)
         GetCurrentCommandBufferMTL().PresentDrawable(surface->drawable);
+}
+
+bool PresentLastFrameAgainMTL(ZelvoDisplaySurfaceMTL* surface)
+{
+    if (surface == nullptr || surface->layer == nullptr)
+        return false;
+    RenderThreadBorrow borrow;
+    return mtl::PresentLastDrawableAgain(surface->layer->GetDevice(), *surface->layer);
 }

@@ -28,6 +28,9 @@ void EndDisplayFrameMTL(ZelvoDisplaySurfaceMTL* surface);
 void FinishFrameMTL();
 void PreparePresentMTL(ZelvoDisplaySurfaceMTL* surface);
 void PresentScreenMTL(ZelvoDisplaySurfaceMTL* surface);
+// A still frame (the engine paused): the layer's last drawable is shown again, what is drawn over
+// drawables drawn anew; false when the layer has shown none.
+bool PresentLastFrameAgainMTL(ZelvoDisplaySurfaceMTL* surface);
 
 // The Metal device the shell made when Metal was chosen (nil otherwise), and
 // whether this run offers Metal at all (the player's --metal).

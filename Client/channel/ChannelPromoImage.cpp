@@ -45,10 +45,10 @@ ChannelPromoImage::ChannelPromoImage(const std::string& url, const std::string& 
         }
         std::string error;
         const uikit::ImagePtr image =
-            uikit::Image::FromPNG(std::vector<uint8_t>(response.body.begin(), response.body.end()), error);
+            uikit::Image::FromData(std::vector<uint8_t>(response.body.begin(), response.body.end()), error);
         if (!image)
         {
-            logImage("ChannelPromoImage: the image of " + name + " is not a PNG: " + error);
+            logImage("ChannelPromoImage: the image of " + name + " is not a PNG or JPEG image: " + error);
             return;
         }
         lang::event::post(lang::event::processEvent, std::function<void()>([target, name, image]() {

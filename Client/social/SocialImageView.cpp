@@ -41,7 +41,7 @@ void SocialImageView::loaded(uint64_t load, bool ok, const std::string& bytes)
     if (!ok)
         return;
     std::string error;
-    const uikit::ImagePtr decoded = uikit::Image::FromPNG(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+    const uikit::ImagePtr decoded = uikit::Image::FromData(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
     if (decoded == nullptr)
         return;
     SetImage(std::make_shared<uikit::Image>(decoded->GetPixelWidth(), decoded->GetPixelHeight(), decoded->GetPixels(),

@@ -19,6 +19,7 @@ MANAGED_REGISTER(Game::BalloonPart, Game::kGameImage, "", "BalloonPart")
     MANAGED_FIELD(buildVisual);
     MANAGED_FIELD(carrier).Private().NotSerialized();
     MANAGED_FIELD(carrierAnchor).Private();
+    MANAGED_FIELD(carrierSide).Private().NotSerialized();
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(IsAttached);
     MANAGED_METHOD(IsReleased);
@@ -59,6 +60,17 @@ constexpr StackPlace kStackPlaces[] = {
 };
 
 const StackPlace& PlaceForCount(int32_t count) { return kStackPlaces[count == 1 ? 0 : count == 2 ? 1 : 2]; }
+
+// The cells a balloon looks in for the part it carries, from its own: above first, then below, left
+// and right, so that it lifts what it is tied to on any side.
+constexpr int32_t kCarrierSides[][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+
+// A balloon's places are given for a carrier above it; for another side they turn with it, so that
+// the balloon stays away from its carrier and its string points at it.
+Vector3 TurnedToSide(Vector3 v, Vector3 side)
+{
+    return Vector3(v.x * side.y + v.y * side.x, v.y * side.y - v.x * side.x, v.z);
+}
 }  // namespace
 
 Vector3 BalloonPart::OffsetForCount(int32_t count) { return PlaceForCount(count).offset; }
@@ -107,9 +119,20 @@ void BalloonPart::OnContraptionStart()
 
 void BalloonPart::FindCarrier()
 {
-    carrier = contraption ? contraption->GetPartAt(gridX, Contraption::Step(gridY, 1)) : nullptr;
-    if (carrier && !carrier->IsStructural() && carrier->kind != kCoreKind)
-        carrier = nullptr;
+    carrier = nullptr;
+    carrierSide = Vector3::get_up();
+    if (!contraption)
+        return;
+    for (const auto& side : kCarrierSides)
+    {
+        Ref<PartBase> part = contraption->GetPartAt(Contraption::Step(gridX, side[0]), Contraption::Step(gridY, side[1]));
+        if (part && (part->IsStructural() || part->kind == kCoreKind))
+        {
+            carrier = part;
+            carrierSide = Vector3(static_cast<float>(side[0]), static_cast<float>(side[1]), 0);
+            return;
+        }
+    }
 }
 
 void BalloonPart::SetUpBody()
@@ -146,7 +169,7 @@ void BalloonPart::HangOnCarrier()
     Ref<Transform> own = get_transform();
     Ref<Transform> carrierTransform = carrier->get_transform();
     const Vector3 start = own->get_position();
-    own->set_position(carrierTransform->get_position() - Vector3(0, kTieDrop, 0));
+    own->set_position(carrierTransform->get_position() - carrierSide * kTieDrop);
     Ref<ZelvoEngine::SpringJoint> string = get_gameObject()->AddComponent<ZelvoEngine::SpringJoint>();
     if (string)
     {
@@ -154,11 +177,11 @@ void BalloonPart::HangOnCarrier()
         carrierAnchor = carrierTransform->InverseTransformPoint(own->get_position());
         string->set_minDistance(0);
         string->set_maxDistance(StringLengthForCount(balloonCount));
-        string->set_anchor(Vector3(0, kStringAnchorHeight, 0));
+        string->set_anchor(carrierSide * kStringAnchorHeight);
         string->set_spring(kStringSpring);
         string->set_damper(kStringDamper);
     }
-    own->set_position(start + OffsetForCount(balloonCount));
+    own->set_position(start + TurnedToSide(OffsetForCount(balloonCount), carrierSide));
     Ref<ZelvoEngine::LineRenderer> line = get_gameObject()->AddComponent<ZelvoEngine::LineRenderer>();
     if (!line)
         return;
@@ -206,7 +229,7 @@ void BalloonPart::UpdatePart()
     if (!line)
         return;
     Ref<Transform> own = get_transform();
-    line->SetPosition(0, own->get_position() + own->get_up() * kStringTopHeight);
+    line->SetPosition(0, own->get_position() + own->TransformDirection(carrierSide) * kStringTopHeight);
     line->SetPosition(1, carrierBody->get_transform()->TransformPoint(carrierAnchor));
 }
 }  // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
-// BalloonPart: a lifting part on a string under the part above it. When the run is prepared it
-// turns into a light sphere hung on a spring joint under that part (or left free when there is
-// nothing it may hang on); a part standing for several balloons splits into one balloon per unit.
+// BalloonPart: a lifting part on a string from the part above it, or when there is none from the
+// part below or beside it. When the run is prepared it turns into a light sphere hung on a spring
+// joint from that part (or left free when there is nothing it may hang on); a part standing for
+// several balloons splits into one balloon per unit.
 // The balloons' control lets one go: its joint and string go and it flies off. The lift itself
 // comes from the balloon's prefab and layer, not from forces applied here; the prefab's lift is
 // switched on with the body.
@@ -31,8 +32,9 @@ public:
         static_cast<int32_t>(ZelvoEngine::RigidbodyConstraints::FreezePositionZ) |
         static_cast<int32_t>(ZelvoEngine::RigidbodyConstraints::FreezeRotationX) |
         static_cast<int32_t>(ZelvoEngine::RigidbodyConstraints::FreezeRotationY));
-    // The string: tied this far below the carrier's centre, at this height above the balloon's, and
-    // drawn from this height above it, this wide.
+    // The string, for a carrier above: tied this far below the carrier's centre, at this height
+    // above the balloon's, and drawn from this height above it, this wide. For a carrier on another
+    // side the string turns to that side.
     static constexpr float kTieDrop = 0.5f;
     static constexpr float kStringAnchorHeight = 0.5f;
     static constexpr float kStringTopHeight = 0.4f;
@@ -47,6 +49,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> buildVisual;
     managed::Ref<PartBase> carrier;
     ZelvoEngine::Vector3 carrierAnchor;
+    // From the balloon's cell to its carrier's, one cell: up unless the carrier is on another side.
+    ZelvoEngine::Vector3 carrierSide = ZelvoEngine::Vector3(0, 1, 0);
 
     void Awake();
 

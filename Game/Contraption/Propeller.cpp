@@ -224,7 +224,33 @@ void Propeller::FixedUpdate()
         if (brake.get_sqrMagnitude() > 0)
             own->AddForceAtPosition(brake, at);
     }
-    own->AddForceAtPosition(d * (force * m), at);
+    const Vector3 thrust = d * (force * m);
+    if (!stabilize || !PushGroupAsOne(thrust))
+        own->AddForceAtPosition(thrust, at);
+}
+
+bool Propeller::PushGroupAsOne(Vector3 thrust)
+{
+    Ref<Contraption::PartList> parts = contraption ? contraption->get_PartList() : nullptr;
+    if (!parts || groupIndex < 0)
+        return false;
+    float total = 0;
+    for (int32_t i = 0; i < parts->get_Count(); ++i)
+        if (Ref<Rigidbody> moved = GroupBody(parts->get_Item(i)))
+            total += moved->get_mass();
+    if (!(total > 0))
+        return false;
+    for (int32_t i = 0; i < parts->get_Count(); ++i)
+        if (Ref<Rigidbody> moved = GroupBody(parts->get_Item(i)))
+            moved->AddForce(thrust * (moved->get_mass() / total));
+    return true;
+}
+
+Ref<Rigidbody> Propeller::GroupBody(const Ref<PartBase>& part) const
+{
+    if (!part || part->groupIndex != groupIndex || !part->body || part->body->get_isKinematic())
+        return nullptr;
+    return part->body;
 }
 
 void Propeller::TurnRotor()

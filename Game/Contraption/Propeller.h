@@ -3,8 +3,9 @@
 // directions with a force that grows with its group's power factor, spins its rotor, plays a looped
 // engine sound and may show a particle effect. Above its speed limit the thrust falls off; a
 // propeller blowing backwards (direction 2) pushes harder near a surface behind it; kind 22 also
-// brakes above the limit. With `stabilize` the body's turning is damped hard while it runs and the
-// thrust leans halfway toward the start direction (turned up when it pointed down).
+// brakes above the limit. With `stabilize` the body's turning is damped hard while it runs, the
+// thrust leans halfway toward the start direction (turned up when it pointed down) and pushes the
+// whole group through its centre of mass.
 #include "Game/Contraption/AnchoredPartBase.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/ParticleSystem.h"
@@ -76,6 +77,11 @@ protected:
     void TurnRotor();
 
 private:
+    // A stabilised propeller carries its machine level: the thrust is shared among the bodies of
+    // its group by their mass, as if it pushed at the group's centre of mass, so that one off the
+    // machine's middle does not turn it over. False when the group has no body to push.
+    bool PushGroupAsOne(ZelvoEngine::Vector3 thrust);
+    managed::Ref<ZelvoEngine::Rigidbody> GroupBody(const managed::Ref<PartBase>& part) const;
     void StartLoopSound();
     void StopLoopSound();
 };

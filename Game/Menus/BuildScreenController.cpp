@@ -440,7 +440,11 @@ void BuildScreenController::SetUiActive(bool active, bool showGrid)
     if (gridRoot)
         gridRoot->get_gameObject()->SetActive(showGrid);
     if (partTray)
+    {
         partTray->SetBuildScreen(Ref<BuildScreenController>(this));
+        // The run needs none of the tray, which would hide the bottom of the world it drives in.
+        partTray->get_gameObject()->SetActive(showGrid);
+    }
     get_gameObject()->SetActive(showGrid || active);
     set_enabled(active);
 }

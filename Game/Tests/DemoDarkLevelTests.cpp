@@ -4,7 +4,8 @@
 // the view but for round lights whose rims fade: while building only the light over the build area,
 // from the first running frame only those of the core and of the rocket, the wheels inside the core's.
 // Both frames are worked out by hand from the lights' places and sizes. The input plays to its end with
-// a clean console, and a second run shows the same frames up to the last one checked.
+// a clean console, and a second run shows the same frames up to the last one checked. The rocket's
+// fire, once fired, glows over the darkness.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -215,5 +217,26 @@ TEST_F(DemoDarkLevelTest, TheBuildAreaIsLitWhileBuildingTheMachineWhenTheRunStar
             << "the wheel on side " << side;
 
     ASSERT_NO_FATAL_FAILURE(demoframes::ExpectSameFrames(m_Folder, kComparedFrames));
+}
+
+// The rocket fired by its control (the place above the wheels') as the machine drives off: its fire
+// glows over the darkness in its own flat colour, past the lights of the core and the rocket too.
+TEST_F(DemoDarkLevelTest, TheRocketsFireShowsOverTheDarkness)
+{
+    const ProgramRun compiled = demobundles::Compiled("dark-level");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    constexpr int kFireTap = 330;
+    const std::vector<int> read = {360, 380, 400};
+    std::vector<std::vector<std::string>> input = {demoframes::SceneInput("dark-level"),
+                                                   {"--tap", std::to_string(kFireTap), "64", "346"}};
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether(
+        {demoframes::HeadlessLaunch(m_Folder, demobundles::Folder("dark-level"), 0, read.back(), read, input)});
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output;
+    demoframes::ExpectCleanOutput(runs[0].output);
+    constexpr testsupport::Colour kFire{255, 102, 51};
+    for (const int frame : read)
+        EXPECT_GT(testsupport::FindColour(demoframes::DecodedFrame(m_Folder, 0, frame), kFire).count, 500)
+            << "frame " << frame << ": the rocket's fire is lost in the dark";
 }
 }  // namespace demodarkleveltests

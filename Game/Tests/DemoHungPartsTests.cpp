@@ -1,9 +1,9 @@
 // The parts level's rope, balloons and propellers played by the player program with scripted input,
 // headless in fixed-delta mode. A rope between two frames holds the far one: driven off, the machine drags it
 // along, the rope drawn as a line and not as its build icon; its control, or a tap on it, cuts it and
-// the frame stays behind. Balloons under the machine's parts raise it off the ground, drawn at their
-// size, and a propeller off the machine's middle lifts it without tipping it over. Each part is found
-// by a flat colour of its drawing.
+// the frame stays behind. Balloons raise the machine off the ground, drawn at their size, whether
+// they hang under its parts or above them, and a propeller off the machine's middle lifts it without
+// tipping it over, also on wheels. Each part is found by a flat colour of its drawing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,6 +189,40 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
         << "the balloons shrank in the run";
 }
 
+// Left to rise, the balloons carry the machine up to the top of the level, where it stays: the
+// camera keeps it in view, under the run's rows of buttons and part icons.
+TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsStaysInViewUnderTheHudsRows)
+{
+    const std::vector<int> read = demoframes::Every(kBalloonsShown, 801, 20);
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(read.back(), read, BalloonsInput()));
+    constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 510};
+    for (const int frame : read)
+        EXPECT_GT(testsupport::FindColour(Decode(0, frame), kCoreRim, kUnderTheRows).count, 100)
+            << "frame " << frame << ": the machine is out of view or behind the HUD";
+}
+
+// The same balloons in the row above the core and its two frames: each hangs on the part under it,
+// and they raise the machine as those under its parts do, drawn at their size.
+TEST_F(DemoHungPartsTest, BalloonsAboveThePartsRaiseTheMachineAsThoseUnderThem)
+{
+    const std::vector<std::vector<std::string>> input = {
+        Tap(110, 480, 100),
+        DragIntoCell(200, kFrameX, kRow, -1, 1),
+        DragIntoCell(215, kFrameX, kRow, 1, 1),
+        DragIntoCell(230, kBalloonX, kSecondRow, -1, 2),
+        DragIntoCell(245, kTwoBalloonsX, kSecondRow, 0, 2),
+        DragIntoCell(260, kThreeBalloonsX, kSecondRow, 1, 2),
+        Tap(kPlayTap, 896, 461),
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kRisen, {kBalloonsBuilt, kBalloonsShown, kRisen}, input));
+
+    const double built = CoreHeightInCells(Decode(0, kBalloonsBuilt)), risen = CoreHeightInCells(Decode(0, kRisen));
+    EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
+    EXPECT_GT(risen, built + 1.5) << "the balloons above did not raise the machine";
+    EXPECT_GT(testsupport::FindColour(Decode(0, kBalloonsShown), kBalloon, kRightOfControls).count, 1800)
+        << "the balloons are not drawn in the run";
+}
+
 TEST_F(DemoHungPartsTest, TheSecretBoxOverTheBuildAreaPopsWhenTheBalloonsCarryTheMachineIntoIt)
 {
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(kBoxGone, {kBoxReached, kBoxGone}, BalloonsInput()));
@@ -199,10 +233,21 @@ TEST_F(DemoHungPartsTest, TheSecretBoxOverTheBuildAreaPopsWhenTheBalloonsCarryTh
         << "the secret box was not found";
 }
 
+// The propeller above the engine, off the machine's middle: seen from the core, the propeller's
+// housing is above it, or the machine has turned over.
+void ExpectPropellerAboveCore(const testsupport::DecodedPNG& image, int frame)
+{
+    const ColourArea core = testsupport::FindColour(image, kCoreRim, kRightOfControls);
+    const ColourArea housing = testsupport::FindColour(image, kHousing, kRightOfControls);
+    ASSERT_FALSE(core.Empty() || housing.Empty()) << "frame " << frame << ": no core or propeller in view";
+    EXPECT_LT(housing.bottom, core.top) << "frame " << frame << ": the machine turned over";
+}
+
 // A propeller pointing up above the engine beside the core, off the machine's middle, switched on by
 // its control (the place after the engine's): the machine rises level off the ground, the propeller
-// above it.
-constexpr int kPropellerBuilt = 290, kPropellerTap = 320, kLifted = 400;
+// above it. Read on its way up, before the light machine reaches the top of the level; the wheeled
+// machine below rises slower.
+constexpr int kPropellerBuilt = 290, kPropellerTap = 320, kLightLifted = 370, kLifted = 400;
 
 TEST_F(DemoHungPartsTest, APropellerOffTheMachinesMiddleLiftsItLevel)
 {
@@ -213,15 +258,35 @@ TEST_F(DemoHungPartsTest, APropellerOffTheMachinesMiddleLiftsItLevel)
         Tap(kPlayTap, 896, 461),
         Tap(kPropellerTap, 192, 461),
     };
-    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kLifted, {kPropellerBuilt, kLifted}, input));
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(kLightLifted, {kPropellerBuilt, kLightLifted}, input));
 
     const double built = CoreHeightInCells(Decode(0, kPropellerBuilt));
-    const testsupport::DecodedPNG lifted = Decode(0, kLifted);
+    const testsupport::DecodedPNG lifted = Decode(0, kLightLifted);
     EXPECT_NEAR(built, 2.5, 0.2) << "the machine's build place";
     EXPECT_GT(CoreHeightInCells(lifted), built + 1) << "the propeller did not lift the machine";
-    const ColourArea core = testsupport::FindColour(lifted, kCoreRim, kRightOfControls);
-    const ColourArea housing = testsupport::FindColour(lifted, kHousing, kRightOfControls);
-    ASSERT_FALSE(core.Empty() || housing.Empty());
-    EXPECT_LT(housing.bottom, core.top) << "the machine tipped over: the propeller is not above it";
+    ExpectPropellerAboveCore(lifted, kLightLifted);
+}
+
+// The same propeller on a machine on two wheels, a frame at the other end: switched on, it lifts the
+// machine off its wheels without turning it over, for the 2.5 s read.
+TEST_F(DemoHungPartsTest, APropellerAboveAWheeledMachineLiftsItWithoutTurningItOver)
+{
+    const std::vector<std::vector<std::string>> input = {
+        Tap(110, 480, 100),
+        DragIntoCell(200, kEngineX, kRow, -1, 1),
+        DragIntoCell(215, kPropellerX, kRow, -1, 2),
+        DragIntoCell(230, kFrameX, kRow, 1, 1),
+        DragIntoCell(245, kWheelX, kRow, -1, 0),
+        DragIntoCell(260, kWheelX, kRow, 1, 0),
+        Tap(kPlayTap, 896, 461),
+        Tap(kPropellerTap, 64, 346),
+    };
+    const std::vector<int> read = demoframes::Every(kPropellerTap, kPropellerTap + 126, 5);
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly(read.back(), read, input));
+
+    for (const int frame : read)
+        ExpectPropellerAboveCore(Decode(0, frame), frame);
+    EXPECT_GT(CoreHeightInCells(Decode(0, kLifted)), CoreHeightInCells(Decode(0, kPropellerTap)) + 1)
+        << "the propeller did not lift the machine";
 }
 }  // namespace demohungpartstests

@@ -1,7 +1,8 @@
 // The props, dark and parts levels played by the player program with scripted input, headless in
 // fixed-delta mode, each to its results screen: they have the main path's interface. While building
-// the lower right corner holds Play; in the run the same corner holds the pause button; the parts
-// level's run controls lie above its tray of two rows; and each level ends on the main path's results
+// the lower right corner holds Play; in the run the same corner holds the pause button and the part
+// tray has left the bottom of the screen to the world; the parts level's run controls lie above the
+// place of its tray of two rows; and each level ends on the main path's results
 // screen (the goals board, the stars, Retry and Next), a golden frame each. A level with scripted
 // input of its own plays it as run.sh does, to that input's last frame, which shows the results.
 #include <gtest/gtest.h>
@@ -27,8 +28,9 @@ using testsupport::ProgramRun;
 // The faces below the icons of Play and of the pause button, both at (896, 461), drawn flat.
 constexpr Pixel kPlay{63, 174, 36};
 constexpr Pixel kPauseButton{240, 140, 16};
-// The run controls' round face.
-constexpr testsupport::Colour kControlFace{47, 120, 200};
+// The run controls' round face; the dark frame of the tray's items.
+constexpr testsupport::Colour kControlFace{47, 120, 200}, kTrayItemFrame{44, 51, 80};
+constexpr testsupport::PixelRect kTrayRows{0, 516, 960, 640};
 
 struct Level
 {
@@ -133,6 +135,8 @@ TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsO
         ASSERT_TRUE(testsupport::DecodePNGFile(frame(level.runningFrame), running));
         EXPECT_EQ(At(building, 896, 491), kPlay) << "Play while building";
         EXPECT_EQ(At(running, 896, 491), kPauseButton) << "the pause button in the run";
+        EXPECT_GT(testsupport::FindColour(building, kTrayItemFrame, kTrayRows).count, 1000) << "the tray while building";
+        EXPECT_EQ(testsupport::FindColour(running, kTrayItemFrame, kTrayRows).count, 0) << "the tray in the run";
         if (std::string(level.bundle) == "parts-level")
         {
             // The tray's items begin at y = 516; the run's four controls fill the places above it.

@@ -3,9 +3,11 @@
 // answered by its two labelled buttons (drawn as golden frames in both languages), the platform's
 // leaderboards and achievements screens drawn and closed, the drawer's sound switch clicked on its
 // knob, and the overview of a level closed by its close control and by the back key, each back key
-// acted on once.
+// acted on once. Full screen, headless and in a window of a display without a window manager, leaves
+// the frames and the window as they were.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,8 @@
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/VirtualDisplay/VirtualDisplay.h"
+#include "TestSupport/WaitFor.h"
 
 namespace demomenudialogstests
 {
@@ -334,5 +338,87 @@ TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColour
     for (int tile = 0; tile < 3; ++tile)
         for (int dx : {-20, 20})
             EXPECT_EQ(At(fanned, 226 + 54 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
+}
+
+// The player in a window of a display of its own that runs no window manager, played by the mouse:
+// every presented frame written, in order, each file whole once it is there.
+class WindowedMenu
+{
+public:
+    WindowedMenu(const testsupport::TempDirectory& folder, testsupport::VirtualDisplay& display, unsigned long window)
+        : m_Folder(folder), m_Display(display), m_Window(window)
+    {
+    }
+    int LastFrame()
+    {
+        while (std::filesystem::exists(demoframes::FrameFile(m_Folder, 0, m_Last + 1)))
+            ++m_Last;
+        return m_Last;
+    }
+    bool FramesPass(int count, double seconds = 60)
+    {
+        const int from = LastFrame();
+        return testsupport::WaitFor([&] { return LastFrame() >= from + count; }, seconds);
+    }
+    testsupport::DecodedPNG Shown()
+    {
+        testsupport::DecodedPNG image;
+        testsupport::DecodePNGFile(demoframes::FrameFile(m_Folder, 0, LastFrame()), image);
+        return image;
+    }
+    bool WaitUntilShown(int x, int y, Pixel colour, double seconds = 60)
+    {
+        return testsupport::WaitFor([&] { return LastFrame() > 0 && At(Shown(), x, y) == colour; }, seconds);
+    }
+    // The left button pressed and released at the window point, each held for a few frames.
+    bool Click(int x, int y)
+    {
+        return m_Display.PressButton(m_Window, x, y) && FramesPass(3) && m_Display.ReleaseButton(m_Window, x, y) && FramesPass(3);
+    }
+
+private:
+    const testsupport::TempDirectory& m_Folder;
+    testsupport::VirtualDisplay& m_Display;
+    unsigned long m_Window;
+    int m_Last = 0;
+};
+
+// Without a window manager a window cannot fill the screen: More, then Full screen, leaves the window
+// of 960 x 640 as it was, its frames of that size with the menu where it was, and the mouse still
+// answers there: Back closes the panel.
+TEST_F(DemoMenuDialogsTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWasAndAnsweringTheMouse)
+{
+    testsupport::VirtualDisplay display(m_Folder.Path());
+    if (display.Name().empty())
+        GTEST_SKIP() << "no X server of our own can start here";
+    const std::string home = Home(0);
+    std::filesystem::create_directories(m_Folder.File("player"));
+    testsupport::StartedProgram player({PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
+                                       m_Folder.File("player"),
+                                       {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home, "HOME=" + home});
+    ASSERT_TRUE(player.Started());
+    const unsigned long window = display.WaitForTitledWindow(120);
+    ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
+    WindowedMenu menu(m_Folder, display, window);
+    constexpr Pixel kMoreButton{204, 102, 0}, kMoreFill{51, 102, 204};
+    ASSERT_TRUE(menu.WaitUntilShown(96, 54, kMoreButton, 120)) << "no main menu: " << player.Output();
+
+    ASSERT_TRUE(menu.Click(96, 54));
+    ASSERT_TRUE(menu.WaitUntilShown(240, 300, kMoreFill)) << "the more panel did not open";
+    ASSERT_TRUE(menu.Click(480, 394)) << "Full screen";
+    ASSERT_TRUE(menu.Click(480, 478)) << "Back";
+    EXPECT_TRUE(menu.WaitUntilShown(480, 382, kPlayFill)) << "Back did not close the panel: the mouse no longer answers";
+    const testsupport::DecodedPNG shown = menu.Shown();
+    EXPECT_EQ(shown.width, 960);
+    EXPECT_EQ(shown.height, 640);
+    EXPECT_EQ(At(shown, 96, 54), kMoreButton) << "the menu's layout moved";
+    int width = 0, height = 0;
+    ASSERT_TRUE(display.WindowSize(window, width, height));
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 640);
+
+    const ProgramRun ended = player.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    demoframes::ExpectCleanOutput(ended.output);
 }
 }  // namespace demomenudialogstests

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Game/Contraption/BalloonPart.h"
 #include "Game/Contraption/Contraption.h"
@@ -322,6 +324,44 @@ TEST_F(HeldAndHungPartsTest, ABalloonOfThreeSplitsIntoThreeOnStringsUnderItsCarr
     EXPECT_FALSE(loose->GetComponent<ZelvoEngine::SpringJoint>());
     EXPECT_EQ(loose->get_gameObject()->get_layer(), ZelvoEngine::LayerMask::NameToLayer(HhText(Game::kFreeBalloonLayer)));
     ExpectNear(loose->get_transform()->get_position(), looseCell + Vector3(-0.1f, -0.45f, -0.01f), 1e-4f, "moved by its offset");
+}
+
+// With nothing above it, a balloon hangs on the part below it, then on the one left or right of it:
+// its string's tie and its place from its cell turn with the side, so that it stays away from the
+// carrier and its string points at it.
+TEST_F(HeldAndHungPartsTest, ABalloonWithNothingAboveHangsOnThePartBelowOrBesideIt)
+{
+    struct Case
+    {
+        int32_t balloonX, carrierX, carrierY;
+        Vector3 side, offset;
+    };
+    // A single balloon's place is (-0.1, -0.45) from its cell under a carrier; turned for the others.
+    const Case cases[] = {{0, 0, 0, Vector3(0, -1, 0), Vector3(0.1f, 0.45f, -0.01f)},
+                          {4, 3, 1, Vector3(-1, 0, 0), Vector3(0.45f, -0.1f, -0.01f)},
+                          {8, 9, 1, Vector3(1, 0, 0), Vector3(-0.45f, 0.1f, -0.01f)}};
+    std::vector<Ref<Game::PartBase>> carriers;
+    std::vector<Ref<Game::BalloonPart>> balloons;
+    std::vector<Vector3> cells;
+    for (const Case& c : cases)
+    {
+        carriers.push_back(Frame(c.carrierX, c.carrierY));
+        balloons.push_back(Make<Game::BalloonPart>(9, c.balloonX, 1, "Balloon"));
+        balloons.back()->connectionType = 0;
+        cells.push_back(balloons.back()->get_transform()->get_position());
+    }
+    machine->PrepareForRun();
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].balloonX);
+        ASSERT_TRUE(balloons[i]->IsAttached());
+        Ref<ZelvoEngine::SpringJoint> string = balloons[i]->GetComponent<ZelvoEngine::SpringJoint>();
+        ASSERT_TRUE(string);
+        EXPECT_TRUE(string->get_connectedBody().Get() == carriers[i]->get_rigidbody().Get());
+        ExpectNear(string->get_anchor(), cases[i].side * 0.5f, 1e-6f, "the tie toward the carrier");
+        ExpectNear(balloons[i]->get_transform()->get_position(), cells[i] + cases[i].offset, 1e-4f, "placed away from the carrier");
+    }
+    EXPECT_EQ(ControlCount(9, 0), 3);
 }
 
 TEST_F(HeldAndHungPartsTest, EachPressLetsTheFarthestAttachedBalloonGoWithAKickUpForItsCarrier)

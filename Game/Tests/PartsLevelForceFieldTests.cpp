@@ -2,7 +2,8 @@
 // fixed-delta mode: a zone behind the start, left of the build area, that pushes whatever is in it
 // upwards. A machine of two frames on two wheels with the rocket turned to push it backwards rolls
 // into the zone and is lifted off the ground there, where before it the machine rests on its wheels.
-// The zone's drawing (a flat colour 4 units high from the ground) measures the core's height.
+// The field's drawing, 4 units high from the ground, measures the core's height by the flat face of
+// its top emitter plate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +36,12 @@ constexpr int kFrameX = 30, kWheelX = 150, kRocketX = 210;
 // Two taps turn the rocket at (2, 1) to push the machine left; its control is the run's third.
 constexpr int kPlayTap = 320, kFireTap = 345, kRestFrame = 400, kLastFrame = 485;
 
-constexpr testsupport::Colour kZone{128, 204, 255}, kCoreRim{122, 74, 0};
+// The emitter plates' face; the same colour lies on the lower plate, so the area's top is the upper's.
+constexpr testsupport::Colour kZone{91, 107, 140}, kCoreRim{122, 74, 0};
 // Below the legend's row; the zone's drawing from the top of the HUD's row.
 constexpr testsupport::PixelRect kWorld{0, 180, 960, 400}, kBelowTopRow{0, 64, 960, 400};
-constexpr double kPixelsPerUnit = 640 / 14.0, kZoneHeight = 4;
+// The upper plate's face starts 3 of the drawing's 128 rows under the field's top.
+constexpr double kPixelsPerUnit = 640 / 14.0, kZoneHeight = 4 - 4 * 3 / 128.0;
 
 // The height of the core's lowest point above the ground, in units, by the zone's drawn top; below
 // zero when either is out of view.

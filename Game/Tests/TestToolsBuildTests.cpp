@@ -36,6 +36,6 @@ TEST(TestToolsBuildTest, ThePlayerProgramHasNeitherDeveloperToolClass)
     ASSERT_NE(Game::ConfigSceneButton::StaticClass(), nullptr);
     EXPECT_TRUE(testtoolsbuildtests::ProgramHolds("/proc/self/exe", "ConfigSceneButton")) << "the check finds a linked tool";
     EXPECT_TRUE(testtoolsbuildtests::ProgramHolds(PLAYER_PROGRAM, "ChannelPanel")) << "and the game's classes in the player";
-    for (const char* tool : {"ConfigSceneButton", "DebugPanel"})
+    for (const char* tool : {"ConfigSceneButton", "DebugPanel", "ViewsOverGame"})
         EXPECT_FALSE(testtoolsbuildtests::ProgramHolds(PLAYER_PROGRAM, tool)) << tool;
 }

@@ -15,8 +15,13 @@ namespace uikit
 {
 namespace
 {
-// Huge declared sizes are refused before any memory is taken for them.
-const png_uint_32 kMaxSide = 8192;
+const png_uint_32 kMaxSide = Image::kLargestSide;
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    const std::string ending(end);
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
 
 std::map<std::string, ImagePtr>& NamedCache()
 {
@@ -40,10 +45,11 @@ ImagePtr Image::Named(const std::string& name)
     if (found != NamedCache().end())
         return found->second;
     std::string path = Bundle::Main().GetPath() + "/" + name;
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
+    if (!EndsWith(path, ".png") && !EndsWith(path, ".jpg") && !EndsWith(path, ".jpeg"))
         path += ".png";
     std::string error;
-    ImagePtr image = FromPNGFile(path, error);
+    std::vector<uint8_t> bytes;
+    ImagePtr image = ReadFile(path, bytes, error) ? FromData(bytes, error) : nullptr;
     if (image != nullptr)
         NamedCache()[name] = image;
     return image;
@@ -51,16 +57,33 @@ ImagePtr Image::Named(const std::string& name)
 
 void Image::ClearNamedCache() { NamedCache().clear(); }
 
-ImagePtr Image::FromPNGFile(const std::string& path, std::string& error)
+bool Image::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
         error = "no file " + path;
-        return nullptr;
+        return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return FromPNG(bytes, error);
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+ImagePtr Image::FromPNGFile(const std::string& path, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    return ReadFile(path, bytes, error) ? FromPNG(bytes, error) : nullptr;
+}
+
+ImagePtr Image::FromData(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    static const uint8_t kPNGSignature[] = {0x89, 'P', 'N', 'G'};
+    if (bytes.size() >= 4 && std::equal(std::begin(kPNGSignature), std::end(kPNGSignature), bytes.begin()))
+        return FromPNG(bytes, error);
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return FromJPEG(bytes, error);
+    error = "neither a PNG nor a JPEG file";
+    return nullptr;
 }
 
 ImagePtr Image::FromPNG(const std::vector<uint8_t>& bytes, std::string& error)

@@ -1,8 +1,9 @@
 #pragma once
 // A bitmap image: 8-bit RGBA pixels (not premultiplied, top row first), a
 // scale from pixels to points and, for a stretchable image, the caps that
-// keep their size when it is drawn bigger. Images by name come from PNG files
-// of the main bundle through libpng and are cached per name. Main thread.
+// keep their size when it is drawn bigger. Images by name come from PNG (or,
+// named so, JPEG) files of the main bundle through libpng and libjpeg and are
+// cached per name. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -20,15 +21,24 @@ typedef std::shared_ptr<const Image> ImagePtr;
 class Image
 {
 public:
+    // Decoded images wider or taller than this are refused before any memory is taken for them.
+    static constexpr int kLargestSide = 8192;
+
     Image(int pixelWidth, int pixelHeight, std::vector<uint8_t> rgba, double scale = 1.0);
 
-    // "name" or "folder/name", with or without ".png", relative to the main
-    // bundle's folder; null when it is missing or not a readable PNG.
+    // "name" or "folder/name", with or without ".png" (a name ending in ".jpg"
+    // or ".jpeg" is that file), relative to the main bundle's folder; null when
+    // it is missing or not a readable image.
     static ImagePtr Named(const std::string& name);
     static void ClearNamedCache();
     // Null, with the reason, when the bytes are not a PNG file libpng reads.
     static ImagePtr FromPNG(const std::vector<uint8_t>& bytes, std::string& error);
     static ImagePtr FromPNGFile(const std::string& path, std::string& error);
+    // Null, with the reason, when the bytes are not a grey or colour JPEG file libjpeg reads
+    // whole (a file cut short is refused, not filled in).
+    static ImagePtr FromJPEG(const std::vector<uint8_t>& bytes, std::string& error);
+    // PNG or JPEG bytes, told apart by their signature.
+    static ImagePtr FromData(const std::vector<uint8_t>& bytes, std::string& error);
     bool WritePNGFile(const std::string& path) const;
 
     int GetPixelWidth() const { return m_Width; }
@@ -52,6 +62,8 @@ public:
     ImagePtr TintedCopy(Color fill) const;
 
 private:
+    static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+
     int m_Width;
     int m_Height;
     std::vector<uint8_t> m_Pixels;

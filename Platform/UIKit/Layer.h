@@ -15,7 +15,10 @@ namespace uikit
 {
 class View;
 
-// A picture: BGRA bytes, rows top first, tightly packed (width * 4 a row).
+// A picture: BGRA bytes, rows top first, tightly packed (width * 4 a row), the colours
+// premultiplied by alpha (an opaque picture is the same either way). Once set on a layer its
+// bytes stay as they are: a new picture is a new object (the presenter may read it on the
+// render thread, and uploads it again only when the contents version moves).
 struct LayerImage
 {
     int width = 0;

@@ -8,6 +8,7 @@
 
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/SDLKeyTranslator.h"
+#include "Platform/UIKit/X11WindowManager.h"
 #include "Platform/UIKit/X11WindowWatch.h"
 
 namespace uikit
@@ -134,8 +135,12 @@ void SDLBackend::ResizeWindow(Size size)
 
 void SDLBackend::SetWindowFullScreen(bool fullScreen)
 {
-    if (m_Window != nullptr)
-        SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (m_Window == nullptr)
+        return;
+    // Where no window manager can carry it out, the window stays as it is and keeps answering.
+    if (fullScreen && !x11windowmanager::SupportsFullScreen(m_X11Display))
+        return;
+    SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool SDLBackend::IsWindowFullScreen() const

@@ -35,7 +35,8 @@ public:
     double GetRefreshRate() const override { return m_RefreshRate; }
     bool OpenWindow(Size size, const std::string& title) override;
     void ResizeWindow(Size size) override;
-    // The desktop's full screen (no change of the display's mode).
+    // The desktop's full screen (no change of the display's mode), where a window manager can give
+    // it (X11WindowManager); elsewhere the window stays as it is.
     void SetWindowFullScreen(bool fullScreen) override;
     bool IsWindowFullScreen() const override;
     void CloseWindow() override;

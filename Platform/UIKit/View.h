@@ -6,6 +6,7 @@
 // that does not handle them passes them on to its superview.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/Color.h"
@@ -15,6 +16,7 @@
 
 namespace uikit
 {
+class Image;
 class TapGestureRecognizer;
 class Window;
 
@@ -56,6 +58,10 @@ public:
     void SetAlpha(double alpha) { m_Alpha = alpha; }
     Color GetBackgroundColor() const { return m_BackgroundColor; }
     void SetBackgroundColor(Color color) { m_BackgroundColor = color; }
+    // A colour made of an image: the image tiled from the view's top left in place of the
+    // background colour; null for the colour.
+    const std::shared_ptr<const Image>& GetBackgroundPattern() const { return m_BackgroundPattern; }
+    void SetBackgroundPattern(std::shared_ptr<const Image> pattern) { m_BackgroundPattern = std::move(pattern); }
     bool GetClipsToBounds() const { return m_ClipsToBounds; }
     void SetClipsToBounds(bool clips) { m_ClipsToBounds = clips; }
     // A point of this view in the coordinates of another view of the same
@@ -115,6 +121,7 @@ private:
     bool m_ClipsToBounds = false;
     double m_Alpha = 1.0;
     Color m_BackgroundColor = Color::Clear();
+    std::shared_ptr<const Image> m_BackgroundPattern;
     std::vector<TapGestureRecognizer*> m_Recognizers;
     std::unique_ptr<Layer> m_Layer;
     View* m_Superview = nullptr;

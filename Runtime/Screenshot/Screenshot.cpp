@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,26 @@ void CaptureScreenshot()
     {
         ErrorString("Failed to capture screen shot");
     }
+    request.fileName.reset();
+}
+
+void CaptureScreenshotFromPixels(const unsigned char* rgba, int width, int height)
+{
+    ScreenshotRequest& request = PendingRequest();
+    if (request.fileName == nullptr)
+        return;
+    if (rgba == nullptr || width <= 0 || height <= 0)
+    {
+        ErrorString("Failed to capture screen shot");
+        request.fileName.reset();
+        return;
+    }
+    auto job = std::make_unique<ScreenshotStoreJob>();
+    job->fileName = *request.fileName;
+    job->image = std::make_unique<OwnedImageBuffer>(width, height, kTexFormatRGBA32);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(job->image->GetRow(row), rgba + static_cast<size_t>(row) * width * 4, static_cast<size_t>(width) * 4);
+    StartScreenshotStore(std::move(job));
     request.fileName.reset();
 }
 

@@ -18,6 +18,11 @@ bool IsScreenshotRequested();
 // logs "Failed to store screen shot" when the file cannot be encoded or written.
 void CaptureScreenshot();
 
+// Captures the pending request from a frame the shell read back itself (one the device does not
+// hold whole: drawn over as it was shown), RGBA8 rows bottom first, and clears it; nothing
+// without one. The supersize factor is not applied.
+void CaptureScreenshotFromPixels(const unsigned char* rgba, int width, int height);
+
 // Waits for the store thread; shut-down calls it.
 void WaitForScreenshotStore();
 

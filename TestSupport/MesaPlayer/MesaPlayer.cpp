@@ -12,6 +12,7 @@
 #include "Classes/TouchInput.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Application.h"
@@ -105,6 +106,7 @@ public:
         m_Backend.Stop();
         SetShellExitFunction(nullptr);
         SetRenderingAPICap(0);
+        SetMetalOffered(false);
         ResetShellState();
         ResetShellScreen();
         TouchInput::ResetTouchInputForTesting();
@@ -158,6 +160,7 @@ public:
     }
 
     void AdvanceClock(double seconds) { m_Backend.StepClockTo(m_Backend.Now() + seconds); }
+    void SetEnginePaused(bool paused) { m_Controller->SetPaused(paused); }
 
     void Touch(int phase, double x, double y)
     {
@@ -241,7 +244,8 @@ bool MesaPlayer::Start(std::string& error)
         return false;
     }
     SetFixedStepCommandLine(m_Options.fixedDeltaTime);
-    SetRenderingAPICap(2);
+    SetMetalOffered(m_Options.metal);
+    SetRenderingAPICap(m_Options.metal ? 0 : 2);
     // A fresh process's shell and player state: the last player's quit left them paused and done.
     GetPlayerState() = PlayerState();
     ResetShellState();
@@ -288,6 +292,12 @@ void MesaPlayer::MouseUp(double x, double y)
 {
     if (m_Run)
         m_Run->Touch(uikit::kTouchPhaseEnded, x, y);
+}
+
+void MesaPlayer::SetEnginePaused(bool paused)
+{
+    if (m_Run)
+        m_Run->SetEnginePaused(paused);
 }
 
 const Frame& MesaPlayer::LastFrame() const

@@ -1,7 +1,8 @@
 #pragma once
 // The whole player in the test's process, headless on Mesa: the shell's application and controller
 // on the headless backend, the engine started by the player's own start-up (the rendering, GUI,
-// particle and scripting services the player program installs) with the OpenGL ES 2.0 device, a
+// particle and scripting services the player program installs) with the OpenGL ES 2.0 device (or
+// our Metal layer), a
 // data folder the test describes, frames stepped one by one in fixed-delta mode through the whole
 // player loop, mouse presses queued as the shell queues touches, and every presented frame read back.
 //
@@ -52,6 +53,8 @@ struct Options
     int height = 96;
     // Seconds each frame advances game time.
     double fixedDeltaTime = 0.02;
+    // Through our Metal layer, replayed on OpenGL ES, in place of the OpenGL ES 2.0 device.
+    bool metal = false;
 };
 
 class MesaPlayerRun;
@@ -87,6 +90,9 @@ public:
     // The finger that is down moves there.
     void MouseMove(double x, double y);
     void MouseUp(double x, double y);
+    // The engine paused as the shell pauses it behind a screen of its own (frames then repaint
+    // the kept one), or running again.
+    void SetEnginePaused(bool paused);
     // The last presented frame, and how many were presented.
     const Frame& LastFrame() const;
     uint64_t PresentedFrames() const;

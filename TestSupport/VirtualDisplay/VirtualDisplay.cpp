@@ -47,6 +47,47 @@ Window TitledTopLevelWindow(Display* display)
         XFree(children);
     return found;
 }
+
+// A pointer event at the window point, as the server would send it for the pointer there.
+bool SendPointerEvent(Display* display, Window window, int type, int x, int y)
+{
+    XEvent event = {};
+    event.type = type;
+    if (type == MotionNotify) {
+        event.xmotion.window = window;
+        event.xmotion.root = DefaultRootWindow(display);
+        event.xmotion.x = x;
+        event.xmotion.y = y;
+        event.xmotion.same_screen = True;
+    } else {
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = Button1;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        event.xbutton.same_screen = True;
+    }
+    const long mask = type == MotionNotify ? PointerMotionMask : type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+    const bool sent = XSendEvent(display, window, True, mask, &event) != 0;
+    XSync(display, False);
+    return sent;
+}
+
+// A key event of the keycode, as the server would send it to the window that has the focus.
+bool SendKeyEvent(Display* display, Window window, int type, unsigned keycode)
+{
+    XEvent event = {};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = keycode;
+    event.xkey.same_screen = True;
+    const bool sent = XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event) != 0;
+    XSync(display, False);
+    return sent;
+}
 }
 
 VirtualDisplay::VirtualDisplay(const std::string& folder)
@@ -90,6 +131,42 @@ bool VirtualDisplay::DestroyWindow(unsigned long window)
         return false;
     XDestroyWindow(AsDisplay(m_Connection), window);
     XSync(AsDisplay(m_Connection), False);
+    return true;
+}
+
+bool VirtualDisplay::PressButton(unsigned long window, int x, int y)
+{
+    if (m_Connection == nullptr || window == 0)
+        return false;
+    return SendPointerEvent(AsDisplay(m_Connection), window, MotionNotify, x, y) &&
+           SendPointerEvent(AsDisplay(m_Connection), window, ButtonPress, x, y);
+}
+
+bool VirtualDisplay::ReleaseButton(unsigned long window, int x, int y)
+{
+    if (m_Connection == nullptr || window == 0)
+        return false;
+    return SendPointerEvent(AsDisplay(m_Connection), window, ButtonRelease, x, y);
+}
+
+bool VirtualDisplay::TypeKey(unsigned long window, const std::string& keyName)
+{
+    if (m_Connection == nullptr || window == 0)
+        return false;
+    Display* display = AsDisplay(m_Connection);
+    const KeySym symbol = XStringToKeysym(keyName.c_str());
+    const unsigned keycode = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    return keycode != 0 && SendKeyEvent(display, window, KeyPress, keycode) &&
+           SendKeyEvent(display, window, KeyRelease, keycode);
+}
+
+bool VirtualDisplay::WindowSize(unsigned long window, int& width, int& height)
+{
+    XWindowAttributes attributes = {};
+    if (m_Connection == nullptr || window == 0 || XGetWindowAttributes(AsDisplay(m_Connection), window, &attributes) == 0)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
     return true;
 }
 

@@ -25,6 +25,15 @@ public:
     // Destroys the window as another client would (an X DestroyWindow request); false when the
     // request could not be made.
     bool DestroyWindow(unsigned long window);
+    // The mouse's left button goes down at the window point (x, y), the pointer moved there first,
+    // or comes up there: the events sent to the window as a pointer's; false when they could not be.
+    bool PressButton(unsigned long window, int x, int y);
+    bool ReleaseButton(unsigned long window, int x, int y);
+    // The key of the X key name ("a", "Return", "BackSpace") pressed and released over the window:
+    // the events sent to it as a keyboard's; false when they could not be.
+    bool TypeKey(unsigned long window, const std::string& keyName);
+    // The window's size as the X server has it; false when it cannot be read.
+    bool WindowSize(unsigned long window, int& width, int& height);
 
 private:
     std::unique_ptr<StartedProgram> m_Server;

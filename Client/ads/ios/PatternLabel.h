@@ -1,5 +1,5 @@
 #pragma once
-// A label drawn on a background pattern image.
+// A label drawn on a background pattern image (its background colour made of the image).
 
 #include "Platform/UIKit/Image.h"
 #include "Platform/UIKit/Label.h"
@@ -12,11 +12,8 @@ class PatternLabel : public uikit::Label
 public:
     using uikit::Label::Label;
 
-    uikit::ImagePtr getPattern() const { return m_pattern; }
-    void setPattern(uikit::ImagePtr pattern) { m_pattern = std::move(pattern); }
-
-private:
-    uikit::ImagePtr m_pattern;
+    uikit::ImagePtr getPattern() const { return GetBackgroundPattern(); }
+    void setPattern(uikit::ImagePtr pattern) { SetBackgroundPattern(std::move(pattern)); }
 };
 
 }

@@ -229,7 +229,7 @@ TEST_F(ChannelPromoViewTest, ImagesThatDoNotLoadOrDecodeLeaveTheirElementHidden)
     overlay->addPromoElement(noImage);
     EXPECT_EQ(view().getElement("none"), nullptr);
     ASSERT_TRUE(testsupport::WaitFor([&log]() {
-        return log.contains("the image of missing did not load") && log.contains("the image of broken is not a PNG");
+        return log.contains("the image of missing did not load") && log.contains("the image of broken is not a PNG or JPEG image");
     }));
     lang::event::process(0.0f);
     EXPECT_TRUE(reports.empty());

@@ -21,7 +21,7 @@ TEST(GameLibraryRegistrationTest, TheLibraryThePlayerLinksHasNoDeveloperTool) {
     // The developer tools are a library of their own, linked only into test programs.
     managed::Image* game = managed::Image::Get(Game::kGameImage);
     ASSERT_NE(game, nullptr);
-    for (const char* tool : {"ConfigSceneButton", "DebugPanel"})
+    for (const char* tool : {"ConfigSceneButton", "DebugPanel", "ViewsOverGame"})
         EXPECT_EQ(game->FindClass("", tool), nullptr) << tool;
     EXPECT_NE(game->FindClass("", "ChannelPanel"), nullptr) << "a class of the library is found";
 }

@@ -632,41 +632,66 @@ void ExecutingBackend::Commit(CommandBufferObject& commandBuffer)
         {
             auto* drawable = static_cast<DrawableObject*>(ref.Get());
             auto* texture = static_cast<TextureObject*>(drawable->texture.Get());
-            MetalLayer* layer = drawable->layer;
-            GLTexture* gl = texture != nullptr ? static_cast<GLTexture*>(texture->backendResource.get()) : nullptr;
-            if (layer == nullptr || gl == nullptr || gl->texture == 0)
-                continue;
-            State::LayerStorage& storage = m_State->layers[layer];
-            const uint64_t width = texture->description.width;
-            const uint64_t height = texture->description.height;
-            if (storage.renderbuffer == 0)
-                glGenRenderbuffers(1, &storage.renderbuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, storage.renderbuffer);
-            if (storage.width != width || storage.height != height)
-            {
-                m_State->context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, layer);
-                storage.width = width;
-                storage.height = height;
-            }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_State->readFramebuffer);
-            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture, 0);
-            glReadBuffer(GL_COLOR_ATTACHMENT0);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_State->drawFramebuffer);
-            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, storage.renderbuffer);
-            glDisable(GL_SCISSOR_TEST);
-            const GLint w = GLint(width);
-            const GLint h = GLint(height);
-            // Row 0 of the drawable is its top; the window's is its bottom.
-            glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            if (PresentOverlay& overlay = Overlay())
-                overlay(*layer, m_State->drawFramebuffer, int(w), int(h));
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glBindRenderbuffer(GL_RENDERBUFFER, storage.renderbuffer);
-            m_State->context->PresentRenderbuffer(GL_RENDERBUFFER);
-            layer->DrawablePresented();
+            if (drawable->layer != nullptr && texture != nullptr)
+                Show(*drawable->layer, *texture);
         }
     }
     CompleteCommandBuffer(commandBuffer);
+}
+
+void ExecutingBackend::Show(MetalLayer& layer, TextureObject& texture)
+{
+    GLTexture* gl = static_cast<GLTexture*>(texture.backendResource.get());
+    if (gl == nullptr || gl->texture == 0)
+        return;
+    State::LayerStorage& storage = m_State->layers[&layer];
+    const uint64_t width = texture.description.width;
+    const uint64_t height = texture.description.height;
+    if (storage.renderbuffer == 0)
+        glGenRenderbuffers(1, &storage.renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage.renderbuffer);
+    if (storage.width != width || storage.height != height)
+    {
+        m_State->context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &layer);
+        storage.width = width;
+        storage.height = height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_State->readFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_State->drawFramebuffer);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, storage.renderbuffer);
+    glDisable(GL_SCISSOR_TEST);
+    const GLint w = GLint(width);
+    const GLint h = GLint(height);
+    // Row 0 of the drawable is its top; the window's is its bottom.
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (PresentOverlay& overlay = Overlay())
+        overlay(layer, m_State->drawFramebuffer, int(w), int(h));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage.renderbuffer);
+    m_State->context->PresentRenderbuffer(GL_RENDERBUFFER);
+    storage.lastShown = ObjectRef::Retain(&texture);
+    layer.DrawablePresented();
+}
+
+bool ExecutingBackend::PresentAgain(MetalLayer& layer)
+{
+    auto found = m_State->layers.find(&layer);
+    if (found == m_State->layers.end() || found->second.lastShown.Get() == nullptr)
+        return false;
+    ContextScope scope(*m_State->context);
+    m_State->deletes->Flush();
+    // Kept by the layer's storage while shown: another present may replace it.
+    ObjectRef texture = found->second.lastShown;
+    Show(layer, *static_cast<TextureObject*>(texture.Get()));
+    return true;
+}
+
+bool PresentLastDrawableAgain(const Device& device, MetalLayer& layer)
+{
+    auto* backend = dynamic_cast<ExecutingBackend*>(device.GetBackend());
+    return backend != nullptr && backend->PresentAgain(layer);
 }
 
 Device CreateExecutingDevice(std::string& error)

@@ -25,6 +25,8 @@ class Context;
 
 namespace mtl
 {
+class MetalLayer;
+
 class ExecutingBackend : public Backend
 {
 public:
@@ -42,6 +44,8 @@ public:
     bool PipelineCreated(RenderPipelineStateObject& pipeline, std::string& error) override;
     void Commit(CommandBufferObject& commandBuffer) override;
     void WaitUntilCompleted(CommandBufferObject&) override {}
+    // See PresentLastDrawableAgain.
+    bool PresentAgain(MetalLayer& layer);
 
     gles::Context& GetContext() const;
 
@@ -49,10 +53,10 @@ public:
 
 private:
     explicit ExecutingBackend(std::unique_ptr<State> state);
+    // The drawable's pixels onto the layer's window, the overlay over them, presented.
+    void Show(MetalLayer& layer, TextureObject& texture);
     std::unique_ptr<State> m_State;
 };
-
-class MetalLayer;
 
 // Draws over a drawable about to be shown, after the frame's commands ran: the backend's context
 // is current and the drawable's pixels (width x height, row 0 at the bottom as GL counts) are the
@@ -60,6 +64,11 @@ class MetalLayer;
 typedef std::function<void(MetalLayer& layer, unsigned framebuffer, int width, int height)> PresentOverlay;
 // Null: nothing is drawn over the drawables. Set before the device runs.
 void SetPresentOverlay(PresentOverlay overlay);
+
+// Shows the layer's last presented drawable again with the overlay drawn anew over its pixels (a
+// still frame whose overlay changed), on the device's context; false when the device is not an
+// executing one or the layer has shown nothing through it.
+bool PresentLastDrawableAgain(const Device& device, MetalLayer& layer);
 
 // A device on a new executing backend; nil with the reason when GL is not there.
 Device CreateExecutingDevice(std::string& error);

@@ -130,6 +130,8 @@ struct ExecutingBackend::State
         GLuint renderbuffer = 0;
         uint64_t width = 0;
         uint64_t height = 0;
+        // The texture the layer showed last, to show it again.
+        ObjectRef lastShown;
     };
     std::map<MetalLayer*, LayerStorage> layers;
 

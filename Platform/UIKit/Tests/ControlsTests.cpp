@@ -1,14 +1,19 @@
-// The retained controls: text sizes in a face, images through libpng and the
-// disabled-grey copy, where a tap goes, animations and frame animations on
+// The retained controls: text sizes in a face, images through libpng and
+// libjpeg and the disabled-grey copy, where a tap goes, animations and frame animations on
 // the run loop's clock, the text field's focus events and the keyboard a
 // tapped field takes.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/Animation.h"
+#include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/Image.h"
@@ -24,6 +29,7 @@
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace
 {
@@ -107,6 +113,64 @@ TEST_F(ControlsTest, PngImagesRoundTripAndTheGreyCopyIsComputedPerPixel)
     const uikit::ImagePtr stretched = read->Stretchable(40, 20);
     EXPECT_EQ(stretched->GetLeftCapWidth(), 40);
     EXPECT_EQ(stretched->GetTopCapHeight(), 20);
+}
+
+// JPEG files of the project's writer, told from PNG by their bytes: colour and grey files decode
+// (grey spread over the channels, opaque), by name from the bundle too; CMYK, a file cut short and
+// bytes of neither format are refused with a reason.
+TEST_F(ControlsTest, JpegImagesDecodeAsPngOnesDoAndBadFilesAreRefused)
+{
+    // 16 x 8: the left half red, the right half blue; blocks of 8 keep the halves apart.
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            rgb.insert(rgb.end(), {uint8_t(x < 8 ? 220 : 20), 30, uint8_t(x < 8 ? 40 : 200)});
+    const std::vector<uint8_t> colour = imagefiles::WriteJPEGFile(16, 8, 3, rgb, 100);
+    std::string error;
+    const uikit::ImagePtr decoded = uikit::Image::FromData(colour, error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(decoded->GetPixelWidth(), 16);
+    EXPECT_EQ(decoded->GetPixelHeight(), 8);
+    for (const auto& [x, r, b] : {std::tuple{3, 220, 40}, std::tuple{12, 20, 200}})
+    {
+        const std::vector<uint8_t> pixel = decoded->Pixel(x, 4);
+        EXPECT_NEAR(pixel[0], r, 3) << x;
+        EXPECT_NEAR(pixel[1], 30, 3) << x;
+        EXPECT_NEAR(pixel[2], b, 3) << x;
+        EXPECT_EQ(pixel[3], 255) << x;
+    }
+    const uikit::ImagePtr grey = uikit::Image::FromData(imagefiles::WriteJPEGFile(8, 8, 1, std::vector<uint8_t>(64, 90)), error);
+    ASSERT_NE(grey, nullptr) << error;
+    EXPECT_EQ(grey->Pixel(5, 5), (std::vector<uint8_t>{90, 90, 90, 255}));
+
+    testsupport::TempDirectory folder;
+    std::filesystem::create_directories(folder.File("pictures"));
+    std::ofstream(folder.File("pictures/photo.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(colour.data()), std::streamsize(colour.size()));
+    const std::string before = uikit::Bundle::Main().GetPath();
+    uikit::Bundle::Main().SetPath(folder.Path());
+    const uikit::ImagePtr named = uikit::Image::Named("pictures/photo.jpg");
+    uikit::Image::ClearNamedCache();
+    uikit::Bundle::Main().SetPath(before);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->GetPixels(), decoded->GetPixels());
+
+    const std::vector<uint8_t> cmyk = imagefiles::WriteJPEGFile(8, 8, 4, std::vector<uint8_t>(256, 100));
+    // Cut inside the scan data of a picture with detail enough that its scan outweighs its tables.
+    std::vector<uint8_t> detail;
+    for (int i = 0; i < 64 * 64; ++i)
+        detail.insert(detail.end(), {uint8_t(i * 37), uint8_t(i * 11), uint8_t(i / 16)});
+    const std::vector<uint8_t> whole = imagefiles::WriteJPEGFile(64, 64, 3, detail);
+    ASSERT_NE(uikit::Image::FromData(whole, error), nullptr) << error;
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 3 / 4));
+    for (const auto& [bytes, what] : {std::pair{cmyk, "CMYK"}, std::pair{cut, "cut short"},
+                                      std::pair{std::vector<uint8_t>{0xFF, 0xD8, 0xFF}, "a bare start"},
+                                      std::pair{std::vector<uint8_t>{'G', 'I', 'F', '8'}, "neither"}})
+    {
+        error.clear();
+        EXPECT_EQ(uikit::Image::FromData(bytes, error), nullptr) << what;
+        EXPECT_FALSE(error.empty()) << what;
+    }
 }
 
 TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerThatAgrees)

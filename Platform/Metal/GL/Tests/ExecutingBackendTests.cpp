@@ -1,8 +1,14 @@
+#include <GLES3/gl3.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Platform/Metal/Bundle.h"
 #include "Platform/Metal/Device.h"
 #include "Platform/Metal/GL/ExecutingBackend.h"
+#include "Platform/Metal/MetalLayer.h"
+#include "Platform/UIKit/View.h"
 
 namespace
 {
@@ -214,5 +220,80 @@ TEST(MetalExecutingBackend, LargeBuffersReachTheirProgramsAsBlocks)
     target.GetBytes(pixels, 16, mtl::Region::Make2D(0, 0, 4, 4), 0);
     EXPECT_EQ(pixels[1], 255) << "green from the block's last member";
     EXPECT_EQ(pixels[0], 0);
+}
+}  // namespace
+
+namespace
+{
+class MetalView : public uikit::View
+{
+public:
+    using uikit::View::View;
+    uikit::LayerFactory GetLayerFactory() const override { return &mtl::MetalLayer::Make; }
+};
+
+// One colour over a rectangle of the framebuffer (GL's rows, bottom first).
+void ClearRect(unsigned framebuffer, int x, int y, int width, int height, float red, float green, float blue)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// A still drawable shown again gets the overlay drawn anew over its own pixels: what the overlay
+// drew the time before is gone, and the layer presents once more.
+TEST(MetalExecutingBackend, ALayersLastDrawableIsShownAgainUnderAFreshOverlay)
+{
+    std::string error;
+    mtl::Device device = mtl::CreateExecutingDevice(error);
+    if (!device)
+        GTEST_SKIP() << error;
+    MetalView view(uikit::Rect{0, 0, 8, 4});
+    auto& layer = static_cast<mtl::MetalLayer&>(view.GetLayer());
+    layer.SetDevice(device);
+    EXPECT_FALSE(mtl::PresentLastDrawableAgain(device, layer)) << "nothing shown yet";
+
+    int overlays = 0;
+    mtl::SetPresentOverlay([&overlays](mtl::MetalLayer&, unsigned framebuffer, int, int height) {
+        // The first time the left column, then the right one, each two pixels wide.
+        ClearRect(framebuffer, overlays == 0 ? 0 : 6, 0, 2, height, 0.0f, 1.0f, 0.0f);
+        ++overlays;
+    });
+    mtl::Drawable drawable = layer.NextDrawable();
+    ASSERT_TRUE(drawable);
+    mtl::CommandBuffer commands = device.NewCommandQueue().NewCommandBuffer();
+    mtl::RenderPassDescriptor pass = mtl::RenderPassDescriptor::New(ClassOf("MTLRenderPassDescriptor"));
+    mtl::RenderPassColorAttachmentDescriptor color =
+        mtl::RenderPassColorAttachmentDescriptor::New(ClassOf("MTLRenderPassColorAttachmentDescriptor"));
+    color.SetTexture(drawable.GetTexture());
+    color.SetLoadAction(mtl::kLoadActionClear);
+    color.SetStoreAction(mtl::kStoreActionStore);
+    color.SetClearColor(mtl::ClearColor{0.0, 0.0, 1.0, 1.0});
+    pass.SetColorAttachment(0, color);
+    commands.NewRenderCommandEncoder(pass).EndEncoding();
+    commands.PresentDrawable(drawable);
+    commands.Commit();
+
+    const auto at = [&layer](int x) {
+        const gles::DrawableLayer::Image& image = layer.GetPresentedImage();
+        const uint8_t* p = image.rgba.data() + (static_cast<size_t>(image.width) + x) * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> blue{0, 0, 255};
+    const std::vector<int> green{0, 255, 0};
+    ASSERT_EQ(layer.GetPresentedImage().width, 8);
+    EXPECT_EQ(at(1), green);
+    EXPECT_EQ(at(7), blue);
+
+    EXPECT_TRUE(mtl::PresentLastDrawableAgain(device, layer));
+    mtl::SetPresentOverlay(nullptr);
+    EXPECT_EQ(overlays, 2);
+    EXPECT_EQ(layer.GetDrawablePresentCount(), 2u);
+    EXPECT_EQ(at(1), blue) << "the overlay of the time before is gone";
+    EXPECT_EQ(at(4), blue);
+    EXPECT_EQ(at(7), green) << "the new overlay";
 }
 }  // namespace
