@@ -70,13 +70,7 @@ std::vector<std::string> ScriptedPathInput()
     const std::vector<std::string> arguments = testsupport::ReadPlayerArguments(
         (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args").string());
     EXPECT_FALSE(arguments.empty());
-    std::vector<std::string> input;
-    for (size_t i = 0; i < arguments.size(); ++i)
-        if ((arguments[i] == "-fixedDeltaTime" || arguments[i] == "--frames") && i + 1 < arguments.size())
-            ++i;
-        else
-            input.push_back(arguments[i]);
-    return input;
+    return demoframes::InputOf(arguments);
 }
 
 // The main menu's More button; in the More panel the recording toggle (left of Information) and
