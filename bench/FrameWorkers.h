@@ -215,6 +215,21 @@ struct SideTotals
     double WallMicroseconds() const { return wall / frames / 1e3; }
 };
 
+// Each worker in turn runs a block of frames into its totals, `blocks` times, the order turning round
+// from block to block so that none always goes first; false once a worker's player has ended.
+inline bool RunInterleavedBlocks(const std::vector<Worker*>& workers, const std::vector<SideTotals*>& totals, int blocks,
+                                 int32_t framesPerBlock)
+{
+    for (int block = 0; block < blocks; ++block)
+        for (size_t i = 0; i < workers.size(); ++i)
+        {
+            const size_t side = (size_t(block) + i) % workers.size();
+            if (!totals[side]->Add(*workers[side], framesPerBlock))
+                return false;
+        }
+    return true;
+}
+
 // A benchmark program's main: the workers are forked before anything else starts and stopped
 // after the benchmarks ran.
 template <class Workers>

@@ -79,23 +79,12 @@ void BM_GameplayRecorderFrameInterleaved(benchmark::State& state)
     // The recorder's count runs on over the repetitions.
     static int32_t s_DroppedBefore = 0;
     for (auto _ : state)
-    {
-        for (int block = 0; block < kBlocksPerRepetition; ++block)
+        if (!frameworkers::RunInterleavedBlocks({&workers.idle, &workers.recording}, {&idle, &recording}, kBlocksPerRepetition,
+                                                kFramesPerBlock))
         {
-            // The order turns round from block to block, so that neither always goes first.
-            Worker* order[] = {&workers.idle, &workers.recording};
-            SideTotals* totals[] = {&idle, &recording};
-            for (int i = 0; i < 2; ++i)
-            {
-                const int side = (block + i) % 2;
-                if (!totals[side]->Add(*order[side], kFramesPerBlock))
-                {
-                    state.SkipWithError("a headless player has ended");
-                    return;
-                }
-            }
+            state.SkipWithError("a headless player has ended");
+            return;
         }
-    }
     state.counters["idle_cpu_us"] = idle.CpuMicroseconds();
     state.counters["recording_cpu_us"] = recording.CpuMicroseconds();
     state.counters["cpu_ratio"] = recording.CpuMicroseconds() / idle.CpuMicroseconds();

@@ -71,12 +71,7 @@ void Present(GameplayRecorder& recorder, int number, int width = kWidth, int hei
 
 int NumberOf(const uikit::LayerImage& image)
 {
-    return videowriter::ReadFrameBarCode(
-        [&](int x, int y) {
-            const uint8_t* p = &image.bgra[(size_t(y) * image.width + x) * 4];
-            return (p[0] + p[1] + p[2]) / 3;
-        },
-        0, 0, image.width, image.height);
+    return videowriter::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
 }
 
 // The numbers of the recording's frames, in order.
