@@ -55,10 +55,18 @@ void RemoveGameplayRecorder()
 
 bool GameplayRecorderWantsFrames() { return g_Recorder && g_Recorder->WantsFrames(); }
 
-void OfferPresentedFrame(const uint8_t* rgba, int width, int height, bool bottomRowFirst)
+void OfferPresentedFrame(gles::DrawableLayer& layer, const gles::DrawableLayer::Image& image)
 {
-    if (g_Recorder)
-        g_Recorder->OnFramePresented(videorecorder::PresentedFrame{rgba, width, height, bottomRowFirst});
+    if (!g_Recorder || !g_Recorder->WantsFrames())
+        return;
+    const int width = image.width, height = image.height;
+    const bool bottomRowFirst = image.bottomRowFirst;
+    // A copy of a frame costs the presenting thread a good part of what recording adds to it.
+    std::vector<uint8_t> pixels = g_Recorder->TakeSpareBuffer(image.rgba.size());
+    if (!pixels.empty() && layer.TakePresentedPixels(pixels))
+        g_Recorder->OnFrameHandedOver(std::move(pixels), width, height, bottomRowFirst);
+    else
+        g_Recorder->OnFramePresented(videorecorder::PresentedFrame{image.rgba.data(), width, height, bottomRowFirst});
 }
 
 bool PressBackOnGameplayReplay() { return g_Recorder && g_Recorder->GetReplay().PressBack(); }

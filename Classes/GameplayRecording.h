@@ -6,7 +6,7 @@
 // engine's log, and the back key closes its replay first. Main thread, but for the frames, which
 // come from the thread that presents.
 
-#include <cstdint>
+#include "Platform/GLES/DrawableLayer.h"
 
 struct GameplayRecordingOptions
 {
@@ -20,7 +20,8 @@ void InstallGameplayRecorder(const GameplayRecordingOptions& options);
 // Finishes what is being recorded and waits for it (at exit).
 void RemoveGameplayRecorder();
 bool GameplayRecorderWantsFrames();
-// RGBA8, rows top first unless bottomRowFirst.
-void OfferPresentedFrame(const uint8_t* rgba, int width, int height, bool bottomRowFirst);
+// The frame the layer just presented, from its observer, once everything else there has read it:
+// its pixels are handed over to the recorder when it has a buffer to swap in, else copied.
+void OfferPresentedFrame(gles::DrawableLayer& layer, const gles::DrawableLayer::Image& image);
 // The back key went down: true when it closed the replay.
 bool PressBackOnGameplayReplay();

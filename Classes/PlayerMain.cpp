@@ -92,8 +92,11 @@ public:
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
         if (layer == nullptr)
             return;
-        layer->SetPresentObserver(
-            [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
+        layer->SetPresentObserver([this, layer](const gles::DrawableLayer::Image& image, uint64_t) {
+            OnPresented(image, ++m_EngineFrames);
+            // Last, as the recorder may take the frame's pixels away.
+            OfferPresentedFrame(*layer, image);
+        });
         // A window's frames are read back only while the recorder records, unless a switch wants them all.
         if (!everyFrame)
             layer->SetReadBackWanted([] { return GameplayRecorderWantsFrames(); });
@@ -106,7 +109,6 @@ private:
     void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
     {
         StepClock(frame);
-        OfferPresentedFrame(image.rgba.data(), image.width, image.height, image.bottomRowFirst);
         std::string error;
         // An earlier frame that could not be written is told once, with a later one.
         if (m_Writer != nullptr && WritesPngFrame(m_Options, static_cast<long>(frame)) &&

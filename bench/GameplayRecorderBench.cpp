@@ -1,8 +1,9 @@
 // What recording the gameplay costs the player's frame, in two headless players of the demo's
 // contraption level forked before anything starts (fixed-delta mode, the level frame benchmark's
-// lead-in, the machine driving), each with the gameplay recorder fed its presented frames as the
-// player feeds it: one that does not record, one recording all along (960 x 640 at 50 frames a
-// second, dropping frames when its queue is full, as a window's recorder does rather than wait).
+// lead-in, the machine driving), each with the gameplay recorder installed and fed its presented
+// frames as the player does: one that does not record, one recording all along (960 x 640 at 50
+// frames a second, dropping frames when its queue is full, as a window's recorder does rather than
+// wait).
 // Each repetition asks the two in turn for short blocks of frames, so that both meet the same load.
 // A worker times its main thread's CPU time over each block and its wall time. Counters per frame:
 // "idle_cpu_us", "recording_cpu_us", "cpu_ratio" (recording against not; aim: at most 1.1 on two
@@ -13,12 +14,11 @@
 
 #include <memory>
 
+#include "Classes/GameplayRecording.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
 #include "Platform/GLES/DrawableLayer.h"
-#include "Platform/UIKit/ApplicationFolders.h"
 #include "Platform/VideoRecorder/GameplayRecorder.h"
-#include "Platform/VideoRecorder/RecorderLog.h"
 #include "bench/FrameWorkers.h"
 
 namespace
@@ -30,33 +30,27 @@ const frameworkers::LeadIn kLeadIn = frameworkers::MachineDrivingLeadIn();
 constexpr int kBlocksPerRepetition = 6;
 constexpr int kFramesPerBlock = 9;
 
-void Quiet(bool, const char*) {}
-
-// The recorder as the player installs it on a window, fed by the main view's presents.
-std::shared_ptr<videorecorder::GameplayRecorder> InstallRecorder(bool recording)
+// The recorder as the player installs it on a window (frames dropped rather than waited for), fed
+// by the main view's presents as the player feeds it.
+std::shared_ptr<void> InstallRecorder(bool recording)
 {
-    videorecorder::SetRecorderLogSink(&Quiet);
-    videorecorder::RecorderSettings settings;
-    settings.folder = uikit::GetUserDirectory(uikit::kDocumentDirectory);
-    settings.session.waitWhenFull = false;
-    settings.framesPerSecond = [] { return 50.0; };
-    auto recorder = std::make_shared<videorecorder::GameplayRecorder>(settings);
+    InstallGameplayRecorder(GameplayRecordingOptions{false});
     ZelvoView* view = GetMainView();
     auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
     if (layer != nullptr)
-        layer->SetPresentObserver([recorder = recorder.get()](const gles::DrawableLayer::Image& image, uint64_t) {
-            recorder->OnFramePresented(videorecorder::PresentedFrame{image.rgba.data(), image.width, image.height, image.bottomRowFirst});
-        });
-    if (recording)
+        layer->SetPresentObserver(
+            [layer](const gles::DrawableLayer::Image& image, uint64_t) { OfferPresentedFrame(*layer, image); });
+    auto* recorder = dynamic_cast<videorecorder::GameplayRecorder*>(&videorecorder::GetVideoRecorder());
+    if (recording && recorder != nullptr)
         recorder->Start();
-    frameworkers::SetBlockCount([recorder = recorder.get()] { return int32_t(recorder->GetDroppedFrames()); });
-    return recorder;
+    frameworkers::SetBlockCount([recorder] { return recorder != nullptr ? int32_t(recorder->GetDroppedFrames()) : 0; });
+    return std::shared_ptr<void>(nullptr, [](void*) { RemoveGameplayRecorder(); });
 }
 
 struct Workers
 {
-    Worker idle{kLeadIn, [](demolevelshell::DemoShell&) { return std::static_pointer_cast<void>(InstallRecorder(false)); }};
-    Worker recording{kLeadIn, [](demolevelshell::DemoShell&) { return std::static_pointer_cast<void>(InstallRecorder(true)); }};
+    Worker idle{kLeadIn, [](demolevelshell::DemoShell&) { return InstallRecorder(false); }};
+    Worker recording{kLeadIn, [](demolevelshell::DemoShell&) { return InstallRecorder(true); }};
     bool ready = idle.WaitUntilReady() && recording.WaitUntilReady();
 };
 

@@ -145,21 +145,25 @@ void GameplayRecorder::SetCaptureSettings(int framesPerSecond, int reducedSize)
     m_ReducedSize = reducedSize == 1;
 }
 
-void GameplayRecorder::OnFramePresented(const PresentedFrame& frame)
+bool GameplayRecorder::KeepsFrameLocked(uint32_t& lengthen)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
     PollLocked();
-    if (m_State != State::Recording || frame.rgba == nullptr || frame.width <= 0 || frame.height <= 0)
-        return;
+    if (m_State != State::Recording)
+        return false;
     ++m_Presented;
     // Under a capture rate, a frame is kept once a recorded frame's time has gone by since the last.
     if (m_KeptAny && m_SinceKept + m_PresentedTicks / 2 < m_FrameTicks)
     {
         m_SinceKept += m_PresentedTicks;
-        return;
+        return false;
     }
-    const uint32_t lengthen = m_KeptAny && m_SinceKept > m_FrameTicks ? m_SinceKept - m_FrameTicks : 0;
-    if (m_Session->Add(frame, lengthen))
+    lengthen = m_KeptAny && m_SinceKept > m_FrameTicks ? m_SinceKept - m_FrameTicks : 0;
+    return true;
+}
+
+void GameplayRecorder::KeptLocked(bool queued)
+{
+    if (queued)
     {
         m_KeptAny = true;
         m_SinceKept = m_PresentedTicks;
@@ -168,6 +172,34 @@ void GameplayRecorder::OnFramePresented(const PresentedFrame& frame)
     if (!m_Session->HasEnded())
         ++m_Dropped;
     m_SinceKept += m_PresentedTicks;
+}
+
+void GameplayRecorder::OnFramePresented(const PresentedFrame& frame)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    uint32_t lengthen = 0;
+    if (frame.rgba == nullptr || frame.width <= 0 || frame.height <= 0 || !KeepsFrameLocked(lengthen))
+        return;
+    KeptLocked(m_Session->Add(frame, lengthen));
+}
+
+void GameplayRecorder::OnFrameHandedOver(std::vector<uint8_t> rgba, int width, int height, bool bottomRowFirst)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    uint32_t lengthen = 0;
+    const bool whole = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+    if (whole && KeepsFrameLocked(lengthen))
+        KeptLocked(m_Session->Add(rgba, width, height, bottomRowFirst, lengthen));
+    // A frame not kept leaves its buffer to a later one.
+    if (!rgba.empty() && m_Session != nullptr)
+        m_Session->GiveBack(std::move(rgba));
+}
+
+std::vector<uint8_t> GameplayRecorder::TakeSpareBuffer(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    PollLocked();
+    return m_State == State::Recording && m_Session != nullptr ? m_Session->TakeSpare(bytes) : std::vector<uint8_t>();
 }
 
 void GameplayRecorder::PollLocked()

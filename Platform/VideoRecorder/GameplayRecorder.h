@@ -60,6 +60,12 @@ public:
 
     // Every frame the game presents, as it was read back.
     void OnFramePresented(const PresentedFrame& frame);
+    // As OnFramePresented, for a frame whose RGBA pixels the caller hands over rather than have
+    // them copied on the presenting thread: queued, or their buffer kept for a later frame.
+    void OnFrameHandedOver(std::vector<uint8_t> rgba, int width, int height, bool bottomRowFirst);
+    // A buffer of `bytes` bytes to swap a presented frame's pixels into, for OnFrameHandedOver;
+    // empty when the recorder does not record or has no such buffer free (then the frame is copied).
+    std::vector<uint8_t> TakeSpareBuffer(size_t bytes);
     // Whether the next presented frame is wanted (it records now).
     bool WantsFrames();
     // Until the recordings stopped are in place (or failed); false when one still is not after
@@ -89,6 +95,11 @@ private:
         bool endTold = false;
     };
 
+    // Under the lock, for a presented frame: whether it is to be kept, and how much longer the
+    // frame before it then lasts.
+    bool KeepsFrameLocked(uint32_t& lengthen);
+    // Under the lock: the frame was kept or refused.
+    void KeptLocked(bool queued);
     void PollLocked();
     void StopLocked();
     void TellOutcome(const Finishing& finishing);

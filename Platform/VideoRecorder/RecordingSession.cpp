@@ -38,21 +38,25 @@ RecordingSession::~RecordingSession()
     m_Worker.join();
 }
 
+bool RecordingSession::WaitForRoom(std::unique_lock<std::mutex>& lock)
+{
+    if (m_Ended || m_Finishing)
+        return false;
+    if (m_Queue.size() < m_Settings.queueFrames)
+        return true;
+    if (!m_Settings.waitWhenFull)
+        return false;
+    m_Changed.wait(lock, [this] { return m_Queue.size() < m_Settings.queueFrames || m_Ended; });
+    return !m_Ended;
+}
+
 bool RecordingSession::Add(const PresentedFrame& frame, uint32_t lengthenTicks)
 {
     std::vector<uint8_t> buffer;
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        if (m_Ended || m_Finishing)
+        if (!WaitForRoom(lock))
             return false;
-        if (m_Queue.size() >= m_Settings.queueFrames)
-        {
-            if (!m_Settings.waitWhenFull)
-                return false;
-            m_Changed.wait(lock, [this] { return m_Queue.size() < m_Settings.queueFrames || m_Ended; });
-            if (m_Ended)
-                return false;
-        }
         if (!m_Spare.empty())
         {
             buffer = std::move(m_Spare.back());
@@ -63,12 +67,40 @@ bool RecordingSession::Add(const PresentedFrame& frame, uint32_t lengthenTicks)
     const size_t bytes = size_t(frame.width) * size_t(frame.height) * 4;
     buffer.resize(bytes);
     std::memcpy(buffer.data(), frame.rgba, bytes);
+    return Add(buffer, frame.width, frame.height, frame.bottomRowFirst, lengthenTicks);
+}
+
+bool RecordingSession::Add(std::vector<uint8_t>& rgba, int width, int height, bool bottomRowFirst, uint32_t lengthenTicks)
+{
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Queue.push_back(QueuedFrame{std::move(buffer), frame.width, frame.height, frame.bottomRowFirst, lengthenTicks});
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (!WaitForRoom(lock))
+            return false;
+        m_Queue.push_back(QueuedFrame{std::move(rgba), width, height, bottomRowFirst, lengthenTicks});
     }
     m_Changed.notify_all();
     return true;
+}
+
+std::vector<uint8_t> RecordingSession::TakeSpare(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (auto it = m_Spare.begin(); it != m_Spare.end(); ++it)
+        if (it->size() == bytes)
+        {
+            std::vector<uint8_t> spare = std::move(*it);
+            m_Spare.erase(it);
+            return spare;
+        }
+    return {};
+}
+
+void RecordingSession::GiveBack(std::vector<uint8_t> buffer)
+{
+    if (buffer.empty())
+        return;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Spare.push_back(std::move(buffer));
 }
 
 bool RecordingSession::HasEnded() const
@@ -184,9 +216,21 @@ void RecordingSession::Encode(QueuedFrame& frame)
     if (m_Writer == nullptr && !OpenFile(frame))
         return;
     m_Writer->LengthenLastFrame(frame.lengthenTicks);
-    ScaleToPicture(PresentedFrame{frame.rgba.data(), frame.width, frame.height, frame.bottomRowFirst}, m_Picture, m_Bgra);
     std::string error;
-    if (!m_Writer->AddFrame(m_Bgra.data(), m_Bgra.size(), error))
+    bool added = false;
+    if (frame.width == m_Picture.width && frame.height == m_Picture.height)
+    {
+        // The frame as it was read back, rows in either order: no pass over it but the encoder's.
+        const ptrdiff_t row = ptrdiff_t(frame.width) * 4;
+        const uint8_t* top = frame.rgba.data() + (frame.bottomRowFirst ? row * (frame.height - 1) : 0);
+        added = m_Writer->AddFrame(videowriter::SourcePicture{top, frame.bottomRowFirst ? -row : row, true}, error);
+    }
+    else
+    {
+        ScaleToPicture(PresentedFrame{frame.rgba.data(), frame.width, frame.height, frame.bottomRowFirst}, m_Picture, m_Bgra);
+        added = m_Writer->AddFrame(m_Bgra.data(), m_Bgra.size(), error);
+    }
+    if (!added)
     {
         m_Writer.reset();
         End("the recording cannot be written: " + error, false);

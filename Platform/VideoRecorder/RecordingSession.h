@@ -67,6 +67,13 @@ public:
     // The presenting thread. `lengthenTicks` (video time units) is added to the frame before it
     // first. False when the frame was refused: the queue is full, or the recording has ended.
     bool Add(const PresentedFrame& frame, uint32_t lengthenTicks);
+    // As Add, for a frame whose RGBA pixels the caller hands over rather than have them copied:
+    // `rgba` is taken when the frame is, and left as it was when it is refused.
+    bool Add(std::vector<uint8_t>& rgba, int width, int height, bool bottomRowFirst, uint32_t lengthenTicks);
+    // A buffer of frames gone through, of exactly `bytes` bytes, for the caller to read the next
+    // frame into; empty when there is none of that size (taken back with GiveBack).
+    std::vector<uint8_t> TakeSpare(size_t bytes);
+    void GiveBack(std::vector<uint8_t> buffer);
     // The recording ended by itself (a limit or a failure): no frame is taken any more.
     bool HasEnded() const;
     // Why it ended and whether at a limit (after HasEnded).
@@ -92,6 +99,8 @@ private:
         uint32_t lengthenTicks = 0;
     };
 
+    // Under the lock: false when no frame may be queued now (waiting for room when asked).
+    bool WaitForRoom(std::unique_lock<std::mutex>& lock);
     void Run();
     void Encode(QueuedFrame& frame);
     bool OpenFile(const QueuedFrame& first);

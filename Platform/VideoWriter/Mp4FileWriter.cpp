@@ -58,8 +58,22 @@ bool Mp4FileWriter::AddFrame(const uint8_t* bgra, size_t byteCount, std::string&
         return false;
     }
     EncodedFrame frame;
-    if (!m_Encoder->Encode(bgra, byteCount, frame, error))
+    return m_Encoder->Encode(bgra, byteCount, frame, error) && AddEncoded(frame, error);
+}
+
+bool Mp4FileWriter::AddFrame(const SourcePicture& picture, std::string& error)
+{
+    if (m_File == nullptr || !m_File->IsOpen())
+    {
+        error = "the MP4 file writer is not open";
         return false;
+    }
+    EncodedFrame frame;
+    return m_Encoder->Encode(picture, frame, error) && AddEncoded(frame, error);
+}
+
+bool Mp4FileWriter::AddEncoded(const EncodedFrame& frame, std::string& error)
+{
     const size_t before = m_Chunk.size();
     AppendLengthPrefixedUnits(frame, m_Chunk);
     m_Sizes.push_back(uint32_t(m_Chunk.size() - before));

@@ -41,6 +41,8 @@ public:
     bool Open(const std::string& path, const Mp4FileSettings& settings, std::string& error);
     // width x height x 4 bytes of BGRA, rows top first.
     bool AddFrame(const uint8_t* bgra, size_t byteCount, std::string& error);
+    // A picture of the file's size, read in place.
+    bool AddFrame(const SourcePicture& picture, std::string& error);
     // The last frame shows `ticks` (kMediaTimescale units) longer; nothing before the first frame.
     void LengthenLastFrame(uint32_t ticks);
 
@@ -58,6 +60,7 @@ public:
     void Discard();
 
 private:
+    bool AddEncoded(const EncodedFrame& frame, std::string& error);
     bool WriteChunk(std::string& error);
     bool Fail(std::string& error);
 

@@ -182,6 +182,29 @@ TEST_F(GameplayRecorderTest, ARecordingLeavesOutWhatLiesBetweenPauseAndResumeAnd
     EXPECT_TRUE(Temporaries(m_Folder.Path()).empty());
 }
 
+// The player hands its read-back buffers over when the recorder has one to swap in, and copies the
+// frame otherwise; either way the frames are recorded in order.
+TEST_F(GameplayRecorderTest, FramesHandedOverAreRecordedAsCopiedOnesAre)
+{
+    GameplayRecorder recorder(Settings());
+    const size_t bytes = size_t(kWidth) * kHeight * 4;
+    EXPECT_TRUE(recorder.TakeSpareBuffer(bytes).empty()) << "not recording: no buffer to swap in";
+    recorder.Start();
+    for (int number = 0; number < 10; ++number)
+        if (number % 2 == 0)
+            recorder.OnFrameHandedOver(ReadBackFrame(number), kWidth, kHeight, true);
+        else
+            Present(recorder, number);
+    const std::vector<uint8_t> spare = recorder.TakeSpareBuffer(bytes);
+    EXPECT_TRUE(spare.empty() || spare.size() == bytes) << "a spare buffer is of the frame's size";
+    EXPECT_TRUE(recorder.TakeSpareBuffer(bytes + 4).empty()) << "none of another size";
+    recorder.Stop();
+    ASSERT_TRUE(recorder.WaitUntilFinished(60.0));
+    const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(recorder.GetLastRecording().VideoPath());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(FrameNumbers(*movie), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 // The queue holds one frame and nothing waits for room: the frames the encoder could not take are
 // left out, each frame before them shows on in their place, and the log says how many there were.
 TEST_F(GameplayRecorderTest, FramesDroppedWhileTheQueueIsFullLeaveTheRecordingsTimeWhole)
