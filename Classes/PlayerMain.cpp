@@ -11,6 +11,7 @@
 #include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/FrameDigestWriter.h"
+#include "Classes/GameplayRecording.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerStart/PlayerEngineParts.h"
 #include "Classes/PngFrameWriter.h"
@@ -80,17 +81,25 @@ public:
     {
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
+        InstallGameplayRecorder(GameplayRecordingOptions{m_Headless != nullptr});
         const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
         // A stepped clock moves with every frame.
-        if (m_StepClock == nullptr && m_Options.frames == 0 && m_Writer == nullptr && m_Digests == nullptr &&
-            m_Options.screenshotFrame == 0 && m_Options.taps.empty() && m_Options.drags.empty() && m_Options.keys.empty() &&
-            m_Options.texts.empty() && !networked && !m_Options.debugPanel)
-            return;
+        const bool everyFrame = m_StepClock != nullptr || m_Options.frames != 0 || m_Writer != nullptr ||
+                                m_Digests != nullptr || m_Options.screenshotFrame != 0 || !m_Options.taps.empty() ||
+                                !m_Options.drags.empty() || !m_Options.keys.empty() || !m_Options.texts.empty() ||
+                                networked || m_Options.debugPanel;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
-        if (layer != nullptr)
-            layer->SetPresentObserver(
-                [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
+        if (layer == nullptr)
+            return;
+        layer->SetPresentObserver([this, layer](const gles::DrawableLayer::Image& image, uint64_t) {
+            OnPresented(image, ++m_EngineFrames);
+            // Last, as the recorder may take the frame's pixels away.
+            OfferPresentedFrame(*layer, image);
+        });
+        // A window's frames are read back only while the recorder records, unless a switch wants them all.
+        if (!everyFrame)
+            layer->SetReadBackWanted([] { return GameplayRecorderWantsFrames(); });
     }
 
     // A run that could not write every frame it was asked for did not do what it was asked.
@@ -425,6 +434,8 @@ int RunGame(const PlayerOptions& options, uikit::Backend& backend, uikit::Headle
     PlayerProgramController controller(engine, options, writer, digests, &backend == &headless ? &headless : nullptr,
                                        std::move(stepClock));
     const int code = RunShellApplication(backend, controller);
+    // What is being recorded is finished while the views it may show over still exist.
+    RemoveGameplayRecorder();
     return code == 0 && controller.FrameUnwritten() ? 1 : code;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellState.h"
 #include "Classes/SystemKeyInput.h"
+#include "Classes/GameplayRecording.h"
 #include "Classes/UI/ViewPresenter.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/Zelvo/DisplayManager.h"
@@ -129,10 +130,11 @@ void ZelvoAppController::WillTerminate(uikit::Application&)
 
 void ZelvoAppController::DidChangeSystemKey(uikit::Application&, uikit::SystemKey key, bool pressed)
 {
-    // An alert or sheet on screen takes the back key, down and up, from the game beneath it.
+    // An alert or sheet on screen, or the recording's replay, takes the back key, down and up, from
+    // the game beneath it.
     if (key == uikit::kSystemKeyBack)
     {
-        if (pressed && ViewPresenter::Instance().PressBack())
+        if (pressed && (ViewPresenter::Instance().PressBack() || PressBackOnGameplayReplay()))
         {
             m_BackKeyTaken = true;
             return;

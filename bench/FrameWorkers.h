@@ -42,7 +42,18 @@ struct BlockTimes
     double cpuNanoseconds = 0.0;
     double wallNanoseconds = 0.0;
     int32_t running = 0;
+    // What the worker's own count says after the block (SetBlockCount), 0 without one.
+    int32_t count = 0;
 };
+
+// A number the worker reports after each block (a recorder's dropped frames, say); set in a
+// worker's Prepare step, it lives in that worker's process only.
+inline std::function<int32_t()>& BlockCount()
+{
+    static std::function<int32_t()> count;
+    return count;
+}
+inline void SetBlockCount(std::function<int32_t()> count) { BlockCount() = std::move(count); }
 
 inline bool ReadAll(int fd, void* data, size_t size)
 {
@@ -116,6 +127,7 @@ typedef std::function<std::shared_ptr<void>(demolevelshell::DemoShell& shell)> P
             times.cpuNanoseconds = ThreadCpuNanoseconds() - cpuStart;
             times.wallNanoseconds = WallNanoseconds() - wallStart;
             times.running = shell.IsRunning() ? 1 : 0;
+            times.count = BlockCount() ? BlockCount()() : 0;
             if (!WriteAll(answers, &times, sizeof times))
                 break;
         }
@@ -185,6 +197,8 @@ struct SideTotals
     double cpu = 0.0;
     double wall = 0.0;
     int frames = 0;
+    // The worker's count after its last block.
+    int32_t count = 0;
 
     bool Add(Worker& worker, int32_t blockFrames)
     {
@@ -194,11 +208,27 @@ struct SideTotals
         cpu += times.cpuNanoseconds;
         wall += times.wallNanoseconds;
         frames += blockFrames;
+        count = times.count;
         return true;
     }
     double CpuMicroseconds() const { return cpu / frames / 1e3; }
     double WallMicroseconds() const { return wall / frames / 1e3; }
 };
+
+// Each worker in turn runs a block of frames into its totals, `blocks` times, the order turning round
+// from block to block so that none always goes first; false once a worker's player has ended.
+inline bool RunInterleavedBlocks(const std::vector<Worker*>& workers, const std::vector<SideTotals*>& totals, int blocks,
+                                 int32_t framesPerBlock)
+{
+    for (int block = 0; block < blocks; ++block)
+        for (size_t i = 0; i < workers.size(); ++i)
+        {
+            const size_t side = (size_t(block) + i) % workers.size();
+            if (!totals[side]->Add(*workers[side], framesPerBlock))
+                return false;
+        }
+    return true;
+}
 
 // A benchmark program's main: the workers are forked before anything else starts and stopped
 // after the benchmarks ran.

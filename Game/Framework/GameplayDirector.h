@@ -109,12 +109,12 @@ public:
     static constexpr const char* kPromptMarkerPrefix = "HelpPrompt_";
     static constexpr const char* kPromptOpenCountKey = "PromptOpenCount";
     static constexpr const char* kReplayKey = "reloaded_scene";
-    static constexpr const char* kAutoRecordKey = "AutoRecordRuns";
     static constexpr const char* kSolutionSeenSuffix = "_solutionSeen";
     static constexpr const char* kBestScoreSuffix = "_bestScore";
     static constexpr const char* kRecorderLevelKey = "level";
     static constexpr const char* kRecorderTimeKey = "time";
     static constexpr const char* kRecorderScoreKey = "bestScore";
+    static constexpr const char* kRecorderStarsKey = "stars";
     static constexpr const char* kCameraSequenceAchievement = "CameraSequence";
     static constexpr const char* kSolutionAchievement = "SolutionShown";
     // The collectibles: their root object, the feature switch, the saved placement's key suffix
@@ -349,6 +349,8 @@ public:
     // ---- state machine ----
     void SetGameState(int32_t state);
     void SetRecordingInfo();
+    // The level's name, the run's time and the level's stars, as the recording's metadata.
+    void TagRecording();
 
     // ---- interface events ----
     void HandleUiEvent(UiEvent event);

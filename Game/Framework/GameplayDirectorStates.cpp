@@ -19,6 +19,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
+#include "Game/Menus/LevelResultStore.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Contraption/SnapshotFlash.h"
 #include "Game/Utility/ColliderSetup.h"
@@ -316,6 +317,18 @@ void GameplayDirector::SetRecordingInfo()
     recorder.SetMetadata(kRecorderLevelKey, levelName);
     recorder.SetMetadata(kRecorderTimeKey, managed::Single::ToString(runTime)->ToUtf8());
     recorder.SetMetadata(kRecorderScoreKey, std::to_string(best));
+}
+
+void GameplayDirector::TagRecording()
+{
+    videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
+    if (!recorder.IsSupported())
+        return;
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    const Ref<String> current = context ? context->GetCurrentLevelName() : ZelvoEngine::Application::get_loadedLevelName();
+    recorder.SetMetadata(kRecorderLevelKey, current ? current->ToUtf8() : std::string());
+    recorder.SetMetadata(kRecorderTimeKey, managed::Single::ToString(runTime)->ToUtf8());
+    recorder.SetMetadata(kRecorderStarsKey, std::to_string(LevelResultStore::Stars(LevelResultStore::LevelKey())));
 }
 
 bool GameplayDirector::StartCameraSequence()

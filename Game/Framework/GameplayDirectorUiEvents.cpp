@@ -180,8 +180,8 @@ void GameplayDirector::HandlePlay()
         ReportDesignStarted();
     ReportDesignSizeAchievement();
     videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
-    if (ProgressStore::GetBool(Text(kAutoRecordKey), false, ProgressStore::LocalStore, nullptr) && building &&
-        recorder.IsSupported())
+    // The recording toggle's setting records every run from its start.
+    if (ProgressStore::GetVideoRecordingEnabled() && building && recorder.IsSupported())
     {
         if (recorder.IsRecording())
             recorder.Stop();

@@ -175,7 +175,10 @@ void FeatureVisibility::BuildConditions()
     Ref<LevelContext> level = LevelContext::get_Instance();
     Ref<String> levelName = level ? level->GetLevelNameOrLoaded() : String::Empty();
     context->LevelKey = String::FromUtf8((levelName ? levelName->ToUtf8() : std::string()) + FeatureConditionContext::kLevelKeySuffix);
-    context->StoredFlag = ProgressStore::GetBool(String::FromUtf8(kStoredFlagKey), false, ProgressStore::LocalStore, nullptr);
+    // Made at start-up, before the progress store opens in its Start: the flag is read at the next
+    // build (each listener added, each level loaded).
+    context->StoredFlag = ProgressStore::Store &&
+                          ProgressStore::GetBool(String::FromUtf8(kStoredFlagKey), false, ProgressStore::LocalStore, nullptr);
     context->RecorderSupported = videorecorder::GetVideoRecorder().IsSupported();
     context->AlwaysOn = !Util::ReturnNull();
     context->Owner = Ref<FeatureVisibility>(this);

@@ -461,7 +461,7 @@ managed::IEnumerator LevelCompleteScreen::FinishPresentation(float delay)
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     if (recorder.IsSupported() && director)
     {
-        director->SetRecordingInfo();
+        director->TagRecording();
         recorder.Stop();
     }
 }

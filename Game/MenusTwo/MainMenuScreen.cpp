@@ -41,6 +41,7 @@
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/RaycastHit.h"
+#include "ScriptApi/Platform/iPhone.h"
 #include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/TextMesh.h"
@@ -328,7 +329,13 @@ void MainMenuScreen::RefreshButtons(int32_t state)
     if (Ref<AchievementReporter> reporter = Reporter())
         UpdateServicesButton(reporter->IsLoggedIn());
     if (recordingButton)
-        recordingButton->SetActive(videorecorder::GetVideoRecorder().IsSupported());
+    {
+        videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
+        recordingButton->SetActive(recorder.IsSupported());
+        // The slowest devices record fewer and smaller frames.
+        if (recorder.IsSupported() && ZelvoEngine::iPhone::get_generation() == kSlowRecordingGeneration)
+            recorder.SetCaptureSettings(kSlowRecordingFramesPerSecond, kSlowRecordingReducedSize);
+    }
     if (flagAObject)
         flagAObject->SetActive(GameConfig::get_FlagA());
 }
@@ -541,6 +548,12 @@ void MainMenuScreen::OnReplayPressed()
 {
     if (GameConfig::get_AnalyticsEnabled())
         AnalyticsReporter::LogSimpleEvent(MenuText(kReplayEvent));
+    videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    if (context && context->get_HasRecording())
+        recorder.PlayLastRecording();
+    else
+        recorder.ShowOwnView();
 }
 
 void MainMenuScreen::OnReloadPressed()

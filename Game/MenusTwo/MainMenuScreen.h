@@ -47,6 +47,10 @@ public:
     static constexpr const char* kInfoEvent = "menu_info";
     static constexpr const char* kInfoEventKey = "store";
     static constexpr const char* kReplayEvent = "menu_replay";
+    // The device generation whose recordings take the capture settings below.
+    static constexpr int32_t kSlowRecordingGeneration = 3;
+    static constexpr int32_t kSlowRecordingFramesPerSecond = 20;
+    static constexpr int32_t kSlowRecordingReducedSize = 1;
     static constexpr const char* kFixedUrl = "https://zelvo.example/";
     static constexpr const char* kResourcePrefab = "Menu/SpecialOffer";
     static constexpr const char* kMessagePanelText = "Watch a video for a gift?";

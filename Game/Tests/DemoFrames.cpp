@@ -173,6 +173,17 @@ std::vector<std::string> HeadlessDigestRun(const std::string& player, const test
     return {player, "--headless", "--frames", std::to_string(frames), "--frame-digests", DigestFile(folder, run),
             "--bundle", bundle, "-fixedDeltaTime", "0.02"};
 }
+std::vector<std::string> InputOf(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> input;
+    for (size_t i = 0; i < arguments.size(); ++i)
+        if ((arguments[i] == "-fixedDeltaTime" || arguments[i] == "--frames") && i + 1 < arguments.size())
+            ++i;
+        else
+            input.push_back(arguments[i]);
+    return input;
+}
+
 std::vector<std::string> SceneInput(const std::string& scene)
 {
     const std::string description = (std::filesystem::path(LEVEL_DESCRIPTION).parent_path() / (scene + ".json")).string();

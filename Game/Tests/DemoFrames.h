@@ -101,6 +101,9 @@ std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int r
 // frame that differs or is missing ends the check.
 void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames);
 
+// A player's switches without its frame count and fixed step: the input alone.
+std::vector<std::string> InputOf(const std::vector<std::string>& arguments);
+
 // A demo scene's scripted input, the switches of Data/Demo/<scene>.args (what scripts/run.sh plays
 // without a display); a failed check when the file does not read.
 std::vector<std::string> SceneInput(const std::string& scene);

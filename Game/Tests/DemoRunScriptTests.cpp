@@ -64,18 +64,6 @@ int32_t StoredToken(const std::string& home)
     return LoadedSave(home)->GetInt(managed::String::FromUtf8(Game::ProgressKeys::kConsumableKeys[0]), -1);
 }
 
-// The switches of the file without its frame count and fixed step: the input alone.
-std::vector<std::string> InputOf(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> input;
-    for (size_t i = 0; i < arguments.size(); ++i)
-        if ((arguments[i] == "-fixedDeltaTime" || arguments[i] == "--frames") && i + 1 < arguments.size())
-            ++i;
-        else
-            input.push_back(arguments[i]);
-    return input;
-}
-
 // The plain path's input with every frame number moved on by `frames`.
 std::vector<std::string> Later(std::vector<std::string> input, int frames)
 {
@@ -94,9 +82,9 @@ TEST(DemoCloudScriptedPathTest, TheCloudPathCollectsAndClosesTheCalendarThenPlay
     // The calendar's collect area and close button (as the cloud path test taps them), then the
     // plain path, later by the calendar's frames.
     std::vector<std::string> expected = {"--tap", "150", "480", "544", "--tap", "330", "896", "544"};
-    const std::vector<std::string> plainLater = Later(InputOf(plainPath), kCalendarFrames);
+    const std::vector<std::string> plainLater = Later(demoframes::InputOf(plainPath), kCalendarFrames);
     expected.insert(expected.end(), plainLater.begin(), plainLater.end());
-    EXPECT_EQ(InputOf(cloudPath), expected);
+    EXPECT_EQ(demoframes::InputOf(cloudPath), expected);
 
     const testsupport::ProgramRun compiled = demobundles::Compiled("game");
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;

@@ -704,11 +704,12 @@ TEST_F(DirectorSequenceStepsTest, TheRewardWaitsThenFliesEachCollectedKindIntoIt
 
 using directorstatetests::DirectorSequenceStepsTest;
 
-TEST_F(DirectorStateTest, TheRecorderStartsWithARunPausesWithTheGameAndStopsWhenBuildingResumes)
+// The recording toggle's setting (ProgressStore::SetVideoRecordingEnabled) records the run.
+TEST_F(DirectorStateTest, WithTheRecordingToggleOnTheRecorderStartsWithARunPausesWithTheGameAndStopsWhenBuildingResumes)
 {
     videorecorder::ScriptedVideoRecorder recorder;
     ASSERT_NO_FATAL_FAILURE(BuildLevel());
-    ProgressStore::SetBool(S(GameplayDirector::kAutoRecordKey), true, ProgressStore::LocalStore);
+    ProgressStore::SetVideoRecordingEnabled(true);
     Send(UiEvent::Play);
     EXPECT_TRUE(recorder.IsRecording());
     EXPECT_TRUE(m_Context->get_HasRecording());

@@ -241,6 +241,22 @@ TEST_F(FeatureVisibilityPlayerTest, TheRecordingSlotsFollowTheRecorder)
     EXPECT_EQ(received, (std::vector<bool>{false, true, false}));
 }
 
+// The startup spawner makes the table in its Awake, before the progress store opens in its Start:
+// the table comes up without the stored flag and reads it once the store is open.
+TEST_F(FeatureVisibilityPlayerTest, ATableMadeBeforeTheProgressStoreOpensReadsTheStoredFlagOnceItIs)
+{
+    Game::ProgressStore::Store = nullptr;
+    Ref<FeatureVisibility> early = GameObject::Create(S("EarlyFeatures"))->AddComponent<FeatureVisibility>();
+    ASSERT_TRUE(early);
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+    EXPECT_FALSE(early->Evaluate(21));
+    Game::ProgressStore::OpenStore(S(PersistentFolder() + "/progress.dat"));
+    Game::ProgressStore::SetBool(S(FeatureVisibility::kStoredFlagKey), true, Game::ProgressStore::LocalStore);
+    bool seen = false;
+    early->AddListener(Game::FeatureListener::FromCallable(this, [&seen](bool value) { seen = value; }), 21);
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(FeatureVisibilityPlayerTest, ASlotNumberOutsideTheTableIsRefused)
 {
     std::vector<bool> received;

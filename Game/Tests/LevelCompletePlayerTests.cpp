@@ -687,12 +687,18 @@ TEST_F(LevelCompleteTest, BackSendsTheBackEventUnlessAnOverlayDialogIsOpen)
     EXPECT_EQ(sent, std::vector<int32_t>{Game::UiEvent::ExitLevel});
 }
 
+// The presentation's end tags the recording with the level, the run's time and the level's stars
+// (one here: the completion alone), then stops it.
 TEST_F(LevelCompleteTest, TheRecordingButtonPlaysTheLastRecordingAfterThePresentationStoppedIt)
 {
     videorecorder::ScriptedVideoRecorder recorder;
     recorder.Start();
     Ref<LevelCompleteScreen> screen = Show();
     RunFrames(8 * 60);
+    EXPECT_EQ(Stars(), 1);
+    EXPECT_EQ(recorder.Metadata(Game::GameplayDirector::kRecorderStarsKey), "1");
+    EXPECT_EQ(recorder.Metadata(Game::GameplayDirector::kRecorderLevelKey), m_Context->GetCurrentLevelName()->ToUtf8());
+    EXPECT_FALSE(recorder.Metadata(Game::GameplayDirector::kRecorderTimeKey).empty());
     recorder.ClearCalls();
     screen->PlayLastRecording();
     EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"PlayLastRecording"}));

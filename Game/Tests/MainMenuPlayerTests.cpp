@@ -16,6 +16,7 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/RemoteMessageKeys.h"
+#include "Game/Framework/LevelContext.h"
 #include "Game/MenusTwo/MainMenuScreen.h"
 #include "Game/MenusTwo/MenuButtonFactory.h"
 #include "Game/MenusTwo/PopupFactory.h"
@@ -142,6 +143,7 @@ protected:
         Game::SceneRefs::gameData = nullptr;
         Game::UiEventHub::buttonListeners = nullptr;
         Game::UiEventHub::receiverCount = 0;
+        Game::LevelContext::instance = nullptr;
     }
     // The menu's scene started; `before` runs once the store is open and before the menu starts.
     void StartMenu(const std::function<void()>& before = {})
@@ -354,5 +356,21 @@ TEST_F(MainMenuPlayerTest, TheButtonFactoryPlacesItsPrefabsInTheStackAndBindsThe
     Game::MenuButtonFactory::CreateMenuButtons();
     EXPECT_EQ(StackButtons(Game::MenuButtonFactory::kRecordButtonName).size(), 1u);
     EXPECT_FALSE(Game::MenuButtonFactory::CreateButton(S("NoSuchButton"), S("OnPlayPressed"))) << "a missing prefab makes nothing";
+}
+
+// The menu's replay button plays the level's recording when the level context holds one, else it
+// opens the recorder's own view.
+TEST_F(MainMenuPlayerTest, TheReplayButtonPlaysTheLevelsRecordingOrOpensTheRecordersOwnView)
+{
+    videorecorder::ScriptedVideoRecorder recorder(true);
+    ASSERT_NO_FATAL_FAILURE(StartMenu());
+    recorder.ClearCalls();
+    menu->OnReplayPressed();
+    Ref<Game::LevelContext> context = GameObject::Create(S("Context"))->AddComponent<Game::LevelContext>();
+    ASSERT_EQ(Game::LevelContext::get_Instance().Get(), context.Get());
+    menu->OnReplayPressed();
+    context->set_HasRecording(true);
+    menu->OnReplayPressed();
+    EXPECT_EQ(recorder.Calls(), (std::vector<std::string>{"ShowOwnView", "ShowOwnView", "PlayLastRecording"}));
 }
 }  // namespace mainmenuplayertests

@@ -211,6 +211,16 @@ void DrawableLayer::ReadBack(int width, int height)
     m_Presented.bottomRowFirst = true;
 }
 
+bool DrawableLayer::TakePresentedPixels(std::vector<uint8_t>& pixels)
+{
+    if (pixels.size() != m_Presented.rgba.size() || m_Presented.rgba.empty())
+        return false;
+    m_Presented.rgba.swap(pixels);
+    m_Presented.width = 0;
+    m_Presented.height = 0;
+    return true;
+}
+
 void DrawableLayer::PutPresentedRowsTopFirst() const
 {
     const size_t rowBytes = static_cast<size_t>(m_Presented.width) * 4;
@@ -234,7 +244,7 @@ bool DrawableLayer::Present(Context& context)
     saved.Neutralise();
     const unsigned framebuffer = context.PresentFramebuffer(m_StorageRenderbuffer);
     void* surface = es3 ? WindowSurface() : nullptr;
-    const bool readBack = surface == nullptr || m_Observer;
+    const bool readBack = surface == nullptr || (m_Observer && (!m_ReadBackWanted || m_ReadBackWanted()));
     if (readBack)
         ReadBack(m_StorageWidth, m_StorageHeight);
     bool shown = true;

@@ -71,6 +71,14 @@ public:
     // the frame as it was read, rows bottom first, so that a frame on its way to a file is not
     // copied again to reorder it.
     void SetPresentObserver(PresentObserver observer) { m_Observer = std::move(observer); }
+    // From the observer: the frame just presented goes into `pixels`, without a copy, and the layer
+    // reads the next frame into the buffer `pixels` held, which must be of the same size (so that
+    // no new memory is touched). The presented image is empty until the next present. False, with
+    // nothing swapped, for a buffer of another size.
+    bool TakePresentedPixels(std::vector<uint8_t>& pixels);
+    // On a window, asked at each present while an observer listens: false spares that frame's
+    // read-back, and the observer hears nothing of it. Unset, every frame is read back.
+    void SetReadBackWanted(std::function<bool()> wanted) { m_ReadBackWanted = std::move(wanted); }
 
 private:
     friend class Context;
@@ -96,6 +104,7 @@ private:
     mutable Image m_Presented;
     mutable Image m_ReadBuffer;
     PresentObserver m_Observer;
+    std::function<bool()> m_ReadBackWanted;
 };
 
 // The layer whose storage the renderbuffer of that sharegroup holds, or null.

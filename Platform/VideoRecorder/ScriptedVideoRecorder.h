@@ -26,6 +26,11 @@ public:
     void Resume() override;
     void SetMetadata(const std::string& key, const std::string& value) override;
     void PlayLastRecording() override { m_Calls.push_back("PlayLastRecording"); }
+    void ShowOwnView() override { m_Calls.push_back("ShowOwnView"); }
+    void SetCaptureSettings(int framesPerSecond, int reducedSize) override
+    {
+        m_Calls.push_back("SetCaptureSettings " + std::to_string(framesPerSecond) + " " + std::to_string(reducedSize));
+    }
 
     // The calls that change something, in order (the state queries are not recorded).
     const std::vector<std::string>& Calls() const { return m_Calls; }

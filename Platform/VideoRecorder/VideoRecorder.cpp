@@ -16,6 +16,8 @@ public:
     void Resume() override {}
     void SetMetadata(const std::string&, const std::string&) override {}
     void PlayLastRecording() override {}
+    void ShowOwnView() override {}
+    void SetCaptureSettings(int, int) override {}
 };
 
 UnsupportedVideoRecorder s_Unsupported;

@@ -1,7 +1,9 @@
 #pragma once
-// The gameplay-video recorder: records what the game shows while a level runs. This system has no
-// recorder: the default one says it is unsupported and does nothing. A test installs a scripted
-// recorder (ScriptedVideoRecorder.h) to see the calls. Main thread only.
+// The gameplay-video recorder: records what the game shows while a level runs. The player installs
+// one that records its presented frames into the save's folder and plays the last recording back
+// (GameplayRecorder.h); until one is installed the default one says it is unsupported and does
+// nothing. A test installs a scripted recorder (ScriptedVideoRecorder.h) to see the calls. While a
+// recording is paused it is not recording: IsRecording is false and IsPaused true. Main thread only.
 #include <string>
 
 namespace videorecorder
@@ -19,8 +21,13 @@ public:
     virtual void Resume() = 0;
     // One metadata entry of the recording.
     virtual void SetMetadata(const std::string& key, const std::string& value) = 0;
-    // Plays back the last finished recording (nothing when there is none).
+    // Plays back the last finished recording (says so when there is none).
     virtual void PlayLastRecording() = 0;
+    // The recorder's own view: the last recording with what it shows, or that there is none.
+    virtual void ShowOwnView() = 0;
+    // For the recordings started afterwards: at most so many frames a second (0: every frame the
+    // game shows), and pictures of half the size when reducedSize is 1.
+    virtual void SetCaptureSettings(int framesPerSecond, int reducedSize) = 0;
 };
 
 // The installed recorder: the unsupported one unless another was installed.

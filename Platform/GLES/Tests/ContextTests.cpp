@@ -177,6 +177,44 @@ TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersSta
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// An observer takes a frame's pixels by swapping in a buffer of their size, which the next frame
+// is then read into; a buffer of another size is refused; a taken frame leaves the presented image
+// empty.
+TEST_F(DrawableTest, AnObserverTakesTheFramesPixelsAndTheNextFrameIsReadIntoTheBufferItGave)
+{
+    SKIP_WITHOUT_EGL();
+    ASSERT_TRUE(MakeScreen(1.0f, 0.0f, 0.0f));
+    std::vector<uint8_t> given(8 * 6 * 4, 7);
+    const uint8_t* givenBytes = given.data();
+    std::vector<uint8_t> taken;
+    const uint8_t* readInto = nullptr;
+    uint8_t readBlue = 0;
+    m_Layer->SetPresentObserver([&](const gles::DrawableLayer::Image& image, uint64_t frame) {
+        std::vector<uint8_t> wrongSize(4, 0);
+        EXPECT_FALSE(m_Layer->TakePresentedPixels(wrongSize));
+        if (frame == 1 && m_Layer->TakePresentedPixels(given))
+            taken.swap(given);
+        if (frame == 2)
+        {
+            readInto = image.rgba.data();
+            readBlue = image.rgba[2];
+            std::vector<uint8_t> again(image.rgba.size());
+            EXPECT_TRUE(m_Layer->TakePresentedPixels(again));
+        }
+    });
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
+    ASSERT_TRUE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+    ASSERT_EQ(taken.size(), size_t(8 * 6 * 4));
+    EXPECT_EQ(taken[0], 255) << "the frame's red";
+
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(readInto, givenBytes) << "the next frame read into the buffer the observer gave";
+    EXPECT_EQ(readBlue, 255);
+    EXPECT_EQ(m_Layer->GetPresentedImage().width, 0) << "taken: nothing presented until the next present";
+}
+
 TEST_F(DrawableTest, PresentReadsTheLayersStorageWhateverIsBoundForReadingAndDrawing)
 {
     SKIP_WITHOUT_EGL();

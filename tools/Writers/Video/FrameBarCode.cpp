@@ -63,4 +63,14 @@ int ReadFrameBarCode(const LumaAt& luma, double left, double top, double width, 
     }
     return number;
 }
+
+int ReadPictureBarCode(const uint8_t* bgra, int width, int height)
+{
+    return ReadFrameBarCode(
+        [bgra, width](int x, int y) {
+            const uint8_t* p = bgra + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            return (p[0] + p[1] + p[2]) / 3;
+        },
+        0, 0, width, height);
+}
 }  // namespace videowriter

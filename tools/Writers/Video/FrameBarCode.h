@@ -22,4 +22,6 @@ using LumaAt = std::function<int(int x, int y)>;
 // The number of the picture shown in the image's rectangle (left, top, width, height in the
 // image's pixels); -1 when the marks are not there.
 int ReadFrameBarCode(const LumaAt& luma, double left, double top, double width, double height);
+// The number of a whole picture of BGRA pixels, rows top first (a decoded frame).
+int ReadPictureBarCode(const uint8_t* bgra, int width, int height);
 }  // namespace videowriter

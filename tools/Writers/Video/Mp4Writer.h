@@ -1,7 +1,7 @@
 #pragma once
 // Writes an MP4 file of one H.264 video track: frames of BGRA pixels (rows top first) go through
 // OpenH264's encoder, and Finish lays the movie's header before its media data, so the file plays
-// while it is still arriving. Key/value texts (the recorder's notes on a recording) go into the
+// while it is still arriving (the player's recorder streams its files with Mp4FileWriter instead). Key/value texts (the recorder's notes on a recording) go into the
 // movie's user data, one box each, read back by media::ReadMovieFile. The encoded frames are kept
 // in memory until Finish. Not thread-safe.
 //
@@ -17,7 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "tools/Writers/Video/H264Encoder.h"
+#include "Platform/VideoWriter/H264Encoder.h"
+#include "Platform/VideoWriter/Mp4Movie.h"
 
 namespace videowriter
 {
@@ -32,9 +33,6 @@ struct Mp4Settings
     bool longChunkOffsets = false;
     std::vector<int32_t> compositionOffsets;
 };
-
-// The media's time units a second: every common frame rate has a whole number of them a frame.
-constexpr int kMediaTimescale = 90000;
 
 class Mp4Writer
 {

@@ -3,6 +3,7 @@
 // stream's parameter sets once and each frame's NAL units out. Constrained baseline, one slice, one
 // thread and no skipped frames, so the same frames always give the same bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,12 +27,25 @@ struct EncoderSettings
     bool fullRange = false;
 };
 
+// A frame's pixels as the encoder reads them: 4 bytes a pixel, the top row at `topRow`, each next
+// row `rowStride` bytes on (negative for rows stored bottom first).
+struct SourcePicture
+{
+    const uint8_t* topRow = nullptr;
+    ptrdiff_t rowStride = 0;
+    // R, G, B, A; otherwise B, G, R, A.
+    bool rgba = false;
+};
+
 struct EncodedFrame
 {
     bool sync = false;
     // NAL units without start codes.
     std::vector<std::vector<uint8_t>> units;
 };
+
+// The frame's NAL units, each after its length in 4 bytes (big-endian), as an MP4 sample holds them.
+void AppendLengthPrefixedUnits(const EncodedFrame& frame, std::vector<uint8_t>& out);
 
 class H264Encoder
 {
@@ -42,14 +56,17 @@ public:
     H264Encoder& operator=(const H264Encoder&) = delete;
 
     bool Start(const EncoderSettings& settings, std::string& error);
-    // width x height x 4 bytes. The parameter sets of a sync frame are kept, not put in the frame.
+    // width x height x 4 bytes of BGRA, rows top first. The parameter sets of a sync frame are
+    // kept, not put in the frame.
     bool Encode(const uint8_t* bgra, size_t byteCount, EncodedFrame& frame, std::string& error);
+    // A picture of the encoder's size.
+    bool Encode(const SourcePicture& picture, EncodedFrame& frame, std::string& error);
     // Known after the first frame.
     const std::vector<uint8_t>& GetSequenceParameters() const { return m_Sequence; }
     const std::vector<uint8_t>& GetPictureParameters() const { return m_Picture; }
 
 private:
-    void ToI420(const uint8_t* bgra);
+    void ToI420(const SourcePicture& picture);
 
     ISVCEncoder* m_Encoder = nullptr;
     EncoderSettings m_Settings;

@@ -1,4 +1,4 @@
-#include "tools/Writers/Video/H264Encoder.h"
+#include "Platform/VideoWriter/H264Encoder.h"
 
 #include <wels/codec_api.h>
 
@@ -49,6 +49,16 @@ void SplitUnits(const SFrameBSInfo& info, EncodedFrame& frame, std::vector<uint8
     }
 }
 }  // namespace
+
+void AppendLengthPrefixedUnits(const EncodedFrame& frame, std::vector<uint8_t>& out)
+{
+    for (const std::vector<uint8_t>& unit : frame.units)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(unit.size() >> shift));
+        out.insert(out.end(), unit.begin(), unit.end());
+    }
+}
 
 H264Encoder::H264Encoder() = default;
 
@@ -122,42 +132,44 @@ bool H264Encoder::Start(const EncoderSettings& settings, std::string& error)
     return true;
 }
 
-void H264Encoder::ToI420(const uint8_t* bgra)
+// Each 2 x 2 block in one go: its four luma samples and the colour differences of its average.
+void H264Encoder::ToI420(const SourcePicture& picture)
 {
     const Matrix& m = m_Settings.fullRange ? kFullRange : kVideoRange;
     const int width = m_Settings.width, height = m_Settings.height;
+    const int r = picture.rgba ? 0 : 2, b = picture.rgba ? 2 : 0;
     uint8_t* lumaPlane = m_Planes.data();
     uint8_t* uPlane = lumaPlane + size_t(width) * height;
     uint8_t* vPlane = uPlane + size_t(width / 2) * (height / 2);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    const auto luma = [&m, r, b](const uint8_t* p) {
+        return Clamp(m.yOffset + ((m.y[0] * p[r] + m.y[1] * p[1] + m.y[2] * p[b] + 128) >> 8));
+    };
+    for (int y = 0; y < height; y += 2)
+    {
+        const uint8_t* top = picture.topRow + ptrdiff_t(y) * picture.rowStride;
+        const uint8_t* bottom = top + picture.rowStride;
+        uint8_t* lumaTop = lumaPlane + size_t(y) * width;
+        uint8_t* lumaBottom = lumaTop + width;
+        uint8_t* u = uPlane + size_t(y / 2) * (width / 2);
+        uint8_t* v = vPlane + size_t(y / 2) * (width / 2);
+        for (int x = 0; x < width; x += 2, top += 8, bottom += 8)
         {
-            const uint8_t* p = bgra + (size_t(y) * width + x) * 4;
-            lumaPlane[size_t(y) * width + x] = Clamp(m.yOffset + ((m.y[0] * p[2] + m.y[1] * p[1] + m.y[2] * p[0] + 128) >> 8));
+            lumaTop[x] = luma(top);
+            lumaTop[x + 1] = luma(top + 4);
+            lumaBottom[x] = luma(bottom);
+            lumaBottom[x + 1] = luma(bottom + 4);
+            const int red = (top[r] + top[4 + r] + bottom[r] + bottom[4 + r] + 2) / 4;
+            const int green = (top[1] + top[5] + bottom[1] + bottom[5] + 2) / 4;
+            const int blue = (top[b] + top[4 + b] + bottom[b] + bottom[4 + b] + 2) / 4;
+            u[x / 2] = Clamp(128 + ((m.u[0] * red + m.u[1] * green + m.u[2] * blue + 128) >> 8));
+            v[x / 2] = Clamp(128 + ((m.v[0] * red + m.v[1] * green + m.v[2] * blue + 128) >> 8));
         }
-    for (int y = 0; y < height / 2; ++y)
-        for (int x = 0; x < width / 2; ++x)
-        {
-            int sum[3] = {0, 0, 0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx)
-                {
-                    const uint8_t* p = bgra + (size_t(2 * y + dy) * width + 2 * x + dx) * 4;
-                    sum[0] += p[2];
-                    sum[1] += p[1];
-                    sum[2] += p[0];
-                }
-            const int r = (sum[0] + 2) / 4, g = (sum[1] + 2) / 4, b = (sum[2] + 2) / 4;
-            const size_t at = size_t(y) * (width / 2) + x;
-            uPlane[at] = Clamp(128 + ((m.u[0] * r + m.u[1] * g + m.u[2] * b + 128) >> 8));
-            vPlane[at] = Clamp(128 + ((m.v[0] * r + m.v[1] * g + m.v[2] * b + 128) >> 8));
-        }
+    }
 }
 
 bool H264Encoder::Encode(const uint8_t* bgra, size_t byteCount, EncodedFrame& frame, std::string& error)
 {
-    frame = EncodedFrame();
-    if (m_Encoder == nullptr || m_Planes.empty())
+    if (m_Encoder == nullptr)
     {
         error = "the H.264 encoder was not started";
         return false;
@@ -169,7 +181,18 @@ bool H264Encoder::Encode(const uint8_t* bgra, size_t byteCount, EncodedFrame& fr
                 std::to_string(byteCount);
         return false;
     }
-    ToI420(bgra);
+    return Encode(SourcePicture{bgra, ptrdiff_t(m_Settings.width) * 4, false}, frame, error);
+}
+
+bool H264Encoder::Encode(const SourcePicture& picture, EncodedFrame& frame, std::string& error)
+{
+    frame = EncodedFrame();
+    if (m_Encoder == nullptr || m_Planes.empty() || picture.topRow == nullptr)
+    {
+        error = m_Encoder == nullptr ? "the H.264 encoder was not started" : "a frame without pixels";
+        return false;
+    }
+    ToI420(picture);
     SSourcePicture source;
     std::memset(&source, 0, sizeof(source));
     source.iColorFormat = videoFormatI420;

@@ -1,4 +1,4 @@
-#include "tools/Writers/Video/Mp4Boxes.h"
+#include "Platform/VideoWriter/Mp4Boxes.h"
 
 namespace videowriter
 {

@@ -1,0 +1,254 @@
+// The gameplay recorder in the player program: level 1 played headless in fixed-delta mode by the
+// demo's scripted path (Data/Demo/scripted-path.args), its record button (the top row, right of
+// the sound button) pressed once the level is being built, so the level is recorded from there to
+// its results, the run's pause left out. The results then offer the Video button, which plays the
+// recording over the whole screen: each frame shows the frame the run showed at that time (a
+// golden frame of the machine driving, under the replay's close control). The close control and
+// the back key each end the replay, and the results answer again: Retry leads back to building.
+// The save's folder keeps the recording, which the project's reader takes with its metadata (the
+// level, its time, its stars), the same metadata beside it, and the log says what was recorded.
+// The More panel's recording toggle, switched on, stays on over a restart and records the next
+// run from its Play; its Replay button, before any recording, says there is none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DemoFrames.h"
+#include "Platform/Media/MovieFile.h"
+#include "Platform/VideoRecorder/LastRecording.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/Pixels/ColourArea.h"
+#include "TestSupport/PlayerArguments.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demorecordingtests
+{
+using demoframes::At;
+using demoframes::Pixel;
+using testsupport::ProgramRun;
+
+// The record button in the top row, the results' Video button (above Retry's left), the replay's
+// close control at the top right and the results' Retry, in window points.
+constexpr int kRecordX = 728, kRecordY = 32, kVideoX = 240, kVideoY = 439, kCloseX = 918, kCloseY = 42, kRetryX = 400,
+              kRetryY = 522;
+// The record button is pressed once building began (the level's intro ends in building, which
+// stops any recording); its press reaches the game with the frame after next. The recording ends
+// with the results' presentation; the replay starts on the frame after the Video tap's.
+constexpr int kRecordTapFrame = 330, kVideoTapFrame = 1310, kCloseTapFrame = 1560, kSecondVideoTapFrame = 1570,
+              kBackKeyFrame = 1580, kRetryTapFrame = 1590, kFrames = 1630;
+constexpr int kFirstReplayFrame = kVideoTapFrame + 4;
+// The run paused from frame 503 to 543, which the recording leaves out: the machine driving in frame
+// 600 is the recording's frame 228, shown by the replay 228 frames after its first.
+constexpr int kDrivingFrame = 600, kDrivingReplayFrame = kFirstReplayFrame + 228;
+// The record look's red dot, then the pause look's red bars beside the button's face; the Video
+// button's face below its word.
+constexpr Pixel kRecordRed{232, 49, 42}, kTopButtonFace{74, 111, 165}, kVideoFace{51, 102, 204};
+
+// The mean difference of the two frames' channels, every seventh pixel: a replayed frame is its
+// recorded frame within the video encoding's loss, far from any other screen.
+double MeanDifference(const testsupport::DecodedPNG& a, const testsupport::DecodedPNG& b)
+{
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size() || a.rgba.empty())
+        return 255.0;
+    double total = 0.0;
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4 * 7, count += 3)
+        for (size_t c = 0; c < 3; ++c)
+            total += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    return total / double(count);
+}
+
+// The scripted path's input without its step and frame count, which the run gives.
+std::vector<std::string> ScriptedPathInput()
+{
+    const std::vector<std::string> arguments = testsupport::ReadPlayerArguments(
+        (std::filesystem::path(START_SCREEN_DESCRIPTION).parent_path() / "scripted-path.args").string());
+    EXPECT_FALSE(arguments.empty());
+    return demoframes::InputOf(arguments);
+}
+
+// The main menu's More button; in the More panel the recording toggle (left of Information) and
+// Replay (right of it), the replay's notice line in the middle of the screen.
+constexpr int kMoreX = 96, kMoreY = 54, kToggleX = 280, kToggleY = 232, kReplayX = 680, kReplayY = 232;
+bool InToggle(int x, int y) { return x >= 205 && x < 355 && y >= 205 && y < 260; }
+bool Anywhere(int, int) { return true; }
+
+class DemoRecordingTest : public ::testing::Test
+{
+protected:
+    testsupport::DecodedPNG Frame(int frame, int run = 0) const { return demoframes::DecodedFrame(m_Folder, run, frame); }
+    // A headless run of the game on the test's save, its frames `read` written, its output clean.
+    void Play(int run, int frames, const std::vector<int>& read, const std::vector<std::string>& input, ProgramRun& played)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), run, frames);
+        const std::vector<std::string> written = demoframes::OnlyFrames(read);
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        arguments.insert(arguments.end(), written.begin(), written.end());
+        const std::string home = m_Folder.File("home");
+        played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        demoframes::ExpectCleanOutput(played.output);
+    }
+    static std::vector<std::string> Taps(const std::vector<std::tuple<int, int, int>>& taps)
+    {
+        std::vector<std::string> input;
+        for (const auto& [frame, x, y] : taps)
+            input.insert(input.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
+        return input;
+    }
+    // Pixels of the frame within the area that differ from the other frame's.
+    int Differing(const testsupport::DecodedPNG& a, const testsupport::DecodedPNG& b, bool (*within)(int, int)) const
+    {
+        return demoframes::PixelsOffGolden(a, b, 2, [within](int x, int y) { return !within(x, y); });
+    }
+    // The frame within two of `around` closest to the recorded frame, and how close it is.
+    std::pair<int, double> BestReplayOf(const testsupport::DecodedPNG& recorded, int around) const
+    {
+        std::pair<int, double> best{0, 255.0};
+        for (int frame = around - 2; frame <= around + 2; ++frame)
+            if (const double difference = MeanDifference(recorded, Frame(frame)); difference < best.second)
+                best = {frame, difference};
+        return best;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheResultsAndClosesByItsControlOrTheBackKey)
+{
+    const ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    std::vector<int> read = {kRecordTapFrame,      kRecordTapFrame + 2,   kRecordTapFrame + 3,      kVideoTapFrame,
+                             kVideoTapFrame + 2,   kDrivingFrame,         kCloseTapFrame + 3,       kSecondVideoTapFrame + 5,
+                             kBackKeyFrame + 3,    kFrames};
+    for (int frame = kDrivingReplayFrame - 2; frame <= kDrivingReplayFrame + 2; ++frame)
+        read.push_back(frame);
+    for (int frame = kFirstReplayFrame - 2; frame <= kFirstReplayFrame + 2; ++frame)
+        read.push_back(frame);
+    std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 0, kFrames);
+    const std::vector<std::string> written = demoframes::OnlyFrames(read), path = ScriptedPathInput();
+    arguments.insert(arguments.end(), path.begin(), path.end());
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{kRecordTapFrame, kRecordX, kRecordY},
+                                                                             {kVideoTapFrame, kVideoX, kVideoY},
+                                                                             {kCloseTapFrame, kCloseX, kCloseY},
+                                                                             {kSecondVideoTapFrame, kVideoX, kVideoY},
+                                                                             {kRetryTapFrame, kRetryX, kRetryY}})
+        arguments.insert(arguments.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
+    arguments.insert(arguments.end(), {"--key", std::to_string(kBackKeyFrame), "escape"});
+    arguments.insert(arguments.end(), written.begin(), written.end());
+    const std::string home = m_Folder.File("home");
+    const ProgramRun played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    // The record button's achievement has no banner title among the demo's texts yet.
+    demoframes::ExpectCleanOutput(played.output, {"No text for the key \"RecordingStarted\" in the language \"en\"; the key is shown"});
+
+    // The record button shows what a press does: record, then (recording) pause.
+    EXPECT_EQ(At(Frame(kRecordTapFrame), kRecordX, kRecordY), kRecordRed) << "the record look's dot";
+    EXPECT_EQ(At(Frame(kRecordTapFrame + 3), kRecordX, kRecordY), kTopButtonFace) << "the pause look, between its bars";
+    EXPECT_EQ(At(Frame(kRecordTapFrame + 3), kRecordX - 6, kRecordY), kRecordRed) << "its left bar";
+    const testsupport::DecodedPNG results = Frame(kVideoTapFrame);
+    EXPECT_EQ(At(results, 190, 455), kVideoFace) << "the results offer the recording";
+    EXPECT_EQ(At(Frame(kVideoTapFrame + 2), 190, 455), (Pixel{0, 0, 0})) << "the replay covers them, black until its first picture";
+
+    // The replay's frames are the run's: its first the first recorded, the machine driving at its
+    // time; and neither is the results screen the replay covers.
+    const auto [first, firstDifference] = BestReplayOf(Frame(kRecordTapFrame + 2), kFirstReplayFrame);
+    EXPECT_LT(firstDifference, 3.0) << "the recording's first frame, at frame " << first;
+    const testsupport::DecodedPNG driving = Frame(kDrivingFrame);
+    const auto [shown, drivingDifference] = BestReplayOf(driving, kDrivingReplayFrame);
+    EXPECT_EQ(shown, kDrivingReplayFrame) << "the recorded frame shows at its time";
+    EXPECT_LT(drivingDifference, 3.0);
+    EXPECT_GT(MeanDifference(results, Frame(kDrivingReplayFrame)), 15.0) << "the replay covers the results";
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kDrivingReplayFrame),
+                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "replay-recording.png"), 2),
+              0)
+        << "the machine driving in the replay, its close control at the top right";
+
+    // Closed by its control, the results are back and answer; played again, the back key closes it
+    // (the level stays); Retry then leads back to building.
+    // (The results' clouds drift meanwhile.)
+    for (const int frame : {kCloseTapFrame + 3, kBackKeyFrame + 3})
+    {
+        EXPECT_LT(MeanDifference(results, Frame(frame)), 5.0) << "the results again at frame " << frame;
+        EXPECT_EQ(At(Frame(frame), 190, 455), kVideoFace) << "frame " << frame;
+    }
+    EXPECT_GT(MeanDifference(results, Frame(kSecondVideoTapFrame + 5)), 15.0) << "the replay again";
+    EXPECT_GT(MeanDifference(results, Frame(kFrames)), 15.0) << "Retry: the level again, from its intro";
+    EXPECT_EQ(At(Frame(kFrames), kRecordX, kRecordY), kRecordRed) << "the record button offers to record again";
+
+    // The save's folder: the recording, read whole with its metadata, and the metadata beside it.
+    const videorecorder::LastRecording recording(home + "/zelvo/Documents");
+    const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(recording.VideoPath());
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->video, nullptr);
+    EXPECT_TRUE(movie->unplayable.empty()) << movie->unplayable;
+    EXPECT_EQ(movie->video->width, 960);
+    EXPECT_EQ(movie->video->height, 640);
+    EXPECT_EQ(movie->video->firstMissingSample, movie->video->samples.size());
+    EXPECT_GT(movie->duration, 10.0);
+    EXPECT_NEAR(movie->duration, movie->video->samples.size() / 50.0, 0.001) << "at the player's 50 frames a second";
+    const videorecorder::RecordingMetadata metadata = recording.ReadMetadata();
+    EXPECT_EQ(metadata, movie->metadata);
+    const auto value = [&metadata](const std::string& key) {
+        for (const auto& [k, v] : metadata)
+            if (k == key)
+                return v;
+        return std::string();
+    };
+    EXPECT_EQ(value("level"), "Demo_1");
+    EXPECT_EQ(value("stars"), "1");
+    EXPECT_NEAR(std::atof(value("time").c_str()), 6.72, 0.01);
+    const std::string frames = std::to_string(movie->video->samples.size());
+    EXPECT_NE(played.output.find("Gameplay recorder: recording stopped: " + frames + " frames shown, 0 of them dropped"), std::string::npos)
+        << "headless, frames wait for the encoder";
+    EXPECT_NE(played.output.find("Gameplay recorder: the recording is in " + recording.VideoPath() + ": " + frames + " frames"),
+              std::string::npos);
+}
+
+TEST_F(DemoRecordingTest, TheRecordingToggleStaysOnOverARestartAndRecordsTheNextRunFromItsPlay)
+{
+    const ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The More panel; the toggle switched on; Replay with no recording yet; its close control.
+    constexpr int kPanelFrame = 84, kToggledFrame = 100, kNoticeFrame = 110, kClosedFrame = 125;
+    ProgramRun played;
+    ASSERT_NO_FATAL_FAILURE(Play(0, 130, {kPanelFrame, kToggledFrame, kNoticeFrame, kClosedFrame},
+                                 Taps({{66, kMoreX, kMoreY}, {85, kToggleX, kToggleY}, {102, kReplayX, kReplayY}, {115, kCloseX, kCloseY}}),
+                                 played));
+    const testsupport::DecodedPNG off = Frame(kPanelFrame), on = Frame(kToggledFrame);
+    EXPECT_GT(Differing(off, on, &InToggle), 100) << "the toggle shows on";
+    EXPECT_EQ(demoframes::PixelsOffGolden(off, on, 2, [](int x, int y) { return InToggle(x, y); }), 0) << "and nothing else changed";
+    const testsupport::DecodedPNG notice = Frame(kNoticeFrame);
+    EXPECT_EQ(At(notice, 100, 500), (Pixel{0, 0, 0})) << "the replay's black screen";
+    EXPECT_GT(testsupport::FindColour(notice, {255, 255, 255}, {250, 300, 710, 340}).count, 200) << "its line: no recording yet";
+    EXPECT_EQ(Differing(on, Frame(kClosedFrame), &Anywhere), 0) << "closed: the More panel again";
+
+    // Started again, the toggle is still on.
+    ASSERT_NO_FATAL_FAILURE(Play(1, 90, {kPanelFrame}, Taps({{66, kMoreX, kMoreY}}), played));
+    EXPECT_EQ(Differing(on, Frame(kPanelFrame, 1), &InToggle), 0) << "on after the restart";
+
+    // The scripted path's level 1 is recorded from its Play: its results offer the recording.
+    constexpr int kResultsFrame = 1300, kVideoFrame = 1305;
+    ASSERT_NO_FATAL_FAILURE(Play(2, 1330, {kResultsFrame, kVideoFrame + 10},
+                                 [] {
+                                     std::vector<std::string> input = ScriptedPathInput();
+                                     input.insert(input.end(), {"--tap", std::to_string(kVideoFrame), std::to_string(kVideoX), std::to_string(kVideoY)});
+                                     return input;
+                                 }(),
+                                 played));
+    EXPECT_EQ(At(Frame(kResultsFrame, 2), 190, 455), kVideoFace) << "the results offer the recording";
+    EXPECT_GT(MeanDifference(Frame(kResultsFrame, 2), Frame(kVideoFrame + 10, 2)), 15.0) << "the replay";
+    EXPECT_NE(played.output.find("Gameplay recorder: the recording is in "), std::string::npos);
+    const videorecorder::LastRecording recording(m_Folder.File("home") + "/zelvo/Documents");
+    const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(recording.VideoPath());
+    ASSERT_NE(movie, nullptr);
+    // From Play (frame 455) to the results' end, the run's pause left out.
+    EXPECT_GT(movie->duration, 10.0);
+}
+}  // namespace demorecordingtests
