@@ -321,7 +321,7 @@ uikit::ImagePtr RedImage(int width, int height)
     return std::make_shared<uikit::Image>(width, height, rgba);
 }
 
-// A button's image insets say where its image goes; the image keeps its size unless it does not fit.
+// A button's image insets say where its image goes; the image keeps its size where it fits.
 TEST_F(ViewPresenterTest, AButtonsImageInsetsMoveItsImageWithoutShrinkingIt)
 {
     struct Case
@@ -336,7 +336,7 @@ TEST_F(ViewPresenterTest, AButtonsImageInsetsMoveItsImageWithoutShrinkingIt)
     const Case cases[] = {
         {"into the top right corner", 6, 6, {0, 14, 14, 0}, Rect{24, 10, 6, 6}},
         {"centred in what insets all round leave", 6, 6, {6, 6, 2, 2}, Rect{19, 19, 6, 6}},
-        {"too big for that room: shrunk into it, keeping its shape", 16, 8, {6, 6, 2, 2}, Rect{16, 19, 12, 6}},
+        {"too wide for that room: narrowed to it", 16, 8, {6, 6, 2, 2}, Rect{16, 18, 12, 8}},
     };
     for (const Case& c : cases)
     {

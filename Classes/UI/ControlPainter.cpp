@@ -115,14 +115,11 @@ bool PaintLabel(uikit::Label& label, SceneWriter& writer, ViewPictures& pictures
     return true;
 }
 
-// The image's natural size, shrunk (keeping its shape) only when it does not fit the room.
+// The image's natural size, cut down to the room where it does not fit (it is stretched to that).
 uikit::Size FittedImageSize(uikit::Size natural, uikit::Size room)
 {
-    if (!(natural.width > 0.0) || !(natural.height > 0.0))
-        return uikit::Size();
-    const double shrink = std::min({1.0, std::max(0.0, room.width) / natural.width,
-                                    std::max(0.0, room.height) / natural.height});
-    return uikit::Size{natural.width * shrink, natural.height * shrink};
+    return uikit::Size{std::clamp(room.width, 0.0, std::max(0.0, natural.width)),
+                       std::clamp(room.height, 0.0, std::max(0.0, natural.height))};
 }
 
 bool PaintButton(uikit::Button& button, SceneWriter& writer, ViewPictures& pictures)
