@@ -20,6 +20,7 @@
 #include "Platform/UIKit/Font.h"
 #include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/PickerView.h"
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
@@ -309,6 +310,110 @@ TEST_F(ViewPresenterTest, PicturesAreUploadedOnceAndAgainOnlyWhenTheyChange)
     view.SetHidden(true);
     Present();
     EXPECT_EQ(m_Renderer.GetTextureCount(), 0u) << "the texture of a view no longer drawn goes";
+}
+
+// A red image of its own size in points.
+uikit::ImagePtr RedImage(int width, int height)
+{
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i)
+        rgba.insert(rgba.end(), {255, 0, 0, 255});
+    return std::make_shared<uikit::Image>(width, height, rgba);
+}
+
+// A button's image insets say where its image goes; the image keeps its size where it fits.
+TEST_F(ViewPresenterTest, AButtonsImageInsetsMoveItsImageWithoutShrinkingIt)
+{
+    struct Case
+    {
+        const char* name;
+        int imageWidth;
+        int imageHeight;
+        uikit::EdgeInsets insets;
+        Rect expected;
+    };
+    // The button lies at 10, 10 and is 20 x 20.
+    const Case cases[] = {
+        {"into the top right corner", 6, 6, {0, 14, 14, 0}, Rect{24, 10, 6, 6}},
+        {"centred in what insets all round leave", 6, 6, {6, 6, 2, 2}, Rect{19, 19, 6, 6}},
+        {"too wide for that room: narrowed to it", 16, 8, {6, 6, 2, 2}, Rect{16, 18, 12, 8}},
+    };
+    for (const Case& c : cases)
+    {
+        uikit::Button button(Rect{10, 10, 20, 20});
+        button.SetImage(RedImage(c.imageWidth, c.imageHeight), uikit::kControlStateNormal);
+        button.SetImageEdgeInsets(c.insets);
+        m_Window->AddSubview(&button);
+        Present();
+        const Rect& r = c.expected;
+        const Pixel red{255, 0, 0, 255};
+        const Pixel blue{0, 0, 255, 255};
+        EXPECT_TRUE(Near(At(r.x + 0.5, r.y + 0.5), red)) << c.name << ": its top left";
+        EXPECT_TRUE(Near(At(r.x + r.width - 0.5, r.y + r.height - 0.5), red)) << c.name << ": its bottom right";
+        EXPECT_TRUE(Near(At(r.x - 0.5, r.y + r.height / 2), blue)) << c.name << ": left of it";
+        EXPECT_TRUE(Near(At(r.x + r.width + 0.5, r.y + r.height / 2), blue)) << c.name << ": right of it";
+        EXPECT_TRUE(Near(At(r.x + r.width / 2, r.y - 0.5), blue)) << c.name << ": above it";
+        EXPECT_TRUE(Near(At(r.x + r.width / 2, r.y + r.height + 0.5), blue)) << c.name << ": below it";
+        button.RemoveFromSuperview();
+    }
+}
+
+// A title inset leaves room beside the title (for the background's own mark): the whole title shows,
+// centred in what is left.
+TEST_F(ViewPresenterTest, AButtonsTitleInsetMovesItsTitleAndKeepsItWhole)
+{
+    const uikit::Font font{"OpenSans", 12};
+    const std::string title = "HHHH";
+    const double natural = uikit::TextSize(title, font).width;
+    const double inset = 16;
+    uikit::Button button(Rect{2, 10, 60, 20});
+    button.SetTitle(title, uikit::kControlStateNormal);
+    button.GetTitleLabel().SetFont(font);
+    button.SetTitleEdgeInsets(uikit::EdgeInsets{0, 0, 0, inset});
+    ASSERT_LT(natural + inset, 60) << "the title fits beside the inset";
+    m_Window->AddSubview(&button);
+    Present();
+
+    double left = 1e9;
+    double right = -1e9;
+    for (double y = 10.25; y < 30; y += 0.5)
+        for (double x = 2.25; x < 62; x += 0.5)
+            if (At(x, y)[1] > 128)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(right - left, natural - 3) << "the whole title, not cut short";
+    EXPECT_NEAR((left + right) / 2, 2 + (60 - inset) / 2, 1.5) << "centred left of the inset";
+}
+
+// A picker's rows above and below the selected one show only within its bounds.
+TEST_F(ViewPresenterTest, APickerShowsOnlyTheRowsWithinItsBounds)
+{
+    // One point a pixel, so that the rows beyond the picker lie within the frame.
+    m_Window = std::make_unique<uikit::Window>(Rect{0, 0, kWidth, kHeight});
+    m_Window->SetHidden(false);
+    uikit::PickerView picker(Rect{4, 28, 120, 40});
+    picker.SetBackgroundColor(uikit::Color::White());
+    picker.SetRowCountSource([](uikit::PickerView&) { return 9; });
+    picker.SetTitleSource([](uikit::PickerView&, int row) { return "HH" + std::to_string(row); });
+    picker.SelectRow(4, false);
+    m_Window->AddSubview(&picker);
+    Present();
+
+    int outside = 0;
+    int inked = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const Pixel pixel = At(x / 2.0, y / 2.0);
+            if (y < 28 || y >= 68)
+                outside += Near(pixel, {0, 0, 255, 255}) ? 0 : 1;
+            else
+                inked += pixel[0] < 100 && pixel[2] < 100 ? 1 : 0;
+        }
+    EXPECT_EQ(outside, 0) << "nothing above or below the picker";
+    EXPECT_GT(inked, 20) << "the selected row's title";
 }
 
 // A chain of views each inside the one before, the last one green.

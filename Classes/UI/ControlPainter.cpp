@@ -115,6 +115,13 @@ bool PaintLabel(uikit::Label& label, SceneWriter& writer, ViewPictures& pictures
     return true;
 }
 
+// The image's natural size, cut down to the room where it does not fit (it is stretched to that).
+uikit::Size FittedImageSize(uikit::Size natural, uikit::Size room)
+{
+    return uikit::Size{std::clamp(room.width, 0.0, std::max(0.0, natural.width)),
+                       std::clamp(room.height, 0.0, std::max(0.0, natural.height))};
+}
+
 bool PaintButton(uikit::Button& button, SceneWriter& writer, ViewPictures& pictures)
 {
     const Rect bounds = button.GetBounds();
@@ -122,19 +129,24 @@ bool PaintButton(uikit::Button& button, SceneWriter& writer, ViewPictures& pictu
     const double opacity = disabled ? kDisabledOpacity : 1.0;
     PaintStretched(button, kSlotBackground, button.GetCurrentBackgroundImage(), bounds, false, writer, pictures, opacity);
 
+    // Image and title lie side by side at their natural sizes, centred in the content; each one's
+    // insets narrow the room it is centred in, so they move it without shrinking it.
     const Rect content = Inset(bounds, button.GetContentEdgeInsets());
+    const Rect imageRoom = Inset(content, button.GetImageEdgeInsets());
+    const Rect titleRoom = Inset(content, button.GetTitleEdgeInsets());
     const uikit::ImagePtr image = button.GetCurrentImage();
-    const uikit::Size imageSize = image != nullptr ? image->GetSize() : uikit::Size();
+    const uikit::Size imageSize =
+        image != nullptr ? FittedImageSize(image->GetSize(), imageRoom.GetSize()) : uikit::Size();
     const std::string title = button.GetCurrentTitle();
     const uikit::Font font = button.GetTitleLabel().GetFont();
     uikit::Size titleSize = title.empty() ? uikit::Size() : uikit::TextSize(title, font);
-    titleSize.width = std::min(titleSize.width, std::max(0.0, content.width - imageSize.width));
-    const double left = content.x + (content.width - imageSize.width - titleSize.width) / 2.0;
+    titleSize.width = std::min(titleSize.width, std::max(0.0, titleRoom.width - imageSize.width));
+    const double together = imageSize.width + titleSize.width;
     if (image != nullptr)
     {
-        const Rect imageRect = Inset(Rect{left, content.y + (content.height - imageSize.height) / 2.0, imageSize.width,
-                                          imageSize.height},
-                                     button.GetImageEdgeInsets());
+        const Rect imageRect{imageRoom.x + (imageRoom.width - together) / 2.0,
+                             imageRoom.y + (imageRoom.height - imageSize.height) / 2.0, imageSize.width,
+                             imageSize.height};
         PaintPicture(imageRect, 0.0, uikit::ContentsGravity::kResize, pictures.Image(button, kSlotImage, image, disabled),
                      writer, opacity);
     }
@@ -143,9 +155,8 @@ bool PaintButton(uikit::Button& button, SceneWriter& writer, ViewPictures& pictu
     drawing.font = font;
     drawing.color = button.GetCurrentTitleColor();
     drawing.alignment = uikit::kTextAlignmentCenter;
-    const Rect titleRect = Inset(Rect{left + imageSize.width, content.y + (content.height - titleSize.height) / 2.0,
-                                      titleSize.width, titleSize.height},
-                                 button.GetTitleEdgeInsets());
+    const Rect titleRect{titleRoom.x + (titleRoom.width - together) / 2.0 + imageSize.width,
+                         titleRoom.y + (titleRoom.height - titleSize.height) / 2.0, titleSize.width, titleSize.height};
     PaintText(button, kSlotText, drawing, titleRect, writer, pictures, opacity);
     // Pressed: shaded, unless a picture of its own shows the press.
     const bool ownHighlight = button.GetBackgroundImage(uikit::kControlStateHighlighted) !=
@@ -238,6 +249,9 @@ bool PaintProgress(uikit::ProgressView& view, SceneWriter& writer)
 bool PaintPicker(uikit::PickerView& picker, SceneWriter& writer, ViewPictures& pictures)
 {
     const Rect bounds = picker.GetBounds();
+    // The wheel shows only what turns within its bounds.
+    const ViewPlacement placement = writer.GetPlacement();
+    writer.SetPlacement(ClippedToRect(placement, Rect{0.0, 0.0, bounds.width, bounds.height}));
     const double rowHeight = uikit::PickerView::kRowHeight;
     const double middle = (bounds.height - rowHeight) / 2.0;
     writer.Fill(Rect{0.0, middle, bounds.width, rowHeight}, 0.0, uikit::Color{0.0, 0.0, 0.0, 0.08});
@@ -257,6 +271,7 @@ bool PaintPicker(uikit::PickerView& picker, SceneWriter& writer, ViewPictures& p
         PaintText(picker, kSlotFirstRow + offset + reach, drawing,
                   Rect{0.0, middle + offset * rowHeight, bounds.width, rowHeight}, writer, pictures);
     }
+    writer.SetPlacement(placement);
     return true;
 }
 

@@ -26,6 +26,16 @@ uikit::Rect IntersectRects(uikit::Rect a, uikit::Rect b)
     return uikit::Rect{left, top, right - left, bottom - top};
 }
 
+ViewPlacement ClippedToRect(const ViewPlacement& placement, uikit::Rect rect)
+{
+    ViewPlacement inner = placement;
+    const uikit::Rect own{placement.origin.x + rect.x, placement.origin.y + rect.y, std::max(0.0, rect.width),
+                          std::max(0.0, rect.height)};
+    inner.clip = placement.clipped ? IntersectRects(placement.clip, own) : own;
+    inner.clipped = true;
+    return inner;
+}
+
 SceneWriter::SceneWriter(ViewScene& scene, uikit::Size windowSize)
     : m_Scene(scene), m_ScaleX(windowSize.width > 0.0 ? scene.width / windowSize.width : 1.0),
       m_ScaleY(windowSize.height > 0.0 ? scene.height / windowSize.height : 1.0)

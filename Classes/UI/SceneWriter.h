@@ -59,3 +59,5 @@ private:
 
 // The intersection; width and height 0 when they do not meet.
 uikit::Rect IntersectRects(uikit::Rect a, uikit::Rect b);
+// The placement with its clip cut to a rectangle of the view's own (in its points).
+ViewPlacement ClippedToRect(const ViewPlacement& placement, uikit::Rect rect);

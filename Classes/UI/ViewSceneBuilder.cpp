@@ -27,17 +27,14 @@ ViewPlacement ClippedBy(uikit::View& view, const ViewPlacement& placement)
 {
     if (!view.GetClipsToBounds())
         return placement;
-    ViewPlacement inner = placement;
     const uikit::Rect bounds = view.GetBounds();
-    const uikit::Rect own{placement.origin.x, placement.origin.y, std::max(0.0, bounds.width),
-                          std::max(0.0, bounds.height)};
-    inner.clip = placement.clipped ? IntersectRects(placement.clip, own) : own;
-    inner.clipped = true;
+    ViewPlacement inner = ClippedToRect(placement, uikit::Rect{0.0, 0.0, bounds.width, bounds.height});
     const double radius = view.GetLayer().GetCornerRadius();
     if (radius > 0.0)
     {
         inner.roundClipped = true;
-        inner.roundClip = own;
+        inner.roundClip = uikit::Rect{placement.origin.x, placement.origin.y, std::max(0.0, bounds.width),
+                                      std::max(0.0, bounds.height)};
         inner.roundClipRadius = radius;
     }
     return inner;

@@ -9,6 +9,7 @@
 #include "Platform/WebPage/PageCanvas.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageResources.h"
+#include "Platform/WebPage/StyleDeclarations.h"
 #include "Platform/WebPage/UserAgentStyle.h"
 
 namespace webpage
@@ -89,6 +90,20 @@ void CollectFields(const litehtml::element::ptr& element, const litehtml::elemen
     }
 }
 
+// The page's own styles with the declarations a browser would ignore left out.
+void DropUnknownStyles(MarkupNode& node)
+{
+    for (auto& [name, value] : node.attributes)
+        if (name == "style")
+            value = DropUnknownAlignments(value);
+    for (MarkupNode& child : node.children)
+    {
+        if (child.isText && node.name == "style")
+            child.text = DropUnknownAlignmentsInSheet(child.text);
+        else if (!child.isText)
+            DropUnknownStyles(child);
+    }
+}
 }  // namespace
 
 struct PageRenderer::Page
@@ -138,6 +153,7 @@ void PageRenderer::SetMarkup(const std::string& html)
         PageLog("Page " + m_Page->documentURL + ": cut to its limits (" + limits + ") before it was laid out");
         m_Page->cutLogged = true;
     }
+    DropUnknownStyles(parsed.root);
     const std::string markup = SerializeMarkup(parsed.root, parsed.hasDoctype);
     m_Page->document.reset();
     m_Page->document = litehtml::document::createFromUTF8(markup.c_str(), &m_Page->canvas, &SharedContext());

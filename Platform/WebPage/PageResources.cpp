@@ -9,6 +9,7 @@
 #include "Platform/WebPage/PageFetcher.h"
 #include "Platform/WebPage/PageImageDecoder.h"
 #include "Platform/WebPage/PageLog.h"
+#include "Platform/WebPage/StyleDeclarations.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -154,7 +155,7 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                    body, error))
     {
         m_StyleSheetBytes += body.size();
-        text = ClampCSSNumbers(body);
+        text = DropUnknownAlignmentsInSheet(ClampCSSNumbers(body));
         return true;
     }
     Refuse("style sheet", url, error);

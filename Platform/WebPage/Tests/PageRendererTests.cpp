@@ -298,3 +298,54 @@ TEST_F(PageRendererTest, BadPagesAreDrawnWithinTheirLimits)
         EXPECT_TRUE(logged) << c.name;
     }
 }
+
+// A declaration whose value is none of its property's is ignored, as a browser ignores it: a cell
+// of a full-page table keeps the middle its row group hands down, wherever the style is written.
+TEST_F(PageRendererTest, AnAlignmentOfAnUnknownValueIsIgnored)
+{
+    imagefiles::PNGFileDescription png;
+    png.width = 40;
+    png.height = 20;
+    png.colorType = 2;
+    png.rows.assign(20, std::vector<uint8_t>());
+    for (std::vector<uint8_t>& row : png.rows)
+        for (int x = 0; x < png.width; ++x)
+            row.insert(row.end(), {255, 0, 0});
+    const std::vector<uint8_t> file = imagefiles::WritePNGFile(png);
+    ServeBody("http://pages.test/pic.png", std::string(file.begin(), file.end()));
+    ServeBody("http://pages.test/cell.css", "td { vertical-align: midle !important }");
+
+    const std::string full = "<style>html,body{height:100%;margin:0}</style>";
+    const std::string table = "<table style='height:100%;width:100%'><tr><td style='text-align:center;";
+    const std::string picture = "'><img src='pic.png'></td></tr></table>";
+    struct Case
+    {
+        const char* name;
+        std::string page;
+        int left;
+        int top;
+    };
+    const Case cases[] = {
+        {"in the cell's own style", full + table + "vertical-align:midle" + picture, 80, 65},
+        {"in a sheet's @media block", full + "<style>@media screen { td { vertical-align: midle } }</style>" + table + picture,
+         80, 65},
+        {"in an imported sheet", full + "<link rel='stylesheet' href='cell.css'>" + table + picture, 80, 65},
+        {"a known value still applies", full + table + "vertical-align:top" + picture, 80, 3},
+        {"a text alignment, too",
+         "<body style='margin:0'><div style='text-align:center'><div style='text-align:centre'><img src='pic.png'>"
+         "</div></div></body>",
+         80, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const auto image = Draw(c.page);
+        int left = -1;
+        int top = -1;
+        for (int y = 0; y < image->height && top < 0; ++y)
+            for (int x = 0; x < image->width && top < 0; ++x)
+                if (At(*image, x, y) == kRed)
+                    left = x, top = y;
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(top, c.top) << c.name;
+    }
+}
