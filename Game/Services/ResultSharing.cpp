@@ -10,6 +10,7 @@
 #include "Client/social/SocialServiceSelectionView.h"
 #include "Client/social/SocialSharingView.h"
 #include "Client/social/SocialSharingViewImpl.h"
+#include "Game/Services/SvcGlobals.h"
 #include "Platform/UIKit/Screen.h"
 
 namespace Game
@@ -19,6 +20,19 @@ namespace
 // An ordinary post (not a score, which the network takes as a number, nor a video), as the social
 // values number it: the result's sentence becomes the player's status.
 constexpr int32_t kOrdinaryPost = 0;
+// The picture the game's server keeps for a shared result: the dialog's preview.
+constexpr const char* kPreviewFile = "/files/share-preview.png";
+
+std::string PreviewAddress()
+{
+    const managed::Ref<managed::String> server = SvcGlobals::GetDefaultServerAddress();
+    std::string address = server ? server->ToUtf8() : std::string();
+    if (address.empty())
+        return address;
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    return address + kPreviewFile;
+}
 
 // The view's frame in the coordinates of the dialog's root (the whole screen).
 SharingPlace PlaceOf(const uikit::View& view, const uikit::View& root, bool shown)
@@ -42,6 +56,7 @@ ResultSharing::ResultSharing(const std::string& title, const std::string& text)
     request.sharingType = kOrdinaryPost;
     request.title = title;
     request.text = text;
+    request.imageURL = PreviewAddress();
     const uikit::Screen& screen = uikit::Screen::Main();
     const uikit::Rect bounds = screen.GetBounds();
     const double scale = screen.GetScale();
