@@ -48,6 +48,29 @@ int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, i
     return testsupport::FileOffGolden(frameFile, goldenFile, tolerance, leftOut);
 }
 
+int FirstFrameWhere(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames,
+                    const std::function<bool(const testsupport::DecodedPNG&)>& shows)
+{
+    for (const int frame : frames)
+        if (shows(ReadFrame(folder, run, frame)))
+            return frame;
+    return -1;
+}
+
+int FirstOnGolden(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames, const std::string& goldenFile,
+                  const std::function<bool(int, int)>& leftOut)
+{
+    testsupport::DecodedPNG golden;
+    std::string error;
+    if (!testsupport::DecodePNGFile(goldenFile, golden, &error))
+    {
+        ADD_FAILURE() << "the golden frame does not read: " << error;
+        return -1;
+    }
+    return FirstFrameWhere(folder, run, frames, [&](const testsupport::DecodedPNG& image)
+                           { return testsupport::PixelsOffGolden(image, golden, 2, leftOut) == 0; });
+}
+
 namespace
 {
 InkBox BoxWhere(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& ink)

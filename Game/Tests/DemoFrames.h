@@ -62,6 +62,20 @@ int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsupport::Dec
 int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, int tolerance,
                   const std::function<bool(int, int)>& leftOut = nullptr);
 
+// Content that comes over the loopback (a cloud service's answer) arrives in real time while the
+// player plays fixed steps as fast as it can: on a loaded machine some frames later than on an idle
+// one. A test writes the frames of a window after the request and looks for the first that shows it.
+
+// The first of the frames (in order, all written by run `run`) for which `shows` holds; -1 when none.
+int FirstFrameWhere(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames,
+                    const std::function<bool(const testsupport::DecodedPNG&)>& shows);
+
+// The first of the frames on the golden frame, as PixelsOffGolden with a tolerance of 2 outside the
+// areas left out (where a level's clouds drift or its discs turn, content is compared where it
+// stands); -1 when none is, or when the golden frame does not read.
+int FirstOnGolden(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames, const std::string& goldenFile,
+                  const std::function<bool(int, int)>& leftOut = nullptr);
+
 // The rows and columns within the rectangle (x0, y0)-(x1, y1) holding a pixel unlike the background,
 // as the ink's box; all -1 when there is none.
 struct InkBox
