@@ -161,6 +161,11 @@ void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames)
     testsupport::ExpectSameFrames(DigestFile(folder, 0), DigestFile(folder, 1), frames);
 }
 
+void ExpectSameFrames(const testsupport::TempDirectory& folder, int first, int last)
+{
+    testsupport::ExpectSameFrames(DigestFile(folder, 0), DigestFile(folder, 1), first, last);
+}
+
 std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,
                                      const std::string& bundle, int run, int frames)
 {

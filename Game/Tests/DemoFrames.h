@@ -114,6 +114,9 @@ std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int r
 // Runs 0 and 1 of the folder showed the same first `frames` frames, by their digests; the first
 // frame that differs or is missing ends the check.
 void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames);
+// The same for frames first to last alone: a replay leaves out the frames whose content came over the
+// network, which lands on other frames in each run.
+void ExpectSameFrames(const testsupport::TempDirectory& folder, int first, int last);
 
 // A demo scene's scripted input, the switches of Data/Demo/<scene>.args (what scripts/run.sh plays
 // without a display); a failed check when the file does not read.
