@@ -95,25 +95,14 @@ protected:
 
 std::unique_ptr<testsupport::TempDirectory> DemoChannelPageTest::s_Bundle;
 
-// The frames of the window from `after` (a tap) to `last`, a few apart, and `last`: the window's last
-// frame is the screen settled before the next tap.
-std::vector<int> Window(int after, int last)
-{
-    std::vector<int> frames = demoframes::Every(after + 5, last, 5);
-    frames.push_back(last);
-    return frames;
-}
-
 TEST_F(DemoChannelPageTest, ChannelShowsThePageATitlePlaysItsVideoAndBackClosesEachThenTheGameAnswers)
 {
-    const std::vector<int> page = Window(kChannelTap, kPageShown), firstVideo = Window(kFirstTitleTap, kCloseTap - 1),
-                           pageAgain = Window(kCloseTap, kPageAgain), menu = Window(kPageBackTap, kMenu),
-                           secondPage = Window(kSecondChannelTap, kSecondPage), secondVideo = Window(kSecondTitleTap, kVideoBackKey - 1),
-                           pageAfterKey = Window(kVideoBackKey, kPageAfterKey), menuAfterKey = Window(kChannelBackKey, kMenuAfterKey);
-    std::vector<int> read = {kFrames};
-    for (const std::vector<int>& window : {page, firstVideo, pageAgain, menu, secondPage, secondVideo, pageAfterKey, menuAfterKey})
-        read.insert(read.end(), window.begin(), window.end());
-    ASSERT_NO_FATAL_FAILURE(Play(0, read));
+    const std::vector<int> page = demoframes::Window(kChannelTap, kPageShown), firstVideo = demoframes::Window(kFirstTitleTap, kCloseTap - 1),
+                           pageAgain = demoframes::Window(kCloseTap, kPageAgain), menu = demoframes::Window(kPageBackTap, kMenu),
+                           secondPage = demoframes::Window(kSecondChannelTap, kSecondPage), secondVideo = demoframes::Window(kSecondTitleTap, kVideoBackKey - 1),
+                           pageAfterKey = demoframes::Window(kVideoBackKey, kPageAfterKey), menuAfterKey = demoframes::Window(kChannelBackKey, kMenuAfterKey);
+    ASSERT_NO_FATAL_FAILURE(
+        Play(0, demoframes::Together({{kFrames}, page, firstVideo, pageAgain, menu, secondPage, secondVideo, pageAfterKey, menuAfterKey})));
     const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "channel-page.png");
     const auto showsMenu = [](const testsupport::DecodedPNG& image) { return At(image, 5, 5) == kMenuGround; };
     const auto showsVideo = [](const testsupport::DecodedPNG& image) { return IsVideoSky(At(image, 480, 300)); };

@@ -49,21 +49,6 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
     return all;
 }
 
-// The frames of the window from `after` (a tap) to `last`, a few apart, and `last`.
-std::vector<int> Window(int after, int last, int step = 5)
-{
-    std::vector<int> frames = demoframes::Every(after + step, last, step);
-    frames.push_back(last);
-    return frames;
-}
-std::vector<int> Together(std::initializer_list<std::vector<int>> windows)
-{
-    std::vector<int> all;
-    for (const std::vector<int>& window : windows)
-        all.insert(all.end(), window.begin(), window.end());
-    return all;
-}
-
 class DemoCloudMenuTest : public ::testing::Test
 {
 protected:
@@ -159,10 +144,10 @@ TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackW
                 Tap(kChannel, kChannelX, kButtonsY), Tap(kChannelBack, kPageBackX, kPageBackY), Tap(kPromo, kPromoX, kButtonsY),
                 Drag(kHandleDrag, kHandleX, kHandleY, 600, kHandleY), Key(kPromoBack), Tap(kChannelAgain, kChannelX, kButtonsY),
                 Key(kBackOverPage), Tap(kPlay, 480, 384)});
-    const std::vector<int> page = Window(kChannel, kChannelShown), menuAgain = Window(kChannelBack, kMenuAgain),
-                           pageAgain = Window(kChannelAgain, kBackOverPage - 2), menuAfterKey = Window(kBackOverPage, kMenuAfterKey);
+    const std::vector<int> page = demoframes::Window(kChannel, kChannelShown), menuAgain = demoframes::Window(kChannelBack, kMenuAgain),
+                           pageAgain = demoframes::Window(kChannelAgain, kBackOverPage - 2), menuAfterKey = demoframes::Window(kBackOverPage, kMenuAfterKey);
     ASSERT_NO_FATAL_FAILURE(Play(kFrames, input,
-                                 Together({{kClose, kClose + 5, kServices + 15, kServicesBack + 10, kHandleDrag + 25, kPromoBack + 25, kFrames},
+                                 demoframes::Together({{kClose, kClose + 5, kServices + 15, kServicesBack + 10, kHandleDrag + 25, kPromoBack + 25, kFrames},
                                            page, menuAgain, pageAgain, menuAfterKey})));
 
     // The countdown: "h m s" in the label font, about as tall as the words over the strip.
@@ -206,8 +191,8 @@ TEST_F(DemoCloudMenuTest, TheLevelsLeaderboardButtonOpensItsOwnBoardWhichClosesB
     const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(kLevel + 109, 480, 100),
                                                    Tap(kBoards, kBoardsX, kBoardsY), Key(kBack), Tap(kBoardsAgain, kBoardsX, kBoardsY),
                                                    Tap(kCloseTap, kCloseX, kCloseY)});
-    const std::vector<int> boardWindow = Window(kBoards, kBack - 1, 2), boardAgain = Window(kBoardsAgain, kCloseTap - 1, 2);
-    ASSERT_NO_FATAL_FAILURE(Play(kFrames, input, Together({{kBoards - 1, kBack + 20, kFrames}, boardWindow, boardAgain})));
+    const std::vector<int> boardWindow = demoframes::Window(kBoards, kBack - 1, 2), boardAgain = demoframes::Window(kBoardsAgain, kCloseTap - 1, 2);
+    ASSERT_NO_FATAL_FAILURE(Play(kFrames, input, demoframes::Together({{kBoards - 1, kBack + 20, kFrames}, boardWindow, boardAgain})));
     // Above the build the clouds drift, and right of the board the level's discs turn.
     const auto moving = [](int x, int y) { return y < 140 || (x >= 735 && y < 420); };
     const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "board-level-one.png");

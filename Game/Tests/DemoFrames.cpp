@@ -138,6 +138,21 @@ std::vector<int> Every(int first, int end, int step)
     return frames;
 }
 
+std::vector<int> Window(int after, int last, int step)
+{
+    std::vector<int> frames = Every(after + step, last, step);
+    frames.push_back(last);
+    return frames;
+}
+
+std::vector<int> Together(std::initializer_list<std::vector<int>> lists)
+{
+    std::vector<int> all;
+    for (const std::vector<int>& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
 std::string DigestFile(const testsupport::TempDirectory& folder, int run)
 {
     return folder.File("digests" + std::to_string(run));

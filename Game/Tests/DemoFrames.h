@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ std::vector<std::string> OnlyFrames(std::vector<int> frames);
 
 // Frames first, first + step, ... before end, for OnlyFrames.
 std::vector<int> Every(int first, int end, int step);
+// A window of frames after a tap: after + step, after + 2 step, ... before last, then last, the
+// screen settled before the next tap.
+std::vector<int> Window(int after, int last, int step = 5);
+// The lists of frames one after another, for OnlyFrames.
+std::vector<int> Together(std::initializer_list<std::vector<int>> lists);
 
 // The file of run `run`'s frame digests ("digests<run>" in the folder).
 std::string DigestFile(const testsupport::TempDirectory& folder, int run);
