@@ -458,8 +458,11 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPlaysItsVideoThenPaysItsCoin
 // alone, and the next one reaches the menu, which asks the quit question.
 TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMenuAndNotTheMenuUnderIt)
 {
+    // The channel's page and the promotion's content come over the loopback, and the page opens and
+    // closes, in real time: each is looked for over a window after its tap, long enough on an idle
+    // machine, and the next key or tap comes after the window.
     constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kServicesTap = kCloseFrame + 10, kServicesBack = kServicesTap + 25,
-                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 110, kPromoTap = kChannelBack + 25, kDrag = kPromoTap + 90,
+                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 250, kPromoTap = kChannelBack + 150, kDrag = kPromoTap + 200,
                   kPromoBack = kDrag + 45, kMenuBack = kPromoBack + 30, kFrames = kMenuBack + 15;
     std::vector<std::string> input = {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY),
                                       "--tap", std::to_string(kServicesTap), std::to_string(kServicesX), std::to_string(kChannelY),
@@ -469,23 +472,28 @@ TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMe
                                       std::to_string(kHandleY), "10"};
     for (const int frame : {kReadyBack, kCollectedBack, kServicesBack, kChannelBack, kPromoBack, kMenuBack})
         input.insert(input.end(), {"--key", std::to_string(frame), "escape"});
+    const std::vector<int> page = demoframes::Window(kChannelTap, kChannelBack - 1), menuAgain = demoframes::Window(kChannelBack, kPromoTap - 1),
+                           handle = demoframes::Window(kPromoTap, kDrag - 1);
     const ProgramRun run = Play(0, kFrames, input,
-                                {kReadyBack + 10, kServicesTap - 1, kServicesBack - 1, kChannelTap - 1, kChannelBack - 1, kPromoTap - 1, kDrag - 1,
-                                 kPromoBack - 1, kMenuBack - 1, kFrames});
+                                demoframes::Together({{kReadyBack + 10, kServicesTap - 1, kServicesBack - 1, kChannelTap - 1, kPromoBack - 1,
+                                                       kMenuBack - 1, kFrames},
+                                                      page, menuAgain, handle}));
     ExpectQuiet(run);
     constexpr Pixel kQuitPanel{204, 204, 204}, kMenuGround{51, 102, 102}, kDimmedMenu{15, 31, 31};
-    const auto menuShown = [&](int frame) {
-        const testsupport::DecodedPNG image = Image(0, frame);
+    const auto showsMenu = [&](const testsupport::DecodedPNG& image) {
         return At(image, 5, 5) == kMenuGround && At(image, kServicesX + kFaceOffsetX, kChannelY + kFaceOffsetY) == kServices &&
                At(image, 480, 300) != kQuitPanel;
     };
+    const auto menuShown = [&](int frame) { return showsMenu(Image(0, frame)); };
+    const auto shows = [](int x, int y, Pixel colour) { return [=](const testsupport::DecodedPNG& image) { return At(image, x, y) == colour; }; };
     EXPECT_EQ(At(Image(0, kReadyBack + 10), kTokenRingX, kTokenRingY), kLitToken) << "the ready calendar stays up";
     EXPECT_TRUE(menuShown(kServicesTap - 1)) << "collected, the back key closed it: the menu, no quit question";
     EXPECT_EQ(At(Image(0, kServicesBack - 1), 5, 5), kDimmedMenu) << "the services' achievements";
     EXPECT_TRUE(menuShown(kChannelTap - 1)) << "closed by the back key";
-    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelPage) << "the channel's page";
-    EXPECT_TRUE(menuShown(kPromoTap - 1)) << "closed by the back key";
-    EXPECT_EQ(At(Image(0, kDrag - 1), kHandleX, kHandleY), SpriteColour("handle")) << "the promotion panel's handle";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, page, shows(480, 320, kChannelPage)), 0) << "the channel's page";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, menuAgain, showsMenu), 0) << "closed by the back key";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, handle, shows(kHandleX, kHandleY, SpriteColour("handle"))), 0)
+        << "the promotion panel's handle";
     EXPECT_EQ(At(Image(0, kPromoBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
     EXPECT_NE(At(Image(0, kMenuBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "closed by the back key";
     EXPECT_NE(At(Image(0, kMenuBack - 1), 480, 300), kQuitPanel) << "and no quit question";
