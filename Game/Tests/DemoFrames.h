@@ -63,9 +63,10 @@ int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsupport::Dec
 int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, int tolerance,
                   const std::function<bool(int, int)>& leftOut = nullptr);
 
-// Content that comes over the loopback (a cloud service's answer) arrives in real time while the
-// player plays fixed steps as fast as it can: on a loaded machine some frames later than on an idle
-// one. A test writes the frames of a window after the request and looks for the first that shows it.
+// Content that comes over the loopback (a cloud service's answer), and a view that opens or closes,
+// take real time while the player plays fixed steps as fast as it can: they land on later frames on
+// an idle machine than on a loaded one, or the other way. A test writes the frames of a window after
+// the request and looks for the first that shows it.
 
 // The first of the frames (in order, all written by run `run`) for which `shows` holds; -1 when none.
 int FirstFrameWhere(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames,
