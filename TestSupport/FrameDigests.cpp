@@ -37,11 +37,16 @@ bool ReadFrameDigests(const std::string& path, std::vector<std::string>& digests
 
 void ExpectSameFrames(const std::string& firstDigests, const std::string& secondDigests, int frames)
 {
+    ExpectSameFrames(firstDigests, secondDigests, 1, frames);
+}
+
+void ExpectSameFrames(const std::string& firstDigests, const std::string& secondDigests, int firstFrame, int lastFrame)
+{
     std::vector<std::string> first, second;
     std::string error;
     EXPECT_TRUE(ReadFrameDigests(firstDigests, first, &error)) << error;
     EXPECT_TRUE(ReadFrameDigests(secondDigests, second, &error)) << error;
-    for (int frame = 1; frame <= frames; ++frame)
+    for (int frame = firstFrame; frame <= lastFrame; ++frame)
     {
         const size_t index = static_cast<size_t>(frame) - 1;
         ASSERT_LT(index, first.size()) << "frame " << frame << " was not written";

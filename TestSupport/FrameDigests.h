@@ -14,5 +14,7 @@ bool ReadFrameDigests(const std::string& path, std::vector<std::string>& digests
 // The two runs whose digest files these are showed the same first `frames` frames; the first frame
 // that differs or is missing ends the check (a fatal failure), naming it.
 void ExpectSameFrames(const std::string& firstDigests, const std::string& secondDigests, int frames);
+// The same for the frames firstFrame to lastFrame alone.
+void ExpectSameFrames(const std::string& firstDigests, const std::string& secondDigests, int firstFrame, int lastFrame);
 
 }

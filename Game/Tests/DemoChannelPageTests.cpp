@@ -30,14 +30,18 @@ constexpr int64_t kServerTime = 1767220200;
 std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
 std::vector<std::string> Key(int frame) { return {"--key", std::to_string(frame), "escape"}; }
 
-// The page and the videos come over the loopback network in real time: each is used well after
-// its tap. The menu's Channel button; the page's two titles and its Back; the player's close button.
-constexpr int kChannelTap = 375, kPageShown = kChannelTap + 100, kFirstTitleTap = kPageShown + 5, kFirstVideo = kFirstTitleTap + 60,
-              kCloseTap = kFirstVideo + 20, kPageAgain = kCloseTap + 40, kPageBackTap = kPageAgain + 5, kMenu = kPageBackTap + 20,
-              kSecondChannelTap = kMenu + 15, kSecondPage = kSecondChannelTap + 100, kSecondTitleTap = kSecondPage + 5,
-              kSecondVideo = kSecondTitleTap + 45, kVideoBackKey = kSecondVideo + 10, kPageAfterKey = kVideoBackKey + 20,
-              kChannelBackKey = kPageAfterKey + 10, kMenuAfterKey = kChannelBackKey + 20, kPlayTap = kMenuAfterKey + 10,
-              kFrames = kPlayTap + 30;
+// The page and the videos come over the loopback network, and the views open and close, in real
+// time: on a loaded machine some frames later than on an idle one. Each is looked for over a window
+// of frames after its tap, long enough on an idle machine, and the next tap comes after the window.
+// A video plays four seconds: it is closed after the frames it is looked for in. The menu's Channel
+// button; the page's two titles and its Back; the player's close button.
+constexpr int kPageWait = 250, kCloseWait = 150, kFirstVideoWait = 80, kSecondVideoWait = 55;
+constexpr int kChannelTap = 375, kPageShown = kChannelTap + kPageWait, kFirstTitleTap = kPageShown + 5,
+              kCloseTap = kFirstTitleTap + kFirstVideoWait, kPageAgain = kCloseTap + kCloseWait, kPageBackTap = kPageAgain + 5,
+              kMenu = kPageBackTap + kCloseWait, kSecondChannelTap = kMenu + 5, kSecondPage = kSecondChannelTap + kPageWait,
+              kSecondTitleTap = kSecondPage + 5, kVideoBackKey = kSecondTitleTap + kSecondVideoWait,
+              kPageAfterKey = kVideoBackKey + kCloseWait, kChannelBackKey = kPageAfterKey + 5, kMenuAfterKey = kChannelBackKey + kCloseWait,
+              kPlayTap = kMenuAfterKey + 5, kFrames = kPlayTap + 30;
 constexpr int kChannelX = 480, kChannelY = 496, kFirstTitleX = 650, kFirstTitleY = 189, kSecondTitleY = 270, kPageBackX = 870,
               kPageBackY = 42, kPlayerCloseX = 918, kPlayerCloseY = 42;
 // The page's background below its list, the main menu's ground, the carousel's, and the sky of the
@@ -93,24 +97,32 @@ std::unique_ptr<testsupport::TempDirectory> DemoChannelPageTest::s_Bundle;
 
 TEST_F(DemoChannelPageTest, ChannelShowsThePageATitlePlaysItsVideoAndBackClosesEachThenTheGameAnswers)
 {
-    ASSERT_NO_FATAL_FAILURE(Play(0, {kPageShown, kFirstVideo, kPageAgain, kMenu, kSecondPage, kSecondVideo, kPageAfterKey,
-                                     kMenuAfterKey, kFrames}));
+    const std::vector<int> page = demoframes::Window(kChannelTap, kPageShown), firstVideo = demoframes::Window(kFirstTitleTap, kCloseTap - 1),
+                           pageAgain = demoframes::Window(kCloseTap, kPageAgain), menu = demoframes::Window(kPageBackTap, kMenu),
+                           secondPage = demoframes::Window(kSecondChannelTap, kSecondPage), secondVideo = demoframes::Window(kSecondTitleTap, kVideoBackKey - 1),
+                           pageAfterKey = demoframes::Window(kVideoBackKey, kPageAfterKey), menuAfterKey = demoframes::Window(kChannelBackKey, kMenuAfterKey);
+    ASSERT_NO_FATAL_FAILURE(
+        Play(0, demoframes::Together({{kFrames}, page, firstVideo, pageAgain, menu, secondPage, secondVideo, pageAfterKey, menuAfterKey})));
     const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "channel-page.png");
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kPageShown), golden, 2), 0)
-        << "its heading, Back, thumbnail and the seed's two videos, where the board stood";
+    const auto showsMenu = [](const testsupport::DecodedPNG& image) { return At(image, 5, 5) == kMenuGround; };
+    const auto showsVideo = [](const testsupport::DecodedPNG& image) { return IsVideoSky(At(image, 480, 300)); };
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, page, golden), 0) << "its heading, Back, thumbnail and the seed's two videos, where the board stood";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-thumb.png"), 1u) << "the thumbnail is the page's image";
-    EXPECT_TRUE(IsVideoSky(At(Image(kFirstVideo), 480, 300))) << "the first title's video plays over the page";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, firstVideo, showsVideo), 0) << "the first title's video plays over the page";
     EXPECT_GE(m_Server.Fake().requestCount("/files/v1.mp4"), 1u);
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kPageAgain), golden, 2), 0) << "its close button: the page";
-    EXPECT_EQ(At(Image(kMenu), 5, 5), kMenuGround) << "the page's Back: the menu";
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kSecondPage), golden, 2), 0) << "the page again";
-    EXPECT_TRUE(IsVideoSky(At(Image(kSecondVideo), 480, 300))) << "the second title's video";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, pageAgain, golden), 0) << "its close button: the page";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, menu, showsMenu), 0) << "the page's Back: the menu";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, secondPage, golden), 0) << "the page again";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, secondVideo, showsVideo), 0) << "the second title's video";
     EXPECT_GE(m_Server.Fake().requestCount("/files/v2.mp4"), 1u);
-    EXPECT_EQ(At(Image(kPageAfterKey), 480, 320), kPageGround) << "the back key closed the video";
-    EXPECT_EQ(At(Image(kMenuAfterKey), 5, 5), kMenuGround) << "the next closed the channel";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, pageAfterKey, [](const testsupport::DecodedPNG& image)
+                                          { return At(image, 480, 320) == kPageGround; }),
+              0)
+        << "the back key closed the video";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, menuAfterKey, showsMenu), 0) << "the next closed the channel";
     EXPECT_EQ(At(Image(kFrames), 5, 5), kCarouselGround) << "Play answered: the carousel";
 
-    // Again: wherever nothing waits on the network the frames are the same.
+    // Again: each screen, settled at its window's end, is the same frame.
     ASSERT_NO_FATAL_FAILURE(Play(1, {kFrames}));
     const std::vector<std::string> first = demoframes::Digests(m_Folder, 0), second = demoframes::Digests(m_Folder, 1);
     ASSERT_EQ(first.size(), static_cast<size_t>(kFrames));

@@ -36,6 +36,9 @@ using testsupport::ProgramRun;
 // button, leave the menu.
 constexpr int64_t kServerTime = 1767220200;
 constexpr int kCollect = 150, kCalendarClosed = 330;
+// The calendar comes up when the server's answer does, over the loopback in real time: a replay
+// compares the frames from its Collect tap on, by which it stands open in either run.
+constexpr int kReplayedFrom = kCollect;
 // The menu's top row, and its note under it.
 constexpr int kAccountX = 260, kStoreX = 407, kAdsX = 554, kAgeX = 701, kTopRowY = 54;
 constexpr int kNoteTop = 86, kNoteBottom = 112;
@@ -179,7 +182,7 @@ TEST_F(DemoClientScreensTest, TheSeededAccountSignsInThroughTheLoginViewsAndTheM
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "Play answered";
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kSignIn, input, {}));
-    demoframes::ExpectSameFrames(m_Folder, kSignIn);
+    demoframes::ExpectSameFrames(m_Folder, kReplayedFrom, kSignIn);
 }
 
 // A picker's rows turned by drags of at most eight rows from its middle row at (x, middleY) (a
@@ -252,7 +255,7 @@ TEST_F(DemoClientScreensTest, TheStorePageOpensFromTheMenuAndClosesByDoneAndByTh
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, input, {}));
-    demoframes::ExpectSameFrames(m_Folder, kFrames);
+    demoframes::ExpectSameFrames(m_Folder, kReplayedFrom, kFrames);
 }
 
 // Age puts up the client's date-of-birth query over the menu. Its pickers, turned by drags, give
@@ -293,7 +296,7 @@ TEST_F(DemoClientScreensTest, TheAgeQueryTakesADateThroughItsPickersAndClosesByD
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
 
     ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, input, {}));
-    demoframes::ExpectSameFrames(m_Folder, kFrames);
+    demoframes::ExpectSameFrames(m_Folder, kReplayedFrom, kFrames);
 }
 
 // Ads shows the menu's interstitial, the fake's picture over the whole screen; its close button

@@ -126,11 +126,16 @@ std::unique_ptr<testsupport::TempDirectory> DemoCloudMenuTest::s_Bundle;
 // Play then still answers.
 TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackWithOneBackKeyActingOnce)
 {
-    // The promotion's content and the channel's page come over the loopback network in real time:
-    // the handle is dragged, and the page used, well after their buttons.
-    constexpr int kCollect = 150, kClose = 330, kServices = 340, kServicesBack = 360, kChannel = 375, kChannelShown = kChannel + 100,
-                  kChannelBack = kChannelShown + 10, kPromo = kChannelBack + 25, kHandleDrag = kPromo + 200, kPromoBack = kHandleDrag + 30,
-                  kChannelAgain = kPromoBack + 30, kBackOverPage = kChannelAgain + 110, kPlay = kBackOverPage + 30, kFrames = kPlay + 30;
+    // The promotion's content and the channel's page come over the loopback network, and the page
+    // opens and closes, in real time: on a loaded machine some frames later than on an idle one.
+    // Each is looked for over a window after its tap, long enough on an idle machine, and the next
+    // tap comes after the window; the handle is dragged well after the promotion's button.
+    constexpr int kPageWait = 250, kCloseWait = 150;
+    constexpr int kCollect = 150, kClose = 330, kServices = 340, kServicesBack = 360, kChannel = 375, kChannelShown = kChannel + kPageWait,
+                  kChannelBack = kChannelShown + 5, kMenuAgain = kChannelBack + kCloseWait, kPromo = kMenuAgain + 10,
+                  kHandleDrag = kPromo + 200, kPromoBack = kHandleDrag + 30, kChannelAgain = kPromoBack + 30,
+                  kBackOverPage = kChannelAgain + kPageWait, kMenuAfterKey = kBackOverPage + kCloseWait, kPlay = kMenuAfterKey + 5,
+                  kFrames = kPlay + 30;
     constexpr int kServicesX = 333, kChannelX = 480, kPromoX = 627, kButtonsY = 496, kHandleX = 950, kHandleY = 250;
     // The page's own Back, at its upper right.
     constexpr int kPageBackX = 870, kPageBackY = 42;
@@ -139,9 +144,11 @@ TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackW
                 Tap(kChannel, kChannelX, kButtonsY), Tap(kChannelBack, kPageBackX, kPageBackY), Tap(kPromo, kPromoX, kButtonsY),
                 Drag(kHandleDrag, kHandleX, kHandleY, 600, kHandleY), Key(kPromoBack), Tap(kChannelAgain, kChannelX, kButtonsY),
                 Key(kBackOverPage), Tap(kPlay, 480, 384)});
+    const std::vector<int> page = demoframes::Window(kChannel, kChannelShown), menuAgain = demoframes::Window(kChannelBack, kMenuAgain),
+                           pageAgain = demoframes::Window(kChannelAgain, kBackOverPage - 2), menuAfterKey = demoframes::Window(kBackOverPage, kMenuAfterKey);
     ASSERT_NO_FATAL_FAILURE(Play(kFrames, input,
-                                 {kClose, kClose + 5, kServices + 15, kServicesBack + 10, kChannelShown, kChannelBack + 15, kHandleDrag + 25,
-                                  kPromoBack + 25, kBackOverPage - 2, kBackOverPage + 20, kFrames}));
+                                 demoframes::Together({{kClose, kClose + 5, kServices + 15, kServicesBack + 10, kHandleDrag + 25, kPromoBack + 25, kFrames},
+                                           page, menuAgain, pageAgain, menuAfterKey})));
 
     // The countdown: "h m s" in the label font, about as tall as the words over the strip.
     const testsupport::DecodedPNG collected = Image(kClose);
@@ -154,15 +161,17 @@ TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackW
     EXPECT_EQ(OffGolden(kClose + 5, "menu-cloud-buttons.png", cloudButtons), 0) << "the three drawn buttons with their words";
     EXPECT_EQ(OffGolden(kServices + 15, "services-achievements.png"), 0) << "the service's achievements on their board";
     EXPECT_EQ(OffGolden(kServicesBack + 10, "menu-cloud-buttons.png", ButtonRowSweep), 0) << "the back key closed it, no quit question";
-    EXPECT_EQ(OffGolden(kChannelShown, "channel-page.png"), 0) << "the channel's page, its videos listed by its script";
+    const auto firstOn = [this](const std::vector<int>& window, const std::string& golden, const std::function<bool(int, int)>& leftOut = nullptr)
+    { return demoframes::FirstOnGolden(m_Folder, 0, window, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), leftOut); };
+    EXPECT_GE(firstOn(page, "channel-page.png"), 0) << "the channel's page, its videos listed by its script";
     EXPECT_GT(RequestsMentioning("/files/channel-front.html"), 0u) << "its page loaded";
-    EXPECT_EQ(OffGolden(kChannelBack + 15, "menu-cloud-buttons.png", ButtonRowSweep), 0) << "the page's Back closed it";
+    EXPECT_GE(firstOn(menuAgain, "menu-cloud-buttons.png", ButtonRowSweep), 0) << "the page's Back closed it";
     const auto panel = [](int x, int y) { return !In(x, y, 680, 200, 960, 430); };
     EXPECT_EQ(OffGolden(kHandleDrag + 25, "promo-panel-open.png", panel), 0) << "the tiles, each app's drawing and title";
     EXPECT_EQ(OffGolden(kPromoBack + 25, "menu-cloud-buttons.png", [](int x, int y) { return In(x, y, 900, 200, 960, 300); }), 0)
         << "the back key closed the panel alone, down to its handle";
-    EXPECT_EQ(OffGolden(kBackOverPage - 2, "channel-page.png"), 0) << "the page again";
-    EXPECT_EQ(OffGolden(kBackOverPage + 20, "menu-cloud-buttons.png", [](int x, int y) { return In(x, y, 900, 200, 960, 300); }), 0)
+    EXPECT_GE(firstOn(pageAgain, "channel-page.png"), 0) << "the page again";
+    EXPECT_GE(firstOn(menuAfterKey, "menu-cloud-buttons.png", [](int x, int y) { return In(x, y, 900, 200, 960, 300); }), 0)
         << "the back key closed the channel through its page, no quit question";
     EXPECT_EQ(At(Image(kFrames), 5, 5), (Pixel{102, 51, 102})) << "Play answered: the carousel";
 }
@@ -174,21 +183,26 @@ TEST_F(DemoCloudMenuTest, TheCloudMenusScreensAreDrawnAndEachClosesByItsWayBackW
 TEST_F(DemoCloudMenuTest, TheLevelsLeaderboardButtonOpensItsOwnBoardWhichClosesByItsButtonAndTheBackKey)
 {
     ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
-    constexpr int kLevel = 136, kBoards = kLevel + 260, kBack = kBoards + 30, kBoardsAgain = kBack + 30, kCloseTap = kBoardsAgain + 30,
+    // The board's times come over the loopback in real time: the board is looked for over the frames
+    // up to the tap that closes it, a second and more after its button.
+    constexpr int kLevel = 136, kBoards = kLevel + 260, kBack = kBoards + 60, kBoardsAgain = kBack + 30, kCloseTap = kBoardsAgain + 60,
                   kFrames = kCloseTap + 30;
     constexpr int kBoardsX = 838, kBoardsY = 32, kCloseX = 707, kCloseY = 154;
     const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(kLevel + 109, 480, 100),
                                                    Tap(kBoards, kBoardsX, kBoardsY), Key(kBack), Tap(kBoardsAgain, kBoardsX, kBoardsY),
                                                    Tap(kCloseTap, kCloseX, kCloseY)});
-    ASSERT_NO_FATAL_FAILURE(Play(kFrames, input, {kBoards - 1, kBoards + 20, kBack + 20, kBoardsAgain + 20, kFrames}));
+    const std::vector<int> boardWindow = demoframes::Window(kBoards, kBack - 1, 2), boardAgain = demoframes::Window(kBoardsAgain, kCloseTap - 1, 2);
+    ASSERT_NO_FATAL_FAILURE(Play(kFrames, input, demoframes::Together({{kBoards - 1, kBack + 20, kFrames}, boardWindow, boardAgain})));
     // Above the build the clouds drift, and right of the board the level's discs turn.
     const auto moving = [](int x, int y) { return y < 140 || (x >= 735 && y < 420); };
-    EXPECT_EQ(OffGolden(kBoards + 20, "board-level-one.png", moving), 0) << "level 1's times, place, name and time";
-    EXPECT_EQ(OffGolden(kBoardsAgain + 20, "board-level-one.png", moving), 0) << "the same board again";
+    const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "board-level-one.png");
+    const int shown = demoframes::FirstOnGolden(m_Folder, 0, boardWindow, golden, moving);
+    ASSERT_GE(shown, 0) << "level 1's times, place, name and time";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, boardAgain, golden, moving), 0) << "the same board again";
     const testsupport::DecodedPNG before = Image(kBoards - 1);
     // The part tray under the board's backdrop: every pixel of its items and counts dimmed, as the
     // backdrop dims the rest of the level.
-    const testsupport::DecodedPNG board = Image(kBoards + 20);
+    const testsupport::DecodedPNG board = Image(shown);
     int undimmed = 0;
     for (int y = 520; y < 615; ++y)
         for (int x = 190; x < 770; ++x)

@@ -61,10 +61,11 @@ constexpr int64_t kServerTime = 1767220200;
 // The first start: the calendar is up over the menu long before the collect tap; the collected
 // day has scrolled away and the close button shows before its tap; then the promotion button and the
 // channel button, and time for the channel to fetch its page, which fades in over the game (its
-// client works on threads of its own).
+// client works on threads of its own, in real time): the page is looked for over the frames of five
+// seconds after the button.
 constexpr int kCollectFrame = 150, kCloseFrame = 330, kMenuFrame = kCloseFrame + 5, kPromoFrame = kCloseFrame + 8,
-              kChannelFrame = kCloseFrame + 10, kChannelShownFrame = kChannelFrame + 100;
-constexpr int kFirstFrames = kChannelFrame + 120;
+              kChannelFrame = kCloseFrame + 10, kChannelShownFrame = kChannelFrame + 250;
+constexpr int kFirstFrames = kChannelShownFrame + 20;
 // The calendar at twice its own size over the menu: its collect area and close button in window
 // points; the channel button below the Play button, the promotion button right of it; the closed
 // promotion panel's handle at the right edge, the open panel's background left of its first tile.
@@ -247,12 +248,13 @@ ProgramRun DemoCloudPathTest::s_Compiled;
 TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAndListsTheBoardInOrder)
 {
     const std::string tokenKey = Game::ProgressKeys::kConsumableKeys[0];
+    const std::vector<int> channelPage = demoframes::Window(kChannelFrame, kChannelShownFrame);
     const ProgramRun first = Play(0, kFirstFrames,
                                   {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY), "--tap",
                                    std::to_string(kCloseFrame), std::to_string(kCloseX), std::to_string(kCloseY), "--tap",
                                    std::to_string(kPromoFrame), std::to_string(kPromoX), std::to_string(kChannelY), "--tap",
                                    std::to_string(kChannelFrame), std::to_string(kChannelX), std::to_string(kChannelY)},
-                                  {kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kChannelShownFrame, kPromoFrame, kFirstFrames});
+                                  demoframes::Together({{kCollectFrame, kCloseFrame, kMenuFrame, kChannelFrame, kPromoFrame, kFirstFrames}, channelPage}));
     ExpectQuiet(first);
     EXPECT_EQ(SessionLogins(), 1u) << "one guest sign-in";
     EXPECT_EQ(At(Image(0, kCollectFrame), kTokenRingX, kTokenRingY), kLitToken) << "day 0 is offered over the menu";
@@ -270,9 +272,9 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kMenuFrame), golden("menu-cloud-buttons.png"), 2, OutsideCloudButtons), 0)
         << "the three drawn faces with their labels";
     EXPECT_NE(At(Image(0, kChannelFrame), 480, 320), kChannelPage);
-    EXPECT_EQ(At(Image(0, kChannelShownFrame), 480, 320), kChannelPage) << "the channel's page is up over the game";
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kChannelShownFrame), golden("channel-page.png"), 2), 0)
-        << "its heading, Back, thumbnail and the seed's videos listed by its script";
+    const int pageShown = demoframes::FirstOnGolden(m_Folder, 0, channelPage, golden("channel-page.png"));
+    ASSERT_GE(pageShown, 0) << "the channel's page over the game: its heading, Back, thumbnail and the seed's videos listed by its script";
+    EXPECT_EQ(At(Image(0, kFirstFrames), 480, 320), kChannelPage) << "and it stays up";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-front.html"), 1u) << "the channel loaded its page";
     EXPECT_EQ(m_Server.Ads().adRequestsOf("cross_promo").size(), 1u) << "the promotion button asked for the panel's content once";
     EXPECT_GE(m_Server.Fake().requestCount("/files/offer.mp4"), 1u) << "the rewarded video loaded at start";
@@ -281,7 +283,10 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
 
     std::vector<int> read = {100, kBoardsTapFrame - 1, kSecondFrames, kShareTapFrame, kDialogFrame, kSendTapFrame, kSecondShareTapFrame,
                              kSecondDialogFrame, kReplayTapFrame, kReplayTapFrame + 8};
-    for (const std::vector<int>& watched : {demoframes::Every(kLevelFrame, kShareTapFrame, 2), demoframes::Every(kSendTapFrame, kSecondShareTapFrame, 2)})
+    // The board's times come over the loopback: looked for over the frames after its button.
+    const std::vector<int> boards = demoframes::Window(kBoardsTapFrame, kSecondFrames);
+    for (const std::vector<int>& watched :
+         {demoframes::Every(kLevelFrame, kShareTapFrame, 2), demoframes::Every(kSendTapFrame, kSecondShareTapFrame, 2), boards})
         read.insert(read.end(), watched.begin(), watched.end());
     const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun(), read);
     ExpectQuiet(second);
@@ -315,7 +320,7 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     // build the clouds drift and right of the board the level's discs turn.
     const auto moving = [](int x, int y) { return y < 140 || (x >= 735 && y < 420); };
     EXPECT_GT(demoframes::PixelsOffGolden(beforeBoards, Image(1, kSecondFrames), 2, moving), 10000) << "no board before the tap";
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kSecondFrames), golden("board-level-three.png"), 2, moving), 0)
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 1, boards, golden("board-level-three.png"), moving), 0)
         << "the board: places, names and times, the player's own in its place";
 
     // The platform's sharing dialog over the results: its board as drawn, the rest of the window the
@@ -453,8 +458,11 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPlaysItsVideoThenPaysItsCoin
 // alone, and the next one reaches the menu, which asks the quit question.
 TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMenuAndNotTheMenuUnderIt)
 {
+    // The channel's page and the promotion's content come over the loopback, and the page opens and
+    // closes, in real time: each is looked for over a window after its tap, long enough on an idle
+    // machine, and the next key or tap comes after the window.
     constexpr int kReadyBack = 120, kCollectedBack = kCloseFrame, kServicesTap = kCloseFrame + 10, kServicesBack = kServicesTap + 25,
-                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 110, kPromoTap = kChannelBack + 25, kDrag = kPromoTap + 90,
+                  kChannelTap = kServicesBack + 25, kChannelBack = kChannelTap + 250, kPromoTap = kChannelBack + 150, kDrag = kPromoTap + 200,
                   kPromoBack = kDrag + 45, kMenuBack = kPromoBack + 30, kFrames = kMenuBack + 15;
     std::vector<std::string> input = {"--tap", std::to_string(kCollectFrame), std::to_string(kCollectX), std::to_string(kCollectY),
                                       "--tap", std::to_string(kServicesTap), std::to_string(kServicesX), std::to_string(kChannelY),
@@ -464,23 +472,28 @@ TEST_F(DemoCloudPathTest, TheBackKeyClosesTheCalendarAndEachCloudDialogOverTheMe
                                       std::to_string(kHandleY), "10"};
     for (const int frame : {kReadyBack, kCollectedBack, kServicesBack, kChannelBack, kPromoBack, kMenuBack})
         input.insert(input.end(), {"--key", std::to_string(frame), "escape"});
+    const std::vector<int> page = demoframes::Window(kChannelTap, kChannelBack - 1), menuAgain = demoframes::Window(kChannelBack, kPromoTap - 1),
+                           handle = demoframes::Window(kPromoTap, kDrag - 1);
     const ProgramRun run = Play(0, kFrames, input,
-                                {kReadyBack + 10, kServicesTap - 1, kServicesBack - 1, kChannelTap - 1, kChannelBack - 1, kPromoTap - 1, kDrag - 1,
-                                 kPromoBack - 1, kMenuBack - 1, kFrames});
+                                demoframes::Together({{kReadyBack + 10, kServicesTap - 1, kServicesBack - 1, kChannelTap - 1, kPromoBack - 1,
+                                                       kMenuBack - 1, kFrames},
+                                                      page, menuAgain, handle}));
     ExpectQuiet(run);
     constexpr Pixel kQuitPanel{204, 204, 204}, kMenuGround{51, 102, 102}, kDimmedMenu{15, 31, 31};
-    const auto menuShown = [&](int frame) {
-        const testsupport::DecodedPNG image = Image(0, frame);
+    const auto showsMenu = [&](const testsupport::DecodedPNG& image) {
         return At(image, 5, 5) == kMenuGround && At(image, kServicesX + kFaceOffsetX, kChannelY + kFaceOffsetY) == kServices &&
                At(image, 480, 300) != kQuitPanel;
     };
+    const auto menuShown = [&](int frame) { return showsMenu(Image(0, frame)); };
+    const auto shows = [](int x, int y, Pixel colour) { return [=](const testsupport::DecodedPNG& image) { return At(image, x, y) == colour; }; };
     EXPECT_EQ(At(Image(0, kReadyBack + 10), kTokenRingX, kTokenRingY), kLitToken) << "the ready calendar stays up";
     EXPECT_TRUE(menuShown(kServicesTap - 1)) << "collected, the back key closed it: the menu, no quit question";
     EXPECT_EQ(At(Image(0, kServicesBack - 1), 5, 5), kDimmedMenu) << "the services' achievements";
     EXPECT_TRUE(menuShown(kChannelTap - 1)) << "closed by the back key";
-    EXPECT_EQ(At(Image(0, kChannelBack - 1), 480, 320), kChannelPage) << "the channel's page";
-    EXPECT_TRUE(menuShown(kPromoTap - 1)) << "closed by the back key";
-    EXPECT_EQ(At(Image(0, kDrag - 1), kHandleX, kHandleY), SpriteColour("handle")) << "the promotion panel's handle";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, page, shows(480, 320, kChannelPage)), 0) << "the channel's page";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, menuAgain, showsMenu), 0) << "closed by the back key";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, handle, shows(kHandleX, kHandleY, SpriteColour("handle"))), 0)
+        << "the promotion panel's handle";
     EXPECT_EQ(At(Image(0, kPromoBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "dragged open";
     EXPECT_NE(At(Image(0, kMenuBack - 1), kOpenPanelX, kOpenPanelY), SpriteColour("bg")) << "closed by the back key";
     EXPECT_NE(At(Image(0, kMenuBack - 1), 480, 300), kQuitPanel) << "and no quit question";

@@ -48,6 +48,29 @@ int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, i
     return testsupport::FileOffGolden(frameFile, goldenFile, tolerance, leftOut);
 }
 
+int FirstFrameWhere(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames,
+                    const std::function<bool(const testsupport::DecodedPNG&)>& shows)
+{
+    for (const int frame : frames)
+        if (shows(ReadFrame(folder, run, frame)))
+            return frame;
+    return -1;
+}
+
+int FirstOnGolden(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames, const std::string& goldenFile,
+                  const std::function<bool(int, int)>& leftOut)
+{
+    testsupport::DecodedPNG golden;
+    std::string error;
+    if (!testsupport::DecodePNGFile(goldenFile, golden, &error))
+    {
+        ADD_FAILURE() << "the golden frame does not read: " << error;
+        return -1;
+    }
+    return FirstFrameWhere(folder, run, frames, [&](const testsupport::DecodedPNG& image)
+                           { return testsupport::PixelsOffGolden(image, golden, 2, leftOut) == 0; });
+}
+
 namespace
 {
 InkBox BoxWhere(const testsupport::DecodedPNG& image, int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& ink)
@@ -115,6 +138,21 @@ std::vector<int> Every(int first, int end, int step)
     return frames;
 }
 
+std::vector<int> Window(int after, int last, int step)
+{
+    std::vector<int> frames = Every(after + step, last, step);
+    frames.push_back(last);
+    return frames;
+}
+
+std::vector<int> Together(std::initializer_list<std::vector<int>> lists)
+{
+    std::vector<int> all;
+    for (const std::vector<int>& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
 std::string DigestFile(const testsupport::TempDirectory& folder, int run)
 {
     return folder.File("digests" + std::to_string(run));
@@ -136,6 +174,11 @@ std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int r
 void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames)
 {
     testsupport::ExpectSameFrames(DigestFile(folder, 0), DigestFile(folder, 1), frames);
+}
+
+void ExpectSameFrames(const testsupport::TempDirectory& folder, int first, int last)
+{
+    testsupport::ExpectSameFrames(DigestFile(folder, 0), DigestFile(folder, 1), first, last);
 }
 
 std::vector<std::string> HeadlessRun(const std::string& player, const testsupport::TempDirectory& folder,

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -62,6 +63,21 @@ int PixelsOffGolden(const testsupport::DecodedPNG& image, const testsupport::Dec
 int FileOffGolden(const std::string& frameFile, const std::string& goldenFile, int tolerance,
                   const std::function<bool(int, int)>& leftOut = nullptr);
 
+// Content that comes over the loopback (a cloud service's answer), and a view that opens or closes,
+// take real time while the player plays fixed steps as fast as it can: they land on later frames on
+// an idle machine than on a loaded one, or the other way. A test writes the frames of a window after
+// the request and looks for the first that shows it.
+
+// The first of the frames (in order, all written by run `run`) for which `shows` holds; -1 when none.
+int FirstFrameWhere(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames,
+                    const std::function<bool(const testsupport::DecodedPNG&)>& shows);
+
+// The first of the frames on the golden frame, as PixelsOffGolden with a tolerance of 2 outside the
+// areas left out (where a level's clouds drift or its discs turn, content is compared where it
+// stands); -1 when none is, or when the golden frame does not read.
+int FirstOnGolden(const testsupport::TempDirectory& folder, int run, const std::vector<int>& frames, const std::string& goldenFile,
+                  const std::function<bool(int, int)>& leftOut = nullptr);
+
 // The rows and columns within the rectangle (x0, y0)-(x1, y1) holding a pixel unlike the background,
 // as the ink's box; all -1 when there is none.
 struct InkBox
@@ -85,6 +101,11 @@ std::vector<std::string> OnlyFrames(std::vector<int> frames);
 
 // Frames first, first + step, ... before end, for OnlyFrames.
 std::vector<int> Every(int first, int end, int step);
+// A window of frames after a tap: after + step, after + 2 step, ... before last, then last, the
+// screen settled before the next tap.
+std::vector<int> Window(int after, int last, int step = 5);
+// The lists of frames one after another, for OnlyFrames.
+std::vector<int> Together(std::initializer_list<std::vector<int>> lists);
 
 // The file of run `run`'s frame digests ("digests<run>" in the folder).
 std::string DigestFile(const testsupport::TempDirectory& folder, int run);
@@ -100,6 +121,9 @@ std::vector<std::string> Digests(const testsupport::TempDirectory& folder, int r
 // Runs 0 and 1 of the folder showed the same first `frames` frames, by their digests; the first
 // frame that differs or is missing ends the check.
 void ExpectSameFrames(const testsupport::TempDirectory& folder, int frames);
+// The same for frames first to last alone: a replay leaves out the frames whose content came over the
+// network, which lands on other frames in each run.
+void ExpectSameFrames(const testsupport::TempDirectory& folder, int first, int last);
 
 // A player's switches without its frame count and fixed step: the input alone.
 std::vector<std::string> InputOf(const std::vector<std::string>& arguments);

@@ -43,6 +43,10 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 
 // Each wait gives up after 10 s: 500 fixed steps of 0.02 s; a few frames more for the words to show.
 constexpr int kWaitFrames = 500 + 10;
+// What a refused or gone service is told comes over the loopback in real time, so on a loaded
+// machine some frames later than on an idle one: it is looked for over the frames of a second after
+// the tap ("at once", where a silent service is told only after its wait's limit).
+constexpr int kAtOnce = 50;
 // The menu's channel button, the channel board's Back button and the promotion button.
 constexpr int kChannelX = 480, kButtonsY = 496, kBackX = 480, kBackY = 403, kPromoX = 627;
 // The channel board, and the line under the cloud buttons that tells of the promotions.
@@ -124,15 +128,10 @@ protected:
         return demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, frame), demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), 2,
                                          leftOut);
     }
-    // The first frame of [first, last], all written, that shows the golden, or -1. What a refused
-    // service is told comes over the loopback in real time, so on a loaded machine some frames later
-    // than on an idle one; a silent service is told only after its wait's limit, far past `last`.
-    int FirstOnGolden(int first, int last, const std::string& golden, const std::function<bool(int, int)>& leftOut)
+    // The first of the frames, all written, that shows the golden; -1 when none does.
+    int FirstOnGolden(const std::vector<int>& frames, const std::string& golden, const std::function<bool(int, int)>& leftOut = nullptr)
     {
-        for (int frame = first; frame <= last; ++frame)
-            if (OffGolden(frame, golden, leftOut) == 0)
-                return frame;
-        return -1;
+        return demoframes::FirstOnGolden(m_Folder, 0, frames, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, golden), leftOut);
     }
     int Differing(int frame, int other, const std::function<bool(int, int)>& leftOut)
     {
@@ -169,14 +168,18 @@ TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBe
 {
     const testsupport::ClosedLoopbackPort refused;
     ASSERT_TRUE(refused.held());
-    constexpr int kChannel = 80, kBack = kChannel + 110, kPromo = kBack + 40, kPromoTold = kPromo + 150,
-                  kNoteGone = kPromoTold + 4 * 50 + 10;
+    // The note lasts 4 s from when it shows: gone 10 frames past that after the latest it may show.
+    constexpr int kChannel = 80, kBack = kChannel + kAtOnce + 10, kPromo = kBack + 40, kNoteGone = kPromo + kAtOnce + 4 * 50 + 10;
+    const std::vector<int> channelWindow = demoframes::Every(kChannel + 1, kChannel + kAtOnce + 1, 1),
+                           promoWindow = demoframes::Every(kPromo + 1, kPromo + kAtOnce + 1, 1);
+    std::vector<int> read = {kPromo - 1, kNoteGone};
+    for (const std::vector<int>& window : {channelWindow, promoWindow})
+        read.insert(read.end(), window.begin(), window.end());
     ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kNoteGone,
-                                 Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kBack, kBackX, kBackY), Tap(kPromo, kPromoX, kButtonsY)}),
-                                 {kChannel + 100, kPromo - 1, kPromoTold, kNoteGone}));
-    EXPECT_EQ(OffGolden(kChannel + 100, Golden("channel-unreachable")), 0) << "the channel board's words";
-    EXPECT_GT(OffGolden(kChannel + 100, "channel-unavailable.png", OutsideChannelBoard), 200)
-        << "not the words of a page that cannot be shown";
+                                 Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kBack, kBackX, kBackY), Tap(kPromo, kPromoX, kButtonsY)}), read));
+    const int channelTold = FirstOnGolden(channelWindow, Golden("channel-unreachable"));
+    ASSERT_GE(channelTold, 0) << "the channel board's words, at once";
+    EXPECT_GT(OffGolden(channelTold, "channel-unavailable.png", OutsideChannelBoard), 200) << "not the words of a page that cannot be shown";
     // The live service's row is drawn in English.
     const auto cloudButtons = [](int x, int y) { return !In(x, y, 250, 460, 710, 530); };
     if (GetParam().suffix[0] == '\0')
@@ -184,9 +187,10 @@ TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBe
         EXPECT_EQ(OffGolden(kPromo - 1, "menu-cloud-buttons.png", cloudButtons), 0)
             << "the three buttons as with the service there: Services stays, its achievements are local";
     }
-    EXPECT_EQ(OffGolden(kPromoTold, Golden("promo-unreachable")), 0) << "the promotions' line under the buttons, at once";
-    EXPECT_GT(Differing(kPromoTold, kPromo - 1, OutsidePromoNote), 200) << "which was not there before";
-    EXPECT_EQ(Differing(kPromoTold, kPromo - 1, [](int x, int y) { return !OutsidePromoNote(x, y); }), 0) << "and nothing else changed";
+    const int promoTold = FirstOnGolden(promoWindow, Golden("promo-unreachable"));
+    ASSERT_GE(promoTold, 0) << "the promotions' line under the buttons, at once";
+    EXPECT_GT(Differing(promoTold, kPromo - 1, OutsidePromoNote), 200) << "which was not there before";
+    EXPECT_EQ(Differing(promoTold, kPromo - 1, [](int x, int y) { return !OutsidePromoNote(x, y); }), 0) << "and nothing else changed";
     EXPECT_EQ(Differing(kNoteGone, kPromo - 1, nullptr), 0) << "the line goes after a few seconds";
 }
 
@@ -196,21 +200,22 @@ TEST_P(DemoServiceRefusedTest, TheLevelSaysAtOnceThatTheBoardAndTheSignInCannotB
 {
     const testsupport::ClosedLoopbackPort refused;
     ASSERT_TRUE(refused.held());
-    // At once: within a second of play, where a silent service takes ten.
-    constexpr int kBoards = kLevel + 260, kClose = kBoards + 30, kSignIn = kClose + 30, kAtOnce = 50;
-    std::vector<int> read = demoframes::Every(kBoards + 10, kClose, 1);
-    const std::vector<int> signIn = demoframes::Every(kSignIn + 10, kSignIn + kAtOnce + 1, 1);
-    read.insert(read.end(), signIn.begin(), signIn.end());
-    read.push_back(kSignIn - 1);
+    constexpr int kBoards = kLevel + 260, kClose = kBoards + kAtOnce + 5, kSignIn = kClose + 30;
+    const std::vector<int> boardWindow = demoframes::Every(kBoards + 1, kBoards + kAtOnce + 1, 1),
+                           signInWindow = demoframes::Every(kSignIn + 1, kSignIn + kAtOnce + 1, 1);
+    std::vector<int> read = {kSignIn - 1};
+    for (const std::vector<int>& window : {boardWindow, signInWindow})
+        read.insert(read.end(), window.begin(), window.end());
     ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kSignIn + kAtOnce,
                                  Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY), Tap(kClose, kCloseX, kCloseY), Tap(kSignIn, kSignInX, kHudY)}),
                                  read));
     // The level's clouds and discs move on: the board and the line are compared where they stand.
-    EXPECT_GE(FirstOnGolden(kBoards + 10, kClose - 1, Golden("board-unreachable"), Moving), 0) << "the board and its words";
-    const auto outsideTheLine = [](int x, int y) { return !In(x, y, 560, 58, 940, 92); };
-    const int told = FirstOnGolden(kSignIn + 10, kSignIn + kAtOnce, Golden("signin-unreachable"), outsideTheLine);
-    ASSERT_GE(told, 0) << "the line under the sign-in button";
-    EXPECT_GT(Differing(told, kSignIn - 1, [](int x, int y) { return !In(x, y, 560, 58, 940, 92); }), 100) << "not there before";
+    EXPECT_GE(FirstOnGolden(boardWindow, Golden("board-unreachable"), Moving), 0) << "the board and its words, at once";
+    // The line's words from x = 566 on: left of that the level's flyer crosses the golden's lowest rows.
+    const auto outsideTheLine = [](int x, int y) { return !In(x, y, 566, 58, 940, 92); };
+    const int told = FirstOnGolden(signInWindow, Golden("signin-unreachable"), outsideTheLine);
+    ASSERT_GE(told, 0) << "the line under the sign-in button, at once";
+    EXPECT_GT(Differing(told, kSignIn - 1, outsideTheLine), 100) << "not there before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoServiceRefusedTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
@@ -257,23 +262,26 @@ TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndThe
 {
     // The level's button is green past its intro; the server stops then, the tap comes later.
     constexpr int kChannel = 80, kSignedIn = kLevel + 150, kSignIn = kLevel + 290;
+    const std::vector<int> channelWindow = demoframes::Every(kChannel + 1, kChannel + kAtOnce + 1, 1),
+                           signInWindow = demoframes::Every(kSignIn + 1, kSignIn + kAtOnce + 1, 1);
     {
         cloudserver::CloudServer server(0);
         std::string error;
         ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
-        ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kChannel + 100, Tap(kChannel, kChannelX, kButtonsY), {kChannel + 100}));
+        ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kChannel + kAtOnce, Tap(kChannel, kChannelX, kButtonsY), channelWindow));
     }
-    EXPECT_EQ(OffGolden(kChannel + 100, "channel-unreachable.png"), 0) << "the channel board's words, as when refused at start";
+    EXPECT_GE(FirstOnGolden(channelWindow, "channel-unreachable.png"), 0) << "the channel board's words, at once as when refused at start";
     {
         cloudserver::CloudServer server(0);
         std::string error;
         ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+        std::vector<int> read = signInWindow;
+        read.insert(read.end(), {kSignedIn, kSignIn - 1});
         ASSERT_NO_FATAL_FAILURE(
-            PlayStoppingTheServer(server, kSignIn + 60, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), {kSignedIn, kSignIn - 1, kSignIn + 60},
-                                  kSignedIn));
+            PlayStoppingTheServer(server, kSignIn + kAtOnce, Joined({ToLevelOne(), Tap(kSignIn, kSignInX, kHudY)}), read, kSignedIn));
     }
     EXPECT_GT(OffGolden(kSignIn - 1, "signin-unreachable.png"), 100) << "signed in till the tap";
-    EXPECT_EQ(OffGolden(kSignIn + 60, "signin-unreachable.png", Moving), 0) << "the grey button and its line, as when refused at start";
+    EXPECT_GE(FirstOnGolden(signInWindow, "signin-unreachable.png", Moving), 0) << "the grey button and its line, at once as when refused at start";
 }
 
 // A board the service has but that holds no times says so, unlike one that failed to load.
@@ -286,9 +294,12 @@ TEST_F(DemoServiceUnreachableTest, ABoardWithoutTimesSaysItHasNone)
     cloudserver::CloudServer server(0);
     std::string error;
     ASSERT_TRUE(server.Seed(seed.dump(), error, std::filesystem::path(DEMO_CLOUD_SEED).parent_path().string())) << error;
-    constexpr int kBoards = kLevel + 260;
-    ASSERT_NO_FATAL_FAILURE(Play(server.Url(), "C.UTF-8", kBoards + 20, Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY)}), {kBoards + 20}));
-    EXPECT_EQ(OffGolden(kBoards + 20, "board-empty.png", Moving), 0) << "the header and its words";
-    EXPECT_GT(OffGolden(kBoards + 20, "board-unreachable.png", OutsideBoard), 200) << "not the words of a failed board";
+    // The board's answer comes over the loopback: looked for over the frames of two seconds.
+    constexpr int kBoards = kLevel + 260, kAnswered = kBoards + 100;
+    const std::vector<int> window = demoframes::Every(kBoards + 2, kAnswered + 1, 2);
+    ASSERT_NO_FATAL_FAILURE(Play(server.Url(), "C.UTF-8", kAnswered, Joined({ToLevelOne(), Tap(kBoards, kBoardsX, kHudY)}), window));
+    const int shown = FirstOnGolden(window, "board-empty.png", Moving);
+    ASSERT_GE(shown, 0) << "the header and its words";
+    EXPECT_GT(OffGolden(shown, "board-unreachable.png", OutsideBoard), 200) << "not the words of a failed board";
 }
 }  // namespace demoserviceunreachabletests
