@@ -362,12 +362,14 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
 // restart within the cooldown that plays the level again is offered nothing.
 // The cloud fake's video is 3 s of 25 frames a second with each frame's number in its bar code;
 // the run loop's clock steps 0.02 s a frame, so each of its frames shows for two. Its first picture
-// is up 8 frames after the Watch tap, its last stays until the end of its 3 s, and the results are
-// back at once; the coins come with the server's verification of the view, within a second.
-constexpr int kVideoFrameCount = 75, kVideoShownFrames = 152;
-constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30, kVideoStartFrame = kWatchTapFrame + 8,
-              kResultsBackFrame = kVideoStartFrame + kVideoShownFrames, kSecondTapFrame = kResultsBackFrame + 50,
-              kOfferFrames = kSecondTapFrame + 20, kRestartFrames = kOfferTapFrame + 40;
+// is up about 8 frames after the Watch tap (the ad's start goes by the loopback in real time, so it
+// is looked for over the 30 frames after it), its last stays until the end of its 3 s, and the
+// results are back at once; the coins come with the server's verification of the view, within a second.
+constexpr int kVideoFrameCount = 75, kVideoShownFrames = 152, kVideoStartWindow = 30;
+constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30,
+              kLatestResultsBackFrame = kWatchTapFrame + kVideoStartWindow + kVideoShownFrames,
+              kSecondTapFrame = kWatchTapFrame + 8 + kVideoShownFrames + 50, kOfferFrames = kSecondTapFrame + 20,
+              kRestartFrames = kOfferTapFrame + 40;
 // The Bonus button (1.9, -2), over the bar that the episode's last level shifts right, and the
 // dialog's Watch button (-1.4, -0.3) of the interface camera, 64 pixels a unit.
 constexpr int kBonusX = 602, kBonusY = 448, kWatchX = 390, kWatchY = 339;
@@ -398,26 +400,29 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPlaysItsVideoThenPaysItsCoin
     std::filesystem::copy(Home(), replayHome, std::filesystem::copy_options::recursive);
     const std::vector<std::string> input = ToTheClosingLevelsResults(
         {{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY}, {kSecondTapFrame, kBonusX, kBonusY}});
-    // Each of the video's frames at its first and second showing; its last frame held to the end.
-    std::vector<std::pair<int, int>> shown;
-    for (const int number : {0, 1, 12, 37, 50, kVideoFrameCount - 1})
-        shown.insert(shown.end(), {{kVideoStartFrame + 2 * number, number}, {kVideoStartFrame + 2 * number + 1, number}});
-    shown.push_back({kResultsBackFrame - 1, kVideoFrameCount - 1});
-    std::vector<int> read = {kOfferTapFrame - 5, kWatchTapFrame - 5, kVideoStartFrame - 1, kResultsBackFrame, kSecondTapFrame - 5, kOfferFrames};
-    for (const auto& [frame, number] : shown)
-        read.push_back(frame);
+    // Every frame from the Watch tap to the latest the results can be back, to find the video's start.
+    const std::vector<int> read = demoframes::Together({{kOfferTapFrame - 5, kWatchTapFrame - 5},
+                                                        demoframes::Every(kWatchTapFrame + 1, kLatestResultsBackFrame + 1, 1),
+                                                        {kSecondTapFrame - 5, kOfferFrames}});
     const ProgramRun first = Play(0, kOfferFrames, input, read, true);
     ExpectQuiet(first);
     EXPECT_EQ(At(Image(0, kOfferTapFrame - 5), kBonusX - 50, kBonusY), kBonusFace) << "the offer over the bar";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kWatchX, kWatchY), kWatchFace);
     EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "its dialog, a video ready";
-    EXPECT_EQ(VideoFrameShown(Image(0, kVideoStartFrame - 1)), -1) << "the video's player, loading";
-    for (const auto& [frame, number] : shown)
-        EXPECT_EQ(VideoFrameShown(Image(0, frame)), number) << "frame " << frame;
+    const int start = demoframes::FirstFrameWhere(m_Folder, 0, demoframes::Every(kWatchTapFrame + 1, kWatchTapFrame + 1 + kVideoStartWindow, 1),
+                                                  [](const testsupport::DecodedPNG& image) { return VideoFrameShown(image) >= 0; });
+    ASSERT_GT(start, kWatchTapFrame + 1) << "the video's first picture soon after Watch, its player loading first";
+    EXPECT_EQ(VideoFrameShown(Image(0, start)), 0) << "from its first frame";
+    // Each of the video's frames at its first and second showing; its last frame held to the end.
+    for (const int number : {0, 1, 12, 37, 50, kVideoFrameCount - 1})
+        for (const int showing : {0, 1})
+            EXPECT_EQ(VideoFrameShown(Image(0, start + 2 * number + showing)), number) << "frame " << start + 2 * number + showing;
+    const int resultsBack = start + kVideoShownFrames;
+    EXPECT_EQ(VideoFrameShown(Image(0, resultsBack - 1)), kVideoFrameCount - 1) << "its last frame held to its end";
     const auto golden = [](const char* name) { return demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, name); };
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kVideoStartFrame + 2 * 37), golden("rewarded-video.png"), 2), 0)
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, start + 2 * 37), golden("rewarded-video.png"), 2), 0)
         << "the video's frame 37 under its close control";
-    EXPECT_EQ(VideoFrameShown(Image(0, kResultsBackFrame)), -1) << "the results again";
+    EXPECT_EQ(VideoFrameShown(Image(0, resultsBack)), -1) << "the results again";
     EXPECT_NE(At(Image(0, kOfferTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin);
     EXPECT_EQ(At(Image(0, kSecondTapFrame - 5), kBonusX - 32, kBonusY - 1), kCoin) << "paid, the coin counter in the offer's place";
     EXPECT_NE(At(Image(0, kSecondTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog closed";
@@ -429,17 +434,23 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPlaysItsVideoThenPaysItsCoin
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "the first completion's video coins";
     EXPECT_EQ(Stored("Demo4_completed"), 1);
 
-    // The same input from the same save shows the video's frames again to the pixel.
-    std::vector<std::string> replay = demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, Bundle(), 2, kResultsBackFrame);
+    // The same input from the same save shows the video's frames again to the pixel, from a start of
+    // its own.
+    std::vector<std::string> replay = demoframes::HeadlessDigestRun(PLAYER_PROGRAM, m_Folder, Bundle(), 2, kLatestResultsBackFrame);
     replay.insert(replay.end(), {"--cloud-server", m_Server.Url()});
     replay.insert(replay.end(), input.begin(), input.end());
     const ProgramRun again = RunProgram(replay, m_Folder.Path(), {"XDG_DATA_HOME=" + replayHome, "HOME=" + replayHome});
     ExpectQuiet(again);
     const std::vector<std::string> firstDigests = demoframes::Digests(m_Folder, 0), replayDigests = demoframes::Digests(m_Folder, 2);
-    ASSERT_GE(firstDigests.size(), size_t(kResultsBackFrame));
-    ASSERT_GE(replayDigests.size(), size_t(kResultsBackFrame));
-    for (int frame = kVideoStartFrame; frame < kResultsBackFrame; ++frame)
-        ASSERT_EQ(replayDigests[frame - 1], firstDigests[frame - 1]) << "frame " << frame;
+    ASSERT_GE(firstDigests.size(), size_t(resultsBack));
+    ASSERT_GE(replayDigests.size(), size_t(kLatestResultsBackFrame));
+    int replayStart = -1;
+    for (int frame = kWatchTapFrame + 1; frame <= kWatchTapFrame + kVideoStartWindow && replayStart < 0; ++frame)
+        if (replayDigests[frame - 1] == firstDigests[start - 1])
+            replayStart = frame;
+    ASSERT_GT(replayStart, 0) << "the replay's first video frame as the first run's";
+    for (int shown = 0; shown < kVideoShownFrames; ++shown)
+        ASSERT_EQ(replayDigests[replayStart + shown - 1], firstDigests[start + shown - 1]) << "the video's frame shown " << shown;
 
     const size_t viewsSeen = m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size();
     const ProgramRun restart = Play(1, kRestartFrames, ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}}),
