@@ -362,8 +362,8 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
 // restart within the cooldown that plays the level again is offered nothing.
 // The cloud fake's video is 3 s of 25 frames a second with each frame's number in its bar code;
 // the run loop's clock steps 0.02 s a frame, so each of its frames shows for two. Its first picture
-// is up about 8 frames after the Watch tap (the ad's start goes by the loopback in real time, so it
-// is looked for over the 30 frames after it), its last stays until the end of its 3 s, and the
+// is up about 8 frames after the Watch tap (the show waits for a connectivity check over the
+// loopback, in real time, so it is looked for over the 30 frames after it), its last stays until the end of its 3 s, and the
 // results are back at once; the coins come with the server's verification of the view, within a second.
 constexpr int kVideoFrameCount = 75, kVideoShownFrames = 152, kVideoStartWindow = 30;
 constexpr int kOfferTapFrame = 1200, kWatchTapFrame = kOfferTapFrame + 30,
