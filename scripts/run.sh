@@ -58,7 +58,8 @@ stopped_by=
 child=
 child_tree=no
 # Stops the process and all under it first, so that none starts another while they are found,
-# then ends them.
+# then ends them. One that ends while the tree is walked (a compiler, a short-lived helper) is
+# passed over.
 end_tree() {
   local found=() todo=("$1") p
   while [ ${#todo[@]} -gt 0 ]; do
@@ -66,7 +67,7 @@ end_tree() {
     todo=("${todo[@]:1}")
     kill -STOP "$p" 2>/dev/null || true
     found+=("$p")
-    todo+=($(cat /proc/"$p"/task/*/children 2>/dev/null))
+    todo+=($(cat /proc/"$p"/task/*/children 2>/dev/null || true))
   done
   kill -TERM "${found[@]}" 2>/dev/null || true
   kill -CONT "${found[@]}" 2>/dev/null || true

@@ -218,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, RunScriptStopTest, ::testing::Values(SIGTERM, 
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 // A program standing in for one of run.sh's steps: when the step is the one the test stops in, it
 // starts a child of its own (as cmake starts ninja), writes both process ids and waits; else it
-// ends at once, as a step with nothing to do.
+// ends at once, as a step with nothing to do. Beside that child, four more start children for a minute
+// that end within 5 ms and are reaped at once (as ninja's compilers come and go), so that
+// processes end while the script walks the tree to stop it.
 void WriteStandIn(const std::filesystem::path& path, const std::string& name)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -227,7 +229,12 @@ void WriteStandIn(const std::filesystem::path& path, const std::string& name)
                            "[ \"$name\" != cmake ] || { [ \"$1\" = --build ] && name=build || name=configure; }\n"
                            "[ \"$name\" = \"$STOP_IN\" ] || exit 0\n"
                            "sleep 300 &\n"
-                           "echo \"$$ $!\" > \"$STEP_PIDS.part\" && mv \"$STEP_PIDS.part\" \"$STEP_PIDS\"\n"
+                           "started=$!\n"
+                           "for spawner in 1 2 3 4; do\n"
+                           "  perl -e '$SIG{CHLD} = \"IGNORE\"; my $end = time + 60; while (time < $end) { if (fork() == 0) { select(undef, undef, undef, 0.005); "
+                           "exit 0 } select(undef, undef, undef, 0.001) }' &\n"
+                           "done\n"
+                           "echo \"$$ $started\" > \"$STEP_PIDS.part\" && mv \"$STEP_PIDS.part\" \"$STEP_PIDS\"\n"
                            "wait\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
