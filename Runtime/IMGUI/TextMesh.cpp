@@ -68,7 +68,8 @@ bool SameColor(ColorRGBA32 a, ColorRGBA32 b)
 }
 }
 
-// Names the screen text component's unit also has (in a unity unit beside it) are written qualified.
+// Names the screen text component's source also has (compiled into one unit with this one) are
+// written qualified.
 using namespace textmesh_detail;
 
 TextMesh::TextMesh(MemoryLabel label) : Component(label) {}
