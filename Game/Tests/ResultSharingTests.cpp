@@ -1,8 +1,9 @@
 // The results screen's share over the client's sharing dialog, in the process: with the demo's
 // bundle settings and the dialog's images, a share goes to the social network's stand-in once,
 // with the post's text, after its toggle signed in; the dialog then leaves the view tree. A closed
-// dialog posts nothing. Its preview is the picture the game's server keeps for a result. Without a running application the platform answers at once and animations
-// end at once (so the banner, which the demo's cloud path sees drawn, is gone at once too).
+// dialog posts nothing. Its preview is the picture the game's server keeps for a result. Without a
+// running application the platform answers at once and animations end at once (so the banner,
+// which the demo's cloud path sees drawn, is gone at once too).
 #include <gtest/gtest.h>
 
 #include <filesystem>
