@@ -88,11 +88,12 @@ bool OutsideCloudButtons(int x, int y) { return x < 250 || x >= 710 || y < 460 |
 // cell; the level from kLevelFrame, its results kResultsDelay frames later, the sharing, Replay, the
 // boards).
 constexpr int kLevelFrame = 136, kResultsDelay = 987;
-// The results' share button; its dialog, whose network toggle signs in before the send button;
+// The results' share button; its dialog, whose preview picture comes over the loopback (looked for
+// over the frames before its network toggle), whose network toggle signs in before the send button;
 // time for the dialog to slide away and the network to answer (the platform's clock runs in real
 // time), then a second dialog and its close button, and time for it to slide away before Replay.
-constexpr int kShareTapFrame = kLevelFrame + kResultsDelay + 10, kDialogFrame = kShareTapFrame + 4,
-              kNetworkTapFrame = kShareTapFrame + 8, kSendTapFrame = kNetworkTapFrame + 20,
+constexpr int kShareTapFrame = kLevelFrame + kResultsDelay + 10, kNetworkTapFrame = kShareTapFrame + 30,
+              kSendTapFrame = kNetworkTapFrame + 20,
               kSecondShareTapFrame = kSendTapFrame + 200, kSecondDialogFrame = kSecondShareTapFrame + 4,
               kCloseTapFrame = kSecondShareTapFrame + 8;
 constexpr int kReplayTapFrame = kCloseTapFrame + 120;
@@ -281,12 +282,13 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     EXPECT_NE(At(Image(0, kPromoFrame), kHandleX, kHandleY), SpriteColour("handle")) << "no panel before the button";
     EXPECT_GE(m_Server.Fake().requestCount("/channel/1.2/content/videos"), 1u) << "the channel loaded its feed";
 
-    std::vector<int> read = {100, kBoardsTapFrame - 1, kSecondFrames, kShareTapFrame, kDialogFrame, kSendTapFrame, kSecondShareTapFrame,
+    std::vector<int> read = {100, kBoardsTapFrame - 1, kSecondFrames, kShareTapFrame, kSendTapFrame, kSecondShareTapFrame,
                              kSecondDialogFrame, kReplayTapFrame, kReplayTapFrame + 8};
     // The board's times come over the loopback: looked for over the frames after its button.
     const std::vector<int> boards = demoframes::Window(kBoardsTapFrame, kSecondFrames);
+    const std::vector<int> dialogs = demoframes::Window(kShareTapFrame, kNetworkTapFrame - 1, 1);
     for (const std::vector<int>& watched :
-         {demoframes::Every(kLevelFrame, kShareTapFrame, 2), demoframes::Every(kSendTapFrame, kSecondShareTapFrame, 2), boards})
+         {demoframes::Every(kLevelFrame, kShareTapFrame, 2), dialogs, demoframes::Every(kSendTapFrame, kSecondShareTapFrame, 2), boards})
         read.insert(read.end(), watched.begin(), watched.end());
     const ProgramRun second = Play(1, kSecondFrames, ToLevelThreeAndItsRun(), read);
     ExpectQuiet(second);
@@ -326,12 +328,11 @@ TEST_F(DemoCloudPathTest, TheCloudPathSignsInOncePaysTheDayOnceOpensTheChannelAn
     // The platform's sharing dialog over the results: its board as drawn, the rest of the window the
     // results at 0.3 of their light under its backdrop; the network grey and no send button until
     // the network signed in.
-    const testsupport::DecodedPNG results = Image(1, kShareTapFrame), dialog = Image(1, kDialogFrame), signedIn = Image(1, kSendTapFrame);
     const auto outsideBoard = [](int x, int y) { return x < kBoardLeft || x >= kBoardRight || y < kBoardTop || y >= kBoardBottom; };
-    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kDialogFrame),
-                                        demoframes::GoldenFrame(kGameDescription, "share-dialog.png"), 2, outsideBoard),
-              0)
-        << "the dialog's board";
+    const int dialogFrame =
+        demoframes::FirstOnGolden(m_Folder, 1, dialogs, demoframes::GoldenFrame(kGameDescription, "share-dialog.png"), outsideBoard);
+    ASSERT_GT(dialogFrame, 0) << "the dialog's board with its preview";
+    const testsupport::DecodedPNG results = Image(1, kShareTapFrame), dialog = Image(1, dialogFrame), signedIn = Image(1, kSendTapFrame);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {kShareX, 525}, {850, 600}})
     {
         const Pixel lit = At(results, x, y), dim = At(dialog, x, y);
