@@ -274,8 +274,10 @@ void VTRVideoPlayerController::doUpdate()
     const double total = m_playerItem->GetDuration();
     if (total > 0.0)
     {
-        // Every quartile passed since the last update, in order: a short video
-        // or a stall may pass more than one between two ticks.
+        // Every quartile passed since the last update, in order, and never one
+        // twice: a clip shorter than four updates passes more than one band
+        // between two of them, and a quartile dropped there would be lost to
+        // the ad's tracking for good.
         const double percent = current / total * 100.0;
         while (m_quartile < 3 && percent >= QuartileThresholds[m_quartile])
         {
