@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Client/ads/ios/AdVideoStream.h"
 #include "Client/ads/ios/AdsUtils.h"
 #include "Client/ads/ios/VTRVideoPlayerControllerDelegate.h"
 #include "Client/ads/ios/VTRVideoPlayerView.h"
@@ -109,7 +110,7 @@ bool VTRVideoPlayerController::load(const std::string& url)
         return false;
     }
     m_loadState = Loading;
-    m_asset = std::make_shared<media::URLAsset>(address->GetAbsoluteString());
+    m_asset = std::make_shared<media::URLAsset>(address->GetAbsoluteString(), &openAdVideoStream);
     media::URLAsset* asset = m_asset.get();
     const std::weak_ptr<bool> alive = m_alive;
     m_asset->LoadValuesAsynchronously({"tracks", "playable"}, [this, alive, asset]() {
