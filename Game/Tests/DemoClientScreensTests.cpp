@@ -51,7 +51,7 @@ constexpr int kNoConnectionBackX = 351, kNoConnectionBackY = 241;
 const char* const kLoginPath = "/identity/3.0/gwid/login";
 
 std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
-std::vector<std::string> Key(int frame) { return {"--key", std::to_string(frame), "escape"}; }
+std::vector<std::string> Key(int frame, const char* key = "escape") { return {"--key", std::to_string(frame), key}; }
 std::vector<std::string> Type(int frame, const std::string& text) { return {"--text", std::to_string(frame), text}; }
 // The calendar collected and closed, then the parts in order.
 std::vector<std::string> AfterTheCalendar(std::initializer_list<std::vector<std::string>> parts)
@@ -410,6 +410,67 @@ TEST_P(DemoLoginFaultsTest, AGoneServerAndAWrongPasswordAreToldAndTheViewsCloseB
     EXPECT_EQ(OffGolden(0, kGuest, Golden("login-guest"), [](int x, int y) { return !In(x, y, 0, 0, 960, 120); }), 0)
         << "closed by the back key, the note says the player plays as a guest";
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "Play answered";
+}
+
+// A server that takes the sign-in and never answers: the page waits with its turning indicator and
+// its words, and after 10 s (500 frames) says there is no connection. Return in the e-mail field
+// moved the typing to the password field: the fake got both. A second run shows the same frames,
+// the wait included.
+TEST_P(DemoLoginFaultsTest, ASignInWithoutAnAnswerSaysThereIsNoConnectionAfterItsWait)
+{
+    m_Server.Fake().queueAnswer("POST", kLoginPath, testsupport::FakeAnswer::stalled());
+    constexpr int kAccount = 345, kTyping = 360, kReturn = 372, kPassword = 376, kSignIn = 390, kWait = 500, kFrames = kSignIn + kWait + 20;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAccount, kAccountX, kTopRowY), Tap(kTyping, kFieldX, kEmailY), Type(kTyping + 2, "ada@zelvo.test"), Key(kReturn, "return"),
+         Type(kPassword, "contraption"), Tap(kSignIn, kFieldX, kSignInY - kEdited)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSignIn - 1, kSignIn + 10, kSignIn + kWait - 10, kFrames}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kSignIn - 1, Golden("login-filled")), 0) << "Return moved the typing to the password field";
+    EXPECT_EQ(OffGolden(0, kSignIn + 10, Golden("login-connecting")), 0) << "the turning indicator and its words";
+    EXPECT_EQ(OffGolden(0, kSignIn + kWait - 10, Golden("login-connecting")), 0) << "still waiting just before 10 s";
+    EXPECT_EQ(OffGolden(0, kFrames, Golden("login-no-connection")), 0) << "no answer in 10 s: no connection, told";
+    const std::vector<testsupport::FormFields> logins = FormsTo(kLoginPath);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(testsupport::formValue(logins[0], "email"), "ada@zelvo.test");
+    EXPECT_EQ(testsupport::formValue(logins[0], "password"), "contraption");
+
+    m_Server.Fake().queueAnswer("POST", kLoginPath, testsupport::FakeAnswer::stalled());
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, input, {}, GetParam().locale));
+    demoframes::ExpectSameFrames(m_Folder, kReplayedFrom, kFrames);
+}
+
+// Signed in to the seeded account, Account opens the sign-in page again (its form empty: the page
+// fills in only what was typed on it); closed, the note says the player is still signed in as that
+// account, not a guest.
+TEST_P(DemoLoginFaultsTest, AccountClosedWhileSignedInSaysThePlayerIsStillSignedInToTheAccount)
+{
+    constexpr int kAccount = 345, kTyping = 360, kSignIn = 380, kAgain = 520, kClose = 540, kNote = 560, kFrames = 570;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kAccount, kAccountX, kTopRowY), Credentials(kTyping, "ada@zelvo.test", "contraption"),
+                          Tap(kSignIn, kFieldX, kSignInY - kEdited), Tap(kAgain, kAccountX, kTopRowY), Tap(kClose, kCloseX, kCloseY)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kNote}, GetParam().locale));
+    ASSERT_EQ(FormsTo(kLoginPath).size(), 1u);
+    EXPECT_EQ(OffGolden(0, kNote, Golden("login-still-signed-in"), [](int x, int y) { return !In(x, y, 0, 0, 960, 120); }), 0)
+        << "closed: still signed in as the account";
+}
+
+// Register now!, then 31 February 2001 on the first page's wheels: CONTINUE keeps the page, marks
+// the day and month and says in words that the date does not exist; nothing reached the fake.
+TEST_P(DemoLoginFaultsTest, AnImpossibleBirthDateIsRefusedInWords)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    // Up to 30 rows of days and 26 of years: four drags each.
+    constexpr int kAccount = 345, kRegister = 355, kDay = 360, kMonth = 410, kYear = 440, kDateDone = 490, kContinue = 500,
+                  kRefused = 510;
+    constexpr int kDayX = 390, kMonthX = 480, kYearX = 570, kDateY = 268;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAccount, kAccountX, kTopRowY), Tap(kRegister, 556, 420), Tap(kDay, kDayX, kDateY), TurnPicker(kDay + 5, kDayX, 31 - today.tm_mday),
+         Tap(kMonth, kMonthX, kDateY), TurnPicker(kMonth + 5, kMonthX, 2 - (today.tm_mon + 1)), Tap(kYear, kYearX, kDateY),
+         TurnPicker(kYear + 5, kYearX, 2001 - (today.tm_year + 1900)), Tap(kDateDone, 480, 229), Tap(kContinue, 480, 432)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kRefused, input, {kRefused}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kRefused, Golden("register-bad-date")), 0) << "31 Feb 2001, the day and month marked, the words under them";
+    EXPECT_TRUE(FormsTo("/identity/2.0/gwid/register").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoLoginFaultsTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),

@@ -5,6 +5,8 @@
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Client/identity/AgeQueryDialog.h"
+#include "Client/identity/Identity.h"
+#include "Client/identity/UserProfile.h"
 #include "Game/Utility/TextLabel.h"
 #include "Platform/UIKit/StoreProductViewController.h"
 #include "Quillon/source/pf/StoreDelegate.h"
@@ -54,6 +56,7 @@ namespace
 {
 constexpr int32_t kCancelledCode = 1;
 constexpr int32_t kSignInView = 1;
+constexpr int32_t kRegisteredAccount = 1;
 constexpr int32_t kHidden = 0, kReady = 3;
 
 Ref<String> Text(const char* text) { return String::FromUtf8(text); }
@@ -106,7 +109,26 @@ void ClientScreensMenu::OpenAccount()
 
 void ClientScreensMenu::OnLoggedIn() { ShowNote(kSignedInKey); }
 
-void ClientScreensMenu::OnLoginFailed(int32_t code, Ref<String>) { ShowNote(code == kCancelledCode ? kGuestKey : kLoginFailedKey); }
+// Closed without a new login: a player signed in to an account before stays signed in to it.
+void ClientScreensMenu::OnLoginFailed(int32_t code, Ref<String>)
+{
+    if (code != kCancelledCode)
+        return ShowNote(kLoginFailedKey);
+    const std::string account = SignedInAccount();
+    if (account.empty())
+        return ShowNote(kGuestKey);
+    ShowNote(kStillSignedInKey, String::FromUtf8(account.c_str()));
+}
+
+// The e-mail of the account the player is signed in to; empty for a guest or no one.
+std::string ClientScreensMenu::SignedInAccount()
+{
+    Ref<CloudIdentity> identity = OnlineServices::get_Identity();
+    svc::Identity* native = identity ? identity->GetNative() : nullptr;
+    if (native == nullptr || native->getAccountState() != kRegisteredAccount)
+        return std::string();
+    return native->getUser()->getEmail();
+}
 
 void ClientScreensMenu::OpenStore()
 {
@@ -216,10 +238,17 @@ void ClientScreensMenu::ListenToAdStates(bool listening)
         OnlineServices::remove_AdStateChanged(handler);
 }
 
-void ClientScreensMenu::ShowNote(const char* key)
+void ClientScreensMenu::ShowNote(const char* key, Ref<String> argument)
 {
     if (!note)
         return;
+    Ref<managed::Array<Ref<String>>> arguments;
+    if (argument)
+    {
+        arguments = managed::Array<Ref<String>>::New(1);
+        (*arguments)[0] = argument;
+    }
+    note->SetArguments(arguments);
     note->get_gameObject()->SetActive(true);
     if (Ref<ZelvoEngine::TextMesh> mesh = note->get_gameObject()->GetComponent<ZelvoEngine::TextMesh>())
         mesh->set_text(Text(key));

@@ -4,9 +4,11 @@
 // them and play on as a guest); Store the store's page of a product; Ads the ad network's
 // interstitial and, once it is closed, the network's banner at the foot of the screen until the
 // menu goes; Age the client's date-of-birth query. A note (editor-set, may be none) tells for
-// noteSeconds how the login ended, that the query was answered, or that no ad came within
+// noteSeconds how the login ended (signed in, still signed in to the account the player had, a
+// guest, failed), that the query was answered, or that no ad came within
 // waitLimit seconds. The buttons wake the cloud client when the run names a cloud server.
 #include <memory>
+#include <string>
 
 #include "Bindings/script/AgeGenderQuery.h"
 #include "Game/Utility/ServiceWait.h"
@@ -29,6 +31,7 @@ public:
     static constexpr int32_t kBannerX = 0, kBannerY = 590, kBannerWidth = 320, kBannerHeight = 50;
     static constexpr const char* kSignedInKey = "account.signedin";
     static constexpr const char* kGuestKey = "account.guest";
+    static constexpr const char* kStillSignedInKey = "account.still";
     static constexpr const char* kLoginFailedKey = "account.failed";
     static constexpr const char* kNoAdKey = "ads.none";
     static constexpr const char* kAgeAnsweredKey = "age.answered";
@@ -66,7 +69,8 @@ private:
     };
 
     static void WakeCloudClient();
-    void ShowNote(const char* key);
+    static std::string SignedInAccount();
+    void ShowNote(const char* key, managed::Ref<managed::String> argument = nullptr);
     void ListenToAdStates(bool listening);
     bool ShowWhenReady(const char* placement);
 
