@@ -378,6 +378,34 @@ TEST_F(DemoClientScreensTest, TheBrowserSaysSoWhenTheBannersPageCannotBeReachedA
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
 }
 
+// Scores, at the menu's lower right, opens the cloud's boards, one row a level; a tap on level 3's
+// row fetches its times from the fake (fastest first, the place, the player and the time); Back
+// lists the boards again, and the cross closes them. Scores again: the back key closes them; Play
+// answers.
+TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFake)
+{
+    constexpr int kScores = 345, kBoard = 370, kBack = 440, kClose = 460, kAgain = 480, kBackKey = 500, kPlay = 520, kFrames = 550;
+    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 416, kBackX = 282, kBackY = 150, kCloseX = 714, kCloseY = 150;
+    const std::vector<std::string> input = AfterTheCalendar({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelThreeY),
+                                                             Tap(kBack, kBackX, kBackY), Tap(kClose, kCloseX, kCloseY), Tap(kAgain, kScoresX, kScoresY),
+                                                             Key(kBackKey), Tap(kPlay, 480, 384)});
+    const std::vector<int> times = demoframes::Window(kBoard, kBack - 1);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input,
+                                 demoframes::Together({{kScores - 1, kBoard - 1}, times, {kClose - 1, kAgain - 1, kBackKey - 1, kPlay - 1, kFrames}})));
+    EXPECT_EQ(OffGolden(0, kBoard - 1, "scores-boards.png"), 0) << "the boards, one row a level";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, times, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "scores-level-three.png")), 0)
+        << "level 3's times from the fake";
+    EXPECT_EQ(OffGolden(0, kClose - 1, "scores-boards.png"), 0) << "Back listed the boards again";
+    EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kAgain - 1), Image(0, kScores - 1), 2), 0) << "the cross closed them";
+    EXPECT_EQ(OffGolden(0, kBackKey - 1, "scores-boards.png"), 0) << "the boards again";
+    EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kPlay - 1), Image(0, kScores - 1), 2), 0) << "the back key closed them";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+    size_t asked = 0;
+    for (const testsupport::RecordedRequest& request : m_Server.Fake().server().requests())
+        asked += request.path.find("level_time_Demo3") != std::string::npos ? 1 : 0;
+    EXPECT_GT(asked, 0u) << "level 3's board was asked for";
+}
+
 struct Language
 {
     const char* locale;
