@@ -284,6 +284,23 @@ TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndThe
     EXPECT_GE(FirstOnGolden(signInWindow, "signin-unreachable.png", Moving), 0) << "the grey button and its line, at once as when refused at start";
 }
 
+// The channel's page is up when the server stops: a tap on a title finds its video gone, and the
+// page says at once that it cannot play for want of a connection.
+TEST_F(DemoServiceUnreachableTest, AChannelTitleWhoseVideoCannotBeReachedSaysSoAtOnce)
+{
+    constexpr int kChannel = 80, kStop = 330, kTitle = 340, kTitleX = 650, kTitleY = 189;
+    const std::vector<int> window = demoframes::Every(kTitle + 1, kTitle + kAtOnce + 1, 1);
+    std::vector<int> read = window;
+    read.push_back(kStop);
+    cloudserver::CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kTitle + kAtOnce + 1, Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kTitle, kTitleX, kTitleY)}),
+                                                  read, kStop));
+    EXPECT_GT(OffGolden(kStop, "channel-title-unplayable.png"), 100) << "the page listed its videos before";
+    EXPECT_GE(FirstOnGolden(window, "channel-title-unplayable.png"), 0) << "the page's line says the video cannot play: no connection";
+}
+
 // A board the service has but that holds no times says so, unlike one that failed to load.
 TEST_F(DemoServiceUnreachableTest, ABoardWithoutTimesSaysItHasNone)
 {
