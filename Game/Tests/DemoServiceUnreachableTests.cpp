@@ -194,6 +194,23 @@ TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBe
     EXPECT_EQ(Differing(kNoteGone, kPromo - 1, nullptr), 0) << "the line goes after a few seconds";
 }
 
+// Refused, the top row's Ads has no ad to show: its note says at once that none came for want of a
+// connection (not after the wait for an ad).
+TEST_P(DemoServiceRefusedTest, TheMenusAdsSayAtOnceThatNoAdCame)
+{
+    const testsupport::ClosedLoopbackPort refused;
+    ASSERT_TRUE(refused.held());
+    constexpr int kAds = 80, kAdsX = 554, kTopRowY = 54;
+    const std::vector<int> window = demoframes::Every(kAds + 1, kAds + kAtOnce + 1, 1);
+    std::vector<int> read = window;
+    read.push_back(kAds - 1);
+    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kAds + kAtOnce + 1, Tap(kAds, kAdsX, kTopRowY), read));
+    const auto topRow = [](int x, int y) { return !In(x, y, 0, 0, 960, 120); };
+    const int told = FirstOnGolden(window, Golden("ads-none"), topRow);
+    ASSERT_GE(told, 0) << "the note under the top row, at once";
+    EXPECT_GT(Differing(told, kAds - 1, topRow), 100) << "which was not there before";
+}
+
 // Refused, the level's leaderboard board opens and says at once that the times cannot be loaded;
 // closed, the sign-in button's tap says under it that sign-in failed.
 TEST_P(DemoServiceRefusedTest, TheLevelSaysAtOnceThatTheBoardAndTheSignInCannotBeReached)

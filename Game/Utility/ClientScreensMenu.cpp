@@ -18,6 +18,7 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
     builder.Sealed();
     MANAGED_FIELD(note);
     MANAGED_FIELD(ageQuery);
+    MANAGED_FIELD(adsProbe);
     MANAGED_FIELD(waitLimit);
     MANAGED_FIELD(noteSeconds);
     MANAGED_NATIVE_FIELD(m_AdsWait);
@@ -38,6 +39,7 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
     MANAGED_METHOD(OnAdState);
     MANAGED_METHOD(OnAgeAnswered);
     MANAGED_METHOD(OnAgeCancelled);
+    MANAGED_METHOD(OnAdsServiceAnswered);
 }
 
 namespace Game
@@ -76,17 +78,39 @@ void ClientScreensMenu::Update()
     if (m_NoteShown.TimedOut(frameTime) && note)
         note->get_gameObject()->SetActive(false);
     if (m_AdsWait.TimedOut(frameTime))
-    {
-        m_AdsStep = kNoAds;
-        ListenToAdStates(false);
-        ShowNote(kNoAdKey);
-    }
+        GiveUpOnAds();
+}
+
+void ClientScreensMenu::GiveUpOnAds()
+{
+    m_AdsWait.End();
+    DropAdsProbe();
+    m_AdsStep = kNoAds;
+    ListenToAdStates(false);
+    ShowNote(kNoAdKey);
+}
+
+void ClientScreensMenu::DropAdsProbe()
+{
+    if (adsProbe)
+        adsProbe->Drop();
+    adsProbe = nullptr;
+}
+
+// A service that cannot be reached sends no ad: the wait ends at once. One that answers has the
+// rest of the wait to send it.
+void ClientScreensMenu::OnAdsServiceAnswered(bool answered)
+{
+    adsProbe = nullptr;
+    if (!answered && m_AdsStep == kWaitingForInterstitial)
+        GiveUpOnAds();
 }
 
 // The banner belongs to the menu: it goes with it.
 void ClientScreensMenu::OnDisable()
 {
     ListenToAdStates(false);
+    DropAdsProbe();
     m_AdsWait.End();
     if (m_AdsStep == kBannerUp)
         if (Ref<AdsService> ads = OnlineServices::get_Ads())
@@ -94,7 +118,11 @@ void ClientScreensMenu::OnDisable()
     m_AdsStep = kNoAds;
 }
 
-void ClientScreensMenu::OnDestroy() { ListenToAdStates(false); }
+void ClientScreensMenu::OnDestroy()
+{
+    ListenToAdStates(false);
+    DropAdsProbe();
+}
 
 void ClientScreensMenu::OpenAccount()
 {
@@ -153,7 +181,14 @@ void ClientScreensMenu::ShowAds()
     m_AdsWait.limit = waitLimit;
     m_AdsWait.Begin();
     if (ShowWhenReady(kInterstitialPlacement))
+    {
         m_AdsStep = kInterstitialUp;
+        return;
+    }
+    DropAdsProbe();
+    if (Ref<CloudIdentity> identity = OnlineServices::get_Identity())
+        adsProbe = ServiceProbe::Start(identity->service,
+                                       ServiceProbe::AnswerHandler::FromMethod(Ref<ClientScreensMenu>(this), &ClientScreensMenu::OnAdsServiceAnswered));
 }
 
 // A placement that is ready, or whose ad was shown and closed, shows at once.
