@@ -238,7 +238,7 @@ TEST_F(DemoClientScreensTest, ANewAccountIsRegisteredThroughBothPagesAndTheThank
     EXPECT_GT(NoteInk(Image(0, kSignedIn)), 100) << "the thanks page's OK logged the player in";
 }
 
-// Store shows the store's page of a product, which says it cannot be loaded here; its Done closes
+// Store shows the store's page of a product, which says it cannot be bought here; its Done closes
 // it, and so does the back key the second time; the menu answers. A second run of the same input
 // shows the same frames.
 TEST_F(DemoClientScreensTest, TheStorePageOpensFromTheMenuAndClosesByDoneAndByTheBackKey)
@@ -499,6 +499,15 @@ TEST_P(DemoLoginFaultsTest, AnImpossibleBirthDateIsRefusedInWords)
     ASSERT_NO_FATAL_FAILURE(Play(0, kRefused, input, {kRefused}, GetParam().locale));
     EXPECT_EQ(OffGolden(0, kRefused, Golden("register-bad-date")), 0) << "31 Feb 2001, the day and month marked, the words under them";
     EXPECT_TRUE(FormsTo("/identity/2.0/gwid/register").empty());
+}
+
+// Store: the page of the maker's other game, its picture, its name and its price line, and the
+// notice that it cannot be bought here, in the player's language.
+TEST_P(DemoLoginFaultsTest, TheStorePageShowsTheProductAndSaysItCannotBeBoughtHere)
+{
+    constexpr int kStore = 345, kShown = kStore + 10;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kShown, AfterTheCalendar({Tap(kStore, kStoreX, kTopRowY)}), {kShown}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kShown, Golden("store-page")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoLoginFaultsTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),

@@ -47,9 +47,17 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
-// The page is kept for the next showing: its own Done button is what closes it.
+// The page is kept for the next showing: its own Done button is what closes it. The local store
+// knows the product first: the maker's other game, free.
 struct StoreScreen
 {
+    static bool Catalogue()
+    {
+        uikit::StoreProductViewController::SetCatalogProduct(ClientScreensMenu::kStoreProduct, {"Zelvo Rovers", 0, ""});
+        return true;
+    }
+    // Before the page, which reads the catalogue.
+    bool catalogued = Catalogue();
     pf::StoreDelegate delegate;
     uikit::StoreProductViewController page{ClientScreensMenu::kStoreProduct};
 };

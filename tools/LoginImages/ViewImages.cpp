@@ -155,6 +155,18 @@ std::vector<ViewImage> AgeQueryImages()
 }
 
 // The in-app browser's toolbar icons (the video overlay's images are drawn by the ad images tool).
+std::vector<ViewImage> StoreImages()
+{
+    // The demo's one product, another game of the maker's: a rover over a hill.
+    return {{"product-1000001", 120, 120,
+             Box(120, 120, "#3f7fd0", "#1e2e4a", 24) + "<path d='M2 92 Q40 70 80 84 T118 80 V104 Q118 118 104 118 H16 Q2 118 2 104 Z' fill='#4caf50'/>"
+             "<rect x='26' y='50' width='64' height='22' rx='6' fill='#f4c430' stroke='#1e2e4a' stroke-width='3'/>"
+             "<rect x='48' y='34' width='28' height='20' rx='5' fill='#f4c430' stroke='#1e2e4a' stroke-width='3'/>"
+             "<rect x='54' y='39' width='16' height='10' rx='2' fill='#cfe8f7'/>"
+             "<circle cx='38' cy='76' r='11' fill='#222'/><circle cx='78' cy='76' r='11' fill='#222'/>"
+             "<circle cx='38' cy='76' r='4' fill='#ddd'/><circle cx='78' cy='76' r='4' fill='#ddd'/>"}};
+}
+
 std::vector<ViewImage> AdImages()
 {
     std::vector<ViewImage> images;
