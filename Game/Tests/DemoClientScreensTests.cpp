@@ -510,6 +510,17 @@ TEST_P(DemoLoginFaultsTest, TheStorePageShowsTheProductAndSaysItCannotBeBoughtHe
     EXPECT_EQ(OffGolden(0, kShown, Golden("store-page")), 0);
 }
 
+// The banner's page in the in-app browser: the share button's sheet offers the system's default
+// browser and the copy of the link, and its cancel button, in the player's language.
+TEST_P(DemoLoginFaultsTest, TheBrowsersShareSheetSpeaksThePlayersLanguage)
+{
+    constexpr int kAds = 345, kCloseAd = 400, kBanner = 470, kShare = 520, kSheet = 540;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kAds, kAdsX, kTopRowY), Tap(kCloseAd, 935, 25), Tap(kBanner, 160, 615), Tap(kShare, 930, 22)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kSheet, input, {kSheet}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kSheet, Golden("ad-browser-sheet")), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DemoLoginFaultsTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.suffix).empty() ? "English" : "German"; });
 }  // namespace democlientscreenstests
