@@ -406,6 +406,31 @@ TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFak
     EXPECT_GT(asked, 0u) << "level 3's board was asked for";
 }
 
+// The game's own placement: the level's pause menu asks for the game's extra interstitial, which
+// the demo's seed has. The fake's picture shows over the pause menu with its close control,
+// counted as seen at the fake; closed, the pause menu is there and its Resume answers.
+TEST_F(DemoClientScreensTest, TheLevelsPauseMenuShowsTheGamesInterstitialFromTheFake)
+{
+    // After the calendar: Play, the first episode, level 1, the story strip of a fresh save, past the
+    // level's intro; then the pause button of the top row while building.
+    constexpr int kPause = 600, kShown = kPause + 10, kCloseAd = kPause + 20, kClosed = kPause + 30, kResume = kPause + 40,
+                  kFrames = kPause + 60;
+    constexpr int kPausePanelX = 240, kPausePanelY = 390;
+    constexpr Pixel kPausePanel{204, 204, 204};
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(360, 480, 384), Tap(390, 480, 320), Tap(420, 213, 160), Tap(438, 480, 320), Tap(448, 832, 544),
+                          Tap(561, 480, 100), Tap(kPause, 480, 32), Tap(kCloseAd, 935, 25), Tap(kResume, 480, 320)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kPause - 1, kShown, kClosed, kFrames}));
+    EXPECT_NE(At(Image(0, kPause - 1), kPausePanelX, kPausePanelY), kPausePanel) << "building, not paused";
+    EXPECT_EQ(OffGolden(0, kShown, "pause-interstitial.png"), 0) << "the fake's picture over the pause menu, its close button at the top right";
+    EXPECT_EQ(At(Image(0, kClosed), kPausePanelX, kPausePanelY), kPausePanel) << "closed: the pause menu";
+    EXPECT_NE(At(Image(0, kFrames), kPausePanelX, kPausePanelY), kPausePanel) << "Resume answered";
+    std::vector<std::string> seen;
+    for (const testsupport::FormFields& form : FormsTo("/ads/1.0/track/image"))
+        seen.push_back(testsupport::formValue(form, "adId"));
+    EXPECT_EQ(seen, std::vector<std::string>{"extra-1"}) << "its impression counted at the fake";
+}
+
 struct Language
 {
     const char* locale;
