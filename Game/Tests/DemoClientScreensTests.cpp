@@ -385,7 +385,7 @@ TEST_F(DemoClientScreensTest, TheBrowserSaysSoWhenTheBannersPageCannotBeReachedA
 TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFake)
 {
     constexpr int kScores = 345, kBoard = 370, kBack = 440, kClose = 460, kAgain = 480, kBackKey = 500, kPlay = 520, kFrames = 550;
-    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 416, kBackX = 282, kBackY = 150, kCloseX = 714, kCloseY = 150;
+    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 416, kBackX = 298, kBackY = 150, kCloseX = 714, kCloseY = 150;
     const std::vector<std::string> input = AfterTheCalendar({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelThreeY),
                                                              Tap(kBack, kBackX, kBackY), Tap(kClose, kCloseX, kCloseY), Tap(kAgain, kScoresX, kScoresY),
                                                              Key(kBackKey), Tap(kPlay, 480, 384)});
