@@ -639,7 +639,13 @@ void ChannelView::onJavaScriptCall(const std::string& message)
     }
     case PageCommand::OpenVideoQuery:
         if (m_state == ChannelShown)
-            openVideo(parseOpenVideoQueryCommand(message));
+        {
+            // The video service has always had the device query twice from this form: once with
+            // the page's query and once more from openVideo, as every video gets it.
+            VideoInfo video = parseOpenVideoQueryCommand(message);
+            appendQuery(video, m_services.config->getDeviceQuery());
+            openVideo(video);
+        }
         break;
     case PageCommand::LogEvent: {
         std::string name;

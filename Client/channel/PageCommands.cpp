@@ -117,9 +117,16 @@ std::string parseLaunchUrlCommand(const std::string& message)
 
 bool parseSetViewDataCommand(const std::string& message, util::JSON& data)
 {
+    // The parser reads an empty text as null; no value was sent, so nothing is reported.
+    const std::string argument = jsonArgument(message, PageCommand::SetViewData);
+    if (argument.find_first_not_of(" \t\r\n") == std::string::npos)
+    {
+        logDropped("setViewData", "no argument");
+        return false;
+    }
     try
     {
-        data.parse(jsonArgument(message, PageCommand::SetViewData));
+        data.parse(argument);
         return true;
     }
     catch (const std::exception& error)

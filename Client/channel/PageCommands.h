@@ -45,7 +45,7 @@ std::string parseLogDebugCommand(const std::string& message);
 std::string parseSetCurrentChannelCommand(const std::string& message);
 std::string parseLaunchUrlCommand(const std::string& message);
 
-// False when the JSON argument does not parse.
+// False when no argument can be taken or its JSON does not parse.
 bool parseSetViewDataCommand(const std::string& message, util::JSON& data);
 // The name is "" unless "name" is a text starting "Reel_"; only the text
 // members of "params" are kept.

@@ -124,4 +124,10 @@ void LoginUIProvider::setEmailValid(bool) {}
 
 void LoginUIProvider::setPasswordValid(bool) {}
 
+void LoginUIProvider::runAfter(double seconds, std::function<void()> step)
+{
+    if (m_impl->views != nullptr)
+        m_impl->views->runAfter(seconds, std::move(step));
+}
+
 }

@@ -10,6 +10,7 @@
 // fields; others mark nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace svc {
@@ -32,6 +33,8 @@ public:
     // The views keep their own validity state.
     virtual void setEmailValid(bool valid);
     virtual void setPasswordValid(bool valid);
+    // The step runs on the main thread after the seconds, on the views' clock; never without views.
+    virtual void runAfter(double seconds, std::function<void()> step);
 
     class Impl;
 

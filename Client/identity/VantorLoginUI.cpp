@@ -163,6 +163,28 @@ void VantorLoginUI::postTo(const std::shared_ptr<VantorLoginUI*>& self,
     });
 }
 
+uint64_t VantorLoginUI::awaitAnswer(const std::function<void(VantorLoginUI&)>& giveUp)
+{
+    const uint64_t request = ++m_requests;
+    m_awaited = request;
+    const std::shared_ptr<VantorLoginUI*> self = m_self;
+    m_provider->runAfter(RequestWait, [self, request, giveUp]() {
+        if (*self == nullptr || !(*self)->takeAnswer(request))
+            return;
+        lang::log::write("LoginUI", lang::log::Warning, "No answer within the wait: no connection");
+        giveUp(**self);
+    });
+    return request;
+}
+
+bool VantorLoginUI::takeAnswer(uint64_t request)
+{
+    if (request != m_awaited)
+        return false;
+    m_awaited = 0;
+    return true;
+}
+
 void VantorLoginUI::keepTokens(Tokens* tokens)
 {
     if (tokens != m_tokens)
@@ -382,13 +404,19 @@ void VantorLoginUI::handleRegister(const std::string& email, const std::string& 
     const lang::Ptr<IdentityBase> device(m_identity->getLevel1());
     const bool guest = !m_identity->getUser().getAccountId().empty() && m_identity->getUser().getEmail().empty();
     const std::shared_ptr<VantorLoginUI*> self = m_self;
+    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) {
+        ui.m_registerStatus = NoConnection;
+        ui.onRegisterFailure();
+    });
     startDetachedWorker([=]() {
         try
         {
             auto tokens = std::make_shared<TokenHandoff>(
                 guest ? Guest(email, password, birthday, gender).upgrade(*account)
                       : Email(email, password, birthday, gender, locale).registerAccount(*device));
-            postTo(self, [tokens](VantorLoginUI& ui) {
+            postTo(self, [tokens, request](VantorLoginUI& ui) {
+                if (!ui.takeAnswer(request))
+                    return;
                 ui.keepTokens(tokens->take());
                 ui.setView(RegisterDone);
             });
@@ -397,7 +425,9 @@ void VantorLoginUI::handleRegister(const std::string& email, const std::string& 
         {
             logFailure("Login failed: %d %s", e);
             const int32_t status = e.getErrorCode();
-            postTo(self, [status](VantorLoginUI& ui) {
+            postTo(self, [status, request](VantorLoginUI& ui) {
+                if (!ui.takeAnswer(request))
+                    return;
                 ui.m_registerStatus = status;
                 ui.onRegisterFailure();
             });
@@ -434,12 +464,19 @@ void VantorLoginUI::handleLogin(const std::string& email, const std::string& pas
     setView(Progress);
     const lang::Ptr<IdentityLevel2> account(m_identity);
     const std::shared_ptr<VantorLoginUI*> self = m_self;
+    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) {
+        ui.m_loginStatus = NoConnection;
+        ui.onLoginFailure();
+    });
     startDetachedWorker([=]() {
         try
         {
             auto tokens = std::make_shared<TokenHandoff>(Email(email, password).login(*account));
-            postTo(self, [](VantorLoginUI& ui) { ui.m_provider->hide(); });
-            postTo(self, [tokens](VantorLoginUI& ui) {
+            // One step answers: a given-up login neither hides the views nor reports.
+            postTo(self, [tokens, request](VantorLoginUI& ui) {
+                if (!ui.takeAnswer(request))
+                    return;
+                ui.m_provider->hide();
                 ui.keepTokens(nullptr);
                 Tokens* taken = tokens->take();
                 if (ui.m_onLoggedIn)
@@ -452,7 +489,9 @@ void VantorLoginUI::handleLogin(const std::string& email, const std::string& pas
         {
             logFailure("Login failed: %d %s", e);
             const int32_t status = e.getErrorCode();
-            postTo(self, [status](VantorLoginUI& ui) {
+            postTo(self, [status, request](VantorLoginUI& ui) {
+                if (!ui.takeAnswer(request))
+                    return;
                 ui.m_loginStatus = status;
                 ui.onLoginFailure();
             });
@@ -491,22 +530,29 @@ void VantorLoginUI::handleRequestNewPassword(const std::string& email)
     const std::string locale = currentLanguageCode();
     const lang::Ptr<IdentityBase> device(m_identity->getLevel1());
     const std::shared_ptr<VantorLoginUI*> self = m_self;
+    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) { ui.onNetworkError(); });
+    const auto answer = [self, request](void (*step)(VantorLoginUI&)) {
+        postTo(self, [request, step](VantorLoginUI& ui) {
+            if (ui.takeAnswer(request))
+                step(ui);
+        });
+    };
     startDetachedWorker([=]() {
         try
         {
             const int32_t result = RegistrationValidator(device.get()).requestPasswordReset(email, locale);
             if (result == 1)
-                postTo(self, [](VantorLoginUI& ui) { ui.showUnknownResetAddress(); });
+                answer([](VantorLoginUI& ui) { ui.showUnknownResetAddress(); });
             else
-                postTo(self, [](VantorLoginUI& ui) { ui.setView(PasswordResetSent); });
+                answer([](VantorLoginUI& ui) { ui.setView(PasswordResetSent); });
         }
         catch (const Exception& e)
         {
             logFailure("Password reset failed: %d %s", e);
             if (e.getErrorCode() == NoConnection)
-                postTo(self, [](VantorLoginUI& ui) { ui.onNetworkError(); });
+                answer([](VantorLoginUI& ui) { ui.onNetworkError(); });
             else
-                postTo(self, [](VantorLoginUI& ui) { ui.showUnknownResetAddress(); });
+                answer([](VantorLoginUI& ui) { ui.showUnknownResetAddress(); });
         }
     });
 }

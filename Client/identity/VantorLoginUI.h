@@ -73,6 +73,10 @@ public:
     // the 13th birthday.
     static bool isYoungerThan13(int32_t day, int32_t month, int32_t year);
 
+    // The progress view waits this long for a login, registration or reset; then the request
+    // counts as one that found no connection and its late answer is dropped.
+    static constexpr double RequestWait = 10.0;
+
 private:
     void success();
     void onNetworkError();
@@ -86,6 +90,10 @@ private:
     void logIdentityEvent(const std::string& type, const std::string& message);
     void keepTokens(Tokens* tokens);
     void showUnknownResetAddress();
+    // Starts the wait of a request shown by the progress view; its number goes with the answer.
+    uint64_t awaitAnswer(const std::function<void(VantorLoginUI&)>& giveUp);
+    // True once for the answer of the request still awaited; false for a later or given-up one.
+    bool takeAnswer(uint64_t request);
     // Runs the step on the main thread unless this object is gone by then.
     void post(const std::function<void()>& step);
     // Posts for the state machine from a worker.
@@ -100,6 +108,9 @@ private:
     Tokens* m_tokens;
     int32_t m_registerStatus;
     int32_t m_loginStatus;
+    uint64_t m_requests = 0;
+    // The request whose answer the progress view waits for; 0 for none.
+    uint64_t m_awaited = 0;
     // Points at this object until it is destroyed; workers hold a copy.
     std::shared_ptr<VantorLoginUI*> m_self;
 };

@@ -36,6 +36,13 @@ public:
     virtual void showEmailError(int32_t code) = 0;
     virtual void showInvalidDayError() = 0;
     virtual void showPasswordError() = 0;
+    // Runs the step on the main thread once the seconds have passed on the views' clock (the
+    // clock their own animations and checks keep); views without one never run it.
+    virtual void runAfter(double seconds, std::function<void()> step)
+    {
+        (void)seconds;
+        (void)step;
+    }
 };
 
 using LoginViewsFactory = std::function<std::unique_ptr<VantorLoginUIImplWrapper>()>;

@@ -1,5 +1,6 @@
 #include "Game/Framework/GameConfig.h"
 
+#include "Game/Services/SvcGlobals.h"
 #include "Game/Utility/WebLink.h"
 #include "Platform/Managed/Json/JsonFieldReader.h"
 #include "ScriptApi/Core/Debug.h"
@@ -155,6 +156,9 @@ void GameConfig::Awake()
         for (const std::string& problem : problems)
             Report(problem);
     }
+    // The ads' switch: without a cloud service to fetch them from there are none to wait for.
+    if (!SvcGlobals::HasProgramServerAddress())
+        ClearFlagE();
     if (Prefab)
     {
         Ref<ZelvoEngine::GameObject> clone = managed::Cast<ZelvoEngine::GameObject>(ZelvoEngine::Object::Instantiate(Prefab.Get()));

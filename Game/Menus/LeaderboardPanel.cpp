@@ -7,6 +7,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Menus/LeaderboardButton.h"
 #include "Game/MenusTwo/LevelTimerDisplay.h"
+#include "Game/Utility/TextLabel.h"
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Core/Renderer.h"
@@ -298,6 +299,10 @@ void LeaderboardPanel::OnLeaderboardsLoaded(Ref<OnlineEventHub>, Ref<OnlineEvent
     {
         Ref<GameObject> row = NewRow(boardRowPrefab);
         SetRowText(TextOf(row, kBoardNameChild), entry->name);
+        // A name with a label shows the language's words for the board.
+        if (Ref<GameObject> name = ChildNamed(row, kBoardNameChild))
+            if (Ref<TextLabel> label = name->GetComponent<TextLabel>())
+                label->LocalizeCurrentText(nullptr);
         if (Ref<GameObject> button = ChildNamed(row, kBoardButtonChild))
             if (Ref<LeaderboardButton> widget = button->GetComponent<LeaderboardButton>())
             {

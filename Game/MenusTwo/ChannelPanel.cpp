@@ -13,6 +13,7 @@ MANAGED_REGISTER(Game::ChannelPanel, Game::kGameImage, "", "ChannelPanel")
 {
     MANAGED_FIELD(WaitingContent);
     MANAGED_FIELD(FallbackContent);
+    MANAGED_FIELD(BackButton);
     MANAGED_FIELD(InputBlocker);
     MANAGED_FIELD(ChannelShown);
     MANAGED_FIELD(PauseOnOpen);
@@ -71,6 +72,8 @@ void ChannelPanel::OnEnable()
     m_Wait.Begin();
     if (WaitingContent)
         WaitingContent->SetActive(true);
+    if (BackButton)
+        BackButton->SetActive(true);
     if (FallbackContent)
         FallbackContent->SetActive(false);
     // Opened last: a client that fails at once reports over the waiting content.
@@ -112,6 +115,8 @@ void ChannelPanel::ShowFallback(bool unreachable)
         UnreachableWords->SetActive(unreachable);
     if (FallbackContent)
         FallbackContent->SetActive(true);
+    if (BackButton)
+        BackButton->SetActive(true);
     SetBlocking(false);
 }
 
@@ -147,6 +152,11 @@ void ChannelPanel::OnChannelState(int32_t state)
             PausedByChannel = true;
         }
         ChannelShown = true;
+        // The page fades in over the game: the waiting board and its Back go first, not through it.
+        if (WaitingContent)
+            WaitingContent->SetActive(false);
+        if (BackButton)
+            BackButton->SetActive(false);
         SetBlocking(true);
         break;
     case kChannelFailed:

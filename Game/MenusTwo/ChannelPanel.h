@@ -33,6 +33,9 @@ public:
 
     managed::Ref<ZelvoEngine::GameObject> WaitingContent;
     managed::Ref<ZelvoEngine::GameObject> FallbackContent;
+    // The board's own Back (editor-set, may be none): with the waiting and fallback contents, away
+    // while the channel's page is up.
+    managed::Ref<ZelvoEngine::GameObject> BackButton;
     managed::Ref<UiWidget> InputBlocker;
     bool ChannelShown = false;
     bool PauseOnOpen = false;

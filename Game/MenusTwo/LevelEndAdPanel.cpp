@@ -7,6 +7,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/MenusTwo/AdsPopup.h"
+#include "Game/Services/AdPlacements.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/AdsService.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
@@ -37,7 +38,7 @@ namespace
 // The ads service, only while the ads layer is ready.
 Ref<AdsService> ReadyAds() { return InstanceAndFlagQuery::IsSet() ? managed::As<AdsService>(AdsState::get_Service()) : nullptr; }
 
-Ref<String> LevelEndPlacement() { return String::FromUtf8(LevelEndAdPanel::kPlacement); }
+Ref<String> LevelEndPlacement() { return AdPlacements::get_ExtraPlacement(); }
 }  // namespace
 
 void LevelEndAdPanel::OnEnable()
@@ -100,7 +101,7 @@ void LevelEndAdPanel::OnAdsEvent(Ref<managed::Object>, int32_t kind)
 
 bool LevelEndAdPanel::OnPlacementAction(Ref<String> placement, Ref<String> action)
 {
-    if (!placement || !action || placement->ToUtf8() != kPlacement || action->ToUtf8() != kPopupAction)
+    if (!placement || !action || !placement->Equals(LevelEndPlacement().Get()) || action->ToUtf8() != kPopupAction)
         return false;
     if (Ref<AdsService> ads = ReadyAds())
         ads->hide(LevelEndPlacement());

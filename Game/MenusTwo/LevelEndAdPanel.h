@@ -1,9 +1,10 @@
 #pragma once
 // LevelEndAdPanel: the panel of the screens around a level's end. It shows the level's name, asks
-// the ads service to show its placement when the run has ended (director states 9 and 10, or no
-// director: a menu scene) and again when the ads layer says so, opens the ads popup when the
-// placement's link asks for it, and plays back the last gameplay recording. Every ads step waits
-// for the ads layer to be ready.
+// the ads service to show its placement (the game's extra interstitial, loaded with the ads switch,
+// GameConfig's FlagE) when the run has stopped (director states 9 and 10, or no director: a menu
+// scene) and again when the ads layer says so, opens the ads popup when the placement's link asks
+// for it, and plays back the last gameplay recording. Every ads step waits for the ads layer to be
+// ready.
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/TextMesh.h"
@@ -14,7 +15,6 @@ class LevelEndAdPanel : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(LevelEndAdPanel, ZelvoEngine::MonoBehaviour)
 public:
-    static constexpr const char* kPlacement = "level_end";
     static constexpr const char* kPopupAction = "open_popup";
     static constexpr const char* kNameChild = "LevelName";
     static constexpr const char* kReplayEvent = "replay_watched";

@@ -3,6 +3,7 @@
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Services/OnlineServices.h"
 #include "Game/Services/VideoOfferAvailable.h"
 #include "Game/Services/RewardedVideoSlot.h"
 #include "Game/Utility/UiBinding.h"
@@ -21,8 +22,11 @@ MANAGED_REGISTER(Game::VideoOfferDialog, Game::kGameImage, "", "VideoOfferDialog
     MANAGED_FIELD(loadingText);
     MANAGED_FIELD(noVideoDialog);
     MANAGED_FIELD(placement);
+    MANAGED_FIELD(noVideoWords);
+    MANAGED_FIELD(unconfirmedWords);
     MANAGED_FIELD(loading);
     MANAGED_FIELD(ready);
+    MANAGED_FIELD(rewardUnconfirmed);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnDestroy);
     MANAGED_METHOD(ShowLoading);
@@ -32,6 +36,7 @@ MANAGED_REGISTER(Game::VideoOfferDialog, Game::kGameImage, "", "VideoOfferDialog
     MANAGED_METHOD(ConfirmAndClearLoading);
     MANAGED_METHOD(OnOfferButton);
     MANAGED_METHOD(OnHidden);
+    MANAGED_METHOD(OnAdEvent);
     MANAGED_METHOD(AnimateLoadingText);
 }
 
@@ -40,6 +45,9 @@ namespace Game
 using managed::Ref;
 using managed::String;
 using SlotAction = RewardedVideoSlot::Action;
+
+// The ad event of a watched video whose reward the service did not confirm.
+constexpr int32_t kRewardNotConfirmed = 3;
 
 namespace
 {
@@ -70,6 +78,8 @@ void VideoOfferDialog::Awake()
     placement->Closed = SlotAction::FromMethod(self, &VideoOfferDialog::ConfirmAndClearLoading);
     placement->Completed = SlotAction::FromMethod(self, &VideoOfferDialog::ClearLoading);
     placement->Refresh();
+    // After the slot's own handler, which has shown the unavailable panel by then.
+    OnlineServices::add_AdEvent(OnlineServices::AdResultHandler::FromMethod(self, &VideoOfferDialog::OnAdEvent));
     onHidden = Action::Combine(onHidden, Action::FromMethod(self, &VideoOfferDialog::OnHidden));
     Ref<GameDataRegistry> data = SceneRefs::GetGameData();
     if (!data || !data->noVideoDialogPrefab)
@@ -86,6 +96,7 @@ void VideoOfferDialog::Awake()
 
 void VideoOfferDialog::OnDestroy()
 {
+    OnlineServices::remove_AdEvent(OnlineServices::AdResultHandler::FromMethod(Ref<VideoOfferDialog>(this), &VideoOfferDialog::OnAdEvent));
     if (!placement)
         return;
     placement->Loading = nullptr;
@@ -109,8 +120,17 @@ void VideoOfferDialog::BindButton(const Ref<UiWidget>& button, bool bound)
         binding->Clear();
 }
 
+void VideoOfferDialog::OnAdEvent(Ref<String> placementName, int32_t kind, Ref<String>)
+{
+    if (kind != kRewardNotConfirmed || !placement || !placementName || !placementName->Equals(placement->Placement.Get()))
+        return;
+    rewardUnconfirmed = true;
+    ShowUnavailable();
+}
+
 void VideoOfferDialog::ShowLoading()
 {
+    rewardUnconfirmed = false;
     SetComponentObjectActive(readyMark, false);
     SetObjectActive(unavailablePanel, false);
     SetObjectActive(readyPanel, true);
@@ -149,6 +169,7 @@ managed::IEnumerator VideoOfferDialog::AnimateLoadingText()
 
 void VideoOfferDialog::ShowReady()
 {
+    rewardUnconfirmed = false;
     SetObjectActive(unavailablePanel, false);
     SetObjectActive(readyPanel, true);
     SetComponentObjectActive(readyMark, true);
@@ -161,6 +182,8 @@ void VideoOfferDialog::ShowReady()
 
 void VideoOfferDialog::ShowUnavailable()
 {
+    SetObjectActive(noVideoWords, !rewardUnconfirmed);
+    SetObjectActive(unconfirmedWords, rewardUnconfirmed);
     SetObjectActive(unavailablePanel, true);
     SetObjectActive(readyPanel, false);
     BindButton(unavailableButton, true);

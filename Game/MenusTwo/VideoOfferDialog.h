@@ -2,7 +2,9 @@
 // VideoOfferDialog: the confirmation dialog that offers the level-complete bar's rewarded video.
 // Its placement slot reports loading, ready and unavailable, which switch the dialog's panels (a
 // loading text animates while a video is asked for); a video watched to its end runs the dialog's
-// confirm action, where the reward lies. Without a video its button opens the no-video dialog.
+// confirm action, where the reward lies. Without a video its button opens the no-video dialog. A
+// video watched to its end whose reward the service did not confirm (it could not be reached) pays
+// nothing, and the unavailable panel says why in unconfirmedWords instead of its noVideoWords.
 // Shown, the slot is refreshed; hidden, it is cancelled; destroyed, disposed.
 #include "Game/MenusTwo/ConfirmDialog.h"
 #include "Platform/Managed/Enumerator.h"
@@ -28,8 +30,12 @@ public:
     managed::Ref<ZelvoEngine::TextMesh> loadingText;
     managed::Ref<ConfirmDialog> noVideoDialog;
     managed::Ref<RewardedVideoSlot> placement;
+    // The unavailable panel's two lines (editor-set, each may be none).
+    managed::Ref<ZelvoEngine::GameObject> noVideoWords;
+    managed::Ref<ZelvoEngine::GameObject> unconfirmedWords;
     bool loading = false;
     bool ready = false;
+    bool rewardUnconfirmed = false;
 
     void Awake();
     void OnDestroy();
@@ -40,6 +46,7 @@ public:
     void ConfirmAndClearLoading();
     void OnOfferButton();
     void OnHidden();
+    void OnAdEvent(managed::Ref<managed::String> placementName, int32_t kind, managed::Ref<managed::String> text);
     managed::IEnumerator AnimateLoadingText();
 
 protected:

@@ -404,7 +404,7 @@ protected:
         RunFrames(1);
         return panel;
     }
-    int Shows() { return static_cast<int>(std::count(ads->calls.begin(), ads->calls.end(), "show level_end")); }
+    int Shows() { return static_cast<int>(std::count(ads->calls.begin(), ads->calls.end(), "show extra_interstitial")); }
 };
 }  // namespace adpanelsplayertests
 
@@ -439,13 +439,13 @@ TEST_F(LevelEndAdPanelTest, ADirectorInAnotherStateShowsNothingAndAnotherActionI
     Ref<Game::LevelEndAdPanel> panel = MakePanel();
     EXPECT_EQ(Shows(), 1);
     ASSERT_TRUE(ads->placementListener);
-    EXPECT_FALSE(ads->placementListener->Invoke(Text("level_end"), Text("other")));
+    EXPECT_FALSE(ads->placementListener->Invoke(Text("extra_interstitial"), Text("other")));
     EXPECT_FALSE(ads->placementListener->Invoke(Text("other"), Text("open_popup")));
-    EXPECT_FALSE(ads->placementListener->Invoke(Text("level_end"), nullptr));
+    EXPECT_FALSE(ads->placementListener->Invoke(Text("extra_interstitial"), nullptr));
     EXPECT_FALSE(panel->popupObject->get_activeSelf());
-    EXPECT_TRUE(ads->placementListener->Invoke(Text("level_end"), Text("open_popup")));
+    EXPECT_TRUE(ads->placementListener->Invoke(Text("extra_interstitial"), Text("open_popup")));
     EXPECT_TRUE(panel->popupObject->get_activeSelf());
-    EXPECT_TRUE(ads->Called("hide level_end"));
+    EXPECT_TRUE(ads->Called("hide extra_interstitial"));
     Game::GameConfig::Current()->FlagE = false;
 }
 

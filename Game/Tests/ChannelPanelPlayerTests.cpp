@@ -28,6 +28,7 @@ protected:
         Ref<ze::GameObject> root = panel->get_gameObject();
         panel->WaitingContent = Part(root, "Waiting");
         panel->FallbackContent = Part(root, "Fallback");
+        panel->BackButton = Part(root, "Back");
         panel->InputBlocker = Part(root, "Blocker")->AddComponent<Game::UiWidget>();
         panel->add_Closed(Game::ChannelPanelClosedHandler::FromCallable("closed", [this]() { ++closed; }));
     }
@@ -60,6 +61,8 @@ TEST_F(ChannelPanelPlayerTest, TheBackKeyWhileTheChannelIsUpLeavesItOpenAndLeavi
     EXPECT_TRUE(panel->WaitingContent->get_activeSelf());
     EXPECT_FALSE(panel->FallbackContent->get_activeSelf());
     Game::ChannelLauncher::RaiseState(ChannelPanel::kChannelUp);
+    EXPECT_FALSE(panel->WaitingContent->get_activeSelf()) << "the waiting board goes before the page fades in";
+    EXPECT_FALSE(panel->BackButton->get_activeSelf()) << "and its Back";
     EXPECT_TRUE(TimeScaleControl::IsPaused());
     EXPECT_TRUE(panel->ChannelShown);
     EXPECT_TRUE(panel->InputBlocker->suppressPressChain);
@@ -92,6 +95,7 @@ TEST_F(ChannelPanelPlayerTest, AFailedChannelShowsTheFallbackAndTheBackKeyCloses
     Game::ChannelLauncher::RaiseState(ChannelPanel::kChannelFailed);
     EXPECT_FALSE(panel->WaitingContent->get_activeSelf());
     EXPECT_TRUE(panel->FallbackContent->get_activeSelf());
+    EXPECT_TRUE(panel->BackButton->get_activeSelf()) << "the fallback's way back";
     EXPECT_TRUE(Open());
     panel->OnUiEvent(ChannelPanel::kBackCode);
     EXPECT_FALSE(Open());

@@ -48,6 +48,7 @@ TEST_F(ConfigAndIconsPlayerTest, TheConfigurationReadsItsTextOnceAndActivatesIts
     RunFrames(1);
 
     EXPECT_TRUE(GameConfig::get_FlagB());
+    EXPECT_FALSE(GameConfig::get_FlagE()) << "the ads' switch, without a cloud service to fetch them from";
     EXPECT_FALSE(GameConfig::get_FlagA()) << "its value is no bool";
     EXPECT_TRUE(GameConfig::IsStringAEqualToLiteral());
     EXPECT_EQ(m_Log.CountContaining("The game configuration 'GameConfig': member 'FlagA' at line 2: expected true or false, "

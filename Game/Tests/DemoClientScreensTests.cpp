@@ -51,7 +51,7 @@ constexpr int kNoConnectionBackX = 351, kNoConnectionBackY = 241;
 const char* const kLoginPath = "/identity/3.0/gwid/login";
 
 std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
-std::vector<std::string> Key(int frame) { return {"--key", std::to_string(frame), "escape"}; }
+std::vector<std::string> Key(int frame, const char* key = "escape") { return {"--key", std::to_string(frame), key}; }
 std::vector<std::string> Type(int frame, const std::string& text) { return {"--text", std::to_string(frame), text}; }
 // The calendar collected and closed, then the parts in order.
 std::vector<std::string> AfterTheCalendar(std::initializer_list<std::vector<std::string>> parts)
@@ -238,7 +238,7 @@ TEST_F(DemoClientScreensTest, ANewAccountIsRegisteredThroughBothPagesAndTheThank
     EXPECT_GT(NoteInk(Image(0, kSignedIn)), 100) << "the thanks page's OK logged the player in";
 }
 
-// Store shows the store's page of a product, which says it cannot be loaded here; its Done closes
+// Store shows the store's page of a product, which says it cannot be bought here; its Done closes
 // it, and so does the back key the second time; the menu answers. A second run of the same input
 // shows the same frames.
 TEST_F(DemoClientScreensTest, TheStorePageOpensFromTheMenuAndClosesByDoneAndByTheBackKey)
@@ -378,6 +378,59 @@ TEST_F(DemoClientScreensTest, TheBrowserSaysSoWhenTheBannersPageCannotBeReachedA
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
 }
 
+// Scores, at the menu's lower right, opens the cloud's boards, one row a level; a tap on level 3's
+// row fetches its times from the fake (fastest first, the place, the player and the time); Back
+// lists the boards again, and the cross closes them. Scores again: the back key closes them; Play
+// answers.
+TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFake)
+{
+    constexpr int kScores = 345, kBoard = 370, kBack = 440, kClose = 460, kAgain = 480, kBackKey = 500, kPlay = 520, kFrames = 550;
+    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 416, kBackX = 298, kBackY = 150, kCloseX = 714, kCloseY = 150;
+    const std::vector<std::string> input = AfterTheCalendar({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelThreeY),
+                                                             Tap(kBack, kBackX, kBackY), Tap(kClose, kCloseX, kCloseY), Tap(kAgain, kScoresX, kScoresY),
+                                                             Key(kBackKey), Tap(kPlay, 480, 384)});
+    const std::vector<int> times = demoframes::Window(kBoard, kBack - 1);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input,
+                                 demoframes::Together({{kScores - 1, kBoard - 1}, times, {kClose - 1, kAgain - 1, kBackKey - 1, kPlay - 1, kFrames}})));
+    EXPECT_EQ(OffGolden(0, kBoard - 1, "scores-boards.png"), 0) << "the boards, one row a level";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, times, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "scores-level-three.png")), 0)
+        << "level 3's times from the fake";
+    EXPECT_EQ(OffGolden(0, kClose - 1, "scores-boards.png"), 0) << "Back listed the boards again";
+    EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kAgain - 1), Image(0, kScores - 1), 2), 0) << "the cross closed them";
+    EXPECT_EQ(OffGolden(0, kBackKey - 1, "scores-boards.png"), 0) << "the boards again";
+    EXPECT_EQ(demoframes::PixelsOffGolden(Image(0, kPlay - 1), Image(0, kScores - 1), 2), 0) << "the back key closed them";
+    EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "no quit question: Play answered";
+    size_t asked = 0;
+    for (const testsupport::RecordedRequest& request : m_Server.Fake().server().requests())
+        asked += request.path.find("level_time_Demo3") != std::string::npos ? 1 : 0;
+    EXPECT_GT(asked, 0u) << "level 3's board was asked for";
+}
+
+// The game's own placement: the level's pause menu asks for the game's extra interstitial, which
+// the demo's seed has. The fake's picture shows over the pause menu with its close control,
+// counted as seen at the fake; closed, the pause menu is there and its Resume answers.
+TEST_F(DemoClientScreensTest, TheLevelsPauseMenuShowsTheGamesInterstitialFromTheFake)
+{
+    // After the calendar: Play, the first episode, level 1, the story strip of a fresh save, past the
+    // level's intro; then the pause button of the top row while building.
+    constexpr int kPause = 600, kShown = kPause + 10, kCloseAd = kPause + 20, kClosed = kPause + 30, kResume = kPause + 40,
+                  kFrames = kPause + 60;
+    constexpr int kPausePanelX = 240, kPausePanelY = 390;
+    constexpr Pixel kPausePanel{204, 204, 204};
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(360, 480, 384), Tap(390, 480, 320), Tap(420, 213, 160), Tap(438, 480, 320), Tap(448, 832, 544),
+                          Tap(561, 480, 100), Tap(kPause, 480, 32), Tap(kCloseAd, 935, 25), Tap(kResume, 480, 320)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kPause - 1, kShown, kClosed, kFrames}));
+    EXPECT_NE(At(Image(0, kPause - 1), kPausePanelX, kPausePanelY), kPausePanel) << "building, not paused";
+    EXPECT_EQ(OffGolden(0, kShown, "pause-interstitial.png"), 0) << "the fake's picture over the pause menu, its close button at the top right";
+    EXPECT_EQ(At(Image(0, kClosed), kPausePanelX, kPausePanelY), kPausePanel) << "closed: the pause menu";
+    EXPECT_NE(At(Image(0, kFrames), kPausePanelX, kPausePanelY), kPausePanel) << "Resume answered";
+    std::vector<std::string> seen;
+    for (const testsupport::FormFields& form : FormsTo("/ads/1.0/track/image"))
+        seen.push_back(testsupport::formValue(form, "adId"));
+    EXPECT_EQ(seen, std::vector<std::string>{"extra-1"}) << "its impression counted at the fake";
+}
+
 struct Language
 {
     const char* locale;
@@ -410,6 +463,87 @@ TEST_P(DemoLoginFaultsTest, AGoneServerAndAWrongPasswordAreToldAndTheViewsCloseB
     EXPECT_EQ(OffGolden(0, kGuest, Golden("login-guest"), [](int x, int y) { return !In(x, y, 0, 0, 960, 120); }), 0)
         << "closed by the back key, the note says the player plays as a guest";
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), kCarousel) << "Play answered";
+}
+
+// A server that takes the sign-in and never answers: the page waits with its turning indicator and
+// its words, and after 10 s (500 frames) says there is no connection. Return in the e-mail field
+// moved the typing to the password field: the fake got both. A second run shows the same frames,
+// the wait included.
+TEST_P(DemoLoginFaultsTest, ASignInWithoutAnAnswerSaysThereIsNoConnectionAfterItsWait)
+{
+    m_Server.Fake().queueAnswer("POST", kLoginPath, testsupport::FakeAnswer::stalled());
+    constexpr int kAccount = 345, kTyping = 360, kReturn = 372, kPassword = 376, kSignIn = 390, kWait = 500, kFrames = kSignIn + kWait + 20;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAccount, kAccountX, kTopRowY), Tap(kTyping, kFieldX, kEmailY), Type(kTyping + 2, "ada@zelvo.test"), Key(kReturn, "return"),
+         Type(kPassword, "contraption"), Tap(kSignIn, kFieldX, kSignInY - kEdited)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kSignIn - 1, kSignIn + 10, kSignIn + kWait - 10, kFrames}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kSignIn - 1, Golden("login-filled")), 0) << "Return moved the typing to the password field";
+    EXPECT_EQ(OffGolden(0, kSignIn + 10, Golden("login-connecting")), 0) << "the turning indicator and its words";
+    EXPECT_EQ(OffGolden(0, kSignIn + kWait - 10, Golden("login-connecting")), 0) << "still waiting just before 10 s";
+    EXPECT_EQ(OffGolden(0, kFrames, Golden("login-no-connection")), 0) << "no answer in 10 s: no connection, told";
+    const std::vector<testsupport::FormFields> logins = FormsTo(kLoginPath);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(testsupport::formValue(logins[0], "email"), "ada@zelvo.test");
+    EXPECT_EQ(testsupport::formValue(logins[0], "password"), "contraption");
+
+    m_Server.Fake().queueAnswer("POST", kLoginPath, testsupport::FakeAnswer::stalled());
+    ASSERT_NO_FATAL_FAILURE(Play(1, kFrames, input, {}, GetParam().locale));
+    demoframes::ExpectSameFrames(m_Folder, kReplayedFrom, kFrames);
+}
+
+// Signed in to the seeded account, Account opens the sign-in page again (its form empty: the page
+// fills in only what was typed on it); closed, the note says the player is still signed in as that
+// account, not a guest.
+TEST_P(DemoLoginFaultsTest, AccountClosedWhileSignedInSaysThePlayerIsStillSignedInToTheAccount)
+{
+    constexpr int kAccount = 345, kTyping = 360, kSignIn = 380, kAgain = 520, kClose = 540, kNote = 560, kFrames = 570;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kAccount, kAccountX, kTopRowY), Credentials(kTyping, "ada@zelvo.test", "contraption"),
+                          Tap(kSignIn, kFieldX, kSignInY - kEdited), Tap(kAgain, kAccountX, kTopRowY), Tap(kClose, kCloseX, kCloseY)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kNote}, GetParam().locale));
+    ASSERT_EQ(FormsTo(kLoginPath).size(), 1u);
+    EXPECT_EQ(OffGolden(0, kNote, Golden("login-still-signed-in"), [](int x, int y) { return !In(x, y, 0, 0, 960, 120); }), 0)
+        << "closed: still signed in as the account";
+}
+
+// Register now!, then 31 February 2001 on the first page's wheels: CONTINUE keeps the page, marks
+// the day and month and says in words that the date does not exist; nothing reached the fake.
+TEST_P(DemoLoginFaultsTest, AnImpossibleBirthDateIsRefusedInWords)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    // Up to 30 rows of days and 26 of years: four drags each.
+    constexpr int kAccount = 345, kRegister = 355, kDay = 360, kMonth = 410, kYear = 440, kDateDone = 490, kContinue = 500,
+                  kRefused = 510;
+    constexpr int kDayX = 390, kMonthX = 480, kYearX = 570, kDateY = 268;
+    const std::vector<std::string> input = AfterTheCalendar(
+        {Tap(kAccount, kAccountX, kTopRowY), Tap(kRegister, 556, 420), Tap(kDay, kDayX, kDateY), TurnPicker(kDay + 5, kDayX, 31 - today.tm_mday),
+         Tap(kMonth, kMonthX, kDateY), TurnPicker(kMonth + 5, kMonthX, 2 - (today.tm_mon + 1)), Tap(kYear, kYearX, kDateY),
+         TurnPicker(kYear + 5, kYearX, 2001 - (today.tm_year + 1900)), Tap(kDateDone, 480, 229), Tap(kContinue, 480, 432)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kRefused, input, {kRefused}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kRefused, Golden("register-bad-date")), 0) << "31 Feb 2001, the day and month marked, the words under them";
+    EXPECT_TRUE(FormsTo("/identity/2.0/gwid/register").empty());
+}
+
+// Store: the page of the maker's other game, its picture, its name and its price line, and the
+// notice that it cannot be bought here, in the player's language.
+TEST_P(DemoLoginFaultsTest, TheStorePageShowsTheProductAndSaysItCannotBeBoughtHere)
+{
+    constexpr int kStore = 345, kShown = kStore + 10;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kShown, AfterTheCalendar({Tap(kStore, kStoreX, kTopRowY)}), {kShown}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kShown, Golden("store-page")), 0);
+}
+
+// The banner's page in the in-app browser: the share button's sheet offers the system's default
+// browser and the copy of the link, and its cancel button, in the player's language.
+TEST_P(DemoLoginFaultsTest, TheBrowsersShareSheetSpeaksThePlayersLanguage)
+{
+    constexpr int kAds = 345, kCloseAd = 400, kBanner = 470, kShare = 520, kSheet = 540;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kAds, kAdsX, kTopRowY), Tap(kCloseAd, 935, 25), Tap(kBanner, 160, 615), Tap(kShare, 930, 22)});
+    ASSERT_NO_FATAL_FAILURE(Play(0, kSheet, input, {kSheet}, GetParam().locale));
+    EXPECT_EQ(OffGolden(0, kSheet, Golden("ad-browser-sheet")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoLoginFaultsTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),

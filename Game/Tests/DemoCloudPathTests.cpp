@@ -463,6 +463,25 @@ TEST_F(DemoCloudPathTest, TheClosingLevelsVideoOfferPlaysItsVideoThenPaysItsCoin
     EXPECT_EQ(Stored(Game::ProgressKeys::kCoinsKey), 3) << "paid once";
 }
 
+// The same offer when the service cannot confirm the view: the fake drops the connection of the
+// video's report, as a server gone by then. The video plays to its end, no coins come, and the
+// dialog over the results says the reward could not be confirmed (not that there is no video).
+TEST_F(DemoCloudPathTest, AVideoWatchedToItsEndWhoseRewardTheServiceCannotConfirmPaysNothingAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFirstThreeLevelsDone());
+    m_Server.Fake().queueAnswer("POST", testsupport::FakeAdsService::TrackVideoPath, testsupport::FakeAnswer::closed());
+    const std::vector<std::string> input = ToTheClosingLevelsResults({{kOfferTapFrame, kBonusX, kBonusY}, {kWatchTapFrame, kWatchX, kWatchY}});
+    // The report's failure comes over the loopback after the video: looked for over the second after.
+    const std::vector<int> after = demoframes::Every(kLatestResultsBackFrame, kLatestResultsBackFrame + 50, 2);
+    const ProgramRun run = Play(0, kLatestResultsBackFrame + 50, input, demoframes::Together({{kWatchTapFrame - 5}, after}));
+    ExpectQuiet(run);
+    EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog, a video ready";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, after, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "rewarded-video-unconfirmed.png")), 0)
+        << "the dialog says the reward could not be confirmed";
+    EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "the video's report was sent";
+    EXPECT_LE(Stored(Game::ProgressKeys::kCoinsKey), 0) << "nothing paid";
+}
+
 // The daily reward calendar over the main menu takes the back key: with the day's reward ready it
 // stays up (and the menu asks no quit question under it); collected, the back key closes it as
 // its close button does. Then the services' achievements, the channel's page (once it is up: the

@@ -84,6 +84,10 @@ TEST(DemoCloudScriptedPathTest, TheCloudPathCollectsAndClosesTheCalendarThenPlay
     std::vector<std::string> expected = {"--tap", "150", "480", "544", "--tap", "330", "896", "544"};
     const std::vector<std::string> plainLater = Later(demoframes::InputOf(plainPath), kCalendarFrames);
     expected.insert(expected.end(), plainLater.begin(), plainLater.end());
+    // The pause menu's interstitial (the services' only) closed before the resume.
+    const auto resume = std::find(expected.begin(), expected.end(), "831");
+    ASSERT_NE(resume, expected.end());
+    expected.insert(resume - 1, {"--tap", "811", "935", "25"});
     EXPECT_EQ(demoframes::InputOf(cloudPath), expected);
 
     const testsupport::ProgramRun compiled = demobundles::Compiled("game");

@@ -194,6 +194,23 @@ TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBe
     EXPECT_EQ(Differing(kNoteGone, kPromo - 1, nullptr), 0) << "the line goes after a few seconds";
 }
 
+// Refused, the top row's Ads has no ad to show: its note says at once that none came for want of a
+// connection (not after the wait for an ad).
+TEST_P(DemoServiceRefusedTest, TheMenusAdsSayAtOnceThatNoAdCame)
+{
+    const testsupport::ClosedLoopbackPort refused;
+    ASSERT_TRUE(refused.held());
+    constexpr int kAds = 80, kAdsX = 554, kTopRowY = 54;
+    const std::vector<int> window = demoframes::Every(kAds + 1, kAds + kAtOnce + 1, 1);
+    std::vector<int> read = window;
+    read.push_back(kAds - 1);
+    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kAds + kAtOnce + 1, Tap(kAds, kAdsX, kTopRowY), read));
+    const auto topRow = [](int x, int y) { return !In(x, y, 0, 0, 960, 120); };
+    const int told = FirstOnGolden(window, Golden("ads-none"), topRow);
+    ASSERT_GE(told, 0) << "the note under the top row, at once";
+    EXPECT_GT(Differing(told, kAds - 1, topRow), 100) << "which was not there before";
+}
+
 // Refused, the level's leaderboard board opens and says at once that the times cannot be loaded;
 // closed, the sign-in button's tap says under it that sign-in failed.
 TEST_P(DemoServiceRefusedTest, TheLevelSaysAtOnceThatTheBoardAndTheSignInCannotBeReached)
@@ -282,6 +299,23 @@ TEST_F(DemoServiceUnreachableTest, AServerGoneMidSessionIsToldOnTheChannelAndThe
     }
     EXPECT_GT(OffGolden(kSignIn - 1, "signin-unreachable.png"), 100) << "signed in till the tap";
     EXPECT_GE(FirstOnGolden(signInWindow, "signin-unreachable.png", Moving), 0) << "the grey button and its line, at once as when refused at start";
+}
+
+// The channel's page is up when the server stops: a tap on a title finds its video gone, and the
+// page says at once that it cannot play for want of a connection.
+TEST_F(DemoServiceUnreachableTest, AChannelTitleWhoseVideoCannotBeReachedSaysSoAtOnce)
+{
+    constexpr int kChannel = 80, kStop = 330, kTitle = 340, kTitleX = 650, kTitleY = 189;
+    const std::vector<int> window = demoframes::Every(kTitle + 1, kTitle + kAtOnce + 1, 1);
+    std::vector<int> read = window;
+    read.push_back(kStop);
+    cloudserver::CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kTitle + kAtOnce + 1, Joined({Tap(kChannel, kChannelX, kButtonsY), Tap(kTitle, kTitleX, kTitleY)}),
+                                                  read, kStop));
+    EXPECT_GT(OffGolden(kStop, "channel-title-unplayable.png"), 100) << "the page listed its videos before";
+    EXPECT_GE(FirstOnGolden(window, "channel-title-unplayable.png"), 0) << "the page's line says the video cannot play: no connection";
 }
 
 // A board the service has but that holds no times says so, unlike one that failed to load.

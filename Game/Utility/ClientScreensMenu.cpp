@@ -5,6 +5,8 @@
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
 #include "Client/identity/AgeQueryDialog.h"
+#include "Client/identity/Identity.h"
+#include "Client/identity/UserProfile.h"
 #include "Game/Utility/TextLabel.h"
 #include "Platform/UIKit/StoreProductViewController.h"
 #include "Quillon/source/pf/StoreDelegate.h"
@@ -16,6 +18,7 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
     builder.Sealed();
     MANAGED_FIELD(note);
     MANAGED_FIELD(ageQuery);
+    MANAGED_FIELD(adsProbe);
     MANAGED_FIELD(waitLimit);
     MANAGED_FIELD(noteSeconds);
     MANAGED_NATIVE_FIELD(m_AdsWait);
@@ -36,6 +39,7 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
     MANAGED_METHOD(OnAdState);
     MANAGED_METHOD(OnAgeAnswered);
     MANAGED_METHOD(OnAgeCancelled);
+    MANAGED_METHOD(OnAdsServiceAnswered);
 }
 
 namespace Game
@@ -43,9 +47,17 @@ namespace Game
 using managed::Ref;
 using managed::String;
 
-// The page is kept for the next showing: its own Done button is what closes it.
+// The page is kept for the next showing: its own Done button is what closes it. The local store
+// knows the product first: the maker's other game, free.
 struct StoreScreen
 {
+    static bool Catalogue()
+    {
+        uikit::StoreProductViewController::SetCatalogProduct(ClientScreensMenu::kStoreProduct, {"Zelvo Rovers", 0, ""});
+        return true;
+    }
+    // Before the page, which reads the catalogue.
+    bool catalogued = Catalogue();
     pf::StoreDelegate delegate;
     uikit::StoreProductViewController page{ClientScreensMenu::kStoreProduct};
 };
@@ -54,6 +66,7 @@ namespace
 {
 constexpr int32_t kCancelledCode = 1;
 constexpr int32_t kSignInView = 1;
+constexpr int32_t kRegisteredAccount = 1;
 constexpr int32_t kHidden = 0, kReady = 3;
 
 Ref<String> Text(const char* text) { return String::FromUtf8(text); }
@@ -73,17 +86,39 @@ void ClientScreensMenu::Update()
     if (m_NoteShown.TimedOut(frameTime) && note)
         note->get_gameObject()->SetActive(false);
     if (m_AdsWait.TimedOut(frameTime))
-    {
-        m_AdsStep = kNoAds;
-        ListenToAdStates(false);
-        ShowNote(kNoAdKey);
-    }
+        GiveUpOnAds();
+}
+
+void ClientScreensMenu::GiveUpOnAds()
+{
+    m_AdsWait.End();
+    DropAdsProbe();
+    m_AdsStep = kNoAds;
+    ListenToAdStates(false);
+    ShowNote(kNoAdKey);
+}
+
+void ClientScreensMenu::DropAdsProbe()
+{
+    if (adsProbe)
+        adsProbe->Drop();
+    adsProbe = nullptr;
+}
+
+// A service that cannot be reached sends no ad: the wait ends at once. One that answers has the
+// rest of the wait to send it.
+void ClientScreensMenu::OnAdsServiceAnswered(bool answered)
+{
+    adsProbe = nullptr;
+    if (!answered && m_AdsStep == kWaitingForInterstitial)
+        GiveUpOnAds();
 }
 
 // The banner belongs to the menu: it goes with it.
 void ClientScreensMenu::OnDisable()
 {
     ListenToAdStates(false);
+    DropAdsProbe();
     m_AdsWait.End();
     if (m_AdsStep == kBannerUp)
         if (Ref<AdsService> ads = OnlineServices::get_Ads())
@@ -91,7 +126,11 @@ void ClientScreensMenu::OnDisable()
     m_AdsStep = kNoAds;
 }
 
-void ClientScreensMenu::OnDestroy() { ListenToAdStates(false); }
+void ClientScreensMenu::OnDestroy()
+{
+    ListenToAdStates(false);
+    DropAdsProbe();
+}
 
 void ClientScreensMenu::OpenAccount()
 {
@@ -106,7 +145,26 @@ void ClientScreensMenu::OpenAccount()
 
 void ClientScreensMenu::OnLoggedIn() { ShowNote(kSignedInKey); }
 
-void ClientScreensMenu::OnLoginFailed(int32_t code, Ref<String>) { ShowNote(code == kCancelledCode ? kGuestKey : kLoginFailedKey); }
+// Closed without a new login: a player signed in to an account before stays signed in to it.
+void ClientScreensMenu::OnLoginFailed(int32_t code, Ref<String>)
+{
+    if (code != kCancelledCode)
+        return ShowNote(kLoginFailedKey);
+    const std::string account = SignedInAccount();
+    if (account.empty())
+        return ShowNote(kGuestKey);
+    ShowNote(kStillSignedInKey, String::FromUtf8(account.c_str()));
+}
+
+// The e-mail of the account the player is signed in to; empty for a guest or no one.
+std::string ClientScreensMenu::SignedInAccount()
+{
+    Ref<CloudIdentity> identity = OnlineServices::get_Identity();
+    svc::Identity* native = identity ? identity->GetNative() : nullptr;
+    if (native == nullptr || native->getAccountState() != kRegisteredAccount)
+        return std::string();
+    return native->getUser()->getEmail();
+}
 
 void ClientScreensMenu::OpenStore()
 {
@@ -131,7 +189,14 @@ void ClientScreensMenu::ShowAds()
     m_AdsWait.limit = waitLimit;
     m_AdsWait.Begin();
     if (ShowWhenReady(kInterstitialPlacement))
+    {
         m_AdsStep = kInterstitialUp;
+        return;
+    }
+    DropAdsProbe();
+    if (Ref<CloudIdentity> identity = OnlineServices::get_Identity())
+        adsProbe = ServiceProbe::Start(identity->service,
+                                       ServiceProbe::AnswerHandler::FromMethod(Ref<ClientScreensMenu>(this), &ClientScreensMenu::OnAdsServiceAnswered));
 }
 
 // A placement that is ready, or whose ad was shown and closed, shows at once.
@@ -216,10 +281,17 @@ void ClientScreensMenu::ListenToAdStates(bool listening)
         OnlineServices::remove_AdStateChanged(handler);
 }
 
-void ClientScreensMenu::ShowNote(const char* key)
+void ClientScreensMenu::ShowNote(const char* key, Ref<String> argument)
 {
     if (!note)
         return;
+    Ref<managed::Array<Ref<String>>> arguments;
+    if (argument)
+    {
+        arguments = managed::Array<Ref<String>>::New(1);
+        (*arguments)[0] = argument;
+    }
+    note->SetArguments(arguments);
     note->get_gameObject()->SetActive(true);
     if (Ref<ZelvoEngine::TextMesh> mesh = note->get_gameObject()->GetComponent<ZelvoEngine::TextMesh>())
         mesh->set_text(Text(key));

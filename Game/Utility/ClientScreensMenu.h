@@ -4,11 +4,15 @@
 // them and play on as a guest); Store the store's page of a product; Ads the ad network's
 // interstitial and, once it is closed, the network's banner at the foot of the screen until the
 // menu goes; Age the client's date-of-birth query. A note (editor-set, may be none) tells for
-// noteSeconds how the login ended, that the query was answered, or that no ad came within
-// waitLimit seconds. The buttons wake the cloud client when the run names a cloud server.
+// noteSeconds how the login ended (signed in, still signed in to the account the player had, a
+// guest, failed), that the query was answered, or that no ad came: at once when the service cannot
+// be reached (its connection refused), else within waitLimit seconds. The buttons wake the cloud
+// client when the run names a cloud server.
 #include <memory>
+#include <string>
 
 #include "Bindings/script/AgeGenderQuery.h"
+#include "Game/Services/ServiceProbe.h"
 #include "Game/Utility/ServiceWait.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -29,6 +33,7 @@ public:
     static constexpr int32_t kBannerX = 0, kBannerY = 590, kBannerWidth = 320, kBannerHeight = 50;
     static constexpr const char* kSignedInKey = "account.signedin";
     static constexpr const char* kGuestKey = "account.guest";
+    static constexpr const char* kStillSignedInKey = "account.still";
     static constexpr const char* kLoginFailedKey = "account.failed";
     static constexpr const char* kNoAdKey = "ads.none";
     static constexpr const char* kAgeAnsweredKey = "age.answered";
@@ -36,6 +41,8 @@ public:
     managed::Ref<TextLabel> note;
     // The query while it is used.
     managed::Ref<Svc::AgeGenderQuery> ageQuery;
+    // Asks whether the service answers while the ads are waited for.
+    managed::Ref<ServiceProbe> adsProbe;
     float waitLimit = 10.0f;
     float noteSeconds = 4.0f;
 
@@ -54,6 +61,7 @@ public:
     void OnAdState(managed::Ref<managed::String> placement, int32_t state);
     void OnAgeAnswered(int32_t age, managed::Ref<managed::String> dateOfBirth, managed::Ref<managed::String> gender);
     void OnAgeCancelled();
+    void OnAdsServiceAnswered(bool answered);
 
 private:
     enum AdsStep
@@ -66,7 +74,10 @@ private:
     };
 
     static void WakeCloudClient();
-    void ShowNote(const char* key);
+    void GiveUpOnAds();
+    void DropAdsProbe();
+    static std::string SignedInAccount();
+    void ShowNote(const char* key, managed::Ref<managed::String> argument = nullptr);
     void ListenToAdStates(bool listening);
     bool ShowWhenReady(const char* placement);
 

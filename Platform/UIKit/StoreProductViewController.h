@@ -1,10 +1,12 @@
 #pragma once
 // The store's page of a product (another application), presented modally;
-// its delegate hears when the user closes it. There is no store to load the
-// page from, so the page names the product, says it cannot be loaded here,
-// and offers Done (the back key too), in the user's language (English or
-// German). Main thread.
+// its delegate hears when the user closes it. There is no store to buy from:
+// the page shows what the local catalogue knows of the product (its picture
+// from the bundle, its name and price line; a product it lacks by its
+// identifier alone), says it cannot be bought here, and offers Done (the back
+// key too), in the user's language (English or German). Main thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 namespace uikit
 {
 class Button;
+class ImageView;
 class Label;
 class StoreProductViewController;
 
@@ -27,9 +30,22 @@ protected:
     ~StoreProductViewControllerDelegate() = default;
 };
 
+// What the local store knows of a product: its name and its price in hundredths of its
+// currency (0: free). Its picture is the bundle's "vantordata/images/store/product-<identifier>".
+struct StoreProduct
+{
+    std::string name;
+    int64_t priceHundredths = 0;
+    std::string currency;
+};
+
 class StoreProductViewController : public ViewController
 {
 public:
+    // The local store's catalogue, which a run or a test fills; main thread.
+    static void SetCatalogProduct(const std::string& identifier, const StoreProduct& product);
+    static void ClearCatalog();
+
     explicit StoreProductViewController(const std::string& productIdentifier);
     ~StoreProductViewController() override;
 
@@ -46,7 +62,9 @@ public:
     Button& GetDoneButton() { return *m_DoneButton; }
     Label& GetTitleLabel() { return *m_TitleLabel; }
     Label& GetProductLabel() { return *m_ProductLabel; }
+    Label& GetPriceLabel() { return *m_PriceLabel; }
     Label& GetNoteLabel() { return *m_NoteLabel; }
+    ImageView& GetPictureView() { return *m_Picture; }
 
 private:
     void LayOut();
@@ -55,7 +73,9 @@ private:
     View m_Bar;
     std::unique_ptr<Label> m_TitleLabel;
     std::unique_ptr<Button> m_DoneButton;
+    std::unique_ptr<ImageView> m_Picture;
     std::unique_ptr<Label> m_ProductLabel;
+    std::unique_ptr<Label> m_PriceLabel;
     std::unique_ptr<Label> m_NoteLabel;
     std::string m_Product;
     StoreProductViewControllerDelegate* m_Delegate = nullptr;

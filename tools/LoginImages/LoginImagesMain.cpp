@@ -1,6 +1,7 @@
 // Writes the client views' bundle images, drawn from SVG: those the login pages load under
-// <folder>/identity, the age query's under <folder>/agequery and the in-app browser's icons under
-// <folder>/ads. Real artwork may replace them in a shipped bundle.
+// <folder>/identity, the age query's under <folder>/agequery, the in-app browser's icons under
+// <folder>/ads and the store page's product pictures under <folder>/store. Real artwork may replace
+// them in a shipped bundle.
 
 #include <sys/stat.h>
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     mkdir(root.c_str(), 0755);
     std::string error;
     if (!WriteViewImages(root + "/identity", IdentityImages(), error) || !WriteViewImages(root + "/agequery", AgeQueryImages(), error) ||
-        !WriteViewImages(root + "/ads", AdImages(), error))
+        !WriteViewImages(root + "/ads", AdImages(), error) || !WriteViewImages(root + "/store", StoreImages(), error))
     {
         std::fprintf(stderr, "loginimages: %s\n", error.c_str());
         return 1;

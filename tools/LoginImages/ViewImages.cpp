@@ -32,6 +32,22 @@ std::string Cross(int side, int inset, const char* ink, double width)
            "' stroke-width='" + std::to_string(width) + "' stroke-linecap='round'/>";
 }
 
+// One frame of a turning spinner of twelve spokes: the frame's spoke brightest, those behind it
+// fading, as the platform's activity indicator turns.
+std::string SpinnerFrame(int frame)
+{
+    constexpr int kSpokes = 12, kStepPerFrame = 2;
+    std::string shapes;
+    for (int spoke = 0; spoke < kSpokes; ++spoke)
+    {
+        const int behind = (frame * kStepPerFrame - spoke + kSpokes) % kSpokes;
+        const double opacity = 1.0 - 0.75 * behind / (kSpokes - 1);
+        shapes += "<rect x='18.5' y='3' width='3' height='10' rx='1.5' fill='#ffffff' fill-opacity='" + std::to_string(opacity) +
+                  "' transform='rotate(" + Num(spoke * 360 / kSpokes) + " 20 20)'/>";
+    }
+    return shapes;
+}
+
 std::string Svg(const ViewImage& image)
 {
     const std::string w = Num(image.width), h = Num(image.height);
@@ -115,12 +131,13 @@ std::vector<ViewImage> IdentityImages()
         {"no_network", 80, 80, Round(80, "#a0a0a0", "#ffffff") +
                                    "<path d='M20 34 A30 30 0 0 1 60 34 M28 44 A18 18 0 0 1 52 44' fill='none' stroke='#ffffff' stroke-width='5' stroke-linecap='round'/>"
                                    "<circle cx='40' cy='55' r='5' fill='#ffffff'/>" + Cross(80, 22, "#c83c3c", 6)},
-        {"dot-1", 20, 20, "<circle cx='10' cy='10' r='7' fill='#ffffff'/>"},
-        {"dot-2", 20, 20, "<circle cx='10' cy='10' r='7' fill='#e6e6e6'/>"},
-        {"dot-3", 20, 20, "<circle cx='10' cy='10' r='7' fill='#c8c8c8'/>"},
-        {"dot-4", 20, 20, "<circle cx='10' cy='10' r='7' fill='#aaaaaa'/>"},
-        {"dot-5", 20, 20, "<circle cx='10' cy='10' r='7' fill='#8c8c8c'/>"},
-        {"dot-6", 20, 20, "<circle cx='10' cy='10' r='7' fill='#6e6e6e'/>"},
+        // The progress page's activity indicator, turned through these frames.
+        {"dot-1", 40, 40, SpinnerFrame(0)},
+        {"dot-2", 40, 40, SpinnerFrame(1)},
+        {"dot-3", 40, 40, SpinnerFrame(2)},
+        {"dot-4", 40, 40, SpinnerFrame(3)},
+        {"dot-5", 40, 40, SpinnerFrame(4)},
+        {"dot-6", 40, 40, SpinnerFrame(5)},
     };
 }
 
@@ -138,6 +155,18 @@ std::vector<ViewImage> AgeQueryImages()
 }
 
 // The in-app browser's toolbar icons (the video overlay's images are drawn by the ad images tool).
+std::vector<ViewImage> StoreImages()
+{
+    // The demo's one product, another game of the maker's: a rover over a hill.
+    return {{"product-1000001", 120, 120,
+             Box(120, 120, "#3f7fd0", "#1e2e4a", 24) + "<path d='M2 92 Q40 70 80 84 T118 80 V104 Q118 118 104 118 H16 Q2 118 2 104 Z' fill='#4caf50'/>"
+             "<rect x='26' y='50' width='64' height='22' rx='6' fill='#f4c430' stroke='#1e2e4a' stroke-width='3'/>"
+             "<rect x='48' y='34' width='28' height='20' rx='5' fill='#f4c430' stroke='#1e2e4a' stroke-width='3'/>"
+             "<rect x='54' y='39' width='16' height='10' rx='2' fill='#cfe8f7'/>"
+             "<circle cx='38' cy='76' r='11' fill='#222'/><circle cx='78' cy='76' r='11' fill='#222'/>"
+             "<circle cx='38' cy='76' r='4' fill='#ddd'/><circle cx='78' cy='76' r='4' fill='#ddd'/>"}};
+}
+
 std::vector<ViewImage> AdImages()
 {
     std::vector<ViewImage> images;

@@ -19,6 +19,8 @@ std::vector<ViewImage> IdentityImages();
 std::vector<ViewImage> AgeQueryImages();
 std::vector<ViewImage> AdImages();
 std::vector<ViewImage> SocialImages();
+// The store page's product pictures, named "product-" and the product's identifier.
+std::vector<ViewImage> StoreImages();
 
 // Every image of the set into the folder (made when missing); false with the reason.
 bool WriteViewImages(const std::string& folder, const std::vector<ViewImage>& images, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "Client/ads/ios/AdsUtils.h"
 #include "Client/ads/ios/LayoutView.h"
+#include "Client/identity/views/LocalizedStrings.h"
 #include "Platform/UIKit/ActionSheet.h"
 #include "Platform/UIKit/ActivityIndicatorView.h"
 #include "Platform/UIKit/AlertView.h"
@@ -183,7 +184,8 @@ void VTRBrowserController::DidFailLoad(webview::WebView&, const webview::LoadErr
     const bool cancelled = error.domain == webview::kURLErrorDomain && error.code == webview::kErrorCancelled;
     if (interrupted || cancelled || m_errorView != nullptr)
         return;
-    m_errorView = std::make_unique<uikit::AlertView>("Error", error.description, "OK", std::vector<std::string>());
+    m_errorView = std::make_unique<uikit::AlertView>(svc::localizedString("tamber_ads_browser_error", "Error"), error.description,
+                                                     svc::localizedString("tamber_ads_browser_ok", "OK"), std::vector<std::string>());
     m_errorView->SetDismissHandler([this](uikit::AlertView&, int) { m_errorView.reset(); });
     m_errorView->Show();
 }
@@ -192,9 +194,14 @@ void VTRBrowserController::showShareMenu()
 {
     if (m_actionSheet == nullptr)
     {
-        const std::string cancel = AdsUtils::interfaceIdiomIsIpad() ? std::string() : std::string("Cancel");
-        m_actionSheet = std::make_unique<uikit::ActionSheet>("", std::vector<std::string>{"Open in Safari", "Copy link"},
-                                                            cancel);
+        const std::string cancel =
+            AdsUtils::interfaceIdiomIsIpad() ? std::string() : svc::localizedString("tamber_ads_browser_cancel", "Cancel");
+        // The page opens in whatever browser the system has as its own.
+        m_actionSheet = std::make_unique<uikit::ActionSheet>(
+            "",
+            std::vector<std::string>{svc::localizedString("tamber_ads_browser_open", "Open in the default browser"),
+                                     svc::localizedString("tamber_ads_browser_copy_link", "Copy link")},
+            cancel);
         m_actionSheet->SetStyle(uikit::kActionSheetStyleBlackTranslucent);
         m_actionSheet->SetDismissHandler([this](uikit::ActionSheet&, int index) { shareMenuPressed(index); });
     }

@@ -482,6 +482,30 @@ TEST_F(ChannelViewTest, PageCommandsReachTheListenerAndTheAds)
     EXPECT_TRUE(journal.has("closed"));
 }
 
+// A setViewData with no parentheses, an unclosed one and empty parentheses carry no value: none is
+// reported. An empty object is a value and is.
+TEST_F(ChannelViewTest, ASetViewDataWhoseArgumentCannotBeTakenIsDroppedWithoutAReport)
+{
+    TestView& shown = shownView();
+    for (const char* dropped : {"Tamber.Platform.Channel.setViewData", "Tamber.Platform.Channel.setViewData({\"a\":1}",
+                                "Tamber.Platform.Channel.setViewData()", "Tamber.Platform.Channel.setViewData({)"})
+        shown.onJavaScriptCall(dropped);
+    EXPECT_EQ(journal.count("view data"), 0u);
+    shown.onJavaScriptCall("Tamber.Platform.Channel.setViewData({})");
+    EXPECT_EQ(journal.count("view data"), 1u);
+}
+
+// The query form's address is the page's own query, then the device query twice: once added by
+// the command and once more as every video gets it.
+TEST_F(ChannelViewTest, TheQueryFormOfOpenVideoPlaysItsAddressWithTheDeviceQueryTwice)
+{
+    TestView& shown = shownView();
+    shown.onJavaScriptCall("Tamber.Platform.Channel.openVideo(\"http://host/v.mp4?id=q1&name=First\")");
+    EXPECT_EQ(shown.getState(), ChannelView::PlayingVideo);
+    const std::string device = config.getDeviceQuery();
+    EXPECT_TRUE(journal.has("player video http://host/v.mp4?id=q1&name=First&" + device + "&" + device + " @0"));
+}
+
 TEST_F(ChannelViewTest, ASecondLoadWhileAVideoPlaysClosesThePlayer)
 {
     TestView& shown = shownView();

@@ -115,7 +115,12 @@ TEST(PageCommands, ViewDataAndOpenableAddresses)
     EXPECT_TRUE(channel::parseSetViewDataCommand(
         "Tamber.Platform.Channel.setViewData({\"lastOpenedTimestamp\":\"5\"})", data));
     EXPECT_EQ(data["lastOpenedTimestamp"].getString(), "5");
-    EXPECT_FALSE(channel::parseSetViewDataCommand("Tamber.Platform.Channel.setViewData({)", data));
+    for (const char* dropped : {"Tamber.Platform.Channel.setViewData({)", "Tamber.Platform.Channel.setViewData",
+                                "Tamber.Platform.Channel.setViewData({\"a\":1}", "Tamber.Platform.Channel.setViewData()",
+                                "Tamber.Platform.Channel.setViewData( )", ")Tamber.Platform.Channel.setViewData({\"a\":1}"})
+        EXPECT_FALSE(channel::parseSetViewDataCommand(dropped, data)) << dropped;
+    EXPECT_TRUE(channel::parseSetViewDataCommand("Tamber.Platform.Channel.setViewData({})", data));
+    EXPECT_TRUE(data.isObject());
 
     EXPECT_TRUE(channel::isOpenableUrl("https://a.example/", false));
     EXPECT_TRUE(channel::isOpenableUrl("HTTPS://a.example/", false));

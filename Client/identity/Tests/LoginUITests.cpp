@@ -208,7 +208,7 @@ TEST_F(LoginUI, LoginRefusals)
     provided->clear();
     ui->handleLogin("known@b.c", "wrong-one");
     ASSERT_TRUE(waitFor("showError 19 6"));
-    EXPECT_EQ(*provided, (Calls{"showView 12", "showView 0", "showError 19 6"}));
+    EXPECT_EQ(*provided, (Calls{"showView 12", "runAfter 10", "showView 0", "showError 19 6"}));
 
     ui->handleLogin("new@b.c", "password1");
     ASSERT_TRUE(waitFor("showView 14"));
@@ -220,6 +220,61 @@ TEST_F(LoginUI, LoginRefusals)
     ASSERT_NE(loggedIn, nullptr);
     EXPECT_EQ(loggedIn->getAccessToken(), fake.identity().accessTokenOf(fake.logins().accountOfEmail("known@b.c")));
     EXPECT_EQ(provided->back(), "hide");
+}
+
+// Each request the progress view shows waits RequestWait on the views' clock: an answer in time
+// ends the wait, and one that has not come by then counts as no connection; its late answer does
+// nothing.
+TEST_F(LoginUI, ARequestWithoutAnAnswerWithinItsWaitIsTakenAsNoConnectionAndItsLateAnswerIsDropped)
+{
+    const struct
+    {
+        const char* path;
+        std::function<void(VantorLoginUI&)> send;
+        int startView;
+        const char* lateAnswer;
+    } requests[] = {
+        {"/identity/3.0/gwid/login", [](VantorLoginUI& ui) { ui.handleLogin("nobody@b.c", "password1"); }, 0, "showError 18 3"},
+        {"/identity/2.0/gwid/register",
+         [](VantorLoginUI& ui) {
+             ui.setBirthDay(1, 2, 1990);
+             ui.handleRegister("new@b.c", "password1", 1, 2, 1990, "male");
+         },
+         1, "showError 16 1"},
+        {"/identity/2.0/gwid/reset/password", [](VantorLoginUI& ui) { ui.handleRequestNewPassword("nobody@b.c"); }, 7, "showError 15 1"},
+    };
+    EXPECT_EQ(VantorLoginUI::RequestWait, 10.0);
+    logInAsGuest();
+    for (const auto& request : requests)
+    {
+        RecordingProvider::waits.clear();
+        fake.queueAnswer("POST", request.path, FakeAnswer::delayed(300, request.startView == 1 ? 400 : 404, "{}"));
+        start(request.startView);
+        request.send(*ui);
+        ASSERT_EQ(RecordingProvider::waits.size(), 1u) << request.path;
+        EXPECT_TRUE(contains(*provided, "runAfter 10")) << request.path;
+        provided->clear();
+        RecordingProvider::waits.front()();
+        EXPECT_EQ(*provided, (Calls{"showView 13"})) << request.path;
+        EXPECT_EQ(ui->getView(), 13) << request.path;
+        ASSERT_TRUE(fake.waitForRequests(request.path, 1, 10000)) << request.path;
+        pumpFor(1.0);
+        EXPECT_EQ(*provided, (Calls{"showView 13"})) << "the late answer did nothing: " << request.path;
+
+        // Answered in time, the wait ends with nothing to do.
+        RecordingProvider::waits.clear();
+        fake.queueAnswer("POST", request.path, FakeAnswer::withStatus(request.startView == 1 ? 400 : 404, "{}"));
+        ui->handleAction(0);
+        request.send(*ui);
+        ASSERT_TRUE(waitFor(request.lateAnswer)) << request.path;
+        const Calls answered = *provided;
+        ASSERT_EQ(RecordingProvider::waits.size(), 1u);
+        RecordingProvider::waits.front()();
+        EXPECT_EQ(*provided, answered) << request.path;
+        ui.reset();
+        provided->clear();
+    }
+    RecordingProvider::waits.clear();
 }
 
 TEST_F(LoginUI, PasswordChecksByView)

@@ -3,6 +3,7 @@
 // provider calls the state machine makes (with field ids and codes), and the
 // analytics events. Main thread.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,13 @@ public:
     }
     void setEmailValid(bool valid) override { note(std::string("emailValid ") + (valid ? "1" : "0")); }
     void setPasswordValid(bool valid) override { note(std::string("passwordValid ") + (valid ? "1" : "0")); }
+    // Kept for the test to run when it chooses: the views' clock is the test's.
+    void runAfter(double seconds, std::function<void()> step) override
+    {
+        note("runAfter " + std::to_string(static_cast<int>(seconds)));
+        waits.push_back(std::move(step));
+    }
+    static inline std::vector<std::function<void()>> waits;
 
 private:
     void note(const std::string& call) { m_calls->push_back(call); }

@@ -179,6 +179,7 @@ SNetworkFailureView::SNetworkFailureView() : LoginPage("SNetworkFailureView")
 SProgressView::SProgressView() : LoginPage("SProgressView")
 {
     progressImageView = outlet<uikit::ImageView>("progressImageView");
+    setFontFamily(outlet<uikit::Label>("connectingLabel"), "OpenSans");
     SUtils::centerFrameInView(*this);
     if (progressImageView == nullptr)
         return;

@@ -61,6 +61,7 @@ SRegisterView1::SRegisterView1() : LoginPage("SRegisterView1")
     eulaLabel = outlet<uikit::Label>("eulaLabel");
     andLabel = outlet<uikit::Label>("andLabel");
     privacyPolicyLabel = outlet<uikit::Label>("privacyPolicyLabel");
+    dateErrorLabel = outlet<uikit::Label>("dateErrorLabel");
 
     setText(dobLabel, localizedString("tamber_id_birthday", "Date of Birth"));
     setPlaceholder(dayTextField, stringWithLeadingSpaces(localizedString("tamber_id_date_field_day", "Day"), 1));

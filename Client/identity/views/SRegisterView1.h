@@ -40,6 +40,8 @@ public:
     uikit::Label* eulaLabel = nullptr;
     uikit::Label* andLabel = nullptr;
     uikit::Label* privacyPolicyLabel = nullptr;
+    // Says in words that the date does not exist; hidden until the date is refused.
+    uikit::Label* dateErrorLabel = nullptr;
 
 private:
     void initPickerViews();

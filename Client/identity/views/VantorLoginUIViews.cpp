@@ -539,6 +539,7 @@ void VantorLoginUIViews::continueAction()
     if (!isCurrent(m_registerView1))
         return;
     SRegisterView1& page = *m_registerView1;
+    setShown(page.dateErrorLabel, false);
     bool allFilled = true;
     for (uikit::TextField* field : {page.dayTextField, page.monthTextField, page.yearTextField})
     {
@@ -615,6 +616,12 @@ void VantorLoginUIViews::requestNewPasswordAction()
 }
 
 // Delayed checks.
+
+void VantorLoginUIViews::runAfter(double seconds, std::function<void()> step)
+{
+    if (uikit::RunLoop* loop = uikit::GetMainRunLoop())
+        loop->PerformAfterDelay(std::move(step), seconds);
+}
 
 void VantorLoginUIViews::checkEmailValidity(uikit::TextField& field)
 {
@@ -759,6 +766,7 @@ void VantorLoginUIViews::showInvalidDayError()
     for (uikit::TextField* field : {m_registerView1->dayTextField, m_registerView1->monthTextField})
         if (field != nullptr)
             field->SetBackground(SUtils::identityImage("milkshake_datemonthyear_button_error"));
+    setShown(m_registerView1->dateErrorLabel, true);
 }
 
 void VantorLoginUIViews::showPasswordErrorIconAndMessage(bool show)

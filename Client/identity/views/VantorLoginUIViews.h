@@ -57,6 +57,8 @@ public:
     void showEmailError(int32_t code) override;
     void showInvalidDayError() override;
     void showPasswordError() override;
+    // On the main run loop's clock, which the views' own checks and animations keep.
+    void runAfter(double seconds, std::function<void()> step) override;
     void hideProgressView();
     void showPasswordErrorIconAndMessage(bool show);
 

@@ -78,7 +78,7 @@ TEST_F(BrowserTest, AnAddressWithoutASchemeLoadsAsHttpButIsSharedAsGiven)
     driver.Tap(browser->shareButton());
     ASSERT_EQ(uikit::ActionSheet::GetVisibleSheets().size(), 1u);
     uikit::ActionSheet* sheet = uikit::ActionSheet::GetVisibleSheets()[0];
-    EXPECT_EQ(sheet->GetButtonTitle(0), "Open in Safari");
+    EXPECT_EQ(sheet->GetButtonTitle(0), "Open in the default browser");
     EXPECT_EQ(sheet->GetButtonTitle(1), "Copy link");
     EXPECT_EQ(sheet->GetButtonTitle(sheet->GetCancelButtonIndex()), "Cancel");
     EXPECT_EQ(sheet->GetStyle(), uikit::kActionSheetStyleBlackTranslucent);

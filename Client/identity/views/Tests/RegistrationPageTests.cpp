@@ -118,6 +118,21 @@ TEST_F(LoginViewsTest, TheBirthDateSurvivesAVisitToTheHelpPages)
     EXPECT_EQ(page->dayTextField->GetBackground(), svc::SUtils::identityImage("milkshake_datemonthyear_button_error"));
 }
 
+// A refused date is told in words under the fields, not by their colour alone; the next CONTINUE
+// clears it until the date is refused again.
+TEST_F(LoginViewsTest, AnImpossibleDateIsSaidInWordsUntilTheNextContinue)
+{
+    show(&VantorLoginUIViews::showRegisterView1);
+    svc::SRegisterView1* page = views->registerView1();
+    ASSERT_NE(page->dateErrorLabel, nullptr);
+    EXPECT_TRUE(page->dateErrorLabel->IsHidden());
+    EXPECT_EQ(page->dateErrorLabel->GetText(), "This date does not exist. Please enter your date of birth.");
+    views->showInvalidDayError();
+    EXPECT_FALSE(page->dateErrorLabel->IsHidden());
+    driver->Tap(*page->continueButton);
+    EXPECT_TRUE(page->dateErrorLabel->IsHidden());
+}
+
 TEST_F(LoginViewsTest, RussianDoublesTheTermsBox)
 {
     show(&VantorLoginUIViews::showRegisterView1);

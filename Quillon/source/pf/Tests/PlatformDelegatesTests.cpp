@@ -82,7 +82,7 @@ TEST(PfStoreDelegate, ReportsOnceAndForgetsTheListener)
     EXPECT_EQ(log.events, (std::vector<std::string>{"presented", "closed", "failed"}));
 }
 
-// The page names its product and says it cannot load it here, in the user's language; its Done
+// The page names its product and says it cannot be bought here, in the user's language; its Done
 // button closes it, and so does the back key while it is up.
 TEST(PfStoreDelegate, ThePageSaysWhatItCannotShowAndClosesByDoneAndTheBackKey)
 {
@@ -91,14 +91,15 @@ TEST(PfStoreDelegate, ThePageSaysWhatItCannotShowAndClosesByDoneAndTheBackKey)
     pf::StoreDelegate delegate;
     const char* const saved = std::getenv("LC_ALL");
     const std::string savedText = saved != nullptr ? saved : "";
-    for (const auto& [language, done, note] : {std::tuple{"C.UTF-8", "Done", "This product's page cannot be loaded here."},
-                                               std::tuple{"de_DE.UTF-8", "Fertig", "Die Seite dieses Produkts kann hier nicht geladen werden."}})
+    for (const auto& [language, done, note] : {std::tuple{"C.UTF-8", "Done", "This product cannot be bought here."},
+                                               std::tuple{"de_DE.UTF-8", "Fertig", "Dieses Produkt kann hier nicht gekauft werden."}})
     {
         setenv("LC_ALL", language, 1);
         uikit::StoreProductViewController page("1000001");
         EXPECT_EQ(page.GetDoneButton().GetTitle(uikit::kControlStateNormal), done);
         EXPECT_EQ(page.GetNoteLabel().GetText(), note);
-        EXPECT_NE(page.GetProductLabel().GetText().find("1000001"), std::string::npos);
+        EXPECT_NE(page.GetProductLabel().GetText().find("1000001"), std::string::npos) << "unknown to the catalogue: by its identifier";
+        EXPECT_EQ(page.GetPriceLabel().GetText(), "");
         delegate.setListener(&log);
         delegate.presentStoreViewController(&page);
         EXPECT_FALSE(uikit::TakeBackKey(false));
@@ -117,6 +118,31 @@ TEST(PfStoreDelegate, ThePageSaysWhatItCannotShowAndClosesByDoneAndTheBackKey)
     else
         unsetenv("LC_ALL");
     EXPECT_EQ(log.events, (std::vector<std::string>{"presented", "closed", "presented", "closed", "presented", "closed", "presented", "closed"}));
+}
+
+// A product the local catalogue knows shows its name and its price line: free, or the price with
+// the language's decimal mark and the currency.
+TEST(PfStoreDelegate, ACataloguedProductShowsItsNameAndPriceLine)
+{
+    testsupport::UIDriver driver;
+    uikit::StoreProductViewController::SetCatalogProduct("7", {"Rovers", 0, ""});
+    uikit::StoreProductViewController::SetCatalogProduct("8", {"Rovers Gold", 199, "EUR"});
+    const char* const saved = std::getenv("LC_ALL");
+    const std::string savedText = saved != nullptr ? saved : "";
+    for (const auto& [language, free, price] : {std::tuple{"C.UTF-8", "Free", "1.99 EUR"}, std::tuple{"de_DE.UTF-8", "Kostenlos", "1,99 EUR"}})
+    {
+        setenv("LC_ALL", language, 1);
+        uikit::StoreProductViewController freePage("7"), paidPage("8");
+        EXPECT_EQ(freePage.GetProductLabel().GetText(), "Rovers");
+        EXPECT_EQ(freePage.GetPriceLabel().GetText(), free);
+        EXPECT_EQ(paidPage.GetProductLabel().GetText(), "Rovers Gold");
+        EXPECT_EQ(paidPage.GetPriceLabel().GetText(), price);
+    }
+    if (saved != nullptr)
+        setenv("LC_ALL", savedText.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    uikit::StoreProductViewController::ClearCatalog();
 }
 
 TEST(PfShareDelegate, TheCallbackRunsWhenItsOwnKindOfViewEnds)
