@@ -107,13 +107,13 @@ TEST_F(DemoFollowedMachineTest, AMachineDrivenLeftIsFollowedUntilItLeavesTheLeve
     // Right of the controls' column; the field's drawing passes the middle of the view as the view
     // goes left with the machine.
     const int ended = FollowedUntilTheNotice(kFireTap + 5, kLastFrame, {150, 0, 960, 640});
-    EXPECT_GT(ended, 500) << "the run ended before the machine left";
-    EXPECT_NE(ended, -1) << "the run did not end, or ended without a word";
     int fieldRightmost = -1;
     for (int frame = kFireTap + 5; frame < (ended < 0 ? kLastFrame : ended); frame += 10)
         if (const testsupport::ColourArea field = testsupport::FindColour(Decode(0, frame), kFieldPlate); !field.Empty())
             fieldRightmost = std::max(fieldRightmost, field.left);
     EXPECT_GT(fieldRightmost, 480) << "the view did not go left with the machine";
+    ASSERT_NE(ended, -1) << "the run did not end, or ended without a word";
+    EXPECT_GT(ended, 500) << "the run ended before the machine left";
     EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kNoticeFrame),
                                         demoframes::GoldenFrame(LEVEL_DESCRIPTION, "notice-left-level.png"), 2),
               0);
@@ -141,8 +141,8 @@ TEST_F(DemoFollowedMachineTest, AMachineLiftedByItsPropellerIsFollowedUpUntilItL
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(kLastFrame, demoframes::Every(kPropellerTap + 10, kLastFrame + 1, 10), input));
 
     const int ended = FollowedUntilTheNotice(kPropellerTap + 10, kLastFrame, {0, 0, 960, 640});
+    ASSERT_NE(ended, -1) << "the run did not end, or ended without a word";
     EXPECT_GT(ended, 450) << "the run ended before the machine rose";
-    EXPECT_NE(ended, -1) << "the run did not end, or ended without a word";
 }
 
 // A propeller above the core and no engine: no engines' control, only the propellers' (the first

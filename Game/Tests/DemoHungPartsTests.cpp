@@ -226,8 +226,8 @@ TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLe
             EXPECT_GT(core.count, 290) << "frame " << frame << ": balloons drawn over the core";
         }
     }
+    ASSERT_NE(ended, -1) << "the run did not end, or ended without a word";
     EXPECT_GT(ended, kBalloonsShown + 100) << "the run ended before the machine rose";
-    EXPECT_NE(ended, -1) << "the run did not end, or ended without a word";
 }
 
 // The same balloons in the row above the core and its two frames: each hangs on the part under it,
