@@ -244,6 +244,18 @@ private:
         }
         if (!batch.empty())
             m_Headless->InjectTouches(batch);
+        // A quick drag's first step, a batch of its own after the press: the engine reads both in
+        // its next frame, the finger already moved from where it went down.
+        for (size_t i = 0; i < m_Options.drags.size(); ++i)
+        {
+            const PlayerDrag& drag = m_Options.drags[i];
+            uikit::TouchInput touch;
+            if (!drag.quick || static_cast<long>(frame) != drag.frame || !DragTouch(drag, drag.frame + 1, touch))
+                continue;
+            touch.source = static_cast<int64_t>(m_Options.taps.size() + i) + 1;
+            touch.mouse = drag.mouse;
+            m_Headless->InjectTouches({touch});
+        }
     }
 
     // The scripted keys that go down or up after this frame, and the text typed after it, by the

@@ -156,10 +156,15 @@ bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, s
         return false;
     }
     index += 1;
-    // The word "mouse" after the count: the mouse's left button drags instead of a finger.
-    if (index + 1 < argc && std::string(argv[index + 1]) == "mouse")
+    // The words "mouse" (the mouse's left button drags instead of a finger) and "quick" (the first
+    // step comes with the press) after the count, in either order.
+    for (int word = 0; word < 2 && index + 1 < argc; ++word)
     {
-        drag.mouse = true;
+        const std::string next = argv[index + 1];
+        bool* flag = next == "mouse" ? &drag.mouse : next == "quick" ? &drag.quick : nullptr;
+        if (flag == nullptr || *flag)
+            break;
+        *flag = true;
         index += 1;
     }
     return true;

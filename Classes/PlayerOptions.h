@@ -33,7 +33,9 @@ struct PlayerText
 
 // A scripted drag of a test run: a finger (or the mouse's left button) goes down at (x0, y0) after
 // presented frame `frame`, moves towards (x1, y1) in equal steps after each of the next `frames`
-// frames, reaching it with the last, and comes up there after the frame that follows.
+// frames, reaching it with the last, and comes up there after the frame that follows. A quick drag's
+// first step comes with the press, before the engine's next frame reads the finger, as a fast
+// finger's or mouse's first move does in a window.
 struct PlayerDrag
 {
     long frame = 0;
@@ -43,6 +45,7 @@ struct PlayerDrag
     double y1 = 0;
     long frames = 0;
     bool mouse = false;
+    bool quick = false;
 };
 
 struct PlayerFrameRange

@@ -195,7 +195,18 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     ASSERT_TRUE(ParsePlayerOptions(11, moused, mouseDrags, error)) << error;
     ASSERT_EQ(mouseDrags.drags.size(), 1u);
     EXPECT_TRUE(mouseDrags.drags[0].mouse);
+    EXPECT_FALSE(mouseDrags.drags[0].quick);
     EXPECT_EQ(mouseDrags.bundle, "b");
+    // The two words in either order.
+    const char* const quick[] = {"player", "--drag", "9", "10", "20", "300", "40", "6", "quick", "mouse", "--bundle", "b",
+                                 "--drag", "12", "1", "2", "3", "4", "5", "quick"};
+    PlayerOptions quickDrag;
+    ASSERT_TRUE(ParsePlayerOptions(20, quick, quickDrag, error)) << error;
+    ASSERT_EQ(quickDrag.drags.size(), 2u);
+    EXPECT_TRUE(quickDrag.drags[0].quick);
+    EXPECT_TRUE(quickDrag.drags[0].mouse);
+    EXPECT_TRUE(quickDrag.drags[1].quick);
+    EXPECT_FALSE(quickDrag.drags[1].mouse);
     const char* const pressed[] = {"player", "--key", "12", "escape", "--bundle", "b", "--key", "3", "return",
                                    "--text", "7", "name@example.com", "--key", "8", "backspace"};
     PlayerOptions keys;

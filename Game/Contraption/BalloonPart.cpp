@@ -115,6 +115,7 @@ void BalloonPart::OnContraptionStart()
         HangOnCarrier();
     else
         get_transform()->set_position(get_transform()->get_position() + OffsetForCount(balloonCount));
+    get_transform()->set_position(get_transform()->get_position() + Vector3(0, 0, kDepthBehindParts));
 }
 
 void BalloonPart::FindCarrier()

@@ -39,6 +39,9 @@ public:
     static constexpr float kStringAnchorHeight = 0.5f;
     static constexpr float kStringTopHeight = 0.4f;
     static constexpr float kStringWidth = 0.05f;
+    // In the run a balloon lies this far behind the parts (its stack's places keep their order), so
+    // that one floating up over its carrier is drawn behind it, not over the core's face.
+    static constexpr float kDepthBehindParts = 0.1f;
     // The engine component of the prefab that lifts the balloon once the run gives it a body.
     static constexpr const char* kLiftComponent = "ConstantForce";
 

@@ -402,17 +402,10 @@ void Contraption::CopyActiveStates(Ref<GameObject> from, Ref<GameObject> to)
         CopyActiveStates(source->GetChild(i)->get_gameObject(), target->GetChild(i)->get_gameObject());
 }
 
-void Contraption::SetHierarchyActive(bool active) { SetActiveTree(get_transform(), active); }
-
-void Contraption::SetActiveTree(const Ref<Transform>& node, bool active)
-{
-    if (active)
-        node->get_gameObject()->SetActive(true);
-    for (int32_t i = 0; i < node->get_childCount(); ++i)
-        SetActiveTree(node->GetChild(i), active);
-    if (!active)
-        node->get_gameObject()->SetActive(false);
-}
+// The contraption's own object hides and shows the whole tree under it; the objects of its parts keep
+// their own states, so that a part that shows one of two shapes (a shape switch, a switch) comes back
+// as it was rather than with both.
+void Contraption::SetHierarchyActive(bool active) { get_gameObject()->SetActive(active); }
 }  // namespace Game
 
 namespace Game

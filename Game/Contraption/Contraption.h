@@ -278,7 +278,6 @@ private:
     static void AddToTable(const managed::Ref<CountTable>& table, int32_t kind, int32_t index, int32_t amount);
     void CollectBodies(managed::List<managed::Ref<ZelvoEngine::Rigidbody>>& bodies);
     void TouchParts();
-    static void SetActiveTree(const managed::Ref<ZelvoEngine::Transform>& node, bool active);
     // GetBreakForce, from the table taken when the run's preparation began while it lasts.
     float JointBreakForce(int32_t strengthClass) const;
 

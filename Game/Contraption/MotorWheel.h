@@ -57,6 +57,7 @@ public:
     bool IsGrounded() const { return grounded; }
 
     bool CanActivate() override { return maxSpeed > 0; }
+    bool NeedsPower() override { return true; }
     bool IsToggleable() override { return true; }
     bool IsOn() override { return motorOn; }
     void OnGroupsChanged() override;

@@ -59,6 +59,7 @@ public:
     bool attached = false;
 
     bool CanActivate() override { return maxSpeed > 0; }
+    bool NeedsPower() override { return true; }
     bool IsToggleable() override { return true; }
     bool IsOn() override { return motorOn; }
     void OnGroupsChanged() override;

@@ -139,6 +139,8 @@ public:
     virtual void OnReleasedFromHolder();
     virtual void BreakOff();
     virtual void OnPartUpdate();
+    // The part runs only on its group's power (an engine's): without it, it cannot be switched on.
+    virtual bool NeedsPower() { return false; }
 
     // ---- engine messages ----
     void Awake();

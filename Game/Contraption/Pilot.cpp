@@ -434,9 +434,12 @@ void Pilot::UpdateShockEffect(float dt)
         shockEffect->Stop();
 }
 
+// Below the level, a tenth of its width beyond either side, or above its top, where the camera
+// cannot follow and nothing brings a machine back.
 bool Pilot::IsOutside(Vector3 p, ZelvoEngine::Rect bounds)
 {
-    return p.y < bounds.y - bounds.height || p.x > bounds.x + 1.1f * bounds.width || p.x < bounds.x - 0.1f * bounds.width;
+    return p.y < bounds.y - bounds.height || p.y > bounds.y || p.x > bounds.x + 1.1f * bounds.width ||
+           p.x < bounds.x - 0.1f * bounds.width;
 }
 
 bool Pilot::CheckStuckAndBounds(float dt)
@@ -459,7 +462,7 @@ bool Pilot::CheckStuckAndBounds(float dt)
     }
     if (checkBounds && IsOutside(at, director->get_LevelBounds()))
     {
-        director->SetGameState(kPilotBuilding);
+        director->EndRunOutsideLevel();
         return true;
     }
     return false;

@@ -46,6 +46,7 @@ public:
 
     int32_t GetJointStrength() override;
     bool CanActivate() override { return targetSpinRate > 0; }
+    bool NeedsPower() override { return true; }
     bool IsToggleable() override { return true; }
     bool IsOn() override { return isRunning; }
     // The thrust direction in the contraption's grid directions.

@@ -29,6 +29,7 @@ public:
     float restWidth = 1.0f;
 
     bool CanActivate() override { return hasPower; }
+    bool NeedsPower() override { return true; }
     bool IsToggleable() override { return true; }
     bool IsOn() override { return isOn; }
     bool HasPower() override { return true; }

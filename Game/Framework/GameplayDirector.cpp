@@ -209,6 +209,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(get_TimerFlag);
     MANAGED_METHOD(HasDoneTimeChallenge);
     MANAGED_METHOD(SetGameState);
+    MANAGED_METHOD(EndRunOutsideLevel);
     MANAGED_METHOD(SetRecordingInfo);
     MANAGED_METHOD(HandleUiEvent);
     MANAGED_METHOD(ReturnToBuildingWithPanel);

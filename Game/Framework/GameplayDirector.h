@@ -348,6 +348,8 @@ public:
 
     // ---- state machine ----
     void SetGameState(int32_t state);
+    // The run's machine left the level: back to building, and the build screen says why.
+    void EndRunOutsideLevel();
     void SetRecordingInfo();
     // The level's name, the run's time and the level's stars, as the recording's metadata.
     void TagRecording();

@@ -19,6 +19,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
+#include "Game/Menus/LevelNotice.h"
 #include "Game/Menus/LevelResultStore.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Contraption/SnapshotFlash.h"
@@ -129,6 +130,12 @@ void GameplayDirector::SetGameState(int32_t state)
     stateEnterTime = ZelvoEngine::Time::get_time();
     gameState = state;
     TypedEventHub<GameStateChange>::Send(GameStateChange(state, previous));
+}
+
+void GameplayDirector::EndRunOutsideLevel()
+{
+    SetGameState(GameState::Building);
+    LevelNotice::ShowInScene(LevelNotice::kLeftTheLevel);
 }
 
 void GameplayDirector::EnterBuilding(int32_t previous)

@@ -8,6 +8,7 @@
 #include "Game/Menus/FeatureVisibility.h"
 #include "Game/Menus/GoalPointerLine.h"
 #include "Game/Menus/LegendOrderComparer.h"
+#include "Game/Menus/LevelNotice.h"
 #include "Game/Menus/LevelOverlaySpawner.h"
 #include "Game/Menus/OffscreenIndicator.h"
 #include "Game/Menus/OffscreenIndicatorManager.h"
@@ -43,6 +44,7 @@ std::vector<managed::Class*> RunControlsClasses()
         VisibilityListener::StaticClass(),
         RecordButton::StaticClass(),
         LevelOverlaySpawner::StaticClass(),
+        LevelNotice::StaticClass(),
         IndicatorTarget::StaticClass(),
         OffscreenIndicator::StaticClass(),
         OffscreenIndicatorManager::StaticClass(),

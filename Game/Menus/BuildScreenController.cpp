@@ -20,6 +20,7 @@
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/InputState.h"
 #include "Game/Utility/PlatformUtil.h"
+#include "Game/Utility/TimeScaleControl.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/Renderer.h"
@@ -389,6 +390,8 @@ void BuildScreenController::FindInterfaceObjects()
     {
         partTray->SetBuildScreen(Ref<BuildScreenController>(this));
         partTray->SetParts(entries);
+        // The director may have shown the level's opening before the screen started.
+        RefreshTray();
     }
 }
 
@@ -440,13 +443,19 @@ void BuildScreenController::SetUiActive(bool active, bool showGrid)
     if (gridRoot)
         gridRoot->get_gameObject()->SetActive(showGrid);
     if (partTray)
-    {
         partTray->SetBuildScreen(Ref<BuildScreenController>(this));
-        // The run needs none of the tray, which would hide the bottom of the world it drives in.
-        partTray->get_gameObject()->SetActive(showGrid);
-    }
+    m_TrayWanted = showGrid;
+    RefreshTray();
     get_gameObject()->SetActive(showGrid || active);
     set_enabled(active);
+}
+
+// The run needs none of the tray, which would hide the bottom of the world it drives in, and a
+// paused screen takes none of its parts.
+void BuildScreenController::RefreshTray()
+{
+    if (partTray)
+        partTray->get_gameObject()->SetActive(m_TrayWanted && !TimeScaleControl::IsPaused());
 }
 
 // ---- the director's operations ----
@@ -687,6 +696,7 @@ void BuildScreenController::OnUiEvent(UiEvent event)
 
 void BuildScreenController::OnFlagEvent(PauseChanged event)
 {
+    RefreshTray();
     if (!event.paused || !IsDragging())
         return;
     if (partTray)

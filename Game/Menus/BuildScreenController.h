@@ -249,11 +249,15 @@ private:
     static bool PointerIsMouse();
     // Destroys the inactive prefab clones of entries that were not kept.
     static void DiscardEntries(const EntryList& unused);
+    // The tray shows with the grid, and not while the game is paused.
+    void RefreshTray();
 
     bool m_EntriesBuilt = false;
     bool m_FlagListenerAdded = false;
     bool m_UiListenerAdded = false;
     // The part in the hand follows the mouse: the offsets that keep it clear of a finger do not apply.
     bool m_HeldByMouse = false;
+    // Whether the director last asked for the tray (it shows with the grid).
+    bool m_TrayWanted = true;
 };
 }  // namespace Game

@@ -8,6 +8,7 @@
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
+#include "Game/Menus/LevelNotice.h"
 #include "Game/Utility/NamedListLookup.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/Renderer.h"
@@ -86,6 +87,26 @@ bool PartKindButton::HasPartsOfKind(const Ref<Contraption>& contraption)
     return false;
 }
 
+bool PartKindButton::HasEngine(const Ref<Contraption>& contraption)
+{
+    Ref<Contraption::PartList> parts = contraption->get_PartList();
+    for (int32_t i = 0; parts && i < parts->get_Count(); ++i)
+        if (Ref<PartBase> part = parts->get_Item(i); part && Contraption::ButtonCategoryOfKind(part->kind) == kEngineKind)
+            return true;
+    return false;
+}
+
+bool PartKindButton::WaitsForPower(const Ref<Contraption>& contraption)
+{
+    Ref<Contraption::PartList> parts = contraption->get_PartList();
+    for (int32_t i = 0; parts && i < parts->get_Count(); ++i)
+        if (Ref<PartBase> part = parts->get_Item(i); part && Contraption::ButtonCategoryOfKind(part->kind) == partKind &&
+                                                      part->GetButtonIndex() == variantIndex && part->NeedsPower() &&
+                                                      !part->CanActivate())
+            return true;
+    return false;
+}
+
 bool PartKindButton::HasAtLeast(int32_t n)
 {
     Ref<Contraption> contraption = CurrentContraption();
@@ -108,6 +129,8 @@ void PartKindButton::Refresh()
     {
         ShowFace(running);
         active = running;
+        // A machine without an engine has nothing for it to switch.
+        SetInteractable(HasEngine(contraption));
         return;
     }
     if (!running && active && icon)
@@ -153,6 +176,9 @@ void PartKindButton::OnChainPress()
             AchievementReporter::ThresholdCheck::FromMethod(Ref<PartKindButton>(this), &PartKindButton::HasAtLeast), 100.0);
     }
     TypedEventHub<PartKindCommand>::Send(PartKindCommand(partKind, variantIndex));
+    // Parts that run on an engine's power do nothing without one: the level says so.
+    if (Ref<Contraption> contraption = CurrentContraption(); contraption && WaitsForPower(contraption))
+        LevelNotice::ShowInScene(LevelNotice::kNeedsAnEngine);
 }
 
 float PartKindButton::SquashHeight(float t)

@@ -1,9 +1,10 @@
 #pragma once
 // PartKindButton: the in-level button for all parts of one kind (button category) and variant
 // (button index) of the player's contraption. It is shown and pressable only while the contraption
-// holds such parts, shows its on or off face as they run or idle, animates its icon while they run,
-// and a press sends PartKindCommand, which the director passes on to the run contraption. The
-// contraption is polled every 0.2 s and never cached.
+// holds such parts (the engines' button while it holds an engine), shows its on or off face as they
+// run or idle, animates its icon while they run, and a press sends PartKindCommand, which the
+// director passes on to the run contraption; when the parts need an engine's power their machine
+// lacks, the level's notice says so. The contraption is polled every 0.2 s and never cached.
 #include "Game/Utility/UiWidget.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -69,6 +70,9 @@ private:
     managed::Ref<Contraption> CurrentContraption();
     bool KindActive(const managed::Ref<Contraption>& contraption);
     bool HasPartsOfKind(const managed::Ref<Contraption>& contraption);
+    static bool HasEngine(const managed::Ref<Contraption>& contraption);
+    // Some of the button's parts run on power their group does not have.
+    bool WaitsForPower(const managed::Ref<Contraption>& contraption);
     void ShowFace(bool on);
 };
 }  // namespace Game

@@ -27,6 +27,7 @@ MANAGED_REGISTER(Game::PartLegend, Game::kGameImage, "", "PartLegend")
     MANAGED_METHOD(DebugCollectAndMoveToGoal);
     MANAGED_METHOD(DebugFinishAtGoal);
     MANAGED_METHOD(Start);
+    MANAGED_METHOD(OnEnable);
 }
 
 namespace Game
@@ -115,11 +116,19 @@ void PartLegend::HideChild(const char* name)
         child->get_gameObject()->SetActive(false);
 }
 
-void PartLegend::Start()
+void PartLegend::BuildForContraption()
 {
     Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
     if (director && director->get_Contraption())
         BuildLegend(EntriesOf(director->get_Contraption()));
+}
+
+// A run after a retry may drive another machine than the one the legend was built for.
+void PartLegend::OnEnable() { BuildForContraption(); }
+
+void PartLegend::Start()
+{
+    BuildForContraption();
     // The director's extras switch has not landed: debug builds keep the debug buttons.
     if (!DebugUtil::IsDebugBuild())
     {

@@ -1,7 +1,7 @@
 #pragma once
-// PartLegend: the level screen's row of part icons. At start it shows only the icons of the part
-// kinds the director's contraption holds, in the order they first appear there, and lets its row
-// layout arrange them. Its two debug buttons (kept only in debug builds) move the contraption to
+// PartLegend: the level screen's row of part icons. At start, and each time it shows again (the
+// run's overlay is kept between runs), it shows only the icons of the part kinds the director's
+// contraption holds, in the order they first appear there, and lets its row layout arrange them. Its two debug buttons (kept only in debug builds) move the contraption to
 // the goal: the first also hands the core to every part box and takes every collectible and bonus
 // pickup not yet taken, the second also sets the run time to 9999. Its editor-only child is hidden
 // outside the editor.
@@ -41,8 +41,11 @@ public:
     void DebugFinishAtGoal();
 
     void Start();
+    void OnEnable();
 
 private:
+    // The legend of the director's contraption, when it has one.
+    void BuildForContraption();
     void MoveContraptionToGoal();
     static void HandOverCoreAndTakePickups();
     void HideChild(const char* name);

@@ -121,9 +121,9 @@ TEST_F(DemoBackKeyTest, TheSpecialScenesBackButtonLeadsWhereTheBackKeyDoes)
 }
 
 // A level scene played on its own is the first and only scene of its build: the back key on its
-// results screen starts the level over (its tray and top buttons again, no results) and names no
-// scene the build does not have (the run's output is clean). The props level plays its own input
-// to its results.
+// results screen starts the level over (its top buttons over its opening, without the tray, which
+// comes with building; no results) and names no scene the build does not have (the run's output is
+// clean). The props level plays its own input to its results.
 TEST_F(DemoBackKeyTest, ALevelSceneOfItsOwnStartsOverByTheBackKeyOnItsResults)
 {
     std::vector<std::string> input;
@@ -142,7 +142,7 @@ TEST_F(DemoBackKeyTest, ALevelSceneOfItsOwnStartsOverByTheBackKeyOnItsResults)
     constexpr Pixel kNextFace{0, 153, 0}, kTrayEngine{156, 40, 27}, kPauseFace{74, 111, 165};
     EXPECT_EQ(Seen(resultsFrame, 505, 535), kNextFace) << "the results";
     EXPECT_NE(Seen(startedOver, 505, 535), kNextFace) << "left by the back key";
-    EXPECT_EQ(Seen(startedOver, 470, 570), kTrayEngine) << "the level's tray again";
+    EXPECT_NE(Seen(startedOver, 470, 570), kTrayEngine) << "the tray over the level's opening";
     EXPECT_EQ(Seen(startedOver, 480, 32), kPauseFace) << "and its top buttons";
 }
 

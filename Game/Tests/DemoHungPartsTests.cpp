@@ -3,7 +3,8 @@
 // along, the rope drawn as a line and not as its build icon; its control, or a tap on it, cuts it and
 // the frame stays behind. Balloons raise the machine off the ground, drawn at their size, whether
 // they hang under its parts or above them, and a propeller off the machine's middle lifts it without
-// tipping it over, also on wheels. Each part is found by a flat colour of its drawing.
+// tipping it over, also on wheels; the camera goes up with a rising machine until it leaves the
+// level. Each part is found by a flat colour of its drawing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,11 +41,14 @@ constexpr int kRopeX = 810, kBalloonX = 450, kTwoBalloonsX = 510, kThreeBalloons
 // line's material; the balloon's red and the grass strip's two greens.
 constexpr testsupport::Colour kFrameInner{138, 86, 38}, kCoreRim{122, 74, 0}, kCord{216, 176, 112}, kRopeLine{153, 115, 76};
 constexpr testsupport::Colour kBalloon{232, 48, 74}, kGrassLight{127, 211, 90}, kGrassDark{85, 178, 60};
-// The propeller's housing; the dark star of the secret box's unfound mark.
-constexpr testsupport::Colour kHousing{63, 114, 192}, kSecretMark{42, 42, 58};
+// The propeller's housing; the dark star of the secret box's unfound mark; a tray item's face and
+// the tray's rows.
+constexpr testsupport::Colour kHousing{63, 114, 192}, kSecretMark{42, 42, 58}, kTrayFace{132, 146, 179};
+constexpr testsupport::PixelRect kTrayRows{0, 510, 960, 640};
 // The world below the run's legend row and above the ground's lower part and the tray; the part of it
-// right of the controls.
-constexpr testsupport::PixelRect kWorld{0, 190, 960, 400}, kRightOfControls{240, 190, 960, 400};
+// right of the controls; the run's view below the legend row and right of the controls, down to the
+// frame's foot (the run has no tray).
+constexpr testsupport::PixelRect kWorld{0, 190, 960, 400}, kRightOfControls{240, 190, 960, 400}, kRunView{240, 190, 960, 640};
 
 class DemoHungPartsTest : public ::testing::Test
 {
@@ -137,17 +141,20 @@ TEST_F(DemoHungPartsTest, ARopeHoldsTheFarFrameDrawnAsALineUntilItsControlOrATap
 }
 
 // The core's centre's height above the grass in the column through it, in the core's widths (a
-// cell's size in the view); when no grass shows between it and the tray, at least the height to the
-// tray's edge. -1 without a core in the world.
+// cell's size in the view); when no grass shows under it (on the build screen above the tray, in the
+// run, which the camera follows up, to the frame's foot), at least the height to that edge. -1
+// without a core in the view.
 double CoreHeightInCells(const testsupport::DecodedPNG& image)
 {
-    const ColourArea core = testsupport::FindColour(image, kCoreRim, kRightOfControls);
+    const ColourArea core = testsupport::FindColour(image, kCoreRim, kRunView);
     if (core.Empty())
         return -1;
     const int x = (core.left + core.right) / 2;
     const double centre = (core.top + core.bottom + 1) / 2.0, width = core.right - core.left + 1;
-    int grass = 510;
-    for (int y = core.bottom; y < 510; ++y)
+    const bool building = testsupport::FindColour(image, kTrayFace, kTrayRows).count > 0;
+    const int foot = building ? kTrayRows.y0 : image.height;
+    int grass = foot;
+    for (int y = core.bottom; y < foot; ++y)
         if (const demoframes::Pixel p = demoframes::At(image, x, y);
             p == demoframes::Pixel{kGrassLight.r, kGrassLight.g, kGrassLight.b} || p == demoframes::Pixel{kGrassDark.r, kGrassDark.g, kGrassDark.b})
         {
@@ -161,7 +168,9 @@ double CoreHeightInCells(const testsupport::DecodedPNG& image)
 // balloons under the core, of two and of one under the frames): the machine, built two and a half
 // cells above the ground, rises from there in the run, each balloon drawn at the size it is built
 // with. On its way up it flies into the secret box hung over the build area, which pops and is gone.
-constexpr int kBalloonsBuilt = 290, kBalloonsShown = 360, kBoxReached = 380, kBoxGone = 440, kRisen = 440;
+// The camera follows the rising machine, so the ground soon leaves the view below it: by then the
+// height read is the least it can be, to the frame's foot.
+constexpr int kBalloonsBuilt = 290, kBalloonsShown = 360, kBoxReached = 380, kBoxGone = 440, kRisen = 400;
 
 std::vector<std::vector<std::string>> BalloonsInput()
 {
@@ -189,16 +198,36 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
         << "the balloons shrank in the run";
 }
 
-// Left to rise, the balloons carry the machine up to the top of the level, where it stays: the
-// camera keeps it in view, under the run's rows of buttons and part icons.
-TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsStaysInViewUnderTheHudsRows)
+// Left to rise, the balloons carry the machine up, the camera going with it, the core drawn over
+// the balloons that float up round it, until it leaves over the top of the level: the run ends and
+// the build screen comes back saying so (its dark strip under the top row).
+TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLevel)
 {
-    const std::vector<int> read = demoframes::Every(kBalloonsShown, 801, 20);
+    const std::vector<int> read = demoframes::Every(kBalloonsShown, 801, 10);
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(read.back(), read, BalloonsInput()));
-    constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 510};
+    constexpr testsupport::Colour kNoticeStrip{46, 62, 77};
+    // Under the top rows and the legend's (whose core icon has the rim too); the level's notice.
+    constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 640}, kLegendRow{300, 130, 660, 180}, kNotice{160, 77, 800, 122};
+    int ended = -1;
     for (const int frame : read)
-        EXPECT_GT(testsupport::FindColour(Decode(0, frame), kCoreRim, kUnderTheRows).count, 100)
-            << "frame " << frame << ": the machine is out of view or behind the HUD";
+    {
+        const testsupport::DecodedPNG image = Decode(0, frame);
+        if (testsupport::FindColour(image, kNoticeStrip, kNotice).count > 5000)
+        {
+            ended = frame;
+            break;
+        }
+        // In view until it leaves, in its last second behind the top rows; while under them the
+        // core's whole rim, about 310 pixels at the run's scale, shows over the balloons round it.
+        const int inView = testsupport::FindColour(image, kCoreRim).count - testsupport::FindColour(image, kCoreRim, kLegendRow).count;
+        ASSERT_GT(inView, 100) << "frame " << frame << ": the machine is out of view";
+        if (const ColourArea core = testsupport::FindColour(image, kCoreRim, kUnderTheRows); core.top > kUnderTheRows.y0)
+        {
+            EXPECT_GT(core.count, 290) << "frame " << frame << ": balloons drawn over the core";
+        }
+    }
+    ASSERT_NE(ended, -1) << "the run did not end, or ended without a word";
+    EXPECT_GT(ended, kBalloonsShown + 100) << "the run ended before the machine rose";
 }
 
 // The same balloons in the row above the core and its two frames: each hangs on the part under it,
@@ -227,9 +256,9 @@ TEST_F(DemoHungPartsTest, TheSecretBoxOverTheBuildAreaPopsWhenTheBalloonsCarryTh
 {
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(kBoxGone, {kBoxReached, kBoxGone}, BalloonsInput()));
     // The box's unfound mark, a dark star on the crate; below the legend row, where the run's icons are.
-    EXPECT_GT(testsupport::FindColour(Decode(0, kBoxReached), kSecretMark, kRightOfControls).count, 10)
+    EXPECT_GT(testsupport::FindColour(Decode(0, kBoxReached), kSecretMark, kRunView).count, 10)
         << "no secret box where the machine rises";
-    EXPECT_EQ(testsupport::FindColour(Decode(0, kBoxGone), kSecretMark, kRightOfControls).count, 0)
+    EXPECT_EQ(testsupport::FindColour(Decode(0, kBoxGone), kSecretMark, kRunView).count, 0)
         << "the secret box was not found";
 }
 
@@ -237,8 +266,8 @@ TEST_F(DemoHungPartsTest, TheSecretBoxOverTheBuildAreaPopsWhenTheBalloonsCarryTh
 // housing is above it, or the machine has turned over.
 void ExpectPropellerAboveCore(const testsupport::DecodedPNG& image, int frame)
 {
-    const ColourArea core = testsupport::FindColour(image, kCoreRim, kRightOfControls);
-    const ColourArea housing = testsupport::FindColour(image, kHousing, kRightOfControls);
+    const ColourArea core = testsupport::FindColour(image, kCoreRim, kRunView);
+    const ColourArea housing = testsupport::FindColour(image, kHousing, kRunView);
     ASSERT_FALSE(core.Empty() || housing.Empty()) << "frame " << frame << ": no core or propeller in view";
     EXPECT_LT(housing.bottom, core.top) << "frame " << frame << ": the machine turned over";
 }

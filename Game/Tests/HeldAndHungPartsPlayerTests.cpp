@@ -115,6 +115,9 @@ protected:
     int made = 0;
 };
 
+// A balloon in the run lies behind the parts, wherever its place from its cell puts it.
+const Vector3 kBehindTheParts(0, 0, Game::BalloonPart::kDepthBehindParts);
+
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::string& what)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -304,7 +307,7 @@ TEST_F(HeldAndHungPartsTest, ABalloonOfThreeSplitsIntoThreeOnStringsUnderItsCarr
             ++found;
             EXPECT_EQ(balloon->kind, 9);
             EXPECT_TRUE(balloon->IsAttached());
-            ExpectNear(balloon->get_transform()->get_position(), cell + p.offset, 1e-4f, "placed by its count");
+            ExpectNear(balloon->get_transform()->get_position(), cell + p.offset + kBehindTheParts, 1e-4f, "placed by its count");
             Ref<ZelvoEngine::SpringJoint> string = balloon->GetComponent<ZelvoEngine::SpringJoint>();
             ASSERT_TRUE(string);
             EXPECT_TRUE(string->get_connectedBody().Get() == carrier->get_rigidbody().Get());
@@ -323,7 +326,8 @@ TEST_F(HeldAndHungPartsTest, ABalloonOfThreeSplitsIntoThreeOnStringsUnderItsCarr
     EXPECT_TRUE(loose->IsReleased()) << "nothing above it to hang on";
     EXPECT_FALSE(loose->GetComponent<ZelvoEngine::SpringJoint>());
     EXPECT_EQ(loose->get_gameObject()->get_layer(), ZelvoEngine::LayerMask::NameToLayer(HhText(Game::kFreeBalloonLayer)));
-    ExpectNear(loose->get_transform()->get_position(), looseCell + Vector3(-0.1f, -0.45f, -0.01f), 1e-4f, "moved by its offset");
+    ExpectNear(loose->get_transform()->get_position(), looseCell + Vector3(-0.1f, -0.45f, -0.01f) + kBehindTheParts, 1e-4f,
+               "moved by its offset");
 }
 
 // With nothing above it, a balloon hangs on the part below it, then on the one left or right of it:
@@ -359,7 +363,8 @@ TEST_F(HeldAndHungPartsTest, ABalloonWithNothingAboveHangsOnThePartBelowOrBeside
         ASSERT_TRUE(string);
         EXPECT_TRUE(string->get_connectedBody().Get() == carriers[i]->get_rigidbody().Get());
         ExpectNear(string->get_anchor(), cases[i].side * 0.5f, 1e-6f, "the tie toward the carrier");
-        ExpectNear(balloons[i]->get_transform()->get_position(), cells[i] + cases[i].offset, 1e-4f, "placed away from the carrier");
+        ExpectNear(balloons[i]->get_transform()->get_position(), cells[i] + cases[i].offset + kBehindTheParts, 1e-4f,
+                   "placed away from the carrier");
     }
     EXPECT_EQ(ControlCount(9, 0), 3);
 }

@@ -12,6 +12,7 @@
 
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
+#include "Game/Tests/PartsLevelInput.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/Pixels/ColourArea.h"
 #include "TestSupport/ProgramRun.h"
@@ -22,19 +23,8 @@ namespace partslevelforcefieldtests
 using testsupport::ColourArea;
 using testsupport::ProgramRun;
 
-std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
-
-// Cell (x, y) of the build view is centred on (480 + 64 x, 320 - 64 y); a part from the tray floats
-// 192 pixels above the finger.
-std::vector<std::string> DragIntoCell(int frame, int trayX, int x, int y)
-{
-    return {"--drag", std::to_string(frame), std::to_string(trayX), "546", std::to_string(480 + 64 * x), std::to_string(320 - 64 * y + 192),
-            "10"};
-}
-
-constexpr int kFrameX = 30, kWheelX = 150, kRocketX = 210;
-// Two taps turn the rocket at (2, 1) to push the machine left; its control is the run's third.
-constexpr int kPlayTap = 320, kFireTap = 345, kRestFrame = 400, kLastFrame = 485;
+// The machine the rocket pushes left (its run from frame 320), read from the rest before the zone.
+constexpr int kRestFrame = 400, kLastFrame = 485;
 
 // The emitter plates' face; the same colour lies on the lower plate, so the area's top is the upper's.
 constexpr testsupport::Colour kZone{91, 107, 140}, kCoreRim{122, 74, 0};
@@ -60,18 +50,7 @@ TEST(PartsLevelForceFieldTest, AMachineDrivenIntoTheZoneBehindTheStartIsLiftedOf
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     testsupport::TempDirectory folder;
     const std::vector<int> read = demoframes::Every(kRestFrame, kLastFrame + 1, 5);
-    const std::vector<std::vector<std::string>> input = {
-        Tap(110, 480, 100),
-        DragIntoCell(220, kFrameX, -1, 1),
-        DragIntoCell(235, kFrameX, 1, 1),
-        DragIntoCell(250, kWheelX, -1, 0),
-        DragIntoCell(265, kWheelX, 1, 0),
-        DragIntoCell(280, kRocketX, 2, 1),
-        Tap(295, 608, 256),
-        Tap(305, 608, 256),
-        Tap(kPlayTap, 896, 461),
-        Tap(kFireTap, 64, 346),
-    };
+    const std::vector<std::vector<std::string>> input = partslevelinput::LeftwardRocketMachine();
     const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether(
         {demoframes::HeadlessLaunch(folder, demobundles::Folder("parts-level"), 0, kLastFrame, read, input)});
     ASSERT_EQ(runs.size(), 1u);

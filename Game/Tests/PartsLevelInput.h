@@ -9,8 +9,45 @@
 // the frames, engine, wheels, rocket and hook first along y = 546 from x = 30. Play is in the lower
 // right corner; in the run the controls fill the left side's places in order: the wheels' and the
 // engine's along y = 461, the rocket's and the hook's above them.
+#include <string>
+#include <vector>
+
 namespace partslevelinput
 {
+inline std::vector<std::string> Tap(int frame, int x, int y)
+{
+    return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)};
+}
+
+// A drag from the tray item at (trayX, trayY) into cell (x, y) over `frames` frames; a quick one's
+// first step comes before the frame that sees the press.
+inline std::vector<std::string> DragIntoCell(int frame, int trayX, int trayY, int x, int y, int frames = 10, bool quick = false)
+{
+    std::vector<std::string> drag = {"--drag",
+                                     std::to_string(frame),
+                                     std::to_string(trayX),
+                                     std::to_string(trayY),
+                                     std::to_string(480 + 64 * x),
+                                     std::to_string(320 - 64 * y + 192),
+                                     std::to_string(frames)};
+    if (quick)
+        drag.push_back("quick");
+    return drag;
+}
+
+// A machine the rocket pushes left, into the force field behind the start: two frames beside the
+// core on two wheels, the rocket in front at (2, 1) turned by two taps to push backwards. Play in
+// frame 320; the rocket's control is the run's second place (64 pixels right of the wheels', along
+// y = 461; a machine without an engine has no engines' control), tapped in frame 345.
+inline constexpr int kLeftwardPlayFrame = 320, kLeftwardFireFrame = 345;
+inline std::vector<std::vector<std::string>> LeftwardRocketMachine()
+{
+    return {Tap(110, 480, 100),          DragIntoCell(220, 30, 546, -1, 1), DragIntoCell(235, 30, 546, 1, 1),
+            DragIntoCell(250, 150, 546, -1, 0), DragIntoCell(265, 150, 546, 1, 0), DragIntoCell(280, 210, 546, 2, 1),
+            Tap(295, 608, 256),          Tap(305, 608, 256),                Tap(kLeftwardPlayFrame, 896, 461),
+            Tap(kLeftwardFireFrame, 192, 461)};
+}
+
 inline constexpr int kRunStartFrame = 322;
 inline const char* const kBuildTaps[][3] = {{"110", "480", "100"}, {"320", "896", "461"}, {"340", "64", "461"}, {"345", "192", "461"}};
 inline const char* const kRocketAndHookTaps[][3] = {{"400", "64", "346"}, {"490", "192", "346"}, {"565", "192", "346"}};

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,23 @@ ColourBox BoxOf(const testsupport::DecodedPNG& image, Rgb colour, int top = kBel
             box.right = std::max(box.right, found.right), box.bottom = std::max(box.bottom, found.bottom);
             box.count += found.count;
         }
+    return box;
+}
+
+// As BoxOf, for the colour or one within `steps` of it in each channel, over the view below the top
+// row right of the controls' column.
+ColourBox NearBoxOf(const testsupport::DecodedPNG& image, Rgb colour, int steps = 20)
+{
+    ColourBox box;
+    for (int y = kBelowTopRow; y < 400; ++y)
+        for (int x = y < kControlsTop ? 0 : kRightOfControls; x < image.width; ++x)
+            if (const demoframes::Pixel p = demoframes::At(image, x, y);
+                std::abs(p.r - colour.r) <= steps && std::abs(p.g - colour.g) <= steps && std::abs(p.b - colour.b) <= steps)
+            {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x), box.bottom = std::max(box.bottom, y);
+                box.count += 1;
+            }
     return box;
 }
 
@@ -357,9 +375,11 @@ TEST_F(PartsLevelReplayTest, TheRocketCarriesTheMachineOverTheGapTheHookHoldsOnT
         EXPECT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
         return image;
     };
+    // The cap is narrow (under 5 pixels) and the view that follows the machine may lie between
+    // pixels: its flat colours are taken a few steps either way.
     const auto capBox = [](const testsupport::DecodedPNG& image) {
-        ColourBox plug = BoxOf(image, kNozzleCap);
-        const ColourBox shine = BoxOf(image, kNozzleCapShine);
+        ColourBox plug = NearBoxOf(image, kNozzleCap);
+        const ColourBox shine = NearBoxOf(image, kNozzleCapShine);
         if (shine.count > 0)
         {
             plug.left = std::min(plug.left, shine.left), plug.right = std::max(plug.right, shine.right);

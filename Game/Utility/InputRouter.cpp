@@ -69,6 +69,16 @@ constexpr int32_t kFreeFinger = -1;
 // The second mouse button.
 constexpr int32_t kRightButton = 1;
 
+// A finger that went down and moved on before the frame read it is pressed where it went down: a
+// quick drag takes what lies there, not what lies under the finger by then. It is reported there for
+// its first frame; the next one finds it moved.
+Vector3 PointerPosition(const ZelvoEngine::Touch& touch, bool began)
+{
+    const ZelvoEngine::Vector2 at = touch.get_position();
+    const ZelvoEngine::Vector2 moved = began ? touch.get_deltaPosition() : ZelvoEngine::Vector2(0, 0);
+    return Vector3(at.x - moved.x, at.y - moved.y, 0.0f);
+}
+
 void SetWorldZ(const Ref<Transform>& transform, float z)
 {
     Vector3 position = transform->get_position();
@@ -253,8 +263,8 @@ void InputRouter::PollTouches()
             tracker->primary = true;
         // Set before the pointer's events, which may start a drag that asks for it.
         state->mouse = Input::IsMouseTouch(index);
-        ProcessPointer(true, touch.get_phase() == TouchPhase::Began, ended, !ended, touch.get_fingerId(), tracker,
-                       Vector3(touch.get_position().x, touch.get_position().y, 0.0f), state);
+        const bool began = touch.get_phase() == TouchPhase::Began;
+        ProcessPointer(true, began, ended, !ended, touch.get_fingerId(), tracker, PointerPosition(touch, began), state);
         ++activePointerCount;
     }
 }
