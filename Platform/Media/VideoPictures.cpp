@@ -32,7 +32,7 @@ std::shared_ptr<const uikit::LayerImage> VideoPictures::PictureAt(double seconds
     }
     const DecodedPicture& picture = m_Decoder.Picture();
     std::shared_ptr<uikit::LayerImage> image = FreeImage(picture.width, picture.height);
-    ConvertToBgra(picture, m_Decoder.Track().fullRange, image->bgra.data(), std::ptrdiff_t(picture.width) * 4);
+    ConvertToBgra(picture, m_Decoder.Track().colour, image->bgra.data(), std::ptrdiff_t(picture.width) * 4);
     m_Spare = std::move(m_Shown);
     m_Shown = std::move(image);
     m_ShownFrame = frame;

@@ -1,12 +1,13 @@
 #pragma once
-// A decoded I420 picture as BGRA pixels (alpha 255), by BT.601 in the video range (16 to 235)
-// or the full range, into rows rowBytes apart: positive for rows that lie top first, negative
+// A decoded I420 picture as BGRA pixels (alpha 255), by BT.601's or BT.709's matrix in the video
+// range (16 to 235) or the full range, into rows rowBytes apart: positive for rows that lie top first, negative
 // (with topRow the last row in memory) for rows that lie bottom first.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "Platform/Media/H264Decoder.h"
+#include "Platform/Media/VideoColour.h"
 
 namespace media
 {
@@ -19,6 +20,6 @@ enum class ConversionLanes
     kOneByOne,
 };
 
-void ConvertToBgra(const DecodedPicture& picture, bool fullRange, uint8_t* topRow, std::ptrdiff_t rowBytes,
+void ConvertToBgra(const DecodedPicture& picture, VideoColour colour, uint8_t* topRow, std::ptrdiff_t rowBytes,
                    ConversionLanes lanes = ConversionLanes::kWidest);
 }  // namespace media

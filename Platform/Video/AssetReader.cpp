@@ -18,7 +18,7 @@ SampleBufferRef AssetReaderTrackOutput::DecodeNextSample()
     if (m_Decoder == nullptr)
         m_Decoder = std::make_unique<media::VideoFrameDecoder>(m_Reader->m_Asset->GetMovie());
     const media::VideoTrack& track = m_Decoder->Track();
-    const auto timeOf = [&](size_t frame) { return MakeTime(track.samples[frame].presentationTime, int32_t(track.timescale)); };
+    const auto timeOf = [&](size_t frame) { return MakeTime(m_Decoder->FrameTime(frame), int32_t(track.timescale)); };
     while (m_Next < m_Decoder->FrameCount() && timeOf(m_Next) < m_Reader->m_Start)
         ++m_Next;
     if (m_Next >= m_Decoder->FrameCount() || !m_Reader->InRange(timeOf(m_Next)))
@@ -38,7 +38,7 @@ SampleBufferRef AssetReaderTrackOutput::DecodeNextSample()
     if (image == nullptr)
         return nullptr;
     // The buffer's rows lie bottom first: the top row is the last in memory.
-    media::ConvertToBgra(picture, track.fullRange, image->GetRow(0), -std::ptrdiff_t(image->GetBytesPerRow()));
+    media::ConvertToBgra(picture, track.colour, image->GetRow(0), -std::ptrdiff_t(image->GetBytesPerRow()));
     ++m_Copied;
     auto sample = std::make_shared<SampleBuffer>();
     sample->imageBuffer = std::move(image);

@@ -86,7 +86,7 @@ TEST_F(MovieFileTest, TheWritersFramesComeBackAtTheirTimes)
         EXPECT_DOUBLE_EQ(movie->duration, 2.0) << c.name;
         EXPECT_EQ(movie->video->width, 320) << c.name;
         EXPECT_EQ(movie->video->height, 180) << c.name;
-        EXPECT_EQ(movie->video->fullRange, c.fullRange) << c.name;
+        EXPECT_EQ(movie->video->colour.fullRange, c.fullRange) << c.name;
         EXPECT_EQ(movie->metadata, video.file.metadata) << c.name;
 
         media::VideoPictures pictures(movie);
@@ -217,7 +217,7 @@ TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
         {"a billion times", patched("stts", 8, 1000000000), kPlays, 50, 0, 0, ""},
         {"ten seconds long", patched("mvhd", 16, 10000), kPlays, 50, 0, 1, "disagrees"},
         {"corrupt sample 5", corrupt, kPlays, 50, 0, 1, "frame 5"},
-        {"times go backwards", Clip(backwards), kPlays, 50, 0, 1, "backwards"},
+        {"times out of decode order", Clip(backwards), kPlays, 50, 0, 0, ""},
     };
     for (const Case& c : cases)
     {
