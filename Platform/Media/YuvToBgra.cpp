@@ -11,17 +11,10 @@ namespace media
 {
 namespace
 {
-// Luma's scale and offset, and how much of each colour difference goes into red, green and blue.
-struct Coefficients
-{
-    double luma;
-    int lumaOffset;
-    double redFromV, greenFromU, greenFromV, blueFromU;
-};
-constexpr Coefficients kBt601Video{255.0 / 219.0, 16, 1.596, 0.391, 0.813, 2.018};
-constexpr Coefficients kBt601Full{1.0, 0, 1.402, 0.344, 0.714, 1.772};
-constexpr Coefficients kBt709Video{255.0 / 219.0, 16, 1.7927, 0.2132, 0.5329, 2.1124};
-constexpr Coefficients kBt709Full{1.0, 0, 1.5748, 0.1873, 0.4681, 1.8556};
+constexpr ColourMatrix kBt601Video{255.0 / 219.0, 16, 1.596, 0.391, 0.813, 2.018};
+constexpr ColourMatrix kBt601Full{1.0, 0, 1.402, 0.344, 0.714, 1.772};
+constexpr ColourMatrix kBt709Video{255.0 / 219.0, 16, 1.7927, 0.2132, 0.5329, 2.1124};
+constexpr ColourMatrix kBt709Full{1.0, 0, 1.5748, 0.1873, 0.4681, 1.8556};
 
 // The same sums in whole numbers: every value has 6 fractional bits, as 16-bit lanes hold them.
 struct Fixed
@@ -33,7 +26,7 @@ struct Fixed
 
 constexpr int Round(double value) { return int(value + (value < 0 ? -0.5 : 0.5)); }
 
-constexpr Fixed FixedOf(const Coefficients& c)
+constexpr Fixed FixedOf(const ColourMatrix& c)
 {
     const int luma = Round(c.luma * 64 * 256);
     return Fixed{luma, (c.lumaOffset * 256 * luma) >> 16, Round(c.redFromV * 16384), Round(c.greenFromU * 16384),
@@ -262,6 +255,11 @@ ConvertPair ConverterFor(ConversionLanes lanes)
     return &ConvertPairOneByOne;
 }
 }  // namespace
+
+ColourMatrix ColourMatrixOf(VideoColour colour)
+{
+    return colour.bt709 ? (colour.fullRange ? kBt709Full : kBt709Video) : (colour.fullRange ? kBt601Full : kBt601Video);
+}
 
 void ConvertToBgra(const DecodedPicture& picture, VideoColour colour, uint8_t* topRow, std::ptrdiff_t rowBytes,
                    ConversionLanes lanes)

@@ -11,6 +11,16 @@
 
 namespace media
 {
+// Luma's scale and offset, and how much of each colour difference (about 128) goes into red, green
+// and blue: the sums the conversion makes, here and in the shaders that convert on the GPU.
+struct ColourMatrix
+{
+    double luma;
+    int lumaOffset;
+    double redFromV, greenFromU, greenFromV, blueFromU;
+};
+ColourMatrix ColourMatrixOf(VideoColour colour);
+
 // The same integers come out of every way; the widest the processor has is taken unless a test
 // asks for a narrower one.
 enum class ConversionLanes
