@@ -93,6 +93,21 @@ bool IsPlain(const SceneQuad& quad)
     return quad.cornerRadius <= 0.0f && quad.kind != SceneQuad::kBorder && !quad.roundClipped;
 }
 
+void SetScissor(const SceneQuad& quad, int height)
+{
+    if (quad.clipped)
+    {
+        const int left = static_cast<int>(std::floor(quad.clip.x));
+        const int top = static_cast<int>(std::floor(quad.clip.y));
+        const int right = static_cast<int>(std::ceil(quad.clip.x + quad.clip.width));
+        const int bottom = static_cast<int>(std::ceil(quad.clip.y + quad.clip.height));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
+    }
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
 // A quad's rectangle in GL's pixels: y from the bottom.
 void SetRect(GLint location, const SceneRect& rect, int height)
 {
@@ -188,11 +203,13 @@ void ViewRendererGLES::Draw(const ViewScene& scene, uint32_t framebuffer)
             ++m_Frame;
             DeleteUnused();
         }
+        m_Video.DeleteUnused(m_Frame);
         return;
     }
     if (!EnsureProgram())
         return;
     ++m_Frame;
+    m_SceneWidth = scene.width;
     SetUpState(scene, framebuffer);
     for (const SceneQuad& quad : scene.quads)
         DrawQuad(quad, scene.height);
@@ -205,6 +222,14 @@ void ViewRendererGLES::Draw(const ViewScene& scene, uint32_t framebuffer)
 
 void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
 {
+    // A video's planes are converted as they are drawn, by a program of their own.
+    if (quad.kind == SceneQuad::kPicture && quad.picture != nullptr && quad.picture->IsVideo())
+    {
+        SetScissor(quad, height);
+        m_Video.Draw(quad, m_SceneWidth, height, m_Frame, kViewVertexShader);
+        m_UsedProgram = -1;
+        return;
+    }
     const int which = IsPlain(quad) ? 1 : 0;
     if (m_UsedProgram != which)
     {
@@ -222,17 +247,7 @@ void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
         SetRect(u.pictureRect, quad.pictureRect, height);
         glUniform4f(u.uv, quad.uv.x, quad.uv.y, quad.uv.width, quad.uv.height);
     }
-    if (quad.clipped)
-    {
-        const int left = static_cast<int>(std::floor(quad.clip.x));
-        const int top = static_cast<int>(std::floor(quad.clip.y));
-        const int right = static_cast<int>(std::ceil(quad.clip.x + quad.clip.width));
-        const int bottom = static_cast<int>(std::ceil(quad.clip.y + quad.clip.height));
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
-    }
-    else
-        glDisable(GL_SCISSOR_TEST);
+    SetScissor(quad, height);
     // A pixel more all round for the soft edge.
     const float margin = which == 1 ? 0.0f : 1.0f;
     const SceneRect bounds{quad.shape.x - margin, quad.shape.y - margin, quad.shape.width + 2.0f * margin,
@@ -280,6 +295,7 @@ uint32_t ViewRendererGLES::TextureOf(const SceneQuad& quad)
 
 void ViewRendererGLES::DeleteUnused()
 {
+    m_Video.DeleteUnused(m_Frame);
     for (auto texture = m_Textures.begin(); texture != m_Textures.end();)
     {
         if (texture->second.frame == m_Frame)
@@ -294,6 +310,7 @@ void ViewRendererGLES::DeleteUnused()
 
 void ViewRendererGLES::Release()
 {
+    m_Video.Release();
     for (auto& [picture, texture] : m_Textures)
         glDeleteTextures(1, &texture.name);
     m_Textures.clear();

@@ -46,7 +46,7 @@ void PlayerLayer::UpdateContents()
     if (m_Movie != item.GetAsset().GetMovie())
     {
         m_Movie = item.GetAsset().GetMovie();
-        m_Pictures = std::make_unique<VideoPictures>(m_Movie);
+        m_Pictures = std::make_unique<VideoPictures>(m_Movie, PictureForm::kPlanes);
     }
     bool failed = false;
     std::shared_ptr<const uikit::LayerImage> picture = m_Pictures->PictureAt(m_Player->GetCurrentTime(), failed);

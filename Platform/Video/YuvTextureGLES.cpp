@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/Media/YuvToBgra.h"
@@ -12,8 +13,7 @@
 
 namespace video
 {
-const char* const kYuvFragmentShader = R"(precision mediump float;
-varying vec2 v_TexCoord;
+const char* const kYuvColourShader = R"(precision mediump float;
 uniform sampler2D u_Luma;
 uniform sampler2D u_ChromaU;
 uniform sampler2D u_ChromaV;
@@ -26,7 +26,6 @@ vec4 YuvColour(vec2 at)
     vec3 yuv = vec3(texture2D(u_Luma, at).r, texture2D(u_ChromaU, chroma).r, texture2D(u_ChromaV, chroma).r) - u_YuvOffset;
     return vec4(clamp(u_YuvMatrix * yuv, 0.0, 1.0), 1.0);
 }
-void main() { gl_FragColor = YuvColour(v_TexCoord); }
 )";
 
 void YuvUniformValues(media::VideoColour colour, int width, int height, float chromaScale[2], float offset[3],
@@ -55,6 +54,9 @@ void main()
     v_TexCoord = vec2(a_Corner.x, 1.0 - a_Corner.y);
     gl_Position = vec4(a_Corner * 2.0 - 1.0, 0.0, 1.0);
 }
+)";
+const char* const kConverterMain = R"(varying vec2 v_TexCoord;
+void main() { gl_FragColor = YuvColour(v_TexCoord); }
 )";
 constexpr GLfloat kCorners[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
 constexpr GLenum kCapabilities[] = {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER};
@@ -178,7 +180,7 @@ GLuint CompileShader(GLenum kind, const char* text)
 bool MakeProgram(YuvConverterGLES& converter)
 {
     const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kYuvFragmentShader);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, (std::string(kYuvColourShader) + kConverterMain).c_str());
     GLint linked = 0;
     if (vertex != 0 && fragment != 0)
     {

@@ -17,11 +17,11 @@ namespace video
 {
 class ImageBuffer;
 
-// The fragment shader (GLSL ES 1.00) that turns the planes at v_TexCoord into a colour: samplers
-// u_Luma, u_ChromaU and u_ChromaV, u_ChromaScale from the luma's texture coordinates to the
-// chroma's, the offsets u_YuvOffset to take away and the matrix u_YuvMatrix (columns: luma, U, V)
-// to apply. Its YuvColour(coordinates) may serve a shader of the caller's own.
-extern const char* const kYuvFragmentShader;
+// The start of a fragment shader (GLSL ES 1.00) whose YuvColour(coordinates) turns the planes there
+// into a colour: samplers u_Luma, u_ChromaU and u_ChromaV, u_ChromaScale from the luma's texture
+// coordinates to the chroma's, the offsets u_YuvOffset to take away and the matrix u_YuvMatrix
+// (columns: luma, U, V) to apply. The shader's own main follows it.
+extern const char* const kYuvColourShader;
 // The uniforms' values for a picture of the size and colour: u_ChromaScale's two, u_YuvOffset's
 // three and u_YuvMatrix's nine (column by column).
 void YuvUniformValues(media::VideoColour colour, int width, int height, float chromaScale[2], float offset[3],

@@ -49,7 +49,9 @@ protected:
                                    const std::vector<std::string>& digests)
     {
         if (!video.reordered)
+        {
             EXPECT_EQ(DigestOf(picture), digests[size_t(frame)]) << "frame " << frame;
+        }
         EXPECT_LE(testsupport::ScaledLumaDifference(video.name, frame, picture.width, picture.height, picture.planes[0],
                                                     picture.strides[0]),
                   1.0)

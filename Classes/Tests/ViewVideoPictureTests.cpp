@@ -1,0 +1,139 @@
+// A video layer's picture drawn from the decoder's planes by the view renderer on a headless
+// OpenGL ES context: converted as the CPU converts them, turned as the track header says, scaled
+// into its view, and uploaded once a frame of the video.
+
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Classes/UI/ViewRendererGLES.h"
+#include "Classes/UI/ViewSceneBuilder.h"
+#include "Platform/Media/MovieFile.h"
+#include "Platform/Media/VideoPictures.h"
+#include "Platform/UIKit/Window.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
+#include "tools/Writers/Video/FrameBarCode.h"
+
+namespace
+{
+class ViewVideoPictureTest : public ::testing::Test
+{
+protected:
+    void Open(int width, int height)
+    {
+        testsupport::HeadlessGLContext::Options options;
+        options.width = width;
+        options.height = height;
+        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
+        m_Width = width;
+        m_Height = height;
+        m_Window = std::make_unique<uikit::Window>(uikit::Rect{0, 0, double(width), double(height)});
+        m_Window->SetHidden(false);
+    }
+
+    void TearDown() override
+    {
+        if (m_Context && m_Context->IsValid())
+            m_Renderer.Release();
+    }
+
+    // The window's views over a black frame; the frame's pixels, RGBA rows bottom first.
+    void Present()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Context->Framebuffer());
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_Builder.Build(*m_Window, nullptr, m_Width, m_Height, 0.0, m_Scene);
+        m_Renderer.Draw(m_Scene, m_Context->Framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Context->Framebuffer());
+        m_Pixels = m_Context->ReadPixels(0, 0, m_Width, m_Height);
+    }
+
+    // The frame's brightness at (x, y) from the top left.
+    int Luma(int x, int y) const
+    {
+        const uint8_t* p = &m_Pixels[(size_t(m_Height - 1 - y) * size_t(m_Width) + size_t(x)) * 4];
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+
+    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    int m_Width = 0, m_Height = 0;
+    std::unique_ptr<uikit::Window> m_Window;
+    ViewSceneBuilder m_Builder;
+    ViewRendererGLES m_Renderer;
+    ViewScene m_Scene;
+    std::vector<uint8_t> m_Pixels;
+};
+
+// A portrait phone's clip: the frame 108 wide and 192 high, turned a quarter clockwise (the bar code
+// along the top of the decoded picture runs down its right edge), each pixel within a few levels of
+// the CPU's conversion turned the same way.
+TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
+{
+    Open(108, 192);
+    if (!m_Context->IsValid())
+        GTEST_SKIP() << m_Context->Error();
+    media::VideoPictures pictures(media::ReadMovieFile(testsupport::EncodedVideoPath("rotate-90")), media::PictureForm::kPlanes);
+    bool failed = false;
+    const std::shared_ptr<const uikit::LayerImage> picture = pictures.PictureAt(0.28, failed);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->IsVideo());
+    EXPECT_EQ(picture->width, 108);
+    EXPECT_EQ(picture->height, 192);
+    uikit::View view(uikit::Rect{0, 0, 108, 192});
+    view.GetLayer().SetContents(picture);
+    m_Window->AddSubview(&view);
+    Present();
+    const int number = videowriter::ReadFrameBarCode([&](int x, int y) { return Luma(107 - y, x); }, 0, 0, 192, 108);
+    EXPECT_EQ(number, 7) << "the decoded top row on the right, read downwards";
+    std::vector<uint8_t> shown;
+    media::ShownPixels(*picture, shown);
+    // The chroma is smoothed on the screen, the CPU takes the nearest: alike but at sharp edges.
+    long total = 0;
+    int largest = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 108; ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                const int cpu = shown[(size_t(y) * 108 + size_t(x)) * 4 + size_t(2 - c)];
+                const int gpu = m_Pixels[(size_t(191 - y) * 108 + size_t(x)) * 4 + size_t(c)];
+                total += std::abs(cpu - gpu);
+                largest = std::max(largest, std::abs(cpu - gpu));
+            }
+    EXPECT_LE(double(total) / (108.0 * 192.0 * 3.0), 1.5) << "the CPU's colours";
+    EXPECT_LE(largest, 48);
+    view.RemoveFromSuperview();
+}
+
+// Scaled into a bigger view, each frame's number still reads; a frame's planes go up once however
+// often it is drawn, and the next frame's once more.
+TEST_F(ViewVideoPictureTest, AScaledVideoShowsEachFrameAndUploadsItOnce)
+{
+    Open(384, 216);
+    if (!m_Context->IsValid())
+        GTEST_SKIP() << m_Context->Error();
+    media::VideoPictures pictures(media::ReadMovieFile(testsupport::EncodedVideoPath("high-bframes")), media::PictureForm::kPlanes);
+    uikit::View view(uikit::Rect{0, 0, 384, 216});
+    m_Window->AddSubview(&view);
+    bool failed = false;
+    uint64_t uploads = m_Renderer.GetVideoUploadCount();
+    for (const int frame : {0, 1, 2, 39})
+    {
+        view.GetLayer().SetContents(pictures.PictureAt(frame / 25.0, failed));
+        Present();
+        Present();
+        EXPECT_EQ(videowriter::ReadFrameBarCode([&](int x, int y) { return Luma(x, y); }, 0, 0, 384, 216), frame);
+        EXPECT_EQ(m_Renderer.GetVideoUploadCount(), ++uploads) << "frame " << frame << "'s planes once";
+    }
+    EXPECT_EQ(m_Renderer.GetUploadCount(), 0u) << "no BGRA picture";
+    view.RemoveFromSuperview();
+    Present();
+    EXPECT_EQ(m_Renderer.GetTextureCount(), 0u);
+}
+}  // namespace
