@@ -6,7 +6,12 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -71,44 +76,69 @@ protected:
     std::vector<uint8_t> m_Pixels;
 };
 
-// A portrait phone's clip: the frame 108 wide and 192 high, turned a quarter clockwise (the bar code
-// along the top of the decoded picture runs down its right edge), each pixel within a few levels of
-// the CPU's conversion turned the same way.
+// A portrait phone's clip, 192 x 108 as decoded and turned a quarter clockwise by its track header
+// (and, its matrix patched, a half and three quarters): drawn turned, its bar code (the decoded top
+// row) where the turn puts it, each pixel close to the CPU's conversion turned the same way.
 TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
 {
-    Open(108, 192);
-    if (!m_Context->IsValid())
-        GTEST_SKIP() << m_Context->Error();
-    media::VideoPictures pictures(media::ReadMovieFile(testsupport::EncodedVideoPath("rotate-90")), media::PictureForm::kPlanes);
-    bool failed = false;
-    const std::shared_ptr<const uikit::LayerImage> picture = pictures.PictureAt(0.28, failed);
-    ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(picture->IsVideo());
-    EXPECT_EQ(picture->width, 108);
-    EXPECT_EQ(picture->height, 192);
-    uikit::View view(uikit::Rect{0, 0, 108, 192});
-    view.GetLayer().SetContents(picture);
-    m_Window->AddSubview(&view);
-    Present();
-    const int number = videowriter::ReadFrameBarCode([&](int x, int y) { return Luma(107 - y, x); }, 0, 0, 192, 108);
-    EXPECT_EQ(number, 7) << "the decoded top row on the right, read downwards";
-    std::vector<uint8_t> shown;
-    media::ShownPixels(*picture, shown);
-    // The chroma is smoothed on the screen, the CPU takes the nearest: alike but at sharp edges.
-    long total = 0;
-    int largest = 0;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 108; ++x)
-            for (int c = 0; c < 3; ++c)
-            {
-                const int cpu = shown[(size_t(y) * 108 + size_t(x)) * 4 + size_t(2 - c)];
-                const int gpu = m_Pixels[(size_t(191 - y) * 108 + size_t(x)) * 4 + size_t(c)];
-                total += std::abs(cpu - gpu);
-                largest = std::max(largest, std::abs(cpu - gpu));
-            }
-    EXPECT_LE(double(total) / (108.0 * 192.0 * 3.0), 1.5) << "the CPU's colours";
-    EXPECT_LE(largest, 48);
-    view.RemoveFromSuperview();
+    std::ifstream file(testsupport::EncodedVideoPath("rotate-90"), std::ios::binary);
+    const std::vector<uint8_t> original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t matrix = 0;
+    for (size_t i = 40; i + 4 <= original.size() && matrix == 0; ++i)
+        if (std::memcmp(&original[i], "tkhd", 4) == 0)
+            matrix = i + 4 + 40;
+    ASSERT_NE(matrix, 0u);
+    for (const int turns : {1, 2, 3})
+    {
+        SCOPED_TRACE(std::to_string(turns * 90) + " degrees");
+        std::vector<uint8_t> bytes = original;
+        const int32_t one = 0x10000, values[4][4] = {{one, 0, 0, one}, {0, one, -one, 0}, {-one, 0, 0, -one}, {0, -one, one, 0}};
+        for (int field = 0; field < 4; ++field)
+            for (int i = 0; i < 4; ++i)
+                bytes[matrix + size_t(field == 2 ? 12 : field == 3 ? 16 : field * 4) + size_t(i)] =
+                    uint8_t(uint32_t(values[turns][field]) >> (24 - 8 * i));
+        const bool across = turns % 2 != 0;
+        const int width = across ? 108 : 192, height = across ? 192 : 108;
+        m_Renderer.Release();
+        m_Context.reset();
+        Open(width, height);
+        if (!m_Context->IsValid())
+            GTEST_SKIP() << m_Context->Error();
+        media::VideoPictures pictures(media::ReadMovieFile(media::MakeMemorySource("turned.mp4", bytes)),
+                                      media::PictureForm::kPlanes);
+        bool failed = false;
+        const std::shared_ptr<const uikit::LayerImage> picture = pictures.PictureAt(0.28, failed);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->IsVideo());
+        EXPECT_EQ(picture->width, width);
+        EXPECT_EQ(picture->height, height);
+        uikit::View view(uikit::Rect{0, 0, double(width), double(height)});
+        view.GetLayer().SetContents(picture);
+        m_Window->AddSubview(&view);
+        Present();
+        // Where the decoded picture's (x, y) is shown.
+        const auto shownLuma = [&](int x, int y) {
+            return turns == 1 ? Luma(107 - y, x) : turns == 2 ? Luma(191 - x, 107 - y) : Luma(y, 191 - x);
+        };
+        EXPECT_EQ(videowriter::ReadFrameBarCode(shownLuma, 0, 0, 192, 108), 7);
+        std::vector<uint8_t> shown;
+        media::ShownPixels(*picture, shown);
+        // The chroma is smoothed on the screen, the CPU takes the nearest: alike but at sharp edges.
+        long total = 0;
+        int largest = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int cpu = shown[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(2 - c)];
+                    const int gpu = m_Pixels[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4 + size_t(c)];
+                    total += std::abs(cpu - gpu);
+                    largest = std::max(largest, std::abs(cpu - gpu));
+                }
+        EXPECT_LE(double(total) / (double(width) * height * 3.0), 1.5) << "the CPU's colours";
+        EXPECT_LE(largest, 48);
+        view.RemoveFromSuperview();
+    }
 }
 
 // Scaled into a bigger view, each frame's number still reads; a frame's planes go up once however
