@@ -1,6 +1,6 @@
 // A video layer's picture drawn from the decoder's planes by the view renderer on a headless
-// OpenGL ES context: converted as the CPU converts them, turned as the track header says, scaled
-// into its view, and uploaded once a frame of the video.
+// OpenGL ES context: converted on the GPU as the CPU converts them, turned as the track header says,
+// scaled into its view, and converted once a frame of the video.
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ protected:
 
 // A portrait phone's clip, 192 x 108 as decoded and turned a quarter clockwise by its track header
 // (and, its matrix patched, a half and three quarters): drawn turned, its bar code (the decoded top
-// row) where the turn puts it, each pixel close to the CPU's conversion turned the same way.
+// row) where the turn puts it, each pixel within a level of the CPU's conversion turned the same way.
 TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
 {
     std::ifstream file(testsupport::EncodedVideoPath("rotate-90"), std::ios::binary);
@@ -123,8 +123,6 @@ TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
         EXPECT_EQ(videowriter::ReadFrameBarCode(shownLuma, 0, 0, 192, 108), 7);
         std::vector<uint8_t> shown;
         media::ShownPixels(*picture, shown);
-        // The chroma is smoothed on the screen, the CPU takes the nearest: alike but at sharp edges.
-        long total = 0;
         int largest = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -132,17 +130,15 @@ TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
                 {
                     const int cpu = shown[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(2 - c)];
                     const int gpu = m_Pixels[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4 + size_t(c)];
-                    total += std::abs(cpu - gpu);
                     largest = std::max(largest, std::abs(cpu - gpu));
                 }
-        EXPECT_LE(double(total) / (double(width) * height * 3.0), 1.5) << "the CPU's colours";
-        EXPECT_LE(largest, 48);
+        EXPECT_LE(largest, 1) << "the CPU's colours";
         view.RemoveFromSuperview();
     }
 }
 
-// Scaled into a bigger view, each frame's number still reads; a frame's planes go up once however
-// often it is drawn, and the next frame's once more.
+// Scaled into a bigger view, each frame's number still reads; a frame is converted once however
+// often it is drawn, and the next frame once more.
 TEST_F(ViewVideoPictureTest, AScaledVideoShowsEachFrameAndUploadsItOnce)
 {
     Open(384, 216);
@@ -159,7 +155,7 @@ TEST_F(ViewVideoPictureTest, AScaledVideoShowsEachFrameAndUploadsItOnce)
         Present();
         Present();
         EXPECT_EQ(videowriter::ReadFrameBarCode([&](int x, int y) { return Luma(x, y); }, 0, 0, 384, 216), frame);
-        EXPECT_EQ(m_Renderer.GetVideoUploadCount(), ++uploads) << "frame " << frame << "'s planes once";
+        EXPECT_EQ(m_Renderer.GetVideoUploadCount(), ++uploads) << "frame " << frame << " converted once";
     }
     EXPECT_EQ(m_Renderer.GetUploadCount(), 0u) << "no BGRA picture";
     view.RemoveFromSuperview();

@@ -93,21 +93,6 @@ bool IsPlain(const SceneQuad& quad)
     return quad.cornerRadius <= 0.0f && quad.kind != SceneQuad::kBorder && !quad.roundClipped;
 }
 
-void SetScissor(const SceneQuad& quad, int height)
-{
-    if (quad.clipped)
-    {
-        const int left = static_cast<int>(std::floor(quad.clip.x));
-        const int top = static_cast<int>(std::floor(quad.clip.y));
-        const int right = static_cast<int>(std::ceil(quad.clip.x + quad.clip.width));
-        const int bottom = static_cast<int>(std::ceil(quad.clip.y + quad.clip.height));
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
-    }
-    else
-        glDisable(GL_SCISSOR_TEST);
-}
-
 // A quad's rectangle in GL's pixels: y from the bottom.
 void SetRect(GLint location, const SceneRect& rect, int height)
 {
@@ -209,7 +194,6 @@ void ViewRendererGLES::Draw(const ViewScene& scene, uint32_t framebuffer)
     if (!EnsureProgram())
         return;
     ++m_Frame;
-    m_SceneWidth = scene.width;
     SetUpState(scene, framebuffer);
     for (const SceneQuad& quad : scene.quads)
         DrawQuad(quad, scene.height);
@@ -222,14 +206,6 @@ void ViewRendererGLES::Draw(const ViewScene& scene, uint32_t framebuffer)
 
 void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
 {
-    // A video's planes are converted as they are drawn, by a program of their own.
-    if (quad.kind == SceneQuad::kPicture && quad.picture != nullptr && quad.picture->IsVideo())
-    {
-        SetScissor(quad, height);
-        m_Video.Draw(quad, m_SceneWidth, height, m_Frame, kViewVertexShader);
-        m_UsedProgram = -1;
-        return;
-    }
     const int which = IsPlain(quad) ? 1 : 0;
     if (m_UsedProgram != which)
     {
@@ -240,14 +216,25 @@ void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
     const bool textured = quad.kind == SceneQuad::kPicture;
     if (textured)
     {
-        const GLuint texture = TextureOf(quad);
+        // A video's planes are converted into a texture of their own.
+        const GLuint texture = quad.picture->IsVideo() ? m_Video.TextureOf(quad, m_Frame) : TextureOf(quad);
         if (texture == 0)
             return;
         glBindTexture(GL_TEXTURE_2D, texture);
         SetRect(u.pictureRect, quad.pictureRect, height);
         glUniform4f(u.uv, quad.uv.x, quad.uv.y, quad.uv.width, quad.uv.height);
     }
-    SetScissor(quad, height);
+    if (quad.clipped)
+    {
+        const int left = static_cast<int>(std::floor(quad.clip.x));
+        const int top = static_cast<int>(std::floor(quad.clip.y));
+        const int right = static_cast<int>(std::ceil(quad.clip.x + quad.clip.width));
+        const int bottom = static_cast<int>(std::ceil(quad.clip.y + quad.clip.height));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, height - bottom, std::max(0, right - left), std::max(0, bottom - top));
+    }
+    else
+        glDisable(GL_SCISSOR_TEST);
     // A pixel more all round for the soft edge.
     const float margin = which == 1 ? 0.0f : 1.0f;
     const SceneRect bounds{quad.shape.x - margin, quad.shape.y - margin, quad.shape.width + 2.0f * margin,

@@ -13,6 +13,11 @@
 
 namespace video
 {
+namespace yuvtexture_detail
+{
+// YuvColour(coordinates): the planes there as a colour, by the offsets u_YuvOffset taken away and
+// the matrix u_YuvMatrix (columns: luma, U, V); u_ChromaScale takes the luma's texture coordinates
+// to the chroma's.
 const char* const kYuvColourShader = R"(precision mediump float;
 uniform sampler2D u_Luma;
 uniform sampler2D u_ChromaU;
@@ -28,6 +33,8 @@ vec4 YuvColour(vec2 at)
 }
 )";
 
+// u_ChromaScale's two values, u_YuvOffset's three and u_YuvMatrix's nine (column by column) for a
+// picture of the size and colour.
 void YuvUniformValues(media::VideoColour colour, int width, int height, float chromaScale[2], float offset[3],
                       float matrix[9])
 {
@@ -43,21 +50,48 @@ void YuvUniformValues(media::VideoColour colour, int width, int height, float ch
     std::copy(columns, columns + 9, matrix);
 }
 
-namespace yuvtexture_detail
-{
-// The whole target, its texture coordinates upside down: the picture's top row (the planes' first)
-// lands in the target's last row.
+// The whole target; u_Map and u_MapOffset take its corners to the decoded picture's coordinates
+// (from its top left).
 const char* const kVertexShader = R"(attribute vec2 a_Corner;
+uniform mat2 u_Map;
+uniform vec2 u_MapOffset;
 varying vec2 v_TexCoord;
 void main()
 {
-    v_TexCoord = vec2(a_Corner.x, 1.0 - a_Corner.y);
+    v_TexCoord = u_Map * a_Corner + u_MapOffset;
     gl_Position = vec4(a_Corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 const char* const kConverterMain = R"(varying vec2 v_TexCoord;
-void main() { gl_FragColor = YuvColour(v_TexCoord); }
+uniform float u_Bgra;
+void main()
+{
+    vec4 colour = YuvColour(v_TexCoord);
+    gl_FragColor = u_Bgra > 0.5 ? colour.bgra : colour;
+}
 )";
+// Column by column, then the offset: the picture's coordinates as it lies in the texture (from its
+// top left) to the decoded picture's, a quarter turn clockwise each.
+constexpr float kTurns[4][6] = {
+    {1, 0, 0, 1, 0, 0},
+    {0, -1, 1, 0, 0, 1},
+    {-1, 0, 0, -1, 1, 1},
+    {0, 1, -1, 0, 1, 0},
+};
+
+// The target's corners (0 to 1, from its first row) to the decoded picture's coordinates: the rows
+// flipped unless the top comes first, then turned.
+void MapOf(const YuvTarget& target, float map[4], float offset[2])
+{
+    const float* turn = kTurns[target.quarterTurns & 3];
+    const float flip = target.topRowFirst ? 1.0f : -1.0f, shift = target.topRowFirst ? 0.0f : 1.0f;
+    map[0] = turn[0];
+    map[1] = turn[1];
+    map[2] = turn[2] * flip;
+    map[3] = turn[3] * flip;
+    offset[0] = turn[2] * shift + turn[4];
+    offset[1] = turn[3] * shift + turn[5];
+}
 constexpr GLfloat kCorners[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
 constexpr GLenum kCapabilities[] = {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER};
 
@@ -199,6 +233,9 @@ bool MakeProgram(YuvConverterGLES& converter)
     const char* const samplers[3] = {"u_Luma", "u_ChromaU", "u_ChromaV"};
     for (int unit = 0; unit < 3; ++unit)
         glUniform1i(glGetUniformLocation(converter.program, samplers[unit]), unit);
+    converter.mapUniform = glGetUniformLocation(converter.program, "u_Map");
+    converter.mapOffsetUniform = glGetUniformLocation(converter.program, "u_MapOffset");
+    converter.bgraUniform = glGetUniformLocation(converter.program, "u_Bgra");
     converter.chromaScaleUniform = glGetUniformLocation(converter.program, "u_ChromaScale");
     converter.offsetUniform = glGetUniformLocation(converter.program, "u_YuvOffset");
     converter.matrixUniform = glGetUniformLocation(converter.program, "u_YuvMatrix");
@@ -233,42 +270,50 @@ bool MakeConverter(YuvConverterGLES& converter, bool es3)
     return true;
 }
 
-void UploadPlanes(YuvConverterGLES& converter, const ImageBuffer& image)
+void UploadPlanes(YuvConverterGLES& converter, const YuvPlanes& planes)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int plane = 0; plane < 3; ++plane)
     {
         glActiveTexture(GLenum(GL_TEXTURE0 + plane));
         glBindTexture(GL_TEXTURE_2D, converter.planes[plane]);
-        const int width = image.GetPlaneWidth(plane), height = image.GetPlaneHeight(plane);
+        const int width = plane == 0 ? planes.width : (planes.width + 1) / 2;
+        const int height = plane == 0 ? planes.height : (planes.height + 1) / 2;
         if (converter.planeWidth[plane] == width && converter.planeHeight[plane] == height)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_LUMINANCE, GL_UNSIGNED_BYTE, image.GetPlane(plane));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_LUMINANCE, GL_UNSIGNED_BYTE, planes.planes[plane]);
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                         image.GetPlane(plane));
+                         planes.planes[plane]);
         converter.planeWidth[plane] = width;
         converter.planeHeight[plane] = height;
     }
 }
 
-void DrawInto(YuvConverterGLES& converter, const ImageBuffer& image, GLuint texture, bool resize, bool es3)
+void DrawInto(YuvConverterGLES& converter, const YuvPlanes& planes, const YuvTarget& target, GLuint texture, bool resize,
+              bool es3)
 {
+    const bool across = target.quarterTurns % 2 != 0;
+    const int width = across ? planes.height : planes.width, height = across ? planes.width : planes.height;
     glActiveTexture(GL_TEXTURE0);
     if (resize)
     {
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, converter.planes[0]);
     glBindFramebuffer(GL_FRAMEBUFFER, converter.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glViewport(0, 0, image.GetWidth(), image.GetHeight());
+    glViewport(0, 0, width, height);
     for (const GLenum capability : kCapabilities)
         glDisable(capability);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glUseProgram(converter.program);
-    float chromaScale[2], offset[3], matrix[9];
-    YuvUniformValues(image.GetColour(), image.GetWidth(), image.GetHeight(), chromaScale, offset, matrix);
+    float map[4], mapOffset[2], chromaScale[2], offset[3], matrix[9];
+    MapOf(target, map, mapOffset);
+    glUniformMatrix2fv(converter.mapUniform, 1, GL_FALSE, map);
+    glUniform2fv(converter.mapOffsetUniform, 1, mapOffset);
+    glUniform1f(converter.bgraUniform, target.bgraOrder ? 1.0f : 0.0f);
+    YuvUniformValues(planes.colour, planes.width, planes.height, chromaScale, offset, matrix);
     glUniform2fv(converter.chromaScaleUniform, 1, chromaScale);
     glUniform3fv(converter.offsetUniform, 1, offset);
     glUniformMatrix3fv(converter.matrixUniform, 1, GL_FALSE, matrix);
@@ -293,9 +338,10 @@ void DrawInto(YuvConverterGLES& converter, const ImageBuffer& image, GLuint text
 
 using namespace yuvtexture_detail;
 
-bool ConvertI420IntoTexture(YuvConverterGLES& converter, const ImageBuffer& image, uint32_t texture, bool resize)
+bool ConvertPlanesIntoTexture(YuvConverterGLES& converter, const YuvPlanes& planes, const YuvTarget& target,
+                              uint32_t texture, bool resize)
 {
-    if (!image.IsPlanar() || texture == 0 || converter.failed)
+    if (texture == 0 || converter.failed || planes.width < 1 || planes.height < 1)
         return false;
     SavedState state;
     Save(state);
@@ -315,10 +361,23 @@ bool ConvertI420IntoTexture(YuvConverterGLES& converter, const ImageBuffer& imag
         Restore(state);
         return false;
     }
-    UploadPlanes(converter, image);
-    DrawInto(converter, image, texture, resize, state.es3);
+    UploadPlanes(converter, planes);
+    DrawInto(converter, planes, target, texture, resize, state.es3);
     Restore(state);
     return true;
+}
+
+bool ConvertI420IntoTexture(YuvConverterGLES& converter, const ImageBuffer& image, uint32_t texture, bool resize)
+{
+    if (!image.IsPlanar())
+        return false;
+    YuvPlanes planes;
+    planes.width = image.GetWidth();
+    planes.height = image.GetHeight();
+    for (int plane = 0; plane < 3; ++plane)
+        planes.planes[plane] = image.GetPlane(plane);
+    planes.colour = image.GetColour();
+    return ConvertPlanesIntoTexture(converter, planes, YuvTarget(), texture, resize);
 }
 
 void ReleaseYuvConverter(YuvConverterGLES& converter)
