@@ -48,8 +48,12 @@ void PlayerLayer::UpdateContents()
         m_Movie = item.GetAsset().GetMovie();
         m_Pictures = std::make_unique<VideoPictures>(m_Movie, PictureForm::kPlanes);
     }
+    const double time = m_Player->GetCurrentTime();
+    // A stream's frame whose samples have not all arrived yet keeps the picture shown.
+    const StreamedMovie* stream = item.GetAsset().GetStream();
+    m_Pictures->Decoder().SetArrivedSamples(stream != nullptr && !stream->IsWhole() ? stream->FramesArrived() : size_t(-1));
     bool failed = false;
-    std::shared_ptr<const uikit::LayerImage> picture = m_Pictures->PictureAt(m_Player->GetCurrentTime(), failed);
+    std::shared_ptr<const uikit::LayerImage> picture = m_Pictures->PictureAt(time, failed);
     if (failed)
         m_Player->FailPlayback(m_Pictures->Decoder().GetFailure());
     if (picture != nullptr && picture != GetContents())

@@ -103,6 +103,7 @@ bool VideoFrameDecoder::DecodeSample(size_t frame, size_t index, bool& shown)
 
 bool VideoFrameDecoder::Decode(size_t frame)
 {
+    m_Waiting = false;
     if (frame >= FrameCount())
         return false;
     if (frame == m_Decoded)
@@ -119,13 +120,19 @@ bool VideoFrameDecoder::Decode(size_t frame)
     if (!running || m_NextSample <= sync || time <= m_LastPictureTime)
         StartAt(sync);
     m_Decoded = kNone;
+    const size_t arrived = std::min(m_ArrivedSamples, track.firstMissingSample);
     for (;;)
     {
         bool shown = false;
-        if (m_NextSample < track.firstMissingSample)
+        if (m_NextSample < arrived)
         {
             if (!DecodeSample(frame, m_NextSample++, shown))
                 return false;
+        }
+        else if (arrived < track.firstMissingSample)
+        {
+            m_Waiting = true;
+            return false;
         }
         else if (!m_Decoder->Flush(shown, m_Picture) || !shown)
         {

@@ -7,9 +7,11 @@
 // Only what is asked for is decoded: onward from the samples given so far when the frame's picture
 // is still to come and the way there holds no sync sample, else (a seek, or a frame shown already)
 // the decoder is flushed and starts again at the sync sample at or before the frame's sample.
-// Frames from the first sample missing from the file on are not there. A sample that cannot be
-// read or decoded fails the call (logged once for the file); the next call starts again at a sync
-// sample. The calling thread alone.
+// Frames from the first sample missing from the file on are not there. Of a file still arriving,
+// a frame whose picture needs a sample that has not arrived yet is waited for: the call answers
+// false and Waiting() is set, nothing fails, and the decoder goes on from there once more has come.
+// A sample that cannot be read or decoded fails the call (logged once for the file); the next call
+// starts again at a sync sample. The calling thread alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,10 @@ public:
     int64_t FrameTime(size_t frame) const;
     double FrameSeconds(size_t frame) const;
     bool Decode(size_t frame);
+    // Samples, in decode order, that have arrived (all of them unless told).
+    void SetArrivedSamples(size_t count) { m_ArrivedSamples = count; }
+    // The last Decode waits for a sample to arrive.
+    bool Waiting() const { return m_Waiting; }
     // The picture of the frame decoded last, valid until the next Decode; kNone before any.
     size_t DecodedFrame() const { return m_Decoded; }
     const DecodedPicture& Picture() const { return m_Picture; }
@@ -61,6 +67,8 @@ private:
     // The next sample for the decoder, and the time of the last picture it gave since it started
     // at a sync sample.
     size_t m_NextSample = 0;
+    size_t m_ArrivedSamples = size_t(-1);
+    bool m_Waiting = false;
     int64_t m_LastPictureTime = INT64_MIN;
     std::vector<uint8_t> m_Sample;
     DecodedPicture m_Picture;

@@ -82,8 +82,9 @@ std::shared_ptr<const uikit::LayerImage> VideoPictures::PictureAt(double seconds
         return m_Shown;
     if (!m_Decoder.Decode(frame))
     {
-        failed = true;
-        return nullptr;
+        // A frame still to arrive: the picture given last stays.
+        failed = !m_Decoder.Waiting();
+        return failed ? nullptr : m_Shown;
     }
     const DecodedPicture& picture = m_Decoder.Picture();
     std::shared_ptr<uikit::LayerImage> image = FreeImage();

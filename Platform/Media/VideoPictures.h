@@ -30,7 +30,8 @@ public:
     {
     }
 
-    // Null when the frame cannot be decoded (failed is then set) or no frame is there.
+    // Null when the frame cannot be decoded (failed is then set) or no frame is there; the picture
+    // given last while the frame's samples are still to arrive.
     std::shared_ptr<const uikit::LayerImage> PictureAt(double seconds, bool& failed);
     size_t ShownFrame() const { return m_ShownFrame; }
     VideoFrameDecoder& Decoder() { return m_Decoder; }
