@@ -1,9 +1,15 @@
-// Decoding an H.264 MP4 frame by frame, 320 x 180 and 1280 x 720, as the player's layer does it
-// (the sample read from the file, the frame decoded by OpenH264 and turned into BGRA rows top
-// first) against OpenH264's decoding alone of the same frames, its input made beforehand (aim:
-// within 1.2x). And the player's frame with the rewarded video up: the views over the frame, the
-// video's layer bringing its picture up to date and the picture uploaded and drawn, against the
-// same views showing a still picture. The files are the demo's numbered scene made by the writer.
+// Decoding an H.264 MP4 frame by frame, 320 x 180 and 1280 x 720, Baseline (the demo's numbered
+// scene made by the writer) and High with B-frames (another encoder's, TestSupport/VideoFixtures/
+// Encoded), against OpenH264's decoding alone of the same frames, its input made beforehand (aim:
+// within 1.2x). The ways a frame is shown:
+// - Planes: as the player's layer does it, the sample read, decoded and its planes kept for the
+//   presenter, which converts them on the GPU.
+// - OnTheGpu: as the video texture does it, the planes uploaded and converted into a texture by the
+//   shader, waited for (on this machine Mesa's software rasteriser does the GPU's work).
+// - Bgra: converted into BGRA rows on the CPU, for a caller that needs the bytes.
+// And the player's frame with the rewarded video up: the views over the frame, the video's layer
+// bringing its picture up to date and the picture uploaded and drawn, against the same views
+// showing a still picture.
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +36,10 @@
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/TempDirectory.h"
+#include "Platform/Video/ImageBuffer.h"
+#include "Platform/Video/YuvTextureGLES.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
 namespace
@@ -42,7 +51,14 @@ void Timed(benchmark::internal::Benchmark* benchmark)
     benchmark->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ComputeStatistics("min", Minimum)->ReportAggregatesOnly(true);
 }
 
-// Four seconds of the scene at 25 frames a second, in a folder of its own for the run.
+enum Stream
+{
+    kBaseline,
+    kHighWithBFrames,
+};
+
+// Four seconds of the scene at 25 frames a second, in a folder of its own for the run, or another
+// encoder's two seconds of High.
 struct Clip
 {
     testsupport::TempDirectory folder;
@@ -50,46 +66,121 @@ struct Clip
     std::shared_ptr<const media::MovieFile> movie;
 };
 
-const Clip& ClipOf(int width, int height)
+const Clip& ClipOf(int width, int height, Stream stream = kBaseline)
 {
-    static std::vector<std::unique_ptr<Clip>> clips;
-    for (const std::unique_ptr<Clip>& clip : clips)
-        if (clip->movie->video->width == width)
+    static std::vector<std::pair<Stream, std::unique_ptr<Clip>>> clips;
+    for (const auto& [kind, clip] : clips)
+        if (kind == stream && clip->movie != nullptr && clip->movie->video->width == width)
             return *clip;
     auto clip = std::make_unique<Clip>();
-    clip->path = clip->folder.File("clip.mp4");
-    std::string error;
-    videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, width, height), clip->path, error);
+    if (stream == kHighWithBFrames)
+    {
+        clip->path = testsupport::EncodedVideoPath("bench-high-" + std::to_string(width) + "x" + std::to_string(height));
+    }
+    else
+    {
+        clip->path = clip->folder.File("clip.mp4");
+        std::string error;
+        videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, width, height), clip->path, error);
+    }
     clip->movie = media::ReadMovieFile(clip->path);
-    clips.push_back(std::move(clip));
-    return *clips.back();
+    clips.emplace_back(stream, std::move(clip));
+    return *clips.back().second;
 }
 
-void PlayerPath(benchmark::State& state)
+const Clip* ClipOfState(benchmark::State& state)
 {
-    const Clip& clip = ClipOf(int(state.range(0)), int(state.range(1)));
+    const Clip& clip = ClipOf(int(state.range(0)), int(state.range(1)), Stream(state.range(2)));
     if (clip.movie == nullptr || clip.movie->video == nullptr)
     {
         state.SkipWithError("the clip was not written");
-        return;
+        return nullptr;
     }
-    const size_t frames = clip.movie->video->samples.size();
-    auto pictures = std::make_unique<media::VideoPictures>(clip.movie);
+    return &clip;
+}
+
+void Streams(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"width", "height", "high"});
+    for (const int stream : {kBaseline, kHighWithBFrames})
+        for (const auto& [width, height] : {std::pair<int, int>{320, 180}, std::pair<int, int>{1280, 720}})
+            benchmark->Args({width, height, stream});
+    Timed(benchmark);
+}
+
+// Every frame in turn as the player's pictures give it; a new pass decodes from the first frame, as
+// a new player does.
+void PicturesPath(benchmark::State& state, media::PictureForm form)
+{
+    const Clip* clip = ClipOfState(state);
+    if (clip == nullptr)
+        return;
+    auto pictures = std::make_unique<media::VideoPictures>(clip->movie, form);
+    const size_t frames = pictures->Decoder().FrameCount();
     size_t frame = 0;
     bool failed = false;
     for (auto _ : state)
     {
-        // A new pass decodes from the first frame, as a new player does.
         if (frame == frames)
         {
             frame = 0;
-            pictures = std::make_unique<media::VideoPictures>(clip.movie);
+            pictures = std::make_unique<media::VideoPictures>(clip->movie, form);
         }
         benchmark::DoNotOptimize(pictures->PictureAt(pictures->Decoder().FrameSeconds(frame++), failed));
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(PlayerPath)->Args({320, 180})->Args({1280, 720})->Apply(Timed);
+
+void Planes(benchmark::State& state) { PicturesPath(state, media::PictureForm::kPlanes); }
+void Bgra(benchmark::State& state) { PicturesPath(state, media::PictureForm::kBgra); }
+BENCHMARK(Planes)->Apply(Streams);
+BENCHMARK(Bgra)->Apply(Streams);
+
+// Every frame decoded, its planes copied into an image as the asset reader does, uploaded and
+// converted into one of two textures in turn, the conversion waited for.
+void OnTheGpu(benchmark::State& state)
+{
+    const Clip* clip = ClipOfState(state);
+    if (clip == nullptr)
+        return;
+    testsupport::HeadlessGLContext context;
+    if (!context.IsValid())
+    {
+        state.SkipWithError(context.Error().c_str());
+        return;
+    }
+    auto decoder = std::make_unique<media::VideoFrameDecoder>(clip->movie);
+    const media::VideoTrack& track = decoder->Track();
+    GLuint textures[2] = {0, 0};
+    glGenTextures(2, textures);
+    video::YuvConverterGLES converter;
+    video::ImageBufferRef image = video::ImageBuffer::CreateI420(track.width, track.height, track.colour);
+    size_t frame = 0;
+    for (auto _ : state)
+    {
+        if (frame == decoder->FrameCount())
+        {
+            frame = 0;
+            decoder = std::make_unique<media::VideoFrameDecoder>(clip->movie);
+        }
+        decoder->Decode(frame);
+        const media::DecodedPicture& picture = decoder->Picture();
+        for (int plane = 0; plane < 3; ++plane)
+        {
+            const int width = image->GetPlaneWidth(plane), stride = picture.strides[plane == 0 ? 0 : 1];
+            for (int y = 0; y < image->GetPlaneHeight(plane); ++y)
+                std::memcpy(image->GetPlane(plane) + size_t(y) * size_t(width), picture.planes[plane] + std::ptrdiff_t(y) * stride,
+                            size_t(width));
+        }
+        video::ConvertI420IntoTexture(converter, *image, textures[frame % 2], frame < 2);
+        glFinish();
+        ++frame;
+    }
+    video::ReleaseYuvConverter(converter);
+    glDeleteTextures(2, textures);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(OnTheGpu)->Apply(Streams);
 
 // Each sample's units with start codes, and the parameter sets before them.
 std::vector<std::vector<uint8_t>> AnnexB(const media::MovieFile& movie, std::vector<uint8_t>& parameters)
@@ -102,6 +193,7 @@ std::vector<std::vector<uint8_t>> AnnexB(const media::MovieFile& movie, std::vec
             parameters.insert(parameters.end(), set.begin(), set.end());
         }
     std::vector<std::vector<uint8_t>> units;
+    // In decode order, every sample.
     for (const media::VideoSample& sample : movie.video->samples)
     {
         std::vector<uint8_t> bytes(sample.size), stream;
@@ -145,14 +237,11 @@ void StopDecoder(ISVCDecoder* decoder)
 
 void OpenH264Alone(benchmark::State& state)
 {
-    const Clip& clip = ClipOf(int(state.range(0)), int(state.range(1)));
-    if (clip.movie == nullptr || clip.movie->video == nullptr)
-    {
-        state.SkipWithError("the clip was not written");
+    const Clip* clip = ClipOfState(state);
+    if (clip == nullptr)
         return;
-    }
     std::vector<uint8_t> parameters;
-    const std::vector<std::vector<uint8_t>> units = AnnexB(*clip.movie, parameters);
+    const std::vector<std::vector<uint8_t>> units = AnnexB(*clip->movie, parameters);
     ISVCDecoder* decoder = StartDecoder(parameters);
     size_t frame = 0;
     for (auto _ : state)
@@ -173,7 +262,7 @@ void OpenH264Alone(benchmark::State& state)
     StopDecoder(decoder);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(OpenH264Alone)->Args({320, 180})->Args({1280, 720})->Apply(Timed);
+BENCHMARK(OpenH264Alone)->Apply(Streams);
 
 // The BGRA conversion of one decoded frame alone, by each way the processor may take, so that its
 // share of the player's path reads in nanoseconds a pixel.
@@ -201,7 +290,7 @@ void Conversion(benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<uint8_t>& image = bgra[turn++ % 2];
-        media::ConvertToBgra(picture, decoder.Track().fullRange, image.data(), std::ptrdiff_t(picture.width) * 4, lanes);
+        media::ConvertToBgra(picture, decoder.Track().colour, image.data(), std::ptrdiff_t(picture.width) * 4, lanes);
         benchmark::DoNotOptimize(image.data());
         benchmark::ClobberMemory();
     }

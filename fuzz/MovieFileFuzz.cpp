@@ -1,5 +1,5 @@
 // The MP4 reader and the H.264 decoding path over arbitrary bytes: the bytes are read as a movie
-// file (its tables, its timeline), and the frames of its video track that it has are decoded as a
+// file (its tables, fragments, edit list and track header, its timeline), and the frames of its video track that it has are decoded as a
 // player would ask for them: onward a frame at a time, then a seek backwards, then one far ahead.
 // A fault is logged once and the decoding goes on from the next sync frame.
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!timeline.tracksLoad || movie->video == nullptr || movie->video->firstMissingSample == 0)
         return 0;
     media::VideoPictures pictures(movie);
-    const size_t frames = std::min(movie->video->firstMissingSample, kMaxFramesDecoded);
+    const size_t frames = std::min(pictures.Decoder().FrameCount(), kMaxFramesDecoded);
     bool failed = false;
     for (size_t frame = 0; frame < frames; ++frame)
         pictures.PictureAt(pictures.Decoder().FrameSeconds(frame), failed);

@@ -21,6 +21,7 @@
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
@@ -244,6 +245,43 @@ TEST_F(VideoPlayerTest, AVideoTextureIsFedByTheAssetReaderFromAnMP4File)
     m_Driver.Advance(1.0);
     EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
     EXPECT_EQ(m_Delegate.finished, 1);
+    EXPECT_TRUE(m_Console.Text().empty()) << m_Console.Text();
+}
+
+// Another encoder's High stream with B-frames plays to a texture to its end: halfway through each
+// frame's 40 ms the texture holds the next frame (the first after the player's time), the last one
+// included, then none. A turned file's natural size is as shown; its texture keeps the decoded picture.
+TEST_F(VideoPlayerTest, AHighStreamWithBFramesPlaysEveryFrameThroughTheTextureToItsEnd)
+{
+    testsupport::HeadlessGLContext context;
+    if (!context.IsValid())
+        GTEST_SKIP() << context.Error();
+    for (const char* name : {"high-bframes", "rotate-90"})
+    {
+        SCOPED_TRACE(name);
+        LoadReady(("file://" + testsupport::EncodedVideoPath(name)).c_str());
+        const bool turned = std::string(name) == "rotate-90";
+        EXPECT_EQ(m_Player.VideoSize().width, turned ? 108.0 : 192.0);
+        EXPECT_EQ(m_Player.VideoSize().height, turned ? 192.0 : 108.0);
+        ASSERT_TRUE(m_Player.PlayToTexture());
+        std::vector<int> shown, expected;
+        m_Driver.Advance(0.02);
+        for (int step = 0; step < 39; ++step)
+        {
+            const uint64_t texture = m_Player.CurFrameTexture();
+            ASSERT_NE(texture, 0u) << "at " << 0.02 + step * 0.04;
+            shown.push_back(NumberOfTexture(texture, 192, 108));
+            expected.push_back(step + 1);
+            m_Driver.Advance(0.04);
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(m_Player.VideoSize().width, 192.0) << "the decoded frame's size";
+        EXPECT_EQ(m_Player.CurFrameTexture(), 0u) << "past the last frame";
+        const int finished = m_Delegate.finished;
+        m_Driver.Advance(0.1);
+        EXPECT_EQ(m_Delegate.finished, finished + 1) << "the end at 1.6 s";
+        m_Player.UnloadPlayer();
+    }
     EXPECT_TRUE(m_Console.Text().empty()) << m_Console.Text();
 }
 

@@ -80,6 +80,9 @@ using namespace viewpictures_detail;
 std::shared_ptr<const uikit::LayerImage> FitPicture(const std::shared_ptr<const uikit::LayerImage>& picture,
                                                     int largestSide)
 {
+    // A video's planes are drawn as they are (the renderer converts them).
+    if (picture != nullptr && picture->IsVideo())
+        return picture;
     if (picture == nullptr || !IsWhole(*picture))
         return nullptr;
     const int side = std::max(picture->width, picture->height);

@@ -188,6 +188,7 @@ void ViewRendererGLES::Draw(const ViewScene& scene, uint32_t framebuffer)
             ++m_Frame;
             DeleteUnused();
         }
+        m_Video.DeleteUnused(m_Frame);
         return;
     }
     if (!EnsureProgram())
@@ -215,7 +216,8 @@ void ViewRendererGLES::DrawQuad(const SceneQuad& quad, int height)
     const bool textured = quad.kind == SceneQuad::kPicture;
     if (textured)
     {
-        const GLuint texture = TextureOf(quad);
+        // A video's planes are converted into a texture of their own.
+        const GLuint texture = quad.picture->IsVideo() ? m_Video.TextureOf(quad, m_Frame) : TextureOf(quad);
         if (texture == 0)
             return;
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -280,6 +282,7 @@ uint32_t ViewRendererGLES::TextureOf(const SceneQuad& quad)
 
 void ViewRendererGLES::DeleteUnused()
 {
+    m_Video.DeleteUnused(m_Frame);
     for (auto texture = m_Textures.begin(); texture != m_Textures.end();)
     {
         if (texture->second.frame == m_Frame)
@@ -294,6 +297,7 @@ void ViewRendererGLES::DeleteUnused()
 
 void ViewRendererGLES::Release()
 {
+    m_Video.Release();
     for (auto& [picture, texture] : m_Textures)
         glDeleteTextures(1, &texture.name);
     m_Textures.clear();

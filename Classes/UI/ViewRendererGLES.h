@@ -10,6 +10,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "Classes/UI/ViewVideoPictureGLES.h"
+
 struct ViewScene;
 struct SceneQuad;
 
@@ -51,6 +53,8 @@ public:
     size_t GetTextureCount() const { return m_Textures.size(); }
     // Uploads since it was made (tests see that a picture is not sent again each frame).
     uint64_t GetUploadCount() const { return m_Uploads; }
+    // Video pictures converted since it was made.
+    uint64_t GetVideoUploadCount() const { return m_Video.GetUploadCount(); }
 
 private:
     struct Texture
@@ -76,4 +80,6 @@ private:
     std::unordered_map<const uikit::LayerImage*, Texture> m_Textures;
     uint64_t m_Frame = 0;
     uint64_t m_Uploads = 0;
+    // The video pictures' converted textures.
+    ViewVideoPictureGLES m_Video;
 };

@@ -14,6 +14,7 @@
 #include "Classes/Zelvo/SplashDrawingGLES.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
+#include "Platform/Media/VideoPictures.h"
 #include "Platform/MediaPlayer/MoviePlayer.h"
 #include "Platform/Video/ScriptedAssets.h"
 #include "Runtime/Core/Log.h"
@@ -86,7 +87,12 @@ bool PictureOf(mediaplayer::MoviePlayer& movie, const void*& key, std::shared_pt
     if (decoded == nullptr)
         return false;
     if (key != decoded.get())
-        ImageOfPixels(decoded->width, decoded->height, decoded->bgra, g_Movie.image);
+    {
+        // The copy drawing takes pixels: a video's planes are converted here.
+        std::vector<uint8_t> bgra;
+        media::ShownPixels(*decoded, bgra);
+        ImageOfPixels(decoded->width, decoded->height, bgra, g_Movie.image);
+    }
     key = decoded.get();
     return true;
 }

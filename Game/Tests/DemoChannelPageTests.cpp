@@ -48,7 +48,10 @@ constexpr int kChannelX = 480, kChannelY = 496, kFirstTitleX = 650, kFirstTitleY
 // demo's video at the middle of the screen.
 constexpr Pixel kPageGround{29, 43, 58}, kMenuGround{51, 102, 102}, kCarouselGround{102, 51, 102};
 
-bool IsVideoSky(const Pixel& p) { return p.b > 200 && p.b > p.r + 40 && p.g > p.r; }
+// The two videos are clips of the demo's art under different skies: the first title's at noon,
+// the second's at dusk.
+bool IsNoonSky(const Pixel& p) { return p.b > 200 && p.b > p.r + 40 && p.g > p.r; }
+bool IsDuskSky(const Pixel& p) { return p.r > p.g + 20 && p.b > p.g + 20 && p.b < 160; }
 
 class DemoChannelPageTest : public ::testing::Test
 {
@@ -105,15 +108,18 @@ TEST_F(DemoChannelPageTest, ChannelShowsThePageATitlePlaysItsVideoAndBackClosesE
         Play(0, demoframes::Together({{kFrames}, page, firstVideo, pageAgain, menu, secondPage, secondVideo, pageAfterKey, menuAfterKey})));
     const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "channel-page.png");
     const auto showsMenu = [](const testsupport::DecodedPNG& image) { return At(image, 5, 5) == kMenuGround; };
-    const auto showsVideo = [](const testsupport::DecodedPNG& image) { return IsVideoSky(At(image, 480, 300)); };
+    const auto showsFirstVideo = [](const testsupport::DecodedPNG& image) { return IsNoonSky(At(image, 480, 300)); };
+    const auto showsSecondVideo = [](const testsupport::DecodedPNG& image) { return IsDuskSky(At(image, 480, 300)); };
     EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, page, golden), 0) << "its heading, Back, thumbnail and the seed's two videos, where the board stood";
     EXPECT_GE(m_Server.Fake().requestCount("/files/channel-thumb.png"), 1u) << "the thumbnail is the page's image";
-    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, firstVideo, showsVideo), 0) << "the first title's video plays over the page";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, firstVideo, showsFirstVideo), 0) << "the first title's video plays over the page";
+    EXPECT_LT(demoframes::FirstFrameWhere(m_Folder, 0, firstVideo, showsSecondVideo), 0) << "and not the second's";
     EXPECT_GE(m_Server.Fake().requestCount("/files/v1.mp4"), 1u);
     EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, pageAgain, golden), 0) << "its close button: the page";
     EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, menu, showsMenu), 0) << "the page's Back: the menu";
     EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, secondPage, golden), 0) << "the page again";
-    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, secondVideo, showsVideo), 0) << "the second title's video";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, secondVideo, showsSecondVideo), 0) << "the second title's video, its own";
+    EXPECT_LT(demoframes::FirstFrameWhere(m_Folder, 0, secondVideo, showsFirstVideo), 0) << "not the first's";
     EXPECT_GE(m_Server.Fake().requestCount("/files/v2.mp4"), 1u);
     EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, pageAfterKey, [](const testsupport::DecodedPNG& image)
                                           { return At(image, 480, 320) == kPageGround; }),

@@ -166,23 +166,32 @@ bool ReadAvcConfiguration(const std::vector<uint8_t>& bytes, const IsoBox& box, 
         return false;
     }
     track.nalLengthSize = int(lengthSize);
-    track.fullRange = SequenceUsesFullRange(track.sequenceParameters.front());
+    track.colour = ReadVideoColour(track.sequenceParameters.front());
     return true;
 }
 
-bool SequenceUsesFullRange(const std::vector<uint8_t>& sequenceParameters)
+VideoColour ReadVideoColour(const std::vector<uint8_t>& sequenceParameters)
 {
+    constexpr uint32_t kBt709Matrix = 1;
+    VideoColour colour;
     BitReader bits(sequenceParameters);
     SkipToUsability(bits);
     if (bits.Failed() || !bits.Flag())
-        return false;
+        return colour;
     if (bits.Flag() && bits.Bits(8) == 255)
         bits.Bits(32);
     if (bits.Flag())
         bits.Flag();
     if (!bits.Flag())
-        return false;
+        return colour;
     bits.Bits(3);
-    return bits.Flag() && !bits.Failed();
+    colour.fullRange = bits.Flag() && !bits.Failed();
+    if (bits.Flag())
+    {
+        bits.Bits(16);
+        const uint32_t matrix = bits.Bits(8);
+        colour.bt709 = matrix == kBt709Matrix && !bits.Failed();
+    }
+    return colour;
 }
 }  // namespace media

@@ -18,8 +18,10 @@ Timeline TimelineOfMovie(const MovieFile& movie)
     timeline.hasVideoTrack = movie.hasVideoTrack;
     timeline.audioTrackCount = movie.audioTrackCount;
     const VideoTrack* video = movie.video.get();
-    timeline.naturalWidth = video != nullptr ? video->width : movie.trackWidth;
-    timeline.naturalHeight = video != nullptr ? video->height : movie.trackHeight;
+    // As shown: a picture turned a quarter swaps its sides.
+    const bool across = video != nullptr && video->rotation % 180 != 0;
+    timeline.naturalWidth = video == nullptr ? movie.trackWidth : across ? video->height : video->width;
+    timeline.naturalHeight = video == nullptr ? movie.trackHeight : across ? video->width : video->height;
     if (video != nullptr && video->firstMissingSample < video->samples.size())
         timeline.failAt = video->Seconds(video->samples[video->firstMissingSample].presentationTime);
     return timeline;

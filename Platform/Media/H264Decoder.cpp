@@ -19,6 +19,24 @@ void AppendUnit(std::vector<uint8_t>& stream, const uint8_t* unit, size_t size)
     stream.insert(stream.end(), kStartCode, kStartCode + 4);
     stream.insert(stream.end(), unit, unit + size);
 }
+
+// The picture the decoder handed out, checked.
+bool TakePicture(const SBufferInfo& info, unsigned char* const planes[3], bool& shown, DecodedPicture& picture)
+{
+    const SSysMEMBuffer& buffer = info.UsrData.sSystemBuffer;
+    if (buffer.iWidth < 1 || buffer.iHeight < 1 || buffer.iWidth > kMaxPictureSide || buffer.iHeight > kMaxPictureSide ||
+        planes[0] == nullptr || planes[1] == nullptr || planes[2] == nullptr)
+        return false;
+    picture.width = buffer.iWidth;
+    picture.height = buffer.iHeight;
+    for (int i = 0; i < 3; ++i)
+        picture.planes[i] = planes[i];
+    picture.strides[0] = buffer.iStride[0];
+    picture.strides[1] = buffer.iStride[1];
+    picture.time = static_cast<int64_t>(info.uiOutYuvTimeStamp);
+    shown = true;
+    return true;
+}
 }  // namespace
 
 H264Decoder::H264Decoder() = default;
@@ -61,7 +79,7 @@ bool H264Decoder::Open(const VideoTrack& track, std::string& error)
         AppendUnit(m_Stream, set.data(), set.size());
     bool shown = false;
     DecodedPicture picture;
-    if (!DecodeUnits(m_Stream, shown, picture))
+    if (!DecodeUnits(m_Stream, 0, shown, picture))
     {
         error = "the H.264 decoder refuses the video's parameter sets";
         return false;
@@ -69,7 +87,7 @@ bool H264Decoder::Open(const VideoTrack& track, std::string& error)
     return true;
 }
 
-bool H264Decoder::Decode(const uint8_t* sample, size_t size, bool& shown, DecodedPicture& picture)
+bool H264Decoder::Decode(const uint8_t* sample, size_t size, int64_t time, bool& shown, DecodedPicture& picture)
 {
     shown = false;
     if (m_Decoder == nullptr)
@@ -89,30 +107,42 @@ bool H264Decoder::Decode(const uint8_t* sample, size_t size, bool& shown, Decode
         AppendUnit(m_Stream, sample + at, length);
         at += length;
     }
-    return !m_Stream.empty() && DecodeUnits(m_Stream, shown, picture);
+    return !m_Stream.empty() && DecodeUnits(m_Stream, time, shown, picture);
 }
 
-bool H264Decoder::DecodeUnits(const std::vector<uint8_t>& units, bool& shown, DecodedPicture& picture)
+bool H264Decoder::Flush(bool& shown, DecodedPicture& picture)
+{
+    shown = false;
+    if (m_Decoder == nullptr)
+        return false;
+    unsigned char* planes[3] = {nullptr, nullptr, nullptr};
+    SBufferInfo info;
+    std::memset(&info, 0, sizeof(info));
+    // No input marks the end of the stream; the decoder then lets go of what it holds.
+    if (m_Decoder->DecodeFrame2(nullptr, 0, planes, &info) != dsErrorFree)
+        return false;
+    if (info.iBufferStatus == 1)
+        return TakePicture(info, planes, shown, picture);
+    int held = 0;
+    m_Decoder->GetOption(DECODER_OPTION_NUM_OF_FRAMES_REMAINING_IN_BUFFER, &held);
+    if (held <= 0)
+        return true;
+    std::memset(&info, 0, sizeof(info));
+    if (m_Decoder->FlushFrame(planes, &info) != dsErrorFree)
+        return false;
+    return info.iBufferStatus != 1 || TakePicture(info, planes, shown, picture);
+}
+
+bool H264Decoder::DecodeUnits(const std::vector<uint8_t>& units, int64_t time, bool& shown, DecodedPicture& picture)
 {
     unsigned char* planes[3] = {nullptr, nullptr, nullptr};
     SBufferInfo info;
     std::memset(&info, 0, sizeof(info));
+    info.uiInBsTimeStamp = static_cast<unsigned long long>(time);
     const DECODING_STATE state = m_Decoder->DecodeFrameNoDelay(units.data(), int(units.size()), planes, &info);
     if (state != dsErrorFree)
         return false;
-    shown = info.iBufferStatus == 1;
-    if (!shown)
-        return true;
-    const SSysMEMBuffer& buffer = info.UsrData.sSystemBuffer;
-    if (buffer.iWidth < 1 || buffer.iHeight < 1 || buffer.iWidth > kMaxPictureSide || buffer.iHeight > kMaxPictureSide ||
-        planes[0] == nullptr || planes[1] == nullptr || planes[2] == nullptr)
-        return false;
-    picture.width = buffer.iWidth;
-    picture.height = buffer.iHeight;
-    for (int i = 0; i < 3; ++i)
-        picture.planes[i] = planes[i];
-    picture.strides[0] = buffer.iStride[0];
-    picture.strides[1] = buffer.iStride[1];
-    return true;
+    return info.iBufferStatus != 1 || TakePicture(info, planes, shown, picture);
 }
+
 }  // namespace media

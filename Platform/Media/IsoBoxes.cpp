@@ -13,6 +13,27 @@ uint64_t Big(const uint8_t* bytes, size_t count)
 }
 }  // namespace
 
+bool ReadBoxHeader(const uint8_t* head, size_t available, uint64_t room, BoxHeader& header)
+{
+    if (available < 8)
+        return false;
+    header.size = Big(head, 4);
+    header.type = uint32_t(Big(head + 4, 4));
+    header.headerSize = 8;
+    if (header.size == 1)
+    {
+        if (available < 16)
+            return false;
+        header.size = Big(head + 8, 8);
+        header.headerSize = 16;
+    }
+    else if (header.size == 0)
+    {
+        header.size = room;
+    }
+    return header.size >= header.headerSize;
+}
+
 bool ReadChildBoxes(const std::vector<uint8_t>& bytes, size_t begin, size_t end, std::vector<IsoBox>& boxes)
 {
     boxes.clear();
@@ -21,26 +42,12 @@ bool ReadChildBoxes(const std::vector<uint8_t>& bytes, size_t begin, size_t end,
     size_t at = begin;
     while (at < end)
     {
-        if (end - at < 8 || boxes.size() == kMaxBoxesPerLevel)
+        BoxHeader header;
+        if (boxes.size() == kMaxBoxesPerLevel || !ReadBoxHeader(&bytes[at], end - at, end - at, header) ||
+            header.size > end - at)
             return false;
-        uint64_t size = Big(&bytes[at], 4);
-        const uint32_t type = uint32_t(Big(&bytes[at + 4], 4));
-        size_t header = 8;
-        if (size == 1)
-        {
-            if (end - at < 16)
-                return false;
-            size = Big(&bytes[at + 8], 8);
-            header = 16;
-        }
-        else if (size == 0)
-        {
-            size = end - at;
-        }
-        if (size < header || size > end - at)
-            return false;
-        boxes.push_back(IsoBox{type, at + header, at + size_t(size)});
-        at += size_t(size);
+        boxes.push_back(IsoBox{header.type, at + header.headerSize, at + size_t(header.size)});
+        at += size_t(header.size);
     }
     return true;
 }

@@ -24,8 +24,26 @@ struct IsoBox
     size_t end = 0;
 };
 
+// Later times than this are no real file's; below it, times add up without overflow.
+constexpr int64_t kLatestMediaTime = INT64_MAX / 4;
+
 // More boxes than this at one level is no real file.
 constexpr size_t kMaxBoxesPerLevel = 4096;
+
+// What a box's header says: its type, its whole size and the header's own.
+struct BoxHeader
+{
+    uint32_t type = 0;
+    uint64_t size = 0;
+    uint32_t headerSize = 8;
+};
+// The longest header (a 64-bit size).
+constexpr size_t kLongestBoxHeader = 16;
+
+// The header at the start of `head` (`available` bytes of it there) of a box that may run to
+// `room` bytes from its start, the size 0 meaning all of them. False when the header is cut short
+// or its size is smaller than itself; a size past `room` is left for the caller to judge.
+bool ReadBoxHeader(const uint8_t* head, size_t available, uint64_t room, BoxHeader& header);
 
 // The boxes of bytes[begin, end); false when one runs past the end or there are too many.
 bool ReadChildBoxes(const std::vector<uint8_t>& bytes, size_t begin, size_t end, std::vector<IsoBox>& boxes);

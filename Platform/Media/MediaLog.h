@@ -13,7 +13,8 @@ enum class MediaFault
     kUnreadableTracks,
     kPastTheEnd,
     kDuration,
-    kTimesBackwards,
+    kEditList,
+    kBadFragment,
     kUndecodable,
 };
 

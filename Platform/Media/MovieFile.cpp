@@ -1,76 +1,90 @@
 #include "Platform/Media/MovieFile.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Platform/Media/EditList.h"
 #include "Platform/Media/IsoBoxes.h"
 #include "Platform/Media/MediaLog.h"
+#include "Platform/Media/MovieFragments.h"
 #include "Platform/Media/SampleTable.h"
 
 namespace media
 {
 namespace
 {
-// A movie box larger than this is not taken for a header.
-constexpr uint64_t kMaxMovieBoxBytes = 64u << 20;
+// A movie box or a movie fragment larger than this is not taken for a header.
+constexpr uint64_t kMaxHeaderBoxBytes = 64u << 20;
+// More top-level boxes than this is no real file (a fragment a frame for an hour has fewer); before
+// the movie box, no more than at any other level.
+constexpr size_t kMaxTopLevelBoxes = 1u << 18;
 
-// The movie box's payload, found among the file's top-level boxes by their headers alone; false
-// with the reason when there is none whole.
-bool ReadMovieBox(const MediaSource& source, std::vector<uint8_t>& movie, std::string& reason)
+// A box among the file's top-level ones: where its header starts, and its header's word.
+struct FileBox
 {
+    uint64_t at = 0;
+    BoxHeader header;
+};
+
+// The file's top-level boxes, by their headers alone, up to the first that does not read or runs
+// past the file's end (kept, for the caller to judge).
+std::vector<FileBox> ReadFileBoxes(const MediaSource& source)
+{
+    std::vector<FileBox> boxes;
     const uint64_t length = source.Size();
-    if (length == 0)
+    bool movieSeen = false;
+    for (uint64_t at = 0; at < length && boxes.size() < (movieSeen ? kMaxTopLevelBoxes : kMaxBoxesPerLevel);)
+    {
+        uint8_t head[kLongestBoxHeader];
+        const size_t available = size_t(std::min<uint64_t>(sizeof(head), length - at));
+        FileBox box{at, BoxHeader()};
+        if (!source.Read(at, available, head) || !ReadBoxHeader(head, available, length - at, box.header))
+            break;
+        boxes.push_back(box);
+        movieSeen = movieSeen || box.header.type == BoxType("moov");
+        if (box.header.size > length - at)
+            break;
+        at += box.header.size;
+    }
+    return boxes;
+}
+
+// A top-level box's payload; false with the reason when it is cut short or too big.
+bool ReadPayload(const MediaSource& source, const FileBox& box, const char* what, std::vector<uint8_t>& bytes,
+                 std::string& reason)
+{
+    const BoxHeader& header = box.header;
+    if (header.size > source.Size() - box.at)
+    {
+        reason = std::string("the file is cut short inside its ") + what;
+        return false;
+    }
+    if (header.size - header.headerSize > kMaxHeaderBoxBytes)
+    {
+        reason = std::string("its ") + what + " is over " + std::to_string(kMaxHeaderBoxBytes >> 20) + " MiB";
+        return false;
+    }
+    bytes.resize(size_t(header.size - header.headerSize));
+    if (!source.Read(box.at + header.headerSize, bytes.size(), bytes.data()))
+    {
+        reason = std::string("its ") + what + " cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// The movie box's payload; false with the reason when there is none whole.
+bool ReadMovieBox(const MediaSource& source, const std::vector<FileBox>& boxes, std::vector<uint8_t>& movie,
+                  std::string& reason)
+{
+    if (source.Size() == 0)
     {
         reason = "the file is empty";
         return false;
     }
-    uint64_t at = 0;
-    for (size_t boxes = 0; at < length && boxes < kMaxBoxesPerLevel; ++boxes)
-    {
-        uint8_t head[16];
-        if (length - at < 8 || !source.Read(at, 8, head))
-            break;
-        uint64_t size = uint64_t(head[0]) << 24 | uint64_t(head[1]) << 16 | uint64_t(head[2]) << 8 | head[3];
-        const uint32_t type = uint32_t(head[4]) << 24 | uint32_t(head[5]) << 16 | uint32_t(head[6]) << 8 | head[7];
-        uint64_t header = 8;
-        if (size == 1)
-        {
-            if (length - at < 16 || !source.Read(at + 8, 8, head + 8))
-                break;
-            size = 0;
-            for (int i = 8; i < 16; ++i)
-                size = size << 8 | head[i];
-            header = 16;
-        }
-        else if (size == 0)
-        {
-            size = length - at;
-        }
-        if (size < header)
-            break;
-        if (type == BoxType("moov"))
-        {
-            if (size > length - at)
-            {
-                reason = "the file is cut short inside its movie header";
-                return false;
-            }
-            if (size - header > kMaxMovieBoxBytes)
-            {
-                reason = "its movie header is over " + std::to_string(kMaxMovieBoxBytes >> 20) + " MiB";
-                return false;
-            }
-            movie.resize(size_t(size - header));
-            if (!source.Read(at + header, movie.size(), movie.data()))
-            {
-                reason = "its movie header cannot be read";
-                return false;
-            }
-            return true;
-        }
-        if (size > length - at)
-            break;
-        at += size;
-    }
+    for (const FileBox& box : boxes)
+        if (box.header.type == BoxType("moov"))
+            return ReadPayload(source, box, "movie header", movie, reason);
     reason = "no movie header: not an MP4 file, or one cut short before it";
     return false;
 }
@@ -104,25 +118,54 @@ uint32_t HandlerOf(const std::vector<uint8_t>& bytes, const IsoBox& media)
     return fields.Read32();
 }
 
-// Presentation times that go backwards give way to the decode times; the end covers the last
-// frame shown.
-void MendTimes(const std::string& name, VideoTrack& track)
+struct TrackHeader
 {
-    int64_t previous = 0;
-    for (const VideoSample& sample : track.samples)
-    {
-        if (sample.presentationTime < previous)
-        {
-            LogMediaFault(name, MediaFault::kTimesBackwards,
-                          "its frames' presentation times go backwards; they are shown in decode order");
-            for (VideoSample& each : track.samples)
-                each.presentationTime = each.decodeTime;
-            break;
-        }
-        previous = sample.presentationTime;
-    }
-    const VideoSample& last = track.samples.back();
-    track.endTime = std::max(track.endTime, last.presentationTime + (track.endTime - last.decodeTime));
+    uint32_t trackID = 0;
+    bool enabled = false;
+    int width = 0;
+    int height = 0;
+    int rotation = 0;
+};
+
+// The quarter turn clockwise a display matrix makes of the picture (a, b, c, d in 16.16); 0 for
+// any other matrix (a mirror, a scale, an odd angle).
+int RotationOf(int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    if (a == 0 && d == 0 && b > 0 && c < 0)
+        return 90;
+    if (a < 0 && d < 0 && b == 0 && c == 0)
+        return 180;
+    if (a == 0 && d == 0 && b < 0 && c > 0)
+        return 270;
+    return 0;
+}
+
+TrackHeader ReadTrackHeader(const std::vector<uint8_t>& bytes, const IsoBox& track)
+{
+    constexpr uint32_t kEnabled = 1;
+    TrackHeader result;
+    std::vector<IsoBox> parts;
+    const IsoBox* header = Child(bytes, &track, "tkhd", parts);
+    if (header == nullptr)
+        return result;
+    FieldReader fields(bytes, *header);
+    const uint32_t versionAndFlags = fields.Read32();
+    const bool wide = versionAndFlags >> 24 == 1;
+    result.enabled = (versionAndFlags & kEnabled) != 0;
+    fields.Skip(wide ? 16 : 8);
+    result.trackID = fields.Read32();
+    fields.Skip(4 + (wide ? 8 : 4) + 16);
+    int32_t matrix[9];
+    for (int32_t& value : matrix)
+        value = int32_t(fields.Read32());
+    const int width = int(fields.Read32() >> 16), height = int(fields.Read32() >> 16);
+    if (fields.Failed())
+        return TrackHeader{result.trackID, result.enabled, 0, 0, 0};
+    result.rotation = RotationOf(matrix[0], matrix[1], matrix[3], matrix[4]);
+    const bool across = result.rotation % 180 != 0;
+    result.width = across ? height : width;
+    result.height = across ? width : height;
+    return result;
 }
 
 void FindMissingSamples(const MediaSource& source, VideoTrack& track)
@@ -141,16 +184,62 @@ void FindMissingSamples(const MediaSource& source, VideoTrack& track)
     }
 }
 
-void ReadVideoTrack(const std::vector<uint8_t>& bytes, const IsoBox& track, const IsoBox& media, MovieFile& movie)
+// The movie box, its top-level neighbours (the fragments) and what the movie's header says.
+struct MovieBoxes
 {
-    movie.hasVideoTrack = true;
-    std::vector<IsoBox> parts, mediaParts, information;
-    if (const IsoBox* header = Child(bytes, &track, "tkhd", parts); header != nullptr && header->end - header->begin >= 8)
+    const std::vector<uint8_t>& bytes;
+    const std::vector<FileBox>& fileBoxes;
+    uint32_t timescale = 0;
+    const IsoBox* extends = nullptr;
+};
+
+// The samples of the movie's fragments for the track, after those of its sample table. A
+// fragment that does not read ends them there.
+void ReadFragments(const MovieBoxes& movieBoxes, MovieFile& movie, VideoTrack& track)
+{
+    FragmentDefaults defaults;
+    if (movieBoxes.extends == nullptr || !ReadFragmentDefaults(movieBoxes.bytes, *movieBoxes.extends, track.trackID, defaults))
+        return;
+    std::vector<uint8_t> bytes;
+    size_t number = 0;
+    for (const FileBox& box : movieBoxes.fileBoxes)
     {
-        FieldReader size(bytes, header->end - 8, header->end);
-        movie.trackWidth = int(size.Read32() >> 16);
-        movie.trackHeight = int(size.Read32() >> 16);
+        if (box.header.type != BoxType("moof"))
+            continue;
+        std::string reason;
+        if (!ReadPayload(*movie.source, box, "movie fragment", bytes, reason) ||
+            !ReadMovieFragment(bytes, box.at, movie.source->Size(), defaults, track, reason))
+        {
+            LogMediaFault(movie.source->Name(), MediaFault::kBadFragment,
+                          "fragment " + std::to_string(number) + ": " + reason + "; playback stops there");
+            return;
+        }
+        ++number;
     }
+}
+
+// The samples shown, where the edit list puts them; an edit list the reader cannot follow, or one
+// that shows nothing, is logged and the track played from its start.
+void PlaceSamples(const std::vector<uint8_t>& bytes, const IsoBox& trackBox, uint32_t movieTimescale,
+                  const std::string& name, VideoTrack& track)
+{
+    std::vector<IsoBox> parts;
+    EditList list;
+    const EditListResult result = ReadEditList(bytes, Child(bytes, &trackBox, "edts", parts), list);
+    if (result == EditListResult::kRead && PlaceOnTimeline(&list, movieTimescale, track))
+        return;
+    if (result != EditListResult::kNone)
+        LogMediaFault(name, MediaFault::kEditList, "its video's edit list cannot be followed; it plays from its start");
+    PlaceOnTimeline(nullptr, movieTimescale, track);
+}
+
+void ReadVideoTrack(const MovieBoxes& movieBoxes, const IsoBox& trackBox, const IsoBox& media, MovieFile& movie)
+{
+    const std::vector<uint8_t>& bytes = movieBoxes.bytes;
+    const TrackHeader header = ReadTrackHeader(bytes, trackBox);
+    movie.trackWidth = header.width;
+    movie.trackHeight = header.height;
+    std::vector<IsoBox> mediaParts, information;
     uint32_t timescale = 0;
     const IsoBox* mediaHeader = Child(bytes, &media, "mdhd", mediaParts);
     if (mediaHeader != nullptr)
@@ -159,6 +248,8 @@ void ReadVideoTrack(const std::vector<uint8_t>& bytes, const IsoBox& track, cons
     if (table == nullptr)
         return;
     auto video = std::make_unique<VideoTrack>();
+    video->trackID = header.trackID;
+    video->rotation = header.rotation;
     std::string reason;
     const SampleTableResult result = ReadSampleTable(bytes, *table, movie.source->Size(), *video, reason);
     if (result == SampleTableResult::kUnreadable)
@@ -166,7 +257,10 @@ void ReadVideoTrack(const std::vector<uint8_t>& bytes, const IsoBox& track, cons
         movie.unplayable = reason;
         return;
     }
-    if (result == SampleTableResult::kEmpty)
+    // A fragmented movie's table describes the samples and holds none of them.
+    if (!video->sequenceParameters.empty())
+        ReadFragments(movieBoxes, movie, *video);
+    if (video->samples.empty())
         return;
     if (timescale == 0 || timescale > 0x7FFFFFFFu)
     {
@@ -174,7 +268,9 @@ void ReadVideoTrack(const std::vector<uint8_t>& bytes, const IsoBox& track, cons
         return;
     }
     video->timescale = timescale;
-    MendTimes(movie.source->Name(), *video);
+    // Decoding starts at the first sample whatever its flags say.
+    video->samples.front().sync = true;
+    PlaceSamples(bytes, trackBox, movieBoxes.timescale, movie.source->Name(), *video);
     FindMissingSamples(*movie.source, *video);
     movie.video = std::move(video);
 }
@@ -196,20 +292,49 @@ void ReadUserData(const std::vector<uint8_t>& bytes, const IsoBox& data, MovieFi
     }
 }
 
-// The samples' length wins over a header that disagrees by more than a frame.
-void CheckDuration(MovieFile& movie)
+// The samples' length wins over a header that disagrees by more than a frame; a fragmented
+// movie's header need not know it.
+void CheckDuration(MovieFile& movie, bool fragmented)
 {
     const VideoTrack* video = movie.video.get();
-    if (video == nullptr || video->samples.empty())
+    if (video == nullptr || video->shown.empty())
         return;
     const double samples = video->Seconds(video->endTime);
-    const double frame = samples / double(video->samples.size());
+    const double frame = samples / double(video->shown.size());
     if (movie.duration >= 0.0 && std::fabs(samples - movie.duration) <= frame + 1e-9)
         return;
-    LogMediaFault(movie.source->Name(), MediaFault::kDuration,
-                  "its header's duration of " + std::to_string(movie.duration) + " s disagrees with its samples' " +
-                      std::to_string(samples) + " s; the samples' is played");
+    if (!(fragmented && movie.duration == 0.0))
+        LogMediaFault(movie.source->Name(), MediaFault::kDuration,
+                      "its header's duration of " + std::to_string(movie.duration) + " s disagrees with its samples' " +
+                          std::to_string(samples) + " s; the samples' is played");
     movie.duration = samples;
+}
+
+// The first enabled video track, else the first video track; the sound tracks are counted.
+const IsoBox* ChooseVideoTrack(const std::vector<uint8_t>& bytes, const std::vector<IsoBox>& boxes, MovieFile& movie,
+                               IsoBox& media)
+{
+    const IsoBox* chosen = nullptr;
+    bool chosenEnabled = false;
+    for (const IsoBox& box : boxes)
+    {
+        std::vector<IsoBox> parts;
+        const IsoBox* trackMedia = box.type == BoxType("trak") ? Child(bytes, &box, "mdia", parts) : nullptr;
+        const uint32_t kind = trackMedia != nullptr ? HandlerOf(bytes, *trackMedia) : 0;
+        if (kind == BoxType("soun"))
+            ++movie.audioTrackCount;
+        if (kind != BoxType("vide") || chosenEnabled)
+            continue;
+        const bool enabled = ReadTrackHeader(bytes, box).enabled;
+        if (chosen == nullptr || enabled)
+        {
+            chosen = &box;
+            chosenEnabled = enabled;
+            media = *trackMedia;
+        }
+    }
+    movie.hasVideoTrack = chosen != nullptr;
+    return chosen;
 }
 }  // namespace
 
@@ -217,34 +342,30 @@ std::shared_ptr<const MovieFile> ReadMovieFile(std::shared_ptr<MediaSource> sour
 {
     if (source == nullptr)
         return nullptr;
+    const std::vector<FileBox> fileBoxes = ReadFileBoxes(*source);
     std::vector<uint8_t> bytes;
     std::string reason;
     std::vector<IsoBox> boxes;
-    if (!ReadMovieBox(*source, bytes, reason) || !ReadChildBoxes(bytes, 0, bytes.size(), boxes))
+    if (!ReadMovieBox(*source, fileBoxes, bytes, reason) || !ReadChildBoxes(bytes, 0, bytes.size(), boxes))
     {
         LogMediaFault(source->Name(), MediaFault::kNotAMovie, reason.empty() ? "its movie header does not read" : reason);
         return nullptr;
     }
     auto movie = std::make_shared<MovieFile>();
     movie->source = std::move(source);
-    uint32_t timescale = 0;
+    MovieBoxes movieBoxes{bytes, fileBoxes};
     const IsoBox* header = FindBox(boxes, BoxType("mvhd"));
-    movie->duration = header != nullptr ? HeaderSeconds(bytes, *header, timescale) : -1.0;
+    movie->duration = header != nullptr ? HeaderSeconds(bytes, *header, movieBoxes.timescale) : -1.0;
+    movieBoxes.extends = FindBox(boxes, BoxType("mvex"));
+    IsoBox media;
+    if (const IsoBox* track = ChooseVideoTrack(bytes, boxes, *movie, media); track != nullptr)
+        ReadVideoTrack(movieBoxes, *track, media, *movie);
     for (const IsoBox& box : boxes)
-    {
-        std::vector<IsoBox> parts;
-        const IsoBox* media = box.type == BoxType("trak") ? Child(bytes, &box, "mdia", parts) : nullptr;
-        const uint32_t kind = media != nullptr ? HandlerOf(bytes, *media) : 0;
-        if (kind == BoxType("soun"))
-            ++movie->audioTrackCount;
-        else if (kind == BoxType("vide") && !movie->hasVideoTrack)
-            ReadVideoTrack(bytes, box, *media, *movie);
-        else if (box.type == BoxType("udta"))
+        if (box.type == BoxType("udta"))
             ReadUserData(bytes, box, *movie);
-    }
     if (!movie->unplayable.empty())
         LogMediaFault(movie->source->Name(), MediaFault::kUnreadableTracks, movie->unplayable);
-    CheckDuration(*movie);
+    CheckDuration(*movie, movieBoxes.extends != nullptr);
     if (!(movie->duration > 0.0))
     {
         LogMediaFault(movie->source->Name(), MediaFault::kNotAMovie, "its movie header gives no time scale or length");

@@ -46,13 +46,12 @@ void PlayerLayer::UpdateContents()
     if (m_Movie != item.GetAsset().GetMovie())
     {
         m_Movie = item.GetAsset().GetMovie();
-        m_Pictures = std::make_unique<VideoPictures>(m_Movie);
+        m_Pictures = std::make_unique<VideoPictures>(m_Movie, PictureForm::kPlanes);
     }
     const double time = m_Player->GetCurrentTime();
-    // A stream's frame that has not arrived yet is not asked for: the picture shown stays.
+    // A stream's frame whose samples have not all arrived yet keeps the picture shown.
     const StreamedMovie* stream = item.GetAsset().GetStream();
-    if (stream != nullptr && !stream->IsWhole() && m_Pictures->Decoder().FrameAt(time) >= stream->FramesArrived())
-        return;
+    m_Pictures->Decoder().SetArrivedSamples(stream != nullptr && !stream->IsWhole() ? stream->FramesArrived() : size_t(-1));
     bool failed = false;
     std::shared_ptr<const uikit::LayerImage> picture = m_Pictures->PictureAt(time, failed);
     if (failed)

@@ -1,9 +1,10 @@
 #pragma once
-// The layer of a view that shows a player's video, scaled by its gravity. Just before the layer is
-// drawn (UpdateContents) its picture becomes the frame the player's time shows, decoded then and
-// only when it is not the frame shown already; a player that never played shows nothing. A frame
-// that cannot be decoded fails the player's item; a streamed frame that has not arrived yet keeps
-// the picture shown.
+// The layer of a view that shows a player's video, scaled by its gravity and turned as its track
+// header says. Just before the layer is drawn (UpdateContents) its picture becomes the frame the
+// player's time shows (the decoder's planes, which the presenter converts as it draws), decoded
+// then and only when it is not the frame shown already; a player that never played shows nothing.
+// A frame that cannot be decoded fails the player's item; a streamed frame whose samples have not
+// all arrived yet keeps the picture shown.
 
 #include <memory>
 #include <string>

@@ -95,7 +95,10 @@ bool ReadTimes(const std::vector<uint8_t>& bytes, const IsoBox& box, VideoTrack&
     {
         const uint32_t count = fields.Read32(), delta = fields.Read32();
         for (uint32_t i = 0; i < count && next < track.samples.size(); ++i, time += delta)
-            track.samples[next++].decodeTime = time;
+        {
+            track.samples[next].decodeTime = time;
+            track.samples[next++].duration = delta;
+        }
     }
     if (next < track.samples.size())
     {
@@ -103,7 +106,6 @@ bool ReadTimes(const std::vector<uint8_t>& bytes, const IsoBox& box, VideoTrack&
                  std::to_string(track.samples.size()) + " samples";
         return false;
     }
-    track.endTime = time;
     return true;
 }
 

@@ -23,8 +23,8 @@ enum class SampleTableResult
     kUnreadable,
 };
 
-// Fills the track's frame size, configuration and samples (decode times only: presentation times
-// are the decode times plus any composition offsets, checked by the caller).
+// Fills the track's frame size, configuration and samples (their presentation times are the
+// decode times plus the composition offsets, for the edit list to place).
 SampleTableResult ReadSampleTable(const std::vector<uint8_t>& bytes, const IsoBox& table, uint64_t fileSize,
                                   VideoTrack& track, std::string& reason);
 }  // namespace media

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "Platform/Media/IsoBoxes.h"
 
@@ -11,32 +12,30 @@ namespace
 {
 // Whether the movie box has all arrived ahead of the media data, by the top-level boxes' headers;
 // false while that cannot be told yet, and for a file whose movie box comes after a box that has not
-// all arrived (such a file is read once whole).
-bool MovieHeaderArrived(const MediaSource& source, uint64_t arrived)
+// all arrived (such a file is read once whole). `fragmented` tells whether the movie's samples come
+// in movie fragments after it.
+bool MovieHeaderArrived(const MediaSource& source, uint64_t arrived, bool& fragmented)
 {
+    fragmented = false;
     uint64_t at = 0;
-    for (size_t boxes = 0; boxes < kMaxBoxesPerLevel; ++boxes)
+    for (size_t boxes = 0; boxes < kMaxBoxesPerLevel && at < arrived; ++boxes)
     {
-        std::vector<uint8_t> head(16);
-        if (arrived - at < 8 || !source.Read(at, 8, head.data()))
+        uint8_t head[kLongestBoxHeader];
+        const size_t available = size_t(std::min<uint64_t>(sizeof(head), arrived - at));
+        BoxHeader header;
+        // A size of 0 runs to the file's end, which has not arrived: no movie box is known whole.
+        if (!source.Read(at, available, head) || !ReadBoxHeader(head, available, UINT64_MAX, header) ||
+            header.size > arrived - at)
             return false;
-        FieldReader fields(head, 0, head.size());
-        uint64_t size = fields.Read32();
-        const uint32_t type = fields.Read32();
-        uint64_t header = 8;
-        if (size == 1)
+        if (header.type == BoxType("moov"))
         {
-            if (arrived - at < 16 || !source.Read(at + 8, 8, head.data() + 8))
-                return false;
-            size = fields.Read64();
-            header = 16;
-        }
-        // A size of 0 runs to the file's end: no movie box follows it.
-        if (size < header || size > arrived - at)
-            return false;
-        if (type == BoxType("moov"))
+            std::vector<uint8_t> movie(size_t(header.size - header.headerSize));
+            std::vector<IsoBox> children;
+            fragmented = source.Read(at + header.headerSize, movie.size(), movie.data()) &&
+                         ReadChildBoxes(movie, 0, movie.size(), children) && FindBox(children, BoxType("mvex")) != nullptr;
             return true;
-        at += size;
+        }
+        at += header.size;
     }
     return false;
 }
@@ -92,7 +91,9 @@ void StreamedMovie::Changed()
 
 void StreamedMovie::ReadHeader(const ArrivingSource::Progress& progress)
 {
-    const bool headerIn = progress.lengthDeclared && MovieHeaderArrived(*m_Source, progress.arrived);
+    // A fragmented movie's samples come after its header: it is read once all of it is in.
+    bool fragmented = false;
+    const bool headerIn = progress.lengthDeclared && MovieHeaderArrived(*m_Source, progress.arrived, fragmented) && !fragmented;
     if (!headerIn && !progress.ended)
         return;
     if (!headerIn && !progress.Whole())

@@ -1,8 +1,8 @@
 #pragma once
 // A movie whose file arrives over time (a transfer filling an ArrivingSource). Its header is read as
 // soon as it has all arrived, ahead of the media data, with the file's declared length; a file whose
-// header comes after its media data, or whose length was not declared, is read once all of it is
-// in. From then on playback can go as far as the video frames that have arrived (the whole duration
+// header comes after its media data, whose samples come in movie fragments, or whose length was not
+// declared, is read once all of it is in. From then on playback can go as far as the video frames that have arrived (the whole duration
 // once they all have). A transfer that breaks, or a file that holds no movie, fails it: before the
 // header the movie is failed, after it the frames that came still play. Main thread.
 

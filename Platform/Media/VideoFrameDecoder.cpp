@@ -1,6 +1,7 @@
 #include "Platform/Media/VideoFrameDecoder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Platform/Media/MediaLog.h"
@@ -11,28 +12,37 @@ namespace
 {
 // A player's clock may fall short of a frame's time by a rounding step.
 constexpr double kFrameTimeSlack = 1e-9;
+// More pictures than this held back is no stream's reordering.
+constexpr int kMostHeldPictures = 32;
 }  // namespace
 
-VideoFrameDecoder::VideoFrameDecoder(std::shared_ptr<const MovieFile> movie) : m_Movie(std::move(movie)) {}
+VideoFrameDecoder::VideoFrameDecoder(std::shared_ptr<const MovieFile> movie) : m_Movie(std::move(movie))
+{
+    const VideoTrack& track = Track();
+    for (const uint32_t sample : track.shown)
+        if (sample < track.firstMissingSample)
+            m_Frames.push_back(sample);
+}
 
 VideoFrameDecoder::~VideoFrameDecoder() = default;
 
+int64_t VideoFrameDecoder::FrameTime(size_t frame) const
+{
+    return frame < FrameCount() ? Track().samples[m_Frames[frame]].presentationTime : 0;
+}
+
+double VideoFrameDecoder::FrameSeconds(size_t frame) const { return Track().Seconds(FrameTime(frame)); }
+
 size_t VideoFrameDecoder::FrameAt(double seconds) const
 {
-    const size_t count = FrameCount();
-    if (count == 0)
+    if (FrameCount() == 0)
         return kNone;
     const VideoTrack& track = Track();
     const double ticks = std::isfinite(seconds) ? std::floor((seconds + kFrameTimeSlack) * track.timescale) : 0.0;
-    const auto end = track.samples.begin() + std::ptrdiff_t(count);
-    const auto after = std::upper_bound(track.samples.begin(), end, ticks,
-                                        [](double time, const VideoSample& sample) { return time < double(sample.presentationTime); });
-    return after == track.samples.begin() ? 0 : size_t(after - track.samples.begin()) - 1;
-}
-
-double VideoFrameDecoder::FrameSeconds(size_t frame) const
-{
-    return frame < FrameCount() ? Track().Seconds(Track().samples[frame].presentationTime) : 0.0;
+    const auto after = std::upper_bound(m_Frames.begin(), m_Frames.end(), ticks, [&](double time, uint32_t sample) {
+        return time < double(track.samples[sample].presentationTime);
+    });
+    return after == m_Frames.begin() ? 0 : size_t(after - m_Frames.begin()) - 1;
 }
 
 bool VideoFrameDecoder::Start()
@@ -47,31 +57,45 @@ bool VideoFrameDecoder::Start()
         return false;
     }
     m_Decoder = std::move(decoder);
+    m_NextSample = 0;
+    m_LastPictureTime = INT64_MIN;
     return true;
 }
 
-void VideoFrameDecoder::Fail(size_t index, const std::string& why)
+void VideoFrameDecoder::StartAt(size_t sample)
 {
-    m_Failure = "frame " + std::to_string(index) + " cannot be shown: " + why;
+    // What the decoder still holds belongs to where it was.
+    bool shown = true;
+    for (int held = 0; shown && held < kMostHeldPictures; ++held)
+        if (!m_Decoder->Flush(shown, m_Picture))
+            break;
+    m_NextSample = sample;
+    m_LastPictureTime = INT64_MIN;
+    m_Decoded = kNone;
+}
+
+void VideoFrameDecoder::Fail(size_t frame, const std::string& why)
+{
+    m_Failure = "frame " + std::to_string(frame) + " cannot be shown: " + why;
     LogMediaFault(m_Movie->source->Name(), MediaFault::kUndecodable, m_Failure);
     // The decoder's references are no longer known: the next frame starts from a sync sample.
     m_Decoded = kNone;
     m_Decoder.reset();
 }
 
-bool VideoFrameDecoder::DecodeSample(size_t index, bool& shown)
+bool VideoFrameDecoder::DecodeSample(size_t frame, size_t index, bool& shown)
 {
     const VideoSample& sample = Track().samples[index];
     m_Sample.resize(sample.size);
     if (!m_Movie->source->Read(sample.offset, sample.size, m_Sample.data()))
     {
-        Fail(index, "its sample cannot be read");
+        Fail(frame, "its sample cannot be read");
         return false;
     }
     ++m_DecodedSamples;
-    if (!m_Decoder->Decode(m_Sample.data(), m_Sample.size(), shown, m_Picture))
+    if (!m_Decoder->Decode(m_Sample.data(), m_Sample.size(), sample.presentationTime, shown, m_Picture))
     {
-        Fail(index, "its sample does not decode");
+        Fail(frame, "its sample does not decode");
         return false;
     }
     return true;
@@ -79,26 +103,52 @@ bool VideoFrameDecoder::DecodeSample(size_t index, bool& shown)
 
 bool VideoFrameDecoder::Decode(size_t frame)
 {
+    m_Waiting = false;
     if (frame >= FrameCount())
         return false;
     if (frame == m_Decoded)
         return true;
-    const std::vector<VideoSample>& samples = Track().samples;
-    size_t sync = frame;
-    while (sync > 0 && !samples[sync].sync)
+    const VideoTrack& track = Track();
+    const size_t sample = m_Frames[frame];
+    const int64_t time = track.samples[sample].presentationTime;
+    size_t sync = sample;
+    while (sync > 0 && !track.samples[sync].sync)
         --sync;
-    const bool onward = m_Decoded != kNone && m_Decoded < frame && m_Decoded >= sync;
-    const size_t first = onward ? m_Decoded + 1 : sync;
+    const bool running = m_Decoder != nullptr;
     if (!Start())
         return false;
-    bool shown = false;
-    for (size_t index = first; index <= frame; ++index)
-        if (!DecodeSample(index, shown))
-            return false;
-    if (!shown)
+    if (!running || m_NextSample <= sync || time <= m_LastPictureTime)
+        StartAt(sync);
+    m_Decoded = kNone;
+    const size_t arrived = std::min(m_ArrivedSamples, track.firstMissingSample);
+    for (;;)
     {
-        Fail(frame, "the decoder gave no picture for it");
-        return false;
+        bool shown = false;
+        if (m_NextSample < arrived)
+        {
+            if (!DecodeSample(frame, m_NextSample++, shown))
+                return false;
+        }
+        else if (arrived < track.firstMissingSample)
+        {
+            m_Waiting = true;
+            return false;
+        }
+        else if (!m_Decoder->Flush(shown, m_Picture) || !shown)
+        {
+            Fail(frame, "the decoder gave no picture for it");
+            return false;
+        }
+        if (!shown)
+            continue;
+        m_LastPictureTime = m_Picture.time;
+        if (m_Picture.time == time)
+            break;
+        if (m_Picture.time > time)
+        {
+            Fail(frame, "the decoder passed it by");
+            return false;
+        }
     }
     m_Decoded = frame;
     return true;

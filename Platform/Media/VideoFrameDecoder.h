@@ -1,11 +1,17 @@
 #pragma once
-// Which frame of a movie's video shows at a playback time, and its picture: the last frame whose
-// presentation time is not after the time (the first before any). Only what is asked for is
-// decoded: onward from the frame decoded last when the way there holds no sync sample, else from
-// the sync sample at or before the frame (so a seek backwards decodes from the one before it).
-// Frames from the first sample missing from the file on are not there. A sample that cannot be
-// read or decoded fails the call (logged once for the file); the next call starts again at a sync
-// sample. The calling thread alone.
+// Which frame of a movie's video shows at a playback time, and its picture: frames are counted in
+// the order they are shown (the edit list's), and the one shown at a time is the last whose
+// presentation time is not after it (the first before any). Samples go to the decoder in decode
+// order, each with its presentation time, and the picture whose time is the frame's is its picture,
+// however late the stream's reordering lets it out; past the last sample the decoder is flushed.
+// Only what is asked for is decoded: onward from the samples given so far when the frame's picture
+// is still to come and the way there holds no sync sample, else (a seek, or a frame shown already)
+// the decoder is flushed and starts again at the sync sample at or before the frame's sample.
+// Frames from the first sample missing from the file on are not there. Of a file still arriving,
+// a frame whose picture needs a sample that has not arrived yet is waited for: the call answers
+// false and Waiting() is set, nothing fails, and the decoder goes on from there once more has come.
+// A sample that cannot be read or decoded fails the call (logged once for the file); the next call
+// starts again at a sync sample. The calling thread alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,11 +36,17 @@ public:
     VideoFrameDecoder& operator=(const VideoFrameDecoder&) = delete;
 
     const VideoTrack& Track() const { return *m_Movie->video; }
-    size_t FrameCount() const { return Track().firstMissingSample; }
+    size_t FrameCount() const { return m_Frames.size(); }
     // kNone when no frame is there.
     size_t FrameAt(double seconds) const;
+    // When the frame is shown, in the track's time units and in seconds.
+    int64_t FrameTime(size_t frame) const;
     double FrameSeconds(size_t frame) const;
     bool Decode(size_t frame);
+    // Samples, in decode order, that have arrived (all of them unless told).
+    void SetArrivedSamples(size_t count) { m_ArrivedSamples = count; }
+    // The last Decode waits for a sample to arrive.
+    bool Waiting() const { return m_Waiting; }
     // The picture of the frame decoded last, valid until the next Decode; kNone before any.
     size_t DecodedFrame() const { return m_Decoded; }
     const DecodedPicture& Picture() const { return m_Picture; }
@@ -44,11 +56,20 @@ public:
 
 private:
     bool Start();
-    bool DecodeSample(size_t index, bool& shown);
-    void Fail(size_t index, const std::string& why);
+    void StartAt(size_t sample);
+    bool DecodeSample(size_t frame, size_t index, bool& shown);
+    void Fail(size_t frame, const std::string& why);
 
     std::shared_ptr<const MovieFile> m_Movie;
+    // Each frame's sample, in the order shown.
+    std::vector<uint32_t> m_Frames;
     std::unique_ptr<H264Decoder> m_Decoder;
+    // The next sample for the decoder, and the time of the last picture it gave since it started
+    // at a sync sample.
+    size_t m_NextSample = 0;
+    size_t m_ArrivedSamples = size_t(-1);
+    bool m_Waiting = false;
+    int64_t m_LastPictureTime = INT64_MIN;
     std::vector<uint8_t> m_Sample;
     DecodedPicture m_Picture;
     size_t m_Decoded = kNone;

@@ -11,16 +11,10 @@ namespace media
 {
 namespace
 {
-// BT.601: luma's scale and offset, and how much of each colour difference goes into red, green
-// and blue.
-struct Coefficients
-{
-    double luma;
-    int lumaOffset;
-    double redFromV, greenFromU, greenFromV, blueFromU;
-};
-constexpr Coefficients kVideoRange{255.0 / 219.0, 16, 1.596, 0.391, 0.813, 2.018};
-constexpr Coefficients kFullRange{1.0, 0, 1.402, 0.344, 0.714, 1.772};
+constexpr ColourMatrix kBt601Video{255.0 / 219.0, 16, 1.596, 0.391, 0.813, 2.018};
+constexpr ColourMatrix kBt601Full{1.0, 0, 1.402, 0.344, 0.714, 1.772};
+constexpr ColourMatrix kBt709Video{255.0 / 219.0, 16, 1.7927, 0.2132, 0.5329, 2.1124};
+constexpr ColourMatrix kBt709Full{1.0, 0, 1.5748, 0.1873, 0.4681, 1.8556};
 
 // The same sums in whole numbers: every value has 6 fractional bits, as 16-bit lanes hold them.
 struct Fixed
@@ -32,7 +26,7 @@ struct Fixed
 
 constexpr int Round(double value) { return int(value + (value < 0 ? -0.5 : 0.5)); }
 
-constexpr Fixed FixedOf(const Coefficients& c)
+constexpr Fixed FixedOf(const ColourMatrix& c)
 {
     const int luma = Round(c.luma * 64 * 256);
     return Fixed{luma, (c.lumaOffset * 256 * luma) >> 16, Round(c.redFromV * 16384), Round(c.greenFromU * 16384),
@@ -262,11 +256,17 @@ ConvertPair ConverterFor(ConversionLanes lanes)
 }
 }  // namespace
 
-void ConvertToBgra(const DecodedPicture& picture, bool fullRange, uint8_t* topRow, std::ptrdiff_t rowBytes,
+ColourMatrix ColourMatrixOf(VideoColour colour)
+{
+    return colour.bt709 ? (colour.fullRange ? kBt709Full : kBt709Video) : (colour.fullRange ? kBt601Full : kBt601Video);
+}
+
+void ConvertToBgra(const DecodedPicture& picture, VideoColour colour, uint8_t* topRow, std::ptrdiff_t rowBytes,
                    ConversionLanes lanes)
 {
-    static constexpr Fixed kVideo = FixedOf(kVideoRange), kFull = FixedOf(kFullRange);
-    const Fixed& f = fullRange ? kFull : kVideo;
+    static constexpr Fixed k601Video = FixedOf(kBt601Video), k601Full = FixedOf(kBt601Full);
+    static constexpr Fixed k709Video = FixedOf(kBt709Video), k709Full = FixedOf(kBt709Full);
+    const Fixed& f = colour.bt709 ? (colour.fullRange ? k709Full : k709Video) : (colour.fullRange ? k601Full : k601Video);
     const ConvertPair convert = ConverterFor(lanes);
     for (int y = 0; y < picture.height; y += 2)
     {

@@ -19,11 +19,29 @@ class View;
 // premultiplied by alpha (an opaque picture is the same either way). Once set on a layer its
 // bytes stay as they are: a new picture is a new object (the presenter may read it on the
 // render thread, and uploads it again only when the contents version moves).
+//
+// A video's picture comes instead as its decoder's planes, which the presenter converts as it
+// draws: luma decodedWidth x decodedHeight, then U and V of half that rounded up, one after another,
+// rows top first and tight; turned clockwise by quarterTurns to be shown width x height.
+struct LayerVideoPlanes
+{
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    std::vector<std::uint8_t> bytes;
+    bool fullRange = false;
+    bool bt709 = false;
+    int quarterTurns = 0;
+};
+
 struct LayerImage
 {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> bgra;
+    // Empty but for a video's picture.
+    LayerVideoPlanes video;
+
+    bool IsVideo() const { return !video.bytes.empty(); }
 };
 
 // How the contents picture fills the bounds: stretched, fitted inside keeping

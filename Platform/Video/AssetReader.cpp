@@ -1,6 +1,6 @@
 #include "Platform/Video/AssetReader.h"
 
-#include "Platform/Media/YuvToBgra.h"
+#include <cstring>
 
 namespace video
 {
@@ -18,7 +18,7 @@ SampleBufferRef AssetReaderTrackOutput::DecodeNextSample()
     if (m_Decoder == nullptr)
         m_Decoder = std::make_unique<media::VideoFrameDecoder>(m_Reader->m_Asset->GetMovie());
     const media::VideoTrack& track = m_Decoder->Track();
-    const auto timeOf = [&](size_t frame) { return MakeTime(track.samples[frame].presentationTime, int32_t(track.timescale)); };
+    const auto timeOf = [&](size_t frame) { return MakeTime(m_Decoder->FrameTime(frame), int32_t(track.timescale)); };
     while (m_Next < m_Decoder->FrameCount() && timeOf(m_Next) < m_Reader->m_Start)
         ++m_Next;
     if (m_Next >= m_Decoder->FrameCount() || !m_Reader->InRange(timeOf(m_Next)))
@@ -34,11 +34,17 @@ SampleBufferRef AssetReaderTrackOutput::DecodeNextSample()
         return nullptr;
     }
     const media::DecodedPicture& picture = m_Decoder->Picture();
-    ImageBufferRef image = ImageBuffer::Create(picture.width, picture.height);
+    // The decoder's planes as they are: the video sampling converts them on the GPU.
+    ImageBufferRef image = ImageBuffer::CreateI420(picture.width, picture.height, track.colour);
     if (image == nullptr)
         return nullptr;
-    // The buffer's rows lie bottom first: the top row is the last in memory.
-    media::ConvertToBgra(picture, track.fullRange, image->GetRow(0), -std::ptrdiff_t(image->GetBytesPerRow()));
+    for (int plane = 0; plane < 3; ++plane)
+    {
+        const int stride = picture.strides[plane == 0 ? 0 : 1], width = image->GetPlaneWidth(plane);
+        for (int y = 0; y < image->GetPlaneHeight(plane); ++y)
+            std::memcpy(image->GetPlane(plane) + size_t(y) * size_t(width),
+                        picture.planes[plane] + std::ptrdiff_t(y) * stride, size_t(width));
+    }
     ++m_Copied;
     auto sample = std::make_shared<SampleBuffer>();
     sample->imageBuffer = std::move(image);

@@ -2,7 +2,8 @@
 // Reads an asset's decoded frames a second time, apart from any player: a track output of its
 // video track hands out, in time order from the start of the reader's time range, the frames
 // registered for the asset's URL (ScriptedAssets.h), else the frames of the asset's movie decoded
-// one by one, as BGRA samples, until the range or the frames end (the reader has then completed).
+// one by one (as their planes, which the video sampling converts on the GPU), until the range or
+// the frames end (the reader has then completed).
 // A frame that cannot be decoded fails the reader. Making a reader fails as the script says.
 // Main thread.
 

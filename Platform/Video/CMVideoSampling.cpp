@@ -52,6 +52,27 @@ const uint8_t* RowsBottomFirst(CMVideoSampling& sampling, const ImageBuffer& ima
     return sampling.uploadRows.data();
 }
 
+// The second texture holds the picture now; the two swap.
+GLuint SwapTextures(CMVideoSampling& sampling, const ImageBuffer& image)
+{
+    sampling.texWidth[1] = image.GetWidth();
+    sampling.texHeight[1] = image.GetHeight();
+    std::swap(sampling.glTex[0], sampling.glTex[1]);
+    std::swap(sampling.texWidth[0], sampling.texWidth[1]);
+    std::swap(sampling.texHeight[0], sampling.texHeight[1]);
+    return sampling.glTex[0];
+}
+
+GLuint ConvertIntoSecondTexture(CMVideoSampling& sampling, ImageBuffer& image)
+{
+    const bool resize = sampling.texWidth[1] != image.GetWidth() || sampling.texHeight[1] != image.GetHeight();
+    image.LockBaseAddress();
+    const bool converted = ConvertI420IntoTexture(sampling.converter, image, sampling.glTex[1], resize);
+    image.UnlockBaseAddress();
+    CheckGLError(__LINE__);
+    return converted ? SwapTextures(sampling, image) : 0;
+}
+
 GLuint UploadIntoSecondTexture(CMVideoSampling& sampling, ImageBuffer& image)
 {
     GLint previousAlignment = 4;
@@ -66,15 +87,10 @@ GLuint UploadIntoSecondTexture(CMVideoSampling& sampling, ImageBuffer& image)
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_BGRA_EXT,
                      GL_UNSIGNED_BYTE, rows);
-    sampling.texWidth[1] = image.GetWidth();
-    sampling.texHeight[1] = image.GetHeight();
     CheckGLError(__LINE__);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     image.UnlockBaseAddress();
-    std::swap(sampling.glTex[0], sampling.glTex[1]);
-    std::swap(sampling.texWidth[0], sampling.texWidth[1]);
-    std::swap(sampling.texHeight[0], sampling.texHeight[1]);
-    return sampling.glTex[0];
+    return SwapTextures(sampling, image);
 }
 
 void SetSamplingState(GLuint texture)
@@ -114,6 +130,7 @@ void VideoSamplingRelease(CMVideoSampling* sampling)
     if (sampling->glTex[0] != 0 && HasCurrentContext())
     {
         glDeleteTextures(2, sampling->glTex);
+        ReleaseYuvConverter(sampling->converter);
         CheckGLError(__LINE__);
     }
     sampling->glTex[0] = sampling->glTex[1] = 0;
@@ -135,7 +152,8 @@ uint64_t VideoSamplingSampleBuffer(CMVideoSampling* sampling, const SampleBuffer
         return 0;
 
     uint64_t handle = 0;
-    if (IsTextureCacheSupported())
+    // Planes have no cache texture: they are converted into a GL texture.
+    if (IsTextureCacheSupported() && !image->IsPlanar())
     {
         ReleaseCacheTexture(sampling->cvTextureCacheTexture);
         FlushTextureCache(sampling->cvTextureCache);
@@ -149,7 +167,7 @@ uint64_t VideoSamplingSampleBuffer(CMVideoSampling* sampling, const SampleBuffer
             MakeTextures(*sampling);
         GLint previousBinding = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
-        handle = UploadIntoSecondTexture(*sampling, *image);
+        handle = image->IsPlanar() ? ConvertIntoSecondTexture(*sampling, *image) : UploadIntoSecondTexture(*sampling, *image);
         if (GetSelectedRenderingAPI() != kRenderingAPIMetal)
             SetSamplingState(GLuint(handle));
         // The previous binding, not 0: a graphics device that caches its bindings may be in the

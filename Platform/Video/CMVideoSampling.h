@@ -4,9 +4,9 @@
 // sample is uploaded into the second one and the two swap, so the texture handed out for a frame
 // keeps that frame while the next one uploads. The picture's bottom row goes into GL's first row
 // (image buffers keep their rows that way), so the texture is upright for texture coordinates that
-// start at the bottom. GL work
-// needs a current OpenGL ES context; without one the sampling keeps the picture and answers 0.
-// Main thread.
+// start at the bottom. A video reader's decoded planes are converted into that texture by a shader
+// (YuvTextureGLES.h), with no BGRA picture made on the CPU. GL work needs a current OpenGL ES
+// context; without one the sampling keeps the picture and answers 0. Main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "Platform/Video/CVTextureCache.h"
 #include "Platform/Video/ImageBuffer.h"
 #include "Platform/Video/SampleBuffer.h"
+#include "Platform/Video/YuvTextureGLES.h"
 
 namespace video
 {
@@ -31,6 +32,8 @@ struct CMVideoSampling
     int texHeight[2] = {0, 0};
     // A padded picture's rows packed for the upload, kept so that frames need no new block.
     std::vector<uint8_t> uploadRows;
+    // Converts decoded planes into glTex.
+    YuvConverterGLES converter;
 };
 
 void VideoSamplingInit(CMVideoSampling* sampling);

@@ -21,8 +21,8 @@
 #include "TestSupport/CloudFake/FakeStorageService.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/CloudServer/SeedPictures.h"
+#include "tools/CloudServer/SeedVideos.h"
 #include "tools/PromoContent/PromoContent.h"
-#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace cloudserver
 {
@@ -132,18 +132,8 @@ std::string SeedFault(const json& seed)
             if (!file.is_string() || !IsPlainFileName(file.get<std::string>()))
                 return "asset file \"" + name + "\" is not the name of a file beside the seed";
     if (seed.contains("videos"))
-    {
-        if (!seed["videos"].is_object())
-            return "\"videos\" is not an object";
-        // Encoded when the seed is applied: short and small, so the server starts at once.
-        for (const auto& [name, video] : seed["videos"].items())
-            if (!video.is_object() || !video.contains("seconds") || !video["seconds"].is_number() || video["seconds"].get<double>() <= 0 ||
-                video["seconds"].get<double>() > 30 || !video.contains("width") || !video["width"].is_number_integer() ||
-                !video.contains("height") || !video["height"].is_number_integer() || video["width"].get<int64_t>() < 16 ||
-                video["height"].get<int64_t>() < 16 || video["width"].get<int64_t>() > 1280 || video["height"].get<int64_t>() > 720 ||
-                video["width"].get<int64_t>() % 2 != 0 || video["height"].get<int64_t>() % 2 != 0)
-                return "video \"" + name + "\" needs \"seconds\" (above 0, at most 30) and an even \"width\" of 16 to 1280 and \"height\" of 16 to 720";
-    }
+        if (std::string fault = VideosFault(seed["videos"]); !fault.empty())
+            return fault;
     if (seed.contains("rewardVoucher") &&
         (!seed["rewardVoucher"].is_string() || seed["rewardVoucher"].get<std::string>().empty() ||
          seed["rewardVoucher"].get<std::string>().find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
@@ -206,6 +196,10 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error, const st
     std::vector<std::pair<std::string, std::string>> pictures;
     if (!DrawPictures(seed, pictures, error))
         return false;
+    // The videos' art lies in the demo's art folder beside the seed.
+    std::vector<std::pair<std::string, std::string>> videoFiles;
+    if (seed.contains("videos") && !DrawVideos(seed["videos"], folder.empty() ? folder : folder + "/Art", videoFiles, error))
+        return false;
     // Files are read before anything is applied, so a missing one changes nothing.
     std::vector<std::pair<std::string, std::string>> files;
     if (seed.contains("assetFiles"))
@@ -253,19 +247,8 @@ bool CloudServer::Seed(const std::string& seedText, std::string& error, const st
             m_Assets->addAsset(name, Replaced(AnswerText(text, Url()), kVideosMark, videos));
     for (const auto& [name, text] : files)
         m_Assets->addAsset(name, Replaced(AnswerText(text, Url()), kVideosMark, videos));
-    if (seed.contains("videos"))
-        for (const auto& [name, video] : seed["videos"].items())
-        {
-            const videowriter::NumberedVideo numbered = videowriter::NumberedVideoOf(
-                video["seconds"].get<double>(), int(video["width"].get<int64_t>()), int(video["height"].get<int64_t>()));
-            std::vector<uint8_t> bytes;
-            if (!videowriter::WriteNumberedVideo(numbered, bytes, error))
-            {
-                error = "video \"" + name + "\": " + error;
-                return false;
-            }
-            m_Assets->addAsset(name, std::string(bytes.begin(), bytes.end()));
-        }
+    for (const auto& [name, file] : videoFiles)
+        m_Assets->addAsset(name, file);
     if (seed.contains("accounts"))
         for (const json& account : seed["accounts"])
             m_Fake.logins().addEmailAccount(account["email"].get<std::string>(), account["password"].get<std::string>());

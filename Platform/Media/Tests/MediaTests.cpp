@@ -17,6 +17,7 @@
 #include "Platform/Media/PlayerLayer.h"
 #include "Platform/Media/Timeline.h"
 #include "Platform/Media/URLAsset.h"
+#include "Platform/Media/VideoPictures.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/View.h"
 #include "TestSupport/TempDirectory.h"
@@ -347,8 +348,10 @@ TEST_F(MediaTest, APlayerLayerShowsTheFrameOfItsPlayersTimeAndAFrameThatDoesNotD
         const std::shared_ptr<const uikit::LayerImage>& image = layer.GetContents();
         if (image == nullptr)
             return -1;
-        return videowriter::ReadFrameBarCode(
-            [&](int x, int y) { return int(image->bgra[(size_t(y) * image->width + x) * 4 + 1]); }, 0, 0, image->width, image->height);
+        EXPECT_TRUE(image->IsVideo()) << "the decoder's planes, for the presenter to convert";
+        std::vector<uint8_t> bgra;
+        media::ShownPixels(*image, bgra);
+        return videowriter::ReadPictureBarCode(bgra.data(), image->width, image->height);
     };
     driver.Advance(0.1);
     layer.UpdateContents();

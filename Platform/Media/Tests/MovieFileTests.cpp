@@ -12,6 +12,7 @@
 #include "Platform/Media/ContainerTimeline.h"
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFile.h"
+#include "Platform/Media/Tests/BoxPatches.h"
 #include "Platform/Media/URLAsset.h"
 #include "Platform/Media/VideoPictures.h"
 #include "TestSupport/TempDirectory.h"
@@ -86,7 +87,7 @@ TEST_F(MovieFileTest, TheWritersFramesComeBackAtTheirTimes)
         EXPECT_DOUBLE_EQ(movie->duration, 2.0) << c.name;
         EXPECT_EQ(movie->video->width, 320) << c.name;
         EXPECT_EQ(movie->video->height, 180) << c.name;
-        EXPECT_EQ(movie->video->fullRange, c.fullRange) << c.name;
+        EXPECT_EQ(movie->video->colour.fullRange, c.fullRange) << c.name;
         EXPECT_EQ(movie->metadata, video.file.metadata) << c.name;
 
         media::VideoPictures pictures(movie);
@@ -136,23 +137,8 @@ TEST_F(MovieFileTest, SeeksDecodeFromTheSyncSampleBeforeAndTheSameFrameDecodesTh
     EXPECT_EQ(second->bgra, at->bgra);
 }
 
-// The payload of the first box of the type (a fixture's patches land relative to it), after the
-// movie box's start (the file type box names brands that look like boxes).
-size_t PayloadOf(const std::vector<uint8_t>& bytes, const char* type)
-{
-    const size_t fileType = bytes.size() >= 4 ? size_t(bytes[2]) << 8 | bytes[3] : 0;
-    for (size_t i = fileType + 4; i + 4 <= bytes.size(); ++i)
-        if (std::memcmp(&bytes[i], type, 4) == 0)
-            return i + 4;
-    ADD_FAILURE() << "no " << type << " box";
-    return 0;
-}
-
-void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = uint8_t(value >> (24 - 8 * i));
-}
+using boxpatches::PayloadOf;
+using boxpatches::Put32;
 
 // Bad files of every kind: none crashes or allocates without bound, each says what is wrong in one
 // line however often it is read, and playback ends where it must: an item whose tracks cannot be
@@ -217,7 +203,7 @@ TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
         {"a billion times", patched("stts", 8, 1000000000), kPlays, 50, 0, 0, ""},
         {"ten seconds long", patched("mvhd", 16, 10000), kPlays, 50, 0, 1, "disagrees"},
         {"corrupt sample 5", corrupt, kPlays, 50, 0, 1, "frame 5"},
-        {"times go backwards", Clip(backwards), kPlays, 50, 0, 1, "backwards"},
+        {"times out of decode order", Clip(backwards), kPlays, 50, 0, 0, ""},
     };
     for (const Case& c : cases)
     {

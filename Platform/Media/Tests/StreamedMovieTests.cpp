@@ -1,9 +1,13 @@
 // Movies whose bytes arrive over time, fed by hand into an arriving source: the header read once it
-// has come (the whole file first when it comes last), playback as far as the frames that have come,
-// waiting there and going on when more come, and transfers that break before and after the header.
+// has come (the whole file first when it comes last or the frames come in fragments), playback as
+// far as the frames that have come, B-frames too, waiting there and going on when more come, and
+// transfers that break before and after the header.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +17,13 @@
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/Media/PlayerLayer.h"
 #include "Platform/Media/URLAsset.h"
+#include "Platform/Media/VideoPictures.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/View.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "TestSupport/VideoFixtures/VideoFileWriter.h"
+#include "tools/Writers/Video/FrameBarCode.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
 namespace
@@ -135,6 +142,79 @@ TEST_F(StreamedMovieTest, AHeaderFirstFilePlaysAsFarAsItsFramesHaveComeAndGoesOn
     EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 4.0);
     EXPECT_EQ(events, (Events{"loaded", "ready", "rate 1", "rate 0", "rate 1", "end", "rate 0"}));
     EXPECT_EQ(item->GetStatus(), media::kItemStatusReadyToPlay);
+}
+
+// Another encoder's B-frames stream as they come: each frame shows at its time while its samples
+// are in, the picture waits (nothing fails) where a frame's picture needs a sample still to come,
+// and the frames go on to the last once the rest has come. A fragmented file is read once all of it
+// is in.
+TEST_F(StreamedMovieTest, BFramesShowAsTheirSamplesComeAndAFragmentedFileWaitsForAllOfIt)
+{
+    for (const char* name : {"high-bframes", "fragmented"})
+    {
+        SCOPED_TRACE(name);
+        std::ifstream file(testsupport::EncodedVideoPath(name), std::ios::binary);
+        clip.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        events.clear();
+        open(name);
+        source->DeclareLength(clip.size());
+        const bool fragmented = std::string(name) == "fragmented";
+        // The samples of the first 1.2 s, enough for the item to be ready.
+        feedTo(fragmented ? clip.size() / 2 : sampleOffset(30));
+        EXPECT_EQ(tracksStatus(), fragmented ? "loading" : "loaded");
+        if (fragmented)
+        {
+            feedTo(clip.size());
+            source->End("");
+            driver.Advance(0.0);
+            EXPECT_EQ(tracksStatus(), "loaded");
+        }
+        makeItem();
+        driver.Advance(0.0);
+        ASSERT_EQ(item->GetStatus(), media::kItemStatusReadyToPlay);
+        makePlayer();
+        uikit::View view;
+        media::PlayerLayer layer(view);
+        layer.SetPlayer(player.get());
+        player->Play();
+        std::vector<int> shown;
+        driver.Advance(0.02);
+        for (int step = 0; step < 60; ++step)
+        {
+            // Past where the samples end: the player has waited a while.
+            if (step == 36 && !fragmented)
+            {
+                feedTo(clip.size());
+                source->End("");
+            }
+            layer.UpdateContents();
+            if (const std::shared_ptr<const uikit::LayerImage> picture = layer.GetContents())
+            {
+                std::vector<uint8_t> bgra;
+                media::ShownPixels(*picture, bgra);
+                const int number = videowriter::ReadPictureBarCode(bgra.data(), picture->width, picture->height);
+                if (shown.empty() || shown.back() != number)
+                    shown.push_back(number);
+
+            }
+            driver.Advance(0.04);
+        }
+        // Each frame in turn, but where the samples end: the frame before the first still to come
+        // may be passed over while the picture waits, its picture coming out of the decoder only
+        // with a later sample.
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), 0);
+        EXPECT_EQ(shown.back(), 39);
+        EXPECT_GE(shown.size(), fragmented ? 40u : 39u);
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_EQ(events.back(), "rate 0");
+        EXPECT_NE(std::find(events.begin(), events.end(), "end"), events.end());
+        for (const std::string& event : events)
+            EXPECT_EQ(event.find("fail"), std::string::npos) << event;
+        layer.SetPlayer(nullptr);
+        player.reset();
+        uikit::NotificationCenter::Default().RemoveObserver(this);
+    }
 }
 
 // A header after the media data is read once the whole file is in; so is any file whose length

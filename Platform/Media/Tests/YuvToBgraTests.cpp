@@ -1,5 +1,5 @@
 // Turning a decoded I420 picture into BGRA: every way the processor may take gives the same
-// bytes, and those are BT.601's colours in either range, whichever way the rows lie.
+// bytes, and those are BT.601's or BT.709's colours in either range, whichever way the rows lie.
 
 #include <gtest/gtest.h>
 
@@ -51,45 +51,49 @@ struct Planes
         return picture;
     }
 
-    // BT.601 in floating point, clamped to a byte's range.
-    double Reference(int x, int y, int channel, bool fullRange) const
+    // The matrix from its luma weights in floating point, clamped to a byte's range.
+    double Reference(int x, int y, int channel, media::VideoColour colour) const
     {
+        const double kr = colour.bt709 ? 0.2126 : 0.299, kb = colour.bt709 ? 0.0722 : 0.114, kg = 1.0 - kr - kb;
+        const double chromaScale = colour.fullRange ? 1.0 : 255.0 / 224.0;
         const double l = luma[size_t(y) * size_t(lumaStride) + size_t(x)];
         const size_t at = size_t(y / 2) * size_t(chromaStride) + size_t(x / 2);
-        const double d = u[at] - 128.0, e = v[at] - 128.0;
-        const double scaled = fullRange ? l : (l - 16.0) * 255.0 / 219.0;
-        const double value = channel == 0   ? scaled + (fullRange ? 1.772 : 2.018) * d
-                             : channel == 1 ? scaled - (fullRange ? 0.344 : 0.391) * d - (fullRange ? 0.714 : 0.813) * e
-                                            : scaled + (fullRange ? 1.402 : 1.596) * e;
+        const double d = (u[at] - 128.0) * chromaScale, e = (v[at] - 128.0) * chromaScale;
+        const double scaled = colour.fullRange ? l : (l - 16.0) * 255.0 / 219.0;
+        const double value = channel == 0   ? scaled + 2.0 * (1.0 - kb) * d
+                             : channel == 1 ? scaled - 2.0 * kb * (1.0 - kb) / kg * d - 2.0 * kr * (1.0 - kr) / kg * e
+                                            : scaled + 2.0 * (1.0 - kr) * e;
         return std::clamp(value, 0.0, 255.0);
     }
 };
 
-std::vector<uint8_t> Converted(const Planes& planes, bool fullRange, media::ConversionLanes lanes)
+std::vector<uint8_t> Converted(const Planes& planes, media::VideoColour colour, media::ConversionLanes lanes)
 {
     std::vector<uint8_t> bgra(size_t(planes.width) * size_t(planes.height) * 4);
-    media::ConvertToBgra(planes.Picture(), fullRange, bgra.data(), std::ptrdiff_t(planes.width) * 4, lanes);
+    media::ConvertToBgra(planes.Picture(), colour, bgra.data(), std::ptrdiff_t(planes.width) * 4, lanes);
     return bgra;
 }
 
 // Widths with whole 32-pixel steps, a 16-pixel step after them and pixels past both; heights odd
 // and even, so that the last row may have no partner sharing its chroma row.
-TEST(YuvToBgraTest, EveryWayGivesTheSameBytesAndTheyAreBT601sColours)
+TEST(YuvToBgraTest, EveryWayGivesTheSameBytesAndTheyAreTheMatrixsColours)
 {
     const int sizes[][2] = {{64, 6}, {83, 5}, {50, 7}, {37, 3}, {16, 2}, {2, 1}, {1, 1}};
     for (const auto& size : sizes)
-        for (const bool fullRange : {false, true})
+        for (const media::VideoColour colour : {media::VideoColour{false, false}, media::VideoColour{true, false},
+                                                media::VideoColour{false, true}, media::VideoColour{true, true}})
         {
             const Planes planes(size[0], size[1]);
             const int width = planes.width, height = planes.height;
-            const std::string name = std::to_string(width) + "x" + std::to_string(height) + (fullRange ? " full" : " video");
-            const std::vector<uint8_t> one = Converted(planes, fullRange, media::ConversionLanes::kOneByOne);
-            EXPECT_EQ(Converted(planes, fullRange, media::ConversionLanes::kSse2), one) << name;
-            EXPECT_EQ(Converted(planes, fullRange, media::ConversionLanes::kWidest), one) << name;
+            const std::string name = std::to_string(width) + "x" + std::to_string(height) +
+                                     (colour.fullRange ? " full" : " video") + (colour.bt709 ? " BT.709" : " BT.601");
+            const std::vector<uint8_t> one = Converted(planes, colour, media::ConversionLanes::kOneByOne);
+            EXPECT_EQ(Converted(planes, colour, media::ConversionLanes::kSse2), one) << name;
+            EXPECT_EQ(Converted(planes, colour, media::ConversionLanes::kWidest), one) << name;
 
             std::vector<uint8_t> flipped(one.size());
             const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
-            media::ConvertToBgra(planes.Picture(), fullRange, flipped.data() + (height - 1) * rowBytes, -rowBytes);
+            media::ConvertToBgra(planes.Picture(), colour, flipped.data() + (height - 1) * rowBytes, -rowBytes);
             for (int y = 0; y < height; ++y)
                 EXPECT_TRUE(std::equal(one.begin() + y * rowBytes, one.begin() + (y + 1) * rowBytes,
                                        flipped.begin() + (height - 1 - y) * rowBytes))
@@ -100,7 +104,7 @@ TEST(YuvToBgraTest, EveryWayGivesTheSameBytesAndTheyAreBT601sColours)
                 {
                     const uint8_t* got = &one[(size_t(y) * size_t(width) + size_t(x)) * 4];
                     for (int c = 0; c < 3; ++c)
-                        EXPECT_LE(std::abs(got[c] - planes.Reference(x, y, c, fullRange)), 1.0)
+                        EXPECT_LE(std::abs(got[c] - planes.Reference(x, y, c, colour)), 1.0)
                             << name << ": " << x << "," << y << " channel " << c;
                     EXPECT_EQ(got[3], 255) << name;
                 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Media/MediaLog.h"
+#include "Platform/Media/VideoPictures.h"
 #include "Platform/MediaPlayer/MovieMedia.h"
 #include "Platform/MediaPlayer/MoviePlayer.h"
 #include "TestSupport/LoopbackServer/ClosedPort.h"
@@ -63,8 +64,9 @@ protected:
         const std::shared_ptr<const uikit::LayerImage> image = player.GetPicture();
         if (image == nullptr)
             return -1;
-        return videowriter::ReadFrameBarCode(
-            [&](int x, int y) { return int(image->bgra[(size_t(y) * image->width + x) * 4 + 1]); }, 0, 0, image->width, image->height);
+        std::vector<uint8_t> bgra;
+        media::ShownPixels(*image, bgra);
+        return videowriter::ReadPictureBarCode(bgra.data(), image->width, image->height);
     }
 
     // Plays a loaded player to its end, checking its frames on the way.

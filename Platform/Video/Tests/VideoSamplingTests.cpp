@@ -1,15 +1,20 @@
 // Media times, image buffers and the video sampling over two swapped GL textures: frames alternate
 // between the textures and each keeps its frame while the next uploads, the texture is upright,
-// the sampling state follows the rendering interface, and there is no texture cache.
+// the sampling state follows the rendering interface, decoded planes are converted on the GPU as
+// the CPU converts them, and there is no texture cache.
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "Platform/Media/YuvToBgra.h"
 #include "Platform/Video/CMVideoSampling.h"
 #include "Platform/Video/CVTextureCache.h"
 #include "Platform/Video/MediaTime.h"
@@ -86,10 +91,10 @@ protected:
         video::SetRenderingAPIQuery(nullptr);
         video::SetTextureCacheSupported(false);
     }
-    bool MakeContext()
+    bool MakeContext(int clientVersion = 2)
     {
         testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
+        options.clientVersion = clientVersion;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         return m_Context->IsValid();
     }
@@ -239,6 +244,160 @@ TEST_F(VideoSamplingTest, WithoutATextureCacheTheCacheFunctionsAnswerNone)
     EXPECT_EQ(width, 3u);
     EXPECT_EQ(sampling.cvImageBuffer, sample.imageBuffer);
     video::VideoSamplingRelease(&sampling);
+}
+
+// Planes of a decoded picture: gradients across and down, with the extremes mixed in.
+video::ImageBufferRef Planes(int width, int height, media::VideoColour colour)
+{
+    video::ImageBufferRef image = video::ImageBuffer::CreateI420(width, height, colour);
+    const uint8_t ends[] = {0, 255, 16, 235, 128, 240};
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < image->GetPlaneHeight(plane); ++y)
+            for (int x = 0; x < image->GetPlaneWidth(plane); ++x)
+                image->GetPlane(plane)[size_t(y) * size_t(image->GetPlaneWidth(plane)) + size_t(x)] =
+                    (x + y) % 7 == 0 ? ends[(x + plane) % 6] : uint8_t((x * (3 + plane) + y * (5 - plane)) * 7 % 256);
+    return image;
+}
+
+// What the engine may have left bound and set when a frame's video texture is asked for.
+struct EngineState
+{
+    GLuint framebuffer = 0, target = 0, texture = 0, vertexArray = 0, pixelBuffer = 0;
+
+    void Set(bool es3)
+    {
+        glGenTextures(1, &texture);
+        glGenTextures(1, &target);
+        glBindTexture(GL_TEXTURE_2D, target);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glViewport(1, 2, 3, 4);
+        glEnable(GL_BLEND);
+        glEnable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+        if (es3)
+        {
+            glGenVertexArrays(1, &vertexArray);
+            glBindVertexArray(vertexArray);
+            glGenBuffers(1, &pixelBuffer);
+            glBindBuffer(GL_PIXEL_UNPACK_BUFFER, pixelBuffer);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 3);
+        }
+    }
+
+    void Expect(bool es3) const
+    {
+        GLint value = 0, viewport[4] = {};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &value);
+        EXPECT_EQ(GLuint(value), framebuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+        EXPECT_EQ(value, GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+        EXPECT_EQ(GLuint(value), texture);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2] * 10 + viewport[3], 34);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        GLboolean mask[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_FALSE(mask[1]);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &value);
+        EXPECT_EQ(value, 8);
+        if (!es3)
+            return;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &value);
+        EXPECT_EQ(GLuint(value), vertexArray);
+        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &value);
+        EXPECT_EQ(GLuint(value), pixelBuffer);
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &value);
+        EXPECT_EQ(value, 3);
+    }
+
+    void Clear(bool es3)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &target);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glViewport(0, 0, 1, 1);
+        if (es3)
+        {
+            glBindVertexArray(0);
+            glDeleteVertexArrays(1, &vertexArray);
+            glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+            glDeleteBuffers(1, &pixelBuffer);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+    }
+};
+
+// A video reader's planes become the texture on the GPU: upright as the BGRA pictures are, within a
+// level of the CPU's conversion in either matrix and range, at uneven sizes (chroma planes of odd
+// widths), on both interfaces, and whatever the engine had bound and set stays so.
+TEST_F(VideoSamplingTest, DecodedPlanesAreConvertedOnTheGpuAsTheCpuConvertsThemAndTheEnginesStateStays)
+{
+    for (const int version : {2, 3})
+    {
+        m_Context.reset();
+        if (!MakeContext(version))
+            GTEST_SKIP() << m_Context->Error();
+        const bool es3 = version == 3;
+        video::CMVideoSampling sampling;
+        video::VideoSamplingInit(&sampling);
+        for (const media::VideoColour colour : {media::VideoColour{false, false}, media::VideoColour{true, true}})
+            for (const auto& [width, height] : std::vector<std::pair<int, int>>{{334, 186}, {7, 5}, {64, 32}})
+            {
+                const std::string name = "ES " + std::to_string(version) + ", " + std::to_string(width) + "x" +
+                                         std::to_string(height) + (colour.bt709 ? " BT.709 full" : " BT.601 video");
+                const video::SampleBuffer sample = Sample(Planes(width, height, colour));
+                const video::ImageBuffer& image = *sample.imageBuffer;
+                media::DecodedPicture picture;
+                picture.width = width;
+                picture.height = height;
+                for (int plane = 0; plane < 3; ++plane)
+                    picture.planes[plane] = image.GetPlane(plane);
+                picture.strides[0] = width;
+                picture.strides[1] = image.GetPlaneWidth(1);
+                std::vector<uint8_t> bgra(size_t(width) * size_t(height) * 4);
+                media::ConvertToBgra(picture, colour, bgra.data(), std::ptrdiff_t(width) * 4);
+
+                EngineState engine;
+                engine.Set(es3);
+                size_t shownWidth = 0, shownHeight = 0;
+                const GLuint texture = GLuint(video::VideoSamplingSampleBuffer(&sampling, &sample, &shownWidth, &shownHeight));
+                ASSERT_NE(texture, 0u) << name;
+                EXPECT_EQ(shownWidth, size_t(width)) << name;
+                engine.Expect(es3);
+                engine.Clear(es3);
+                EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << name;
+
+                const std::vector<uint8_t> rgba = ReadTexture(texture, width, height);
+                int largest = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                    {
+                        const uint8_t* cpu = &bgra[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                        const uint8_t* gpu = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
+                        for (int c = 0; c < 3; ++c)
+                            largest = std::max(largest, std::abs(int(gpu[c]) - int(cpu[2 - c])));
+                        EXPECT_EQ(gpu[3], 255) << name;
+                    }
+                EXPECT_LE(largest, 1) << name;
+            }
+        video::VideoSamplingRelease(&sampling);
+        EXPECT_EQ(sampling.converter.program, 0u);
+        EXPECT_TRUE(g_Lines.empty()) << g_Lines.front();
+    }
 }
 
 TEST_F(VideoSamplingTest, WithoutAContextOrAPictureTheSamplingAnswersZero)

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "Platform/Media/MovieFile.h"
+#include "Platform/Media/VideoPictures.h"
+#include "tools/Writers/Video/FrameBarCode.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 #include "TestSupport/LoopbackServer/LoopbackListener.h"
 #include "TestSupport/PNG/DecodedPNG.h"
@@ -110,6 +112,8 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
     EXPECT_EQ(movie->video->width, 320);
     EXPECT_EQ(movie->video->height, 180);
     EXPECT_EQ(movie->video->firstMissingSample, 75u);
+    // The channel's two videos: clips of the demo's art, each its own, numbered frame by frame.
+    std::vector<std::vector<uint8_t>> lastFrames;
     for (const char* channelVideo : {"v1.mp4", "v2.mp4"})
     {
         const Fetched fetched = Fetch(files + channelVideo);
@@ -120,7 +124,18 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
         const std::shared_ptr<const media::MovieFile> channelMovie = media::ReadMovieFile(channelPath);
         ASSERT_NE(channelMovie, nullptr) << channelVideo;
         EXPECT_DOUBLE_EQ(channelMovie->duration, 4.0) << channelVideo;
+        media::VideoPictures pictures(channelMovie);
+        bool failed = false;
+        const std::shared_ptr<const uikit::LayerImage> last = pictures.PictureAt(3.96, failed);
+        ASSERT_NE(last, nullptr) << channelVideo;
+        EXPECT_EQ(videowriter::ReadPictureBarCode(last->bgra.data(), last->width, last->height), 99) << channelVideo;
+        lastFrames.push_back(last->bgra);
     }
+    ASSERT_EQ(lastFrames.size(), 2u);
+    size_t differing = 0;
+    for (size_t i = 0; i < lastFrames[0].size() && i < lastFrames[1].size(); ++i)
+        differing += std::abs(int(lastFrames[0][i]) - int(lastFrames[1][i])) > 32 ? 1 : 0;
+    EXPECT_GT(differing, lastFrames[0].size() / 4) << "two different clips";
 
     // A rewarded view's tracking answers with the seed's voucher, which verifies the reward.
     EXPECT_EQ(Fetch(server.Url() + "/ads/1.0/track/video", "adId=offer-1&percent=100").body, "{\"voucher\":{\"id\":\"demo-reward\"}}");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/Writers/Video/DrawnVideo.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 
 namespace videowriter
@@ -15,25 +16,6 @@ void Fill(uint8_t* pixel, int r, int g, int b)
     pixel[1] = uint8_t(g);
     pixel[2] = uint8_t(r);
     pixel[3] = 255;
-}
-
-bool WriteFrames(const NumberedVideo& video, Mp4Writer& writer, std::string& error)
-{
-    if (video.frameCount < 1)
-    {
-        error = "a video needs at least one frame";
-        return false;
-    }
-    if (!writer.Start(video.file, error))
-        return false;
-    std::vector<uint8_t> bgra;
-    for (int frame = 0; frame < video.frameCount; ++frame)
-    {
-        DrawNumberedFrame(frame, video.frameCount, video.file.video.width, video.file.video.height, bgra);
-        if (!writer.AddFrame(bgra.data(), bgra.size(), error))
-            return false;
-    }
-    return true;
 }
 }  // namespace
 
@@ -60,16 +42,24 @@ void DrawNumberedFrame(int frame, int frameCount, int width, int height, std::ve
     DrawFrameBarCode(frame, width, height, bgra.data());
 }
 
+namespace
+{
+FrameDrawer NumberedFrames(const NumberedVideo& video)
+{
+    return [video](int frame, std::vector<uint8_t>& bgra) {
+        DrawNumberedFrame(frame, video.frameCount, video.file.video.width, video.file.video.height, bgra);
+    };
+}
+}  // namespace
+
 bool WriteNumberedVideo(const NumberedVideo& video, std::vector<uint8_t>& file, std::string& error)
 {
-    Mp4Writer writer;
-    return WriteFrames(video, writer, error) && writer.Finish(file, error);
+    return WriteDrawnVideo(video.file, video.frameCount, NumberedFrames(video), file, error);
 }
 
 bool WriteNumberedVideo(const NumberedVideo& video, const std::string& path, std::string& error)
 {
-    Mp4Writer writer;
-    return WriteFrames(video, writer, error) && writer.FinishToFile(path, error);
+    return WriteDrawnVideo(video.file, video.frameCount, NumberedFrames(video), path, error);
 }
 
 NumberedVideo NumberedVideoOf(double seconds, int width, int height, double framesPerSecond)

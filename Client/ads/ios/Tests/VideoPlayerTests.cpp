@@ -16,11 +16,14 @@
 #include "Client/ads/ios/VideoPlayer.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/Timeline.h"
+#include "Platform/Media/VideoPictures.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
+#include "tools/Writers/Video/FrameBarCode.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
 namespace {
@@ -154,6 +157,38 @@ TEST_F(AdVideoPlayer, AFileCutShortInItsFramesPlaysUpToTheCutAndEndsInError)
     EXPECT_NE(layer.GetContents(), nullptr) << "its frames shown";
     driver.Advance(1.0);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"Impression", "start", "firstQuartile", "midpoint", "Error", "failed 60"}));
+}
+
+// Another encoder's High stream with B-frames plays in the ad's player layer frame by frame to its
+// end: at each frame's time the layer shows that frame (read from its pixels), the last included.
+TEST_F(AdVideoPlayer, AHighStreamWithBFramesShowsEachFrameAtItsTimeToTheEnd)
+{
+    media::ClearTimelines();
+    player->setMode(2, "");
+    ASSERT_TRUE(player->load(testsupport::EncodedVideoPath("high-bframes")));
+    driver.Advance(0.01);
+    player->show();
+    media::PlayerLayer& layer = controller().playerView().playerLayer();
+    std::vector<int> shown;
+    // Halfway through each frame's 40 ms.
+    driver.Advance(0.01);
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        layer.UpdateContents();
+        const std::shared_ptr<const uikit::LayerImage> picture = layer.GetContents();
+        ASSERT_NE(picture, nullptr) << "frame " << frame;
+        std::vector<uint8_t> bgra;
+        media::ShownPixels(*picture, bgra);
+        shown.push_back(videowriter::ReadPictureBarCode(bgra.data(), picture->width, picture->height));
+        driver.Advance(0.04);
+    }
+    std::vector<int> expected(40);
+    for (int frame = 0; frame < 40; ++frame)
+        expected[size_t(frame)] = frame;
+    EXPECT_EQ(shown, expected);
+    driver.Advance(0.5);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Impression", "start", "firstQuartile", "midpoint", "thirdQuartile",
+                                                        "complete", "ended 100"}));
 }
 
 TEST_F(AdVideoPlayer, ASkipHalfWaySendsSkipOnly)
