@@ -476,7 +476,11 @@ TEST_F(DemoCloudPathTest, AVideoWatchedToItsEndWhoseRewardTheServiceCannotConfir
     const ProgramRun run = Play(0, kLatestResultsBackFrame + 50, input, demoframes::Together({{kWatchTapFrame - 5}, after}));
     ExpectQuiet(run);
     EXPECT_EQ(At(Image(0, kWatchTapFrame - 5), kWatchX, kWatchY), kWatchFace) << "the dialog, a video ready";
-    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, after, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "rewarded-video-unconfirmed.png")), 0)
+    // Above the dialog the flyer and the clouds move on with the time the video took.
+    const auto sky = [](int, int y) { return y < 150; };
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, after,
+                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "rewarded-video-unconfirmed.png"), sky),
+              0)
         << "the dialog says the reward could not be confirmed";
     EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 1u) << "the video's report was sent";
     EXPECT_LE(Stored(Game::ProgressKeys::kCoinsKey), 0) << "nothing paid";
