@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "Platform/WebPage/DocumentMode.h"
+
 namespace webpage
 {
 namespace
@@ -274,6 +276,10 @@ ParsedMarkup ParseMarkup(const std::string& html, const MarkupLimits& limits)
     const GumboOptions options = ParserOptions();
     GumboOutput* output = gumbo_parse_with_options(&options, limited.data(), limited.size());
     parsed.hasDoctype = output->document->v.document.has_doctype;
+    const GumboDocument& document = output->document->v.document;
+    const auto text = [](const char* given) { return std::string(given == nullptr ? "" : given); };
+    parsed.quirksMode = IsQuirksMode(document.has_doctype, text(document.name), text(document.public_identifier),
+                                     text(document.system_identifier));
     parsed.root.name = "html";
     const GumboElement& root = output->root->v.element;
     for (unsigned int i = 0; i < root.attributes.length; ++i)

@@ -155,7 +155,7 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                    body, error))
     {
         m_StyleSheetBytes += body.size();
-        text = DropUnknownAlignmentsInSheet(ClampCSSNumbers(body));
+        text = DropUnknownAlignmentsInSheet(DropCommentMarkers(ClampCSSNumbers(body)));
         return true;
     }
     Refuse("style sheet", url, error);
