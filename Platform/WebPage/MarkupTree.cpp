@@ -214,6 +214,10 @@ void Serialize(const MarkupNode& node, std::string& out);
 void SerializeChildrenInto(const MarkupNode& node, std::string& out)
 {
     const bool raw = IsRawText(node.name);
+    // The parser drops a line feed right after these start tags: one more keeps the text's own.
+    if ((node.name == "pre" || node.name == "textarea" || node.name == "listing") && !node.children.empty() &&
+        node.children.front().isText && node.children.front().text.compare(0, 1, "\n") == 0)
+        out += '\n';
     for (const MarkupNode& child : node.children)
     {
         if (child.isText && node.name == "script")

@@ -9,6 +9,7 @@
 #include "Platform/WebPage/PageCanvas.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageResources.h"
+#include "Platform/WebPage/PreformattedText.h"
 #include "Platform/WebPage/PresentationalHints.h"
 #include "Platform/WebPage/StyleDeclarations.h"
 #include "Platform/WebPage/TextJustification.h"
@@ -157,6 +158,7 @@ void PageRenderer::SetMarkup(const std::string& html)
     }
     DropUnknownStyles(parsed.root);
     AddPresentationalHints(parsed.root, parsed.quirksMode);
+    HoldLeadingLineFeeds(parsed.root);
     const std::string markup = SerializeMarkup(parsed.root, parsed.hasDoctype);
     m_Page->document.reset();
     m_Page->document = litehtml::document::createFromUTF8(markup.c_str(), &m_Page->canvas, &SharedContext());

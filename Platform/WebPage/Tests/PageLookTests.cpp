@@ -409,3 +409,18 @@ TEST(DocumentModeTest, OldAndMissingDoctypesAskForQuirksMode)
         EXPECT_EQ(webpage::IsQuirksMode(c.hasDoctype, c.name, c.publicId, c.systemId), c.quirks)
             << c.name << " " << c.publicId << " " << c.systemId;
 }
+
+// Rows of a browser's rendering of the same page, read off it: a line feed after an element
+// that opens a pre, two after the pre's start tag (the parser drops one), and one inside.
+TEST_F(PageLookTest, APreformattedBlockKeepsTheLineFeedsItStartsWith)
+{
+    const pagelook::Picture picture =
+        Draw("<!DOCTYPE html><body style='margin:0'><pre style='margin:0'><b>\nline</b></pre>"
+             "<pre style='margin:0'>\n\nline2</pre><pre style='margin:0'>a\n\nb</pre></body>",
+             300, 200);
+    const std::vector<pagelook::Band> bands = pagelook::Bands(picture);
+    const int browserTops[] = {17, 47, 65, 92};
+    ASSERT_EQ(bands.size(), std::size(browserTops));
+    for (size_t i = 0; i < bands.size(); ++i)
+        EXPECT_NEAR(bands[i].top, browserTops[i], 1) << "line " << i;
+}
