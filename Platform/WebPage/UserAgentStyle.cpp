@@ -39,7 +39,7 @@ col { display: table-column; }
 tr { display: table-row; vertical-align: inherit; }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
 th { font-weight: bold; text-align: center; }
-a { color: #0000ee; text-decoration: underline; cursor: pointer; }
+a[href] { color: #0000ee; text-decoration: underline; cursor: pointer; }
 b, strong { font-weight: bold; }
 i, em, cite, var, dfn, address { font-style: italic; }
 u, ins { text-decoration: underline; }
