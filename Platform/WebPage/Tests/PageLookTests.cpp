@@ -17,7 +17,6 @@
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageRenderer.h"
 #include "Platform/WebPage/Tests/ServedPages.h"
-#include "Runtime/WebPageImages/PageImageDecoding.h"
 
 namespace pagelook
 {
@@ -127,7 +126,6 @@ protected:
         servedpages::Served().clear();
         webpage::SetPageSource(&servedpages::Serve);
         webpage::SetPageLogHandler([](const std::string&) {});
-        InstallPageImageDecoder();
     }
     void TearDown() override
     {

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "Platform/WebPage/PageFetcher.h"
-#include "Platform/WebPage/PageImageDecoder.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageRenderer.h"
 #include "Platform/WebPage/Tests/ServedPages.h"
-#include "Runtime/WebPageImages/PageImageDecoding.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace {
@@ -68,13 +66,11 @@ protected:
         LoggedLines().clear();
         webpage::SetPageSource(&Serve);
         webpage::SetPageLogHandler([](const std::string& line) { LoggedLines().push_back(line); });
-        InstallPageImageDecoder();
     }
     void TearDown() override
     {
         webpage::SetPageSource(nullptr);
         webpage::SetPageLogHandler(nullptr);
-        webpage::SetPageImageDecoder(nullptr);
     }
 
     static void ServeBody(const std::string& url, const std::string& body) { servedpages::ServeBody(url, body); }
@@ -169,7 +165,7 @@ TEST_F(PageRendererTest, ImagesAreDrawnAndMissingOnesKeepTheirPlace)
     EXPECT_EQ(At(*image, 20, 50), kWhite) << "nor does a corrupt one";
     EXPECT_EQ(At(*image, 20, 65), kGreen) << "the block after them, below their three rows";
     const Pixel dark = At(*image, 20, 75);
-    EXPECT_LT(dark.r + dark.g + dark.b, 30) << "a JPEG image below it, through the engine's decoder too";
+    EXPECT_LT(dark.r + dark.g + dark.b, 30) << "a JPEG image below it";
     ASSERT_EQ(LoggedLines().size(), 2u);
     EXPECT_NE(LoggedLines()[0].find("gone.png left out: status 404"), std::string::npos) << LoggedLines()[0];
     EXPECT_NE(LoggedLines()[1].find("corrupt.png left out"), std::string::npos);
