@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/WebPage/CollapsedMargins.h"
 #include "Platform/WebPage/MarkupTree.h"
 #include "Platform/WebPage/PageCanvas.h"
 #include "Platform/WebPage/PageLog.h"
@@ -185,6 +186,8 @@ void PageRenderer::Layout()
     m_Page->canvas.SetViewport(m_Width, m_Height);
     m_Page->document->media_changed();
     m_Page->document->render(std::max(1, m_Width));
+    if (HoldCollapsedMargins(m_Page->document))
+        m_Page->document->render(std::max(1, m_Width));
     JustifyText(m_Page->document->root());
     m_LaidOut = true;
 }

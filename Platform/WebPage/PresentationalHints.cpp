@@ -29,6 +29,11 @@ bool HasQuirkyMargins(const MarkupNode& node)
 
 bool IsHTMLSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
+bool IsSubstantial(const MarkupNode& node)
+{
+    return !node.isText || !std::all_of(node.text.begin(), node.text.end(), IsHTMLSpace);
+}
+
 std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -204,10 +209,6 @@ struct Context
     std::optional<TableContext> table;
 };
 
-bool IsSubstantial(const MarkupNode& node)
-{
-    return !node.isText || !std::all_of(node.text.begin(), node.text.end(), IsHTMLSpace);
-}
 
 void AppendHint(MarkupNode& node, const std::string& declaration)
 {
@@ -279,6 +280,7 @@ void AddCellHints(const MarkupNode& node, Declarations& hints, const Context& co
         hints.Add("white-space", "nowrap");
 }
 
+
 std::string Hints(const MarkupNode& node, Context& context)
 {
     Declarations hints;
@@ -309,6 +311,10 @@ std::string Hints(const MarkupNode& node, Context& context)
             hints.Add("border-style", "solid");
         }
     }
+    // A browser lets the margins around an empty paragraph collapse through it; litehtml would keep
+    // both of its margins, so it is left out of the layout instead.
+    if (name == "p" && node.attributes.empty() && std::none_of(node.children.begin(), node.children.end(), IsSubstantial))
+        hints.Add("display", "none");
     if (name == "tr")
         hints.AddAttribute(node, "height", "height", &Dimension);
     if (IsOneOf(name, {"tr", "thead", "tbody", "tfoot", "td", "th"}))

@@ -6,7 +6,9 @@
 // and nowrap; an image's width, height and border; a block's align), and in
 // quirks mode (an old page without a standards doctype) the top margin of a
 // body's or a table cell's first block and the bottom margin of its last,
-// which such pages expect to be dropped.
+// which such pages expect to be dropped. An empty paragraph without
+// attributes is left out of the layout: a browser collapses the margins
+// around it through it.
 //
 // AddPresentationalHints writes each element's declarations into its
 // kHintsAttribute; HintedElements hands them to litehtml at that level of

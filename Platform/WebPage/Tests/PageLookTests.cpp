@@ -426,3 +426,30 @@ TEST_F(PageLookTest, APreformattedBlockKeepsTheLineFeedsItStartsWith)
     for (size_t i = 0; i < bands.size(); ++i)
         EXPECT_NEAR(bands[i].top, browserTops[i], 1) << "line " << i;
 }
+
+// Rows of a browser's rendering of the same pages, read off it: margins collapse through nested
+// blocks at their tops and bottoms, and through an empty paragraph.
+TEST_F(PageLookTest, MarginsCollapseThroughNestedBlocksAndEmptyParagraphs)
+{
+    struct Case
+    {
+        const char* name;
+        std::string page;
+        std::vector<int> browserTops;
+    };
+    const Case cases[] = {
+        {"nested blocks",
+         "<!DOCTYPE html><body style='margin:0'><div><div><p>Users</p></div></div><p>next</p>"
+         "<div style='margin-top:5px'><p style='margin:0 0 30px'>third</p></div><p>fourth</p></body>",
+         {19, 54, 88, 137}},
+        {"an empty paragraph", "<!DOCTYPE html><body style='margin:0'><p>a</p><p></p><p>b</p><div><a name=x></a><p>c</p></div>",
+         {22, 53, 92}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<pagelook::Band> bands = pagelook::Bands(Draw(c.page, 300, 200));
+        ASSERT_EQ(bands.size(), c.browserTops.size()) << c.name;
+        for (size_t i = 0; i < bands.size(); ++i)
+            EXPECT_NEAR(bands[i].top, c.browserTops[i], 1) << c.name << ", line " << i;
+    }
+}
