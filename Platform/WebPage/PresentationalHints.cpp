@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -209,7 +208,6 @@ struct Context
     std::optional<TableContext> table;
 };
 
-
 void AppendHint(MarkupNode& node, const std::string& declaration)
 {
     for (auto& [name, value] : node.attributes)
@@ -224,11 +222,10 @@ void AppendHint(MarkupNode& node, const std::string& declaration)
 // In quirks mode the first and last blocks of a body or a cell lose their outer default margins.
 void AddQuirkMargins(MarkupNode& container)
 {
-    const auto substantial = [](const MarkupNode& n) { return IsSubstantial(n); };
-    const auto first = std::find_if(container.children.begin(), container.children.end(), substantial);
+    const auto first = std::find_if(container.children.begin(), container.children.end(), IsSubstantial);
     if (first != container.children.end() && HasQuirkyMargins(*first))
         AppendHint(*first, "margin-top:0");
-    const auto last = std::find_if(container.children.rbegin(), container.children.rend(), substantial);
+    const auto last = std::find_if(container.children.rbegin(), container.children.rend(), IsSubstantial);
     if (last != container.children.rend() && HasQuirkyMargins(*last))
         AppendHint(*last, "margin-bottom:0");
 }
@@ -280,7 +277,6 @@ void AddCellHints(const MarkupNode& node, Declarations& hints, const Context& co
         hints.Add("white-space", "nowrap");
 }
 
-
 std::string Hints(const MarkupNode& node, Context& context)
 {
     Declarations hints;
@@ -313,7 +309,8 @@ std::string Hints(const MarkupNode& node, Context& context)
     }
     // A browser lets the margins around an empty paragraph collapse through it; litehtml would keep
     // both of its margins, so it is left out of the layout instead.
-    if (name == "p" && node.attributes.empty() && std::none_of(node.children.begin(), node.children.end(), IsSubstantial))
+    if (name == "p" && node.attributes.empty() &&
+        std::none_of(node.children.begin(), node.children.end(), IsSubstantial))
         hints.Add("display", "none");
     if (name == "tr")
         hints.AddAttribute(node, "height", "height", &Dimension);
