@@ -27,9 +27,11 @@ void Collect(const litehtml::document& document, const litehtml::element::ptr& e
     const litehtml::element::ptr parent = element->parent();
     if (parent && element->get_children_count() > 0 && element->in_normal_flow())
     {
+        // A margin of none cannot have grown; the styles are read only for the others.
         const int width = parent->get_position().width;
-        if (element->margin_top() > OwnMargin(document, *element, "margin-top", width) ||
-            element->margin_bottom() > OwnMargin(document, *element, "margin-bottom", width))
+        if ((element->margin_top() > 0 && element->margin_top() > OwnMargin(document, *element, "margin-top", width)) ||
+            (element->margin_bottom() > 0 &&
+             element->margin_bottom() > OwnMargin(document, *element, "margin-bottom", width)))
             grown.push_back(element);
     }
     for (size_t i = 0; i < element->get_children_count(); ++i)

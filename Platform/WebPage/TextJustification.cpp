@@ -118,29 +118,31 @@ void JustifyBlock(const litehtml::element::ptr& block)
     }
 }
 
-bool IsJustified(const litehtml::element::ptr& element)
+// Whether the element's text is justified: its own text-align, else its parent's (inherited).
+bool IsJustified(const litehtml::element::ptr& element, bool parentJustified)
 {
-    const char* align = element->get_style_property("text-align", true, nullptr);
-    return align != nullptr && std::strcmp(align, "justify") == 0;
+    const char* align = element->get_style_property("text-align", false, nullptr);
+    return align == nullptr ? parentJustified : std::strcmp(align, "justify") == 0;
 }
 
-void Walk(const litehtml::element::ptr& element, int depth)
+void Walk(const litehtml::element::ptr& element, bool parentJustified, int depth)
 {
     // The markup limits keep documents far shallower than this.
-    if (depth > 1024)
-        return;
     const litehtml::style_display display = element->get_display();
-    if (display != litehtml::display_inline && display != litehtml::display_inline_text &&
-        element->have_inline_child() && IsJustified(element))
+    // Words and spaces hold no lines of their own.
+    if (depth > 1024 || display == litehtml::display_inline_text || element->get_children_count() == 0)
+        return;
+    const bool justified = IsJustified(element, parentJustified);
+    if (justified && display != litehtml::display_inline && element->have_inline_child())
         JustifyBlock(element);
     for (size_t i = 0; i < element->get_children_count(); ++i)
-        Walk(element->get_child(static_cast<int>(i)), depth + 1);
+        Walk(element->get_child(static_cast<int>(i)), justified, depth + 1);
 }
 }  // namespace textjustification_detail
 
 void JustifyText(const litehtml::element::ptr& root)
 {
     if (root)
-        textjustification_detail::Walk(root, 0);
+        textjustification_detail::Walk(root, false, 0);
 }
 }  // namespace webpage
