@@ -260,16 +260,16 @@ void PageCanvas::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_m
     cairo_t* cairo = Cairo(hdc);
     BeginShape(cairo);
     const litehtml::position& box = marker.pos;
-    if (!marker.image.empty())
+    // A marker picture that cannot be had leaves the marker of the list's type, as in a browser.
+    cairo_surface_t* image =
+        marker.image.empty() ? nullptr : m_Resources.Image(marker.image, marker.baseurl == nullptr ? "" : marker.baseurl);
+    if (image != nullptr)
     {
-        if (cairo_surface_t* image = m_Resources.Image(marker.image, marker.baseurl == nullptr ? "" : marker.baseurl))
-        {
-            cairo_translate(cairo, box.x, box.y);
-            cairo_scale(cairo, static_cast<double>(box.width) / cairo_image_surface_get_width(image),
-                        static_cast<double>(box.height) / cairo_image_surface_get_height(image));
-            cairo_set_source_surface(cairo, image, 0, 0);
-            cairo_paint(cairo);
-        }
+        cairo_translate(cairo, box.x, box.y);
+        cairo_scale(cairo, static_cast<double>(box.width) / cairo_image_surface_get_width(image),
+                    static_cast<double>(box.height) / cairo_image_surface_get_height(image));
+        cairo_set_source_surface(cairo, image, 0, 0);
+        cairo_paint(cairo);
         cairo_restore(cairo);
         return;
     }

@@ -453,3 +453,14 @@ TEST_F(PageLookTest, MarginsCollapseThroughNestedBlocksAndEmptyParagraphs)
             EXPECT_NEAR(bands[i].top, c.browserTops[i], 1) << c.name << ", line " << i;
     }
 }
+
+TEST_F(PageLookTest, AListWhoseMarkerPictureCannotBeHadKeepsItsDiscs)
+{
+    const pagelook::Picture picture = Draw("<body style='margin:0'><ul style='margin:0;list-style:url(gone.png)'>"
+                                           "<li>one</li><li>two</li></ul></body>");
+    int inkInIndent = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 20; x < 38; ++x)
+            inkInIndent += picture.At(x, y).r < 80 ? 1 : 0;
+    EXPECT_GT(inkInIndent, 8) << "a disc before each item";
+}
