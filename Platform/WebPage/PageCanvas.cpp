@@ -414,15 +414,28 @@ void PageCanvas::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b
         {std::max(cx, x1 - std::max(rw, r.bottom_right_x)), std::max(cy, y1 - std::max(bw, r.bottom_right_y))},
         {std::min(cx, x0 + std::max(lw, r.bottom_left_x)), std::max(cy, y1 - std::max(bw, r.bottom_left_y))}};
     const double outer[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    // Where the side beside a corner draws nothing, this side takes the whole corner: its part
+    // reaches the outer edge of that side (a rounded left border alone curves round both ends).
+    const auto takeCorner = [&](int side, int corner) {
+        if (side % 2 == 0)
+            cairo_line_to(cairo, outer[corner][0], corners[corner][1]);
+        else
+            cairo_line_to(cairo, corners[corner][0], outer[corner][1]);
+    };
     for (int i = 0; i < 4; ++i)
     {
         if (!Visible(*sides[i]))
             continue;
         const int next = (i + 1) % 4;
+        const int before = (i + 3) % 4;
         cairo_move_to(cairo, outer[i][0], outer[i][1]);
         cairo_line_to(cairo, outer[next][0], outer[next][1]);
+        if (!Visible(*sides[next]))
+            takeCorner(i, next);
         cairo_line_to(cairo, corners[next][0], corners[next][1]);
         cairo_line_to(cairo, corners[i][0], corners[i][1]);
+        if (!Visible(*sides[before]))
+            takeCorner(i, i);
         cairo_close_path(cairo);
         SetColor(cairo, colors[i]);
         cairo_fill(cairo);

@@ -464,3 +464,16 @@ TEST_F(PageLookTest, AListWhoseMarkerPictureCannotBeHadKeepsItsDiscs)
             inkInIndent += picture.At(x, y).r < 80 ? 1 : 0;
     EXPECT_GT(inkInIndent, 8) << "a disc before each item";
 }
+
+// A rounded box with a left border alone: the border curves round both of its corners (as a
+// browser draws it, read off its rendering).
+TEST_F(PageLookTest, ABorderOnOneSideOfARoundedBoxTakesItsCorners)
+{
+    const pagelook::Picture picture =
+        Draw("<body style='margin:0;background:#ffffff'><div style='width:60px;height:40px;background:#0000ff;"
+             "border-left:8px solid #ff0000;border-radius:12px'></div></body>");
+    for (const auto& [x, y] : {std::pair{8, 1}, std::pair{6, 3}, std::pair{6, 36}, std::pair{8, 38}})
+        EXPECT_EQ(picture.At(x, y), pagelook::kRed) << x << ", " << y;
+    EXPECT_EQ(picture.At(3, 20), pagelook::kRed) << "the border's middle";
+    EXPECT_EQ(picture.At(30, 20), pagelook::kBlue) << "the box";
+}
