@@ -6,6 +6,7 @@
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_body.h>
 #include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
 #include <litehtml/el_image.h>
 #include <litehtml/el_para.h>
 #include <litehtml/el_table.h>
@@ -75,6 +76,8 @@ std::shared_ptr<litehtml::element> MakeHintedElement(const char* tag, const lite
         return std::make_shared<Hinted<litehtml::el_para>>(document);
     if (Is(tag, "div"))
         return std::make_shared<Hinted<litehtml::el_div>>(document);
+    if (Is(tag, "font"))
+        return std::make_shared<Hinted<litehtml::el_font>>(document);
     // Headings, lists, row groups, blocks of text: plain elements to litehtml.
     static const char* const kPlain[] = {"h1",  "h2",   "h3",  "h4",    "h5",    "h6",         "ul",  "ol",
                                          "dl",  "menu", "dir", "thead", "tbody", "tfoot", "blockquote", "pre"};

@@ -188,6 +188,22 @@ std::string VerticalAlign(const std::string& value)
     return align == "center" ? "middle" : std::string();
 }
 
+// A font's size attribute: 1 to 7, or a step up or down from 3; the sizes a browser gives them.
+std::string FontSize(const std::string& value)
+{
+    static const char* const kSizes[] = {"10px", "13px", "16px", "18px", "24px", "32px", "48px"};
+    const std::string size = Trimmed(value);
+    if (size.empty())
+        return std::string();
+    size_t end = 0;
+    const std::optional<double> number =
+        LeadingNumber(size[0] == '-' || size[0] == '+' ? size.substr(1) : size, false, end);
+    if (!number)
+        return std::string();
+    const double step = size[0] == '-' ? 3 - *number : size[0] == '+' ? 3 + *number : *number;
+    return kSizes[static_cast<int>(std::clamp(step, 1.0, 7.0)) - 1];
+}
+
 std::string Pixels(const std::string& value)
 {
     const std::optional<double> number = NonNegativeInteger(value);
@@ -297,6 +313,11 @@ std::string Hints(const MarkupNode& node, Context& context)
     }
     else if (name == "td" || name == "th")
         AddCellHints(node, hints, context);
+    else if (name == "font")
+    {
+        hints.AddAttribute(node, "size", "font-size", &FontSize);
+        hints.AddAttribute(node, "color", "color", &LegacyColour);
+    }
     else if (name == "img")
     {
         hints.AddAttribute(node, "width", "width", &Dimension);

@@ -3,7 +3,8 @@
 // page: its presentational attributes as declarations (a body's text, link
 // and background colours; a table's border, cellspacing, cellpadding, width,
 // bgcolor and align; a row's or cell's bgcolor, align, valign, width, height
-// and nowrap; an image's width, height and border; a block's align), and in
+// and nowrap; an image's width, height and border; a font's size and color;
+// a block's align), and in
 // quirks mode (an old page without a standards doctype) the top margin of a
 // body's or a table cell's first block and the bottom margin of its last,
 // which such pages expect to be dropped. An empty paragraph without

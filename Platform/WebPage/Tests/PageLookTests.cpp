@@ -477,3 +477,21 @@ TEST_F(PageLookTest, ABorderOnOneSideOfARoundedBoxTakesItsCorners)
     EXPECT_EQ(picture.At(3, 20), pagelook::kRed) << "the border's middle";
     EXPECT_EQ(picture.At(30, 20), pagelook::kBlue) << "the box";
 }
+
+// The web view's old error page: its font's size and colour as a browser gives them (rows read
+// off a browser's rendering at this size).
+TEST_F(PageLookTest, AFontsSizeAndColourAreABrowsers)
+{
+    const pagelook::Picture picture = Draw("<html><center><font size=+5 color='red'>An error occurred:<br>"
+                                           "The network is down</font></center></html>",
+                                           480, 300);
+    const std::vector<pagelook::Band> bands = pagelook::Bands(picture);
+    const int browserTops[] = {16, 72, 128};
+    ASSERT_EQ(bands.size(), std::size(browserTops));
+    for (size_t i = 0; i < bands.size(); ++i)
+    {
+        EXPECT_NEAR(bands[i].top, browserTops[i], 1) << "line " << i;
+        EXPECT_NEAR(bands[i].bottom, browserTops[i] + 37, 1) << "line " << i;
+    }
+    EXPECT_NE(pagelook::FirstOf(picture, pagelook::kRed).first, -1);
+}
