@@ -345,8 +345,11 @@ std::string Hints(const MarkupNode& node, Context& context)
     return hints.Text();
 }
 
-void AddHints(MarkupNode& node, Context context)
+void AddHints(MarkupNode& node, Context context, int depth)
 {
+    // The markup limits keep pages far shallower than this.
+    if (depth > 1024)
+        return;
     node.attributes.erase(std::remove_if(node.attributes.begin(), node.attributes.end(),
                                          [](const auto& attribute) { return attribute.first == kHintsAttribute; }),
                           node.attributes.end());
@@ -355,7 +358,7 @@ void AddHints(MarkupNode& node, Context context)
         node.attributes.emplace_back(kHintsAttribute, hints);
     for (MarkupNode& child : node.children)
         if (!child.isText)
-            AddHints(child, context);
+            AddHints(child, context, depth + 1);
     if (context.quirksMode && IsOneOf(node.name, {"body", "td", "th"}))
         AddQuirkMargins(node);
 }
@@ -367,6 +370,6 @@ void AddPresentationalHints(MarkupNode& root, bool quirksMode)
 {
     Context context;
     context.quirksMode = quirksMode;
-    AddHints(root, context);
+    AddHints(root, context, 0);
 }
 }  // namespace webpage
