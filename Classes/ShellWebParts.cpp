@@ -4,12 +4,10 @@
 #include "Platform/WebPage/Script/InstallPageScripts.h"
 #include "Platform/WebView/WebView.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/WebPageImages/PageImageDecoding.h"
 
 void InstallShellWebParts()
 {
     webpage::SetPageLogHandler([](const std::string& line) { ConsolePrintf("%s\n", line.c_str()); });
-    InstallPageImageDecoder();
     webpage::InstallPageScripts();
     webview::WebView::SetLoadsPages(true);
 }

@@ -22,8 +22,8 @@ PACKAGES=(
   libbullet-dev libbox2d-dev
   # images, fonts, compression (libdeflate writes the player's PNG frames); fontconfig lists the system's fonts, the DejaVu fonts serve its tests
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libdeflate-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
-  # the login views' faces (Open Sans regular and condensed bold)
-  fonts-open-sans
+  # the login views' faces (Open Sans regular and condensed bold); the pages' oblique and italic DejaVu faces
+  fonts-open-sans fonts-dejavu-extra
   # the demo's SVG drawings, rasterised into its sprite atlas when the demo is compiled
   librsvg2-dev
   # xz's liblzma: only the LZMA decode benchmark measures against it

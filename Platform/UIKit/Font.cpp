@@ -12,12 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/FontFiles/FixedFonts.h"
+#include "Platform/FontFiles/FontFaceLoader.h"
+
 namespace uikit
 {
 namespace
 {
-const char* const kSystemFontFolder = "/usr/share/fonts/truetype/open-sans/";
-
 class FixedAdvanceFace : public FontFace
 {
 public:
@@ -50,26 +51,12 @@ private:
 class FreeTypeFace : public FontFace
 {
 public:
-    ~FreeTypeFace() override
-    {
-        if (m_Face != nullptr)
-            FT_Done_Face(m_Face);
-        if (m_Library != nullptr)
-            FT_Done_FreeType(m_Library);
-    }
-
     bool Open(const std::string& path, std::string& error)
     {
-        if (FT_Init_FreeType(&m_Library) != 0)
-        {
-            error = "FreeType could not start";
+        m_Handle = fontfiles::OpenFontFace(path, error);
+        m_Face = m_Handle.get();
+        if (m_Face == nullptr)
             return false;
-        }
-        if (FT_New_Face(m_Library, path.c_str(), 0, &m_Face) != 0 || m_Face->units_per_EM == 0)
-        {
-            error = "not a readable font file: " + path;
-            return false;
-        }
         const double units = m_Face->units_per_EM;
         m_Ascender = m_Face->ascender / units;
         m_Descender = m_Face->descender / units;
@@ -147,7 +134,7 @@ private:
         return static_cast<double>(advance) / m_Face->units_per_EM;
     }
 
-    FT_Library m_Library = nullptr;
+    fontfiles::FontFaceHandle m_Handle;
     FT_Face m_Face = nullptr;
     double m_Ascender = 0.0;
     double m_Descender = 0.0;
@@ -165,18 +152,18 @@ std::map<std::string, std::shared_ptr<FontFace>>& Faces()
 
 std::shared_ptr<FontFace> SystemFace(const std::string& name)
 {
-    const char* file = nullptr;
+    using fontfiles::FixedFamily;
+    using fontfiles::FixedStyle;
+    std::string path;
     if (name == "OpenSans")
-        file = "OpenSans-Regular.ttf";
+        path = fontfiles::FixedFontPath(FixedFamily::kOpenSans, FixedStyle::kRegular);
     else if (name == "OpenSans-CondensedBold")
-        file = "OpenSans-CondBold.ttf";
-    std::string error;
+        path = fontfiles::FixedFontPath(FixedFamily::kOpenSansCondensed, FixedStyle::kBold);
     // The sharing views' text face is a system face under another name.
-    if (name == "GrumblewingText")
-        return MakeFreeTypeFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
-    if (file == nullptr)
-        return nullptr;
-    return MakeFreeTypeFace(std::string(kSystemFontFolder) + file, error);
+    else if (name == "GrumblewingText")
+        path = fontfiles::FixedFontPath(FixedFamily::kDejaVuSans, FixedStyle::kRegular);
+    std::string error;
+    return path.empty() ? nullptr : MakeFreeTypeFace(path, error);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Fonts by name and the size of a text in a font. A name stands for a face
 // (the shapes' advances and vertical metrics, in ems) registered under it;
 // "OpenSans" and "OpenSans-CondensedBold" are the system's Open Sans files and
-// "GrumblewingText" its DejaVu Sans, read through FreeType at first use. Tests
+// "GrumblewingText" its DejaVu Sans (Platform/FontFiles), read through
+// FreeType at first use. Tests
 // register faces of their own, such as a fixed-advance face whose widths are
 // computed by hand. Main thread.
 //

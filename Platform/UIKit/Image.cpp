@@ -9,14 +9,13 @@
 #include <iterator>
 #include <map>
 
+#include "Platform/ImageDecoding/ImageDecoding.h"
 #include "Platform/UIKit/Bundle.h"
 
 namespace uikit
 {
 namespace
 {
-const png_uint_32 kMaxSide = Image::kLargestSide;
-
 bool EndsWith(const std::string& text, const char* end)
 {
     const std::string ending(end);
@@ -75,41 +74,33 @@ ImagePtr Image::FromPNGFile(const std::string& path, std::string& error)
     return ReadFile(path, bytes, error) ? FromPNG(bytes, error) : nullptr;
 }
 
+ImagePtr Image::FromDecoded(imagedecoding::DecodedImage&& decoded)
+{
+    return std::make_shared<Image>(decoded.width, decoded.height, std::move(decoded.rgba));
+}
+
 ImagePtr Image::FromData(const std::vector<uint8_t>& bytes, std::string& error)
 {
-    static const uint8_t kPNGSignature[] = {0x89, 'P', 'N', 'G'};
-    if (bytes.size() >= 4 && std::equal(std::begin(kPNGSignature), std::end(kPNGSignature), bytes.begin()))
-        return FromPNG(bytes, error);
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-        return FromJPEG(bytes, error);
-    error = "neither a PNG nor a JPEG file";
-    return nullptr;
+    imagedecoding::DecodedImage decoded;
+    if (!imagedecoding::DecodeImage(bytes.data(), bytes.size(), kLargestSide, decoded, error))
+        return nullptr;
+    return FromDecoded(std::move(decoded));
 }
 
 ImagePtr Image::FromPNG(const std::vector<uint8_t>& bytes, std::string& error)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-    {
-        error = image.message;
+    imagedecoding::DecodedImage decoded;
+    if (!imagedecoding::DecodePNG(bytes.data(), bytes.size(), kLargestSide, decoded, error))
         return nullptr;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide)
-    {
-        png_image_free(&image);
-        error = "image size out of range";
+    return FromDecoded(std::move(decoded));
+}
+
+ImagePtr Image::FromJPEG(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    imagedecoding::DecodedImage decoded;
+    if (!imagedecoding::DecodeJPEG(bytes.data(), bytes.size(), kLargestSide, decoded, error))
         return nullptr;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-    {
-        error = image.message;
-        png_image_free(&image);
-        return nullptr;
-    }
-    return std::make_shared<Image>(static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels));
+    return FromDecoded(std::move(decoded));
 }
 
 bool Image::WritePNGFile(const std::string& path) const

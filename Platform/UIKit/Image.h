@@ -2,8 +2,8 @@
 // A bitmap image: 8-bit RGBA pixels (not premultiplied, top row first), a
 // scale from pixels to points and, for a stretchable image, the caps that
 // keep their size when it is drawn bigger. Images by name come from PNG (or,
-// named so, JPEG) files of the main bundle through libpng and libjpeg and are
-// cached per name. Main thread.
+// named so, JPEG) files of the main bundle, decoded by Platform/ImageDecoding,
+// and are cached per name. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,11 @@
 
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Geometry.h"
+
+namespace imagedecoding
+{
+struct DecodedImage;
+}
 
 namespace uikit
 {
@@ -31,7 +36,8 @@ public:
     // it is missing or not a readable image.
     static ImagePtr Named(const std::string& name);
     static void ClearNamedCache();
-    // Null, with the reason, when the bytes are not a PNG file libpng reads.
+    // Null, with the reason, when the bytes are not a PNG file libpng reads (or one past the sizes
+    // ImageDecoding allows).
     static ImagePtr FromPNG(const std::vector<uint8_t>& bytes, std::string& error);
     static ImagePtr FromPNGFile(const std::string& path, std::string& error);
     // Null, with the reason, when the bytes are not a grey or colour JPEG file libjpeg reads
@@ -62,6 +68,7 @@ public:
     ImagePtr TintedCopy(Color fill) const;
 
 private:
+    static ImagePtr FromDecoded(imagedecoding::DecodedImage&& decoded);
     static bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
     int m_Width;

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "Platform/WebPage/DocumentMode.h"
+
 namespace webpage
 {
 namespace
@@ -212,6 +214,10 @@ void Serialize(const MarkupNode& node, std::string& out);
 void SerializeChildrenInto(const MarkupNode& node, std::string& out)
 {
     const bool raw = IsRawText(node.name);
+    // The parser drops a line feed right after these start tags: one more keeps the text's own.
+    if ((node.name == "pre" || node.name == "textarea" || node.name == "listing") && !node.children.empty() &&
+        node.children.front().isText && node.children.front().text.compare(0, 1, "\n") == 0)
+        out += '\n';
     for (const MarkupNode& child : node.children)
     {
         if (child.isText && node.name == "script")
@@ -274,6 +280,10 @@ ParsedMarkup ParseMarkup(const std::string& html, const MarkupLimits& limits)
     const GumboOptions options = ParserOptions();
     GumboOutput* output = gumbo_parse_with_options(&options, limited.data(), limited.size());
     parsed.hasDoctype = output->document->v.document.has_doctype;
+    const GumboDocument& document = output->document->v.document;
+    const auto text = [](const char* given) { return std::string(given == nullptr ? "" : given); };
+    parsed.quirksMode = IsQuirksMode(document.has_doctype, text(document.name), text(document.public_identifier),
+                                     text(document.system_identifier));
     parsed.root.name = "html";
     const GumboElement& root = output->root->v.element;
     for (unsigned int i = 0; i < root.attributes.length; ++i)

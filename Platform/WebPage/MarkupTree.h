@@ -33,6 +33,8 @@ struct ParsedMarkup
     // The html element, with its head and body.
     MarkupNode root;
     bool hasDoctype = false;
+    // No doctype, or one of the old ones that ask for the old layout rules.
+    bool quirksMode = false;
     MarkupCuts cuts;
 };
 

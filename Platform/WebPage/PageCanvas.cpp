@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "Platform/WebPage/HintedElements.h"
 #include "Platform/WebPage/PageResources.h"
 #include "Platform/WebPage/URLText.h"
 
@@ -74,6 +75,42 @@ bool Visible(const litehtml::border& side)
 {
     return side.width > 0 && side.style != litehtml::border_style_none && side.style != litehtml::border_style_hidden &&
            side.color.alpha > 0;
+}
+
+// A colour scaled so that its brightest channel gains (or loses) a third of the full range.
+litehtml::web_color Toned(litehtml::web_color color, bool lighter)
+{
+    const double value = std::max({color.red, color.green, color.blue}) / 255.0;
+    if (value == 0.0)
+    {
+        color.red = color.green = color.blue = lighter ? 84 : 0;
+        return color;
+    }
+    const double scale = lighter ? std::min(1.0, value + 0.33) / value : std::max(0.0, value - 0.33) / value;
+    for (litehtml::byte* channel : {&color.red, &color.green, &color.blue})
+        *channel = static_cast<litehtml::byte>(std::min(255.0, *channel / 255.0 * scale * 255.99));
+    return color;
+}
+
+// An inset or outset side in its lit or its shaded tone, as browsers draw them: the colour
+// lightened and darkened; one too dark to darken is lightened once for its shade and twice for
+// its light.
+litehtml::web_color Shaded(const litehtml::web_color& color, bool lit)
+{
+    if (std::max({color.red, color.green, color.blue}) / 255.0 <= 0.33)
+        return lit ? Toned(Toned(color, true), true) : Toned(color, true);
+    return Toned(color, lit);
+}
+
+// The colour a side is filled with; sides are top, right, bottom, left.
+litehtml::web_color SideColor(const litehtml::border& side, int index)
+{
+    const bool topOrLeft = index == 0 || index == 3;
+    if (side.style == litehtml::border_style_outset)
+        return Shaded(side.color, topOrLeft);
+    if (side.style == litehtml::border_style_inset)
+        return Shaded(side.color, !topOrLeft);
+    return side.color;
 }
 
 bool SameColor(const litehtml::web_color& a, const litehtml::web_color& b)
@@ -205,7 +242,7 @@ void PageCanvas::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text
 
 int PageCanvas::pt_to_px(int pt) const { return static_cast<int>(std::lround(pt * 96.0 / 72.0)); }
 int PageCanvas::get_default_font_size() const { return 16; }
-const litehtml::tchar_t* PageCanvas::get_default_font_name() const { return "sans-serif"; }
+const litehtml::tchar_t* PageCanvas::get_default_font_name() const { return "serif"; }
 
 void PageCanvas::DrawMarkerText(cairo_t* cairo, const litehtml::list_marker& marker)
 {
@@ -223,16 +260,16 @@ void PageCanvas::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_m
     cairo_t* cairo = Cairo(hdc);
     BeginShape(cairo);
     const litehtml::position& box = marker.pos;
-    if (!marker.image.empty())
+    // A marker picture that cannot be had leaves the marker of the list's type, as in a browser.
+    cairo_surface_t* image =
+        marker.image.empty() ? nullptr : m_Resources.Image(marker.image, marker.baseurl == nullptr ? "" : marker.baseurl);
+    if (image != nullptr)
     {
-        if (cairo_surface_t* image = m_Resources.Image(marker.image, marker.baseurl == nullptr ? "" : marker.baseurl))
-        {
-            cairo_translate(cairo, box.x, box.y);
-            cairo_scale(cairo, static_cast<double>(box.width) / cairo_image_surface_get_width(image),
-                        static_cast<double>(box.height) / cairo_image_surface_get_height(image));
-            cairo_set_source_surface(cairo, image, 0, 0);
-            cairo_paint(cairo);
-        }
+        cairo_translate(cairo, box.x, box.y);
+        cairo_scale(cairo, static_cast<double>(box.width) / cairo_image_surface_get_width(image),
+                    static_cast<double>(box.height) / cairo_image_surface_get_height(image));
+        cairo_set_source_surface(cairo, image, 0, 0);
+        cairo_paint(cairo);
         cairo_restore(cairo);
         return;
     }
@@ -352,12 +389,14 @@ void PageCanvas::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b
     RoundedRect(cairo, draw_pos, borders.radius);
     if (inner.width > 0 && inner.height > 0)
         RoundedRect(cairo, inner, innerRadii);
-    const bool uniform = std::all_of(std::begin(sides), std::end(sides), [&](const litehtml::border* s) {
-        return Visible(*s) && SameColor(s->color, borders.top.color);
-    });
+    const litehtml::web_color colors[] = {SideColor(borders.top, 0), SideColor(borders.right, 1),
+                                          SideColor(borders.bottom, 2), SideColor(borders.left, 3)};
+    bool uniform = true;
+    for (int i = 0; i < 4; ++i)
+        uniform = uniform && Visible(*sides[i]) && SameColor(colors[i], colors[0]);
     if (uniform)
     {
-        SetColor(cairo, borders.top.color);
+        SetColor(cairo, colors[0]);
         cairo_fill(cairo);
         cairo_restore(cairo);
         return;
@@ -375,17 +414,30 @@ void PageCanvas::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b
         {std::max(cx, x1 - std::max(rw, r.bottom_right_x)), std::max(cy, y1 - std::max(bw, r.bottom_right_y))},
         {std::min(cx, x0 + std::max(lw, r.bottom_left_x)), std::max(cy, y1 - std::max(bw, r.bottom_left_y))}};
     const double outer[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    // Where the side beside a corner draws nothing, this side takes the whole corner: its part
+    // reaches the outer edge of that side (a rounded left border alone curves round both ends).
+    const auto takeCorner = [&](int side, int corner) {
+        if (side % 2 == 0)
+            cairo_line_to(cairo, outer[corner][0], corners[corner][1]);
+        else
+            cairo_line_to(cairo, corners[corner][0], outer[corner][1]);
+    };
     for (int i = 0; i < 4; ++i)
     {
         if (!Visible(*sides[i]))
             continue;
         const int next = (i + 1) % 4;
+        const int before = (i + 3) % 4;
         cairo_move_to(cairo, outer[i][0], outer[i][1]);
         cairo_line_to(cairo, outer[next][0], outer[next][1]);
+        if (!Visible(*sides[next]))
+            takeCorner(i, next);
         cairo_line_to(cairo, corners[next][0], corners[next][1]);
         cairo_line_to(cairo, corners[i][0], corners[i][1]);
+        if (!Visible(*sides[before]))
+            takeCorner(i, i);
         cairo_close_path(cairo);
-        SetColor(cairo, sides[i]->color);
+        SetColor(cairo, colors[i]);
         cairo_fill(cairo);
     }
     cairo_restore(cairo);
@@ -437,10 +489,11 @@ void PageCanvas::del_clip()
 
 void PageCanvas::get_client_rect(litehtml::position& client) const { client = litehtml::position(0, 0, m_Width, m_Height); }
 
-std::shared_ptr<litehtml::element> PageCanvas::create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                              const std::shared_ptr<litehtml::document>&)
+std::shared_ptr<litehtml::element> PageCanvas::create_element(const litehtml::tchar_t* tag_name,
+                                                              const litehtml::string_map& attributes,
+                                                              const std::shared_ptr<litehtml::document>& doc)
 {
-    return nullptr;
+    return MakeHintedElement(tag_name, attributes, doc);
 }
 
 void PageCanvas::get_media_features(litehtml::media_features& media) const

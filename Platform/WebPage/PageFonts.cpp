@@ -10,54 +10,41 @@
 #include <cmath>
 #include <map>
 
+#include "Platform/FontFiles/FixedFonts.h"
+#include "Platform/FontFiles/FontFaceLoader.h"
+
 namespace webpage
 {
 namespace
 {
-const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-
-enum class Family
-{
-    kSans,
-    kSerif,
-    kMono,
-};
-
-// Regular, bold, italic, bold italic.
-const char* const kFiles[3][4] = {
-    {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"},
-    {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"},
-    {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
-     "DejaVuSansMono-BoldOblique.ttf"},
-};
+using fontfiles::FixedFamily;
 
 const cairo_user_data_key_t kFaceKey = {};
 
-void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void DoneFace(void* face) { fontfiles::FontFaceCloser()(static_cast<FT_Face>(face)); }
 
 // The faces read so far, by file; kept for the process, as cairo keeps its own caches.
-cairo_font_face_t* FaceFor(const std::string& file)
+cairo_font_face_t* FaceFor(const std::string& path)
 {
-    static FT_Library library = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces;
-    if (library == nullptr && FT_Init_FreeType(&library) != 0)
-        return nullptr;
-    const auto found = faces.find(file);
+    const auto found = faces.find(path);
     if (found != faces.end())
         return found->second;
-    FT_Face face = nullptr;
+    std::string error;
+    fontfiles::FontFaceHandle face = fontfiles::OpenFontFace(path, error);
     cairo_font_face_t* cairoFace = nullptr;
-    if (FT_New_Face(library, (std::string(kFontFolder) + file).c_str(), 0, &face) == 0)
+    if (face != nullptr)
     {
-        cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, &DoneFace) != CAIRO_STATUS_SUCCESS)
+        cairoFace = cairo_ft_font_face_create_for_ft_face(face.get(), 0);
+        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face.get(), &DoneFace) == CAIRO_STATUS_SUCCESS)
+            face.release();
+        else
         {
             cairo_font_face_destroy(cairoFace);
-            FT_Done_Face(face);
             cairoFace = nullptr;
         }
     }
-    faces[file] = cairoFace;
+    faces[path] = cairoFace;
     return cairoFace;
 }
 
@@ -67,7 +54,7 @@ std::string LowerFamily(std::string text)
     return text;
 }
 
-Family FamilyOf(const std::string& families)
+FixedFamily FamilyOf(const std::string& families)
 {
     size_t start = 0;
     while (start <= families.size())
@@ -80,16 +67,16 @@ Family FamilyOf(const std::string& families)
                    name.end());
         if (name == "monospace" || name.find("mono") != std::string::npos || name.find("courier") != std::string::npos ||
             name.find("consol") != std::string::npos)
-            return Family::kMono;
+            return FixedFamily::kDejaVuSansMono;
         if (name == "serif" || name.find("times") != std::string::npos || name.find("georgia") != std::string::npos ||
             name == "dejavuserif")
-            return Family::kSerif;
+            return FixedFamily::kDejaVuSerif;
         if (name == "sans-serif" || name.find("sans") != std::string::npos || name.find("arial") != std::string::npos ||
             name.find("helvetica") != std::string::npos || name.find("verdana") != std::string::npos)
-            return Family::kSans;
+            return FixedFamily::kDejaVuSans;
         start = end + 1;
     }
-    return Family::kSans;
+    return FixedFamily::kDejaVuSans;
 }
 
 // Cairo refuses a text that is not UTF-8, and its surface or font stays broken after that.
@@ -129,10 +116,10 @@ PageFont::~PageFont()
 
 std::unique_ptr<PageFont> MakePageFont(const std::string& families, int pixelSize, int weight, bool italic)
 {
-    const int style = (weight >= 600 ? 1 : 0) + (italic ? 2 : 0);
-    cairo_font_face_t* face = FaceFor(kFiles[static_cast<int>(FamilyOf(families))][style]);
+    const auto style = static_cast<fontfiles::FixedStyle>((weight >= 600 ? 1 : 0) + (italic ? 2 : 0));
+    cairo_font_face_t* face = FaceFor(fontfiles::FixedFontPath(FamilyOf(families), style));
     if (face == nullptr)
-        face = FaceFor(kFiles[0][style]);
+        face = FaceFor(fontfiles::FixedFontPath(FixedFamily::kDejaVuSans, style));
     if (face == nullptr)
         return nullptr;
     auto font = std::make_unique<PageFont>();

@@ -1,10 +1,10 @@
 #pragma once
-// The fonts pages are drawn in: fixed font files (DejaVu Sans, Serif and
-// Sans Mono in four styles) read through FreeType, never matched through
-// fontconfig, drawn by cairo with fixed antialiasing and no hinting, so
-// every run and every machine of the build draws the same pixels. A family
-// list picks the first generic or known family it names; anything else is
-// the sans face. Main thread.
+// The fonts pages are drawn in: the fixed DejaVu Sans, Serif and Sans Mono
+// files in four styles (Platform/FontFiles) read through FreeType, never
+// matched through fontconfig, drawn by cairo with fixed antialiasing and no
+// hinting, so every run and every machine of the build draws the same pixels.
+// A family list picks the first generic or known family it names; anything
+// else is the sans face. Main thread.
 
 #include <memory>
 #include <string>

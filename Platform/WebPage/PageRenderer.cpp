@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/WebPage/CollapsedMargins.h"
 #include "Platform/WebPage/MarkupTree.h"
 #include "Platform/WebPage/PageCanvas.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageResources.h"
+#include "Platform/WebPage/PreformattedText.h"
+#include "Platform/WebPage/PresentationalHints.h"
 #include "Platform/WebPage/StyleDeclarations.h"
+#include "Platform/WebPage/TextJustification.h"
 #include "Platform/WebPage/UserAgentStyle.h"
 
 namespace webpage
@@ -99,7 +103,7 @@ void DropUnknownStyles(MarkupNode& node)
     for (MarkupNode& child : node.children)
     {
         if (child.isText && node.name == "style")
-            child.text = DropUnknownAlignmentsInSheet(child.text);
+            child.text = DropUnknownAlignmentsInSheet(DropCommentMarkers(child.text));
         else if (!child.isText)
             DropUnknownStyles(child);
     }
@@ -154,6 +158,8 @@ void PageRenderer::SetMarkup(const std::string& html)
         m_Page->cutLogged = true;
     }
     DropUnknownStyles(parsed.root);
+    AddPresentationalHints(parsed.root, parsed.quirksMode);
+    HoldLeadingLineFeeds(parsed.root);
     const std::string markup = SerializeMarkup(parsed.root, parsed.hasDoctype);
     m_Page->document.reset();
     m_Page->document = litehtml::document::createFromUTF8(markup.c_str(), &m_Page->canvas, &SharedContext());
@@ -180,6 +186,9 @@ void PageRenderer::Layout()
     m_Page->canvas.SetViewport(m_Width, m_Height);
     m_Page->document->media_changed();
     m_Page->document->render(std::max(1, m_Width));
+    if (HoldCollapsedMargins(m_Page->document))
+        m_Page->document->render(std::max(1, m_Width));
+    JustifyText(m_Page->document->root());
     m_LaidOut = true;
 }
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "Platform/ImageDecoding/ImageDecoding.h"
 #include "Platform/WebPage/MarkupLimits.h"
 #include "Platform/WebPage/MarkupScanner.h"
 #include "Platform/WebPage/PageFetcher.h"
-#include "Platform/WebPage/PageImageDecoder.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/StyleDeclarations.h"
 #include "Platform/WebPage/URLText.h"
@@ -68,22 +68,11 @@ void PageResources::Refuse(const std::string& what, const std::string& url, cons
 
 cairo_surface_t* PageResources::Decode(const std::string& bytes, std::string& error)
 {
-    const PageImageDecoder decoder = GetPageImageDecoder();
-    if (decoder == nullptr)
-    {
-        error = "no image decoder";
-        return nullptr;
-    }
-    DecodedPageImage decoded;
-    if (!decoder(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), kMaxImageSide, decoded, error))
+    imagedecoding::DecodedImage decoded;
+    if (!imagedecoding::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), kMaxImageSide,
+                                    decoded, error))
         return nullptr;
     const size_t pixels = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
-    if (decoded.width <= 0 || decoded.height <= 0 || decoded.width > kMaxImageSide || decoded.height > kMaxImageSide ||
-        decoded.rgba.size() != pixels * 4)
-    {
-        error = "an image of no size it can be drawn at";
-        return nullptr;
-    }
     if (m_ImagePixels + pixels > m_Limits.maxTotalImagePixels)
     {
         error = "past the page's budget of image pixels";
@@ -155,7 +144,7 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                    body, error))
     {
         m_StyleSheetBytes += body.size();
-        text = DropUnknownAlignmentsInSheet(ClampCSSNumbers(body));
+        text = DropUnknownAlignmentsInSheet(DropCommentMarkers(ClampCSSNumbers(body)));
         return true;
     }
     Refuse("style sheet", url, error);

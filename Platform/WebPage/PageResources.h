@@ -1,6 +1,6 @@
 #pragma once
 // What one document loads besides itself: its images (fetched through the
-// page fetcher, decoded by the installed decoder) and its style sheets
+// page fetcher, decoded by Platform/ImageDecoding) and its style sheets
 // (linked and imported), each fetched once, within budgets of count and
 // bytes. A page over http or https loads only http and https resources; a
 // page from a file may load files too. What cannot be had (missing, a 404,

@@ -121,6 +121,18 @@ size_t BlockEnd(const std::string& sheet, size_t open, bool& holdsRules)
     return sheet.size();
 }
 
+// A string or comment that starts at i copied whole to out, and i moved past it; false elsewhere.
+bool CopyQuotedOrComment(const std::string& sheet, size_t& i, std::string& out)
+{
+    const char c = sheet[i];
+    if (c != '"' && c != '\'' && !OpensComment(sheet, i))
+        return false;
+    const size_t end = c == '/' ? CommentEnd(sheet, i) : QuoteEnd(sheet, i);
+    out.append(sheet, i, end + 1 - i);
+    i = end + 1;
+    return true;
+}
+
 std::string FilterSheet(const std::string& sheet, int nesting)
 {
     std::string out;
@@ -128,13 +140,8 @@ std::string FilterSheet(const std::string& sheet, int nesting)
     for (size_t i = 0; i < sheet.size();)
     {
         const char c = sheet[i];
-        if (c == '"' || c == '\'' || OpensComment(sheet, i))
-        {
-            const size_t end = c == '/' ? CommentEnd(sheet, i) : QuoteEnd(sheet, i);
-            out.append(sheet, i, end + 1 - i);
-            i = end + 1;
+        if (CopyQuotedOrComment(sheet, i, out))
             continue;
-        }
         if (c != '{')
         {
             out += c;
@@ -186,4 +193,28 @@ std::string DropUnknownAlignments(const std::string& declarations)
 }
 
 std::string DropUnknownAlignmentsInSheet(const std::string& sheet) { return FilterSheet(sheet, 0); }
+
+std::string DropCommentMarkers(const std::string& sheet)
+{
+    std::string out;
+    out.reserve(sheet.size());
+    int depth = 0;
+    for (size_t i = 0; i < sheet.size();)
+    {
+        const char c = sheet[i];
+        if (CopyQuotedOrComment(sheet, i, out))
+            continue;
+        if (depth == 0 && sheet.compare(i, 4, "<!--") == 0)
+            i += 4;
+        else if (depth == 0 && sheet.compare(i, 3, "-->") == 0)
+            i += 3;
+        else
+        {
+            depth += c == '{' ? 1 : c == '}' && depth > 0 ? -1 : 0;
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
 }  // namespace webpage

@@ -15,4 +15,9 @@ namespace webpage
 std::string DropUnknownAlignments(const std::string& declarations);
 // A style sheet: the declarations of every rule, in @media blocks too.
 std::string DropUnknownAlignmentsInSheet(const std::string& sheet);
+
+// The markers of an HTML comment ("<!--", "-->") between a sheet's rules, which old pages wrap
+// their sheets in, left out as a browser ignores them (litehtml took each as part of the next
+// rule's selector and lost that rule).
+std::string DropCommentMarkers(const std::string& sheet);
 }  // namespace webpage

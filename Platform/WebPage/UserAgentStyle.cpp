@@ -27,6 +27,8 @@ ul ul, ol ul { list-style-type: circle; }
 ul ul ul, ol ul ul, ul ol ul { list-style-type: square; }
 ul ul, ol ol, ul ol, ol ul { margin-top: 0; margin-bottom: 0; }
 li { display: list-item; }
+/* litehtml ends a line at a break only when it is placed as a box of the line. */
+br { display: inline-block; }
 table { display: table; border-collapse: separate; border-spacing: 2px; }
 caption { display: table-caption; text-align: center; }
 thead { display: table-header-group; vertical-align: middle; }
@@ -37,12 +39,14 @@ col { display: table-column; }
 tr { display: table-row; vertical-align: inherit; }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
 th { font-weight: bold; text-align: center; }
-a { color: #0000ee; text-decoration: underline; cursor: pointer; }
+a[href] { color: #0000ee; text-decoration: underline; cursor: pointer; }
 b, strong { font-weight: bold; }
 i, em, cite, var, dfn, address { font-style: italic; }
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
-code, kbd, samp, tt, pre { font-family: monospace; }
+/* A browser's monospace text is 13 px where its other text is 16. */
+code, kbd, samp, tt, pre { font-family: monospace; font-size: 0.8125em; }
+pre code, pre kbd, pre samp, pre tt { font-size: 1em; }
 pre { white-space: pre; }
 small { font-size: smaller; }
 big { font-size: larger; }

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "Platform/WebPage/PageFetcher.h"
-#include "Platform/WebPage/PageImageDecoder.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageRenderer.h"
-#include "Runtime/WebPageImages/PageImageDecoding.h"
+#include "Platform/WebPage/Tests/ServedPages.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace {
@@ -47,23 +46,8 @@ bool RowHasInk(const uikit::LayerImage& image, int y, int channel)
     return false;
 }
 
-// What the page fetcher answers in these tests, by URL.
-std::map<std::string, webpage::FetchResult>& Served()
-{
-    static std::map<std::string, webpage::FetchResult> served;
-    return served;
-}
-
-webpage::FetchResult Serve(const std::string& url)
-{
-    const auto found = Served().find(url);
-    if (found != Served().end())
-        return found->second;
-    webpage::FetchResult missing;
-    missing.ok = true;
-    missing.status = 404;
-    return missing;
-}
+using servedpages::Serve;
+using servedpages::Served;
 
 std::vector<std::string>& LoggedLines()
 {
@@ -82,23 +66,14 @@ protected:
         LoggedLines().clear();
         webpage::SetPageSource(&Serve);
         webpage::SetPageLogHandler([](const std::string& line) { LoggedLines().push_back(line); });
-        InstallPageImageDecoder();
     }
     void TearDown() override
     {
         webpage::SetPageSource(nullptr);
         webpage::SetPageLogHandler(nullptr);
-        webpage::SetPageImageDecoder(nullptr);
     }
 
-    static void ServeBody(const std::string& url, const std::string& body)
-    {
-        webpage::FetchResult result;
-        result.ok = true;
-        result.status = 200;
-        result.body = body;
-        Served()[url] = result;
-    }
+    static void ServeBody(const std::string& url, const std::string& body) { servedpages::ServeBody(url, body); }
 
     std::shared_ptr<uikit::LayerImage> Draw(const std::string& html, int scrollY = 0, int width = 200, int height = 150)
     {
@@ -190,7 +165,7 @@ TEST_F(PageRendererTest, ImagesAreDrawnAndMissingOnesKeepTheirPlace)
     EXPECT_EQ(At(*image, 20, 50), kWhite) << "nor does a corrupt one";
     EXPECT_EQ(At(*image, 20, 65), kGreen) << "the block after them, below their three rows";
     const Pixel dark = At(*image, 20, 75);
-    EXPECT_LT(dark.r + dark.g + dark.b, 30) << "a JPEG image below it, through the engine's decoder too";
+    EXPECT_LT(dark.r + dark.g + dark.b, 30) << "a JPEG image below it";
     ASSERT_EQ(LoggedLines().size(), 2u);
     EXPECT_NE(LoggedLines()[0].find("gone.png left out: status 404"), std::string::npos) << LoggedLines()[0];
     EXPECT_NE(LoggedLines()[1].find("corrupt.png left out"), std::string::npos);
@@ -303,16 +278,7 @@ TEST_F(PageRendererTest, BadPagesAreDrawnWithinTheirLimits)
 // of a full-page table keeps the middle its row group hands down, wherever the style is written.
 TEST_F(PageRendererTest, AnAlignmentOfAnUnknownValueIsIgnored)
 {
-    imagefiles::PNGFileDescription png;
-    png.width = 40;
-    png.height = 20;
-    png.colorType = 2;
-    png.rows.assign(20, std::vector<uint8_t>());
-    for (std::vector<uint8_t>& row : png.rows)
-        for (int x = 0; x < png.width; ++x)
-            row.insert(row.end(), {255, 0, 0});
-    const std::vector<uint8_t> file = imagefiles::WritePNGFile(png);
-    ServeBody("http://pages.test/pic.png", std::string(file.begin(), file.end()));
+    servedpages::ServeRedPicture("http://pages.test/pic.png");
     ServeBody("http://pages.test/cell.css", "td { vertical-align: midle !important }");
 
     const std::string full = "<style>html,body{height:100%;margin:0}</style>";

@@ -51,3 +51,24 @@ TEST(StyleDeclarationsTest, SheetsKeepTheirSelectorsBlocksAndStrings)
     EXPECT_EQ(webpage::DropUnknownAlignmentsInSheet(deep).size(), deep.size());
 }
 }  // namespace
+
+namespace
+{
+TEST(StyleDeclarationsTest, CommentMarkersBetweenRulesAreLeftOutAndNowhereElse)
+{
+    struct Case
+    {
+        const char* written;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<!--\np { color: red }\n-->", "\np { color: red }\n"},
+        {"<!-- a{} --> <!-- b{} -->", " a{}   b{} "},
+        {"p { content: '<!--' } q { content: \"-->\" }", "p { content: '<!--' } q { content: \"-->\" }"},
+        {"/* <!-- */ p {}", "/* <!-- */ p {}"},
+        {"p { margin: 0 } <!--", "p { margin: 0 } "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(webpage::DropCommentMarkers(c.written), c.kept) << c.written;
+}
+}  // namespace

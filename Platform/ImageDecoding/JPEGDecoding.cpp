@@ -1,14 +1,14 @@
-#include "Platform/UIKit/Image.h"
-
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace uikit
+#include "Platform/ImageDecoding/ImageDecoding.h"
+
+namespace imagedecoding
 {
-namespace imagejpeg_detail
+namespace jpegdecoding_detail
 {
 // The standard error manager, the place a fatal error jumps to, and the error's text.
 struct JumpingErrors
@@ -35,16 +35,9 @@ void Warn(j_common_ptr info, int level)
         Fail(info);
 }
 
-bool SizeAllowed(const jpeg_decompress_struct& info, size_t byteCount)
-{
-    const unsigned long long pixels = static_cast<unsigned long long>(info.image_width) * info.image_height;
-    return info.image_width > 0 && info.image_height > 0 && info.image_width <= unsigned(Image::kLargestSide) &&
-           info.image_height <= unsigned(Image::kLargestSide) && pixels <= byteCount * kMaxPixelsPerByte;
-}
-
 // Every local here is trivially destructible: a libjpeg error jumps back into it.
-bool Decode(jpeg_decompress_struct* info, JumpingErrors* errors, const std::vector<uint8_t>& bytes,
-            std::vector<uint8_t>& rgba, int& width, int& height, std::string& error)
+bool Decode(jpeg_decompress_struct* info, JumpingErrors* errors, const std::uint8_t* bytes, size_t size, int maxSide,
+            DecodedImage& image, std::string& error)
 {
     info->err = jpeg_std_error(&errors->standard);
     errors->standard.error_exit = Fail;
@@ -56,45 +49,44 @@ bool Decode(jpeg_decompress_struct* info, JumpingErrors* errors, const std::vect
         return false;
     }
     jpeg_create_decompress(info);
-    jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
-    if (!SizeAllowed(*info, bytes.size()))
+    error = CheckDecodeSize(info->image_width, info->image_height, maxSide, size, kMaxPixelsPerByte);
+    if (!error.empty())
     {
-        error = "image size out of range";
         jpeg_destroy_decompress(info);
         return false;
     }
     // Grey is spread over the three channels; four-component (CMYK) files cannot be and fail here.
     info->out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(info);
-    width = static_cast<int>(info->output_width);
-    height = static_cast<int>(info->output_height);
-    rgba.resize(static_cast<size_t>(width) * height * 4);
+    image.width = static_cast<int>(info->output_width);
+    image.height = static_cast<int>(info->output_height);
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
     while (info->output_scanline < info->output_height)
     {
-        JSAMPROW row = rgba.data() + static_cast<size_t>(info->output_scanline) * width * 4;
+        JSAMPROW row = image.rgba.data() + static_cast<size_t>(info->output_scanline) * image.width * 4;
         jpeg_read_scanlines(info, &row, 1);
     }
     jpeg_finish_decompress(info);
     jpeg_destroy_decompress(info);
     return true;
 }
-}  // namespace imagejpeg_detail
+}  // namespace jpegdecoding_detail
 
-ImagePtr Image::FromJPEG(const std::vector<uint8_t>& bytes, std::string& error)
+bool DecodeJPEG(const std::uint8_t* bytes, size_t size, int maxSide, DecodedImage& image, std::string& error)
 {
-    if (bytes.empty())
+    if (bytes == nullptr || size == 0)
     {
         error = "no JPEG data";
-        return nullptr;
+        return false;
     }
     jpeg_decompress_struct info{};
-    imagejpeg_detail::JumpingErrors errors{};
-    std::vector<uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    if (!imagejpeg_detail::Decode(&info, &errors, bytes, rgba, width, height, error))
-        return nullptr;
-    return std::make_shared<Image>(width, height, std::move(rgba));
+    jpegdecoding_detail::JumpingErrors errors{};
+    DecodedImage decoded;
+    if (!jpegdecoding_detail::Decode(&info, &errors, bytes, size, maxSide, decoded, error))
+        return false;
+    image = std::move(decoded);
+    return true;
 }
-}  // namespace uikit
+}  // namespace imagedecoding
