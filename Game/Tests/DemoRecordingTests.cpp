@@ -211,6 +211,39 @@ TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheRes
               std::string::npos);
 }
 
+// A record tap during level 1's opening pan records the pan: building begins and stops it, and the
+// button then offers to record again. Recorded from building on, level 1's results offer the
+// recording; Next, and level 2 played without a recording: its results offer none.
+TEST_F(DemoRecordingTest, TheButtonOffersToRecordOnceBuildingStoppedThePansRecordingAndOnlyARecordedLevelOffersItsVideo)
+{
+    const ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The pan's record tap, building (the intro was tapped past at 273), the record tap of level 1's
+    // building; level 1's results, Next, and level 2 from its first frame (its run as level 1's,
+    // without the pause) to its results.
+    constexpr int kPanTapFrame = 300, kPanRecordingFrame = kPanTapFrame + 2, kBuildingFrame = 320, kLevelOneResultsFrame = 1300,
+                  kNextTapFrame = 1320, kLevelTwoFrame = 1324, kLevelTwoResultsFrame = kLevelTwoFrame + 1000, kFrames = kLevelTwoResultsFrame + 1;
+    std::vector<std::string> input = ScriptedPathInput();
+    const std::vector<std::string> taps =
+        Taps({{kPanTapFrame, kRecordX, kRecordY}, {kRecordTapFrame, kRecordX, kRecordY}, {kNextTapFrame, 544, 525}});
+    input.insert(input.end(), taps.begin(), taps.end());
+    const int o = kLevelTwoFrame - 1;
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
+        input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
+    for (const auto& [frame, x0, x1, y1] :
+         std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
+        input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+    ProgramRun played;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, {kPanRecordingFrame, kBuildingFrame, kLevelOneResultsFrame, kLevelTwoResultsFrame}, input, played));
+
+    EXPECT_EQ(At(Frame(kPanRecordingFrame), kRecordX - 6, kRecordY), kRecordRed) << "the pan records: the pause look's left bar";
+    EXPECT_NE(played.output.find("Gameplay recorder: recording stopped: "), std::string::npos) << "building stopped it";
+    EXPECT_EQ(At(Frame(kBuildingFrame), kRecordX, kRecordY), kRecordRed) << "building: the record look's dot";
+    EXPECT_EQ(At(Frame(kLevelOneResultsFrame), 190, 455), kVideoFace) << "level 1 was recorded: its results offer the recording";
+    EXPECT_EQ(At(Frame(kLevelTwoResultsFrame), 345, 510), At(Frame(kLevelOneResultsFrame), 345, 510)) << "level 2's results: Retry";
+    EXPECT_NE(At(Frame(kLevelTwoResultsFrame), 190, 455), kVideoFace) << "level 2 was not recorded: no Video";
+}
+
 TEST_F(DemoRecordingTest, TheRecordingToggleStaysOnOverARestartAndRecordsTheNextRunFromItsPlay)
 {
     const ProgramRun compiled = demobundles::Compiled("game");
