@@ -319,8 +319,8 @@ TEST_F(DemoMenuDialogsTest, ThePagesThatCannotBeOpenedHereSaySoOnANoticeThatBack
 }
 // The more panel's Full screen (7 x 2 at (0, -2.5) of the panel) makes a desktop's window fill the
 // screen and back. A headless run has no window to change: its frames keep their size and the
-// menu its layout, so after two presses the colour bar still fans out its three 48-pixel tiles at
-// their places, the first with the chosen dot.
+// menu its layout, so after two presses the colour bar still fans out its three 41-pixel tiles at
+// their places within the panel, the first with the chosen dot.
 TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColourTilesAsTheyWere)
 {
     constexpr int kFullScreenTaps[2] = {90, 100}, kBarTap = 110, kFrames = 130;
@@ -333,11 +333,11 @@ TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColour
     EXPECT_EQ(toggled.width, 960);
     EXPECT_EQ(toggled.height, 640);
     EXPECT_EQ(At(toggled, 250, 320), kMoreFill) << "the more panel as it was";
-    EXPECT_EQ(At(fanned, 225, 336), kDot) << "the first tile's dot";
-    // Each tile's fill from 20 pixels left of its middle to 20 right: a tile of 48 pixels, not a dot.
+    EXPECT_EQ(At(fanned, 232, 336), kDot) << "the first tile's dot";
+    // Each tile's fill from 18 pixels left of its middle to 18 right: a tile of 41 pixels, not a dot.
     for (int tile = 0; tile < 3; ++tile)
-        for (int dx : {-20, 20})
-            EXPECT_EQ(At(fanned, 226 + 54 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
+        for (int dx : {-18, 18})
+            EXPECT_EQ(At(fanned, 232 + 48 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
 }
 
 // The player in a window of a display of its own that runs no window manager, played by the mouse:

@@ -595,6 +595,11 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
+
+    // The more panel's German words each within their button's rim, none shrunk to a small print.
+    constexpr int kMorePanelFrame = 84;
+    ASSERT_NO_FATAL_FAILURE(Play(1, kMorePanelFrame, Writing({"--tap", "66", "96", "54"}, {kMorePanelFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden(kMorePanelFrame, "more-panel-de.png", 1), 0);
 }
 // The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is its
 // golden frame; the sound switch, pressed on its left half, turns the sound off (the setting is
@@ -704,7 +709,7 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     constexpr Pixel kPageFills[3] = {{204, 204, 204}, {0, 204, 102}, {204, 153, 51}};
     constexpr int kMoreTap = 80, kBarTap = 90, kTileTap = 110, kHelpTap = 120, kSwipes[3] = {130, 170, 210}, kBackTap = 240, kFramesPlayed = 260;
     // The first and the third tile's middles once risen, and a point of the pages' and the more panel's board.
-    constexpr int kFirstX = 225, kThirdX = 334, kTileY = 336, kBoardX = 300, kBoardY = 420;
+    constexpr int kFirstX = 231, kThirdX = 329, kTileY = 336, kBoardX = 300, kBoardY = 420;
     ASSERT_NO_FATAL_FAILURE(Compile());
     std::vector<std::string> input = {"--tap", std::to_string(kMoreTap), "96", "54",      // the more-options button
                                       "--tap", std::to_string(kBarTap), "272", "496",     // the colour bar
@@ -720,6 +725,7 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     EXPECT_EQ(At(Image(kBarTap - 2), kFirstX, kTileY), kMoreFill) << "no tile before the bar's tap";
     EXPECT_EQ(At(Image(kTileTap - 2), kFirstX, kTileY), kDot) << "the first tile risen, chosen while nothing is saved";
     EXPECT_EQ(At(Image(kTileTap - 2), kFirstX - 15, kTileY + 14), kFirstTile);
+    EXPECT_EQ(At(Image(kTileTap - 2), kFirstX - 26, kTileY), kMoreFill) << "the tiles lie within the panel, clear of its rim";
     EXPECT_EQ(At(Image(kTileTap + 4), kThirdX, kTileY), kDot) << "the dot on the tapped tile";
     EXPECT_EQ(At(Image(kTileTap + 4), kFirstX, kTileY), kFirstTile) << "and off the first";
 
