@@ -9,6 +9,7 @@
 #include "Game/MenusTwo/AdsPopup.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/AdsService.h"
+#include "Game/Services/RecordingReplayWords.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -131,6 +132,7 @@ void LevelEndAdPanel::OnReplayPressed()
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     LogValueEvent(String::FromUtf8(kReplayEvent), context ? context->GetCurrentLevelName() : String::Empty());
+    RecordingReplayWords::Give();
     videorecorder::GetVideoRecorder().PlayLastRecording();
 }
 }  // namespace Game
