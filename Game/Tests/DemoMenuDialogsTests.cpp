@@ -422,3 +422,52 @@ TEST_F(DemoMenuDialogsTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWa
     demoframes::ExpectCleanOutput(ended.output);
 }
 }  // namespace demomenudialogstests
+
+namespace demomenudialogstests
+{
+// On a desktop whose named browser cannot start (its handler's BROWSER is a program that fails),
+// the information panel's Privacy hands the page to the system, whose handler ends in failure: the
+// notice then says the page cannot be opened here, over the information panel, and its Back closes it.
+TEST_F(DemoMenuDialogsTest, APageTheDesktopsBrowserCannotOpenIsToldByTheNotice)
+{
+    testsupport::VirtualDisplay display(m_Folder.Path());
+    if (display.Name().empty())
+        GTEST_SKIP() << "no X server of our own can start here";
+    const std::string home = Home(0);
+    std::filesystem::create_directories(m_Folder.File("player"));
+    // A desktop's handler of web addresses, whose browser is a program that fails at once.
+    const std::string applications = home + "/.local/share/applications";
+    std::filesystem::create_directories(applications);
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(testsupport::WriteFileText(path, text)) << path;
+    };
+    write(applications + "/failing-browser.desktop",
+          "[Desktop Entry]\nType=Application\nName=Failing browser\nExec=false %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    write(home + "/.config/mimeapps.list",
+          "[Default Applications]\nx-scheme-handler/http=failing-browser.desktop\nx-scheme-handler/https=failing-browser.desktop\n");
+    testsupport::StartedProgram player({PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
+                                       m_Folder.File("player"),
+                                       {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/.local/share",
+                                        "XDG_CONFIG_HOME=" + home + "/.config", "HOME=" + home, "BROWSER=false"});
+    ASSERT_TRUE(player.Started());
+    const unsigned long window = display.WaitForTitledWindow(120);
+    ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
+    WindowedMenu menu(m_Folder, display, window);
+    constexpr Pixel kMoreButton{204, 102, 0}, kMoreFill{51, 102, 204}, kPanelFill{204, 204, 204}, kNoticeBack{0, 153, 0};
+    constexpr int kInfoOnlyX = 800, kInfoOnlyY = 384, kNoticeBackX = 480, kNoticeBackY = 371;
+    ASSERT_TRUE(menu.WaitUntilShown(96, 54, kMoreButton, 120)) << "no main menu: " << player.Output();
+    ASSERT_TRUE(menu.Click(96, 54));
+    ASSERT_TRUE(menu.WaitUntilShown(240, 300, kMoreFill)) << "the more panel did not open";
+    ASSERT_TRUE(menu.Click(480, 234)) << "Information";
+    ASSERT_TRUE(menu.WaitUntilShown(kInfoOnlyX, kInfoOnlyY, kPanelFill)) << "the information panel did not open";
+    ASSERT_TRUE(menu.Click(480, 288)) << "Privacy";
+    EXPECT_TRUE(menu.WaitUntilShown(kNoticeBackX - 40, kNoticeBackY, kNoticeBack, 30)) << "no notice of the page not opened";
+    ASSERT_TRUE(menu.Click(kNoticeBackX, kNoticeBackY)) << "the notice's Back";
+    EXPECT_TRUE(menu.WaitUntilShown(kNoticeBackX - 40, kNoticeBackY, kPanelFill, 30)) << "the notice closed";
+
+    const ProgramRun ended = player.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    demoframes::ExpectCleanOutput(ended.output);
+}
+}  // namespace demomenudialogstests
