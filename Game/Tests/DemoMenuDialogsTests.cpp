@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ protected:
         m_LastOutput = played.output;
     }
     std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
+    // The game's player in a window of the display, writing its every frame as run 0's, with the
+    // environment given besides the display's.
+    std::unique_ptr<testsupport::StartedProgram> StartWindowed(const testsupport::VirtualDisplay& display,
+                                                               const std::vector<std::string>& environment)
+    {
+        std::filesystem::create_directories(m_Folder.File("player"));
+        std::vector<std::string> variables = {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy"};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        return std::make_unique<testsupport::StartedProgram>(
+            std::vector<std::string>{PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
+            m_Folder.File("player"), variables);
+    }
     testsupport::DecodedPNG Image(int frame, int run = 0)
     {
         testsupport::DecodedPNG image;
@@ -392,10 +405,8 @@ TEST_F(DemoMenuDialogsTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWa
     if (display.Name().empty())
         GTEST_SKIP() << "no X server of our own can start here";
     const std::string home = Home(0);
-    std::filesystem::create_directories(m_Folder.File("player"));
-    testsupport::StartedProgram player({PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
-                                       m_Folder.File("player"),
-                                       {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home, "HOME=" + home});
+    const std::unique_ptr<testsupport::StartedProgram> started = StartWindowed(display, {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    testsupport::StartedProgram& player = *started;
     ASSERT_TRUE(player.Started());
     const unsigned long window = display.WaitForTitledWindow(120);
     ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
@@ -434,7 +445,6 @@ TEST_F(DemoMenuDialogsTest, APageTheDesktopsBrowserCannotOpenIsToldByTheNotice)
     if (display.Name().empty())
         GTEST_SKIP() << "no X server of our own can start here";
     const std::string home = Home(0);
-    std::filesystem::create_directories(m_Folder.File("player"));
     // A desktop's handler of web addresses, whose browser is a program that fails at once.
     const std::string applications = home + "/.local/share/applications";
     std::filesystem::create_directories(applications);
@@ -446,10 +456,9 @@ TEST_F(DemoMenuDialogsTest, APageTheDesktopsBrowserCannotOpenIsToldByTheNotice)
           "[Desktop Entry]\nType=Application\nName=Failing browser\nExec=false %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
     write(home + "/.config/mimeapps.list",
           "[Default Applications]\nx-scheme-handler/http=failing-browser.desktop\nx-scheme-handler/https=failing-browser.desktop\n");
-    testsupport::StartedProgram player({PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
-                                       m_Folder.File("player"),
-                                       {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home + "/.local/share",
-                                        "XDG_CONFIG_HOME=" + home + "/.config", "HOME=" + home, "BROWSER=false"});
+    const std::unique_ptr<testsupport::StartedProgram> started = StartWindowed(
+        display, {"XDG_DATA_HOME=" + home + "/.local/share", "XDG_CONFIG_HOME=" + home + "/.config", "HOME=" + home, "BROWSER=false"});
+    testsupport::StartedProgram& player = *started;
     ASSERT_TRUE(player.Started());
     const unsigned long window = display.WaitForTitledWindow(120);
     ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
