@@ -1102,10 +1102,10 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
 
 // Level 3, timed, played from the grid's third cell on a save of levels 1 and 2 (its first
 // completion, so a new best) in German: "Neuer Rekord!" stands whole in the window left of the
-// clock, none of its yellow under the clock's white digits (0.7 of the digits' size at (0, 3),
-// 64 pixels a unit: rows 96-160), left of the star badge's yellow (from x 770). While the
-// "Level complete!" plate stays (lowered on a timed level to (0, 2), rows 166-218), none of the
-// clock's white is over it.
+// clock, none of its yellow under the clock's white digits (0.7 of the digits' size at (0, 2.6),
+// 64 pixels a unit: rows 122-186), left of the star badge's yellow (from x 770). While the
+// "Level complete!" plate stays (lowered on a timed level to (0, 2), rows 166-218), it is drawn
+// over the clock's foot: none of the clock's white is on it.
 TEST_F(DemoPathTest, ANewBestStandsLeftOfTheClockInGermanToo)
 {
     constexpr int kLevelFrame = 136, kAtRestFrame = kLevelFrame + (kButtonBarFrames[2] - kLevelFrames[2]) + 20;
@@ -1118,16 +1118,17 @@ TEST_F(DemoPathTest, ANewBestStandsLeftOfTheClockInGermanToo)
                                           {"demo_story_offered"}));
     ASSERT_NO_FATAL_FAILURE(Play(0, kAtRestFrame + 1, Writing(input, {kPlateFrame, kAtRestFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     const testsupport::DecodedPNG rest = Image(kAtRestFrame);
-    const demoframes::InkBox record = demoframes::InkOf(rest, 0, 96, 770, 161, kRecordYellow);
-    const demoframes::InkBox clock = demoframes::InkOf(rest, 300, 96, 660, 161, kDigitWhite);
+    const demoframes::InkBox record = demoframes::InkOf(rest, 0, 122, 770, 187, kRecordYellow);
+    const demoframes::InkBox clock = demoframes::InkOf(rest, 300, 122, 660, 187, kDigitWhite);
     ASSERT_GE(record.Height(), 12) << "the record's words";
     ASSERT_GE(clock.Height(), 30) << "the clock's digits";
     EXPECT_GT(record.left, 0) << "whole in the window";
     EXPECT_LT(record.right, clock.left) << "clear of the clock";
     const testsupport::DecodedPNG plate = Image(kPlateFrame);
-    EXPECT_EQ(demoframes::InkOf(plate, 300, 96, 660, 161, kDigitWhite).Height(), clock.Height()) << "the clock is up";
+    EXPECT_GE(demoframes::InkOf(plate, 300, 122, 660, 166, kDigitWhite).Height(), 30) << "the clock is up";
     EXPECT_GE(demoframes::InkOf(plate, 320, 166, 640, 219, kPlateWords).Height(), 14) << "the plate's words";
-    EXPECT_EQ(demoframes::InkOf(plate, 320, 166, 640, 219, kDigitWhite).Height(), 0) << "no digit over the plate";
+    // (Its wooden face within its rounded rim.)
+    EXPECT_EQ(demoframes::InkOf(plate, 320, 178, 640, 214, kDigitWhite).Height(), 0) << "no digit over the plate";
 }
 
 // Level 1's results: its name comes in with the results' board, never before it over the world.
