@@ -307,6 +307,9 @@ void GameplayDirector::Construct()
 void GameplayDirector::Awake()
 {
     soundPlayer = SoundPlayer::get_Instance();
+    // A level starts with nothing recorded of it: the results offer a recording of this run only.
+    if (Ref<LevelContext> context = LevelContext::get_Instance())
+        context->set_HasRecording(false);
     if (blueprintAsset)
         solutionAssets->Add(blueprintAsset);
 }

@@ -17,6 +17,7 @@
 #include "Game/Menus/LevelCompleteReports.h"
 #include "Game/Menus/LevelCompleteScreen.h"
 #include "Game/Menus/LevelResultStore.h"
+#include "Game/Services/RecordingReplayWords.h"
 #include "Game/Services/SpecialLevelBundle.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 #include "Game/Utility/LevelChallenge.h"
@@ -202,7 +203,11 @@ void LevelCompleteScreen::PlayAlternateCutscene()
         context->PlayMidCutscene(false);
 }
 
-void LevelCompleteScreen::PlayLastRecording() { videorecorder::GetVideoRecorder().PlayLastRecording(); }
+void LevelCompleteScreen::PlayLastRecording()
+{
+    RecordingReplayWords::Give();
+    videorecorder::GetVideoRecorder().PlayLastRecording();
+}
 
 void LevelCompleteScreen::ReportLevelComplete(Ref<String> previousPattern, Ref<String> newPattern)
 {

@@ -11,6 +11,7 @@
 MANAGED_REGISTER(Game::RecordButton, Game::kGameImage, "", "RecordButton")
 {
     MANAGED_FIELD(iconSet);
+    MANAGED_FIELD(pauseLookShown).Private();
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(RefreshLook);
     MANAGED_METHOD(OnPressed);
@@ -23,12 +24,23 @@ using managed::String;
 
 void RecordButton::Awake() { iconSet = get_gameObject()->GetComponent<NamedListLookup>(); }
 
-void RecordButton::RefreshLook()
+bool RecordButton::RecordingRuns()
 {
     videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
-    const bool running = recorder.IsRecording() && !recorder.IsPaused();
+    return recorder.IsRecording() && !recorder.IsPaused();
+}
+
+void RecordButton::RefreshLook()
+{
+    pauseLookShown = RecordingRuns();
     if (iconSet)
-        iconSet->FindByName(String::FromUtf8(running ? kPauseLook : kRecordLook));
+        iconSet->FindByName(String::FromUtf8(pauseLookShown ? kPauseLook : kRecordLook));
+}
+
+void RecordButton::OnWidgetUpdate()
+{
+    if (RecordingRuns() != pauseLookShown)
+        RefreshLook();
 }
 
 void RecordButton::LogRunEvent(const char* eventName)

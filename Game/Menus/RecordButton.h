@@ -1,7 +1,9 @@
 #pragma once
 // RecordButton: the in-level button that starts, pauses and resumes the gameplay-video recording.
 // Its look (an entry of the look-up on its object) shows what a press would do: the pause look
-// while a recording runs, the record look otherwise. Every press is reported as a run event.
+// while a recording runs, the record look otherwise, also once the recording was stopped or paused
+// elsewhere (building begins, the results, leaving the level). Every press is reported as a run
+// event.
 #include "Game/Utility/UiWidget.h"
 
 namespace Game
@@ -19,6 +21,8 @@ public:
     static constexpr const char* kAchievementId = "RecordingStarted";
 
     managed::Ref<NamedListLookup> iconSet;
+    // The look shown is the pause look.
+    bool pauseLookShown = false;
 
     void Awake();
     void RefreshLook();
@@ -28,8 +32,10 @@ public:
 
 protected:
     void OnWidgetStart() override { RefreshLook(); }
+    void OnWidgetUpdate() override;
 
 private:
+    static bool RecordingRuns();
     void LogRunEvent(const char* eventName);
 };
 }  // namespace Game

@@ -24,7 +24,8 @@ public:
     static constexpr const char* kLitPrefix = "GoalLit";
     static constexpr const char* kLitMaterialPath = "Goals/GoalLitMaterial";
     static constexpr const char* kPlainMaterialPath = "Goals/GoalMaterial";
-    static constexpr const char* kTimeFormat = "{0}:{1:00}";
+    // The limit as the results' clock writes a time (minutes, seconds, hundredths): whole seconds.
+    static constexpr const char* kTimeFormat = "{0:00}:{1:00}:00";
     static constexpr float kPhaseSeconds = 0.2f;
 
     managed::Ref<ZelvoEngine::GameObject> achievedLook;

@@ -10,6 +10,7 @@
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/AdsService.h"
+#include "Game/Services/RecordingReplayWords.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -132,6 +133,7 @@ void LevelEndAdPanel::OnReplayPressed()
 {
     Ref<LevelContext> context = LevelContext::get_Instance();
     LogValueEvent(String::FromUtf8(kReplayEvent), context ? context->GetCurrentLevelName() : String::Empty());
+    RecordingReplayWords::Give();
     videorecorder::GetVideoRecorder().PlayLastRecording();
 }
 }  // namespace Game

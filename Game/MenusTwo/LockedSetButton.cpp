@@ -63,6 +63,7 @@ MANAGED_REGISTER(Game::LockedSetButton, Game::kGameImage, "", "LockedSetButton")
     MANAGED_METHOD(CreateUnlockOffer);
     MANAGED_METHOD(PriceFor);
     MANAGED_METHOD(ShownStateKey);
+    MANAGED_METHOD(StarsHeld);
     MANAGED_METHOD(LogUnlock);
 }
 
@@ -170,8 +171,16 @@ void LockedSetButton::ShowOpen(const Ref<UiWidget>& widget)
         bubble->set_Text(LockedText(kNoLevelsText));
     SetChildActive(PriceGroup, false);
     SetChildActive(OpenPlate, true);
-    ProgressLabel->set_text(EpisodeSetButton::CountText(ProgressStore::GetCollectiblesFound(Selection->GetDisplayName(SetName)),
-                                                         entry->totalCount));
+    ProgressLabel->set_text(EpisodeSetButton::CountText(StarsHeld(entry), entry->totalCount));
+}
+
+int32_t LockedSetButton::StarsHeld(const Ref<EpisodeInfo>& entry)
+{
+    int32_t stars = 0;
+    for (const Ref<LevelInfo>& level : *entry->entries)
+        if (level && level->name)
+            stars += ProgressStore::GetLevelRating(level->name);
+    return stars;
 }
 
 void LockedSetButton::ShowLocked(const Ref<UiWidget>& widget, int32_t have, bool switchOn)

@@ -2,7 +2,7 @@
 // LockedSetButton (the star-gated set button): the button of one level set of a selection page that
 // stays locked until the player holds enough of one of the two star counters. While locked it shows
 // the requirement and offers the set for coins through an unlock offer panel, priced by the missing
-// stars; once open it behaves like the page's other set buttons.
+// stars; once open it shows the stars held in the set's levels out of its total.
 #include "Game/MenusTwo/EpisodeSelection.h"
 #include "Game/MenusTwo/UnlockOfferPanel.h"
 #include "Platform/Managed/Delegate.h"
@@ -86,6 +86,8 @@ public:
     static int32_t PriceFor(int32_t required, int32_t have, int32_t unit);
     // The shown-state key of a set.
     static managed::Ref<managed::String> ShownStateKey(const managed::Ref<managed::String>& setName);
+    // The stars held in the set's levels, summed: what playing the set earns.
+    static int32_t StarsHeld(const managed::Ref<EpisodeInfo>& entry);
     static void LogUnlock(int32_t price, const managed::Ref<managed::String>& setName);
 
 private:

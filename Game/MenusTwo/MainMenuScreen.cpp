@@ -22,6 +22,7 @@
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/GameAnalytics.h"
 #include "Game/Services/PlatformSignIn.h"
+#include "Game/Services/RecordingReplayWords.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/InputRouter.h"
@@ -549,6 +550,7 @@ void MainMenuScreen::OnReplayPressed()
     if (GameConfig::get_AnalyticsEnabled())
         AnalyticsReporter::LogSimpleEvent(MenuText(kReplayEvent));
     videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
+    RecordingReplayWords::Give();
     Ref<LevelContext> context = LevelContext::get_Instance();
     if (context && context->get_HasRecording())
         recorder.PlayLastRecording();

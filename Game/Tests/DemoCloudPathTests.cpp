@@ -569,3 +569,38 @@ TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)
 }
 }  // namespace democloudpathtests
 
+
+namespace democloudpathtests
+{
+// Level 1 recorded (its record button tapped once building began) and played to its results, which
+// offer both the recording (Video, above Share) and the video offer (Bonus, above the bar): each
+// answers on its whole face, its left and its right end alike. Video's right end plays the
+// recording, which the back key closes; Bonus's left end then opens its dialog.
+TEST_F(DemoCloudPathTest, TheResultsVideoAndBonusButtonsEachAnswerOnTheirWholeFace)
+{
+    ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
+    constexpr int kRecordTap = kLevelFrame - 1 + 200, kResultsFrame = kLevelFrame + kResultsDelay + 10;
+    constexpr int kVideoEndTap = kResultsFrame + 5, kBackKey = kVideoEndTap + 20, kBonusEndTap = kBackKey + 10,
+                  kFrames = kBonusEndTap + 30;
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "213", "160"};
+    AddLevelRun(input, kLevelFrame);
+    input.insert(input.end(), {"--tap", std::to_string(kRecordTap), "728", "32"});
+    // Video (-4.5, 1.3) of the bar, Bonus (0.21 - 2.11, 1.2), the bar shifted 1.9 right for Bonus, 64
+    // pixels a unit: each 2.2 wide, tapped 10 pixels inside its end that faces the other.
+    constexpr int kVideoRightX = 313 + 70 - 10, kVideoY = 439, kBonusLeftX = 480 - 70 + 10, kBonusY = 445;
+    input.insert(input.end(), {"--tap", std::to_string(kVideoEndTap), std::to_string(kVideoRightX), std::to_string(kVideoY), "--key",
+                               std::to_string(kBackKey), "escape", "--tap", std::to_string(kBonusEndTap), std::to_string(kBonusLeftX),
+                               std::to_string(kBonusY)});
+    const ProgramRun played = Play(0, kFrames, input, {kResultsFrame, kVideoEndTap + 10, kBackKey + 5, kFrames});
+    ExpectQuiet(played);
+    const testsupport::DecodedPNG results = Image(0, kResultsFrame);
+    EXPECT_EQ(At(results, kVideoRightX, kVideoY + 20), kBonusFace) << "Video's face at its right end";
+    EXPECT_EQ(At(results, kBonusLeftX, kBonusY + 20), kBonusFace) << "Bonus's face at its left end";
+    EXPECT_NE(At(results, (kVideoRightX + kBonusLeftX) / 2, kVideoY + 20), kBonusFace) << "a gap between them";
+    const testsupport::DecodedPNG replay = Image(0, kVideoEndTap + 10);
+    EXPECT_NE(At(replay, 100, 620), At(results, 100, 620)) << "Video's right end plays the recording: its line along the bottom";
+    EXPECT_NE(At(replay, kWatchX, kWatchY), kWatchFace) << "not the offer's dialog";
+    EXPECT_EQ(At(Image(0, kBackKey + 5), kBonusLeftX, kBonusY + 20), kBonusFace) << "the results again";
+    EXPECT_EQ(At(Image(0, kFrames), kWatchX, kWatchY), kWatchFace) << "Bonus's left end opens its dialog";
+}
+}  // namespace democloudpathtests

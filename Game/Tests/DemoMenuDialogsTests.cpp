@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ protected:
         m_LastOutput = played.output;
     }
     std::string Home(int run) const { return m_Folder.File("home" + std::to_string(run)); }
+    // The game's player in a window of the display, writing its every frame as run 0's, with the
+    // environment given besides the display's.
+    std::unique_ptr<testsupport::StartedProgram> StartWindowed(const testsupport::VirtualDisplay& display,
+                                                               const std::vector<std::string>& environment)
+    {
+        std::filesystem::create_directories(m_Folder.File("player"));
+        std::vector<std::string> variables = {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy"};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        return std::make_unique<testsupport::StartedProgram>(
+            std::vector<std::string>{PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
+            m_Folder.File("player"), variables);
+    }
     testsupport::DecodedPNG Image(int frame, int run = 0)
     {
         testsupport::DecodedPNG image;
@@ -319,8 +332,8 @@ TEST_F(DemoMenuDialogsTest, ThePagesThatCannotBeOpenedHereSaySoOnANoticeThatBack
 }
 // The more panel's Full screen (7 x 2 at (0, -2.5) of the panel) makes a desktop's window fill the
 // screen and back. A headless run has no window to change: its frames keep their size and the
-// menu its layout, so after two presses the colour bar still fans out its three 48-pixel tiles at
-// their places, the first with the chosen dot.
+// menu its layout, so after two presses the colour bar still fans out its three 41-pixel tiles at
+// their places within the panel, the first with the chosen dot.
 TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColourTilesAsTheyWere)
 {
     constexpr int kFullScreenTaps[2] = {90, 100}, kBarTap = 110, kFrames = 130;
@@ -333,11 +346,11 @@ TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColour
     EXPECT_EQ(toggled.width, 960);
     EXPECT_EQ(toggled.height, 640);
     EXPECT_EQ(At(toggled, 250, 320), kMoreFill) << "the more panel as it was";
-    EXPECT_EQ(At(fanned, 225, 336), kDot) << "the first tile's dot";
-    // Each tile's fill from 20 pixels left of its middle to 20 right: a tile of 48 pixels, not a dot.
+    EXPECT_EQ(At(fanned, 232, 336), kDot) << "the first tile's dot";
+    // Each tile's fill from 18 pixels left of its middle to 18 right: a tile of 41 pixels, not a dot.
     for (int tile = 0; tile < 3; ++tile)
-        for (int dx : {-20, 20})
-            EXPECT_EQ(At(fanned, 226 + 54 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
+        for (int dx : {-18, 18})
+            EXPECT_EQ(At(fanned, 232 + 48 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
 }
 
 // The player in a window of a display of its own that runs no window manager, played by the mouse:
@@ -392,10 +405,8 @@ TEST_F(DemoMenuDialogsTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWa
     if (display.Name().empty())
         GTEST_SKIP() << "no X server of our own can start here";
     const std::string home = Home(0);
-    std::filesystem::create_directories(m_Folder.File("player"));
-    testsupport::StartedProgram player({PLAYER_PROGRAM, "--bundle", demobundles::Folder("game"), "--png", m_Folder.File("frames0")},
-                                       m_Folder.File("player"),
-                                       {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home, "HOME=" + home});
+    const std::unique_ptr<testsupport::StartedProgram> started = StartWindowed(display, {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    testsupport::StartedProgram& player = *started;
     ASSERT_TRUE(player.Started());
     const unsigned long window = display.WaitForTitledWindow(120);
     ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
@@ -416,6 +427,53 @@ TEST_F(DemoMenuDialogsTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWa
     ASSERT_TRUE(display.WindowSize(window, width, height));
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 640);
+
+    const ProgramRun ended = player.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    demoframes::ExpectCleanOutput(ended.output);
+}
+}  // namespace demomenudialogstests
+
+namespace demomenudialogstests
+{
+// On a desktop whose named browser cannot start (its handler's BROWSER is a program that fails),
+// the information panel's Privacy hands the page to the system, whose handler ends in failure: the
+// notice then says the page cannot be opened here, over the information panel, and its Back closes it.
+TEST_F(DemoMenuDialogsTest, APageTheDesktopsBrowserCannotOpenIsToldByTheNotice)
+{
+    testsupport::VirtualDisplay display(m_Folder.Path());
+    if (display.Name().empty())
+        GTEST_SKIP() << "no X server of our own can start here";
+    const std::string home = Home(0);
+    // A desktop's handler of web addresses, whose browser is a program that fails at once.
+    const std::string applications = home + "/.local/share/applications";
+    std::filesystem::create_directories(applications);
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(testsupport::WriteFileText(path, text)) << path;
+    };
+    write(applications + "/failing-browser.desktop",
+          "[Desktop Entry]\nType=Application\nName=Failing browser\nExec=false %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    write(home + "/.config/mimeapps.list",
+          "[Default Applications]\nx-scheme-handler/http=failing-browser.desktop\nx-scheme-handler/https=failing-browser.desktop\n");
+    const std::unique_ptr<testsupport::StartedProgram> started = StartWindowed(
+        display, {"XDG_DATA_HOME=" + home + "/.local/share", "XDG_CONFIG_HOME=" + home + "/.config", "HOME=" + home, "BROWSER=false"});
+    testsupport::StartedProgram& player = *started;
+    ASSERT_TRUE(player.Started());
+    const unsigned long window = display.WaitForTitledWindow(120);
+    ASSERT_NE(window, 0u) << "no window on the display: " << player.Output();
+    WindowedMenu menu(m_Folder, display, window);
+    constexpr Pixel kMoreButton{204, 102, 0}, kMoreFill{51, 102, 204}, kPanelFill{204, 204, 204}, kNoticeBack{0, 153, 0};
+    constexpr int kInfoOnlyX = 800, kInfoOnlyY = 384, kNoticeBackX = 480, kNoticeBackY = 371;
+    ASSERT_TRUE(menu.WaitUntilShown(96, 54, kMoreButton, 120)) << "no main menu: " << player.Output();
+    ASSERT_TRUE(menu.Click(96, 54));
+    ASSERT_TRUE(menu.WaitUntilShown(240, 300, kMoreFill)) << "the more panel did not open";
+    ASSERT_TRUE(menu.Click(480, 234)) << "Information";
+    ASSERT_TRUE(menu.WaitUntilShown(kInfoOnlyX, kInfoOnlyY, kPanelFill)) << "the information panel did not open";
+    ASSERT_TRUE(menu.Click(480, 288)) << "Privacy";
+    EXPECT_TRUE(menu.WaitUntilShown(kNoticeBackX - 40, kNoticeBackY, kNoticeBack, 30)) << "no notice of the page not opened";
+    ASSERT_TRUE(menu.Click(kNoticeBackX, kNoticeBackY)) << "the notice's Back";
+    EXPECT_TRUE(menu.WaitUntilShown(kNoticeBackX - 40, kNoticeBackY, kPanelFill, 30)) << "the notice closed";
 
     const ProgramRun ended = player.Stop(SIGTERM);
     EXPECT_EQ(ended.exitCode, 0) << ended.output;

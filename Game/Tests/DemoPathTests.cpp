@@ -444,7 +444,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
         EXPECT_EQ(At(Image(kButtonBarFrames[level]), 505, 535), button) << "level " << level + 1 << "'s results";
     }
     // Level 3's goals panel (6.6 x 3.6 units at (0, 0.6), 64 pixels a unit) at rest: the level's
-    // goal, the core, on the completion row; its time challenge's stopwatch and limit, 0:10, on the
+    // goal, the core, on the completion row; its time challenge's stopwatch and limit, 00:10:00, on the
     // next, both stars earned; no third row.
     const auto outsideGoalsPanel = [](int x, int y) { return !In(x, y, 480 - 211, 320 - 154, 480 + 211, 320 + 77); };
     EXPECT_EQ(OffGolden(kButtonBarFrames[2] + 20, "results-level-three.png", 0, outsideGoalsPanel), 0) << "level 3's goals";
@@ -595,6 +595,11 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     EXPECT_EQ(OffGolden(kMainMenuFrame + 6, "main-menu.png", 0, words), 0);
     EXPECT_GT(OffGolden(kMainMenuFrame + 6, "main-menu.png"), 500) << "and the words differ";
     EXPECT_EQ(At(Image(kMainMenuFrame + 6), 395, 395), kPlayFill);
+
+    // The more panel's German words each within their button's rim, none shrunk to a small print.
+    constexpr int kMorePanelFrame = 84;
+    ASSERT_NO_FATAL_FAILURE(Play(1, kMorePanelFrame, Writing({"--tap", "66", "96", "54"}, {kMorePanelFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    EXPECT_EQ(OffGolden(kMorePanelFrame, "more-panel-de.png", 1), 0);
 }
 // The main menu's drawer: its button (which clicks) opens it, and the frame after its opening is its
 // golden frame; the sound switch, pressed on its left half, turns the sound off (the setting is
@@ -704,7 +709,7 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     constexpr Pixel kPageFills[3] = {{204, 204, 204}, {0, 204, 102}, {204, 153, 51}};
     constexpr int kMoreTap = 80, kBarTap = 90, kTileTap = 110, kHelpTap = 120, kSwipes[3] = {130, 170, 210}, kBackTap = 240, kFramesPlayed = 260;
     // The first and the third tile's middles once risen, and a point of the pages' and the more panel's board.
-    constexpr int kFirstX = 225, kThirdX = 334, kTileY = 336, kBoardX = 300, kBoardY = 420;
+    constexpr int kFirstX = 231, kThirdX = 329, kTileY = 336, kBoardX = 300, kBoardY = 420;
     ASSERT_NO_FATAL_FAILURE(Compile());
     std::vector<std::string> input = {"--tap", std::to_string(kMoreTap), "96", "54",      // the more-options button
                                       "--tap", std::to_string(kBarTap), "272", "496",     // the colour bar
@@ -720,6 +725,7 @@ TEST_F(DemoPathTest, TheMorePanelsOptionFanSavesTheChosenTileAndItsHelpPagesTurn
     EXPECT_EQ(At(Image(kBarTap - 2), kFirstX, kTileY), kMoreFill) << "no tile before the bar's tap";
     EXPECT_EQ(At(Image(kTileTap - 2), kFirstX, kTileY), kDot) << "the first tile risen, chosen while nothing is saved";
     EXPECT_EQ(At(Image(kTileTap - 2), kFirstX - 15, kTileY + 14), kFirstTile);
+    EXPECT_EQ(At(Image(kTileTap - 2), kFirstX - 26, kTileY), kMoreFill) << "the tiles lie within the panel, clear of its rim";
     EXPECT_EQ(At(Image(kTileTap + 4), kThirdX, kTileY), kDot) << "the dot on the tapped tile";
     EXPECT_EQ(At(Image(kTileTap + 4), kFirstX, kTileY), kFirstTile) << "and off the first";
 
@@ -1097,17 +1103,20 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
 // Level 3, timed, played from the grid's third cell on a save of levels 1 and 2 (its first
 // completion, so a new best) in German: "Neuer Rekord!" stands whole in the window left of the
 // clock, none of its yellow under the clock's white digits (0.7 of the digits' size at (0, 2.6),
-// 64 pixels a unit: rows 122-186), left of the star badge's yellow (from x 770).
+// 64 pixels a unit: rows 122-186), left of the star badge's yellow (from x 770). While the
+// "Level complete!" plate stays (lowered on a timed level to (0, 2), rows 166-218), it is drawn
+// over the clock's foot: none of the clock's white is on it.
 TEST_F(DemoPathTest, ANewBestStandsLeftOfTheClockInGermanToo)
 {
     constexpr int kLevelFrame = 136, kAtRestFrame = kLevelFrame + (kButtonBarFrames[2] - kLevelFrames[2]) + 20;
-    constexpr Pixel kRecordYellow{255, 204, 0}, kDigitWhite{255, 255, 255};
+    constexpr int kPlateFrame = kLevelFrame + 860;
+    constexpr Pixel kRecordYellow{255, 204, 0}, kDigitWhite{255, 255, 255}, kPlateWords{51, 51, 51};
     std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", std::to_string(GridCellPixel(2)), "160"};
     AddLevelRun(input, kLevelFrame);
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(WriteProgress(0, {{"Demo1_completed", 1}, {"Demo1_rating", 1}, {"Demo2_completed", 1}, {"Demo2_rating", 1}},
                                           {"demo_story_offered"}));
-    ASSERT_NO_FATAL_FAILURE(Play(0, kAtRestFrame + 1, Writing(input, {kAtRestFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
+    ASSERT_NO_FATAL_FAILURE(Play(0, kAtRestFrame + 1, Writing(input, {kPlateFrame, kAtRestFrame}), {}, -1, {"LC_ALL=de_DE.UTF-8"}));
     const testsupport::DecodedPNG rest = Image(kAtRestFrame);
     const demoframes::InkBox record = demoframes::InkOf(rest, 0, 122, 770, 187, kRecordYellow);
     const demoframes::InkBox clock = demoframes::InkOf(rest, 300, 122, 660, 187, kDigitWhite);
@@ -1115,6 +1124,24 @@ TEST_F(DemoPathTest, ANewBestStandsLeftOfTheClockInGermanToo)
     ASSERT_GE(clock.Height(), 30) << "the clock's digits";
     EXPECT_GT(record.left, 0) << "whole in the window";
     EXPECT_LT(record.right, clock.left) << "clear of the clock";
+    const testsupport::DecodedPNG plate = Image(kPlateFrame);
+    EXPECT_GE(demoframes::InkOf(plate, 300, 122, 660, 166, kDigitWhite).Height(), 30) << "the clock is up";
+    EXPECT_GE(demoframes::InkOf(plate, 320, 166, 640, 219, kPlateWords).Height(), 14) << "the plate's words";
+    // (Its wooden face within its rounded rim.)
+    EXPECT_EQ(demoframes::InkOf(plate, 320, 178, 640, 214, kDigitWhite).Height(), 0) << "no digit over the plate";
+}
+
+// Level 1's results: its name comes in with the results' board, never before it over the world.
+TEST_F(DemoPathTest, TheLevelsNameArrivesWithTheResultsBoard)
+{
+    // The board slides in from frame 951; at rest with the buttons from frame 1122.
+    constexpr int kBeforeBoardFrame = 930, kAtRestFrame = kButtonBarFrames[0];
+    constexpr Pixel kNameWhite{255, 255, 255};
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    ASSERT_NO_FATAL_FAILURE(Play(0, kAtRestFrame + 1, Writing(ScriptedInput(), {kBeforeBoardFrame, kAtRestFrame})));
+    // The name's white over the board's frame (rows 120-170, x 380-580).
+    EXPECT_GE(demoframes::InkOf(Image(kAtRestFrame), 380, 120, 580, 170, kNameWhite).Height(), 20) << "\"Level 1\" over its board";
+    EXPECT_EQ(demoframes::InkOf(Image(kBeforeBoardFrame), 380, 120, 580, 170, kNameWhite).Height(), 0) << "nothing before the board";
 }
 
 // The unlock reveal: on a save where level 1 was completed with its star, the grid shows level 2

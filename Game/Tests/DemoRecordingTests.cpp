@@ -11,6 +11,7 @@
 // run from its Play; its Replay button, before any recording, says there is none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,15 +51,20 @@ constexpr int kDrivingFrame = 600, kDrivingReplayFrame = kFirstReplayFrame + 228
 // button's face below its word.
 constexpr Pixel kRecordRed{232, 49, 42}, kTopButtonFace{74, 111, 165}, kVideoFace{51, 102, 204};
 
-// The mean difference of the two frames' channels, every seventh pixel: a replayed frame is its
-// recorded frame within the video encoding's loss, far from any other screen.
+// The replay's line along the bottom (what it shows: the level, its time, its stars), 44 rows high.
+constexpr int kCaptionTop = 640 - 44;
+bool InCaption(int, int y) { return y >= kCaptionTop; }
+
+// The mean difference of the two frames' channels above the replay's line, every seventh pixel: a
+// replayed frame is its recorded frame within the video encoding's loss, far from any other screen.
 double MeanDifference(const testsupport::DecodedPNG& a, const testsupport::DecodedPNG& b)
 {
     if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size() || a.rgba.empty())
         return 255.0;
     double total = 0.0;
     size_t count = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4 * 7, count += 3)
+    const size_t end = std::min(a.rgba.size(), size_t(a.width) * size_t(std::min(a.height, kCaptionTop)) * 4);
+    for (size_t i = 0; i + 3 < end; i += 4 * 7, count += 3)
         for (size_t c = 0; c < 3; ++c)
             total += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
     return total / double(count);
@@ -209,6 +215,74 @@ TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheRes
         << "headless, frames wait for the encoder";
     EXPECT_NE(played.output.find("Gameplay recorder: the recording is in " + recording.VideoPath() + ": " + frames + " frames"),
               std::string::npos);
+
+    // Started again in German on the same save, the More panel's Replay plays the recording with its
+    // line in German: the level as the grid names it, its time as the results' clock, its stars.
+    constexpr int kMoreTap = 66, kReplayTap = 102, kReplayShownFrame = kReplayTap + 10;
+    std::vector<std::string> again = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 1, kReplayShownFrame);
+    const std::vector<std::string> againInput = Taps({{kMoreTap, 96, 54}, {kReplayTap, 680, 232}}), againFrames = demoframes::OnlyFrames({kReplayShownFrame});
+    again.insert(again.end(), againInput.begin(), againInput.end());
+    again.insert(again.end(), againFrames.begin(), againFrames.end());
+    const ProgramRun german = testsupport::RunProgram(again, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=de_DE.UTF-8"});
+    ASSERT_EQ(german.exitCode, 0) << german.output;
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 1, kReplayShownFrame),
+                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "replay-caption-de.png"), 2,
+                                        [](int x, int y) { return !InCaption(x, y); }),
+              0)
+        << "\"Level 1 - 00:06:71 - 1/3 Stern\" along the bottom";
+}
+
+// Before any recording the More panel's Replay says in German that there is none yet.
+TEST_F(DemoRecordingTest, TheReplayWithoutARecordingSaysSoInGerman)
+{
+    const ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    constexpr int kNoticeFrame = 110;
+    std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 0, kNoticeFrame);
+    const std::vector<std::string> input = Taps({{66, kMoreX, kMoreY}, {102, kReplayX, kReplayY}}), written = demoframes::OnlyFrames({kNoticeFrame});
+    arguments.insert(arguments.end(), input.begin(), input.end());
+    arguments.insert(arguments.end(), written.begin(), written.end());
+    const std::string home = m_Folder.File("home");
+    const ProgramRun played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=de_DE.UTF-8"});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    demoframes::ExpectCleanOutput(played.output);
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(m_Folder, 0, kNoticeFrame),
+                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "replay-none-de.png"), 2),
+              0)
+        << "\"Noch keine Aufnahme: Nimm zuerst ein Level auf.\" over black, the close control at the top right";
+}
+
+// A record tap during level 1's opening pan records the pan: building begins and stops it, and the
+// button then offers to record again. Recorded from building on, level 1's results offer the
+// recording; Next, and level 2 played without a recording: its results offer none.
+TEST_F(DemoRecordingTest, TheButtonOffersToRecordOnceBuildingStoppedThePansRecordingAndOnlyARecordedLevelOffersItsVideo)
+{
+    const ProgramRun compiled = demobundles::Compiled("game");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The pan's record tap, building (the intro was tapped past at 273), the record tap of level 1's
+    // building; level 1's results, Next, and level 2 from its first frame (its run as level 1's,
+    // without the pause) to its results.
+    constexpr int kPanTapFrame = 300, kPanRecordingFrame = kPanTapFrame + 2, kBuildingFrame = 320, kLevelOneResultsFrame = 1300,
+                  kNextTapFrame = 1320, kLevelTwoFrame = 1324, kLevelTwoResultsFrame = kLevelTwoFrame + 1000, kFrames = kLevelTwoResultsFrame + 1;
+    std::vector<std::string> input = ScriptedPathInput();
+    const std::vector<std::string> taps =
+        Taps({{kPanTapFrame, kRecordX, kRecordY}, {kRecordTapFrame, kRecordX, kRecordY}, {kNextTapFrame, 544, 525}});
+    input.insert(input.end(), taps.begin(), taps.end());
+    const int o = kLevelTwoFrame - 1;
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {310, 64, 461}, {315, 192, 461}})
+        input.insert(input.end(), {"--tap", std::to_string(o + frame), std::to_string(x), std::to_string(y)});
+    for (const auto& [frame, x0, x1, y1] :
+         std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})
+        input.insert(input.end(), {"--drag", std::to_string(o + frame), std::to_string(x0), "568", std::to_string(x1), std::to_string(y1), "10"});
+    ProgramRun played;
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, {kPanRecordingFrame, kBuildingFrame, kLevelOneResultsFrame, kLevelTwoResultsFrame}, input, played));
+
+    EXPECT_EQ(At(Frame(kPanRecordingFrame), kRecordX - 6, kRecordY), kRecordRed) << "the pan records: the pause look's left bar";
+    EXPECT_NE(played.output.find("Gameplay recorder: recording stopped: "), std::string::npos) << "building stopped it";
+    EXPECT_EQ(At(Frame(kBuildingFrame), kRecordX, kRecordY), kRecordRed) << "building: the record look's dot";
+    EXPECT_EQ(At(Frame(kLevelOneResultsFrame), 190, 455), kVideoFace) << "level 1 was recorded: its results offer the recording";
+    EXPECT_EQ(At(Frame(kLevelTwoResultsFrame), 345, 510), At(Frame(kLevelOneResultsFrame), 345, 510)) << "level 2's results: Retry";
+    EXPECT_NE(At(Frame(kLevelTwoResultsFrame), 190, 455), kVideoFace) << "level 2 was not recorded: no Video";
 }
 
 TEST_F(DemoRecordingTest, TheRecordingToggleStaysOnOverARestartAndRecordsTheNextRunFromItsPlay)

@@ -3,7 +3,8 @@
 // level grid (its title, three levels, the first open), and its levels are the demo's props, dark
 // and parts level scenes, each built and driven with its own scene's scripted input to its results
 // (its star, and Next to the set's next level; after the last, Menu back to the set's grid, where
-// every level is open now); the save keeps each level done.
+// every level is open now); the save keeps each level done, and the set's card then counts the
+// stars its levels earned, also after a restart. Each level has the record button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,13 +32,16 @@ constexpr int kPlayTap = 72, kSetTap = 110, kGridFrame = 140, kFirstLevelTap = 1
 constexpr int kLevelFrames[3] = {154, 1385, 2485};
 constexpr int kResultsFrames[3] = {1300, 2440, 3500};
 constexpr int kRightButtonTaps[3] = {1380, 2480, 3560};
-constexpr int kGridAgainFrame = 3640, kFrames = kGridAgainFrame + 1;
+// The grid's Back (lower left) leads to the carousel, the set's card in its middle; a restart on the
+// same save shows the carousel again from the main menu's Play.
+constexpr int kGridAgainFrame = 3640, kGridBackTap = 3650, kCarouselFrame = 3700, kFrames = kCarouselFrame + 1;
+constexpr int kGridBackX = 96, kGridBackY = 563, kRestartCarouselFrame = 105;
 constexpr int kRightButtonX = 544, kRightButtonY = 525;
 // The grid's cells: their number's stroke, the lock of a closed level left of a cell's middle.
 constexpr int kCellX[3] = {213, 346, 480};
 constexpr Pixel kGridGround{51, 51, 102}, kNumber{255, 255, 255}, kLockBody{85, 85, 85};
 // The results' right button's face, left of its word: Next green, Menu blue; the dark level's night.
-constexpr Pixel kNextFace{0, 153, 0}, kMenuFace{51, 102, 204}, kNight{0, 0, 51};
+constexpr Pixel kNextFace{0, 153, 0}, kMenuFace{51, 102, 204}, kNight{0, 0, 51}, kRecordDot{232, 49, 42};
 
 // The scene's scripted input (its level from frame 1) moved to start with the level's first frame.
 std::vector<std::string> LevelInput(const std::vector<std::string>& scene, int levelFrame)
@@ -85,7 +89,8 @@ TEST(DemoSecondSetTest, HillCountrysGridLeadsThroughThePropsDarkAndPartsLevelsEa
         input.insert(input.end(), played.begin(), played.end());
         input.insert(input.end(), {"--tap", std::to_string(kRightButtonTaps[level]), std::to_string(kRightButtonX), std::to_string(kRightButtonY)});
     }
-    std::vector<int> read = {kGridFrame, kGridAgainFrame};
+    input.insert(input.end(), {"--tap", std::to_string(kGridBackTap), std::to_string(kGridBackX), std::to_string(kGridBackY)});
+    std::vector<int> read = {kGridFrame, kGridAgainFrame, kCarouselFrame};
     for (int level = 0; level < 3; ++level)
         read.insert(read.end(), {kLevelFrames[level] + 300, kResultsFrames[level]});
     std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder("game"), 0, kFrames);
@@ -109,6 +114,9 @@ TEST(DemoSecondSetTest, HillCountrysGridLeadsThroughThePropsDarkAndPartsLevelsEa
     EXPECT_EQ(At(demoframes::ReadFrame(folder, 0, kLevelFrames[0] + 300), 160, 133), (Pixel{255, 204, 0})) << "the props level's coin";
     EXPECT_EQ(At(demoframes::ReadFrame(folder, 0, kLevelFrames[1] + 300), 5, 300), kNight) << "the dark level";
     EXPECT_EQ(At(demoframes::ReadFrame(folder, 0, kLevelFrames[2] + 300), 40, 610), (Pixel{106, 58, 168})) << "the parts level's second row";
+    // The props and parts levels show the record button's dot, right of the sound button.
+    for (const int level : {0, 2})
+        EXPECT_EQ(At(demoframes::ReadFrame(folder, 0, kLevelFrames[level] + 300), 728, 32), kRecordDot) << "level " << level + 1 << "'s record button";
     for (int level = 0; level < 3; ++level)
         EXPECT_EQ(At(demoframes::ReadFrame(folder, 0, kResultsFrames[level]), 505, 535), level < 2 ? kNextFace : kMenuFace)
             << "level " << level + 1 << "'s results";
@@ -116,6 +124,24 @@ TEST(DemoSecondSetTest, HillCountrysGridLeadsThroughThePropsDarkAndPartsLevelsEa
     EXPECT_EQ(At(gridAgain, 5, 5), kGridGround) << "Menu leads back to the set's grid";
     for (const int cell : {1, 2})
         EXPECT_NE(At(gridAgain, kCellX[cell] - 12, 178), kLockBody) << "level " << cell + 1 << " open now";
+
+    // The set's card counts the stars its levels hold, out of its levels' nine, now and after a
+    // restart.
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(folder, 0, kCarouselFrame),
+                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "carousel-set-played.png"), 2),
+              0)
+        << "the set's card with its levels' stars";
+    std::vector<std::string> restart = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder("game"), 1, kRestartCarouselFrame + 1);
+    const std::vector<std::string> restartInput = {"--tap", std::to_string(kPlayTap), "480", "384"};
+    const std::vector<std::string> restartWritten = demoframes::OnlyFrames({kRestartCarouselFrame});
+    restart.insert(restart.end(), restartInput.begin(), restartInput.end());
+    restart.insert(restart.end(), restartWritten.begin(), restartWritten.end());
+    const testsupport::ProgramRun again = testsupport::RunProgram(restart, folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=C.UTF-8"});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(demoframes::FileOffGolden(demoframes::FrameFile(folder, 1, kRestartCarouselFrame),
+                                        demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "carousel-set-played.png"), 2),
+              0)
+        << "the same count after a restart";
 
     managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
         managed::String::FromUtf8(home + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);

@@ -120,7 +120,7 @@ TEST(DemoTextsTest, EachKeyHasOneEntry)
 }
 
 // The feeding game's first prize, played in both languages until the prize's achievement banner has
-// slid in at the top: the banner's title, like every other text looked up on the way, has its text.
+// slid in under the top edge: the banner's title, like every other text looked up on the way, has its text.
 TEST(DemoTextsTest, ThePlayedFeedingGameAndItsPrizeBannerShowNoKeyRaw)
 {
     const testsupport::ProgramRun compiled = demobundles::Compiled("game");
@@ -143,7 +143,7 @@ TEST(DemoTextsTest, ThePlayedFeedingGameAndItsPrizeBannerShowNoKeyRaw)
         testsupport::DecodedPNG image;
         std::string error;
         ASSERT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, run, kBannerShown), image, &error)) << error;
-        EXPECT_EQ(demoframes::At(image, 370, 30), (demoframes::Pixel{51, 204, 102})) << language << ": the banner's green board";
+        EXPECT_EQ(demoframes::At(image, 370, 94), (demoframes::Pixel{51, 204, 102})) << language << ": the banner's green board";
         EXPECT_EQ(played.output.find(demoframes::kRawTextNotice), std::string::npos) << language << ": " << played.output;
     }
 }

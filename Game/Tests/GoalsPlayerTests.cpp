@@ -186,10 +186,10 @@ TEST_F(GoalsTest, RewardIconsShowUpToTheAmountAndAGoalsIconAndTimeAreBuiltUnderT
     EXPECT_EQ(TextOf(object, GoalRow::kTimeName), "") << "a goal without time leaves the time text";
 
     GoalRow::ShowGoal(row, Goal({0}, 75.5f));
-    EXPECT_EQ(TextOf(object, "Time"), "1:15");
-    EXPECT_EQ(TextOf(object, "Time/Shadow"), "1:15");
+    EXPECT_EQ(TextOf(object, "Time"), "01:15:00");
+    EXPECT_EQ(TextOf(object, "Time/Shadow"), "01:15:00");
     GoalRow::ShowGoal(row, Challenge(1, LevelChallenge::kTimeKind, Goal({})));
-    EXPECT_EQ(TextOf(object, "Time"), "0:00") << "a time challenge without a limit";
+    EXPECT_EQ(TextOf(object, "Time"), "00:00:00") << "a time challenge without a limit";
 }
 
 TEST_F(GoalsTest, TheGoalsPanelShowsAReachedSecondGoalFirstAndHandsTheDirectorTheGoalPressed)
@@ -228,7 +228,7 @@ TEST_F(GoalsTest, TheGoalsPanelShowsAReachedSecondGoalFirstAndHandsTheDirectorTh
     EXPECT_EQ(Pieces(main), 3);
     EXPECT_EQ(Pieces(first), 2) << "the reached goal first";
     EXPECT_EQ(Pieces(second), 1);
-    EXPECT_EQ(TextOf(second->get_gameObject(), "Time"), "0:30");
+    EXPECT_EQ(TextOf(second->get_gameObject(), "Time"), "00:30:00");
     EXPECT_FALSE(first->get_gameObject()->get_renderer()->get_enabled()) << "reached: the achieved look";
     EXPECT_TRUE(first->get_transform()->Find(S(GoalRow::kAchievedName))->get_gameObject()->get_renderer()->get_enabled())
         << "its achieved look shown";

@@ -377,12 +377,14 @@ TEST_F(LevelSetsPlayerTest, EnoughStarsOrAPurchaseOpenTheSetAndADebugBuildNeedsO
 {
     GetBuildSettings()->isDebugBuild = true;
     ProgressStore::IncrementCounterB();
+    // The open set counts the stars held in its levels, not what is stored under its own name.
     ProgressStore::SetInt(ProgressStore::CollectibleCountKey(S("canyon")), 4, ProgressStore::LocalStore);
+    ProgressStore::SetInt(S(std::string("gated") + Game::ProgressKeys::kRatingSuffix), 3, ProgressStore::LocalStore);
     Ref<LockedSetButton> open = SetButton("gated", 1);
     EXPECT_EQ(open->RequiredCount, 1);
     EXPECT_TRUE(Active(open->OpenPlate));
     EXPECT_FALSE(Active(open->PriceGroup));
-    EXPECT_EQ(Text(open->ProgressLabel), "4/20");
+    EXPECT_EQ(Text(open->ProgressLabel), "3/20");
     EXPECT_EQ(Bound(open), Game::EpisodeSelection::kSelectMessage);
     EXPECT_TRUE(open->GetComponent<Game::NewContentHighlight>()) << "new content on its first showing";
 

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Services/CoroutineHost.h"
 #include "Game/Utility/AppBridge.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/Debug.h"
+#include "Platform/UIKit/URLOpener.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Platform/Application.h"
 
 MANAGED_REGISTER(Game::WebLink, Game::kGameImage, "", "WebLink")
@@ -47,7 +50,23 @@ bool WebLink::Open(managed::Ref<managed::String> url)
     if (!SystemOpensPages(text))
         ShowPageNotice();
     ZelvoEngine::Application::OpenURL(url);
+    if (Ref<CoroutineHost> host = CoroutineHost::Get())
+        host->StartCoroutine(WatchForFailure(text));
     return true;
+}
+
+managed::IEnumerator WebLink::WatchForFailure(std::string url)
+{
+    const float until = ZelvoEngine::Time::get_realtimeSinceStartup() + kFailureWatchSeconds;
+    while (ZelvoEngine::Time::get_realtimeSinceStartup() < until)
+    {
+        if (uikit::URLOpener::TakeFailure(url))
+        {
+            ShowPageNotice();
+            co_return;
+        }
+        co_yield Ref<managed::Object>();
+    }
 }
 
 bool WebLink::SystemOpensPages(const std::string& url)

@@ -4,6 +4,7 @@
 // outside the game and another scheme would start whatever handles it.
 #include <string>
 
+#include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/String.h"
 
 namespace Game
@@ -16,9 +17,12 @@ public:
     // (inactive until needed) is the notice.
     static constexpr const char* kPageNoticeName = "PageNotice";
     static constexpr const char* kNoticeChild = "Notice";
+    static constexpr float kFailureWatchSeconds = 10.0f;
 
     // True when the address was handed to the opener. When the system has no program that opens
-    // web pages (a headless run, a desktop without a handler), the scene's page notice says so.
+    // web pages (a headless run, a desktop without a handler), or the one it names ends in failure
+    // within kFailureWatchSeconds (no browser there, or one that cannot start), the scene's page
+    // notice says so.
     static bool Open(managed::Ref<managed::String> url);
     static bool IsWebAddress(const managed::Ref<managed::String>& url);
 
@@ -26,5 +30,8 @@ private:
     // Whether a program of the system answers to the address's scheme.
     static bool SystemOpensPages(const std::string& url);
     static void ShowPageNotice();
+    // Every frame, in real time, until the handler of the address failed (the notice then) or the
+    // watch is over.
+    static managed::IEnumerator WatchForFailure(std::string url);
 };
 }  // namespace Game

@@ -21,6 +21,17 @@ std::vector<std::string> g_Recorded;
 std::string g_Program = "xdg-open";
 std::vector<std::string> g_Queries;
 std::vector<std::string> g_ScriptedSchemes;
+// The URLs whose handler ended in failure, not yet taken; a few at most are kept.
+std::vector<std::string> g_Failed;
+constexpr size_t kMostFailuresKept = 16;
+
+void RecordFailure(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (g_Failed.size() >= kMostFailuresKept)
+        g_Failed.erase(g_Failed.begin());
+    g_Failed.push_back(url);
+}
 
 // The first line the program writes, or empty when it cannot be run.
 std::string FirstOutputLine(const char* program, std::vector<std::string> arguments)
@@ -62,10 +73,13 @@ bool StartHandler(const std::string& program, const std::string& url)
     pid_t child = 0;
     if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0)
         return false;
-    // The handler may run for as long as it likes; its exit status is collected so it leaves no zombie.
-    std::thread([child] {
+    // The handler may run for as long as it likes; its exit status is collected so it leaves no
+    // zombie, and a failure is kept for the caller to tell.
+    std::thread([child, url] {
         int status = 0;
-        waitpid(child, &status, 0);
+        const bool waited = waitpid(child, &status, 0) == child;
+        if (waited && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            RecordFailure(url);
     }).detach();
     return true;
 }
@@ -86,6 +100,16 @@ bool URLOpener::Open(const std::string& url, bool hasWindowSystem)
         program = g_Program;
     }
     return StartHandler(program, url);
+}
+
+bool URLOpener::TakeFailure(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    const auto failed = std::find(g_Failed.begin(), g_Failed.end(), url);
+    if (failed == g_Failed.end())
+        return false;
+    g_Failed.erase(failed);
+    return true;
 }
 
 std::vector<std::string> URLOpener::GetRecordedURLs()

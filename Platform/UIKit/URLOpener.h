@@ -5,7 +5,9 @@
 // recorded instead, so that tests and servers can see what was asked. Whether
 // a URL can be opened is the desktop's answer for its scheme ("xdg-mime query
 // default x-scheme-handler/<scheme>"), or without a window system the scripted
-// schemes' (the question is recorded then).
+// schemes' (the question is recorded then). A handler that ends in failure (the
+// desktop names a browser that is not there, or one that cannot start) leaves
+// its URL among the failed ones, for the caller to tell the user.
 
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ public:
     static void ClearRecordedURLs();
     // The program started for a URL; "xdg-open" unless a test changed it (empty restores it).
     static void SetHandlerProgram(const std::string& program);
+    // Whether a handler started for the URL has ended in failure since the last call for it
+    // (which forgets it). Any thread.
+    static bool TakeFailure(const std::string& url);
 
     // False for a URL without a well-formed scheme.
     static bool CanOpen(const std::string& url, bool hasWindowSystem);

@@ -285,7 +285,7 @@ std::string GameplayRecorder::CaptionOf(const RecordingMetadata& metadata)
     return caption;
 }
 
-void GameplayRecorder::ShowReplay(bool withCaption)
+void GameplayRecorder::ShowReplay()
 {
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
@@ -294,10 +294,12 @@ void GameplayRecorder::ShowReplay(bool withCaption)
             LogRecorderFault("the last recording is still being finished: the one before it plays");
     }
     const bool exists = m_Store.Exists();
-    m_Replay.Show(exists ? m_Store.VideoPath() : std::string(), exists && withCaption ? CaptionOf(m_Store.ReadMetadata()) : std::string());
+    const RecordingMetadata metadata = exists ? m_Store.ReadMetadata() : RecordingMetadata();
+    const std::string caption = !exists ? std::string() : m_Words.caption ? m_Words.caption(metadata) : CaptionOf(metadata);
+    m_Replay.Show(exists ? m_Store.VideoPath() : std::string(), caption, m_Words.noRecording);
 }
 
-void GameplayRecorder::PlayLastRecording() { ShowReplay(false); }
+void GameplayRecorder::PlayLastRecording() { ShowReplay(); }
 
-void GameplayRecorder::ShowOwnView() { ShowReplay(true); }
+void GameplayRecorder::ShowOwnView() { ShowReplay(); }
 }  // namespace videorecorder

@@ -56,6 +56,7 @@ public:
     void SetMetadata(const std::string& key, const std::string& value) override;
     void PlayLastRecording() override;
     void ShowOwnView() override;
+    void SetReplayWords(ReplayWords words) override { m_Words = std::move(words); }
     void SetCaptureSettings(int framesPerSecond, int reducedSize) override;
 
     // Every frame the game presents, as it was read back.
@@ -104,11 +105,12 @@ private:
     void StopLocked();
     void TellOutcome(const Finishing& finishing);
     bool WaitLocked(std::unique_lock<std::mutex>& lock, double seconds);
-    void ShowReplay(bool withCaption);
+    void ShowReplay();
 
     LastRecording m_Store;
     RecorderSettings m_Settings;
     RecordingReplay m_Replay;
+    ReplayWords m_Words;
 
     mutable std::mutex m_Mutex;
     State m_State = State::Idle;

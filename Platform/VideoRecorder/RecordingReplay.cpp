@@ -98,13 +98,13 @@ RecordingReplay::~RecordingReplay()
     m_View.reset();
 }
 
-void RecordingReplay::Show(const std::string& videoPath, const std::string& caption)
+void RecordingReplay::Show(const std::string& videoPath, const std::string& caption, const std::string& noRecording)
 {
     m_View.reset();
     uikit::View* parent = m_Parent ? m_Parent() : nullptr;
     if (parent == nullptr)
         return;
-    const std::string text = videoPath.empty() ? std::string(kNoRecordingText) : caption;
+    const std::string text = !videoPath.empty() ? caption : noRecording.empty() ? std::string(kNoRecordingText) : noRecording;
     m_View = std::make_unique<ReplayView>(parent->GetBounds(), videoPath, text, [this] { CloseLater(); });
     m_View->CloseButton().AddTarget(uikit::kControlEventTouchUpInside, [this] { CloseLater(); });
     parent->AddSubview(m_View.get());

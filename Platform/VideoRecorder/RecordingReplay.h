@@ -35,9 +35,10 @@ public:
 
     static constexpr const char* kNoRecordingText = "No recording yet: record a level first.";
 
-    // Plays the video at the path; an empty path shows that there is no recording. `caption` is
-    // shown along the bottom when not empty. Shown already, it starts again.
-    void Show(const std::string& videoPath, const std::string& caption);
+    // Plays the video at the path; an empty path shows that there is no recording, in the words
+    // given (kNoRecordingText when empty). `caption` is shown along the bottom when not empty.
+    // Shown already, it starts again.
+    void Show(const std::string& videoPath, const std::string& caption, const std::string& noRecording = std::string());
     bool IsShowing() const { return m_View != nullptr; }
     // The back key: true when it closed the replay.
     bool PressBack();

@@ -27,6 +27,8 @@ public:
     void SetMetadata(const std::string& key, const std::string& value) override;
     void PlayLastRecording() override { m_Calls.push_back("PlayLastRecording"); }
     void ShowOwnView() override { m_Calls.push_back("ShowOwnView"); }
+    // Kept, not recorded as a call: the game gives its words before each replay.
+    void SetReplayWords(ReplayWords words) override { m_Words = std::move(words); }
     void SetCaptureSettings(int framesPerSecond, int reducedSize) override
     {
         m_Calls.push_back("SetCaptureSettings " + std::to_string(framesPerSecond) + " " + std::to_string(reducedSize));
@@ -37,6 +39,7 @@ public:
     void ClearCalls() { m_Calls.clear(); }
     // The last value set under the key, or empty.
     std::string Metadata(const std::string& key) const;
+    const ReplayWords& Words() const { return m_Words; }
 
 private:
     bool m_Supported;
@@ -44,5 +47,6 @@ private:
     bool m_Paused = false;
     std::vector<std::string> m_Calls;
     std::vector<std::pair<std::string, std::string>> m_Metadata;
+    ReplayWords m_Words;
 };
 }  // namespace videorecorder

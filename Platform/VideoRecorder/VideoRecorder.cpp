@@ -17,6 +17,7 @@ public:
     void SetMetadata(const std::string&, const std::string&) override {}
     void PlayLastRecording() override {}
     void ShowOwnView() override {}
+    void SetReplayWords(ReplayWords) override {}
     void SetCaptureSettings(int, int) override {}
 };
 

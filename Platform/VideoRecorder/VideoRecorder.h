@@ -4,10 +4,22 @@
 // (GameplayRecorder.h); until one is installed the default one says it is unsupported and does
 // nothing. A test installs a scripted recorder (ScriptedVideoRecorder.h) to see the calls. While a
 // recording is paused it is not recording: IsRecording is false and IsPaused true. Main thread only.
+#include <functional>
 #include <string>
+
+#include "Platform/VideoRecorder/LastRecording.h"
 
 namespace videorecorder
 {
+// What a replay says in the game's language: that there is no recording yet, and the line that
+// tells what a recording shows (its level, time and stars) from its metadata. Unset, the
+// recorder's own English words.
+struct ReplayWords
+{
+    std::string noRecording;
+    std::function<std::string(const RecordingMetadata&)> caption;
+};
+
 class VideoRecorder
 {
 public:
@@ -21,10 +33,12 @@ public:
     virtual void Resume() = 0;
     // One metadata entry of the recording.
     virtual void SetMetadata(const std::string& key, const std::string& value) = 0;
-    // Plays back the last finished recording (says so when there is none).
+    // Plays back the last finished recording with what it shows (says so when there is none).
     virtual void PlayLastRecording() = 0;
     // The recorder's own view: the last recording with what it shows, or that there is none.
     virtual void ShowOwnView() = 0;
+    // The words of the replays shown from now on.
+    virtual void SetReplayWords(ReplayWords words) = 0;
     // For the recordings started afterwards: at most so many frames a second (0: every frame the
     // game shows), and pictures of half the size when reducedSize is 1.
     virtual void SetCaptureSettings(int framesPerSecond, int reducedSize) = 0;

@@ -7,6 +7,7 @@
 
 #include "Platform/UIKit/URLOpener.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 
 namespace
 {
@@ -69,5 +70,16 @@ TEST_F(URLOpenerTest, TheHandlerIsStartedWithTheURLAsItsOnlyArgument)
     }
     close(reader);
     EXPECT_EQ(reply, script);
+}
+
+// A handler that ends in failure (a desktop whose browser cannot start) leaves its URL among the
+// failed ones, taken once; a handler that succeeds leaves nothing.
+TEST_F(URLOpenerTest, AHandlerThatFailsLeavesItsURLToBeTakenOnce)
+{
+    uikit::URLOpener::SetHandlerProgram("false");
+    ASSERT_TRUE(uikit::URLOpener::Open("https://example.org/failed", true));
+    EXPECT_TRUE(testsupport::WaitFor([] { return uikit::URLOpener::TakeFailure("https://example.org/failed"); }, 10.0));
+    EXPECT_FALSE(uikit::URLOpener::TakeFailure("https://example.org/failed")) << "taken once";
+    EXPECT_FALSE(uikit::URLOpener::TakeFailure("https://example.org/other"));
 }
 }  // namespace

@@ -395,8 +395,8 @@ TEST_F(GameplayRecorderTest, AFrameLargerThanTheRecordingsSizeIsScaledToFit)
     EXPECT_EQ(FrameNumbers(*movie), std::vector<int>{7});
 }
 
-// The replay covers its parent; without a recording it says there is none; its close control and
-// the back key close it.
+// The replay covers its parent; without a recording it says there is none, in the words the game
+// gave; its close control and the back key close it.
 TEST_F(GameplayRecorderTest, TheReplayPlaysTheLastRecordingOrSaysThereIsNoneAndClosesByItsControlOrTheBackKey)
 {
     uikit::View root(uikit::Rect{0, 0, 960, 640});
@@ -416,12 +416,25 @@ TEST_F(GameplayRecorderTest, TheReplayPlaysTheLastRecordingOrSaysThereIsNoneAndC
     EXPECT_TRUE(root.GetSubviews().empty());
     EXPECT_FALSE(replay.PressBack()) << "nothing left to close: the key goes to the game";
 
-    ASSERT_NO_FATAL_FAILURE(Record(recorder, 0, 3));
+    recorder.SetReplayWords({"Noch keine Aufnahme.", nullptr});
+    recorder.PlayLastRecording();
+    EXPECT_EQ(replay.GetText(), "Noch keine Aufnahme.");
+    replay.Close();
+
+    recorder.Start();
+    recorder.SetMetadata("level", "Level 1");
+    recorder.SetMetadata("time", "0.5");
+    recorder.SetMetadata("stars", "2");
+    for (int number = 0; number < 3; ++number)
+        Present(recorder, number);
+    recorder.Stop();
+    ASSERT_TRUE(recorder.WaitUntilFinished(60.0));
+    recorder.SetReplayWords({});
     recorder.PlayLastRecording();
     ASSERT_NE(replay.GetPlayer(), nullptr);
     EXPECT_EQ(replay.GetPlayer()->GetURL(), "file://" + recorder.GetLastRecording().VideoPath());
     EXPECT_EQ(replay.GetPlayer()->GetPlaybackState(), mediaplayer::kPlaybackStatePlaying);
-    EXPECT_TRUE(replay.GetText().empty()) << "the level's replay shows no line";
+    EXPECT_EQ(replay.GetText(), "Level 1 - 0.5 s - 2 stars") << "the level's replay says what it shows too";
     ASSERT_NE(replay.GetCloseButton(), nullptr);
     replay.GetCloseButton()->SendActions(uikit::kControlEventTouchUpInside);
     EXPECT_FALSE(replay.IsShowing());
@@ -444,5 +457,9 @@ TEST_F(GameplayRecorderTest, TheOwnViewNamesTheLevelItsTimeAndItsStars)
     EXPECT_EQ(recorder.GetReplay().GetText(), "Level 1 - 12.25 s - 1 star");
     EXPECT_NE(recorder.GetReplay().GetPlayer(), nullptr);
     EXPECT_EQ(GameplayRecorder::CaptionOf({{"stars", "3"}}), "3 stars");
+    // The game's words in place of the recorder's own.
+    recorder.SetReplayWords({"", [](const videorecorder::RecordingMetadata& metadata) { return "Sterne: " + metadata.back().second; }});
+    recorder.ShowOwnView();
+    EXPECT_EQ(recorder.GetReplay().GetText(), "Sterne: 1");
 }
 }  // namespace gameplayrecordertests
