@@ -205,7 +205,7 @@ TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLe
 {
     const std::vector<int> read = demoframes::Every(kBalloonsShown, 801, 10);
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(read.back(), read, BalloonsInput()));
-    constexpr testsupport::Colour kNoticeStrip{46, 62, 77};
+    constexpr testsupport::Colour kNoticeStrip{46, 62, 77}, kSecretWords{255, 255, 255};
     // Under the top rows and the legend's (whose core icon has the rim too); the level's notice.
     constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 640}, kLegendRow{300, 130, 660, 180}, kNotice{160, 77, 800, 122};
     int ended = -1;
@@ -221,7 +221,11 @@ TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLe
         // core's whole rim, about 310 pixels at the run's scale, shows over the balloons round it.
         const int inView = testsupport::FindColour(image, kCoreRim).count - testsupport::FindColour(image, kCoreRim, kLegendRow).count;
         ASSERT_GT(inView, 100) << "frame " << frame << ": the machine is out of view";
-        if (const ColourArea core = testsupport::FindColour(image, kCoreRim, kUnderTheRows); core.top > kUnderTheRows.y0)
+        // The found secret box's words rise over the machine for a while; they may cover the rim.
+        const ColourArea core = testsupport::FindColour(image, kCoreRim, kUnderTheRows);
+        const testsupport::PixelRect coreBox{core.left, core.top, core.right + 1, core.bottom + 1};
+        const bool wordsOverCore = !core.Empty() && testsupport::FindColour(image, kSecretWords, coreBox).count > 20;
+        if (core.top > kUnderTheRows.y0 && !wordsOverCore)
         {
             EXPECT_GT(core.count, 290) << "frame " << frame << ": balloons drawn over the core";
         }
