@@ -81,7 +81,7 @@ const Clip& ClipOf(int width, int height, Stream stream = kBaseline)
     {
         clip->path = clip->folder.File("clip.mp4");
         std::string error;
-        videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, width, height), clip->path, error);
+        videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(4.0, width, height), clip->path, error);
     }
     clip->movie = media::ReadMovieFile(clip->path);
     clips.emplace_back(stream, std::move(clip));

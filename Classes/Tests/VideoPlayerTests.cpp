@@ -213,7 +213,7 @@ int NumberOfTexture(uint64_t texture, int width, int height)
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
-    return videowriter::ReadFrameBarCode(
+    return videofiles::ReadFrameBarCode(
         [&](int x, int y) { return int(rgba[(size_t(height - 1 - y) * width + x) * 4 + 1]); }, 0, 0, width, height);
 }
 
@@ -227,7 +227,7 @@ TEST_F(VideoPlayerTest, AVideoTextureIsFedByTheAssetReaderFromAnMP4File)
     testsupport::TempDirectory folder;
     const std::string path = folder.File("clip.mp4");
     std::string error;
-    ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(1.0, 320, 180), path, error)) << error;
+    ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 320, 180), path, error)) << error;
     const std::string url = "file://" + path;
     EXPECT_FALSE(m_Player.LoadVideo("file://" + folder.File("none.mp4"))) << "no file, nothing scripted";
     LoadReady(url.c_str());

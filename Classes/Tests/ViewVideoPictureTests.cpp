@@ -120,7 +120,7 @@ TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
         const auto shownLuma = [&](int x, int y) {
             return turns == 1 ? Luma(107 - y, x) : turns == 2 ? Luma(191 - x, 107 - y) : Luma(y, 191 - x);
         };
-        EXPECT_EQ(videowriter::ReadFrameBarCode(shownLuma, 0, 0, 192, 108), 7);
+        EXPECT_EQ(videofiles::ReadFrameBarCode(shownLuma, 0, 0, 192, 108), 7);
         std::vector<uint8_t> shown;
         media::ShownPixels(*picture, shown);
         int largest = 0;
@@ -154,7 +154,7 @@ TEST_F(ViewVideoPictureTest, AScaledVideoShowsEachFrameAndUploadsItOnce)
         view.GetLayer().SetContents(pictures.PictureAt(frame / 25.0, failed));
         Present();
         Present();
-        EXPECT_EQ(videowriter::ReadFrameBarCode([&](int x, int y) { return Luma(x, y); }, 0, 0, 384, 216), frame);
+        EXPECT_EQ(videofiles::ReadFrameBarCode([&](int x, int y) { return Luma(x, y); }, 0, 0, 384, 216), frame);
         EXPECT_EQ(m_Renderer.GetVideoUploadCount(), ++uploads) << "frame " << frame << " converted once";
     }
     EXPECT_EQ(m_Renderer.GetUploadCount(), 0u) << "no BGRA picture";

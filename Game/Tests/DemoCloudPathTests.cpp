@@ -381,7 +381,7 @@ constexpr int kVideoTop = 50, kVideoWidth = 960, kVideoHeight = 540;
 // The number of the video's frame a screen shows; -1 when it shows none.
 int VideoFrameShown(const testsupport::DecodedPNG& image)
 {
-    return videowriter::ReadFrameBarCode([&](int x, int y) { return At(image, x, y).g; }, 0, kVideoTop, kVideoWidth, kVideoHeight);
+    return videofiles::ReadFrameBarCode([&](int x, int y) { return At(image, x, y).g; }, 0, kVideoTop, kVideoWidth, kVideoHeight);
 }
 
 std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<int, int, int>>& taps)

@@ -55,7 +55,7 @@ std::string SpritesFault(const std::string& name, const json& video)
 
 // The drawing rasterised at the size, premultiplied, rows top first.
 bool DrawArt(const std::string& artFolder, const std::string& name, int width, int height,
-             videowriter::ArtPicture& picture, std::string& error)
+             videofiles::ArtPicture& picture, std::string& error)
 {
     std::string svg;
     if (artFolder.empty() || !testsupport::ReadFileBytes(artFolder + "/" + name, svg))
@@ -87,7 +87,7 @@ bool DrawArt(const std::string& artFolder, const std::string& name, int width, i
     return true;
 }
 
-bool DrawArtVideo(const json& video, const std::string& artFolder, int frameCount, videowriter::ArtVideo& clip,
+bool DrawArtVideo(const json& video, const std::string& artFolder, int frameCount, videofiles::ArtVideo& clip,
                   std::string& error)
 {
     clip.frameCount = frameCount;
@@ -97,7 +97,7 @@ bool DrawArtVideo(const json& video, const std::string& artFolder, int frameCoun
     if (video.contains("sprites"))
         for (const json& sprite : video["sprites"])
         {
-            videowriter::ArtSprite drawn;
+            videofiles::ArtSprite drawn;
             if (!DrawArt(artFolder, sprite["art"].get<std::string>(), int(sprite["width"].get<int64_t>()),
                          int(sprite["height"].get<int64_t>()), drawn.picture, error))
                 return false;
@@ -135,20 +135,20 @@ bool DrawVideos(const json& videos, const std::string& artFolder, std::vector<st
 {
     for (const auto& [name, video] : videos.items())
     {
-        const videowriter::NumberedVideo numbered = videowriter::NumberedVideoOf(
+        const videofiles::NumberedVideo numbered = videofiles::NumberedVideoOf(
             video["seconds"].get<double>(), int(video["width"].get<int64_t>()), int(video["height"].get<int64_t>()));
         std::vector<uint8_t> bytes;
         bool written = false;
         if (video.contains("backdrop"))
         {
-            videowriter::ArtVideo clip;
+            videofiles::ArtVideo clip;
             clip.file = numbered.file;
             written = DrawArtVideo(video, artFolder, numbered.frameCount, clip, error) &&
-                      videowriter::WriteArtVideo(clip, bytes, error);
+                      videofiles::WriteArtVideo(clip, bytes, error);
         }
         else
         {
-            written = videowriter::WriteNumberedVideo(numbered, bytes, error);
+            written = videofiles::WriteNumberedVideo(numbered, bytes, error);
         }
         if (!written)
         {

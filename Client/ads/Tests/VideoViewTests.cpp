@@ -247,7 +247,7 @@ TEST_F(VideoViewTest, AStreamedVideoIsFetchedAtShowAndPlaysAsItArrivesOrFailsWhe
     media::ClearTimelines();
     std::vector<uint8_t> clip;
     std::string error;
-    ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, 64, 48), clip, error)) << error;
+    ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(4.0, 64, 48), clip, error)) << error;
     // The body held back from the frame at 2.2 s on.
     const uint64_t cut = media::ReadMovieFile(media::MakeMemorySource("clip", clip))->video->samples.at(55).offset;
     const std::vector<std::string> names = {"Impression", "start", "firstQuartile", "midpoint", "thirdQuartile",

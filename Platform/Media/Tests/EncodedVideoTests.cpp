@@ -65,7 +65,7 @@ protected:
 
     static int NumberOf(const uikit::LayerImage& image)
     {
-        return videowriter::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
+        return videofiles::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
     }
 };
 

@@ -333,10 +333,10 @@ TEST_F(MediaTest, ALocalFilePlaysToTheEndOfItsHeadersLength)
 TEST_F(MediaTest, APlayerLayerShowsTheFrameOfItsPlayersTimeAndAFrameThatDoesNotDecodeFailsTheItem)
 {
     testsupport::TempDirectory folder;
-    videowriter::NumberedVideo video = videowriter::NumberedVideoOf(2.0, 320, 180);
+    videofiles::NumberedVideo video = videofiles::NumberedVideoOf(2.0, 320, 180);
     std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(videowriter::WriteNumberedVideo(video, bytes, error)) << error;
+    ASSERT_TRUE(videofiles::WriteNumberedVideo(video, bytes, error)) << error;
     const std::string path = folder.File("clip.mp4");
     ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes.data(), bytes.size()));
     uikit::View view;
@@ -351,7 +351,7 @@ TEST_F(MediaTest, APlayerLayerShowsTheFrameOfItsPlayersTimeAndAFrameThatDoesNotD
         EXPECT_TRUE(image->IsVideo()) << "the decoder's planes, for the presenter to convert";
         std::vector<uint8_t> bgra;
         media::ShownPixels(*image, bgra);
-        return videowriter::ReadPictureBarCode(bgra.data(), image->width, image->height);
+        return videofiles::ReadPictureBarCode(bgra.data(), image->width, image->height);
     };
     driver.Advance(0.1);
     layer.UpdateContents();

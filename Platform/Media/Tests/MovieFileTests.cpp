@@ -38,11 +38,11 @@ protected:
     void TearDown() override { media::SetMediaLogSink(nullptr); }
 
     // Two seconds at 25 frames a second, a sync frame each second.
-    static std::vector<uint8_t> Clip(videowriter::NumberedVideo video = videowriter::NumberedVideoOf(2.0, 320, 180))
+    static std::vector<uint8_t> Clip(videofiles::NumberedVideo video = videofiles::NumberedVideoOf(2.0, 320, 180))
     {
         std::vector<uint8_t> bytes;
         std::string error;
-        EXPECT_TRUE(videowriter::WriteNumberedVideo(video, bytes, error)) << error;
+        EXPECT_TRUE(videofiles::WriteNumberedVideo(video, bytes, error)) << error;
         return bytes;
     }
 
@@ -53,7 +53,7 @@ protected:
 
     static int NumberOf(const uikit::LayerImage& image)
     {
-        return videowriter::ReadFrameBarCode(
+        return videofiles::ReadFrameBarCode(
             [&](int x, int y) {
                 const uint8_t* p = &image.bgra[(size_t(y) * image.width + x) * 4];
                 return (p[0] + p[1] + p[2]) / 3;
@@ -74,7 +74,7 @@ TEST_F(MovieFileTest, TheWritersFramesComeBackAtTheirTimes)
     };
     for (const Case c : {Case{"video range", false, false}, Case{"full range", true, false}, Case{"64-bit offsets", false, true}})
     {
-        videowriter::NumberedVideo video = videowriter::NumberedVideoOf(2.0, 320, 180);
+        videofiles::NumberedVideo video = videofiles::NumberedVideoOf(2.0, 320, 180);
         video.file.video.fullRange = c.fullRange;
         video.file.longChunkOffsets = c.longOffsets;
         video.file.metadata = {{"level", "Demo3"}, {"note", ""}};
@@ -100,7 +100,7 @@ TEST_F(MovieFileTest, TheWritersFramesComeBackAtTheirTimes)
         }
         std::shared_ptr<const uikit::LayerImage> last = pictures.PictureAt(1.96, failed);
         std::vector<uint8_t> drawn;
-        videowriter::DrawNumberedFrame(49, 50, 320, 180, drawn);
+        videofiles::DrawNumberedFrame(49, 50, 320, 180, drawn);
         long difference = 0;
         for (size_t i = 0; i < drawn.size(); ++i)
             difference += std::abs(int(drawn[i]) - int(last->bgra[i]));
@@ -161,7 +161,7 @@ TEST_F(MovieFileTest, BadFilesSayWhatIsWrongOnceAndEndPlaybackWhereTheyMust)
                   uint32_t(corrupt[sizes + 4 * i + 2]) << 8 | corrupt[sizes + 4 * i + 3];
         Put32(corrupt, at, 0x7FFFFFF0);
     }
-    videowriter::NumberedVideo backwards = videowriter::NumberedVideoOf(2.0, 320, 180);
+    videofiles::NumberedVideo backwards = videofiles::NumberedVideoOf(2.0, 320, 180);
     backwards.file.compositionOffsets.assign(50, 3600);
     backwards.file.compositionOffsets[10] = -7200;
     std::vector<uint8_t> wideSize = good;

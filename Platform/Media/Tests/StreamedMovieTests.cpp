@@ -36,7 +36,7 @@ protected:
     StreamedMovieTest()
     {
         std::string error;
-        EXPECT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, 64, 48), clip, error)) << error;
+        EXPECT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(4.0, 64, 48), clip, error)) << error;
         open("stream");
     }
     ~StreamedMovieTest() override
@@ -192,7 +192,7 @@ TEST_F(StreamedMovieTest, BFramesShowAsTheirSamplesComeAndAFragmentedFileWaitsFo
             {
                 std::vector<uint8_t> bgra;
                 media::ShownPixels(*picture, bgra);
-                const int number = videowriter::ReadPictureBarCode(bgra.data(), picture->width, picture->height);
+                const int number = videofiles::ReadPictureBarCode(bgra.data(), picture->width, picture->height);
                 if (shown.empty() || shown.back() != number)
                     shown.push_back(number);
 

@@ -42,7 +42,7 @@ protected:
     {
         media::SetMediaLogSink(&Quiet);
         std::string error;
-        ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(1.0, 320, 180), m_Bytes, error)) << error;
+        ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 320, 180), m_Bytes, error)) << error;
     }
     void TearDown() override
     {
@@ -66,7 +66,7 @@ protected:
             return -1;
         std::vector<uint8_t> bgra;
         media::ShownPixels(*image, bgra);
-        return videowriter::ReadPictureBarCode(bgra.data(), image->width, image->height);
+        return videofiles::ReadPictureBarCode(bgra.data(), image->width, image->height);
     }
 
     // Plays a loaded player to its end, checking its frames on the way.

@@ -47,7 +47,7 @@ bool Logged(const std::string& text)
 std::vector<uint8_t> ReadBackFrame(int number, int width = kWidth, int height = kHeight)
 {
     std::vector<uint8_t> bgra;
-    videowriter::DrawNumberedFrame(number, 1000, width, height, bgra);
+    videofiles::DrawNumberedFrame(number, 1000, width, height, bgra);
     std::vector<uint8_t> rgba(bgra.size());
     const size_t row = size_t(width) * 4;
     for (int y = 0; y < height; ++y)
@@ -71,7 +71,7 @@ void Present(GameplayRecorder& recorder, int number, int width = kWidth, int hei
 
 int NumberOf(const uikit::LayerImage& image)
 {
-    return videowriter::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
+    return videofiles::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
 }
 
 // The numbers of the recording's frames, in order.

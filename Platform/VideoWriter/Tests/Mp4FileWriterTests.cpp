@@ -33,7 +33,7 @@ videowriter::Mp4FileSettings Settings()
 bool AddNumberedFrame(videowriter::Mp4FileWriter& writer, int number)
 {
     std::vector<uint8_t> bgra;
-    videowriter::DrawNumberedFrame(number, 100, kWidth, kHeight, bgra);
+    videofiles::DrawNumberedFrame(number, 100, kWidth, kHeight, bgra);
     std::string error;
     const bool added = writer.AddFrame(bgra.data(), bgra.size(), error);
     EXPECT_TRUE(added) << error;
@@ -42,7 +42,7 @@ bool AddNumberedFrame(videowriter::Mp4FileWriter& writer, int number)
 
 int NumberOf(const uikit::LayerImage& image)
 {
-    return videowriter::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
+    return videofiles::ReadPictureBarCode(image.bgra.data(), image.width, image.height);
 }
 
 std::vector<std::string> NamesIn(const std::string& folder)

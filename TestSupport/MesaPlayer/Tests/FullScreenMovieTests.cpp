@@ -240,7 +240,7 @@ TEST(FullScreenMovieFileTest, AnMP4FilesFramesArePresentedInTurnUntilItsEnd)
     std::string error;
     ASSERT_TRUE(player.Compile(Level(), error)) << error;
     const std::string movie = player.File("intro.mp4");
-    ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(1.0, 192, 108), movie, error)) << error;
+    ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 192, 108), movie, error)) << error;
     if (!player.Start(error))
         GTEST_SKIP() << error;
     player.Step();
@@ -252,7 +252,7 @@ TEST(FullScreenMovieFileTest, AnMP4FilesFramesArePresentedInTurnUntilItsEnd)
         player.Step();
         player.AdvanceClock(0.02);
         const mesaplayer::Frame& frame = player.LastFrame();
-        numbers.push_back(videowriter::ReadFrameBarCode(
+        numbers.push_back(videofiles::ReadFrameBarCode(
             [&](int x, int y) { return frame.At(std::clamp(x, 0, frame.width - 1), std::clamp(y, 0, frame.height - 1)).g; }, 0, 0,
             frame.width, frame.height));
     }

@@ -128,7 +128,7 @@ TEST(CloudServerTest, TheDemoSeedServesItsChannelFeedAndPromotionSetAtTheServers
         bool failed = false;
         const std::shared_ptr<const uikit::LayerImage> last = pictures.PictureAt(3.96, failed);
         ASSERT_NE(last, nullptr) << channelVideo;
-        EXPECT_EQ(videowriter::ReadPictureBarCode(last->bgra.data(), last->width, last->height), 99) << channelVideo;
+        EXPECT_EQ(videofiles::ReadPictureBarCode(last->bgra.data(), last->width, last->height), 99) << channelVideo;
         lastFrames.push_back(last->bgra);
     }
     ASSERT_EQ(lastFrames.size(), 2u);

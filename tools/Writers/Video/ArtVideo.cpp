@@ -6,7 +6,7 @@
 #include "tools/Writers/Video/DrawnVideo.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 
-namespace videowriter
+namespace videofiles
 {
 namespace
 {
@@ -68,4 +68,4 @@ bool WriteArtVideo(const ArtVideo& video, std::vector<uint8_t>& file, std::strin
                            [&video](int frame, std::vector<uint8_t>& bgra) { DrawArtFrame(video, frame, bgra); }, file,
                            error);
 }
-}  // namespace videowriter
+}  // namespace videofiles

@@ -10,7 +10,7 @@
 
 #include "tools/Writers/Video/Mp4Writer.h"
 
-namespace videowriter
+namespace videofiles
 {
 // Premultiplied BGRA, rows top first.
 struct ArtPicture
@@ -41,4 +41,4 @@ struct ArtVideo
 // Frame `frame` as the settings' width x height BGRA pixels, rows top first.
 void DrawArtFrame(const ArtVideo& video, int frame, std::vector<uint8_t>& bgra);
 bool WriteArtVideo(const ArtVideo& video, std::vector<uint8_t>& file, std::string& error);
-}  // namespace videowriter
+}  // namespace videofiles

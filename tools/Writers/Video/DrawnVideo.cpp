@@ -1,6 +1,6 @@
 #include "tools/Writers/Video/DrawnVideo.h"
 
-namespace videowriter
+namespace videofiles
 {
 namespace
 {
@@ -38,4 +38,4 @@ bool WriteDrawnVideo(const Mp4Settings& settings, int frameCount, const FrameDra
     Mp4Writer writer;
     return WriteFrames(settings, frameCount, draw, writer, error) && writer.FinishToFile(path, error);
 }
-}  // namespace videowriter
+}  // namespace videofiles

@@ -9,7 +9,7 @@
 
 #include "tools/Writers/Video/Mp4Writer.h"
 
-namespace videowriter
+namespace videofiles
 {
 // Paints frame `frame` into bgra, which holds the frame's bytes already.
 using FrameDrawer = std::function<void(int frame, std::vector<uint8_t>& bgra)>;
@@ -19,4 +19,4 @@ bool WriteDrawnVideo(const Mp4Settings& settings, int frameCount, const FrameDra
 // Written whole or not at all (Platform/Files).
 bool WriteDrawnVideo(const Mp4Settings& settings, int frameCount, const FrameDrawer& draw, const std::string& path,
                      std::string& error);
-}  // namespace videowriter
+}  // namespace videofiles

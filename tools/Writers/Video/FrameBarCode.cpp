@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace videowriter
+namespace videofiles
 {
 namespace
 {
@@ -73,4 +73,4 @@ int ReadPictureBarCode(const uint8_t* bgra, int width, int height)
         },
         0, 0, width, height);
 }
-}  // namespace videowriter
+}  // namespace videofiles

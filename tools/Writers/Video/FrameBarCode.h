@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace videowriter
+namespace videofiles
 {
 constexpr int kFrameBarCodeCells = 12;
 constexpr int kFrameBarCodeLargest = 1023;
@@ -24,4 +24,4 @@ using LumaAt = std::function<int(int x, int y)>;
 int ReadFrameBarCode(const LumaAt& luma, double left, double top, double width, double height);
 // The number of a whole picture of BGRA pixels, rows top first (a decoded frame).
 int ReadPictureBarCode(const uint8_t* bgra, int width, int height);
-}  // namespace videowriter
+}  // namespace videofiles

@@ -4,7 +4,7 @@
 
 #include "Platform/Files/AtomicFile.h"
 
-namespace videowriter
+namespace videofiles
 {
 namespace
 {
@@ -34,11 +34,11 @@ bool Mp4Writer::Start(const Mp4Settings& settings, std::string& error)
         error = "the MP4 writer was started before";
         return false;
     }
-    m_Encoder = std::make_unique<H264Encoder>();
-    if (!m_Encoder->Start(settings.video, error) || !CheckMetadata(settings.metadata, error))
+    m_Encoder = std::make_unique<videowriter::H264Encoder>();
+    if (!m_Encoder->Start(settings.video, error) || !videowriter::CheckMetadata(settings.metadata, error))
         return false;
     m_Settings = settings;
-    m_FrameTicks = uint32_t(std::lround(kMediaTimescale / settings.video.framesPerSecond));
+    m_FrameTicks = uint32_t(std::lround(videowriter::kMediaTimescale / settings.video.framesPerSecond));
     if (m_Settings.framesPerChunk <= 0)
         m_Settings.framesPerChunk = std::max(1, int(std::lround(settings.video.framesPerSecond)));
     return true;
@@ -51,11 +51,11 @@ bool Mp4Writer::AddFrame(const uint8_t* bgra, size_t byteCount, std::string& err
         error = "the MP4 writer was not started";
         return false;
     }
-    EncodedFrame frame;
+    videowriter::EncodedFrame frame;
     if (!m_Encoder->Encode(bgra, byteCount, frame, error))
         return false;
     const size_t before = m_Data.size();
-    AppendLengthPrefixedUnits(frame, m_Data);
+    videowriter::AppendLengthPrefixedUnits(frame, m_Data);
     m_Sizes.push_back(uint32_t(m_Data.size() - before));
     if (frame.sync)
         m_SyncNumbers.push_back(uint32_t(m_Sizes.size()));
@@ -69,7 +69,7 @@ bool Mp4Writer::Finish(std::vector<uint8_t>& file, std::string& error)
         error = "an MP4 file needs at least one frame";
         return false;
     }
-    Mp4Track track;
+    videowriter::Mp4Track track;
     track.width = m_Settings.video.width;
     track.height = m_Settings.video.height;
     track.sequence = m_Encoder->GetSequenceParameters();
@@ -82,16 +82,16 @@ bool Mp4Writer::Finish(std::vector<uint8_t>& file, std::string& error)
     track.compositionOffsets = m_Settings.compositionOffsets;
     track.metadata = m_Settings.metadata;
 
-    BoxBytes head;
-    head.PutBox("ftyp", FileType());
+    videowriter::BoxBytes head;
+    head.PutBox("ftyp", videowriter::FileType());
     const bool largeData = m_Data.size() + 8 > 0xFFFFFFFFu;
     const uint64_t dataHeader = largeData ? 16 : 8;
     // The movie's size does not depend on where the data starts: lay it once to learn it.
-    const size_t movieSize = 8 + Movie(track, true).Size();
+    const size_t movieSize = 8 + videowriter::Movie(track, true).Size();
     const bool wide = m_Settings.longChunkOffsets || head.Size() + movieSize + dataHeader + m_Data.size() > 0xFFFFFFFFu;
-    const uint64_t dataStart = head.Size() + (8 + Movie(track, wide).Size()) + dataHeader;
+    const uint64_t dataStart = head.Size() + (8 + videowriter::Movie(track, wide).Size()) + dataHeader;
     track.chunkOffsets = ChunkStarts(m_Sizes, track.framesPerChunk, dataStart);
-    head.PutBox("moov", Movie(track, wide));
+    head.PutBox("moov", videowriter::Movie(track, wide));
     if (largeData)
     {
         head.Put32(1);
@@ -125,4 +125,4 @@ bool Mp4Writer::FinishToFile(const std::string& path, std::string& error)
     }
     return true;
 }
-}  // namespace videowriter
+}  // namespace videofiles

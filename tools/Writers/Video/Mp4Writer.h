@@ -6,7 +6,7 @@
 // in memory until Finish. Not thread-safe.
 //
 // Usage:
-//   videowriter::Mp4Writer writer;
+//   videofiles::Mp4Writer writer;
 //   writer.Start(settings, error);
 //   for (each frame) writer.AddFrame(bgra.data(), bgra.size(), error);
 //   writer.FinishToFile("clip.mp4", error);
@@ -20,11 +20,11 @@
 #include "Platform/VideoWriter/H264Encoder.h"
 #include "Platform/VideoWriter/Mp4Movie.h"
 
-namespace videowriter
+namespace videofiles
 {
 struct Mp4Settings
 {
-    EncoderSettings video;
+    videowriter::EncoderSettings video;
     std::vector<std::pair<std::string, std::string>> metadata;
     // Frames a chunk of the media data; 0: one second's frames.
     int framesPerChunk = 0;
@@ -53,10 +53,10 @@ public:
 
 private:
     Mp4Settings m_Settings;
-    std::unique_ptr<H264Encoder> m_Encoder;
+    std::unique_ptr<videowriter::H264Encoder> m_Encoder;
     uint32_t m_FrameTicks = 0;
     std::vector<uint8_t> m_Data;
     std::vector<uint32_t> m_Sizes;
     std::vector<uint32_t> m_SyncNumbers;
 };
-}  // namespace videowriter
+}  // namespace videofiles

@@ -6,7 +6,7 @@
 #include "tools/Writers/Video/DrawnVideo.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 
-namespace videowriter
+namespace videofiles
 {
 namespace
 {
@@ -72,4 +72,4 @@ NumberedVideo NumberedVideoOf(double seconds, int width, int height, double fram
     video.frameCount = std::max(1, int(std::lround(seconds * framesPerSecond)));
     return video;
 }
-}  // namespace videowriter
+}  // namespace videofiles

@@ -10,7 +10,7 @@
 
 #include "tools/Writers/Video/Mp4Writer.h"
 
-namespace videowriter
+namespace videofiles
 {
 struct NumberedVideo
 {
@@ -24,4 +24,4 @@ bool WriteNumberedVideo(const NumberedVideo& video, std::vector<uint8_t>& file, 
 bool WriteNumberedVideo(const NumberedVideo& video, const std::string& path, std::string& error);
 // The usual settings for so many seconds of the scene at a size and frame rate.
 NumberedVideo NumberedVideoOf(double seconds, int width, int height, double framesPerSecond = 25.0);
-}  // namespace videowriter
+}  // namespace videofiles

@@ -130,11 +130,11 @@ TEST_F(AdVideoPlayer, LoadingIsRefusedWhileItRunsAndAcceptedAgainAfterAFailure)
 TEST_F(AdVideoPlayer, AFileCutShortInItsFramesPlaysUpToTheCutAndEndsInError)
 {
     media::ClearTimelines();
-    videowriter::NumberedVideo video = videowriter::NumberedVideoOf(4.0, 320, 180);
+    videofiles::NumberedVideo video = videofiles::NumberedVideoOf(4.0, 320, 180);
     video.file.framesPerChunk = 30;
     std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(videowriter::WriteNumberedVideo(video, bytes, error)) << error;
+    ASSERT_TRUE(videofiles::WriteNumberedVideo(video, bytes, error)) << error;
     // The third chunk's offset: the file ends where it begins, 60 frames (2.4 s) in.
     size_t offsets = 0;
     for (size_t i = 0; i + 4 <= bytes.size() && offsets == 0; ++i)
@@ -179,7 +179,7 @@ TEST_F(AdVideoPlayer, AHighStreamWithBFramesShowsEachFrameAtItsTimeToTheEnd)
         ASSERT_NE(picture, nullptr) << "frame " << frame;
         std::vector<uint8_t> bgra;
         media::ShownPixels(*picture, bgra);
-        shown.push_back(videowriter::ReadPictureBarCode(bgra.data(), picture->width, picture->height));
+        shown.push_back(videofiles::ReadPictureBarCode(bgra.data(), picture->width, picture->height));
         driver.Advance(0.04);
     }
     std::vector<int> expected(40);
