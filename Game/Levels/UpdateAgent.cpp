@@ -210,7 +210,7 @@ void UpdateAgent::ShowAgeQuery(Ref<QueryCallback> callback)
         ProgressStore::SetInt(stateKey, 0, ProgressStore::LocalStore);
     }
     // Without the platform's dialog nothing would ever answer, and the start-up would wait for good.
-    if (ZelvoEngine::Application::get_isEditor() || ageQueryAnswered || svc::makeAgeQueryDialog() == nullptr)
+    if (ZelvoEngine::Application::get_isEditor() || ageQueryAnswered || !HasAgeQueryDialog())
     {
         if (ageQueryCallback)
             ageQueryCallback->Invoke(false);
@@ -222,15 +222,22 @@ void UpdateAgent::ShowAgeQuery(Ref<QueryCallback> callback)
         title = localization->GetEntry(title, localization->currentLanguage)->text;
     ageQuery = managed::New<Svc::AgeGenderQuery>(UpdateCheck::IsAgeQueryCancellable(), title ? title : String::Empty());
     ageQuery->setRequiresGender(UpdateCheck::IsGenderRequired());
-    // White text, green highlight; the query keeps copies of the colours.
-    Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
-    Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
-    ageQuery->setTextColor(white);
-    ageQuery->setHighlightColor(green);
-    white->Dispose();
-    green->Dispose();
+    ColourAgeQuery(ageQuery);
     ageQuery->show(Svc::AgeGenderQuery::CompletedHandler::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryDone),
                    Svc::AgeGenderQuery::CancelledHandler::FromMethod(Ref<UpdateAgent>(this), &UpdateAgent::OnAgeQueryCancelled));
+}
+
+bool UpdateAgent::HasAgeQueryDialog() { return svc::makeAgeQueryDialog() != nullptr; }
+
+void UpdateAgent::ColourAgeQuery(const Ref<Svc::AgeGenderQuery>& query)
+{
+    // The query keeps copies of the colours.
+    Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
+    Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
+    query->setTextColor(white);
+    query->setHighlightColor(green);
+    white->Dispose();
+    green->Dispose();
 }
 
 void UpdateAgent::OnAgeQueryDone(int32_t, Ref<String> dateOfBirth, Ref<String>)

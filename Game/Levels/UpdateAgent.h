@@ -52,6 +52,10 @@ public:
 
     void FetchConfig(managed::Ref<FetchCallback> callback);
     void ShowAgeQuery(managed::Ref<QueryCallback> callback);
+    // Whether the platform has an age dialog at all: without one a query would never be answered.
+    static bool HasAgeQueryDialog();
+    // The game's colours for a query: white text, a green highlight.
+    static void ColourAgeQuery(const managed::Ref<Svc::AgeGenderQuery>& query);
     static void DestroyUnlessRequired(managed::Ref<UpdateAgent> agent);
     // Runs the action once 30 s of real time have passed (real time runs on while the game is paused).
     static managed::IEnumerator StartTimeout(managed::Ref<Action> action);

@@ -1,7 +1,9 @@
 #include "Game/Services/ServiceProbe.h"
 
-#include "Client/core/Configuration.h"
+// Below the proxies: a configuration fetched anew as the probe, and the identity it is fetched for
+// (docs/game-and-cloud-client.md).
 #include "Bindings/generated/native/ServiceIdentity.h"
+#include "Client/core/Configuration.h"
 #include "Client/identity/Identity.h"
 #include "Game/Framework/GameScripts.h"
 

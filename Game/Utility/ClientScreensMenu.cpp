@@ -1,14 +1,13 @@
 #include "Game/Utility/ClientScreensMenu.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Levels/UpdateAgent.h"
 #include "Game/Services/ClientAdsService.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
-#include "Client/identity/AgeQueryDialog.h"
-#include "Client/identity/Identity.h"
-#include "Client/identity/UserProfile.h"
 #include "Game/Utility/TextLabel.h"
 #include "Platform/UIKit/StoreProductViewController.h"
+// Below the proxies: the store's product page (docs/game-and-cloud-client.md).
 #include "Quillon/source/pf/StoreDelegate.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Rendering/TextMesh.h"
@@ -160,10 +159,11 @@ void ClientScreensMenu::OnLoginFailed(int32_t code, Ref<String>)
 std::string ClientScreensMenu::SignedInAccount()
 {
     Ref<CloudIdentity> identity = OnlineServices::get_Identity();
-    svc::Identity* native = identity ? identity->GetNative() : nullptr;
-    if (native == nullptr || native->getAccountState() != kRegisteredAccount)
+    if (!identity || !identity->service || identity->service->getAccountType() != kRegisteredAccount)
         return std::string();
-    return native->getUser()->getEmail();
+    Ref<Svc::UserProfile> user = identity->service->getUserProfile();
+    Ref<String> email = user ? user->getEmail() : nullptr;
+    return email ? email->ToUtf8() : std::string();
 }
 
 void ClientScreensMenu::OpenStore()
@@ -244,15 +244,10 @@ void ClientScreensMenu::OpenAgeQuery()
     // One query, shown again at each press: it keeps its answer's controls as they were.
     if (!ageQuery)
     {
-        if (svc::makeAgeQueryDialog() == nullptr)
+        if (!UpdateAgent::HasAgeQueryDialog())
             return;
         ageQuery = managed::New<Svc::AgeGenderQuery>(true, String::Empty());
-        Ref<Svc::AgeGenderQuery_Color> white = managed::New<Svc::AgeGenderQuery_Color>(255, 255, 255, 255);
-        Ref<Svc::AgeGenderQuery_Color> green = managed::New<Svc::AgeGenderQuery_Color>(0, 255, 0, 255);
-        ageQuery->setTextColor(white);
-        ageQuery->setHighlightColor(green);
-        white->Dispose();
-        green->Dispose();
+        UpdateAgent::ColourAgeQuery(ageQuery);
     }
     m_AgeQueryShown = true;
     Ref<ClientScreensMenu> self(this);
