@@ -2,8 +2,9 @@
 // What the project's own reader takes from an ISO base media file (.mp4, .m4v, .mov): the movie's
 // duration, its first H.264 video track (the sample description's frame size and parameter sets,
 // and every sample's place, size, times and whether it is a sync sample), the number of audio
-// tracks and the key/value texts of the movie's user data. Every count in the file is checked
-// against the bytes that hold it and against the file's size before anything is allocated.
+// tracks, the key/value texts of the movie's user data and its title and comment tags. Every
+// count in the file is checked against the bytes that hold it and against the file's size before
+// anything is allocated.
 //
 // A file that is no movie at all gives none. A movie whose tracks cannot be read (a frame size of 0
 // or over 8192, a sample table that does not fit its box or the file, no decoder's format) is read
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "Platform/Media/MediaSource.h"
+#include "Platform/Media/MetadataItems.h"
 
 namespace media
 {
@@ -67,6 +69,8 @@ struct MovieFile
     std::unique_ptr<VideoTrack> video;
     int audioTrackCount = 0;
     std::vector<std::pair<std::string, std::string>> metadata;
+    // The title and comment tags of its metadata item list.
+    MovieTags tags;
     // Why its tracks cannot be read; empty when they can.
     std::string unplayable;
 };
