@@ -172,13 +172,12 @@ RequestGate::Clock::time_point RequestGate::behindAt(const Held& held, uint32_t 
     return held.began + std::chrono::milliseconds(graceMillis) + earned;
 }
 
-void RequestGate::setDeadline(Held& held, Clock::time_point now)
+void RequestGate::setDeadline(Held& held)
 {
     if (held.phase == Head)
         held.deadline = behindAt(held, m_Limits.headMillis);
     else if (held.phase == Body)
         held.deadline = std::min(held.heard + std::chrono::milliseconds(m_Limits.pauseMillis), behindAt(held, m_Limits.bodyMillis));
-    (void)now;
 }
 
 std::pair<int, RequestGate::Clock::time_point> RequestGate::givesWay(const Held& held) const
@@ -433,7 +432,7 @@ bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clo
         held.began = now;
         held.phaseFrom = connection.input.size();
     }
-    setDeadline(held, now);
+    setDeadline(held);
     if (held.phase == Head)
         return true;
     if (connection.framer.wantsContinue() && !connection.continued)

@@ -80,7 +80,7 @@ private:
     // The time the head or body under way falls behind the least rate, given the grace.
     Clock::time_point behindAt(const Held& held, uint32_t graceMillis) const;
     // Sets the deadline of a head or body from the bytes that came so far.
-    void setDeadline(Held& held, Clock::time_point now);
+    void setDeadline(Held& held);
     // From when the connection may be closed to make room, and how readily: lower goes first.
     std::pair<int, Clock::time_point> givesWay(const Held& held) const;
     // Past the bound of connections, closes the one that gives way first if it may by now; false
