@@ -24,7 +24,7 @@
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
 
-namespace readonlysaveplayertests
+namespace demoreadonlysavetests
 {
 namespace fs = std::filesystem;
 using testsupport::ProgramRun;
@@ -80,7 +80,7 @@ size_t Count(const std::string& text, const std::string& piece)
     return count;
 }
 
-class ReadOnlySaveTest : public ::testing::Test
+class DemoReadOnlySaveTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -121,7 +121,7 @@ protected:
     std::string m_Documents;
 };
 
-TEST_F(ReadOnlySaveTest, EachFailedSaveIsToldOnceTheGamePlaysOnAndSavesOnceTheFolderIsWritableAgain)
+TEST_F(DemoReadOnlySaveTest, EachFailedSaveIsToldOnceTheGamePlaysOnAndSavesOnceTheFolderIsWritableAgain)
 {
     const std::map<std::string, std::string> saved = FilesIn(m_Documents);
     ASSERT_EQ(saved.count("progress.dat"), 1u);
@@ -158,4 +158,4 @@ TEST_F(ReadOnlySaveTest, EachFailedSaveIsToldOnceTheGamePlaysOnAndSavesOnceTheFo
     EXPECT_TRUE(demosaves::StoredAchievement(m_Home, "pilot_unheld_level", progress, error)) << error;
     EXPECT_TRUE(demosaves::StoredLevelsDone(m_Home, {"Demo1", "Demo2"})) << "the progress saved before is kept";
 }
-}  // namespace readonlysaveplayertests
+}  // namespace demoreadonlysavetests
