@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/SaveFailureNotice.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/Path.h"
@@ -84,6 +85,34 @@ void LogUnreadable(const Ref<String>& path, const std::string& reason)
 }
 
 Ref<String> PersistentFolder() { return ZelvoEngine::Application::get_persistentDataPath(); }
+
+// The game's own saves: a write that fails is told once and the game plays on; the next save
+// writes the document whole.
+template <class Write>
+void SaveOrTell(SaveFailureNotice& notice, Write write)
+{
+    try
+    {
+        write();
+        notice.Saved();
+    }
+    catch (const managed::ManagedException& failure)
+    {
+        notice.Failed(failure);
+    }
+}
+
+SaveFailureNotice& ContraptionNotice()
+{
+    static SaveFailureNotice notice("the contraption");
+    return notice;
+}
+
+SaveFailureNotice& GhostNotice()
+{
+    static SaveFailureNotice notice("the recorded run");
+    return notice;
+}
 }  // namespace
 
 Ref<SaveFileCipher> DocumentStore::documentCipher;
@@ -168,7 +197,9 @@ Ref<ContraptionDataset> DocumentStore::LoadContraptionAt(const Ref<String>& fold
 
 void DocumentStore::SaveContraption(Ref<String> name, Ref<ContraptionDataset> dataset)
 {
-    SaveContraptionAt(managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder)), name, dataset);
+    SaveOrTell(ContraptionNotice(), [&]() {
+        SaveContraptionAt(managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder)), name, dataset);
+    });
 }
 
 Ref<ContraptionDataset> DocumentStore::LoadContraption(Ref<String> name)
@@ -223,7 +254,7 @@ Ref<GhostPlayer> DocumentStore::LoadGhostAt(const Ref<String>& path)
 
 void DocumentStore::SaveGhost(Ref<String> name, Ref<GhostPlayer> recording)
 {
-    SaveGhostAt(PersistentFolder() + DocumentText(kSeparator) + name, recording);
+    SaveOrTell(GhostNotice(), [&]() { SaveGhostAt(PersistentFolder() + DocumentText(kSeparator) + name, recording); });
 }
 
 Ref<GhostPlayer> DocumentStore::LoadGhost(Ref<String> name)

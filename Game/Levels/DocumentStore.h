@@ -6,7 +6,9 @@
 // Readers never fail on a damaged file: a contraption that is missing, does not decrypt or does not
 // parse gives an empty dataset (the damaged file is named in the log), a ghost the same as an empty
 // recording. A save goes to a temporary file renamed into place, so a failed write keeps the old
-// save. Documents larger than kMaxDocumentBytes or with more than kMaxItems units are not read.
+// save; the game's saves (SaveContraption, SaveGhost) tell a failed write once (SaveFailureNotice)
+// and the game plays on, while the ones on explicit paths raise it. Documents larger than
+// kMaxDocumentBytes or with more than kMaxItems units are not read.
 #include "Game/Levels/ContraptionDataset.h"
 #include "Game/Levels/GhostPlayer.h"
 #include "Game/Utility/SaveFileCipher.h"

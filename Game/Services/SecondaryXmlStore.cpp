@@ -58,6 +58,7 @@ MANAGED_REGISTER(Game::SecondaryXmlStore, Game::kGameImage, "", "SecondaryXmlSto
     MANAGED_FIELD(Definitions);
     MANAGED_FIELD(DefinitionsById).Private();
     MANAGED_FIELD(DigestKey).Private();
+    MANAGED_NATIVE_FIELD(SaveNotice);
     MANAGED_METHOD(get_FilePath);
     MANAGED_METHOD(set_FilePath);
     MANAGED_METHOD(get_DefinitionsById);
@@ -94,7 +95,7 @@ void SecondaryXmlStore::Construct()
 void SecondaryXmlStore::SetEntry(Ref<String> id, AchievementProgress value)
 {
     Progress->set_Item(std::move(id), value);
-    Save();
+    SaveOrTell();
 }
 
 AchievementProgress SecondaryXmlStore::DictionaryLookupOrDefault(Ref<String> id)
@@ -167,6 +168,19 @@ void SecondaryXmlStore::MergeFromFile()
     }
 }
 
+void SecondaryXmlStore::SaveOrTell()
+{
+    try
+    {
+        Save();
+        SaveNotice.Saved();
+    }
+    catch (const managed::ManagedException& failure)
+    {
+        SaveNotice.Failed(failure);
+    }
+}
+
 void SecondaryXmlStore::Save()
 {
     // Not opened yet: the entries wait in memory for the file.
@@ -196,7 +210,7 @@ bool SecondaryXmlStore::Load()
     }
     Progress = read;
     if (olderForm)
-        Save();
+        SaveOrTell();
     return true;
 }
 
@@ -230,7 +244,7 @@ void SecondaryXmlStore::Open(Ref<String> path)
             managed::Throw<managed::IOException>(error.Describe(FilePath->ToUtf8()));
     }
     SeedZeroEntries();
-    Save();
+    SaveOrTell();
 }
 
 void SecondaryXmlStore::Awake()
@@ -242,7 +256,7 @@ void SecondaryXmlStore::Awake()
 void SecondaryXmlStore::OnApplicationPause(bool paused)
 {
     if (paused)
-        Save();
+        SaveOrTell();
 }
 
 // ---- The file's bytes ----

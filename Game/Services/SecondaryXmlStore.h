@@ -8,7 +8,9 @@
 // that two copies of the game sharing the file keep both their progress (per entry the highest
 // percent, and completed or announced once either copy says so); a save that cannot take the lock
 // within the store wait throws as other write failures do, its entries waiting in memory for the
-// next save. Opening clears the temporary files killed writes left; a file that does not read
+// next save. The store's own saves (a set entry, opening, a pause) catch the failure and tell it
+// once (SaveFailureNotice), so the game plays on and the next save that goes through writes
+// everything held. Opening clears the temporary files killed writes left; a file that does not read
 // whole is reported, set aside under its own name with ".unreadable" and a unique ending added
 // (files::SetAside), and replaced by all-zero entries. Files of the older form (an unkeyed digest)
 // are read once and written again in the keyed form. Main thread only.
@@ -16,6 +18,7 @@
 
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Services/AchievementProgressFile.h"
+#include "Game/Utility/SaveFailureNotice.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/List.h"
 
@@ -59,6 +62,8 @@ public:
     managed::Ref<DefinitionTable> DefinitionsById;
     // The digest's key (this installation's), when set before Open; else the keychain's.
     managed::Ref<managed::ByteArray> DigestKey;
+    // Tells a failed save once, until one goes through (C++ state that script code does not see).
+    SaveFailureNotice SaveNotice{"the achievement progress"};
 
     void Construct();
 
@@ -66,7 +71,8 @@ public:
     void set_FilePath(managed::Ref<managed::String> value) { FilePath = std::move(value); }
     managed::Ref<DefinitionTable> get_DefinitionsById() { return DefinitionsById; }
 
-    // Stores the value (replacing any earlier one) and writes the file (once opened).
+    // Stores the value (replacing any earlier one) and writes the file (once opened); a write that
+    // fails is told, not thrown.
     void SetEntry(managed::Ref<managed::String> id, AchievementProgress value);
     // All zero for an id never stored; nothing is added.
     AchievementProgress DictionaryLookupOrDefault(managed::Ref<managed::String> id);
@@ -86,6 +92,8 @@ public:
     void OnApplicationPause(bool paused);
 
 private:
+    // Save, its failure told once instead of thrown.
+    void SaveOrTell();
     void SeedZeroEntries();
     // The file's entries; null, with the reason, when it does not read whole.
     managed::Ref<ProgressTable> ReadFile(std::string& error, bool& olderForm);

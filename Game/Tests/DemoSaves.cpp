@@ -1,5 +1,7 @@
 #include "Game/Tests/DemoSaves.h"
 
+#include <algorithm>
+
 namespace demosaves
 {
 bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting)
@@ -37,6 +39,16 @@ bool WriteProgress(const std::string& home, const std::vector<std::pair<std::str
     for (const std::string& flag : flags)
         store->SetBool(managed::String::FromUtf8(flag), true);
     return store->Save();
+}
+
+bool StoredLevelsDone(const std::string& home, const std::vector<std::string>& levels)
+{
+    managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+        managed::String::FromUtf8(home + "/zelvo/Documents/progress.dat"), true, Game::GameConfig::Current()->SaveFilePassword);
+    store->Load();
+    return std::all_of(levels.begin(), levels.end(), [&store](const std::string& level) {
+        return store->GetInt(managed::String::FromUtf8(level + "_completed"), 0) == 1;
+    });
 }
 
 bool StoredAchievement(const std::string& home, const char* id, Game::AchievementProgress& progress, std::string& error)

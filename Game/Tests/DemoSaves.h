@@ -26,6 +26,9 @@ bool WriteFirstTwoLevelsDone(const std::string& home, bool calendarWaiting = fal
 bool WriteProgress(const std::string& home, const std::vector<std::pair<std::string, int32_t>>& values,
                    const std::vector<std::string>& flags = {});
 
+// Whether the progress file in the save folder under that home holds each level done.
+bool StoredLevelsDone(const std::string& home, const std::vector<std::string>& levels);
+
 // Read with the key the runs kept in their keychain under that home; false with the reason when the
 // file does not read whole, false alone when it lacks the entry.
 bool StoredAchievement(const std::string& home, const char* id, Game::AchievementProgress& progress, std::string& error);

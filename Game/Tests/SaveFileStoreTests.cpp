@@ -21,6 +21,7 @@
 #include "Platform/Managed/Crypto/Rfc2898DeriveBytes.h"
 #include "Platform/Managed/IO/File.h"
 #include "TestSupport/FolderWatch.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
 #include "TestSupport/ShortStoreLockWait.h"
 #include "TestSupport/TempDirectory.h"
@@ -322,25 +323,30 @@ TEST_F(SaveFileStoreTest, ASaveKilledInItsWriteKeepsTheOldFileAndTheNextLoadClea
     EXPECT_EQ(managed::Directory::GetFiles(S(m_Folder.Path()), S("progress.xml.tmp.*"))->GetLength(), 0);
 }
 
-// Another instance that holds the lock and hangs: the save fails within the wait and keeps its
-// changes for the next one.
-TEST_F(SaveFileStoreTest, ASaveThatCannotTakeTheLockFailsAndKeepsItsChanges)
+// Another instance that holds the lock and hangs: the save fails within the wait, is told once with
+// its reason however often it fails, and keeps its changes for the next one, which is told too.
+TEST_F(SaveFileStoreTest, ASaveThatCannotTakeTheLockFailsIsToldOnceAndKeepsItsChanges)
 {
     Ref<SaveFileStore> store = Store(false);
     store->SetInt(S("level"), 1);
     ASSERT_TRUE(store->Save());
     store->AddInt(S("coins"), 5, 0, 100);
+    LogMessageCapture log;
     {
         testsupport::ShortStoreLockWait shortWait;
         files::FileLock hung;
         ASSERT_TRUE(hung.Acquire(m_Folder.File("progress.xml.lock"), 0));
         EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Save());
         EXPECT_TRUE(store->IsDirty());
+        EXPECT_EQ(log.CountContaining("Cannot save the save file progress.xml: "), 1u);
+        EXPECT_TRUE(log.Contains("progress.xml.lock")) << "with the file it could not take";
         Ref<SaveFileStore> reader = Store(false);
         reader->Load();
         EXPECT_EQ(reader->GetInt(S("level"), 0), 1) << "a load reads without the lock";
     }
     ASSERT_TRUE(store->Save());
+    EXPECT_EQ(log.CountContaining("Saved the save file progress.xml again."), 1u);
     Ref<SaveFileStore> read = Store(false);
     read->Load();
     EXPECT_EQ(read->GetInt(S("coins"), 0), 5);

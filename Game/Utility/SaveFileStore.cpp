@@ -1,5 +1,6 @@
 #include "Game/Utility/SaveFileStore.h"
 
+#include <filesystem>
 #include <memory>
 #include <type_traits>
 
@@ -24,6 +25,7 @@ MANAGED_REGISTER(Game::SaveFileStore, Game::kGameImage, "", "SaveFileStore")
     MANAGED_FIELD(cipher).Private();
     MANAGED_NATIVE_FIELD(changes);
     MANAGED_NATIVE_FIELD(cleared);
+    MANAGED_NATIVE_FIELD(saveNotice);
     MANAGED_METHOD(SetInt);
     MANAGED_METHOD(SetFloat);
     MANAGED_METHOD(SetBool);
@@ -203,7 +205,8 @@ void SetAside(const Ref<String>& candidate)
 
 SaveFileStore::SaveFileStore(Ref<String> path, bool encrypted, const Ref<String>& password)
     : path(std::move(path)), encrypted(encrypted), entries(managed::New<Entries>()),
-      cipher(managed::New<SaveFileCipher>(password))
+      cipher(managed::New<SaveFileCipher>(password)),
+      saveNotice("the save file " + std::filesystem::path(this->path ? this->path->ToUtf8() : std::string()).filename().string())
 {
 }
 
@@ -330,8 +333,9 @@ bool SaveFileStore::Save()
     {
         lock = std::make_unique<managed::FileLock>(WithSuffix(path, kLockSuffix));
     }
-    catch (const managed::ManagedException&)
+    catch (const managed::ManagedException& failure)
     {
+        saveNotice.Failed(failure);
         return false;
     }
     Ref<Entries> merged = MergedWithFile();
@@ -390,7 +394,11 @@ bool SaveFileStore::WriteFileSafely(const Ref<ByteArray>& bytes)
     const std::string_view written = managed::BytesOf(bytes);
     if (!files::ReplaceFileKeepingBackup(path->ToUtf8(), written.data(), written.size(),
                                          WithSuffix(path, kBackupSuffix)->ToUtf8(), error, options))
+    {
+        saveNotice.Failed(error.Describe(path->ToUtf8()));
         return false;
+    }
+    saveNotice.Saved();
     dirty = false;
     return true;
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "Game/Utility/SaveFailureNotice.h"
 #include "Game/Utility/SaveFileCipher.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 
@@ -64,7 +65,9 @@ public:
     void DeleteKey(managed::Ref<managed::String> key);
     void DeleteAll();
 
-    // True when the file was written; errors building the document reach the caller.
+    // True when the file was written; errors building the document reach the caller. A save that
+    // cannot take the lock or write the file is told once with its reason (SaveFailureNotice),
+    // its changes kept for the next save.
     bool Save();
     // Never reports an error; see the class comment.
     void Load();
@@ -114,6 +117,8 @@ public:
     // The changed keys, and whether DeleteAll came first (C++ state that script code does not see).
     std::map<std::u16string, Change> changes;
     bool cleared = false;
+    // Tells a failed save once, until one goes through.
+    SaveFailureNotice saveNotice{"a save file"};
 };
 
 template <class T>

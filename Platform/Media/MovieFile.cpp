@@ -282,6 +282,8 @@ void ReadUserData(const std::vector<uint8_t>& bytes, const IsoBox& data, MovieFi
         return;
     for (const IsoBox& box : boxes)
     {
+        if (box.type == BoxType("meta"))
+            ReadMetadataItems(bytes, box, movie.tags);
         if (box.type != BoxType("ktxt"))
             continue;
         FieldReader fields(bytes, box);

@@ -3,8 +3,9 @@
 // duration, its first enabled H.264 video track (the sample description's frame size, colour and
 // parameter sets, the track header's turn, and every sample's place, size, times and whether it is
 // a sync sample, from the sample table and from the movie's fragments), the number of audio tracks
-// and the key/value texts of the movie's user data. Every count in the file is checked against the
-// bytes that hold it and against the file's size before anything is allocated.
+// and the key/value texts of the movie's user data and its title and comment tags. Every count in
+// the file is checked against the bytes that hold it and against the file's size before anything is
+// allocated.
 //
 // Presentation times are the decode times plus the composition offsets, placed on the movie's
 // timeline by the track's edit list (its media start and leading empty edits); without an edit
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "Platform/Media/MediaSource.h"
+#include "Platform/Media/MetadataItems.h"
 #include "Platform/Media/VideoColour.h"
 
 namespace media
@@ -81,6 +83,8 @@ struct MovieFile
     std::unique_ptr<VideoTrack> video;
     int audioTrackCount = 0;
     std::vector<std::pair<std::string, std::string>> metadata;
+    // The title and comment tags of its metadata item list.
+    MovieTags tags;
     // Why its tracks cannot be read; empty when they can.
     std::string unplayable;
 };

@@ -21,14 +21,6 @@ std::string Seconds(double seconds)
     std::snprintf(text, sizeof text, "%.1f s", seconds);
     return text;
 }
-
-std::string ValueOf(const RecordingMetadata& metadata, const std::string& key)
-{
-    for (const auto& [k, v] : metadata)
-        if (k == key)
-            return v;
-    return {};
-}
 }  // namespace
 
 GameplayRecorder::GameplayRecorder(RecorderSettings settings)
@@ -275,14 +267,8 @@ int GameplayRecorder::GetDroppedFrames() const
 
 std::string GameplayRecorder::CaptionOf(const RecordingMetadata& metadata)
 {
-    std::string caption = ValueOf(metadata, "level");
-    const std::string time = ValueOf(metadata, "time");
-    const std::string stars = ValueOf(metadata, "stars");
-    if (!time.empty())
-        caption += (caption.empty() ? "" : " - ") + time + " s";
-    if (!stars.empty())
-        caption += (caption.empty() ? "" : " - ") + stars + (stars == "1" ? " star" : " stars");
-    return caption;
+    const std::string title = TitleOf(metadata), comment = CommentOf(metadata);
+    return title.empty() || comment.empty() ? title + comment : title + " - " + comment;
 }
 
 void GameplayRecorder::ShowReplay()

@@ -34,7 +34,27 @@ bool ReadNotes(const std::string& path, nlohmann::json& notes)
     return notes.is_object() && notes.contains("videoBytes") && notes["videoBytes"].is_number_unsigned() &&
            notes.contains("metadata") && notes["metadata"].is_array();
 }
+
+std::string ValueOf(const RecordingMetadata& metadata, const std::string& key)
+{
+    for (const auto& [k, v] : metadata)
+        if (k == key)
+            return v;
+    return {};
+}
 }  // namespace
+
+std::string TitleOf(const RecordingMetadata& metadata) { return ValueOf(metadata, "level"); }
+
+std::string CommentOf(const RecordingMetadata& metadata)
+{
+    const std::string time = ValueOf(metadata, "time");
+    const std::string stars = ValueOf(metadata, "stars");
+    std::string comment = time.empty() ? "" : time + " s";
+    if (!stars.empty())
+        comment += (comment.empty() ? "" : " - ") + stars + (stars == "1" ? " star" : " stars");
+    return comment;
+}
 
 bool LastRecording::Exists() const
 {

@@ -276,7 +276,7 @@ void RecordingSession::FinishFile()
     outcome.frames = m_Writer->GetFrameCount();
     outcome.seconds = double(m_Writer->GetMediaTicks()) / videowriter::kMediaTimescale;
     std::string error;
-    outcome.published = m_Writer->Finish(metadata, error);
+    outcome.published = m_Writer->Finish(metadata, videowriter::Mp4Tags{TitleOf(metadata), CommentOf(metadata)}, error);
     m_Writer.reset();
     if (!outcome.published)
         outcome.reason = "the recording cannot be written: " + error;

@@ -12,17 +12,6 @@ namespace
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 4096;
 
-uint8_t Clamp(int value) { return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value); }
-
-// BT.601 in fixed point (8 fractional bits), for the video range or the full one.
-struct Matrix
-{
-    int y[3], u[3], v[3];
-    int yOffset;
-};
-constexpr Matrix kVideoRange{{66, 129, 25}, {-38, -74, 112}, {112, -94, -18}, 16};
-constexpr Matrix kFullRange{{77, 150, 29}, {-43, -85, 128}, {128, -107, -21}, 0};
-
 // The NAL units of a frame's layers: each starts with a start code of 3 or 4 bytes.
 void SplitUnits(const SFrameBSInfo& info, EncodedFrame& frame, std::vector<uint8_t>& sequence,
                 std::vector<uint8_t>& picture)
@@ -128,43 +117,8 @@ bool H264Encoder::Start(const EncoderSettings& settings, std::string& error)
     int format = videoFormatI420;
     m_Encoder->SetOption(ENCODER_OPTION_DATAFORMAT, &format);
     m_Settings = settings;
-    m_Planes.resize(size_t(settings.width) * size_t(settings.height) * 3 / 2);
+    m_Planes.resize(I420Bytes(settings.width, settings.height));
     return true;
-}
-
-// Each 2 x 2 block in one go: its four luma samples and the colour differences of its average.
-void H264Encoder::ToI420(const SourcePicture& picture)
-{
-    const Matrix& m = m_Settings.fullRange ? kFullRange : kVideoRange;
-    const int width = m_Settings.width, height = m_Settings.height;
-    const int r = picture.rgba ? 0 : 2, b = picture.rgba ? 2 : 0;
-    uint8_t* lumaPlane = m_Planes.data();
-    uint8_t* uPlane = lumaPlane + size_t(width) * height;
-    uint8_t* vPlane = uPlane + size_t(width / 2) * (height / 2);
-    const auto luma = [&m, r, b](const uint8_t* p) {
-        return Clamp(m.yOffset + ((m.y[0] * p[r] + m.y[1] * p[1] + m.y[2] * p[b] + 128) >> 8));
-    };
-    for (int y = 0; y < height; y += 2)
-    {
-        const uint8_t* top = picture.topRow + ptrdiff_t(y) * picture.rowStride;
-        const uint8_t* bottom = top + picture.rowStride;
-        uint8_t* lumaTop = lumaPlane + size_t(y) * width;
-        uint8_t* lumaBottom = lumaTop + width;
-        uint8_t* u = uPlane + size_t(y / 2) * (width / 2);
-        uint8_t* v = vPlane + size_t(y / 2) * (width / 2);
-        for (int x = 0; x < width; x += 2, top += 8, bottom += 8)
-        {
-            lumaTop[x] = luma(top);
-            lumaTop[x + 1] = luma(top + 4);
-            lumaBottom[x] = luma(bottom);
-            lumaBottom[x + 1] = luma(bottom + 4);
-            const int red = (top[r] + top[4 + r] + bottom[r] + bottom[4 + r] + 2) / 4;
-            const int green = (top[1] + top[5] + bottom[1] + bottom[5] + 2) / 4;
-            const int blue = (top[b] + top[4 + b] + bottom[b] + bottom[4 + b] + 2) / 4;
-            u[x / 2] = Clamp(128 + ((m.u[0] * red + m.u[1] * green + m.u[2] * blue + 128) >> 8));
-            v[x / 2] = Clamp(128 + ((m.v[0] * red + m.v[1] * green + m.v[2] * blue + 128) >> 8));
-        }
-    }
 }
 
 bool H264Encoder::Encode(const uint8_t* bgra, size_t byteCount, EncodedFrame& frame, std::string& error)
@@ -192,7 +146,7 @@ bool H264Encoder::Encode(const SourcePicture& picture, EncodedFrame& frame, std:
         error = m_Encoder == nullptr ? "the H.264 encoder was not started" : "a frame without pixels";
         return false;
     }
-    ToI420(picture);
+    ConvertToI420(picture, m_Settings.width, m_Settings.height, m_Settings.fullRange, m_Planes.data());
     SSourcePicture source;
     std::memset(&source, 0, sizeof(source));
     source.iColorFormat = videoFormatI420;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/VideoWriter/BgraToI420.h"
+
 class ISVCEncoder;
 
 namespace videowriter
@@ -25,16 +27,6 @@ struct EncoderSettings
     int bitrate = 0;
     // The samples use all of 0 to 255 and the stream says so; otherwise the video range 16 to 235.
     bool fullRange = false;
-};
-
-// A frame's pixels as the encoder reads them: 4 bytes a pixel, the top row at `topRow`, each next
-// row `rowStride` bytes on (negative for rows stored bottom first).
-struct SourcePicture
-{
-    const uint8_t* topRow = nullptr;
-    ptrdiff_t rowStride = 0;
-    // R, G, B, A; otherwise B, G, R, A.
-    bool rgba = false;
 };
 
 struct EncodedFrame
@@ -66,8 +58,6 @@ public:
     const std::vector<uint8_t>& GetPictureParameters() const { return m_Picture; }
 
 private:
-    void ToI420(const SourcePicture& picture);
-
     ISVCEncoder* m_Encoder = nullptr;
     EncoderSettings m_Settings;
     int64_t m_Frames = 0;

@@ -111,7 +111,8 @@ bool Mp4FileWriter::WriteChunk(std::string& error)
     return true;
 }
 
-bool Mp4FileWriter::Finish(const std::vector<std::pair<std::string, std::string>>& metadata, std::string& error)
+bool Mp4FileWriter::Finish(const std::vector<std::pair<std::string, std::string>>& metadata, const Mp4Tags& tags,
+                           std::string& error)
 {
     if (m_File == nullptr || !m_File->IsOpen() || m_Sizes.empty())
     {
@@ -120,7 +121,7 @@ bool Mp4FileWriter::Finish(const std::vector<std::pair<std::string, std::string>
         Discard();
         return false;
     }
-    if (!CheckMetadata(metadata, error) || !WriteChunk(error))
+    if (!CheckMetadata(metadata, error) || !CheckTags(tags, error) || !WriteChunk(error))
     {
         Discard();
         return false;
@@ -136,6 +137,7 @@ bool Mp4FileWriter::Finish(const std::vector<std::pair<std::string, std::string>
     track.framesPerChunk = m_FramesPerChunk;
     track.chunkOffsets = std::move(m_ChunkOffsets);
     track.metadata = metadata;
+    track.tags = tags;
     const bool wide = track.chunkOffsets.back() > 0xFFFFFFFFu;
     BoxBytes movie;
     movie.PutBox("moov", Movie(track, wide));

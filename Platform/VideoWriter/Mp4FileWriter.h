@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/VideoWriter/H264Encoder.h"
+#include "Platform/VideoWriter/Mp4Movie.h"
 
 namespace files
 {
@@ -54,9 +55,14 @@ public:
     uint64_t GetByteCount() const { return m_Written + 8 + m_Chunk.size(); }
     const std::string& GetTemporaryPath() const;
 
-    // Writes the header with the metadata and puts the file in place; false for a writer without
-    // frames or when a write fails (the temporary is removed either way).
-    bool Finish(const std::vector<std::pair<std::string, std::string>>& metadata, std::string& error);
+    // Writes the header with the metadata (the project's key/value texts, and the standard tags)
+    // and puts the file in place; false for a writer without frames or when a write fails (the
+    // temporary is removed either way).
+    bool Finish(const std::vector<std::pair<std::string, std::string>>& metadata, const Mp4Tags& tags, std::string& error);
+    bool Finish(const std::vector<std::pair<std::string, std::string>>& metadata, std::string& error)
+    {
+        return Finish(metadata, Mp4Tags(), error);
+    }
     void Discard();
 
 private:

@@ -246,8 +246,45 @@ BoxBytes MediaInformation(const Mp4Track& track, bool wide)
     return box;
 }
 
-// One box a pair: the key's length (16 bits) and bytes, the value's length (32 bits) and bytes.
-BoxBytes UserData(const std::vector<std::pair<std::string, std::string>>& metadata)
+constexpr size_t kMaxTagBytes = 64u << 20;
+
+// An item of the metadata item list: its text in a data box, typed UTF-8 (1), no locale.
+void PutTextItem(BoxBytes& list, const char* type, const std::string& text)
+{
+    if (text.empty())
+        return;
+    BoxBytes data;
+    data.Put32(1);
+    data.Put32(0);
+    data.PutText(text);
+    BoxBytes item;
+    item.PutBox("data", data);
+    list.PutBox(type, item);
+}
+
+// The metadata box as common tools read it: a handler of kind "mdir", then the item list.
+BoxBytes MetadataItems(const Mp4Tags& tags)
+{
+    BoxBytes handler;
+    handler.PutFullHeader(0, 0);
+    handler.Put32(0);
+    handler.PutCode("mdir");
+    handler.PutCode("appl");
+    handler.PutZeros(8);
+    handler.Put8(0);
+    BoxBytes list;
+    PutTextItem(list, "\xA9" "nam", tags.title);
+    PutTextItem(list, "\xA9" "cmt", tags.comment);
+    BoxBytes box;
+    box.PutFullHeader(0, 0);
+    box.PutBox("hdlr", handler);
+    box.PutBox("ilst", list);
+    return box;
+}
+
+// The project's own: one box a pair, the key's length (16 bits) and bytes, the value's length (32
+// bits) and bytes. Then the standard tags.
+BoxBytes UserData(const std::vector<std::pair<std::string, std::string>>& metadata, const Mp4Tags& tags)
 {
     BoxBytes box;
     for (const auto& [key, value] : metadata)
@@ -259,6 +296,8 @@ BoxBytes UserData(const std::vector<std::pair<std::string, std::string>>& metada
         pair.PutText(value);
         box.PutBox("ktxt", pair);
     }
+    if (!tags.title.empty() || !tags.comment.empty())
+        box.PutBox("meta", MetadataItems(tags));
     return box;
 }
 }  // namespace
@@ -285,8 +324,8 @@ BoxBytes Movie(const Mp4Track& track, bool wideOffsets)
     BoxBytes movie;
     movie.PutBox("mvhd", MovieHeader(track));
     movie.PutBox("trak", trak);
-    if (!track.metadata.empty())
-        movie.PutBox("udta", UserData(track.metadata));
+    if (!track.metadata.empty() || !track.tags.title.empty() || !track.tags.comment.empty())
+        movie.PutBox("udta", UserData(track.metadata, track.tags));
     return movie;
 }
 
@@ -299,5 +338,13 @@ bool CheckMetadata(const std::vector<std::pair<std::string, std::string>>& metad
             return false;
         }
     return true;
+}
+
+bool CheckTags(const Mp4Tags& tags, std::string& error)
+{
+    if (tags.title.size() <= kMaxTagBytes && tags.comment.size() <= kMaxTagBytes)
+        return true;
+    error = "a video's title and comment are at most 64 MiB each";
+    return false;
 }
 }  // namespace videowriter

@@ -16,6 +16,14 @@ namespace videowriter
 // The media's time units a second: every common frame rate has a whole number of them a frame.
 constexpr int kMediaTimescale = 90000;
 
+// The standard tags of the movie's metadata item list, which common players show; empty ones are
+// left out.
+struct Mp4Tags
+{
+    std::string title;
+    std::string comment;
+};
+
 struct Mp4Track
 {
     int width = 0;
@@ -35,6 +43,7 @@ struct Mp4Track
     std::vector<int32_t> compositionOffsets;
     // Key/value texts in the movie's user data.
     std::vector<std::pair<std::string, std::string>> metadata;
+    Mp4Tags tags;
 };
 
 // The payload of the "ftyp" box.
@@ -44,4 +53,5 @@ BoxBytes FileType();
 BoxBytes Movie(const Mp4Track& track, bool wideOffsets);
 // False, with the reason, for metadata an MP4 file cannot hold.
 bool CheckMetadata(const std::vector<std::pair<std::string, std::string>>& metadata, std::string& error);
+bool CheckTags(const Mp4Tags& tags, std::string& error);
 }  // namespace videowriter

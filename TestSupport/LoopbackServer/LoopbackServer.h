@@ -34,9 +34,10 @@
 // never waits for an idle client. Requests arrive on one thread that waits for
 // every connection at once (RequestGate), within the server's LoopbackLimits: a
 // slow or idle client holds none of the workers that answer, a head or body that
-// does not come in time gets 408, a body larger than the bound is refused with 413
-// on the length it announces, before it is read, and past the bounds of connections
-// and of bytes held at once the one held longest is closed (or refused with 503).
+// does not come in time (at the least rate) gets 408, a body larger than the bound
+// is refused with 413 on the length it announces, before it is read; at the bound of
+// connections a new one waits until one below the least rate or idle gives way, and
+// past the bound of bytes held at once the request held longest is refused with 503.
 
 #include <cstddef>
 #include <cstdint>

@@ -156,6 +156,7 @@ void RequestGate::hold(std::unique_ptr<LoopbackConnection> connection, Phase pha
     held.connection = std::move(connection);
     held.phase = phase;
     held.deadline = now + std::chrono::milliseconds(phase == Handshake ? m_Limits.pauseMillis : m_Limits.idleMillis);
+    held.began = now;
     held.heard = now;
     // An answered request's room goes with it; a connection waiting for its next one keeps none.
     held.connection->input.shrink_to_fit();
@@ -163,18 +164,69 @@ void RequestGate::hold(std::unique_ptr<LoopbackConnection> connection, Phase pha
     count(m_Held.back());
 }
 
-bool RequestGate::makeRoomForOne(Clock::time_point now)
+RequestGate::Clock::time_point RequestGate::behindAt(const Held& held, uint32_t graceMillis) const
+{
+    const size_t bytes = held.connection->input.size() > held.phaseFrom ? held.connection->input.size() - held.phaseFrom : 0;
+    const auto earned = m_Limits.bytesPerSecond == 0 ? std::chrono::microseconds(0)
+                                                     : std::chrono::microseconds(uint64_t(bytes) * 1000000 / m_Limits.bytesPerSecond);
+    return held.began + std::chrono::milliseconds(graceMillis) + earned;
+}
+
+void RequestGate::setDeadline(Held& held)
+{
+    if (held.phase == Head)
+        held.deadline = behindAt(held, m_Limits.headMillis);
+    else if (held.phase == Body)
+        held.deadline = std::min(held.heard + std::chrono::milliseconds(m_Limits.pauseMillis), behindAt(held, m_Limits.bodyMillis));
+}
+
+std::pair<int, RequestGate::Clock::time_point> RequestGate::givesWay(const Held& held) const
+{
+    switch (held.phase)
+    {
+    case Lingering: return {0, Clock::time_point::min()};
+    case Head:
+    case Body: return {1, behindAt(held, m_Limits.graceMillis)};
+    case Handshake: return {1, held.began + std::chrono::milliseconds(m_Limits.graceMillis)};
+    case Idle: break;
+    }
+    return {2, held.heard + std::chrono::milliseconds(m_Limits.activeMillis)};
+}
+
+bool RequestGate::makeRoomForOne(Clock::time_point now, bool close)
 {
     if (m_Held.size() < m_MaxConnections)
         return true;
-    // Many clients that send little then nothing must not push out one that is busy, so the
-    // one quiet longest goes, and only once it has been quiet a while.
-    const auto quietest = std::min_element(m_Held.begin(), m_Held.end(), [](const Held& a, const Held& b) { return a.heard < b.heard; });
-    if (quietest == m_Held.end() || now - quietest->heard < std::chrono::milliseconds(m_Limits.activeMillis))
+    // Many clients that send little and slowly must not push out one that keeps up, so only one
+    // refused, behind the least rate or idle a while goes: refused first, then the request furthest
+    // behind, then the connection idle longest.
+    auto yielding = m_Held.end();
+    std::pair<int, Clock::time_point> first{3, Clock::time_point::max()};
+    for (auto it = m_Held.begin(); it != m_Held.end(); ++it)
+    {
+        const std::pair<int, Clock::time_point> way = givesWay(*it);
+        if (way.second <= now && way < first)
+        {
+            first = way;
+            yielding = it;
+        }
+    }
+    if (yielding == m_Held.end())
         return false;
-    release(*quietest);
-    m_Held.erase(quietest);
+    if (close)
+    {
+        release(*yielding);
+        m_Held.erase(yielding);
+    }
     return true;
+}
+
+RequestGate::Clock::time_point RequestGate::nextGivingWay() const
+{
+    Clock::time_point next = Clock::time_point::max();
+    for (const Held& held : m_Held)
+        next = std::min(next, givesWay(held).second);
+    return next;
 }
 
 void RequestGate::count(Held& held)
@@ -235,11 +287,15 @@ void RequestGate::run()
         }
         makeRoom();
 
-        const bool accepting = now >= m_AcceptPausedUntil;
+        // Past the bound, new connections wait in the listener's queue until one held gives way.
+        const bool room = makeRoomForOne(now, false);
+        const bool accepting = now >= m_AcceptPausedUntil && room;
         entries.clear();
         entries.push_back({m_Wake, POLLIN, 0});
         entries.push_back({accepting ? m_Listener : -1, POLLIN, 0});
-        Clock::time_point nearest = accepting ? Clock::time_point::max() : m_AcceptPausedUntil;
+        Clock::time_point nearest = now < m_AcceptPausedUntil ? m_AcceptPausedUntil : Clock::time_point::max();
+        if (!room)
+            nearest = std::min(nearest, nextGivingWay());
         for (const Held& held : m_Held)
         {
             entries.push_back({held.connection->descriptor(), short(held.connection->wantsWrite() ? POLLOUT : POLLIN), 0});
@@ -283,7 +339,7 @@ void RequestGate::run()
 void RequestGate::acceptAll(Clock::time_point now)
 {
     // A flood of connections must leave the held ones their turn.
-    for (size_t taken = 0; taken < AcceptsPerTurn; ++taken)
+    for (size_t taken = 0; taken < AcceptsPerTurn && makeRoomForOne(now, false); ++taken)
     {
         const int descriptor = ::accept4(m_Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor < 0)
@@ -297,11 +353,7 @@ void RequestGate::acceptAll(Clock::time_point now)
         // Head and body go out in separate writes; without this each answer waits for a delayed ack.
         const int yes = 1;
         ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-        if (!makeRoomForOne(now))
-        {
-            ::close(descriptor);
-            continue;
-        }
+        makeRoomForOne(now);
         auto connection = std::make_unique<LoopbackConnection>(descriptor, m_Tls, m_Limits.bodyBytes);
         hold(std::move(connection), m_Tls != nullptr ? Handshake : Idle, now);
     }
@@ -324,6 +376,7 @@ bool RequestGate::step(Held& held, Clock::time_point now)
         if (progress != LoopbackConnection::Moved)
             return progress == LoopbackConnection::Waiting;
         held.heard = now;
+        held.began = now;
         held.phase = Idle;
         held.deadline = now + std::chrono::milliseconds(m_Limits.idleMillis);
     }
@@ -356,7 +409,8 @@ bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clo
     if (held.phase == Idle)
     {
         held.phase = Head;
-        held.deadline = now + std::chrono::milliseconds(m_Limits.headMillis);
+        held.began = now;
+        held.phaseFrom = 0;
     }
     const RequestFramer::Result result = connection.framer.examine(connection.input);
     if (result.outcome == RequestFramer::Refused)
@@ -371,14 +425,16 @@ bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clo
     }
     if (progress == LoopbackConnection::Ended)
         return false;
-    if (!connection.framer.headWhole())
-        return true;
+    if (connection.framer.headWhole() && held.phase == Head)
+    {
+        // The body's rate counts from here, without the bytes that came with the head.
+        held.phase = Body;
+        held.began = now;
+        held.phaseFrom = connection.input.size();
+    }
+    setDeadline(held);
     if (held.phase == Head)
-        held.bodyDeadline = now + std::chrono::milliseconds(m_Limits.bodyMillis);
-    // Each byte that comes gives a new pause, but none goes past the body's whole time.
-    if (held.phase == Head || progress == LoopbackConnection::Moved)
-        held.deadline = std::min(now + std::chrono::milliseconds(m_Limits.pauseMillis), held.bodyDeadline);
-    held.phase = Body;
+        return true;
     if (connection.framer.wantsContinue() && !connection.continued)
     {
         static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -391,14 +447,15 @@ bool RequestGate::examine(Held& held, LoopbackConnection::Progress progress, Clo
 
 bool RequestGate::expire(Held& held, Clock::time_point now)
 {
+    const std::string rate = std::to_string(m_Limits.bytesPerSecond) + " bytes a second";
     if (held.phase == Head)
     {
-        refuse(held, 408, "the request's head did not come within " + std::to_string(m_Limits.headMillis) + " ms");
+        refuse(held, 408, "the request's head came slower than " + rate + " past its first " + std::to_string(m_Limits.headMillis) + " ms");
         return true;
     }
-    if (held.phase == Body && now >= held.bodyDeadline)
+    if (held.phase == Body && now >= behindAt(held, m_Limits.bodyMillis))
     {
-        refuse(held, 408, "the request's body did not come whole within " + std::to_string(m_Limits.bodyMillis) + " ms");
+        refuse(held, 408, "the request's body came slower than " + rate + " past its first " + std::to_string(m_Limits.bodyMillis) + " ms");
         return true;
     }
     if (held.phase == Body)

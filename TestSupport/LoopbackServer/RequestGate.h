@@ -5,9 +5,11 @@
 // connection back for the next one. The gate answers by itself what it refuses: 408 for a head
 // or body that does not come within the limits, 400, 413 and 431 as RequestFramer says, 503 for
 // the request held longest when the bytes held in all pass their bound, each followed by the
-// connection's close. It closes idle connections after the idle limit and, past the bound of
-// connections, the one quiet longest, or the new one when all are active; it sends "100 Continue" to a client that waits for it, and
-// stops with every connection it holds.
+// connection's close. It closes idle connections after the idle limit. At the bound of
+// connections a new one waits in the listener's queue until a held one gives way: one refused,
+// then the request furthest below the least rate, then the connection idle longest; a request
+// at or above the rate is never closed to make room. It sends "100 Continue" to a client that
+// waits for it, and stops with every connection it holds.
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestSupport/LoopbackServer/LoopbackConnection.h"
@@ -59,10 +62,11 @@ private:
     {
         std::unique_ptr<LoopbackConnection> connection;
         Phase phase = Idle;
-        Clock::time_point deadline;
-        Clock::time_point bodyDeadline;  // the body's whole time ends, once its head is whole
-        size_t counted = 0;              // the connection's bytes in m_HeldBytes
-        Clock::time_point heard;         // accepted, given back or its last bytes read
+        Clock::time_point deadline;   // when the gate ends the phase by itself
+        Clock::time_point began;      // the phase's start: accepted, given back, a head's first byte or its end
+        size_t phaseFrom = 0;         // where the phase's bytes start in the connection's input
+        size_t counted = 0;           // the connection's bytes in m_HeldBytes
+        Clock::time_point heard;      // accepted, given back or its last bytes read
     };
 
     void run();
@@ -73,9 +77,17 @@ private:
     bool expire(Held& held, Clock::time_point now);
     void refuse(Held& held, int status, const std::string& reason);
     void hold(std::unique_ptr<LoopbackConnection> connection, Phase phase, Clock::time_point now);
-    // Past the bound of connections, closes the one quiet longest if it has been quiet for the
-    // active limit; false when the gate is full and none is.
-    bool makeRoomForOne(Clock::time_point now);
+    // The time the head or body under way falls behind the least rate, given the grace.
+    Clock::time_point behindAt(const Held& held, uint32_t graceMillis) const;
+    // Sets the deadline of a head or body from the bytes that came so far.
+    void setDeadline(Held& held);
+    // From when the connection may be closed to make room, and how readily: lower goes first.
+    std::pair<int, Clock::time_point> givesWay(const Held& held) const;
+    // Past the bound of connections, closes the one that gives way first if it may by now; false
+    // when the gate is full and none may.
+    bool makeRoomForOne(Clock::time_point now, bool close = true);
+    // When one held may give way next; max when none ever will by itself.
+    Clock::time_point nextGivingWay() const;
     // Brings m_HeldBytes up to date with what the connection holds now.
     void count(Held& held);
     // The connection leaves the gate: its bytes are no longer counted, and it is closed unless delivered.

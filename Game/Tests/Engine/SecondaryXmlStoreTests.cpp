@@ -237,20 +237,28 @@ TEST_F(SecondaryXmlStoreTest, OpeningKeepsEverySetAsideFileAndClearsStaleTempora
     EXPECT_TRUE(std::filesystem::exists(live.TemporaryPath()));
 }
 
-// A copy of the game that hangs holding the lock: the write fails as write failures do, and the
-// entry is written by the next save.
-TEST_F(SecondaryXmlStoreTest, ASaveThatCannotTakeTheLockThrowsAndKeepsTheEntry)
+// A copy of the game that hangs holding the lock: the write fails as write failures do. A save of
+// the game's own (a set entry) tells it once, however often it fails, and keeps the entries for the
+// next save that goes through, which is told too; a save asked for directly throws.
+TEST_F(SecondaryXmlStoreTest, ASaveThatCannotTakeTheLockIsToldOnceAndTheEntriesAreWrittenByTheNextSave)
 {
     Ref<SecondaryXmlStore> store = OpenStore();
+    LogMessageCapture log;
     {
         testsupport::ShortStoreLockWait shortWait;
         files::FileLock hung;
         ASSERT_TRUE(hung.Acquire(Path() + SecondaryXmlStore::kLockSuffix, 0));
-        EXPECT_MANAGED_THROW(store->SetEntry(S("breaker"), AchievementProgress(60, false, false)), managed::IOException);
+        store->SetEntry(S("breaker"), AchievementProgress(60, false, false));
+        store->SetEntry(S("breaker"), AchievementProgress(70, false, false));
+        EXPECT_MANAGED_THROW(store->Save(), managed::IOException);
     }
+    EXPECT_EQ(log.CountContaining("Cannot save the achievement progress: "), 1u);
+    EXPECT_TRUE(log.Contains(SecondaryXmlStore::kLockSuffix)) << "with the file it could not take";
     EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("breaker")).Percent, 0);
-    store->Save();
-    EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("breaker")).Percent, 60);
+    store->SetEntry(S("starter"), AchievementProgress(10, false, false));
+    EXPECT_EQ(log.CountContaining("Saved the achievement progress again."), 1u);
+    EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("breaker")).Percent, 70);
+    EXPECT_EQ(OpenStore()->DictionaryLookupOrDefault(S("starter")).Percent, 10);
 }
 
 TEST_F(SecondaryXmlStoreTest, AFailedLoadKeepsTheEntriesInMemory)

@@ -173,6 +173,8 @@ TEST_F(GameplayRecorderTest, ARecordingLeavesOutWhatLiesBetweenPauseAndResumeAnd
     EXPECT_EQ(movie->video->width, kWidth);
     EXPECT_EQ(movie->video->height, kHeight);
     EXPECT_EQ(movie->metadata, metadata) << "in the file";
+    EXPECT_EQ(movie->tags.title, "Level 1") << "as the standard tags too";
+    EXPECT_EQ(movie->tags.comment, "12.25 s - 3 stars");
     EXPECT_EQ(recorder.GetLastRecording().ReadMetadata(), metadata) << "and beside it";
     EXPECT_DOUBLE_EQ(movie->duration, 15 / 25.0);
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 18, 19};

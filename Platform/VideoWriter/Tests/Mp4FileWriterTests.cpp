@@ -98,6 +98,42 @@ TEST(Mp4FileWriterTest, FramesOfSeveralChunksComeBackAtTheirTimesWithTheMetadata
     EXPECT_FALSE(failed);
 }
 
+// The title and comment go into the movie's metadata item list in the form an independent muxer
+// writes: the same reader finds them in our file and in one that ffmpeg made (Tests/Data/README.md).
+TEST(Mp4FileWriterTest, TheTitleAndCommentAreStandardTagsReadAsInAFileAnotherProgramMade)
+{
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("clip.mp4");
+    videowriter::Mp4FileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(path, Settings(), error)) << error;
+    ASSERT_TRUE(AddNumberedFrame(writer, 0));
+    const std::vector<std::pair<std::string, std::string>> metadata = {{"level", "H\u00fcgelland 2"}, {"stars", "3"}};
+    ASSERT_TRUE(writer.Finish(metadata, videowriter::Mp4Tags{"H\u00fcgelland 2", "12.40 s - 3 stars"}, error)) << error;
+
+    const std::shared_ptr<const media::MovieFile> ours = media::ReadMovieFile(path);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours->metadata, metadata) << "the project's own boxes are kept";
+    EXPECT_EQ(ours->tags.title, "H\u00fcgelland 2");
+    EXPECT_EQ(ours->tags.comment, "12.40 s - 3 stars");
+
+    const std::shared_ptr<const media::MovieFile> theirs = media::ReadMovieFile(std::string(VIDEOWRITER_TEST_DATA) + "/tagged-by-ffmpeg.mp4");
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->tags.title, ours->tags.title);
+    EXPECT_EQ(theirs->tags.comment, ours->tags.comment);
+    EXPECT_TRUE(theirs->metadata.empty());
+
+    // A file without tags has none.
+    videowriter::Mp4FileWriter plain;
+    ASSERT_TRUE(plain.Open(path, Settings(), error)) << error;
+    ASSERT_TRUE(AddNumberedFrame(plain, 0));
+    ASSERT_TRUE(plain.Finish(metadata, error)) << error;
+    const std::shared_ptr<const media::MovieFile> untagged = media::ReadMovieFile(path);
+    ASSERT_NE(untagged, nullptr);
+    EXPECT_EQ(untagged->tags.title, "");
+    EXPECT_EQ(untagged->tags.comment, "");
+}
+
 TEST(Mp4FileWriterTest, AWriterThatDoesNotFinishLeavesTheFileThatWasThere)
 {
     testsupport::TempDirectory folder;

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport/LoopbackServer/ConnectionFlood.h"
 #include "TestSupport/LoopbackServer/LoopbackListener.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/LoopbackServer/RequestGate.h"
@@ -73,6 +79,19 @@ public:
             if (got <= 0)
                 return false;
             text.append(buffer, size_t(got));
+        }
+        return true;
+    }
+
+    // Sends `bytes` a piece at a time, each after a pause, until an answer comes; false when one
+    // came (or the connection ended) before all was sent.
+    bool sendPaced(const std::string& bytes, size_t piece, int pauseMillis)
+    {
+        for (size_t sent = 0; sent < bytes.size(); sent += piece)
+        {
+            pollfd entry{m_Descriptor, POLLIN, 0};
+            if (::poll(&entry, 1, pauseMillis) > 0 || !send(bytes.substr(sent, piece)))
+                return false;
         }
         return true;
     }
@@ -250,19 +269,40 @@ TEST(LoopbackServerTest, ABodyThatPausesPastTheLimitGets408)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-TEST(LoopbackServerTest, ABodyThatTricklesPastItsWholeTimeGets408ThoughNoPauseIsLong)
+// A body's time grows with what comes at the least rate (500 bytes a second by default): one that
+// keeps it up is taken however long it takes, one below it gets 408 though no pause is long.
+TEST(LoopbackServerTest, ABodyBelowTheLeastRateGets408AndOneAtItIsTakenPastItsFirstTime)
 {
     LoopbackLimits limits = SmallBodies();
     limits.bodyMillis = 300;
     LoopbackServer server(LoopbackServer::Http, 0, limits);
-    Client client(server.port());
-    ASSERT_TRUE(client.send(std::string(Post) + "Content-Length: 1000\r\n\r\n"));
-    bool closed = false;
-    const std::string answer = client.trickleUntilAnswered(std::string(999, 'a'), 20, 10000, closed);
-    EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
-    EXPECT_NE(answer.find("did not come whole within 300 ms"), std::string::npos) << answer;
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(server.requestCount(), 0u);
+    server.route("POST", "/upload", [](const RecordedRequest& request) { return LoopbackReply::text(200, "took " + std::to_string(request.body.size())); });
+    const struct
+    {
+        const char* what;
+        size_t piece;
+        int pauseMillis;
+        const char* answer;
+    } cases[] = {
+        {"a byte every 20 ms", 1, 20, "HTTP/1.1 408 "},
+        {"100 bytes every 50 ms, a second in all", 100, 50, "HTTP/1.1 200 "},
+    };
+    for (const auto& c : cases)
+    {
+        Client client(server.port());
+        ASSERT_TRUE(client.send(std::string(Post) + "Content-Length: 1000\r\n\r\n")) << c.what;
+        client.sendPaced(std::string(1000, 'a'), c.piece, c.pauseMillis);
+        std::string answer;
+        EXPECT_TRUE(client.readUntil("\r\n\r\n", answer, 10000)) << c.what;
+        EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << c.what << ": " << answer;
+        if (answer.rfind("HTTP/1.1 408 ", 0) == 0)
+        {
+            client.readUntil("past its first 300 ms", answer, 10000);
+            EXPECT_NE(answer.find("the request's body came slower than 500 bytes a second past its first 300 ms"), std::string::npos)
+                << answer;
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 // Waits until the gate holds `bytes` of unfinished requests.
@@ -278,11 +318,13 @@ bool WaitForHeldBytes(const testsupport::RequestGate& gate, size_t bytes, uint32
     return true;
 }
 
-TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneQuietLongestGivesWayToANewRequest)
+TEST(LoopbackServerTest, AtTheBoundOfConnectionsANewOneWaitsUntilTheRequestFurthestBelowTheRateGivesWay)
 {
     LoopbackLimits limits = SmallBodies();
     limits.connections = 4;
-    limits.activeMillis = 0;
+    // A head's byte earns it 100 ms, from its first byte on.
+    limits.bytesPerSecond = 10;
+    limits.graceMillis = 0;
     Delivered delivered;
     testsupport::RequestGate gate(0, nullptr, limits, [&](std::unique_ptr<LoopbackConnection> connection) {
         delivered.take(std::move(connection));
@@ -294,7 +336,7 @@ TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneQuietLongestGivesWayToAN
         ASSERT_TRUE(slow.back()->send("GET /gam"));
     }
     ASSERT_TRUE(WaitForHeldBytes(gate, 4 * 8, 10000));
-    // The one held longest moves on, so the next one is quiet longest.
+    // The first moves on: a byte more keeps it ahead of the others.
     ASSERT_TRUE(slow[0]->send("e"));
     ASSERT_TRUE(WaitForHeldBytes(gate, 4 * 8 + 1, 10000));
 
@@ -304,100 +346,155 @@ TEST(LoopbackServerTest, PastTheBoundOfConnectionsTheOneQuietLongestGivesWayToAN
     EXPECT_EQ(delivered.waitFor(1, 10000), std::vector<size_t>{request.size()});
     bool closed = false;
     EXPECT_EQ(slow[1]->readUntilClosed(10000, closed), "");
-    EXPECT_TRUE(closed) << "the connection quiet longest made room for the new one";
+    EXPECT_TRUE(closed) << "the one furthest behind its rate made room for the new one";
 
-    // The one held longest was kept: it finishes its request and is delivered.
+    // The first was kept: it finishes its request and is delivered.
     slow[0]->send(request.substr(9));
     EXPECT_EQ(delivered.waitFor(2, 10000).size(), 2u);
 }
 
-// Opens connections that each send half a request line and nothing more, a few open at a time,
-// until stopped; a test waits for a number of them between its own steps. Past the few, it lets go
-// of the oldest that the server has closed: those the server holds stay open, so it never makes
-// room for a connection the server would not take otherwise.
-class HalfRequestFlood
-{
-public:
-    HalfRequestFlood(int port, size_t open) : m_Thread([this, port, open]() { run(port, open); }) {}
-    ~HalfRequestFlood()
-    {
-        m_Stop = true;
-        m_Thread.join();
-    }
-    bool waitFor(size_t opened, uint32_t timeoutMillis)
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        return m_Opened.wait_for(lock, std::chrono::milliseconds(timeoutMillis), [&]() { return m_Count >= opened; });
-    }
-
-private:
-    void run(int port, size_t open)
-    {
-        std::vector<std::unique_ptr<Client>> clients;
-        while (!m_Stop)
-        {
-            if (clients.size() >= open)
-            {
-                const auto closed = std::find_if(clients.begin(), clients.end(), [](const auto& client) { return client->closedByServer(); });
-                if (closed == clients.end())
-                {
-                    std::this_thread::yield();
-                    continue;
-                }
-                clients.erase(closed);
-            }
-            clients.push_back(std::make_unique<Client>(port));
-            clients.back()->send("GET /ga");
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                ++m_Count;
-            }
-            m_Opened.notify_all();
-        }
-    }
-
-    std::atomic<bool> m_Stop = false;
-    std::mutex m_Mutex;
-    std::condition_variable m_Opened;
-    size_t m_Count = 0;
-    std::thread m_Thread;
-};
-
-TEST(LoopbackServerTest, AFloodOfHalfSentRequestsPastTheBoundClosesNeitherABodyArrivingNorAConnectionJustAnswered)
+TEST(LoopbackServerTest, AFloodOfHalfSentRequestsGivesWayToRequestsThatKeepTheRateAndClosesNoneOfThem)
 {
     LoopbackLimits limits = SmallBodies();
     limits.connections = 4;
     limits.bodyBytes = 4000;
-    // No test step comes near it: every connection that moves stays active.
-    limits.activeMillis = 20000;
+    limits.graceMillis = 100;
     LoopbackServer server(LoopbackServer::Http, 0, limits);
     server.route("GET", "/game", {LoopbackReply::text(200, "answered")});
     server.route("POST", "/upload", [](const RecordedRequest& request) { return LoopbackReply::text(200, "took " + std::to_string(request.body.size())); });
 
-    const size_t rounds = 40;
-    const size_t piece = 100;
+    const std::string get = "GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     Client keptAlive(server.port());
+    std::string answer;
+    ASSERT_TRUE(keptAlive.send(get) && keptAlive.readUntil("answered", answer, 10000)) << answer;
     Client upload(server.port());
-    ASSERT_TRUE(upload.send(std::string(Post) + "Content-Length: " + std::to_string(rounds * piece) + "\r\n\r\n"));
-    HalfRequestFlood flood(server.port(), 16);
-    for (size_t round = 0; round < rounds; ++round)
+    ASSERT_TRUE(upload.send(std::string(Post) + "Content-Length: 4000\r\n\r\n"));
+    testsupport::ConnectionFlood flood({server.port(), 16, "GET /ga"});
+    ASSERT_TRUE(flood.waitForOpened(16, 10000));
+    // New clients behind the flood, each sending a whole request at once.
+    std::vector<std::unique_ptr<Client>> fresh;
+    for (int i = 0; i < 4; ++i)
     {
-        ASSERT_TRUE(flood.waitFor((round + 1) * 8, 10000)) << "round " << round;
-        ASSERT_TRUE(upload.send(std::string(piece, 'u'))) << "round " << round;
-        ASSERT_TRUE(keptAlive.send("GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << "round " << round;
-        std::string answer;
+        fresh.push_back(std::make_unique<Client>(server.port()));
+        ASSERT_TRUE(fresh.back()->send(get));
+    }
+    // The body at 4000 bytes a second, eight times the least rate; the kept-alive client asks
+    // between, never idle as long as the active limit.
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE(upload.sendPaced(std::string(200, 'u'), 200, 50)) << "round " << round;
+        ASSERT_TRUE(keptAlive.send(get)) << "round " << round;
+        answer.clear();
         ASSERT_TRUE(keptAlive.readUntil("answered", answer, 10000)) << "round " << round << ": " << answer;
     }
-    std::string answer;
     EXPECT_TRUE(upload.readUntil("took 4000", answer, 10000)) << answer;
-    EXPECT_EQ(server.requestCount("/game"), rounds);
+    for (size_t i = 0; i < fresh.size(); ++i)
+    {
+        answer.clear();
+        EXPECT_TRUE(fresh[i]->readUntil("answered", answer, 10000)) << "new client " << i << ": " << answer;
+    }
+    EXPECT_EQ(server.requestCount("/game"), 1 + 20 + fresh.size());
+    EXPECT_TRUE(flood.waitForOpened(16 + 4, 10000)) << "the flood's connections behind the rate gave way";
+}
 
-    // Nothing could give way for them: the flood's new connections were closed at once.
-    Client late(server.port());
-    late.send("GET /ga");
-    bool closed = false;
-    EXPECT_EQ(late.readUntilClosed(10000, closed), "");
-    EXPECT_TRUE(closed);
+// A loopback server in a process of its own under a small descriptor limit, so that its bound of
+// connections (half the limit) is met for real: it answers GET /game and POST /upload with the
+// body's length, and ends with the object.
+class ServerInChild
+{
+public:
+    explicit ServerInChild(rlim_t files)
+    {
+        int ports[2] = {-1, -1};
+        if (::pipe(ports) != 0 || ::pipe(m_Stop) != 0)
+            return;
+        m_Child = ::fork();
+        if (m_Child == 0)
+        {
+            ::close(ports[0]);
+            ::close(m_Stop[1]);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const rlimit limit{files, files};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) == 0)
+            {
+                LoopbackServer server;
+                server.route("GET", "/game", {LoopbackReply::text(200, "answered")});
+                server.route("POST", "/upload", [](const RecordedRequest& request) {
+                    return LoopbackReply::text(200, "took " + std::to_string(request.body.size()));
+                });
+                const int port = server.port();
+                char ended = 0;
+                if (::write(ports[1], &port, sizeof port) == sizeof port)
+                    while (::read(m_Stop[0], &ended, 1) < 0 && errno == EINTR)
+                        continue;
+            }
+            ::_exit(0);
+        }
+        ::close(ports[1]);
+        ::close(m_Stop[0]);
+        if (m_Child < 0 || ::read(ports[0], &m_Port, sizeof m_Port) != sizeof m_Port)
+            m_Port = 0;
+        ::close(ports[0]);
+    }
+    ~ServerInChild()
+    {
+        ::close(m_Stop[1]);
+        if (m_Child > 0)
+            ::waitpid(m_Child, nullptr, 0);
+    }
+    ServerInChild(const ServerInChild&) = delete;
+    ServerInChild& operator=(const ServerInChild&) = delete;
+
+    // 0 when the server did not start.
+    int port() const { return m_Port; }
+
+private:
+    pid_t m_Child = -1;
+    int m_Stop[2] = {-1, -1};
+    int m_Port = 0;
+};
+
+// At a limit of 64 descriptors the server holds 32 connections. Forty that each send a byte every
+// 100 ms and twenty that sent half a request line would take them all; none keeps the least rate,
+// so each gives way in turn to new clients that send their requests whole, to a kept-alive client
+// and to bodies that come at 40 KB a second, all of which are answered.
+TEST(LoopbackServerTest, UnderTrickledAndHalfSentFloodsAtASmallDescriptorLimitEveryRequestAtTheRateIsAnswered)
+{
+    ServerInChild server(64);
+    ASSERT_NE(server.port(), 0);
+    testsupport::ConnectionFlood trickle({server.port(), 40, "GET /game HTTP/1.1\r\nX-Slow: " + std::string(4000, 'a'), 100});
+    testsupport::ConnectionFlood halfSent({server.port(), 20, "GET /ga"});
+    ASSERT_TRUE(trickle.waitForOpened(40, 10000) && halfSent.waitForOpened(20, 10000));
+
+    const std::string get = "GET /game HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const size_t bodyBytes = 20000;
+    std::vector<std::string> answers(10);
+    std::vector<std::thread> clients;
+    for (size_t i = 0; i < 8; ++i)
+        clients.emplace_back([&, i]() {
+            Client client(server.port());
+            if (client.send(get))
+                client.readUntil("answered", answers[i], 20000);
+        });
+    for (size_t i = 8; i < answers.size(); ++i)
+        clients.emplace_back([&, i]() {
+            Client client(server.port());
+            if (client.send(std::string(Post) + "Content-Length: " + std::to_string(bodyBytes) + "\r\n\r\n") &&
+                client.sendPaced(std::string(bodyBytes, 'u'), 2000, 50))
+                client.readUntil("took " + std::to_string(bodyBytes), answers[i], 20000);
+        });
+    Client keptAlive(server.port());
+    for (int round = 0; round < 8; ++round)
+    {
+        std::string answer;
+        EXPECT_TRUE(keptAlive.send(get) && keptAlive.readUntil("answered", answer, 20000))
+            << "the kept-alive client's request " << round << ": " << answer;
+    }
+    for (std::thread& client : clients)
+        client.join();
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i].rfind("HTTP/1.1 200 ", 0), 0u) << (i < 8 ? "new client " : "upload ") << i << ": " << answers[i];
+    EXPECT_GT(trickle.closedByServer() + halfSent.closedByServer(), 0u) << "flooding connections gave way";
 }
 
 TEST(LoopbackServerTest, PastTheBoundOfBytesHeldTheRequestsHeldLongestGet503AndTheGateHoldsNoMore)

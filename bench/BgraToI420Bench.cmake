@@ -1,0 +1,1 @@
+engine_benchmark(BgraToI420Bench DEPS platform_videowriter)
