@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/WebPage/PageResources.h"
+#include "Platform/WebPage/PageRootElement.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -437,9 +439,12 @@ void PageCanvas::del_clip()
 
 void PageCanvas::get_client_rect(litehtml::position& client) const { client = litehtml::position(0, 0, m_Width, m_Height); }
 
-std::shared_ptr<litehtml::element> PageCanvas::create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                              const std::shared_ptr<litehtml::document>&)
+std::shared_ptr<litehtml::element> PageCanvas::create_element(const litehtml::tchar_t* tagName,
+                                                              const litehtml::string_map&,
+                                                              const std::shared_ptr<litehtml::document>& document)
 {
+    if (tagName != nullptr && std::strcmp(tagName, "html") == 0)
+        return MakePageRootElement(document);
     return nullptr;
 }
 
