@@ -31,22 +31,13 @@ std::string PageResources::Resolve(const std::string& address, const std::string
     return ResolveURL(baseURL.empty() ? m_DocumentURL : baseURL, address);
 }
 
-bool PageResources::MayLoad(const std::string& url) const
-{
-    const std::string scheme = SchemeOf(url);
-    if (scheme == "http" || scheme == "https")
-        return true;
-    return scheme == "file" && SchemeOf(m_DocumentURL) == "file";
-}
-
 bool PageResources::Fetch(const std::string& url, size_t budget, std::string& body, std::string& error) const
 {
-    if (!MayLoad(url))
-    {
-        error = "not loaded from a page of " + (OriginOf(m_DocumentURL).empty() ? m_DocumentURL : OriginOf(m_DocumentURL));
+    const FetchOrigin origin = FetchOrigin::Page(m_DocumentURL);
+    error = FetchRefusal(url, origin);
+    if (!error.empty())
         return false;
-    }
-    FetchResult fetched = FetchPage(url, budget);
+    FetchResult fetched = FetchPage(url, origin, budget);
     if (!fetched.ok)
     {
         error = fetched.errorText;

@@ -2,10 +2,10 @@
 // What one document loads besides itself: its images (fetched through the
 // page fetcher, decoded by the installed decoder) and its style sheets
 // (linked and imported), each fetched once, within budgets of count and
-// bytes. A page over http or https loads only http and https resources; a
-// page from a file may load files too. What cannot be had (missing, a 404,
-// corrupt, past a budget, an import that loops) is logged once and left out:
-// an image then has no pixels and is laid out from its attributes.
+// bytes, as far as the page's origin may reach them (FetchOrigin.h). What
+// cannot be had (refused, missing, a 404, corrupt, past a budget, an import
+// that loops) is logged once and left out: an image then has no pixels and
+// is laid out from its attributes.
 // Main thread.
 
 #include <cstddef>
@@ -50,7 +50,6 @@ private:
     };
 
     std::string Resolve(const std::string& address, const std::string& baseURL) const;
-    bool MayLoad(const std::string& url) const;
     bool Fetch(const std::string& url, size_t budget, std::string& body, std::string& error) const;
     cairo_surface_t* Decode(const std::string& bytes, std::string& error);
     void Refuse(const std::string& what, const std::string& url, const std::string& reason);

@@ -66,11 +66,11 @@ PageView::~PageView()
 
 const std::vector<PageView*>& PageView::GetAllPageViews() { return AllViews(); }
 
-void PageView::LoadRequest(const std::string& url) { StartLoad(url, kNavigationTypeOther, nullptr); }
+void PageView::LoadRequest(const std::string& url) { StartLoad(url, kNavigationTypeOther, nullptr, FetchOrigin::Program()); }
 
 void PageView::LoadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    StartLoad(baseURL, kNavigationTypeOther, &html);
+    StartLoad(baseURL, kNavigationTypeOther, &html, FetchOrigin::Program());
 }
 
 void PageView::Reload()
@@ -80,11 +80,12 @@ void PageView::Reload()
     if (m_DocumentFromHTML)
     {
         const std::string html = m_DocumentHTML;
-        StartLoad(m_DocumentURL == "about:blank" ? std::string() : m_DocumentURL, kNavigationTypeReload, &html);
+        StartLoad(m_DocumentURL == "about:blank" ? std::string() : m_DocumentURL, kNavigationTypeReload, &html,
+                  FetchOrigin::Program());
     }
     else
     {
-        StartLoad(m_DocumentURL, kNavigationTypeReload, nullptr);
+        StartLoad(m_DocumentURL, kNavigationTypeReload, nullptr, FetchOrigin::Program());
     }
 }
 
@@ -93,7 +94,7 @@ void PageView::StopLoading() { Cancel(); }
 bool PageView::Navigate(const std::string& url, NavigationType type)
 {
     const size_t before = m_Requested.size();
-    StartLoad(url, type, nullptr);
+    StartLoad(url, type, nullptr, FetchOrigin::Page(m_DocumentURL));
     return m_Requested.size() != before;
 }
 
@@ -104,6 +105,8 @@ bool PageView::TapLink(const std::string& href)
 
 bool PageView::NavigateFrame(const std::string& url)
 {
+    if (!MayNavigate(url, FetchOrigin::Page(m_DocumentURL)))
+        return false;
     return m_Delegate == nullptr ||
            m_Delegate->ShouldStartLoad(*this, Navigation{url, kNavigationTypeOther, m_DocumentURL});
 }
@@ -156,9 +159,22 @@ std::string PageView::EvaluateScript(const std::string& script)
 
 std::string PageView::GetDocumentTitle() const { return ReadPageTitle(m_DocumentHTML).text; }
 
-void PageView::StartLoad(const std::string& url, NavigationType type, const std::string* html)
+bool PageView::MayNavigate(const std::string& url, const FetchOrigin& origin) const
+{
+    const std::string refusal = FetchRefusal(url, origin);
+    if (refusal.empty() || SchemeOf(url) != "file")
+        return true;
+    PageLog("Page " + m_DocumentURL + ": the navigation to " + url + " is refused: " + refusal);
+    return false;
+}
+
+void PageView::StartLoad(const std::string& url, NavigationType type, const std::string* html,
+                         const FetchOrigin& origin)
 {
     const std::string documentURL = html != nullptr && url.empty() ? std::string("about:blank") : url;
+    // A page never goes where it may not read; the program's own loads pass.
+    if (html == nullptr && !MayNavigate(documentURL, origin))
+        return;
     if (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, Navigation{documentURL, type, m_DocumentURL}))
         return;
     Cancel();
@@ -175,7 +191,7 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
     {
         for (int hop = 0;; ++hop)
         {
-            FetchResult fetched = FetchPage(pending->url);
+            FetchResult fetched = FetchPage(pending->url, hop == 0 ? origin : FetchOrigin::Page(pending->url));
             if (!fetched.ok)
             {
                 pending->error = LoadError{kURLErrorDomain, fetched.errorCode, fetched.errorText};
@@ -194,10 +210,11 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
             }
             const std::string next = ResolveURL(pending->url, fetched.redirect);
             // A server may send the view on to another web page, never into local files.
-            const std::string nextScheme = SchemeOf(next);
-            if (nextScheme != "http" && nextScheme != "https")
+            const std::string refusal = FetchRefusal(next, FetchOrigin::Page(pending->url));
+            if (!refusal.empty())
             {
-                pending->error = LoadError{kURLErrorDomain, kErrorUnsupportedURL, "redirect to an unsupported URL"};
+                PageLog("Page " + pending->url + ": the redirect to " + next + " is refused: " + refusal);
+                pending->error = LoadError{kURLErrorDomain, kErrorUnsupportedURL, "redirect refused: " + refusal};
                 break;
             }
             if (m_Delegate != nullptr &&

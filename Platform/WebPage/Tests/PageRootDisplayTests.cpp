@@ -30,6 +30,7 @@ bool ShowsRed(const uikit::LayerImage& image)
             return true;
     return false;
 }
+}  // namespace
 
 class PageRootDisplayTest : public ::testing::Test
 {
@@ -57,7 +58,6 @@ protected:
         return ShowsRed(*picture);
     }
 };
-}  // namespace
 
 // A table's parts on the root once stopped the program inside litehtml's table repair, which wraps a
 // cell or a row through its parent; every display on the root and on elements outside a table is drawn.

@@ -70,9 +70,11 @@ protected:
     {
         view->setPosition(40, 60, 320, 50);
         view->setRichMediaStandard("mraid");
-        view->loadHtml("<div>ad</div>");
-        run("var heard = []; mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
-            "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });");
+        // The creative's own script listens, in the page the view loads.
+        view->loadHtml("<div>ad</div><script>var heard = [];"
+                       "mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
+                       "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });"
+                       "</script>");
         page().FinishLoad();
         view->show();
         driver.Advance(1.0);
@@ -149,9 +151,10 @@ TEST_F(AdWebView, AnMraidPageStartsInTheDefaultStateAndGetsReadyOnce)
 {
     view->setPosition(40, 60, 320, 50);
     view->setRichMediaStandard("mraid");
-    view->loadHtml("<div>ad</div>");
-    run("var heard = []; mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
-        "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });");
+    view->loadHtml("<div>ad</div><script>var heard = [];"
+                   "mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
+                   "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });"
+                   "</script>");
     page().FinishLoad();
     EXPECT_EQ(heardByPage(), "ready inline");
     view->show();
@@ -168,8 +171,8 @@ TEST_F(AdWebView, AnMraidPageStartsInTheDefaultStateAndGetsReadyOnce)
 
     // A second page in the same controller gets no second ready event.
     listener.heard.clear();
-    view->loadHtml("<div>again</div>");
-    run("var heard = []; mraid.addEventListener('ready', function ready() { heard.push('ready'); });");
+    view->loadHtml("<div>again</div><script>var heard = [];"
+                   "mraid.addEventListener('ready', function ready() { heard.push('ready'); });</script>");
     page().FinishLoad();
     EXPECT_EQ(heardByPage(), "");
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded"}));
