@@ -10,6 +10,7 @@
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageResources.h"
 #include "Platform/WebPage/StyleDeclarations.h"
+#include "Platform/WebPage/TableNesting.h"
 #include "Platform/WebPage/UserAgentStyle.h"
 
 namespace webpage
@@ -145,6 +146,8 @@ void PageRenderer::SetMarkup(const std::string& html)
     if (!m_Page)
         m_Page = std::make_unique<Page>(std::string());
     ParsedMarkup parsed = ParseMarkup(html, CurrentMarkupLimits());
+    if (FlattenDeepTables(parsed.root))
+        parsed.cuts.Add("tables nested deeper than 8");
     if (parsed.cuts.Any() && !m_Page->cutLogged)
     {
         std::string limits;
