@@ -41,6 +41,8 @@ PageScript* SelfOf(duk_context* context)
 // Duktape's strings are CESU-8: a pair of surrogates becomes one UTF-8 sequence again.
 std::string FromScriptText(const char* text, size_t length)
 {
+    if (std::memchr(text, 0xED, length) == nullptr)
+        return std::string(text, length);
     std::string out;
     out.reserve(length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -499,6 +501,9 @@ void PageScript::EndRun()
 {
     m_Budget.EndRun();
     m_Timed = false;
+    // The heap's own calls between runs (the next timer's time) run unchecked.
+    m_Checks = 0;
+    m_OverBudget = false;
     if (m_OverTime && !m_OverTimeLogged)
     {
         m_OverTimeLogged = true;

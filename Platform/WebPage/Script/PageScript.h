@@ -84,6 +84,8 @@ public:
     // The page went past its time frame after frame: it runs nothing more.
     bool ScriptsStopped() const { return m_StoppedForGood; }
     const ScriptBudget& GetBudget() const { return m_Budget; }
+    // The bytes the page's heap holds now.
+    size_t GetHeapBytes() const { return m_HeapBytes; }
 
     // Natives of the page (PageScript.cpp).
     struct Natives;
