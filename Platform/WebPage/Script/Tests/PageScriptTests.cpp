@@ -211,6 +211,20 @@ TEST_F(PageScriptTest, TimersDatesAndChanceFollowThePlayersClockAndAFixedSeed)
     EXPECT_NE(chances.substr(0, chances.find(',')), chances.substr(chances.find(',') + 1));
 }
 
+TEST_F(PageScriptTest, AFunctionsTextIsItsSource)
+{
+    Load("<body><script>function named(a, b) { return a + b; }\n"
+         "var inner = (function () { return function (x) { /* kept */ return x; }; })();"
+         "var getter = Object.getOwnPropertyDescriptor({ get size() { return 1; } }, 'size').get;</script></body>");
+    EXPECT_EQ(Run("String(named)"), "function named(a, b) { return a + b; }");
+    EXPECT_EQ(Run("inner.toString()"), "function (x) { /* kept */ return x; }");
+    EXPECT_EQ(Run("String(getter)"), "get size() { return 1; }");
+    // A function the page builds from texts has no source of its own here.
+    EXPECT_EQ(Run("String(new Function('a', 'return a'))"), "function anonymous() { [ecmascript code] }");
+    EXPECT_EQ(Run("String(Math.max)"), "function max() { [native code] }");
+    EXPECT_EQ(Run("String(function () {}.bind(null))"), "function bound () { [bound code] }");
+}
+
 TEST_F(PageScriptTest, APageThatMakesAMillionElementsIsStoppedAtItsBudget)
 {
     // The element budget alone.
