@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -83,5 +84,16 @@ std::string FetchRefusal(const std::string& url, const FetchOrigin& origin)
     if (!BelowFolderOf(url, origin.documentURL))
         return "a local page reads only files below its own folder";
     return std::string();
+}
+
+bool RefusesNavigation(const std::string& url, const FetchOrigin& origin)
+{
+    if (SchemeOf(url) != "file")
+        return false;
+    const std::string refusal = FetchRefusal(url, origin);
+    if (refusal.empty())
+        return false;
+    PageLog("Page " + origin.documentURL + ": the navigation to " + url + " is refused: " + refusal);
+    return true;
 }
 }  // namespace webpage

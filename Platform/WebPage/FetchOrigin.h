@@ -26,4 +26,7 @@ struct FetchOrigin
 std::string FetchRefusal(const std::string& url, const FetchOrigin& origin);
 // The same as a yes.
 inline bool MayFetch(const std::string& url, const FetchOrigin& origin) { return FetchRefusal(url, origin).empty(); }
+// A page's navigation to a local file it may not read: true, and logged. Other schemes are the
+// view's and its delegate's to answer (the bridges' own).
+bool RefusesNavigation(const std::string& url, const FetchOrigin& origin);
 }  // namespace webpage

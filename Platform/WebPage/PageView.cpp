@@ -105,7 +105,7 @@ bool PageView::TapLink(const std::string& href)
 
 bool PageView::NavigateFrame(const std::string& url)
 {
-    if (!MayNavigate(url, FetchOrigin::Page(m_DocumentURL)))
+    if (RefusesNavigation(url, FetchOrigin::Page(m_DocumentURL)))
         return false;
     return m_Delegate == nullptr ||
            m_Delegate->ShouldStartLoad(*this, Navigation{url, kNavigationTypeOther, m_DocumentURL});
@@ -159,21 +159,12 @@ std::string PageView::EvaluateScript(const std::string& script)
 
 std::string PageView::GetDocumentTitle() const { return ReadPageTitle(m_DocumentHTML).text; }
 
-bool PageView::MayNavigate(const std::string& url, const FetchOrigin& origin) const
-{
-    const std::string refusal = FetchRefusal(url, origin);
-    if (refusal.empty() || SchemeOf(url) != "file")
-        return true;
-    PageLog("Page " + m_DocumentURL + ": the navigation to " + url + " is refused: " + refusal);
-    return false;
-}
-
 void PageView::StartLoad(const std::string& url, NavigationType type, const std::string* html,
                          const FetchOrigin& origin)
 {
     const std::string documentURL = html != nullptr && url.empty() ? std::string("about:blank") : url;
     // A page never goes where it may not read; the program's own loads pass.
-    if (html == nullptr && !MayNavigate(documentURL, origin))
+    if (html == nullptr && RefusesNavigation(documentURL, origin))
         return;
     if (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, Navigation{documentURL, type, m_DocumentURL}))
         return;

@@ -141,8 +141,6 @@ private:
     struct Pending;
 
     void StartLoad(const std::string& url, NavigationType type, const std::string* html, const FetchOrigin& origin);
-    // False, logged, for a local file the origin may not reach.
-    bool MayNavigate(const std::string& url, const FetchOrigin& origin) const;
     void Cancel();
     void Report(const std::shared_ptr<Pending>& pending);
     void FollowTap(const PageTap& tap);

@@ -290,13 +290,8 @@ bool WebView::EmitNavigation(const Navigation& navigation)
 {
     // Before the delegate: a view that lets every navigation through still never reaches a local file.
     const webpage::FetchOrigin origin = webpage::FetchOrigin::Page(navigation.sourceFrame.documentURL);
-    const std::string refusal = webpage::FetchRefusal(navigation.url, origin);
-    if (!refusal.empty() && webpage::SchemeOf(navigation.url) == "file")
-    {
-        webpage::PageLog("Page " + navigation.sourceFrame.documentURL + ": the navigation to " + navigation.url +
-                         " is refused: " + refusal);
+    if (webpage::RefusesNavigation(navigation.url, origin))
         return false;
-    }
     if (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, navigation))
         return false;
     if (navigation.targetsMainFrame)
