@@ -12,9 +12,9 @@ LogThrottle::LogThrottle(int linesPerFrame, size_t maxLineBytes)
 void LogThrottle::WriteHeldCounts(const std::string& prefix)
 {
     if (m_Repeats > 0)
-        PageLog(prefix + "(the line before " + std::to_string(m_Repeats) + " more times)");
+        PageLog(prefix + ": (the line before " + std::to_string(m_Repeats) + " more times)");
     if (m_Held > 0)
-        PageLog(prefix + "(" + std::to_string(m_Held) + " more lines not written)");
+        PageLog(prefix + ": (" + std::to_string(m_Held) + " more lines not written)");
     m_Repeats = 0;
     m_Held = 0;
 }

@@ -15,7 +15,7 @@ class LogThrottle
 public:
     explicit LogThrottle(int linesPerFrame = 20, size_t maxLineBytes = 1024);
 
-    // Through PageLog, unless held back. prefix says whose line it is.
+    // Through PageLog as prefix + line, unless held back; prefix says whose line it is.
     void Write(const std::string& prefix, const std::string& line, double frameTime);
 
 private:

@@ -301,7 +301,7 @@ struct PageScript::Natives
         PageScript& page = Self(context);
         const std::string line = StringAt(context, 0);
         page.m_Console.Add(line);
-        page.Log("console: " + line);
+        page.Log(" console: " + line);
         return 0;
     }
 
@@ -464,7 +464,7 @@ void PageScript::DestroyHeap()
     m_Context = nullptr;
 }
 
-void PageScript::Log(const std::string& line) { m_Log.Write("Page " + m_Host.DocumentURL() + " ", line, PageClockNow()); }
+void PageScript::Log(const std::string& line) { m_Log.Write("Page " + m_Host.DocumentURL(), line, PageClockNow()); }
 
 void PageScript::ReportError(const std::string& message, const char* what)
 {
