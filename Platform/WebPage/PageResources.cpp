@@ -131,11 +131,18 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                                std::string& url)
 {
     url = Resolve(href, baseURL);
-    if (!m_StyleSheets.insert(url).second)
+    if (!m_SheetsThisParse.insert(url).second)
     {
         Refuse("style sheet", url, "loaded before (an import loop)");
         return false;
     }
+    if (const auto known = m_StyleSheets.find(url); known != m_StyleSheets.end())
+    {
+        if (known->second)
+            text = *known->second;
+        return known->second.has_value();
+    }
+    std::optional<std::string>& kept = m_StyleSheets[url];
     std::string error;
     std::string body;
     if (static_cast<int>(m_StyleSheets.size()) > m_Limits.maxStyleSheets)
@@ -146,7 +153,8 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                    body, error))
     {
         m_StyleSheetBytes += body.size();
-        text = DropUnknownAlignmentsInSheet(ClampCSSNumbers(body));
+        kept = DropUnknownAlignmentsInSheet(ClampCSSNumbers(body));
+        text = *kept;
         return true;
     }
     Refuse("style sheet", url, error);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,9 +40,12 @@ public:
 
     // Premultiplied BGRA pixels; null when the image cannot be had. Owned here.
     cairo_surface_t* Image(const std::string& src, const std::string& baseURL);
-    // The sheet's text, its lengths clamped; false when it cannot be had or was loaded before
-    // (an import loop). url receives the resolved address.
+    // The sheet's text, its lengths clamped; false when it cannot be had or was loaded before in
+    // this parse of the page (an import loop). url receives the resolved address. A sheet is
+    // fetched once: the page's next parse (its scripts changed it) takes the same text.
     bool StyleSheet(const std::string& href, const std::string& baseURL, std::string& text, std::string& url);
+    // The page is parsed again: each of its sheets may come once more.
+    void BeginParse() { m_SheetsThisParse.clear(); }
 
 private:
     struct LoadedImage
@@ -59,7 +63,9 @@ private:
     std::map<std::string, LoadedImage> m_Images;
     size_t m_ImageBytes = 0;
     size_t m_ImagePixels = 0;
-    std::set<std::string> m_StyleSheets;
+    // By URL: the sheet's text, or none for one that cannot be had.
+    std::map<std::string, std::optional<std::string>> m_StyleSheets;
+    std::set<std::string> m_SheetsThisParse;
     size_t m_StyleSheetBytes = 0;
 };
 }  // namespace webpage
