@@ -73,8 +73,8 @@ void WriteLocalReference(BinaryWriteTransfer& transfer, int32_t localID)
 // The bundle object at local ID 1, the assets from local ID 2 on.
 std::vector<uint8_t> BundleStreamBytes()
 {
-    TestSerializedFileDescription file;
-    TestObjectEntry bundle;
+    SerializedFileDescription file;
+    SerializedObjectEntry bundle;
     bundle.localID = 1;
     bundle.classID = bundle.typeID = kAssetBundleClassID;
     bundle.data = SerializeObjectData([](BinaryWriteTransfer& transfer) {
@@ -98,7 +98,7 @@ std::vector<uint8_t> BundleStreamBytes()
     file.objects.push_back(bundle);
     for (int i = 0; i < kAssets; ++i)
     {
-        TestObjectEntry asset;
+        SerializedObjectEntry asset;
         asset.localID = i + 2;
         asset.classID = asset.typeID = kTexture2DClassID;
         std::string name = AssetName(i) + std::string(100 - 9, 'n');

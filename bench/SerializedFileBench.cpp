@@ -72,11 +72,11 @@ int Quiet(int, const char*, va_list)
 
 std::string BuildBenchFile()
 {
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.reserve(kObjectCount);
     for (int i = 1; i <= kObjectCount; ++i)
     {
-        TestObjectEntry entry;
+        SerializedObjectEntry entry;
         entry.localID = i;
         entry.classID = kBenchClassID;
         entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) {

@@ -105,13 +105,13 @@ Scene& GetScene()
         for (size_t i = 0; i < kPixelBytes; ++i)
             texture->GetRawImageData()[i] = uint8_t(i * 31);
         texture->SetIsReadable(false);
-        TestSerializedFileDescription file;
+        SerializedFileDescription file;
         std::vector<uint8_t> stored =
             SerializeObjectData([&](BinaryWriteTransfer& transfer) { texture->TransferWrite(transfer); });
         DestroySingleObject(texture);
         for (int i = 1; i <= kTextureCount; ++i)
         {
-            TestObjectEntry entry;
+            SerializedObjectEntry entry;
             entry.localID = i;
             entry.classID = kTexture2DClassID;
             entry.data = stored;
@@ -119,7 +119,7 @@ Scene& GetScene()
         }
         s.path = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
                  "/texture-upload-bench-" + std::to_string(getpid()) + ".assets";
-        TestSerializedFileLayout layout;
+        SerializedFileLayout layout;
         std::vector<uint8_t> bytes = BuildSerializedFile(file, &layout);
         WriteBytesToFile(bytes, s.path);
         s.firstObject = layout.objectDataOffset;

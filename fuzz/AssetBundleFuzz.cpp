@@ -76,16 +76,16 @@ void Start()
     CreatePersistentManager();
 }
 
-TestSerializedFileDescription ReadRecords(const uint8_t* data, size_t size)
+SerializedFileDescription ReadRecords(const uint8_t* data, size_t size)
 {
-    TestSerializedFileDescription description;
+    SerializedFileDescription description;
     size_t at = 0;
     while (at + 3 <= size && description.objects.size() < kMaximumObjects)
     {
         size_t length = static_cast<size_t>(data[at + 1]) | static_cast<size_t>(data[at + 2]) << 8;
         if (length > size - at - 3)
             length = size - at - 3;
-        TestObjectEntry entry;
+        SerializedObjectEntry entry;
         entry.localID = static_cast<int64_t>(description.objects.size()) + 1;
         entry.classID = kClasses[data[at] % 5];
         entry.typeID = entry.classID;

@@ -63,15 +63,15 @@ void Start()
     BuildDerivedFromBitset();
 }
 
-TestSerializedFileDescription ParseScene(const uint8_t* data, size_t size)
+SerializedFileDescription ParseScene(const uint8_t* data, size_t size)
 {
-    TestSerializedFileDescription scene;
+    SerializedFileDescription scene;
     size_t at = 0;
     while (at + 2 <= size && scene.objects.size() < kMaximumObjects)
     {
         const uint8_t kind = data[at];
         const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
-        TestObjectEntry entry;
+        SerializedObjectEntry entry;
         entry.localID = static_cast<int64_t>(scene.objects.size() + 1);
         entry.classID = kClasses[kind % 3];
         entry.typeID = entry.classID;
@@ -151,10 +151,10 @@ void DestroyScene(const std::vector<int32_t>& ids, const std::vector<int32_t>& c
         DestroyObjectHighLevel(object, false);
 }
 
-std::vector<int32_t> LoadInFileOrder(PersistentManager& pm, const TestSerializedFileDescription& scene)
+std::vector<int32_t> LoadInFileOrder(PersistentManager& pm, const SerializedFileDescription& scene)
 {
     std::vector<int32_t> ids;
-    for (const TestObjectEntry& entry : scene.objects)
+    for (const SerializedObjectEntry& entry : scene.objects)
     {
         int32_t id = pm.InstanceIDForPathAndLocalID(kScenePath, static_cast<int32_t>(entry.localID));
         ids.push_back(id);
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool levelPath = (control & 1) != 0;
     const bool repair = (control & 2) != 0;
     const int order = (control >> 2) & 3;
-    TestSerializedFileDescription scene = ParseScene(data + 1, size - 1);
+    SerializedFileDescription scene = ParseScene(data + 1, size - 1);
 
     std::vector<uint8_t> file = BuildSerializedFile(scene);
     // Whole blocks of the memory-file block size; the file uses only its own bytes.
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SwitchOffAndOn(ids);
         ReadWorldValues();
         std::vector<int32_t> classIDs;
-        for (const TestObjectEntry& entry : scene.objects)
+        for (const SerializedObjectEntry& entry : scene.objects)
             classIDs.push_back(entry.classID);
         DestroyScene(ids, classIDs, order);
         pm.UnloadSerializedFile(kScenePath);

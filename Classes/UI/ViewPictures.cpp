@@ -18,14 +18,21 @@ bool IsWhole(const uikit::LayerImage& picture)
 
 std::string TextKey(const uikit::TextDrawing& drawing)
 {
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on `"|" + std::to_string(...)` at -O2.
     std::string key = drawing.font.name;
+    const auto field = [&key](const std::string& value) {
+        key += '|';
+        key += value;
+    };
     for (double value : {drawing.font.pointSize, drawing.color.red, drawing.color.green, drawing.color.blue,
                          drawing.color.alpha, drawing.box.width, drawing.box.height, drawing.scale, drawing.visible.x,
                          drawing.visible.y, drawing.visible.width, drawing.visible.height})
-        key += "|" + std::to_string(value);
-    key += "|" + std::to_string(drawing.alignment) + "|" + std::to_string(drawing.numberOfLines) + "|" +
-           std::to_string(drawing.lineBreakMode) + "|";
-    return key + drawing.text;
+        field(std::to_string(value));
+    field(std::to_string(drawing.alignment));
+    field(std::to_string(drawing.numberOfLines));
+    field(std::to_string(drawing.lineBreakMode));
+    field(drawing.text);
+    return key;
 }
 
 uint8_t Premultiplied(uint8_t channel, uint8_t alpha) { return static_cast<uint8_t>((channel * alpha + 127) / 255); }

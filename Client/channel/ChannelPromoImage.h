@@ -1,7 +1,7 @@
 #pragma once
 // Loads one promotion image through the client's URL-loading chain (so the
 // offline cache sees it) on a thread of its own, with a 10-second limit, and
-// decodes it as PNG. The result comes back through the event pump to the
+// decodes it as PNG or JPEG. The result comes back through the event pump to the
 // delegate; a failed, refused or undecodable load reports nothing, with a log
 // line. Destroying the loader (or clearing its delegate) stops the report.
 

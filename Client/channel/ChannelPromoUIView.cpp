@@ -54,9 +54,11 @@ void ChannelPromoButton::TouchesBegan(const uikit::TouchList&, const uikit::Touc
 
 void ChannelPromoButton::TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent&)
 {
+    // Inside is judged against the pressed frame the finger saw, before the rest frame comes back.
+    const bool inside = endsInside(touches, *this);
     if (m_up)
         m_up(*this);
-    if (endsInside(touches, *this))
+    if (inside)
         SendActions(uikit::kControlEventTouchUpInside);
 }
 

@@ -8,9 +8,11 @@
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Levels/DurationText.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Platform/Managed/Exception.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
 
 MANAGED_REGISTER(Game::GameTimer, Game::kGameImage, "", "GameTimer")
@@ -182,6 +184,10 @@ void GameTimer::OnClaimTime(bool success, int64_t serverTime)
         return;
     WriteClaimTime(serverTime);
     EndRealtime = static_cast<double>(realtime()) + CooldownSeconds;
+    // The countdown label hid itself when the last cooldown ended: it shows the new one.
+    Ref<RewardCountdownLabel> label = RewardCountdownLabel::get_Instance();
+    if (label && ZelvoEngine::Object::op_Implicit(label.Get()))
+        label->get_gameObject()->SetActive(true);
 }
 
 float GameTimer::GetSecondsSinceSync()

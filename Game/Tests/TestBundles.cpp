@@ -18,9 +18,9 @@ namespace
 {
 constexpr int32_t kBundleLocal = 1, kAssetLocal = 2, kTransformLocal = 3, kSourceLocal = 4;
 
-TestObjectEntry Entry(int32_t localID, int32_t classID, std::vector<uint8_t> data)
+SerializedObjectEntry Entry(int32_t localID, int32_t classID, std::vector<uint8_t> data)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = entry.typeID = classID;
     entry.data = std::move(data);
@@ -56,12 +56,12 @@ std::string Lowered(std::string name)
     return name;
 }
 
-std::vector<uint8_t> Stream(const std::string& bundleName, const StoredBundle& stored, std::vector<TestObjectEntry> objects)
+std::vector<uint8_t> Stream(const std::string& bundleName, const StoredBundle& stored, std::vector<SerializedObjectEntry> objects)
 {
     BundleFile file;
     file.name = "CAB-" + bundleName;
     file.description.objects = {StoredAssetBundleEntry(kBundleLocal, stored)};
-    for (TestObjectEntry& entry : objects)
+    for (SerializedObjectEntry& entry : objects)
         file.description.objects.push_back(std::move(entry));
     return BundleStream({file});
 }

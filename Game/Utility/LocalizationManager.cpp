@@ -278,11 +278,15 @@ float LocalizationManager::ReadFactor(const Ref<String>& key, const Ref<XmlEleme
     const float value = managed::Single::Parse(written);
     if (usable(value))
         return value;
-    const std::string entry = key.IsNull() ? "with the text \"" + element->get_InnerText()->ToUtf8() + "\""
-                                           : "\"" + key->ToUtf8() + "\"";
-    ZelvoEngine::Debug::LogWarning(String::FromUtf8("Texts: the entry " + entry + " in \"" + element->get_Name()->ToUtf8() +
-                                                    "\" has " + attribute + "=\"" + written->ToUtf8() +
-                                                    "\", which is refused; the default is kept"));
+    // Appended piece by piece: g++ 12 warns falsely (-Wstringop-overflow) on `"literal" + std::string` at -O2.
+    std::string line = "Texts: the entry ";
+    if (key.IsNull())
+        line.append("with the text \"").append(element->get_InnerText()->ToUtf8()).append("\"");
+    else
+        line.append("\"").append(key->ToUtf8()).append("\"");
+    line.append(" in \"").append(element->get_Name()->ToUtf8()).append("\" has ").append(attribute);
+    line.append("=\"").append(written->ToUtf8()).append("\", which is refused; the default is kept");
+    ZelvoEngine::Debug::LogWarning(String::FromUtf8(line));
     return fallback;
 }
 }  // namespace Game

@@ -22,12 +22,16 @@ Player::Player(std::shared_ptr<PlayerItem> item) : m_Item(std::move(item)), m_Lo
         m_Loop->AddTimer(this);
     // Playback waits for the item: it starts counting once the item is ready.
     m_Item->m_PlayerHook = [this]() { m_Anchor = Now(); };
+    if (StreamedMovie* stream = m_Item->GetAsset().GetStream())
+        m_StreamToken = stream->AddObserver([this]() { StreamChanged(); });
 }
 
 Player::~Player()
 {
     *m_Alive = false;
     m_Item->m_PlayerHook = nullptr;
+    if (m_StreamToken != 0)
+        m_Item->GetAsset().GetStream()->RemoveObserver(m_StreamToken);
     if (m_Loop != nullptr)
         m_Loop->RemoveTimer(this);
 }
@@ -37,6 +41,37 @@ double Player::Now() const { return m_Loop != nullptr ? m_Loop->Now() : 0.0; }
 bool Player::Advancing() const
 {
     return m_Rate > 0.0 && m_Item->GetStatus() == kItemStatusReadyToPlay && !m_Ended && !m_FailureDone;
+}
+
+const StreamedMovie* Player::Arriving() const
+{
+    const StreamedMovie* stream = m_Item->GetAsset().GetStream();
+    return stream != nullptr && !stream->IsWhole() ? stream : nullptr;
+}
+
+double Player::Reach(double duration) const
+{
+    const StreamedMovie* stream = Arriving();
+    return stream != nullptr ? std::min(duration, stream->PlayableSeconds()) : duration;
+}
+
+void Player::StreamChanged()
+{
+    if (!m_AwaitingFrames)
+        return;
+    const StreamedMovie* stream = Arriving();
+    if (stream != nullptr && stream->PlayableSeconds() <= m_Time + kTimeSlack)
+    {
+        if (!stream->GetFailure().empty())
+        {
+            m_AwaitingFrames = false;
+            FailPlayback(stream->GetFailure());
+        }
+        return;
+    }
+    // Plays on, as after a stall, on the run loop's next turn.
+    m_AwaitingFrames = false;
+    m_StallEnds = Now();
 }
 
 Player::Event Player::NextEvent(double& time, int& tick) const
@@ -68,6 +103,8 @@ Player::Event Player::NextEvent(double& time, int& tick) const
     if (!m_FailureDone)
         consider(timeline->failAt, kFailure);
     consider(timeline->duration, kEnd);
+    if (const double reach = Reach(timeline->duration); reach < timeline->duration)
+        consider(reach, kAwaitFrames);
     return event;
 }
 
@@ -90,8 +127,8 @@ double Player::GetCurrentTime() const
     if (!Advancing())
         return m_Time;
     const std::optional<Timeline>& timeline = m_Item->GetAsset().GetTimeline();
-    const double end = timeline ? timeline->duration : m_Time;
-    return std::min(m_Time + (Now() - m_Anchor), end);
+    const double end = timeline ? Reach(timeline->duration) : m_Time;
+    return std::max(m_Time, std::min(m_Time + (Now() - m_Anchor), end));
 }
 
 double Player::GetNextFireTime(double now)
@@ -196,6 +233,18 @@ void Player::Fire(double now)
     case kFailure:
         Fail("Playback failed before the end");
         return;
+    case kAwaitFrames:
+    {
+        const std::string broken = Arriving()->GetFailure();
+        if (!broken.empty())
+        {
+            Fail(broken);
+            return;
+        }
+        m_AwaitingFrames = true;
+        SetRate(0.0);
+        return;
+    }
     case kEnd:
     {
         m_Ended = true;
@@ -212,12 +261,14 @@ void Player::Fire(double now)
 void Player::Play()
 {
     m_StallEnds = -1.0;
+    m_AwaitingFrames = false;
     SetRate(1.0);
 }
 
 void Player::Pause()
 {
     m_StallEnds = -1.0;
+    m_AwaitingFrames = false;
     SetRate(0.0);
 }
 

@@ -3,8 +3,11 @@
 // Pause to 0; the rate observer hears every change, also those the timeline
 // makes (a stall, the end, a failure). Playback time moves only while the
 // rate is 1 and the item is ready. Periodic observers are called each time
-// the playback time passes a multiple of their interval. Observers may
-// destroy the player.
+// the playback time passes a multiple of their interval. A streamed item's
+// playback waits where its frames have not arrived yet (the rate drops to 0)
+// and goes on once they have, unless told to pause meanwhile; a transfer
+// that broke fails the item to play to its end there. Observers may destroy
+// the player.
 
 #include <functional>
 #include <map>
@@ -54,6 +57,8 @@ private:
         kStall,
         kFailure,
         kEnd,
+        // A stream's frames have not arrived past this time.
+        kAwaitFrames,
     };
 
     double GetNextFireTime(double now) override;
@@ -62,6 +67,11 @@ private:
 
     double Now() const;
     bool Advancing() const;
+    // The stream of the item while not all of it has arrived; null otherwise.
+    const StreamedMovie* Arriving() const;
+    // How far playback can go now.
+    double Reach(double duration) const;
+    void StreamChanged();
     // Moves the playback time to now (no further than the next event).
     void Settle(double now);
     Event NextEvent(double& time, int& tick) const;
@@ -82,6 +92,9 @@ private:
     double m_StallEnds = -1.0;
     // A failure the media reported, told on the next turn.
     std::string m_PendingFailure;
+    // Stopped where a stream's frames have not arrived: it plays on when they do.
+    bool m_AwaitingFrames = false;
+    int m_StreamToken = 0;
     std::function<void()> m_RateObserver;
     std::map<int, Periodic> m_Periodic;
     int m_NextToken = 1;

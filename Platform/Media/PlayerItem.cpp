@@ -1,5 +1,7 @@
 #include "Platform/Media/PlayerItem.h"
 
+#include <algorithm>
+
 #include "Platform/UIKit/Animation.h"
 #include "Platform/UIKit/RunLoop.h"
 
@@ -8,6 +10,12 @@ namespace media
 const char* const kPlayerItemDidPlayToEndTimeNotification = "MediaPlayerItemDidPlayToEndTime";
 const char* const kPlayerItemFailedToPlayToEndTimeNotification = "MediaPlayerItemFailedToPlayToEndTime";
 
+namespace
+{
+// Playback of a stream starts with this much of it in.
+constexpr double kStreamStartSeconds = 1.0;
+}  // namespace
+
 PlayerItem::PlayerItem(std::shared_ptr<URLAsset> asset) : m_Asset(std::move(asset))
 {
     const std::optional<Timeline>& timeline = m_Asset->GetTimeline();
@@ -15,17 +23,44 @@ PlayerItem::PlayerItem(std::shared_ptr<URLAsset> asset) : m_Asset(std::move(asse
     const double delay = timeline ? timeline->readySeconds : 0.0;
     if (loop == nullptr || delay < 0.0)
         return;
+    StreamedMovie* stream = m_Asset->GetStream();
+    if (stream != nullptr)
+        m_StreamToken = stream->AddObserver([this]() { SettleWhenStreamed(); });
     const std::weak_ptr<bool> alive = m_Alive;
     loop->PerformAfterDelay(
-        [this, alive]() {
+        [this, alive, stream]() {
             const std::shared_ptr<bool> living = alive.lock();
-            if (living != nullptr && *living)
+            if (living == nullptr || !*living)
+                return;
+            if (stream != nullptr)
+                SettleWhenStreamed();
+            else
                 Settle();
         },
         delay);
 }
 
-PlayerItem::~PlayerItem() { *m_Alive = false; }
+PlayerItem::~PlayerItem()
+{
+    *m_Alive = false;
+    if (m_StreamToken != 0)
+        m_Asset->GetStream()->RemoveObserver(m_StreamToken);
+}
+
+void PlayerItem::SettleWhenStreamed()
+{
+    StreamedMovie& stream = *m_Asset->GetStream();
+    if (m_Status != kItemStatusUnknown || stream.GetStage() == StreamedMovie::Stage::kWaitingForHeader)
+        return;
+    const std::optional<Timeline>& timeline = m_Asset->GetTimeline();
+    const double start = timeline ? std::min(kStreamStartSeconds, timeline->duration) : 0.0;
+    const bool started = timeline && (stream.IsWhole() || stream.PlayableSeconds() >= start);
+    if (!started && stream.GetFailure().empty())
+        return;
+    stream.RemoveObserver(m_StreamToken);
+    m_StreamToken = 0;
+    Settle(started ? std::string() : stream.GetFailure());
+}
 
 double PlayerItem::GetDuration() const
 {
@@ -33,17 +68,17 @@ double PlayerItem::GetDuration() const
     return m_Status == kItemStatusReadyToPlay && timeline ? timeline->duration : 0.0;
 }
 
-void PlayerItem::Settle()
+void PlayerItem::Settle(const std::string& failure)
 {
     const std::optional<Timeline>& timeline = m_Asset->GetTimeline();
-    if (timeline && timeline->tracksLoad && !timeline->itemFails)
+    if (failure.empty() && timeline && timeline->tracksLoad && !timeline->itemFails)
     {
         m_Status = kItemStatusReadyToPlay;
     }
     else
     {
         m_Status = kItemStatusFailed;
-        m_Error = "The item cannot be played";
+        m_Error = failure.empty() ? "The item cannot be played" : failure;
     }
     const std::weak_ptr<bool> alive = m_Alive;
     if (m_PlayerHook)

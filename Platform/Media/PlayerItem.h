@@ -1,7 +1,9 @@
 #pragma once
 // What a player plays: an asset and its status, which settles (ready to
 // play, or failed) once the timeline's ready time has passed on the main run
-// loop. The status observer hears the change. When playback reaches the
+// loop; a streamed asset's once its first second of frames has arrived (the
+// whole clip, when shorter), or as failed when its transfer fails first. The
+// status observer hears the change. When playback reaches the
 // end, or fails before it, the notification centre carries the news with
 // the item as its object (a failure's text as "error").
 
@@ -52,7 +54,10 @@ public:
 
 private:
     friend class Player;
-    void Settle();
+    // A streamed asset's first frames may be missing still.
+    void SettleWhenStreamed();
+    // An empty failure goes by the timeline.
+    void Settle(const std::string& failure = std::string());
 
     std::shared_ptr<URLAsset> m_Asset;
     ItemStatus m_Status = kItemStatusUnknown;
@@ -61,6 +66,7 @@ private:
     std::vector<AudioMixInputParameters> m_AudioMix;
     // The player's own hook, told before the observer.
     std::function<void()> m_PlayerHook;
+    int m_StreamToken = 0;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 }  // namespace media

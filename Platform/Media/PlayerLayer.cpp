@@ -48,8 +48,13 @@ void PlayerLayer::UpdateContents()
         m_Movie = item.GetAsset().GetMovie();
         m_Pictures = std::make_unique<VideoPictures>(m_Movie);
     }
+    const double time = m_Player->GetCurrentTime();
+    // A stream's frame that has not arrived yet is not asked for: the picture shown stays.
+    const StreamedMovie* stream = item.GetAsset().GetStream();
+    if (stream != nullptr && !stream->IsWhole() && m_Pictures->Decoder().FrameAt(time) >= stream->FramesArrived())
+        return;
     bool failed = false;
-    std::shared_ptr<const uikit::LayerImage> picture = m_Pictures->PictureAt(m_Player->GetCurrentTime(), failed);
+    std::shared_ptr<const uikit::LayerImage> picture = m_Pictures->PictureAt(time, failed);
     if (failed)
         m_Player->FailPlayback(m_Pictures->Decoder().GetFailure());
     if (picture != nullptr && picture != GetContents())

@@ -2,7 +2,8 @@
 // The layer of a view that shows a player's video, scaled by its gravity. Just before the layer is
 // drawn (UpdateContents) its picture becomes the frame the player's time shows, decoded then and
 // only when it is not the frame shown already; a player that never played shows nothing. A frame
-// that cannot be decoded fails the player's item.
+// that cannot be decoded fails the player's item; a streamed frame that has not arrived yet keeps
+// the picture shown.
 
 #include <memory>
 #include <string>

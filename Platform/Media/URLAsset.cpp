@@ -7,7 +7,7 @@
 namespace media
 {
 // A scripted timeline wins over the one a local file gives.
-URLAsset::URLAsset(const std::string& url) : URLAsset(url, nullptr) {}
+URLAsset::URLAsset(const std::string& url) : URLAsset(url, std::shared_ptr<const MovieFile>()) {}
 
 URLAsset::URLAsset(const std::string& url, std::shared_ptr<const MovieFile> movie) : m_URL(url), m_Timeline(TimelineFor(url))
 {
@@ -16,6 +16,34 @@ URLAsset::URLAsset(const std::string& url, std::shared_ptr<const MovieFile> movi
     m_Movie = movie != nullptr ? std::move(movie) : ReadMovieFile(LocalMediaPath(url));
     if (m_Movie != nullptr)
         m_Timeline = TimelineOfMovie(*m_Movie);
+}
+
+URLAsset::URLAsset(const std::string& url, const StreamOpener& open) : URLAsset(url)
+{
+    if (m_Timeline || !LocalMediaPath(url).empty() || !open)
+        return;
+    StreamedBytes bytes = open(url);
+    if (bytes.source == nullptr)
+        return;
+    m_Stream = std::make_unique<StreamedMovie>(std::move(bytes.source), std::move(bytes.transfer));
+    m_Stream->AddObserver([this]() { StreamChanged(); });
+}
+
+void URLAsset::StreamChanged()
+{
+    if (m_Stream->GetStage() == StreamedMovie::Stage::kWaitingForHeader)
+        return;
+    if (!m_Timeline && m_Stream->GetMovie() != nullptr)
+    {
+        m_Movie = m_Stream->GetMovie();
+        m_Timeline = TimelineOfMovie(*m_Movie);
+    }
+    if (m_AwaitingHeader)
+    {
+        const std::function<void()> finish = std::move(m_AwaitingHeader);
+        m_AwaitingHeader = nullptr;
+        finish();
+    }
 }
 
 bool URLAsset::HasVideoFrames() const
@@ -38,6 +66,11 @@ void URLAsset::LoadValuesAsynchronously(const std::vector<std::string>&, std::fu
         if (completion)
             completion();
     };
+    if (m_Stream != nullptr && m_Stream->GetStage() == StreamedMovie::Stage::kWaitingForHeader)
+    {
+        m_AwaitingHeader = finish;
+        return;
+    }
     uikit::RunLoop* loop = uikit::GetMainRunLoop();
     if (loop == nullptr)
     {
@@ -58,7 +91,8 @@ KeyStatus URLAsset::StatusOfValue(const std::string& key, std::string& error) co
     {
         if (playable)
             return kKeyStatusLoaded;
-        error = !m_Timeline ? "No media decoder for " + m_URL
+        error = m_Stream != nullptr && !m_Timeline ? "The media could not be streamed: " + m_Stream->GetFailure()
+                : !m_Timeline ? "No media decoder for " + m_URL
                 : m_Movie != nullptr ? "The media's tracks could not be read: " + m_Movie->unplayable
                                      : "The media's tracks could not be read";
         return kKeyStatusFailed;

@@ -25,9 +25,9 @@ void WriteContainerEntry(BinaryWriteTransfer& transfer, const StoredContainerEnt
 }
 }  // namespace
 
-TestObjectEntry StoredAssetBundleEntry(int64_t localID, const StoredBundle& bundle)
+SerializedObjectEntry StoredAssetBundleEntry(int64_t localID, const StoredBundle& bundle)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = kAssetBundleClassID;
     entry.typeID = kAssetBundleClassID;
@@ -62,9 +62,9 @@ TestObjectEntry StoredAssetBundleEntry(int64_t localID, const StoredBundle& bund
     return entry;
 }
 
-TestObjectEntry StoredNamedAssetEntry(int64_t localID, int classID, const std::string& name)
+SerializedObjectEntry StoredNamedAssetEntry(int64_t localID, int classID, const std::string& name)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = classID;
     entry.typeID = classID;

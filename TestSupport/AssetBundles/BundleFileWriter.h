@@ -28,14 +28,14 @@ struct StoredBundle
     std::vector<std::pair<int32_t, uint32_t>> classes;
     uint32_t runtimeCompatibility = 1;
 };
-TestObjectEntry StoredAssetBundleEntry(int64_t localID, const StoredBundle& bundle);
+SerializedObjectEntry StoredAssetBundleEntry(int64_t localID, const StoredBundle& bundle);
 // A named asset of a class whose stored data is its name alone.
-TestObjectEntry StoredNamedAssetEntry(int64_t localID, int classID, const std::string& name);
+SerializedObjectEntry StoredNamedAssetEntry(int64_t localID, int classID, const std::string& name);
 
 struct BundleFile
 {
     std::string name;
-    TestSerializedFileDescription description;
+    SerializedFileDescription description;
 };
 // The web-file stream of the files, compressed unless told otherwise.
 std::vector<uint8_t> BundleStream(const std::vector<BundleFile>& files, const WebStreamWriterOptions& options = {});

@@ -184,11 +184,11 @@ private:
     {
         const SceneFile& file = m_Description.files[static_cast<size_t>(fileIndex)];
         FileReferences references(m_Description, fileIndex);
-        TestSerializedFileDescription stored;
+        SerializedFileDescription stored;
         for (int index : file.objects)
         {
             const SceneObject& object = m_Description.objects[static_cast<size_t>(index)];
-            TestObjectEntry entry;
+            SerializedObjectEntry entry;
             entry.localID = object.localID;
             entry.classID = object.classID;
             entry.typeID = object.classID;
@@ -197,10 +197,10 @@ private:
             stored.objects.push_back(std::move(entry));
         }
         std::sort(stored.objects.begin(), stored.objects.end(),
-                  [](const TestObjectEntry& a, const TestObjectEntry& b) { return a.localID < b.localID; });
+                  [](const SerializedObjectEntry& a, const SerializedObjectEntry& b) { return a.localID < b.localID; });
         for (const std::string& path : references.GetExternals())
         {
-            TestExternalEntry external;
+            SerializedExternalEntry external;
             external.pathName = path;
             stored.externals.push_back(external);
         }

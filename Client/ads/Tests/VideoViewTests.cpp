@@ -1,5 +1,6 @@
 // The video ad view against the loopback server: direct and VAST videos,
-// wrapper chains with their loops and their depth, downloads or streams,
+// wrapper chains with their loops and their depth, downloads or streams (a
+// real file streamed while it plays),
 // the player's properties, tracking URLs on playback, display limits, and
 // the link click.
 
@@ -16,12 +17,14 @@
 #include "Client/ads/ios/VTRVideoPlayerController.h"
 #include "Client/ads/ios/VTRWebViewController.h"
 #include "Client/core/ContentCache.h"
+#include "Platform/Media/MovieFile.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/Timeline.h"
 #include "Platform/UIKit/Button.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "tools/Writers/Video/NumberedVideo.h"
 
 namespace {
 
@@ -234,6 +237,80 @@ TEST_F(VideoViewTest, AStreamingDeliveryIsNotDownloaded)
     EXPECT_FALSE(view.isCacheable());
     ASSERT_TRUE(view.show());
     EXPECT_EQ(listener.states().back(), Ads::Shown);
+}
+
+// A video not to be cached is fetched only when it is shown, and plays while it arrives: every
+// event's tracking URL once and completion at 100. A server that stops part of the way fails the
+// video where its frames end: "Error", and the completion there.
+TEST_F(VideoViewTest, AStreamedVideoIsFetchedAtShowAndPlaysAsItArrivesOrFailsWhereItsServerStopped)
+{
+    media::ClearTimelines();
+    std::vector<uint8_t> clip;
+    std::string error;
+    ASSERT_TRUE(videowriter::WriteNumberedVideo(videowriter::NumberedVideoOf(4.0, 64, 48), clip, error)) << error;
+    // The body held back from the frame at 2.2 s on.
+    const uint64_t cut = media::ReadMovieFile(media::MakeMemorySource("clip", clip))->video->samples.at(55).offset;
+    const std::vector<std::string> names = {"Impression", "start", "firstQuartile", "midpoint", "thirdQuartile",
+                                            "complete", "skip", "Error"};
+    std::string links;
+    for (const std::string& name : names)
+        links += (links.empty() ? "{\"" : ",\"") + name + "\":[\"http://t.test/" + name + "\"]";
+    links += "}";
+    struct Case
+    {
+        const char* what;
+        bool stops;
+        std::vector<std::string> tracked;
+        int completion;
+    };
+    for (const Case& c : {Case{"whole", false, {"Impression", "start", "firstQuartile", "midpoint", "thirdQuartile", "complete"}, 100},
+                          Case{"stopped", true, {"Impression", "start", "firstQuartile", "midpoint", "Error"}, 55}})
+    {
+        testsupport::LoopbackServer streamer;
+        LoopbackReply reply = LoopbackReply::text(200, std::string(clip.begin(), clip.end()));
+        reply.contentType = "video/mp4";
+        if (c.stops)
+            reply.heldAfter(size_t(cut));
+        streamer.route("GET", "/ad.mp4", {reply});
+        listener.reports.clear();
+        svc::ads::View::Parameters params = ad("video", streamer.url("/ad.mp4"));
+        params["cacheable"] = "false";
+        params["trackingLinks"] = links;
+        VideoView& view = make();
+        view.load(params);
+        EXPECT_EQ(listener.states(), (std::vector<Ads::State>{Ads::Ready})) << c.what;
+        EXPECT_EQ(streamer.requestCount(), 0u) << c.what << ": not fetched before it is shown";
+
+        ASSERT_TRUE(view.show());
+        svc::ads::VTRVideoPlayerController& controller = view.player()->controller();
+        ASSERT_TRUE(pumpUntil([&]() {
+            driver.Advance(0.0);
+            const media::Player* player = controller.player();
+            const media::StreamedMovie* stream = player != nullptr ? player->GetCurrentItem().GetAsset().GetStream() : nullptr;
+            return controller.loadState() == svc::ads::VTRVideoPlayerController::Ready &&
+                   (c.stops ? stream->PlayableSeconds() > 2.1 : stream->IsWhole());
+        })) << c.what;
+        EXPECT_EQ(streamer.requestCount(), 1u) << c.what;
+        driver.Advance(6.0);
+        if (c.stops)
+        {
+            streamer.stop();
+            ASSERT_TRUE(pumpUntil([&]() {
+                driver.Advance(0.0);
+                return listener.states().back() == Ads::Hidden;
+            })) << c.what;
+        }
+        std::vector<std::string> expected;
+        for (const std::string& name : c.tracked)
+            expected.push_back("http://t.test/" + name);
+        EXPECT_EQ(tracked(), expected) << c.what;
+        EXPECT_EQ(listener.states(), (std::vector<Ads::State>{Ads::Ready, Ads::Shown, Ads::Hidden})) << c.what;
+        int completion = -1;
+        for (const auto& report : listener.reports)
+            if (report.kind == "VideoCompleted")
+                completion = report.number;
+        EXPECT_EQ(completion, c.completion) << c.what;
+    }
 }
 
 TEST_F(VideoViewTest, ADisplayLimitOfOneUnloadsAfterTheVideoAndALinkClickTracksFirst)

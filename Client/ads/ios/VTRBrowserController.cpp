@@ -7,7 +7,9 @@
 #include "Platform/UIKit/AlertView.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Pasteboard.h"
+#include "Platform/UIKit/URLOpener.h"
 #include "Platform/WebView/ScrollView.h"
+#include "Quillon/source/lang/Log.h"
 #include "Quillon/source/pf/Launcher.h"
 
 namespace svc {
@@ -15,6 +17,7 @@ namespace ads {
 
 namespace {
 
+const char* const BrowserTag = "Ads/Browser";
 const double ToolbarHeight = 44.0;
 const double ButtonSide = 30.0;
 const double ButtonTop = 7.0;
@@ -134,11 +137,24 @@ void VTRBrowserController::updateToolbar()
         m_spinner->StopAnimating();
 }
 
-bool VTRBrowserController::ShouldStartLoad(webview::WebView&, const webview::Navigation&)
+bool VTRBrowserController::ShouldStartLoad(webview::WebView&, const webview::Navigation& navigation)
 {
-    // Nothing leaves for the system from here: the page's own addresses load in the page.
     updateToolbar();
-    return true;
+    const std::string scheme = webview::SchemeOf(navigation.url);
+    const bool hasWindowSystem = pf::Launcher::hasWindowSystem();
+    if (scheme == "http" || scheme == "https" || !uikit::URLOpener::CanOpen(navigation.url, hasWindowSystem))
+        return true;
+    // The landing page is the ad's: it may start another program only through a link the user
+    // tapped, never by a script of its own.
+    if (navigation.type != webview::kNavigationTypeLinkClicked)
+    {
+        lang::log::write(BrowserTag, lang::log::Warning, "A page's script asked to open a %s URL; it stays closed",
+                         scheme.c_str());
+        return false;
+    }
+    uikit::URLOpener::Open(navigation.url, hasWindowSystem);
+    dismiss();
+    return false;
 }
 
 void VTRBrowserController::DidStartLoad(webview::WebView&)

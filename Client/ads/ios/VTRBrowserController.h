@@ -1,6 +1,8 @@
 #pragma once
 // The in-app browser's screen: a page under a black toolbar with close,
 // refresh, back, forward and share buttons and a spinner while pages load.
+// A tapped link of another scheme that the system can open goes to the
+// system and closes the screen; the page's scripts cannot send one there.
 // Load errors other than interrupted or cancelled loads show an "Error"
 // alert, one at a time; the share menu opens the last loaded address in the
 // system browser or copies it. The back key closes the screen as its close

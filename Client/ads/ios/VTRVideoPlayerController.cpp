@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Client/ads/ios/AdVideoStream.h"
 #include "Client/ads/ios/AdsUtils.h"
 #include "Client/ads/ios/VTRVideoPlayerControllerDelegate.h"
 #include "Client/ads/ios/VTRVideoPlayerView.h"
@@ -109,7 +110,7 @@ bool VTRVideoPlayerController::load(const std::string& url)
         return false;
     }
     m_loadState = Loading;
-    m_asset = std::make_shared<media::URLAsset>(address->GetAbsoluteString());
+    m_asset = std::make_shared<media::URLAsset>(address->GetAbsoluteString(), &openAdVideoStream);
     media::URLAsset* asset = m_asset.get();
     const std::weak_ptr<bool> alive = m_alive;
     m_asset->LoadValuesAsynchronously({"tracks", "playable"}, [this, alive, asset]() {
@@ -274,8 +275,10 @@ void VTRVideoPlayerController::doUpdate()
     const double total = m_playerItem->GetDuration();
     if (total > 0.0)
     {
-        // Every quartile passed since the last update, in order: a short video
-        // or a stall may pass more than one between two ticks.
+        // Every quartile passed since the last update, in order, and never one
+        // twice: a clip shorter than four updates passes more than one band
+        // between two of them, and a quartile dropped there would be lost to
+        // the ad's tracking for good.
         const double percent = current / total * 100.0;
         while (m_quartile < 3 && percent >= QuartileThresholds[m_quartile])
         {

@@ -1,5 +1,6 @@
 #pragma once
-// The full-screen ad video player: it loads a URL or a file, plays it with
+// The full-screen ad video player: it loads a URL or a file (an http or
+// https URL streams while it plays: AdVideoStream.h), plays it with
 // the overlay's controls (mode 2), reports the VAST-style tracking events
 // while it plays ("Impression", "start", the quartiles, "complete", "skip",
 // "Error"), and can show an HTML end card after a completed video. The

@@ -48,22 +48,38 @@ struct PromoEvents : lang::analytics::Listener
     Texts actions;
 };
 
+// A finger down on an element at a window point, released at another.
+class Finger
+{
+public:
+    Finger(ChannelPromoButton& button, uikit::Point down) : m_button(button)
+    {
+        m_touch.SetView(&button);
+        m_touch.SetTapCount(1);
+        m_touch.SetLocations(down, down);
+        const uikit::TouchList touches{&m_touch};
+        m_button.TouchesBegan(touches, uikit::TouchEvent(0.0, touches));
+    }
+    void release(uikit::Point up)
+    {
+        m_touch.MoveTo(up);
+        m_touch.SetPhase(uikit::kTouchPhaseEnded);
+        const uikit::TouchList touches{&m_touch};
+        m_button.TouchesEnded(touches, uikit::TouchEvent(0.0, touches));
+    }
+
+private:
+    ChannelPromoButton& m_button;
+    uikit::Touch m_touch;
+};
+
 // Runs a touch on an element as a finger would, ending inside or outside it.
 void press(ChannelPromoButton& button, bool releaseInside, bool release = true)
 {
-    uikit::Touch touch;
-    touch.SetView(&button);
-    touch.SetTapCount(1);
     const uikit::Point inside = button.ConvertPoint(uikit::Point{1.0, 1.0}, nullptr);
-    touch.SetLocations(inside, inside);
-    const uikit::TouchList touches{&touch};
-    button.TouchesBegan(touches, uikit::TouchEvent(0.0, touches));
-    if (!release)
-        return;
-    if (!releaseInside)
-        touch.MoveTo(uikit::Point{-500.0, -500.0});
-    touch.SetPhase(uikit::kTouchPhaseEnded);
-    button.TouchesEnded(touches, uikit::TouchEvent(0.0, touches));
+    Finger finger(button, inside);
+    if (release)
+        finger.release(releaseInside ? inside : uikit::Point{-500.0, -500.0});
 }
 
 }
@@ -189,6 +205,46 @@ TEST_F(ChannelPromoViewTest, PressingShowsThePressedFrameAndAnyReleaseRestoresIt
     press(button, false);
     EXPECT_EQ(button.GetFrame().width, atRest.width);
     EXPECT_TRUE(reports.empty());
+}
+
+// While the finger is down the element sits at its larger pressed frame: a release inside that
+// frame is a tap, also where it lies outside the frame at rest.
+TEST_F(ChannelPromoViewTest, AReleaseInsideThePressedFrameClicksAlsoOutsideTheFrameAtRest)
+{
+    for (const bool inPressedMargin : {true, false})
+    {
+        makeOverlay();
+        PromoViewParams centred = element("e1", "/e.png", 0.0f);
+        centred.positionX = centred.positionY = "centre";
+        centred.redirectUrl = "https://promo.example/go";
+        overlay->addPromoElement(centred);
+        ASSERT_TRUE(shown("e1"));
+        reports.clear();
+        events.actions.clear();
+        uikit::URLOpener::ClearRecordedURLs();
+        ChannelPromoButton& button = *view().getElement("e1");
+        const uikit::Rect atRest = button.GetFrame();
+        const uikit::Point centre = button.ConvertPoint(uikit::Point{atRest.width / 2.0, atRest.height / 2.0}, nullptr);
+        Finger finger(button, centre);
+        const uikit::Rect pressed = button.GetFrame();
+        ASSERT_LT(pressed.x + 2.0, atRest.x) << "the pressed frame reaches further left";
+        const double x = inPressedMargin ? pressed.x + 2.0 : pressed.x - 2.0;
+        const uikit::Point release = view().getContentView().ConvertPoint(uikit::Point{x, pressed.y + pressed.height / 2.0}, nullptr);
+        finger.release(release);
+        EXPECT_EQ(button.GetFrame(), atRest);
+        if (inPressedMargin)
+        {
+            EXPECT_EQ(reports, (Texts{"clicked e1", "closed"}));
+            EXPECT_EQ(events.actions, (Texts{"e1 https://promo.example/go"}));
+            EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(), (Texts{"https://promo.example/go"}));
+        }
+        else
+        {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_TRUE(events.actions.empty());
+            EXPECT_TRUE(uikit::URLOpener::GetRecordedURLs().empty());
+        }
+    }
 }
 
 TEST_F(ChannelPromoViewTest, ATapOnTheEmptyOverlayClosesItWithoutAnEvent)

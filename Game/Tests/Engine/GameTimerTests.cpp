@@ -1,5 +1,6 @@
 // The rewarded video cooldown: recomputed from server time and the stored claim, counted on the
-// real-time clock, raised once as synced; server times are 64-bit and bad ones are ignored.
+// real-time clock, raised once as synced; server times are 64-bit and bad ones are ignored; a
+// claim shows the countdown label again.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,10 +9,12 @@
 
 #include "Game/Levels/DurationText.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/RewardCountdownLabel.h"
 #include "Game/Services/AdAreaSetup.h"
 #include "Game/Services/AdPlacements.h"
 #include "Game/Services/GameTimer.h"
 #include "Game/Services/OnlineServices.h"
+#include "Game/Services/TimedRewardManager.h"
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Game/Tests/ScriptedAds.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -151,6 +154,27 @@ TEST_F(GameTimerTest, TheVideoShowsOnlyWhenReadyAndItsCloseStartsAClaim)
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(timer->get_VideoReady());
     EXPECT_FALSE(GameTimer::IsRunning()) << "without a time service the claim fails and no cooldown starts";
+}
+
+TEST_F(GameTimerTest, AClaimShowsTheHiddenCountdownLabelAndHoldsWithoutOne)
+{
+    timer->OnClaimTime(true, 1'000'000);
+    EXPECT_DOUBLE_EQ(GameTimer::GetRemainingSeconds(), 600) << "no countdown label: the claim holds all the same";
+
+    Ref<ZelvoEngine::GameObject> managerObject = ZelvoEngine::GameObject::Create(String::FromUtf8("Timed"));
+    Game::TimedRewardManager::instance = managerObject->AddComponent<Game::TimedRewardManager>();
+    Ref<ZelvoEngine::GameObject> labelObject = ZelvoEngine::GameObject::Create(String::FromUtf8("Countdown"));
+    labelObject->SetActive(false);
+    Game::RewardCountdownLabel::instance = labelObject->AddComponent<Game::RewardCountdownLabel>();
+    timer->OnClaimTime(false, 1'000'100);
+    EXPECT_FALSE(labelObject->get_activeSelf()) << "a failed claim starts nothing";
+    timer->OnClaimTime(true, 1'000'200);
+    EXPECT_TRUE(labelObject->get_activeSelf());
+
+    Game::RewardCountdownLabel::instance = nullptr;
+    Game::TimedRewardManager::instance = nullptr;
+    ZelvoEngine::Object::DestroyImmediate(labelObject.Get());
+    ZelvoEngine::Object::DestroyImmediate(managerObject.Get());
 }
 
 TEST(AdAreaSetupWidth, TheStripIs320PixelsPer768OfHeight)

@@ -46,7 +46,7 @@ std::vector<uint8_t> JingleBundleStream()
     auto* text = static_cast<::TextAsset*>(::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
     text->SetName("jingle");
     text->SetScriptText("from the bundle");
-    TestObjectEntry textEntry;
+    SerializedObjectEntry textEntry;
     textEntry.localID = kTextLocal;
     textEntry.classID = textEntry.typeID = kTextAssetClassID;
     textEntry.data = SerializeObjectData([text](BinaryWriteTransfer& transfer) { text->TransferWrite(transfer); });

@@ -47,4 +47,9 @@ bool Launcher::canOpenProgram(const std::string& program, const std::string& var
     return m_impl->canOpenProgram(program, variant);
 }
 
+bool Launcher::hasWindowSystem()
+{
+    return LauncherImpl::hasWindowSystem();
+}
+
 }

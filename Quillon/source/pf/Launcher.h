@@ -24,6 +24,8 @@ public:
     // Whether the system has a handler for the program's URL scheme: the
     // program, "-" and the variant when there is one, then "://open".
     bool canOpenProgram(const std::string& program, const std::string& variant);
+    // Whether URLs reach a desktop's handler (else they are only recorded).
+    static bool hasWindowSystem();
 
 private:
     lang::Ptr<LauncherImpl> m_impl;

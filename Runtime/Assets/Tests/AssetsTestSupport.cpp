@@ -119,9 +119,9 @@ TestRenderer* NewRenderer(int32_t material)
     return renderer;
 }
 
-TestObjectEntry TestLinkAssetEntry(int64_t localID, int classID, const std::string& name)
+SerializedObjectEntry TestLinkAssetEntry(int64_t localID, int classID, const std::string& name)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = classID;
     entry.typeID = classID;

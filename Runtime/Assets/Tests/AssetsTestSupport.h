@@ -79,7 +79,7 @@ void StartAssetClasses();
 TestLinkAsset* NewAsset(int classID, int32_t reference = 0);
 TestRenderer* NewRenderer(int32_t material);
 // The stored entry of a TestLinkAsset, written by the engine's own writer.
-TestObjectEntry TestLinkAssetEntry(int64_t localID, int classID, const std::string& name);
+SerializedObjectEntry TestLinkAssetEntry(int64_t localID, int classID, const std::string& name);
 bool IsAlive(int instanceID);
 
 // Console lines printed while an instance lives.

@@ -19,7 +19,7 @@ protected:
     BuiltinResourceManagerTest()
     {
         CreatePersistentManager();
-        TestSerializedFileDescription description;
+        SerializedFileDescription description;
         description.objects.push_back(TestLinkAssetEntry(17, kShaderClassID, "Internal-ErrorShader"));
         description.objects.push_back(TestLinkAssetEntry(10100, kMaterialClassID, "Font Material"));
         description.objects.push_back(TestLinkAssetEntry(10102, kFontClassID, "Arial"));

@@ -364,7 +364,7 @@ TEST_F(PreloadManagerTest, ObjectsReadAheadOnTheLoadingThreadAreIntegratedByTheS
 {
     testsupport::TempDirectory directory;
     CreatePersistentManager();
-    TestSerializedFileDescription description;
+    SerializedFileDescription description;
     for (int64_t localID = 1; localID <= 50; ++localID)
         description.objects.push_back(TestLinkAssetEntry(localID, kMaterialClassID, "Material " + std::to_string(localID)));
     const std::string path = directory.File("sharedassets0.assets");

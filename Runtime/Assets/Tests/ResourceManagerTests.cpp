@@ -59,10 +59,10 @@ void WriteLocalReference(BinaryWriteTransfer& transfer, int32_t localID)
     transfer.Transfer(localID);
 }
 
-TestObjectEntry ResourceManagerEntry(int64_t localID, const std::vector<StoredEntry>& entries,
+SerializedObjectEntry ResourceManagerEntry(int64_t localID, const std::vector<StoredEntry>& entries,
                                      const std::vector<StoredDependency>& dependencies)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = kResourceManagerClassID;
     entry.typeID = kResourceManagerClassID;
@@ -115,11 +115,11 @@ protected:
     }
 
     // The manager read from a data file holding it and the assets it names.
-    ResourceManager& LoadManagerFromFile(std::vector<TestObjectEntry> objects)
+    ResourceManager& LoadManagerFromFile(std::vector<SerializedObjectEntry> objects)
     {
         CreatePersistentManager();
         m_PersistentManager = true;
-        TestSerializedFileDescription description;
+        SerializedFileDescription description;
         description.objects = std::move(objects);
         m_Path = m_Directory.File("mainData");
         EXPECT_TRUE(WriteSerializedFile(description, m_Path));
@@ -225,7 +225,7 @@ TEST_F(ResourceManagerTest, ObjectsComeWithTheirDependencyClosure)
 {
     // 1 needs 2 and 3; 2 needs 1 (a cycle); 3 has no record, so what 3 refers to (4)
     // stays unloaded; 5's record is never reached; 99 is not in the file.
-    std::vector<TestObjectEntry> objects;
+    std::vector<SerializedObjectEntry> objects;
     for (int32_t localID = 1; localID <= 5; ++localID)
         objects.push_back(TestLinkAssetEntry(localID, kTexture2DClassID, "asset" + std::to_string(localID)));
     objects.push_back(ResourceManagerEntry(100, {{"level/hero", 99}, {"level/hero", 1}, {"level/other", 5}},

@@ -210,7 +210,7 @@ TEST_F(UnloadUnusedAssetsTest, AnUnloadedAssetLoadsAgainFromItsFile)
 {
     testsupport::TempDirectory directory;
     CreatePersistentManager();
-    TestSerializedFileDescription description;
+    SerializedFileDescription description;
     description.objects.push_back(TestLinkAssetEntry(3, kMaterialClassID, "Stone"));
     const std::string path = directory.File("shared.assets");
     ASSERT_TRUE(WriteSerializedFile(description, path));

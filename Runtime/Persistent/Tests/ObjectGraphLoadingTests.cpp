@@ -29,22 +29,22 @@ enum LoadPath
     kLevelQueue,
 };
 
-TestObjectEntry GameObjectEntry(int32_t localID, const std::vector<StoredComponentEntry>& components)
+SerializedObjectEntry GameObjectEntry(int32_t localID, const std::vector<StoredComponentEntry>& components)
 {
-    return TestObjectEntry{localID, kGameObjectClassID, kGameObjectClassID, 0,
+    return SerializedObjectEntry{localID, kGameObjectClassID, kGameObjectClassID, 0,
                            StoredGameObjectData(components, "go" + std::to_string(localID))};
 }
 
-TestObjectEntry TransformEntry(int32_t localID, int32_t gameObject, const std::vector<int32_t>& children,
+SerializedObjectEntry TransformEntry(int32_t localID, int32_t gameObject, const std::vector<int32_t>& children,
                                int32_t father, float x = 0.0f)
 {
-    return TestObjectEntry{localID, kTransformClassID, kTransformClassID, 0,
+    return SerializedObjectEntry{localID, kTransformClassID, kTransformClassID, 0,
                            StoredTransformData(gameObject, children, father, x)};
 }
 
-TestObjectEntry ComponentEntry(int32_t localID, int32_t gameObject)
+SerializedObjectEntry ComponentEntry(int32_t localID, int32_t gameObject)
 {
-    return TestObjectEntry{localID, kComponentClassID, kComponentClassID, 0, StoredComponentData(gameObject)};
+    return SerializedObjectEntry{localID, kComponentClassID, kComponentClassID, 0, StoredComponentData(gameObject)};
 }
 
 StoredComponentEntry TransformRef(int32_t localID)
@@ -56,19 +56,19 @@ class ObjectGraphLoadingTest : public PersistentManagerTest
 {
 public:
     // Without awake, the level queue's objects are only entered into the object table.
-    void Load(const std::vector<TestObjectEntry>& objects, LoadPath path, bool awake = true)
+    void Load(const std::vector<SerializedObjectEntry>& objects, LoadPath path, bool awake = true)
     {
-        TestSerializedFileDescription d;
+        SerializedFileDescription d;
         d.objects = objects;
         // The object table is searched by halving.
         std::sort(d.objects.begin(), d.objects.end(),
-                  [](const TestObjectEntry& a, const TestObjectEntry& b) { return a.localID < b.localID; });
+                  [](const SerializedObjectEntry& a, const SerializedObjectEntry& b) { return a.localID < b.localID; });
         m_Path = WriteFile("scene" + std::to_string(m_FileCount++) + ".level", d);
         PersistentManager& pm = *GetPersistentManager();
         m_IDs.clear();
         if (path == kResolveInFileOrder)
         {
-            for (const TestObjectEntry& entry : d.objects)
+            for (const SerializedObjectEntry& entry : d.objects)
             {
                 int32_t id = pm.InstanceIDForPathAndLocalID(m_Path, static_cast<int32_t>(entry.localID));
                 m_IDs[static_cast<int32_t>(entry.localID)] = id;
@@ -132,7 +132,7 @@ public:
 struct GraphCase
 {
     const char* name;
-    std::vector<TestObjectEntry> objects;
+    std::vector<SerializedObjectEntry> objects;
     // The game objects, in the order they are destroyed first.
     std::vector<int32_t> gameObjects;
     std::vector<std::string> messages;
@@ -260,7 +260,7 @@ TEST_F(ObjectGraphLoadingTest, RepairsRunInAnyOrderWithoutGivingAGameObjectTwoTr
     // another game object's transform. The load repair runs on each object in
     // either order before anything is awoken: the game object ends with exactly
     // one transform, and nothing is left pointing at a destroyed object.
-    const std::vector<TestObjectEntry> objects = {GameObjectEntry(1, {}), TransformEntry(2, 1, {4}, 0),
+    const std::vector<SerializedObjectEntry> objects = {GameObjectEntry(1, {}), TransformEntry(2, 1, {4}, 0),
                                                   GameObjectEntry(3, {TransformRef(4)}), TransformEntry(4, 3, {}, 2)};
     for (bool gameObjectFirst : {true, false})
     {

@@ -22,9 +22,9 @@ int CaptureConsole(int, const char* format, va_list args)
     return 0;
 }
 
-TestSerializedFileDescription SingleAssetFile(int32_t value, const std::string& name, LocalFileReference reference = {})
+SerializedFileDescription SingleAssetFile(int32_t value, const std::string& name, LocalFileReference reference = {})
 {
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(1, value, name, reference));
     return d;
 }
@@ -116,8 +116,8 @@ TEST_F(PersistentManagerTest, PreallocatedRangeMapsArithmetically)
 TEST_F(PersistentManagerTest, StoredReferencesTranslateThroughTheFilesExternals)
 {
     PersistentManager& pm = *GetPersistentManager();
-    TestSerializedFileDescription d = SingleAssetFile(1, "a");
-    TestExternalEntry external;
+    SerializedFileDescription d = SingleAssetFile(1, "a");
+    SerializedExternalEntry external;
     external.pathName = m_Directory.File("b.assets");
     d.externals.push_back(external);
     external.pathName = m_Directory.File("C.assets");
@@ -168,12 +168,12 @@ TEST_F(PersistentManagerTest, StoredReferencesTranslateThroughTheFilesExternals)
 TEST_F(PersistentManagerTest, ReferenceIntoAnotherFileLoadsThatObjectOnDemand)
 {
     std::string bPath = WriteFile("b.assets", SingleAssetFile(20, "in b", LocalFileReference{1, 1}));
-    TestSerializedFileDescription a = SingleAssetFile(10, "in a", LocalFileReference{1, 1});
-    TestExternalEntry external;
+    SerializedFileDescription a = SingleAssetFile(10, "in a", LocalFileReference{1, 1});
+    SerializedExternalEntry external;
     external.pathName = bPath;
     a.externals.push_back(external);
     // b refers back to a: the cycle must end.
-    TestSerializedFileDescription b = SingleAssetFile(20, "in b", LocalFileReference{1, 1});
+    SerializedFileDescription b = SingleAssetFile(20, "in b", LocalFileReference{1, 1});
     external.pathName = m_Directory.File("a.assets");
     b.externals.push_back(external);
     WriteFile("b.assets", b);
@@ -200,10 +200,10 @@ TEST_F(PersistentManagerTest, ReferenceIntoAnotherFileLoadsThatObjectOnDemand)
 TEST_F(PersistentManagerTest, CyclicReferencesResolvedWhileAwakingEnd)
 {
     // Each object resolves its reference while being awoken: a -> b -> a.
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(1, 1, "a", LocalFileReference{0, 2}));
     d.objects.push_back(TestAssetEntry(2, 2, "b", LocalFileReference{0, 1}));
-    for (TestObjectEntry& entry : d.objects)
+    for (SerializedObjectEntry& entry : d.objects)
         entry.data[entry.data.size() - 4] = 1; // m_ResolveReferenceOnAwake
     std::string path = WriteFile("cycle.assets", d);
     int32_t aID = GetPersistentManager()->InstanceIDForPathAndLocalID(path, 1);
@@ -322,7 +322,7 @@ TEST_F(PersistentManagerTest, UnloadingUnusedFilesKeepsMemoryFilesAndObjects)
 TEST_F(PersistentManagerTest, MakeObjectUnpersistentAndReload)
 {
     PersistentManager& pm = *GetPersistentManager();
-    TestSerializedFileDescription d = SingleAssetFile(1, "one");
+    SerializedFileDescription d = SingleAssetFile(1, "one");
     d.objects.push_back(TestAssetEntry(2, 2, "two"));
     d.objects.push_back(TestAssetEntry(3, 3, "three"));
     std::string path = WriteFile("p.assets", d);
@@ -376,13 +376,13 @@ TEST_F(PersistentManagerTest, GlobalManagersLoadFromTheOpenedDataFile)
         DestroySingleObject(manager);
         return bytes;
     };
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(1, 10, "not a manager"));
-    d.objects.push_back(TestObjectEntry{2, kDelayedCallManagerClassID, kDelayedCallManagerClassID, 0,
+    d.objects.push_back(SerializedObjectEntry{2, kDelayedCallManagerClassID, kDelayedCallManagerClassID, 0,
                                         storedBytes(kDelayedCallManagerClassID)});
     d.objects.push_back(TestAssetEntry(3, 30, "a manager, but not a global one", {}, kTestManagerClassID));
     d.objects.push_back(
-        TestObjectEntry{4, kTagManagerClassID, kTagManagerClassID, 0, storedBytes(kTagManagerClassID)});
+        SerializedObjectEntry{4, kTagManagerClassID, kTagManagerClassID, 0, storedBytes(kTagManagerClassID)});
     PersistentManager& pm = *GetPersistentManager();
     const std::string path = WriteFile("mainData", d);
     ManagerContext& context = GetManagerContext();

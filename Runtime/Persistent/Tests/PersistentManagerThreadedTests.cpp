@@ -74,9 +74,9 @@ void ResolveReferenceDuringRead(TestAsset& asset)
     gResolvedDuringRead.emplace_back(&asset, InstanceIDToObjectThreadSafe(asset.m_Reference));
 }
 
-TestSerializedFileDescription AssetFile(int count)
+SerializedFileDescription AssetFile(int count)
 {
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     for (int i = 1; i <= count; ++i)
         d.objects.push_back(TestAssetEntry(i, i * 10, "asset" + std::to_string(i)));
     return d;
@@ -217,7 +217,7 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     // A missing file reads nothing; a whole file reads its live objects only.
     std::vector<int32_t> out;
     EXPECT_TRUE(pm.LoadFileThreaded(m_Directory.File("none"), nullptr, out, -1, false, nullptr));
-    TestSerializedFileDescription d = AssetFile(6);
+    SerializedFileDescription d = AssetFile(6);
     d.objects[2].isDestroyed = 1;
     std::string whole = WriteFile("whole.assets", d);
     LoadProgress wholeProgress;
@@ -233,7 +233,7 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
 TEST_F(PersistentManagerTest, LevelFileReadWithTheRangeIsExtractedIntoAQueue)
 {
     PersistentManager& pm = *GetPersistentManager();
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(2, 1, "a", LocalFileReference{0, 5}));
     d.objects.push_back(TestAssetEntry(5, 2, "b", LocalFileReference{0, 2}));
     d.objects.push_back(TestAssetEntry(0x7FFFFFF0, 3, "far", LocalFileReference{0, 2}));
@@ -284,7 +284,7 @@ TEST_F(PersistentManagerTest, LevelFileReadWithTheRangeIsExtractedIntoAQueue)
 TEST_F(PersistentManagerTest, ALevelReadAgainOutsideTheRangeGetsIDsOfItsOwn)
 {
     PersistentManager& pm = *GetPersistentManager();
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(2, 1, "near", LocalFileReference{0, 0x7FFFFFF0}));
     d.objects.push_back(TestAssetEntry(0x7FFFFFF0, 2, "far", LocalFileReference{0, 2}));
     std::string path = WriteFile("level0", d);
@@ -330,7 +330,7 @@ TEST_F(PersistentManagerTest, ALevelReadAgainOutsideTheRangeGetsIDsOfItsOwn)
 TEST_F(PersistentManagerTest, IntegrateAllThreadedObjectsAwakesInBucketOrder)
 {
     PersistentManager& pm = *GetPersistentManager();
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(1, 1, "component", {}, kTestComponentClassID));
     d.objects.push_back(TestAssetEntry(2, 2, "asset", {}, kTestAssetClassID));
     d.objects.push_back(TestAssetEntry(3, 3, "manager", {}, kTestManagerClassID));
@@ -400,7 +400,7 @@ TEST_F(PersistentManagerTest, CyclicReferencesResolveDuringALoadingThreadRead)
     // A refers to B and B back to A; each read resolves its reference at once, so
     // reading A reads B, and B meets A while A is still being read.
     PersistentManager& pm = *GetPersistentManager();
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(1, 10, "A", LocalFileReference{0, 2}));
     d.objects.push_back(TestAssetEntry(2, 20, "B", LocalFileReference{0, 1}));
     for (bool onLoadingThread : {false, true})

@@ -158,10 +158,10 @@ std::vector<uint8_t> TestAssetData(int32_t value, const std::string& name, Local
     });
 }
 
-TestObjectEntry TestAssetEntry(int64_t localID, int32_t value, const std::string& name, LocalFileReference reference,
+SerializedObjectEntry TestAssetEntry(int64_t localID, int32_t value, const std::string& name, LocalFileReference reference,
                                int32_t classID)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = classID;
     entry.typeID = classID;
@@ -190,7 +190,7 @@ void PersistentManagerTest::TearDown()
     DestroyPersistentManager();
 }
 
-std::string PersistentManagerTest::WriteFile(const std::string& name, const TestSerializedFileDescription& description)
+std::string PersistentManagerTest::WriteFile(const std::string& name, const SerializedFileDescription& description)
 {
     std::string path = m_Directory.File(name);
     EXPECT_TRUE(WriteSerializedFile(description, path));

@@ -81,7 +81,7 @@ bool LogContains(const std::string& fragment);
 
 // Stored bytes of a TestAsset with the given fields; the reference is a raw pair.
 std::vector<uint8_t> TestAssetData(int32_t value, const std::string& name, LocalFileReference reference = {});
-TestObjectEntry TestAssetEntry(int64_t localID, int32_t value, const std::string& name,
+SerializedObjectEntry TestAssetEntry(int64_t localID, int32_t value, const std::string& name,
                                LocalFileReference reference = {}, int32_t classID = kTestAssetClassID);
 
 // A manager per test; objects left in the object table are deleted afterwards.
@@ -91,7 +91,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string WriteFile(const std::string& name, const TestSerializedFileDescription& description);
+    std::string WriteFile(const std::string& name, const SerializedFileDescription& description);
 
     testsupport::TempDirectory m_Directory;
 };

@@ -35,9 +35,9 @@ protected:
     int m_Counter = 0;
 };
 
-TestSerializedFileDescription ThreeObjectFile(uint32_t version, bool bigEndian)
+SerializedFileDescription ThreeObjectFile(uint32_t version, bool bigEndian)
 {
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.version = version;
     d.bigEndian = bigEndian;
     d.objects.push_back(TestAssetEntry(1, 11, "first"));
@@ -45,7 +45,7 @@ TestSerializedFileDescription ThreeObjectFile(uint32_t version, bool bigEndian)
     d.objects.back().isDestroyed = 1;
     d.objects.push_back(TestAssetEntry(5, 55, "unregistered", {}, kTestUnregisteredClassID));
     d.objects.push_back(TestAssetEntry(9, 99, "last"));
-    TestExternalEntry external;
+    SerializedExternalEntry external;
     external.pathName = "shared/other.assets";
     external.type = 3;
     external.guid[0] = 0x11223344;
@@ -119,7 +119,7 @@ TEST_F(SerializedFileTest, LongLocalIDsKeepTheirLowWord)
 {
     for (bool bigEndian : {false, true})
     {
-        TestSerializedFileDescription d;
+        SerializedFileDescription d;
         d.bigEndian = bigEndian;
         d.longLocalIDs = true;
         d.objects.push_back(TestAssetEntry(0x500000003LL, 1, "a"));
@@ -134,36 +134,36 @@ TEST_F(SerializedFileTest, LongLocalIDsKeepTheirLowWord)
 
 TEST_F(SerializedFileTest, RefusesBadHeadersWithoutReadingOutOfBounds)
 {
-    TestSerializedFileDescription good = ThreeObjectFile(9, false);
+    SerializedFileDescription good = ThreeObjectFile(9, false);
     std::vector<uint8_t> bytes = BuildSerializedFile(good);
     uint32_t fileSize = static_cast<uint32_t>(bytes.size());
 
     struct Case
     {
         const char* name;
-        void (*corrupt)(TestSerializedFileDescription&, uint32_t fileSize);
+        void (*corrupt)(SerializedFileDescription&, uint32_t fileSize);
     };
     const Case cases[] = {
-        {"version 1", [](TestSerializedFileDescription& d, uint32_t) { d.version = 1; }},
-        {"version 10", [](TestSerializedFileDescription& d, uint32_t) { d.version = 10; }},
-        {"metadata size all bits", [](TestSerializedFileDescription& d, uint32_t) { d.metadataSizeOverride = ~0u; }},
+        {"version 1", [](SerializedFileDescription& d, uint32_t) { d.version = 1; }},
+        {"version 10", [](SerializedFileDescription& d, uint32_t) { d.version = 10; }},
+        {"metadata size all bits", [](SerializedFileDescription& d, uint32_t) { d.metadataSizeOverride = ~0u; }},
         {"metadata size 0 before 9",
-         [](TestSerializedFileDescription& d, uint32_t) {
+         [](SerializedFileDescription& d, uint32_t) {
              d.version = 8;
              d.metadataSizeOverride = 0;
          }},
         {"metadata larger than file before 9",
-         [](TestSerializedFileDescription& d, uint32_t size) {
+         [](SerializedFileDescription& d, uint32_t size) {
              d.version = 8;
              d.metadataSizeOverride = size * 4;
          }},
-        {"metadata past file end", [](TestSerializedFileDescription& d, uint32_t size) { d.metadataSizeOverride = size; }},
-        {"file size past source", [](TestSerializedFileDescription& d, uint32_t size) { d.fileSizeOverride = size + 1; }},
-        {"file size huge", [](TestSerializedFileDescription& d, uint32_t) { d.fileSizeOverride = ~0u; }},
-        {"data offset past file", [](TestSerializedFileDescription& d, uint32_t size) { d.dataOffsetOverride = size + 1; }},
-        {"endianness 2", [](TestSerializedFileDescription& d, uint32_t) { d.endiannessOverride = 2; }},
+        {"metadata past file end", [](SerializedFileDescription& d, uint32_t size) { d.metadataSizeOverride = size; }},
+        {"file size past source", [](SerializedFileDescription& d, uint32_t size) { d.fileSizeOverride = size + 1; }},
+        {"file size huge", [](SerializedFileDescription& d, uint32_t) { d.fileSizeOverride = ~0u; }},
+        {"data offset past file", [](SerializedFileDescription& d, uint32_t size) { d.dataOffsetOverride = size + 1; }},
+        {"endianness 2", [](SerializedFileDescription& d, uint32_t) { d.endiannessOverride = 2; }},
         {"endianness 2 before 9",
-         [](TestSerializedFileDescription& d, uint32_t) {
+         [](SerializedFileDescription& d, uint32_t) {
              d.version = 8;
              d.endiannessOverride = 2;
          }},
@@ -171,7 +171,7 @@ TEST_F(SerializedFileTest, RefusesBadHeadersWithoutReadingOutOfBounds)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TestSerializedFileDescription d = good;
+        SerializedFileDescription d = good;
         c.corrupt(d, fileSize);
         OpenBytes(BuildSerializedFile(d));
         EXPECT_FALSE(m_Opened);
@@ -191,33 +191,33 @@ TEST_F(SerializedFileTest, RefusesBadMetadataWithItsMessage)
     struct Case
     {
         const char* name;
-        void (*corrupt)(TestSerializedFileDescription&);
+        void (*corrupt)(SerializedFileDescription&);
         const char* message;
     };
     const Case cases[] = {
-        {"target platform", [](TestSerializedFileDescription& d) { d.targetPlatform = 7; },
+        {"target platform", [](SerializedFileDescription& d) { d.targetPlatform = 7; },
          "another build target that is not compatible with this platform.\nPlease make sure to build asset bundles "
          "using the build target platform that it is used by.\nFile's Build target is: 7\n"},
-        {"engine version", [](TestSerializedFileDescription& d) { d.engineVersion = "4.6.9f2"; },
+        {"engine version", [](SerializedFileDescription& d) { d.engineVersion = "4.6.9f2"; },
          "Expected version: 4.6.9f1. Actual version: 4.6.9f2."},
-        {"object past data", [](TestSerializedFileDescription& d) { d.objects[1].byteSizeOverride = 1u << 20; }, nullptr},
+        {"object past data", [](SerializedFileDescription& d) { d.objects[1].byteSizeOverride = 1u << 20; }, nullptr},
         {"object start negative",
-         [](TestSerializedFileDescription& d) { d.objects[0].byteStartOverride = 0x80000000u; }, nullptr},
-        {"object count huge", [](TestSerializedFileDescription& d) { d.objectCountOverride = 0x7FFFFFFF; }, nullptr},
-        {"object count negative", [](TestSerializedFileDescription& d) { d.objectCountOverride = -1; }, nullptr},
-        {"object count one more", [](TestSerializedFileDescription& d) { d.objectCountOverride = 5; }, nullptr},
-        {"external count huge", [](TestSerializedFileDescription& d) { d.externalCountOverride = 0x7FFFFFFF; }, nullptr},
-        {"external count one more", [](TestSerializedFileDescription& d) { d.externalCountOverride = 3; }, nullptr},
-        {"type trees", [](TestSerializedFileDescription& d) { d.typeTreeCountOverride = 2; },
+         [](SerializedFileDescription& d) { d.objects[0].byteStartOverride = 0x80000000u; }, nullptr},
+        {"object count huge", [](SerializedFileDescription& d) { d.objectCountOverride = 0x7FFFFFFF; }, nullptr},
+        {"object count negative", [](SerializedFileDescription& d) { d.objectCountOverride = -1; }, nullptr},
+        {"object count one more", [](SerializedFileDescription& d) { d.objectCountOverride = 5; }, nullptr},
+        {"external count huge", [](SerializedFileDescription& d) { d.externalCountOverride = 0x7FFFFFFF; }, nullptr},
+        {"external count one more", [](SerializedFileDescription& d) { d.externalCountOverride = 3; }, nullptr},
+        {"type trees", [](SerializedFileDescription& d) { d.typeTreeCountOverride = 2; },
          "Serialized file contains typetrees but the target can't use them. Will ignore typetrees."},
-        {"type tree count negative", [](TestSerializedFileDescription& d) { d.typeTreeCountOverride = -1; },
+        {"type tree count negative", [](SerializedFileDescription& d) { d.typeTreeCountOverride = -1; },
          "Will ignore typetrees."},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ClearCapturedLog();
-        TestSerializedFileDescription d = ThreeObjectFile(9, false);
+        SerializedFileDescription d = ThreeObjectFile(9, false);
         c.corrupt(d);
         OpenBytes(BuildSerializedFile(d));
         EXPECT_FALSE(m_Opened);
@@ -250,7 +250,7 @@ TEST_F(SerializedFileTest, EngineVersionCheck)
     {
         SCOPED_TRACE(c.version);
         ClearCapturedLog();
-        TestSerializedFileDescription d = ThreeObjectFile(9, false);
+        SerializedFileDescription d = ThreeObjectFile(9, false);
         d.engineVersion = c.version;
         if (!c.withObjects)
             d.objects.clear();
@@ -264,8 +264,8 @@ TEST_F(SerializedFileTest, ObjectRangeMayEndExactlyAtTheDataLimit)
 {
     for (uint32_t version : {9u, 8u})
     {
-        TestSerializedFileDescription d = ThreeObjectFile(version, false);
-        TestSerializedFileLayout layout;
+        SerializedFileDescription d = ThreeObjectFile(version, false);
+        SerializedFileLayout layout;
         std::vector<uint8_t> bytes = BuildSerializedFile(d, &layout);
         // The limit is the file's end (version 9) or the metadata's start (before).
         uint64_t limit = version == 9 ? bytes.size() : layout.metadataOffset - 1;
@@ -288,9 +288,9 @@ TEST_F(SerializedFileTest, FileWithTypeTreesIsRefused)
     // A version 8 file whose type-tree count is 1, followed by the bytes of one
     // plausible tree node (class ID, type, name, six numbers): whatever those bytes
     // are, the fields after the count cannot be found, so the file must not open.
-    TestSerializedFileDescription d = ThreeObjectFile(8, false);
+    SerializedFileDescription d = ThreeObjectFile(8, false);
     d.typeTreeCountOverride = 1;
-    TestSerializedFileLayout layout;
+    SerializedFileLayout layout;
     std::vector<uint8_t> bytes = BuildSerializedFile(d, &layout);
     const std::vector<uint8_t> node = {10, 0, 0, 0, 'T', 0, 'B', 'a', 's', 'e', 0, 4, 0, 0, 0, 0, 0, 0, 0,
                                        0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -314,7 +314,7 @@ TEST_F(SerializedFileTest, FileWithTypeTreesIsRefused)
 
 TEST_F(SerializedFileTest, ReadObjectReportsSizeMismatchesAndUnknownClasses)
 {
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     d.objects.push_back(TestAssetEntry(1, 7, "long"));
     d.objects.back().data.resize(d.objects.back().data.size() + 4);
     d.objects.push_back(TestAssetEntry(2, 8, "short"));
@@ -355,7 +355,7 @@ TEST_F(SerializedFileTest, EntriesAreFoundWhateverTheNumbering)
 {
     // Gaps, a negative first ID and a repeated ID: the consecutive-numbering
     // shortcut must find what the bisection finds (the first of equal IDs).
-    TestSerializedFileDescription d;
+    SerializedFileDescription d;
     const int64_t locals[] = {-2, -1, 1, 1, 2, 9};
     for (size_t i = 0; i < sizeof(locals) / sizeof(locals[0]); ++i)
         d.objects.push_back(TestAssetEntry(locals[i], static_cast<int32_t>(i), "o", {}, kTestAssetClassID));

@@ -19,9 +19,9 @@ using namespace settingstest;
 namespace managerloadingtests_detail
 {
 // The stored entry of a manager as the build writes it.
-TestObjectEntry ManagerEntry(int64_t localID, Object& manager)
+SerializedObjectEntry ManagerEntry(int64_t localID, Object& manager)
 {
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = localID;
     entry.classID = manager.GetClassID();
     entry.typeID = manager.GetClassID();
@@ -52,7 +52,7 @@ using namespace managerloadingtests_detail;
 
 TEST_F(ManagerLoadingTest, ManagersLoadFromTheMainDataFileAndAreReachedByTheirIndex)
 {
-    TestSerializedFileDescription description;
+    SerializedFileDescription description;
     {
         ManagerGuard<PlayerSettings> player;
         player->targetIOSGraphics = 9000;

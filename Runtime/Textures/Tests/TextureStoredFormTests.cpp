@@ -110,8 +110,8 @@ TEST_F(TextureStoredForm, AnUnreadableTextureLoadsFromItsFileAndIsReloadedFromIt
     const std::vector<uint8_t> stored =
         SerializeObjectData([&](BinaryWriteTransfer& transfer) { source->TransferWrite(transfer); });
     testsupport::TempDirectory folder;
-    TestSerializedFileDescription file;
-    TestObjectEntry entry;
+    SerializedFileDescription file;
+    SerializedObjectEntry entry;
     entry.localID = 3;
     entry.classID = entry.typeID = kTexture2DClassID;
     entry.data = stored;

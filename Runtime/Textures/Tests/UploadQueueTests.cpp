@@ -155,10 +155,10 @@ TEST_F(UploadQueue, TexturesReadOnTheLoadingThreadUploadInThePreloadStep)
     Texture2D* source = Make<Texture2D>();
     ASSERT_TRUE(source->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 0));
     source->SetIsReadable(false);
-    TestSerializedFileDescription file;
+    SerializedFileDescription file;
     for (int localID = 1; localID <= 2; ++localID)
     {
-        TestObjectEntry entry;
+        SerializedObjectEntry entry;
         entry.localID = localID;
         entry.classID = entry.typeID = kTexture2DClassID;
         entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) { source->TransferWrite(transfer); });

@@ -57,7 +57,7 @@ struct ObjectPlacement
     uint32_t size = 0;
 };
 
-std::vector<uint8_t> BuildMetadata(const TestSerializedFileDescription& d, const std::vector<ObjectPlacement>& placed)
+std::vector<uint8_t> BuildMetadata(const SerializedFileDescription& d, const std::vector<ObjectPlacement>& placed)
 {
     std::vector<uint8_t> bytes;
     OrderedWriter writer(bytes, d.bigEndian);
@@ -71,7 +71,7 @@ std::vector<uint8_t> BuildMetadata(const TestSerializedFileDescription& d, const
     writer.Value<int32_t>(d.objectCountOverride.value_or(static_cast<int32_t>(d.objects.size())));
     for (size_t i = 0; i < d.objects.size(); ++i)
     {
-        const TestObjectEntry& object = d.objects[i];
+        const SerializedObjectEntry& object = d.objects[i];
         if (d.longLocalIDs)
             writer.Value<int64_t>(object.localID);
         else
@@ -83,7 +83,7 @@ std::vector<uint8_t> BuildMetadata(const TestSerializedFileDescription& d, const
         writer.Value<uint16_t>(object.isDestroyed);
     }
     writer.Value<int32_t>(d.externalCountOverride.value_or(static_cast<int32_t>(d.externals.size())));
-    for (const TestExternalEntry& external : d.externals)
+    for (const SerializedExternalEntry& external : d.externals)
     {
         if (d.version >= 6)
             writer.String(external.assetPath);
@@ -101,10 +101,10 @@ std::vector<uint8_t> BuildMetadata(const TestSerializedFileDescription& d, const
     return bytes;
 }
 
-void WriteObjectData(OrderedWriter& writer, const TestSerializedFileDescription& d, uint64_t base,
+void WriteObjectData(OrderedWriter& writer, const SerializedFileDescription& d, uint64_t base,
                      std::vector<ObjectPlacement>& placed)
 {
-    for (const TestObjectEntry& object : d.objects)
+    for (const SerializedObjectEntry& object : d.objects)
     {
         writer.PadTo(8);
         ObjectPlacement placement;
@@ -115,7 +115,7 @@ void WriteObjectData(OrderedWriter& writer, const TestSerializedFileDescription&
     }
 }
 
-std::vector<uint8_t> BuildObjectData(const TestSerializedFileDescription& d, uint64_t firstPosition, uint64_t base,
+std::vector<uint8_t> BuildObjectData(const SerializedFileDescription& d, uint64_t firstPosition, uint64_t base,
                                      std::vector<ObjectPlacement>& placed)
 {
     // Positions are computed as if the data stood at firstPosition in the file.
@@ -129,7 +129,7 @@ std::vector<uint8_t> BuildObjectData(const TestSerializedFileDescription& d, uin
     return bytes;
 }
 
-void WriteHeader(OrderedWriter& writer, const TestSerializedFileDescription& d, uint32_t metadataSize,
+void WriteHeader(OrderedWriter& writer, const SerializedFileDescription& d, uint32_t metadataSize,
                  uint32_t fileSize, uint32_t dataOffset)
 {
     writer.Value<uint32_t>(d.metadataSizeOverride.value_or(metadataSize));
@@ -145,13 +145,13 @@ void WriteHeader(OrderedWriter& writer, const TestSerializedFileDescription& d, 
 
 using namespace serializedfilewriter_detail;
 
-std::vector<uint8_t> BuildSerializedFile(const TestSerializedFileDescription& d, TestSerializedFileLayout* layout)
+std::vector<uint8_t> BuildSerializedFile(const SerializedFileDescription& d, SerializedFileLayout* layout)
 {
     constexpr uint64_t kHeaderSize = 20;
     std::vector<uint8_t> file;
     OrderedWriter writer(file, true);
     std::vector<ObjectPlacement> placed;
-    TestSerializedFileLayout where;
+    SerializedFileLayout where;
 
     if (d.version >= 9)
     {
@@ -200,7 +200,7 @@ bool WriteBytesToFile(const std::vector<uint8_t>& bytes, const std::string& path
     return WriteWholeFile(bytes.empty() ? &kNothing : bytes.data(), bytes.size(), path);
 }
 
-bool WriteSerializedFile(const TestSerializedFileDescription& description, const std::string& path)
+bool WriteSerializedFile(const SerializedFileDescription& description, const std::string& path)
 {
     return WriteBytesToFile(BuildSerializedFile(description), path);
 }

@@ -14,7 +14,7 @@
 
 class BinaryWriteTransfer;
 
-struct TestObjectEntry
+struct SerializedObjectEntry
 {
     int64_t localID = 0;
     int32_t classID = 0;
@@ -26,7 +26,7 @@ struct TestObjectEntry
     std::optional<uint32_t> byteSizeOverride;
 };
 
-struct TestExternalEntry
+struct SerializedExternalEntry
 {
     std::string pathName;
     int32_t type = 0;
@@ -35,7 +35,7 @@ struct TestExternalEntry
     std::string assetPath;
 };
 
-struct TestSerializedFileDescription
+struct SerializedFileDescription
 {
     uint32_t version = 9;
     bool bigEndian = false;
@@ -43,8 +43,8 @@ struct TestSerializedFileDescription
     int32_t targetPlatform = 9;
     bool longLocalIDs = false;
     // Stored in this order: keep them sorted by local ID unless a test wants otherwise.
-    std::vector<TestObjectEntry> objects;
-    std::vector<TestExternalEntry> externals;
+    std::vector<SerializedObjectEntry> objects;
+    std::vector<SerializedExternalEntry> externals;
     std::string trailingString;
 
     // Corrupting overrides. Files of this system store a type-tree count of 0.
@@ -58,16 +58,16 @@ struct TestSerializedFileDescription
 };
 
 // Where the sections of a built file lie.
-struct TestSerializedFileLayout
+struct SerializedFileLayout
 {
     uint64_t metadataOffset = 0;
     uint64_t metadataSize = 0;
     uint64_t objectDataOffset = 0;
 };
 
-std::vector<uint8_t> BuildSerializedFile(const TestSerializedFileDescription& description,
-                                         TestSerializedFileLayout* layout = nullptr);
-bool WriteSerializedFile(const TestSerializedFileDescription& description, const std::string& path);
+std::vector<uint8_t> BuildSerializedFile(const SerializedFileDescription& description,
+                                         SerializedFileLayout* layout = nullptr);
+bool WriteSerializedFile(const SerializedFileDescription& description, const std::string& path);
 bool WriteBytesToFile(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // An object's stored bytes as its write function produces them.

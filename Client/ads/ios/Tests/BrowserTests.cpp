@@ -1,6 +1,6 @@
-// The in-app browser: its toolbar, addresses without a scheme, the share
-// menu, the error alert, closing while it comes and while pages load, and
-// the back key.
+// The in-app browser: its toolbar, addresses without a scheme, links that
+// leave for the system, the share menu, the error alert, closing while it
+// comes and while pages load, and the back key.
 
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Pasteboard.h"
 #include "Platform/UIKit/URLOpener.h"
+#include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 
 namespace {
@@ -34,7 +35,9 @@ protected:
         browser.reset();
         uikit::ViewController::SetTransitionDuration(0.0);
         uikit::URLOpener::ClearRecordedURLs();
+        uikit::URLOpener::SetScriptedSchemes({});
         uikit::Pasteboard::General().SetString("");
+        webpage::WebViewScripts::Detach();
     }
 
     testsupport::UIDriver driver;
@@ -88,6 +91,33 @@ TEST_F(BrowserTest, AnAddressWithoutASchemeLoadsAsHttpButIsSharedAsGiven)
     driver.Tap(browser->shareButton());
     uikit::ActionSheet::GetVisibleSheets()[0]->DismissWithClickedButtonIndex(0, true);
     EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(), (std::vector<std::string>{"https://example.test/next"}));
+}
+
+// A landing page may hand another program a URL only through a link the user taps: a navigation
+// its own script starts there is refused and the browser stays.
+TEST_F(BrowserTest, ATappedLinkTheSystemCanOpenLeavesForItButAScriptCannotSendOneThere)
+{
+    uikit::URLOpener::SetScriptedSchemes({"appa"});
+    webpage::WebViewScripts::AttachToNewWebViews();
+    browser = std::make_unique<VTRBrowserController>([this]() { ++hidden; });
+    browser->present();
+    webview::WebView& page = browser->webView();
+    page.LoadHTMLString("<body style='margin:0'><a href='appa://offer/7' style='display:block;height:2000px'>Get it</a>"
+                        "</body>",
+                        webview::URL::FromString("https://land.test/"));
+    page.FinishLoad();
+    const size_t loads = page.GetLoads().size();
+
+    page.EvaluateScript("location.href = 'appa://offer/scripted';");
+    EXPECT_EQ(page.GetLoads().size(), loads) << "refused";
+    EXPECT_TRUE(uikit::URLOpener::GetRecordedURLs().empty());
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), browser.get());
+
+    ASSERT_TRUE(driver.Tap(page));
+    EXPECT_EQ(page.GetLoads().size(), loads) << "refused";
+    EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(), (std::vector<std::string>{"appa://offer/7"}));
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+    EXPECT_EQ(hidden, 1);
 }
 
 TEST_F(BrowserTest, PageErrorsShowOneAlertExceptInterruptedAndCancelledLoads)
@@ -169,7 +199,7 @@ TEST_F(BrowserTest, HistoryEnablesBackAndForward)
     browser->webView().FinishLoad();
     EXPECT_EQ(browser->webView().GetMainDocumentURL(), "https://example.test/1");
     EXPECT_TRUE(browser->forwardButton().IsEnabled());
-    // Other schemes stay in the page: nothing is handed to the system.
+    // A scheme the system cannot open is tried in the page.
     webview::Navigation other{"tel:123", webview::kNavigationTypeLinkClicked, browser->webView().GetMainFrame(), true};
     EXPECT_TRUE(browser->webView().EmitNavigation(other));
     EXPECT_TRUE(uikit::URLOpener::GetRecordedURLs().empty());

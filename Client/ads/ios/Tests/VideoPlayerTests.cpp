@@ -2,7 +2,9 @@
 // tracking events with quartiles, skip and completion rules, stalls, and the
 // end card.
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +34,10 @@ public:
     {
         heard.push_back(std::string(failed ? "failed " : "ended ") + std::to_string(int(percent + 0.5f)));
     }
-    void onVideoTrackEvent(svc::ads::VideoPlayer*, const std::string& name) override { heard.push_back(name); }
+    void onVideoTrackEvent(svc::ads::VideoPlayer*, const std::string& name) override
+    {
+        heard.push_back(stamp ? name + stamp() : name);
+    }
     void onCustomControlClicked(svc::ads::VideoPlayer*, const std::string& control, float percent) override
     {
         heard.push_back(control + " " + std::to_string(int(percent + 0.5f)));
@@ -47,6 +52,8 @@ public:
         heard.push_back("card track " + type + " " + id);
     }
     std::vector<std::string> heard;
+    // Appended to each tracking event when set.
+    std::function<std::string()> stamp;
 };
 
 class AdVideoPlayer : public ::testing::Test
@@ -161,14 +168,35 @@ TEST_F(AdVideoPlayer, ASkipHalfWaySendsSkipOnly)
     EXPECT_EQ(controller().loadState(), VTRVideoPlayerController::Idle);
 }
 
-TEST_F(AdVideoPlayer, AVideoPlayedToTheEndCompletesWithEveryQuartileOnce)
+// Progress is updated each second of playback. A quartile passed is never lost: an update that
+// finds several passed since the one before sends each of them, in order, and the last one may come
+// with the update at the end.
+TEST_F(AdVideoPlayer, AVideoPlayedToTheEndCompletesWithEveryQuartileOnceAlsoWhenOneUpdatePassesSeveral)
 {
-    media::Timeline shortOne;
-    shortOne.duration = 2.0;
-    media::SetDefaultTimeline(shortOne);
-    playFor(5.0);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Impression", "start", "firstQuartile", "midpoint",
-                                                        "thirdQuartile", "complete", "ended 100"}));
+    struct Case
+    {
+        double seconds;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {2.0, {"firstQuartile@1", "midpoint@1", "thirdQuartile@2", "complete@2"}},
+        {3.0, {"firstQuartile@1", "midpoint@2", "thirdQuartile@3", "complete@3"}},
+        {4.0, {"firstQuartile@1", "midpoint@2", "thirdQuartile@3", "complete@4"}},
+        {5.0, {"firstQuartile@2", "midpoint@3", "thirdQuartile@4", "complete@5"}},
+    };
+    listener.stamp = [this]() { return "@" + std::to_string(std::lround(controller().player()->GetCurrentTime())); };
+    for (const Case& c : cases)
+    {
+        media::Timeline clip;
+        clip.duration = c.seconds;
+        media::SetDefaultTimeline(clip);
+        listener.heard.clear();
+        playFor(c.seconds + 1.0);
+        std::vector<std::string> expected = {"Impression@0", "start@0"};
+        expected.insert(expected.end(), c.heard.begin(), c.heard.end());
+        expected.push_back("ended 100");
+        EXPECT_EQ(listener.heard, expected) << c.seconds << " s";
+    }
 }
 
 TEST_F(AdVideoPlayer, AnOwnThresholdCompletesASkipWithoutTheEndCard)

@@ -160,11 +160,11 @@ TEST_F(ProceduralTextureTest, PixelsDroppedAfterUploadAreReReadFromTheirFile)
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = uint8_t(i * 7);
     source->SetBakedData(pixels, baked);
-    TestObjectEntry entry;
+    SerializedObjectEntry entry;
     entry.localID = 1;
     entry.classID = entry.typeID = ProceduralTexture::kClassID;
     entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) { source->TransferWrite(transfer); });
-    TestSerializedFileDescription file;
+    SerializedFileDescription file;
     file.objects.push_back(entry);
     testsupport::TempDirectory folder;
     const std::string path = folder.File("sharedassets0.assets");
