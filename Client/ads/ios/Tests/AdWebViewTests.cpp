@@ -14,6 +14,7 @@
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Window.h"
+#include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/UIDriver/UIDriver.h"
@@ -145,6 +146,32 @@ TEST_F(AdWebView, TheTrackingBridgeSendsTrackCallsFromThePagesOwnFrameOnly)
     driver.Advance(1.0);
     view->hide(false);
     EXPECT_EQ(run("seen.join(',')"), "true,false");
+}
+
+// Each page loaded into the same view starts afresh: none of the page before's globals, handlers
+// or timers, and the view's bridge in it again.
+TEST_F(AdWebView, APageLoadedIntoTheSameViewSeesNothingOfThePageBefore)
+{
+    double clock = 1.0;
+    std::vector<webpage::PageTask> frame;
+    webpage::SetPageClock([&clock]() { return clock; });
+    webpage::SetPageTaskPoster([&frame](webpage::PageTask task) { frame.push_back(std::move(task)); });
+    view->setRichMediaStandard("tamber");
+    view->loadHtml("<script>var left = 'behind'; window.onkeep = 1;"
+                   " setTimeout(function () { callNativeFunction('track?type=old&id=timer'); }, 500);</script>");
+    view->loadHtml("<script>var seen = typeof left + ' ' + typeof onkeep + ' ' + typeof Tamber.Vantor.Ads.trackClick;"
+                   " setTimeout(function () { callNativeFunction('track?type=new&id=timer'); }, 500);</script>");
+    page().FinishLoad();
+    page().FinishLoad();
+    EXPECT_EQ(run("seen"), "undefined undefined function");
+    clock = 2.0;
+    std::vector<webpage::PageTask> due;
+    due.swap(frame);
+    for (const webpage::PageTask& task : due)
+        task();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded", "track new timer"})) << "the first page's timer is gone";
+    webpage::SetPageTaskPoster(nullptr);
+    webpage::SetPageClock(nullptr);
 }
 
 TEST_F(AdWebView, AnMraidPageStartsInTheDefaultStateAndGetsReadyOnce)
