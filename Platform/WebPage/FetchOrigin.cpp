@@ -96,4 +96,12 @@ bool RefusesNavigation(const std::string& url, const FetchOrigin& origin)
     PageLog("Page " + origin.documentURL + ": the navigation to " + url + " is refused: " + refusal);
     return true;
 }
+
+std::string RedirectRefusal(const std::string& next, const std::string& from)
+{
+    const std::string refusal = FetchRefusal(next, FetchOrigin::Page(from));
+    if (!refusal.empty())
+        PageLog("Page " + from + ": the redirect to " + next + " is refused: " + refusal);
+    return refusal;
+}
 }  // namespace webpage

@@ -29,4 +29,6 @@ inline bool MayFetch(const std::string& url, const FetchOrigin& origin) { return
 // A page's navigation to a local file it may not read: true, and logged. Other schemes are the
 // view's and its delegate's to answer (the bridges' own).
 bool RefusesNavigation(const std::string& url, const FetchOrigin& origin);
+// Why a redirect from the page at from to next is refused, logged; empty when it may be followed.
+std::string RedirectRefusal(const std::string& next, const std::string& from);
 }  // namespace webpage

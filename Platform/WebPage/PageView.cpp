@@ -201,10 +201,9 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
             }
             const std::string next = ResolveURL(pending->url, fetched.redirect);
             // A server may send the view on to another web page, never into local files.
-            const std::string refusal = FetchRefusal(next, FetchOrigin::Page(pending->url));
+            const std::string refusal = RedirectRefusal(next, pending->url);
             if (!refusal.empty())
             {
-                PageLog("Page " + pending->url + ": the redirect to " + next + " is refused: " + refusal);
                 pending->error = LoadError{kURLErrorDomain, kErrorUnsupportedURL, "redirect refused: " + refusal};
                 break;
             }

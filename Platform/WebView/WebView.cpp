@@ -130,9 +130,7 @@ void WebView::FetchAndReport(const Load& load)
         hopNavigation.url = next;
         hopNavigation.sourceFrame = GetMainFrame();
         // Only to other web pages, never into local files, and no further than a few hops.
-        const std::string refusal = webpage::FetchRefusal(next, webpage::FetchOrigin::Page(fetched.url));
-        if (!refusal.empty())
-            webpage::PageLog("Page " + fetched.url + ": the redirect to " + next + " is refused: " + refusal);
+        const std::string refusal = webpage::RedirectRefusal(next, fetched.url);
         if (hop == kMaxRedirects || !refusal.empty() ||
             (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, hopNavigation)))
         {
