@@ -104,6 +104,9 @@ TEST_F(PageBudgetTest, EachStallingScriptIsStoppedWithinItsFramesBudget)
         "var s = 'x'; for (;;) s = s.repeat(2) + s;",
         "for (;;) 'x'.repeat(1e9);",
         "var i = 0; for (;;) i++;",
+        "var a = []; a.length = 4e9; a.forEach(function () {});",
+        "var a = []; a.length = 4e9; a.reverse();",
+        "var a = []; a.length = 4e9; a.some(function () { return false; });",
     };
     for (const char* stall : stalls)
     {
