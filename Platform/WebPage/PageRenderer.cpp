@@ -156,7 +156,7 @@ void PageRenderer::SetMarkup(const std::string& html)
     const bool flatByTags = FlattenDeepTables(parsed.root);
     litehtml::document::ptr styled;
     if (FlattenDeepStyledTables(parsed.root, parsed.hasDoctype, parse, styled) || flatByTags)
-        parsed.cuts.Add("tables nested deeper than 8");
+        parsed.cuts.Add("tables nested more than four deep");
     if (parsed.cuts.Any() && !m_Page->cutLogged)
     {
         std::string limits;

@@ -1,10 +1,10 @@
 #pragma once
 // Tables nested in tables are laid out again at every level to find their
 // widths, so each level multiplies the layout's time (fifteen levels took
-// seconds): a table nested deeper than the limit, and its rows, cells and
-// groups, are laid out as plain blocks, whether its markup or its style makes
-// it a table. Only the renderer's copy of the page is changed; its scripts
-// see the page as it came.
+// seconds, pages of eight levels a second): a table nested deeper than the
+// limit, and its rows, cells and groups, are laid out as plain blocks,
+// whether its markup or its style makes it a table. Only the renderer's copy
+// of the page is changed; its scripts see the page as it came.
 
 #include <functional>
 #include <string>
@@ -15,7 +15,7 @@
 
 namespace webpage
 {
-constexpr int kMaxTableNesting = 8;
+constexpr int kMaxTableNesting = 4;
 
 // By their tags. True when some table was laid flat.
 bool FlattenDeepTables(MarkupNode& root, int maxNesting = kMaxTableNesting);

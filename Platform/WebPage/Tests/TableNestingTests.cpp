@@ -74,7 +74,7 @@ TEST(TableNestingTest, TablesNestedByTheirStylePastTheLimitAreLaidOutAsBlocks)
     renderer.SetViewport(200, 100);
     EXPECT_GT(renderer.GetContentHeight(), 0);
     ASSERT_EQ(NestingLog().size(), 1u);
-    EXPECT_NE(NestingLog()[0].find("cut to its limits (tables nested deeper than 8)"), std::string::npos) << NestingLog()[0];
+    EXPECT_NE(NestingLog()[0].find("cut to its limits (tables nested more than four deep)"), std::string::npos) << NestingLog()[0];
     for (int again = 0; again < 2; ++again)
     {
         const auto picture = renderer.Draw(0, 0, 1.0, uikit::Color::White());
