@@ -17,6 +17,7 @@
 #include "Platform/WebPage/PageView.h"
 #include "Platform/WebPage/Script/InstallPageScripts.h"
 #include "Platform/WebPage/Script/PageScript.h"
+#include "Platform/WebPage/Script/ScriptBudget.h"
 
 namespace
 {
@@ -86,11 +87,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     webpage::SetPageLogHandler([](const std::string&) {});
     webpage::SetPageSource(&Served);
     webpage::SetPageClock([]() { return g_Clock; });
+    // The scripts' time is counted in the budget's own reads of its clock, so a run repeats.
+    webpage::ScriptBudget::SetClock([]() {
+        static double counted = 0.0;
+        return counted += 1e-4;
+    });
     webpage::MarkupLimits markup;
     markup.maxElements = 2000;
     webpage::PageRenderer::SetMarkupLimits(markup);
     webpage::PageScriptLimits scripts;
-    scripts.instructionChecks = 2;
+    scripts.instructions = 1 << 19;
     scripts.maxElements = 5000;
     scripts.heapBytes = 16u << 20;
     webpage::PageScript::SetLimits(scripts);

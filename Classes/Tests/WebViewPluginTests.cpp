@@ -178,9 +178,10 @@ TEST_F(WebViewPluginTest, OnlyTappedWebLinksLeaveTheGameWhileRedirectsAndFormsLo
     EXPECT_FALSE(View().TapLink("mailto:someone@example.test"));
     EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(),
               (std::vector<std::string>{"https://example.test/elsewhere", m_Server.url("/bare")}));
-    EXPECT_EQ(log.CountContaining("is not opened"), 2u);
+    // A web page's link to a local file is refused by the page layer before the plugin hears of it.
+    EXPECT_EQ(log.CountContaining("is not opened"), 1u);
     EXPECT_EQ(View().GetDocumentURL(), m_Server.url("/page")) << "the view keeps its page";
-    EXPECT_EQ(m_Console.Count("User clicked on link, open in external browser"), 4u);
+    EXPECT_EQ(m_Console.Count("User clicked on link, open in external browser"), 3u);
 
     EXPECT_TRUE(View().SubmitForm("/form#top", {{"answer", "42"}, {"who", "a b&c"}}));
     EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success Sent"}));

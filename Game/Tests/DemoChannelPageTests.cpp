@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Game/Tests/DemoBundles.h"
 #include "Game/Tests/DemoFrames.h"
@@ -91,6 +95,20 @@ protected:
     }
     testsupport::DecodedPNG Image(int frame) { return demoframes::DecodedFrame(m_Folder, 0, frame); }
 
+    // A run of the given taps; its console.
+    std::string PlayTaps(int run, int frames, const std::vector<int>& read, const std::vector<std::vector<std::string>>& taps)
+    {
+        std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), run, frames);
+        for (const std::vector<std::string>& part : {demoframes::OnlyFrames(read), {"--cloud-server", m_Server.Url()}})
+            arguments.insert(arguments.end(), part.begin(), part.end());
+        for (const std::vector<std::string>& tap : taps)
+            arguments.insert(arguments.end(), tap.begin(), tap.end());
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        const ProgramRun played = testsupport::RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=C.UTF-8"});
+        EXPECT_EQ(played.exitCode, 0) << played.output;
+        return played.output;
+    }
+
     static std::unique_ptr<testsupport::TempDirectory> s_Bundle;
     testsupport::TempDirectory m_Folder;
     cloudserver::CloudServer m_Server{0};
@@ -135,5 +153,59 @@ TEST_F(DemoChannelPageTest, ChannelShowsThePageATitlePlaysItsVideoAndBackClosesE
     ASSERT_EQ(second.size(), static_cast<size_t>(kFrames));
     for (const int frame : {kPageShown, kPageAgain, kMenu, kSecondPage, kPageAfterKey, kMenuAfterKey, kFrames})
         EXPECT_EQ(first[frame - 1], second[frame - 1]) << "frame " << frame;
+}
+// The channel's page as an attacker would serve it: its own page, with a style that once stopped
+// the program, a style sheet and a picture from local files, a script that navigates to a local
+// file and points a frame at one, arms more timers than a page may have, floods its console, runs
+// a backtracking expression and then a timer that never ends. The page still shows, its links
+// still work, the game answers, and the run's console says what was refused.
+TEST_F(DemoChannelPageTest, AChannelPageThatTriesEveryAttackStillShowsAndTheGameAnswers)
+{
+    std::ifstream file(std::filesystem::path(DEMO_CLOUD_SEED).parent_path() / "channel-front.html");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string page = text.str();
+    // Each attack in a timer of its own, one after another once the page has its list.
+    const std::string attack =
+        "<style>html{display:table-cell}</style><link rel=stylesheet href='file:///etc/hostname'>"
+        "<div style='width:0;height:0;background-image:url(file:///etc/hostname)'></div><script>"
+        "setTimeout(function () { location.href = 'file:///etc/hostname'; }, 1000);"
+        "setTimeout(function () { var f = document.createElement('iframe'); f.src = 'file:///etc/passwd';"
+        " document.body.appendChild(f); }, 1100);"
+        "setTimeout(function () { setInterval(function () { for (var i = 0; i < 200; i++) setTimeout(function () {}, 1e9); }, 0); },"
+        " 1200);"
+        "setTimeout(function () { var big = 'x'.repeat(65536); setInterval(function () { console.log(big); }, 0); }, 1300);"
+        "setTimeout(function () { /^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaab'); }, 1400);"
+        "setTimeout(function spin() { setTimeout(spin, 0); for (;;) new Array(1e6).join('x'); }, 1500);"
+        "</script></body>";
+    page.replace(page.rfind("</body>"), 7, attack);
+    std::string error;
+    // The channel's own documents again, for the page's list of videos.
+    std::ifstream seedFile(DEMO_CLOUD_SEED);
+    const nlohmann::json seed = nlohmann::json::parse(seedFile);
+    ASSERT_TRUE(m_Server.Seed(nlohmann::json{{"assets", {{"channel-front.html", page}}}, {"channel", seed.at("channel")}}.dump(), error))
+        << error;
+
+    constexpr int kBackTap = kPageShown + 120, kMenuShown = kBackTap + kCloseWait, kPlay = kMenuShown + 5, kAll = kPlay + 30;
+    const std::vector<int> shown = demoframes::Window(kChannelTap, kPageShown), stalled = demoframes::Window(kPageShown, kBackTap - 1),
+                           menu = demoframes::Window(kBackTap, kMenuShown);
+    const std::string console = PlayTaps(0, kAll, demoframes::Together({{kAll}, shown, stalled, menu}),
+                                         {Tap(150, 480, 544), Tap(330, 896, 544), Tap(kChannelTap, kChannelX, kChannelY),
+                                          Tap(kBackTap, kPageBackX, kPageBackY), Tap(kPlay, 480, 384)});
+    const std::string golden = demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "channel-page.png");
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, shown, golden), 0) << "the page shows as the channel's own";
+    EXPECT_EQ(At(Image(kBackTap - 1), 480, 320), kPageGround) << "and stays after its scripts are stopped";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, menu, [](const testsupport::DecodedPNG& image) { return At(image, 5, 5) == kMenuGround; }), 0)
+        << "its Back link still closes the channel";
+    EXPECT_EQ(At(Image(kAll), 5, 5), kCarouselGround) << "Play answered: the carousel";
+    for (const char* refused : {"style sheet file:///etc/hostname left out: a page from",
+                                "image file:///etc/hostname left out: a page from",
+                                "the navigation to file:///etc/hostname is refused",
+                                "the navigation to file:///etc/passwd is refused",
+                                "past its budget of 1000 waiting timers",
+                                "ran past the page's time in a frame",
+                                "are stopped for good; the page stays as it is drawn"})
+        EXPECT_NE(console.find(refused), std::string::npos) << refused;
+    EXPECT_LT(console.size(), 4u << 20) << "the console flood is written at a bounded rate";
 }
 }  // namespace demochannelpagetests

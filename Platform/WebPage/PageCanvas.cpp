@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/WebPage/HintedElements.h"
 #include "Platform/WebPage/PageResources.h"
+#include "Platform/WebPage/PageRootElement.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -489,11 +491,13 @@ void PageCanvas::del_clip()
 
 void PageCanvas::get_client_rect(litehtml::position& client) const { client = litehtml::position(0, 0, m_Width, m_Height); }
 
-std::shared_ptr<litehtml::element> PageCanvas::create_element(const litehtml::tchar_t* tag_name,
+std::shared_ptr<litehtml::element> PageCanvas::create_element(const litehtml::tchar_t* tagName,
                                                               const litehtml::string_map& attributes,
-                                                              const std::shared_ptr<litehtml::document>& doc)
+                                                              const std::shared_ptr<litehtml::document>& document)
 {
-    return MakeHintedElement(tag_name, attributes, doc);
+    if (tagName != nullptr && std::strcmp(tagName, "html") == 0)
+        return MakePageRootElement(document);
+    return MakeHintedElement(tagName, attributes, document);
 }
 
 void PageCanvas::get_media_features(litehtml::media_features& media) const

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/URLErrors.h"
 #include "Platform/WebPage/URLText.h"
 
@@ -89,11 +90,23 @@ std::string RemoveURLCredentials(const std::string& url)
     return cleaned;
 }
 
-FetchResult FetchPage(const std::string& url) { return FetchPage(url, GetFetchLimits().maxBodyBytes); }
+FetchResult FetchPage(const std::string& url, const FetchOrigin& origin)
+{
+    return FetchPage(url, origin, GetFetchLimits().maxBodyBytes);
+}
 
-FetchResult FetchPage(const std::string& givenURL, size_t maxBodyBytes)
+FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, size_t maxBodyBytes)
 {
     FetchResult result;
+    const std::string refusal = FetchRefusal(givenURL, origin);
+    if (!refusal.empty())
+    {
+        PageLog("Page " + (origin.program ? std::string("load") : origin.documentURL) + ": " +
+                RemoveURLCredentials(givenURL) + " refused: " + refusal);
+        result.errorCode = SchemeOf(givenURL) == "file" ? kErrorNoPermissionsToReadFile : kErrorUnsupportedURL;
+        result.errorText = refusal;
+        return result;
+    }
     if (PageSource source = g_Source.load())
     {
         result = source(givenURL);
@@ -106,13 +119,7 @@ FetchResult FetchPage(const std::string& givenURL, size_t maxBodyBytes)
         return result;
     }
     const std::string url = RemoveURLCredentials(givenURL);
-    const std::string scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https" && scheme != "file")
-    {
-        result.errorCode = kErrorUnsupportedURL;
-        result.errorText = "unsupported URL";
-        return result;
-    }
+    const std::string scheme = SchemeOf(givenURL);
     InitialiseCurlOnce();
     const FetchLimits limits = GetFetchLimits();
     Transfer transfer;
@@ -125,7 +132,8 @@ FetchResult FetchPage(const std::string& givenURL, size_t maxBodyBytes)
         return result;
     }
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Only the scheme the origin's check passed, so that libcurl reads no other way.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, scheme == "file" ? "file" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.timeoutSeconds);

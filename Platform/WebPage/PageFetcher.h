@@ -1,6 +1,7 @@
 #pragma once
 // Fetches one page through libcurl: http and https (certificates checked) and
-// file URLs; other schemes are refused. Redirects are not followed here: they
+// file URLs, as far as the origin that asks may reach them (FetchOrigin.h;
+// a refusal is logged); other schemes are refused. Redirects are not followed here: they
 // come back as the answer, so the page view can offer each hop to its
 // delegate. A body beyond the budget, a server that does not answer in time or
 // a file that cannot be read fails with the URL error code a browser gives.
@@ -8,6 +9,8 @@
 
 #include <cstddef>
 #include <string>
+
+#include "Platform/WebPage/FetchOrigin.h"
 
 namespace webpage
 {
@@ -32,11 +35,12 @@ struct FetchLimits
 void SetFetchLimits(const FetchLimits& limits);
 FetchLimits GetFetchLimits();
 
-FetchResult FetchPage(const std::string& url);
+FetchResult FetchPage(const std::string& url, const FetchOrigin& origin);
 // The same with a budget of its own (a page's image or style sheet).
-FetchResult FetchPage(const std::string& url, size_t maxBodyBytes);
+FetchResult FetchPage(const std::string& url, const FetchOrigin& origin, size_t maxBodyBytes);
 
-// What answers FetchPage in place of libcurl (tests and fuzzing); null puts libcurl back.
+// What answers FetchPage in place of libcurl (tests and fuzzing), after the origin's check; null
+// puts libcurl back.
 typedef FetchResult (*PageSource)(const std::string& url);
 void SetPageSource(PageSource source);
 

@@ -13,6 +13,7 @@
 #include "Platform/WebPage/PreformattedText.h"
 #include "Platform/WebPage/PresentationalHints.h"
 #include "Platform/WebPage/StyleDeclarations.h"
+#include "Platform/WebPage/TableNesting.h"
 #include "Platform/WebPage/TextJustification.h"
 #include "Platform/WebPage/UserAgentStyle.h"
 
@@ -149,6 +150,19 @@ void PageRenderer::SetMarkup(const std::string& html)
     if (!m_Page)
         m_Page = std::make_unique<Page>(std::string());
     ParsedMarkup parsed = ParseMarkup(html, CurrentMarkupLimits());
+    DropUnknownStyles(parsed.root);
+    AddPresentationalHints(parsed.root, parsed.quirksMode);
+    HoldLeadingLineFeeds(parsed.root);
+    Page& page = *m_Page;
+    const StyledParse parse = [&page](const std::string& text) {
+        page.resources.BeginParse();
+        return litehtml::document::createFromUTF8(text.c_str(), &page.canvas, &SharedContext());
+    };
+    m_Page->document.reset();
+    const bool flatByTags = FlattenDeepTables(parsed.root);
+    litehtml::document::ptr styled;
+    if (FlattenDeepStyledTables(parsed.root, parsed.hasDoctype, parse, styled) || flatByTags)
+        parsed.cuts.Add("tables nested more than four deep");
     if (parsed.cuts.Any() && !m_Page->cutLogged)
     {
         std::string limits;
@@ -157,12 +171,7 @@ void PageRenderer::SetMarkup(const std::string& html)
         PageLog("Page " + m_Page->documentURL + ": cut to its limits (" + limits + ") before it was laid out");
         m_Page->cutLogged = true;
     }
-    DropUnknownStyles(parsed.root);
-    AddPresentationalHints(parsed.root, parsed.quirksMode);
-    HoldLeadingLineFeeds(parsed.root);
-    const std::string markup = SerializeMarkup(parsed.root, parsed.hasDoctype);
-    m_Page->document.reset();
-    m_Page->document = litehtml::document::createFromUTF8(markup.c_str(), &m_Page->canvas, &SharedContext());
+    m_Page->document = styled ? styled : parse(SerializeMarkup(parsed.root, parsed.hasDoctype));
     m_LaidOut = false;
 }
 

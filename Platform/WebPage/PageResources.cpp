@@ -31,22 +31,13 @@ std::string PageResources::Resolve(const std::string& address, const std::string
     return ResolveURL(baseURL.empty() ? m_DocumentURL : baseURL, address);
 }
 
-bool PageResources::MayLoad(const std::string& url) const
-{
-    const std::string scheme = SchemeOf(url);
-    if (scheme == "http" || scheme == "https")
-        return true;
-    return scheme == "file" && SchemeOf(m_DocumentURL) == "file";
-}
-
 bool PageResources::Fetch(const std::string& url, size_t budget, std::string& body, std::string& error) const
 {
-    if (!MayLoad(url))
-    {
-        error = "not loaded from a page of " + (OriginOf(m_DocumentURL).empty() ? m_DocumentURL : OriginOf(m_DocumentURL));
+    const FetchOrigin origin = FetchOrigin::Page(m_DocumentURL);
+    error = FetchRefusal(url, origin);
+    if (!error.empty())
         return false;
-    }
-    FetchResult fetched = FetchPage(url, budget);
+    FetchResult fetched = FetchPage(url, origin, budget);
     if (!fetched.ok)
     {
         error = fetched.errorText;
@@ -129,11 +120,18 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                                std::string& url)
 {
     url = Resolve(href, baseURL);
-    if (!m_StyleSheets.insert(url).second)
+    if (!m_SheetsThisParse.insert(url).second)
     {
         Refuse("style sheet", url, "loaded before (an import loop)");
         return false;
     }
+    if (const auto known = m_StyleSheets.find(url); known != m_StyleSheets.end())
+    {
+        if (known->second)
+            text = *known->second;
+        return known->second.has_value();
+    }
+    std::optional<std::string>& kept = m_StyleSheets[url];
     std::string error;
     std::string body;
     if (static_cast<int>(m_StyleSheets.size()) > m_Limits.maxStyleSheets)
@@ -144,7 +142,8 @@ bool PageResources::StyleSheet(const std::string& href, const std::string& baseU
                    body, error))
     {
         m_StyleSheetBytes += body.size();
-        text = DropUnknownAlignmentsInSheet(DropCommentMarkers(ClampCSSNumbers(body)));
+        kept = DropUnknownAlignmentsInSheet(DropCommentMarkers(ClampCSSNumbers(body)));
+        text = *kept;
         return true;
     }
     Refuse("style sheet", url, error);

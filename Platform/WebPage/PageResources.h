@@ -2,14 +2,15 @@
 // What one document loads besides itself: its images (fetched through the
 // page fetcher, decoded by Platform/ImageDecoding) and its style sheets
 // (linked and imported), each fetched once, within budgets of count and
-// bytes. A page over http or https loads only http and https resources; a
-// page from a file may load files too. What cannot be had (missing, a 404,
-// corrupt, past a budget, an import that loops) is logged once and left out:
-// an image then has no pixels and is laid out from its attributes.
+// bytes, as far as the page's origin may reach them (FetchOrigin.h). What
+// cannot be had (refused, missing, a 404, corrupt, past a budget, an import
+// that loops) is logged once and left out: an image then has no pixels and
+// is laid out from its attributes.
 // Main thread.
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,9 +40,12 @@ public:
 
     // Premultiplied BGRA pixels; null when the image cannot be had. Owned here.
     cairo_surface_t* Image(const std::string& src, const std::string& baseURL);
-    // The sheet's text, its lengths clamped; false when it cannot be had or was loaded before
-    // (an import loop). url receives the resolved address.
+    // The sheet's text, its lengths clamped; false when it cannot be had or was loaded before in
+    // this parse of the page (an import loop). url receives the resolved address. A sheet is
+    // fetched once: the page's next parse (its scripts changed it) takes the same text.
     bool StyleSheet(const std::string& href, const std::string& baseURL, std::string& text, std::string& url);
+    // The page is parsed again: each of its sheets may come once more.
+    void BeginParse() { m_SheetsThisParse.clear(); }
 
 private:
     struct LoadedImage
@@ -50,7 +54,6 @@ private:
     };
 
     std::string Resolve(const std::string& address, const std::string& baseURL) const;
-    bool MayLoad(const std::string& url) const;
     bool Fetch(const std::string& url, size_t budget, std::string& body, std::string& error) const;
     cairo_surface_t* Decode(const std::string& bytes, std::string& error);
     void Refuse(const std::string& what, const std::string& url, const std::string& reason);
@@ -60,7 +63,9 @@ private:
     std::map<std::string, LoadedImage> m_Images;
     size_t m_ImageBytes = 0;
     size_t m_ImagePixels = 0;
-    std::set<std::string> m_StyleSheets;
+    // By URL: the sheet's text, or none for one that cannot be had.
+    std::map<std::string, std::optional<std::string>> m_StyleSheets;
+    std::set<std::string> m_SheetsThisParse;
     size_t m_StyleSheetBytes = 0;
 };
 }  // namespace webpage

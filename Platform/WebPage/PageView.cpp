@@ -66,11 +66,11 @@ PageView::~PageView()
 
 const std::vector<PageView*>& PageView::GetAllPageViews() { return AllViews(); }
 
-void PageView::LoadRequest(const std::string& url) { StartLoad(url, kNavigationTypeOther, nullptr); }
+void PageView::LoadRequest(const std::string& url) { StartLoad(url, kNavigationTypeOther, nullptr, FetchOrigin::Program()); }
 
 void PageView::LoadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    StartLoad(baseURL, kNavigationTypeOther, &html);
+    StartLoad(baseURL, kNavigationTypeOther, &html, FetchOrigin::Program());
 }
 
 void PageView::Reload()
@@ -80,11 +80,12 @@ void PageView::Reload()
     if (m_DocumentFromHTML)
     {
         const std::string html = m_DocumentHTML;
-        StartLoad(m_DocumentURL == "about:blank" ? std::string() : m_DocumentURL, kNavigationTypeReload, &html);
+        StartLoad(m_DocumentURL == "about:blank" ? std::string() : m_DocumentURL, kNavigationTypeReload, &html,
+                  FetchOrigin::Program());
     }
     else
     {
-        StartLoad(m_DocumentURL, kNavigationTypeReload, nullptr);
+        StartLoad(m_DocumentURL, kNavigationTypeReload, nullptr, FetchOrigin::Program());
     }
 }
 
@@ -93,7 +94,7 @@ void PageView::StopLoading() { Cancel(); }
 bool PageView::Navigate(const std::string& url, NavigationType type)
 {
     const size_t before = m_Requested.size();
-    StartLoad(url, type, nullptr);
+    StartLoad(url, type, nullptr, FetchOrigin::Page(m_DocumentURL));
     return m_Requested.size() != before;
 }
 
@@ -104,6 +105,8 @@ bool PageView::TapLink(const std::string& href)
 
 bool PageView::NavigateFrame(const std::string& url)
 {
+    if (RefusesNavigation(url, FetchOrigin::Page(m_DocumentURL)))
+        return false;
     return m_Delegate == nullptr ||
            m_Delegate->ShouldStartLoad(*this, Navigation{url, kNavigationTypeOther, m_DocumentURL});
 }
@@ -156,9 +159,13 @@ std::string PageView::EvaluateScript(const std::string& script)
 
 std::string PageView::GetDocumentTitle() const { return ReadPageTitle(m_DocumentHTML).text; }
 
-void PageView::StartLoad(const std::string& url, NavigationType type, const std::string* html)
+void PageView::StartLoad(const std::string& url, NavigationType type, const std::string* html,
+                         const FetchOrigin& origin)
 {
     const std::string documentURL = html != nullptr && url.empty() ? std::string("about:blank") : url;
+    // A page never goes where it may not read; the program's own loads pass.
+    if (html == nullptr && RefusesNavigation(documentURL, origin))
+        return;
     if (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, Navigation{documentURL, type, m_DocumentURL}))
         return;
     Cancel();
@@ -175,7 +182,7 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
     {
         for (int hop = 0;; ++hop)
         {
-            FetchResult fetched = FetchPage(pending->url);
+            FetchResult fetched = FetchPage(pending->url, hop == 0 ? origin : FetchOrigin::Page(pending->url));
             if (!fetched.ok)
             {
                 pending->error = LoadError{kURLErrorDomain, fetched.errorCode, fetched.errorText};
@@ -194,10 +201,10 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
             }
             const std::string next = ResolveURL(pending->url, fetched.redirect);
             // A server may send the view on to another web page, never into local files.
-            const std::string nextScheme = SchemeOf(next);
-            if (nextScheme != "http" && nextScheme != "https")
+            const std::string refusal = RedirectRefusal(next, pending->url);
+            if (!refusal.empty())
             {
-                pending->error = LoadError{kURLErrorDomain, kErrorUnsupportedURL, "redirect to an unsupported URL"};
+                pending->error = LoadError{kURLErrorDomain, kErrorUnsupportedURL, "redirect refused: " + refusal};
                 break;
             }
             if (m_Delegate != nullptr &&

@@ -1,6 +1,8 @@
 #pragma once
 // A view that shows a web page: it loads a URL (http, https or file, through
-// libcurl) or an HTML text with a base URL, offers every navigation to its
+// libcurl) or an HTML text with a base URL; a navigation of its page to a
+// local file the page may not read (FetchOrigin.h) is refused and logged
+// before anyone sees it; it offers every other navigation to its
 // delegate first with its kind and the page it comes from, follows redirects
 // hop by hop (each one offered as a navigation of kind "other", and only to
 // http and https), and reports the load's end or failure on the main thread a
@@ -24,6 +26,7 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/WebNavigation/LoadError.h"
 #include "Platform/WebNavigation/NavigationType.h"
+#include "Platform/WebPage/FetchOrigin.h"
 #include "Platform/WebPage/PageSurface.h"
 #include "Platform/WebPage/URLErrors.h"
 
@@ -137,7 +140,7 @@ public:
 private:
     struct Pending;
 
-    void StartLoad(const std::string& url, NavigationType type, const std::string* html);
+    void StartLoad(const std::string& url, NavigationType type, const std::string* html, const FetchOrigin& origin);
     void Cancel();
     void Report(const std::shared_ptr<Pending>& pending);
     void FollowTap(const PageTap& tap);

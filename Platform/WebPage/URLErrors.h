@@ -17,6 +17,7 @@ constexpr int kErrorNetworkConnectionLost = -1005;
 constexpr int kErrorTooManyRedirects = -1007;
 constexpr int kErrorNotConnectedToInternet = -1009;
 constexpr int kErrorFileDoesNotExist = -1100;
+constexpr int kErrorNoPermissionsToReadFile = -1102;
 constexpr int kErrorDataLengthExceedsMaximum = -1103;
 constexpr int kErrorSecureConnectionFailed = -1200;
 // A navigation of the frame that its delegate refused ended the load.

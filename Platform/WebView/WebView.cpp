@@ -112,7 +112,8 @@ void WebView::FetchAndReport(const Load& load)
     }
     for (int hop = 0; !load.isHTML; ++hop)
     {
-        webpage::FetchResult result = webpage::FetchPage(fetched.url);
+        webpage::FetchResult result =
+            webpage::FetchPage(fetched.url, hop == 0 ? load.origin : webpage::FetchOrigin::Page(fetched.url));
         if (!result.ok)
         {
             fetched.error = LoadError{kURLErrorDomain, result.errorCode, result.errorText};
@@ -125,12 +126,12 @@ void WebView::FetchAndReport(const Load& load)
             break;
         }
         const std::string next = webpage::ResolveURL(fetched.url, result.redirect);
-        const std::string scheme = webpage::SchemeOf(next);
         Navigation hopNavigation;
         hopNavigation.url = next;
         hopNavigation.sourceFrame = GetMainFrame();
         // Only to other web pages, never into local files, and no further than a few hops.
-        if (hop == kMaxRedirects || (scheme != "http" && scheme != "https") ||
+        const std::string refusal = webpage::RedirectRefusal(next, fetched.url);
+        if (hop == kMaxRedirects || !refusal.empty() ||
             (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, hopNavigation)))
         {
             fetched.error = LoadError{kFrameLoadErrorDomain, kErrorFrameLoadInterrupted, "redirect refused"};
@@ -285,6 +286,10 @@ std::string WebView::EvaluateScript(const std::string& script)
 
 bool WebView::EmitNavigation(const Navigation& navigation)
 {
+    // Before the delegate: a view that lets every navigation through still never reaches a local file.
+    const webpage::FetchOrigin origin = webpage::FetchOrigin::Page(navigation.sourceFrame.documentURL);
+    if (webpage::RefusesNavigation(navigation.url, origin))
+        return false;
     if (m_Delegate != nullptr && !m_Delegate->ShouldStartLoad(*this, navigation))
         return false;
     if (navigation.targetsMainFrame)
@@ -292,6 +297,7 @@ bool WebView::EmitNavigation(const Navigation& navigation)
         Load load;
         load.url = navigation.url;
         load.type = navigation.type;
+        load.origin = origin;
         BeginMainLoad(load);
         return true;
     }

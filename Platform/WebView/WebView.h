@@ -8,7 +8,9 @@
 // The page it has is drawn into its layer (Platform/WebPage/PageSurface.h):
 // a drag or the mouse wheel scrolls it while its scroll view lets it, a tap
 // on a link is a link-click navigation and a tap on a form's button sends
-// the form. Once the program lets web views load pages (SetLoadsPages, the
+// the form. A navigation of the page to a local file it may not read
+// (Platform/WebPage/FetchOrigin.h) is refused and logged before the delegate
+// sees it. Once the program lets web views load pages (SetLoadsPages, the
 // shell does), a load of the main frame fetches its page (http, https or a
 // file, redirects offered to the delegate hop by hop) and finishes or fails
 // a frame later, its scripts run first; frames are asked about, never
@@ -28,6 +30,7 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/WebNavigation/LoadError.h"
 #include "Platform/WebNavigation/NavigationType.h"
+#include "Platform/WebPage/FetchOrigin.h"
 #include "Platform/WebPage/PageSurface.h"
 #include "Platform/WebView/URL.h"
 
@@ -146,6 +149,8 @@ public:
         std::string html;
         bool isHTML = false;
         NavigationType type = kNavigationTypeOther;
+        // Who asked: the program (its own loads, the history) or the page of a document.
+        webpage::FetchOrigin origin = webpage::FetchOrigin::Program();
     };
     const std::vector<Load>& GetLoads() const { return m_Loads; }
     const std::vector<std::string>& GetEvaluatedScripts() const { return m_Scripts; }
@@ -153,6 +158,10 @@ public:
     const std::string& GetMainDocumentURL() const { return m_MainDocument; }
     Frame GetMainFrame() const { return Frame{true, m_MainDocument}; }
     void SetScriptEngine(std::shared_ptr<ScriptEngine> engine) { m_Engine = std::move(engine); }
+    // The script the native side puts into every document the view loads from now on, before the
+    // document's own scripts run (its bridge); each document starts in a heap of its own.
+    void SetBridgeScript(const std::string& script) { m_BridgeScript = script; }
+    const std::string& GetBridgeScript() const { return m_BridgeScript; }
     // The delegate's answer; an allowed navigation starts a load (of the main
     // frame's document when it targets it).
     bool EmitNavigation(const Navigation& navigation);
@@ -193,6 +202,7 @@ private:
     double m_TransformScale = 1.0;
     std::vector<Load> m_Loads;
     std::vector<std::string> m_Scripts;
+    std::string m_BridgeScript;
     std::string m_MainDocument;
     // Pending loads, oldest first: whether each is the main frame's, and its URL.
     struct Pending

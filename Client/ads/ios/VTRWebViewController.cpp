@@ -327,10 +327,11 @@ void VTRWebViewController::handleMraidCommand(const std::string& command)
 
 void VTRWebViewController::injectBindings()
 {
-    if (m_rms == TamberBridge)
-        executeJavaScript(tamberBridgeScript(), false);
-    else if (m_rms == Mraid)
-        executeJavaScript(mraidPageScript(), false);
+    // Each document starts in a heap of its own: the bridge goes into the one that loads next.
+    const std::string bridge = m_rms == TamberBridge ? tamberBridgeScript() : m_rms == Mraid ? mraidPageScript() : std::string();
+    m_webView->SetBridgeScript(bridge);
+    if (!bridge.empty())
+        executeJavaScript(bridge, false);
 }
 
 void VTRWebViewController::DidFinishLoad(webview::WebView&)

@@ -21,6 +21,10 @@ namespace
 // Dates of the page count from here, plus the player's clock.
 constexpr double kEpochMilliseconds = 1704067200000.0;
 const char* const kSelfKey = "pageScript";
+// Duktape's execution check runs after this many instructions (its build, CMakeLists.txt), and
+// every 4096 steps of a regular expression or elements of a join.
+constexpr long long kInstructionsPerCheck = WEBPAGE_DUKTAPE_INTERRUPT_INTERVAL;
+constexpr size_t kMaxPendingFrames = 256;
 
 std::mutex g_LimitsMutex;
 PageScriptLimits g_Limits;
@@ -37,6 +41,8 @@ PageScript* SelfOf(duk_context* context)
 // Duktape's strings are CESU-8: a pair of surrogates becomes one UTF-8 sequence again.
 std::string FromScriptText(const char* text, size_t length)
 {
+    if (std::memchr(text, 0xED, length) == nullptr)
+        return std::string(text, length);
     std::string out;
     out.reserve(length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -168,8 +174,10 @@ int PageScript::OverBudget(void* udata)
     auto* page = static_cast<PageScript*>(udata);
     if (page->m_OverBudget)
         return 1;
-    if (++page->m_Checks > PageScript::GetLimits().instructionChecks)
+    if (++page->m_Checks * kInstructionsPerCheck > page->m_RunLimits.instructions)
         page->m_OverBudget = true;
+    else if (page->m_Timed && page->m_Budget.RunIsOver())
+        page->m_OverBudget = page->m_OverTime = true;
     return page->m_OverBudget ? 1 : 0;
 }
 
@@ -230,7 +238,12 @@ struct PageScript::Natives
 
     static duk_ret_t Frame(duk_context* context)
     {
-        Self(context).m_Frames.push_back(StringAt(context, 0));
+        PageScript& page = Self(context);
+        if (page.m_Frames.size() < kMaxPendingFrames)
+            page.m_Frames.push_back(StringAt(context, 0));
+        else if (page.m_Missing.insert("budget frames").second)
+            PageLog("Page " + page.m_Host.DocumentURL() + ": past its budget of " + std::to_string(kMaxPendingFrames) +
+                    " frame navigations at once; more are dropped");
         return 0;
     }
 
@@ -287,8 +300,17 @@ struct PageScript::Natives
     {
         PageScript& page = Self(context);
         const std::string line = StringAt(context, 0);
-        page.m_Console.push_back(line);
-        PageLog("Page " + page.m_Host.DocumentURL() + " console: " + line);
+        page.m_Console.Add(line);
+        page.Log(" console: " + line);
+        return 0;
+    }
+
+    static duk_ret_t Refuse(duk_context* context)
+    {
+        PageScript& page = Self(context);
+        const std::string what = StringAt(context, 0);
+        if (page.m_Missing.insert("budget " + what).second)
+            PageLog("Page " + page.m_Host.DocumentURL() + ": past its budget of " + what + "; more are refused");
         return 0;
     }
 
@@ -328,9 +350,12 @@ struct PageScript::Natives
             {"frame", &Frame, 1},       {"changed", &Changed, 0},     {"count", &Count, 1},
             {"parse", &Parse, 2},       {"serialize", &Serialize, 1}, {"now", &Now, 0},
             {"log", &Log, 1},           {"navigate", &Navigate, 1},   {"url", &URL, 0},
-            {"userAgent", &UserAgent, 0}, {"listening", &Listening, 1}, {nullptr, nullptr, 0}};
+            {"userAgent", &UserAgent, 0}, {"listening", &Listening, 1}, {"refuse", &Refuse, 1},
+            {nullptr, nullptr, 0}};
         duk_push_object(context);
         duk_put_function_list(context, -1, kFunctions);
+        duk_push_int(context, Self(context).m_RunLimits.maxTimers);
+        duk_put_prop_string(context, -2, "maxTimers");
         duk_put_global_string(context, "__page");
         return 0;
     }
@@ -367,7 +392,9 @@ PageScriptLimits PageScript::GetLimits()
     return g_Limits;
 }
 
-PageScript::PageScript(PageScriptHost& host) : m_Host(host), m_Self(std::make_shared<PageScript*>(this))
+PageScript::PageScript(PageScriptHost& host)
+    : m_Host(host), m_Log(GetLimits().loggedLinesPerFrame), m_Errors(GetLimits().keptLineBytes),
+      m_Console(GetLimits().keptLineBytes), m_Self(std::make_shared<PageScript*>(this))
 {
     CreateHeap();
 }
@@ -395,6 +422,10 @@ void PageScript::PostTick()
 
 void PageScript::CreateHeap()
 {
+    m_RunLimits = GetLimits();
+    m_Budget = ScriptBudget();
+    m_OverTimeLogged = false;
+    m_StoppedForGood = false;
     m_Context = duk_create_heap(&Natives::Allocate, &Natives::Reallocate, &Natives::Free, this, &Natives::Fatal);
     m_Elements = 0;
     m_Dirty = false;
@@ -408,14 +439,16 @@ void PageScript::CreateHeap()
     duk_pop(m_Context);
     duk_safe_call(m_Context, &Natives::Install, nullptr, 0, 1);
     duk_pop(m_Context);
-    RunTopLevel(PageScriptShim(), "page layer");
-    RunTopLevel("delete this.__page;", "page layer");
+    RunTopLevel(PageScriptShim(), "page layer", false);
+    RunTopLevel("delete this.__page;", "page layer", false);
     // Until a page comes, scripts see an empty one.
     BuildDocument(ParseMarkup(std::string(), MarkupLimits()).root);
 }
 
 void PageScript::BuildDocument(const MarkupNode& root)
 {
+    m_Checks = 0;
+    m_OverBudget = false;
     ++m_Depth;
     if (duk_safe_call(m_Context, &Natives::Build, const_cast<MarkupNode*>(&root), 0, 1) != 0)
         ReportError(StringAt(m_Context, -1), "the page's markup");
@@ -431,31 +464,73 @@ void PageScript::DestroyHeap()
     m_Context = nullptr;
 }
 
+void PageScript::Log(const std::string& line) { m_Log.Write("Page " + m_Host.DocumentURL(), line, PageClockNow()); }
+
 void PageScript::ReportError(const std::string& message, const char* what)
 {
-    m_Errors.push_back(message);
-    const std::string page = "Page " + m_Host.DocumentURL() + ": ";
+    m_Errors.Add(message);
+    // A script stopped at the frame's time is told once, when its run ends.
+    if (m_OverTime)
+        return;
     if (m_OverBudget)
     {
-        PageLog(page + what + " ran past its budget and was stopped (" + message + ")");
+        Log(std::string(": ") + what + " ran past its budget and was stopped (" + message + ")");
         return;
     }
     const std::string missing = MissingName(message);
     if (!missing.empty())
     {
         if (m_Missing.insert(missing).second)
-            PageLog(page + what + " needs " + missing + ", which this page layer does not have (" + message + ")");
+            PageLog("Page " + m_Host.DocumentURL() + ": " + what + " needs " + missing +
+                    ", which this page layer does not have (" + message + ")");
         return;
     }
-    PageLog(page + what + " failed: " + message);
+    Log(std::string(": ") + what + " failed: " + message);
 }
 
-std::string PageScript::RunTopLevel(const std::string& script, const char* what)
+void PageScript::BeginRun()
+{
+    m_Checks = 0;
+    m_OverBudget = false;
+    m_OverTime = false;
+    m_Budget.BeginRun(PageClockNow(), m_RunLimits.frameSeconds, m_RunLimits.sliceSeconds);
+    m_Timed = true;
+}
+
+void PageScript::EndRun()
+{
+    m_Budget.EndRun();
+    m_Timed = false;
+    // The heap's own calls between runs (the next timer's time) run unchecked.
+    m_Checks = 0;
+    m_OverBudget = false;
+    if (m_OverTime && !m_OverTimeLogged)
+    {
+        m_OverTimeLogged = true;
+        PageLog("Page " + m_Host.DocumentURL() + ": a script ran past the page's time in a frame (" +
+                std::to_string(static_cast<int>(m_RunLimits.frameSeconds * 1000.0 + 0.5)) +
+                " ms) and was stopped");
+    }
+}
+
+void PageScript::StopForGood()
+{
+    PageLog("Page " + m_Host.DocumentURL() + ": its scripts ran past their time in " +
+            std::to_string(m_Budget.FramesOverInARow()) +
+            " frames in a row and are stopped for good; the page stays as it is drawn");
+    DestroyHeap();
+    m_Frames.clear();
+    m_StoppedForGood = true;
+}
+
+std::string PageScript::RunTopLevel(const std::string& script, const char* what, bool timed)
 {
     if (m_Context == nullptr)
         return std::string();
     const bool outermost = m_Depth == 0;
-    if (outermost)
+    if (outermost && timed)
+        BeginRun();
+    else if (outermost)
     {
         m_Checks = 0;
         m_OverBudget = false;
@@ -468,16 +543,25 @@ std::string PageScript::RunTopLevel(const std::string& script, const char* what)
         result = StringAt(m_Context, -1);
     duk_pop(m_Context);
     --m_Depth;
+    if (outermost && timed)
+        EndRun();
     return result;
 }
 
-void PageScript::LoadDocument(const std::string& html, bool keepGlobals)
+void PageScript::LoadDocument(const std::string& html, const std::string& bridge)
 {
-    if (!keepGlobals || m_Context == nullptr)
+    if (m_Depth > 0)
     {
-        DestroyHeap();
-        CreateHeap();
+        // Not under a running script: the heap it runs in goes.
+        const std::weak_ptr<PageScript*> self = m_Self;
+        PostPageTask([self, html, bridge]() {
+            if (const std::shared_ptr<PageScript*> script = self.lock(); script && *script != nullptr)
+                (*script)->LoadDocument(html, bridge);
+        });
+        return;
     }
+    DestroyHeap();
+    CreateHeap();
     if (m_Context == nullptr)
         return;
     MarkupLimits limits;
@@ -486,6 +570,8 @@ void PageScript::LoadDocument(const std::string& html, bool keepGlobals)
     m_Elements = 0;
     m_Frames.clear();
     BuildDocument(parsed.root);
+    if (!bridge.empty())
+        RunTopLevel(bridge, "the view's bridge");
     // The page's own scripts run in order once it is parsed; each failure stops only its own.
     std::vector<const MarkupNode*> pending{&parsed.root};
     std::vector<std::string> scripts;
@@ -525,10 +611,9 @@ std::string PageScript::Evaluate(const std::string& script)
 
 bool PageScript::RunOneTimer()
 {
-    if (m_Context == nullptr)
+    if (m_Context == nullptr || m_Budget.FrameIsSpent(PageClockNow(), m_RunLimits.frameSeconds))
         return false;
-    m_Checks = 0;
-    m_OverBudget = false;
+    BeginRun();
     ++m_Depth;
     duk_get_global_string(m_Context, "__runTimer");
     duk_push_number(m_Context, kEpochMilliseconds + std::floor(PageClockNow() * 1000.0));
@@ -542,6 +627,7 @@ bool PageScript::RunOneTimer()
         ran = duk_to_boolean(m_Context, -1) != 0;
     duk_pop(m_Context);
     --m_Depth;
+    EndRun();
     return ran;
 }
 
@@ -580,6 +666,8 @@ void PageScript::Settle()
     }
     FlushDocument();
     m_Settling = false;
+    if (m_Context != nullptr && m_Budget.FramesOverInARow() >= m_RunLimits.framesOverBudget)
+        StopForGood();
     if (!m_Frames.empty() || HasTimers())
         PostTick();
 }

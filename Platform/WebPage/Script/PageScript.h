@@ -1,11 +1,17 @@
 #pragma once
-// The scripts of one page, in a duktape heap of the page's own: the DOM of
-// PageScriptShim.h built from the page's markup, its inline scripts run in
-// order once it is parsed, then its load events. A script that throws is
-// logged and the page stays; one that runs past the instruction budget
-// (duktape's execution check: a count, not a clock, so runs are the same) is
-// stopped and logged; a call the page makes that this layer does not have is
-// logged by its name; the heap and the elements a page makes have budgets.
+// The scripts of one page, in a duktape heap of the page's own, made anew for
+// every document (nothing of the page before survives): the DOM of
+// PageScriptShim.h built from the page's markup, the view's bridge, its inline
+// scripts run in order once it is parsed, then its load events. A script that
+// throws is logged and the page stays; one that runs past its instruction
+// budget (counted at duktape's execution checks) is stopped and logged. All
+// scripts of the page share a time budget in each frame (ScriptBudget.h): a
+// script past it is stopped (logged once), the page's timers wait for the next
+// frame, and a page that goes past it frame after frame has its scripts
+// stopped for good, its drawing kept. A call the page makes that this layer
+// does not have is logged by its name; the heap, the elements and the timers
+// a page makes have budgets; what it writes to its console and its errors are
+// kept in rings of recent lines and logged at a bounded rate.
 // Frame navigations, timers that are due and the changed document reach the
 // host once the outermost script has returned, as a page's event loop would
 // run them after the call; timers that fall due later run on later frames
@@ -19,6 +25,9 @@
 #include <vector>
 
 #include "Platform/WebPage/MarkupTree.h"
+#include "Platform/WebPage/Script/LineRing.h"
+#include "Platform/WebPage/Script/LogThrottle.h"
+#include "Platform/WebPage/Script/ScriptBudget.h"
 
 struct duk_hthread;
 
@@ -28,13 +37,25 @@ class PageScriptHost;
 
 struct PageScriptLimits
 {
-    // Of duktape's execution checks, one every 256 Ki instructions, for one script or timer.
-    int instructionChecks = 200;
+    // For one script or timer, counted at duktape's execution checks.
+    long long instructions = 50000000;
+    // Of the budget's clock, for all scripts of a page in one frame.
+    double frameSeconds = 0.005;
+    // What a run that starts with the frame's budget spent still gets.
+    double sliceSeconds = 0.001;
+    // Frames over the budget in a row before the page's scripts are stopped for good.
+    int framesOverBudget = 3;
     size_t heapBytes = 64u << 20;
     // Elements a page may make, its own markup's included.
     int maxElements = 50000;
+    // Timers a page may have waiting.
+    int maxTimers = 1000;
     // Timers and frame navigations handled after one call before the rest wait for the next frame.
     int settleRounds = 64;
+    // Recent console lines, and recent errors, kept for each page.
+    size_t keptLineBytes = 64u << 10;
+    // Lines of a page written to the log in one frame.
+    int loggedLinesPerFrame = 20;
 };
 
 class PageScript
@@ -48,18 +69,23 @@ public:
     static void SetLimits(const PageScriptLimits& limits);
     static PageScriptLimits GetLimits();
 
-    // A new page: its DOM, its inline scripts in order, its load events. In a fresh heap unless
-    // keepGlobals (a view whose native side puts its bridge in before the load).
-    void LoadDocument(const std::string& html, bool keepGlobals = false);
+    // A new page, in a fresh heap: its DOM, the view's bridge (a script the native side puts into
+    // every page before the page's own), its inline scripts in order, its load events.
+    void LoadDocument(const std::string& html, const std::string& bridge = std::string());
     // The result as text; empty for undefined, null and an error (logged).
     std::string Evaluate(const std::string& script);
     // Runs the timers due at the player's clock.
     void RunTimers();
     bool HasTimers();
 
-    // What the page's scripts did wrong, and what they wrote to the console, since it was made.
-    const std::vector<std::string>& GetErrors() const { return m_Errors; }
-    const std::vector<std::string>& GetConsole() const { return m_Console; }
+    // The most recent of what the page's scripts did wrong, and of what they wrote to the console.
+    const LineRing& GetErrors() const { return m_Errors; }
+    const LineRing& GetConsole() const { return m_Console; }
+    // The page went past its time frame after frame: it runs nothing more.
+    bool ScriptsStopped() const { return m_StoppedForGood; }
+    const ScriptBudget& GetBudget() const { return m_Budget; }
+    // The bytes the page's heap holds now.
+    size_t GetHeapBytes() const { return m_HeapBytes; }
 
     // Natives of the page (PageScript.cpp).
     struct Natives;
@@ -70,10 +96,16 @@ private:
     void CreateHeap();
     void DestroyHeap();
     void BuildDocument(const MarkupNode& root);
-    std::string RunTopLevel(const std::string& script, const char* what);
+    // Timed runs share the frame's time; the page layer's own setup does not.
+    std::string RunTopLevel(const std::string& script, const char* what, bool timed = true);
     void ReportError(const std::string& message, const char* what);
     void Settle();
     bool RunOneTimer();
+    void BeginRun();
+    void EndRun();
+    // Logs the page's own line at the log's rate.
+    void Log(const std::string& line);
+    void StopForGood();
     void FlushDocument();
     // Asks for RunTimers on the next frame, once.
     void PostTick();
@@ -83,15 +115,22 @@ private:
     PageScriptHost& m_Host;
     duk_hthread* m_Context = nullptr;
     size_t m_HeapBytes = 0;
-    int m_Checks = 0;
+    long long m_Checks = 0;
     bool m_OverBudget = false;
+    bool m_OverTime = false;
+    bool m_Timed = false;
+    PageScriptLimits m_RunLimits;
+    bool m_OverTimeLogged = false;
+    bool m_StoppedForGood = false;
+    ScriptBudget m_Budget;
+    LogThrottle m_Log;
     int m_Depth = 0;
     bool m_Settling = false;
     bool m_Dirty = false;
     int m_Elements = 0;
     std::vector<std::string> m_Frames;
-    std::vector<std::string> m_Errors;
-    std::vector<std::string> m_Console;
+    LineRing m_Errors;
+    LineRing m_Console;
     std::set<std::string> m_Missing;
     bool m_TickPosted = false;
     // Cleared when this goes, so a tick posted for it is dropped.

@@ -78,7 +78,7 @@ void WebViewScripts::DocumentLoaded(webview::WebView& webView, const std::string
 {
     m_View = &webView;
     m_Frame = webView.GetMainFrame();
-    m_Script.LoadDocument(html, true);
+    m_Script.LoadDocument(html, webView.GetBridgeScript());
 }
 
 void WebViewScripts::FrameNavigation(const std::string& url)

@@ -1,9 +1,10 @@
 #pragma once
-// The scripts of a web view's pages (the ads' views): one page script per
-// view, kept across its loads, because the native side puts its bridge into
-// the page before each load; each document the view loads gets its DOM and
-// its inline scripts run. An IFRAME the page points somewhere becomes a
-// navigation of a subframe, from the frame whose script set it. Main thread.
+// The scripts of a web view's pages (the ads' views): each document the view
+// loads gets a fresh heap (nothing of the page before survives: no timer,
+// global or handler), its DOM, the view's bridge script (WebView.h, put in by
+// the native side before its loads) and its inline scripts run. An IFRAME the
+// page points somewhere becomes a navigation of a subframe, from the frame
+// whose script set it. Main thread.
 
 #include <memory>
 #include <string>

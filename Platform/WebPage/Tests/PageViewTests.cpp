@@ -108,11 +108,11 @@ TEST(WebPagePageView, BodiesBeyondTheBudgetFail)
     webpage::FetchLimits small = saved;
     small.maxBodyBytes = 1000;
     webpage::SetFetchLimits(small);
-    const webpage::FetchResult result = webpage::FetchPage(server.url("/big"));
+    const webpage::FetchResult result = webpage::FetchPage(server.url("/big"), webpage::FetchOrigin::Program());
     webpage::SetFetchLimits(saved);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.errorCode, webpage::kErrorDataLengthExceedsMaximum);
-    EXPECT_TRUE(webpage::FetchPage(server.url("/big")).ok);
+    EXPECT_TRUE(webpage::FetchPage(server.url("/big"), webpage::FetchOrigin::Program()).ok);
 }
 
 TEST(WebPagePageView, NoCredentialsAreSentAndNoRedirectLeadsIntoLocalFiles)

@@ -14,6 +14,7 @@
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Window.h"
+#include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/UIDriver/UIDriver.h"
@@ -70,9 +71,11 @@ protected:
     {
         view->setPosition(40, 60, 320, 50);
         view->setRichMediaStandard("mraid");
-        view->loadHtml("<div>ad</div>");
-        run("var heard = []; mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
-            "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });");
+        // The creative's own script listens, in the page the view loads.
+        view->loadHtml("<div>ad</div><script>var heard = [];"
+                       "mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
+                       "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });"
+                       "</script>");
         page().FinishLoad();
         view->show();
         driver.Advance(1.0);
@@ -145,13 +148,40 @@ TEST_F(AdWebView, TheTrackingBridgeSendsTrackCallsFromThePagesOwnFrameOnly)
     EXPECT_EQ(run("seen.join(',')"), "true,false");
 }
 
+// Each page loaded into the same view starts afresh: none of the page before's globals, handlers
+// or timers, and the view's bridge in it again.
+TEST_F(AdWebView, APageLoadedIntoTheSameViewSeesNothingOfThePageBefore)
+{
+    double clock = 1.0;
+    std::vector<webpage::PageTask> frame;
+    webpage::SetPageClock([&clock]() { return clock; });
+    webpage::SetPageTaskPoster([&frame](webpage::PageTask task) { frame.push_back(std::move(task)); });
+    view->setRichMediaStandard("tamber");
+    view->loadHtml("<script>var left = 'behind'; window.onkeep = 1;"
+                   " setTimeout(function () { callNativeFunction('track?type=old&id=timer'); }, 500);</script>");
+    view->loadHtml("<script>var seen = typeof left + ' ' + typeof onkeep + ' ' + typeof Tamber.Vantor.Ads.trackClick;"
+                   " setTimeout(function () { callNativeFunction('track?type=new&id=timer'); }, 500);</script>");
+    page().FinishLoad();
+    page().FinishLoad();
+    EXPECT_EQ(run("seen"), "undefined undefined function");
+    clock = 2.0;
+    std::vector<webpage::PageTask> due;
+    due.swap(frame);
+    for (const webpage::PageTask& task : due)
+        task();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded", "track new timer"})) << "the first page's timer is gone";
+    webpage::SetPageTaskPoster(nullptr);
+    webpage::SetPageClock(nullptr);
+}
+
 TEST_F(AdWebView, AnMraidPageStartsInTheDefaultStateAndGetsReadyOnce)
 {
     view->setPosition(40, 60, 320, 50);
     view->setRichMediaStandard("mraid");
-    view->loadHtml("<div>ad</div>");
-    run("var heard = []; mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
-        "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });");
+    view->loadHtml("<div>ad</div><script>var heard = [];"
+                   "mraid.addEventListener('stateChange', function state(s) { heard.push('state ' + s); });"
+                   "mraid.addEventListener('ready', function ready() { heard.push('ready ' + mraid.getPlacementType()); });"
+                   "</script>");
     page().FinishLoad();
     EXPECT_EQ(heardByPage(), "ready inline");
     view->show();
@@ -168,8 +198,8 @@ TEST_F(AdWebView, AnMraidPageStartsInTheDefaultStateAndGetsReadyOnce)
 
     // A second page in the same controller gets no second ready event.
     listener.heard.clear();
-    view->loadHtml("<div>again</div>");
-    run("var heard = []; mraid.addEventListener('ready', function ready() { heard.push('ready'); });");
+    view->loadHtml("<div>again</div><script>var heard = [];"
+                   "mraid.addEventListener('ready', function ready() { heard.push('ready'); });</script>");
     page().FinishLoad();
     EXPECT_EQ(heardByPage(), "");
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded"}));

@@ -60,8 +60,6 @@ TEST_F(MraidScript, TheFirstDefaultStateIsNoChangeAndReadyFollows)
 
 TEST_F(MraidScript, ListenersAreKeptByTheirSourceText)
 {
-    // duktape's text of a function holds its name but not its body: the
-    // names tell these apart as a browser's source texts would.
     run("var f = function one() { note('one'); };"
         "mraid.addEventListener('ready', f); mraid.addEventListener('ready', f);"
         "mraid.addEventListener('ready', function two() { note('two'); });"
@@ -83,6 +81,25 @@ TEST_F(MraidScript, ListenersAreKeptByTheirSourceText)
         "mraidbridge.fireChangeEvent({\"viewable\":true});");
     EXPECT_EQ(heard(), "");
     EXPECT_EQ(run("String(mraid.isViewable())"), "true");
+}
+
+// A function's text is its source, as in a browser: anonymous listeners of different bodies are
+// two listeners, while two of the same text are one.
+TEST_F(MraidScript, AnonymousListenersAreToldApartByTheirBodies)
+{
+    EXPECT_EQ(run("String(function () { return 1; })"), "function () { return 1; }");
+    run("mraid.addEventListener('ready', function () { note('first'); });"
+        "mraid.addEventListener('ready', function () { note('second'); });"
+        "mraid.addEventListener('ready', function () { note('same'); });"
+        "mraid.addEventListener('ready', function () { note('same'); });"
+        "mraidbridge.fireReadyEvent();");
+    EXPECT_EQ(heard(), "first|second|same");
+
+    run("heard = []; mraid.removeEventListener('ready', function () { note('second'); });"
+        "mraidbridge.fireReadyEvent();");
+    EXPECT_EQ(heard(), "first|same") << "the one it names goes";
+    run("heard = []; mraid.removeEventListener('ready', function () { note('other'); }); mraidbridge.fireReadyEvent();");
+    EXPECT_EQ(heard(), "first|same") << "one that was never added removes nothing";
 }
 
 TEST_F(MraidScript, PropertiesAreCheckedBeforeAnythingIsCopied)

@@ -163,7 +163,9 @@ TEST_F(PageScriptTest, AThrownErrorIsLoggedAndThePageStays)
 TEST_F(PageScriptTest, AScriptThatNeverEndsIsStoppedAndCatchingDoesNotSaveIt)
 {
     webpage::PageScriptLimits limits;
-    limits.instructionChecks = 4;
+    limits.instructions = 1 << 20;
+    // The instruction budget alone.
+    limits.frameSeconds = 1e9;
     webpage::PageScript::SetLimits(limits);
     Load("<body><script>var spins = 0; while (true) { try { spins++; } catch (e) {} }</script></body>");
     EXPECT_TRUE(LoggedWith("ran past its budget and was stopped"));
@@ -209,8 +211,26 @@ TEST_F(PageScriptTest, TimersDatesAndChanceFollowThePlayersClockAndAFixedSeed)
     EXPECT_NE(chances.substr(0, chances.find(',')), chances.substr(chances.find(',') + 1));
 }
 
+TEST_F(PageScriptTest, AFunctionsTextIsItsSource)
+{
+    Load("<body><script>function named(a, b) { return a + b; }\n"
+         "var inner = (function () { return function (x) { /* kept */ return x; }; })();"
+         "var getter = Object.getOwnPropertyDescriptor({ get size() { return 1; } }, 'size').get;</script></body>");
+    EXPECT_EQ(Run("String(named)"), "function named(a, b) { return a + b; }");
+    EXPECT_EQ(Run("inner.toString()"), "function (x) { /* kept */ return x; }");
+    EXPECT_EQ(Run("String(getter)"), "get size() { return 1; }");
+    // A function the page builds from texts has no source of its own here.
+    EXPECT_EQ(Run("String(new Function('a', 'return a'))"), "function anonymous() { [ecmascript code] }");
+    EXPECT_EQ(Run("String(Math.max)"), "function max() { [native code] }");
+    EXPECT_EQ(Run("String(function () {}.bind(null))"), "function bound () { [bound code] }");
+}
+
 TEST_F(PageScriptTest, APageThatMakesAMillionElementsIsStoppedAtItsBudget)
 {
+    // The element budget alone.
+    webpage::PageScriptLimits limits;
+    limits.frameSeconds = 1e9;
+    webpage::PageScript::SetLimits(limits);
     Load("<body><div id='box'></div><script>var box = document.getElementById('box');"
          "for (var i = 0; i < 1000000; i++) box.appendChild(document.createElement('span'));</script>"
          "<script>var after = box.childNodes.length;</script></body>");
@@ -241,22 +261,26 @@ struct WebViewEvents : webview::WebViewDelegate
 
 }
 
-TEST(WebViewPages, OnceWebViewsLoadTheirPagesTheyFetchDrawAndScriptThemAndKeepTheBridgeAcrossLoads)
+TEST(WebViewPages, OnceWebViewsLoadTheirPagesTheyFetchDrawAndScriptThemEachInAFreshHeapWithTheBridge)
 {
     testsupport::LoopbackServer server;
     server.route("GET", "/ad", {testsupport::LoopbackReply::redirect("/creative")});
     server.route("GET", "/creative",
                  {testsupport::LoopbackReply::text(200, "<body style='margin:0;background:#ff0000'><script>"
-                                                        "bridge('js-call:shown'); var own = 'mine';</script></body>")});
+                                                        "bridge('js-call:shown'); var own = 'mine';"
+                                                        "window.onkeep = 1; setTimeout(function () { bridge('js-call:old-timer'); }, 1000);"
+                                                        "</script></body>")});
+    server.route("GET", "/next", {testsupport::LoopbackReply::text(200, "<body><script>bridge('js-call:' + typeof own + '-'"
+                                                                     " + typeof onkeep);</script></body>")});
     webview::WebView::SetLoadsPages(true);
     webpage::WebViewScripts::AttachToNewWebViews();
     {
         WebViewEvents events;
         webview::WebView view(uikit::Rect{0, 0, 60, 40});
         view.SetDelegate(&events);
-        // The native side puts its bridge in before the load; the page it loads still has it.
-        view.EvaluateScript("function bridge(src) { var f = document.createElement('IFRAME'); f.setAttribute('src', src);"
-                            " document.documentElement.appendChild(f); f.parentNode.removeChild(f); }");
+        // The native side puts its bridge in before the load; every page it loads has it.
+        view.SetBridgeScript("function bridge(src) { var f = document.createElement('IFRAME'); f.setAttribute('src', src);"
+                             " document.documentElement.appendChild(f); f.parentNode.removeChild(f); }");
         view.LoadRequest(*webview::URL::FromString(server.url("/ad")));
         EXPECT_EQ(events.events, (std::vector<std::string>{"ask " + server.url("/ad"), "ask " + server.url("/creative")}));
         webpage::RunPendingPageTasks();
@@ -272,6 +296,15 @@ TEST(WebViewPages, OnceWebViewsLoadTheirPagesTheyFetchDrawAndScriptThemAndKeepTh
         view.EvaluateScript("bridge('http://third.test/frame.html');");
         EXPECT_EQ(events.events, (std::vector<std::string>{"ask http://third.test/frame.html (frame)"}));
         EXPECT_FALSE(view.IsLoading());
+        // The next document starts afresh: no global, handler or timer of the page before.
+        events.events.clear();
+        view.LoadRequest(*webview::URL::FromString(server.url("/next")));
+        webpage::RunPendingPageTasks();
+        webpage::SetPageClock([]() { return 5.0; });
+        webpage::RunPendingPageTasks();
+        webpage::SetPageClock(nullptr);
+        EXPECT_EQ(events.events, (std::vector<std::string>{"ask " + server.url("/next"), "ask js-call:undefined-undefined (frame)",
+                                                           "finished " + server.url("/next")}));
         view.LoadRequest(*webview::URL::FromString("http://127.0.0.1:1/gone"));
         webpage::RunPendingPageTasks();
         EXPECT_EQ(events.events.back(), "failed " + std::to_string(-1004));

@@ -1,0 +1,34 @@
+#pragma once
+// Who asks for a fetch, and what it may reach. The program itself (a view's
+// own load of a URL or of HTML it was given) may name any http, https or file
+// URL. A page asks by its document's URL: a page from the web, or from HTML
+// without a file for its base (about:blank), never reaches a local file by
+// any road (its scripts, links, forms, frames, redirects, style sheets,
+// pictures); a page the program loaded from a local file reads only files
+// below its own folder. Every fetch of the page layer passes this check
+// (PageFetcher.h), and the views ask it before they offer a page's
+// navigation to their delegate, so that a refused one never starts.
+
+#include <string>
+
+namespace webpage
+{
+struct FetchOrigin
+{
+    static FetchOrigin Program() { return FetchOrigin{true, std::string()}; }
+    static FetchOrigin Page(const std::string& documentURL) { return FetchOrigin{false, documentURL}; }
+
+    bool program = false;
+    std::string documentURL;
+};
+
+// Empty when the origin may fetch the URL; otherwise why not, for the log.
+std::string FetchRefusal(const std::string& url, const FetchOrigin& origin);
+// The same as a yes.
+inline bool MayFetch(const std::string& url, const FetchOrigin& origin) { return FetchRefusal(url, origin).empty(); }
+// A page's navigation to a local file it may not read: true, and logged. Other schemes are the
+// view's and its delegate's to answer (the bridges' own).
+bool RefusesNavigation(const std::string& url, const FetchOrigin& origin);
+// Why a redirect from the page at from to next is refused, logged; empty when it may be followed.
+std::string RedirectRefusal(const std::string& next, const std::string& from);
+}  // namespace webpage

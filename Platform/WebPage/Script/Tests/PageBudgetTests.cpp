@@ -1,0 +1,190 @@
+// The release limits against pages that stall or grow: each script below once
+// held the main thread for seconds or more, or grew memory without end. The
+// frame's time is the budget's own clock, which here moves on a fixed step at
+// every read (every execution check of the interpreter), so that a test counts
+// checks instead of timing a loaded machine.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/WebPage/PageLog.h"
+#include "Platform/WebPage/PageTasks.h"
+#include "Platform/WebPage/PageView.h"
+#include "Platform/WebPage/Script/InstallPageScripts.h"
+#include "Platform/WebPage/Script/PageViewScripts.h"
+
+namespace
+{
+// Seconds the budget's clock moves at each read.
+constexpr double kClockStep = 50e-6;
+
+std::vector<std::string>& BudgetLog()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+size_t BudgetLinesWith(const std::string& words)
+{
+    size_t count = 0;
+    for (const std::string& line : BudgetLog())
+        count += line.find(words) != std::string::npos ? 1 : 0;
+    return count;
+}
+}  // namespace
+
+class PageBudgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BudgetLog().clear();
+        webpage::SetPageLogHandler([](const std::string& line) { BudgetLog().push_back(line); });
+        webpage::SetPageClock([this]() { return m_Frame * (1.0 / 60.0); });
+        webpage::ScriptBudget::SetClock([this]() {
+            ++m_Reads;
+            return m_Budget += kClockStep;
+        });
+        webpage::PageView::SetPoster([this](std::function<void()> task) { m_Tasks.push_back(std::move(task)); });
+        webpage::InstallPageScripts();
+        m_View = std::make_unique<webpage::PageView>(uikit::Rect{0, 0, 120, 80});
+    }
+
+    void TearDown() override
+    {
+        m_View.reset();
+        webpage::PageView::SetScriptEvaluatorMaker(nullptr);
+        webpage::PageView::SetPoster(nullptr);
+        webpage::ScriptBudget::SetClock(nullptr);
+        webpage::SetPageClock(nullptr);
+        webpage::SetPageLogHandler(nullptr);
+    }
+
+    // One frame of the player; the reads of the budget's clock it took.
+    long NextFrame()
+    {
+        const long before = m_Reads;
+        ++m_Frame;
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(m_Tasks);
+        for (const auto& task : tasks)
+            task();
+        return m_Reads - before;
+    }
+
+    void Load(const std::string& html)
+    {
+        m_View->LoadHTMLString(html, "http://pages.test/page.html");
+        NextFrame();
+    }
+
+    webpage::PageScript& Script() { return webpage::PageViewScripts::Of(*m_View)->GetScript(); }
+    // What the frame's scripts took, by the budget's clock, at most: the budget and one step past it.
+    static double Allowed() { return webpage::PageScriptLimits().frameSeconds + 2 * kClockStep; }
+    // Reads of the clock a frame may take: one a check until the budget is spent, and a few around each run.
+    static long AllowedReads() { return static_cast<long>(webpage::PageScriptLimits().frameSeconds / kClockStep) + 16; }
+
+    int m_Frame = 0;
+    double m_Budget = 0.0;
+    long m_Reads = 0;
+    std::vector<std::function<void()>> m_Tasks;
+    std::unique_ptr<webpage::PageView> m_View;
+};
+
+TEST_F(PageBudgetTest, EachStallingScriptIsStoppedWithinItsFramesBudget)
+{
+    const char* const stalls[] = {
+        "for (;;) new Array(1e6).join('x');",
+        "/^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaab');",
+        "for (;;) { try { /^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaab'); } catch (e) {} }",
+        "var s = 'x'; for (;;) s = s.repeat(2) + s;",
+        "for (;;) 'x'.repeat(1e9);",
+        "var i = 0; for (;;) i++;",
+        "var a = []; a.length = 4e9; a.forEach(function () {});",
+        "var a = []; a.length = 4e9; a.reverse();",
+        "var a = []; a.length = 4e9; a.some(function () { return false; });",
+    };
+    for (const char* stall : stalls)
+    {
+        SCOPED_TRACE(stall);
+        Load("<body><p>drawn</p></body>");
+        BudgetLog().clear();
+        const long before = m_Reads;
+        m_View->EvaluateScript(stall);
+        EXPECT_LE(m_Reads - before, AllowedReads());
+        EXPECT_LE(Script().GetBudget().SpentInFrame(), Allowed());
+        EXPECT_EQ(m_View->EvaluateScript("document.body.textContent"), "drawn") << "the page answers after it";
+    }
+}
+
+TEST_F(PageBudgetTest, ATimerThatKeepsGoingPastTheBudgetHasThePagesScriptsStoppedForGood)
+{
+    // Re-armed at once, then four million empty turns: 2.6 s a frame before there was a time budget.
+    Load("<body style='margin:0;background:#00ff00'><script>var turns = 0;"
+         "function spin() { setTimeout(spin, 0); turns++; for (var i = 0; i < 4e6; i++) {} }"
+         "setTimeout(spin, 0);</script></body>");
+    m_View->GetPageSurface().GetRenderer().SetViewport(120, 80);
+    const int limit = webpage::PageScriptLimits().framesOverBudget;
+    for (int frame = 0; frame < limit; ++frame)
+    {
+        EXPECT_LE(NextFrame(), AllowedReads());
+        EXPECT_LE(Script().GetBudget().SpentInFrame(), Allowed());
+    }
+    EXPECT_TRUE(Script().ScriptsStopped());
+    EXPECT_EQ(BudgetLinesWith("ran past the page's time in a frame (5 ms) and was stopped"), 1u) << "logged once";
+    EXPECT_EQ(BudgetLinesWith("are stopped for good; the page stays as it is drawn"), 1u);
+    EXPECT_EQ(NextFrame(), 0) << "nothing runs any more";
+    EXPECT_EQ(m_View->EvaluateScript("turns"), "");
+    const auto picture = m_View->GetPageSurface().GetRenderer().Draw(0, 0, 1.0, uikit::Color::White());
+    EXPECT_EQ(picture->bgra[1], 255) << "its drawing kept";
+    EXPECT_EQ(picture->bgra[2], 0);
+}
+
+TEST_F(PageBudgetTest, TimersAreCappedAndAFrameWithManyWaitingCostsLittle)
+{
+    Load("<body><script>var fired = [];"
+         "for (var i = 0; i < 100000; i++) setTimeout(function () {}, 1e9);"
+         "setTimeout(function () { fired.push('late'); }, 20); setTimeout(function () { fired.push('soon'); }, 10);"
+         "</script></body>");
+    const int cap = webpage::PageScriptLimits().maxTimers;
+    EXPECT_EQ(BudgetLinesWith("past its budget of " + std::to_string(cap) + " waiting timers"), 1u);
+    EXPECT_EQ(m_View->EvaluateScript("fired.join()"), "");
+    EXPECT_EQ(m_View->EvaluateScript("var ids = []; for (var i = 0; i < 10; i++) ids.push(setTimeout(function () {}, 1));"
+                                     " ids.join()"),
+              "0,0,0,0,0,0,0,0,0,0")
+        << "refused past the cap";
+    // A frame with every timer waiting runs nothing and checks the earliest only.
+    EXPECT_LE(NextFrame(), 16);
+    m_View->EvaluateScript("for (var i = 1; i < 900; i++) clearTimeout(i);");
+    EXPECT_NE(m_View->EvaluateScript("setTimeout(function () {}, 1)"), "0") << "cleared timers make room";
+}
+
+TEST_F(PageBudgetTest, MemoryStaysFlatOverTenThousandFramesOfAPageThatLogs64KilobytesATurn)
+{
+    size_t loggedBytes = 0;
+    static size_t* s_LoggedBytes = nullptr;
+    s_LoggedBytes = &loggedBytes;
+    webpage::SetPageLogHandler([](const std::string& line) { *s_LoggedBytes += line.size(); });
+    Load("<body><script>var big = 'x'.repeat(65536), n = 0;"
+         "setInterval(function () { console.log(big + n++); throw new Error(big + n); }, 0);</script></body>");
+    const size_t budget = webpage::PageScriptLimits().keptLineBytes;
+    size_t heapAtStart = 0;
+    for (int frame = 1; frame <= 10000; ++frame)
+    {
+        NextFrame();
+        ASSERT_LE(Script().GetConsole().Bytes(), budget);
+        ASSERT_LE(Script().GetErrors().Bytes(), budget);
+        if (frame == 100)
+            heapAtStart = Script().GetHeapBytes();
+    }
+    EXPECT_EQ(m_View->EvaluateScript("n"), "10001") << "it ran every frame, and once as the page loaded";
+    EXPECT_GT(Script().GetConsole().Dropped(), 9000u);
+    EXPECT_LE(Script().GetHeapBytes(), heapAtStart + (64u << 10));
+    // The log: two lines a frame at most, each cut, not 64 KB each.
+    EXPECT_LE(loggedBytes, 10000u * 2 * 1200);
+    webpage::SetPageLogHandler(nullptr);
+}
