@@ -1,4 +1,4 @@
-engine_benchmark(ViewPresenterBench DEPS classes game runtime_renderloop runtime_ui runtime_animation runtime_imgui
+engine_benchmark(ViewPresenterBench DEPS classes classes_playerstart game runtime_renderloop runtime_ui runtime_animation runtime_imgui
                  runtime_imgui_guiscriptingcalls scriptapi_core scriptapi_physics scriptapi_imgui scriptapi_ui runtime_audio tools_cloudserver
                  EGL GLESv2)
 add_dependencies(bench_ViewPresenterBench scenecompiler social_images login_images ad_images)

@@ -27,9 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/PlayerStart/PlayerCloudParts.h"
 #include "Classes/UI/ViewPresenter.h"
 #include "Classes/ZelvoAppController.h"
 #include "Platform/UIKit/ActivityIndicatorView.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/ImageView.h"
 #include "Game/Services/SvcGlobals.h"
@@ -120,14 +122,16 @@ constexpr double kAccountX = 260, kAccountY = 54, kChannelX = 480, kChannelY = 4
 // How long a screen may take to come over the loopback network (frames).
 constexpr int kMostWait = 1500;
 
-// The server a worker's player talks to, made in the worker before its player starts; the channel's
-// videos play for longer than the benchmark runs.
+// The server a worker's player talks to, made in the worker before its player starts, with the
+// cloud client's parts the player installs; the channel's videos play for longer than the benchmark
+// runs.
 std::shared_ptr<void> StartCloudServer()
 {
+    InstallPlayerCloudParts();
     auto server = std::make_shared<cloudserver::CloudServer>(0);
     std::string error;
     if (!server->SeedFromFile(DEMO_CLOUD_SEED, error) ||
-        !server->Seed("{\"time\": " + std::to_string(kServerTime) + R"(, "videos": {"v1.mp4": {"seconds": 120, "width": 320, "height": 180}}})", error))
+        !server->Seed("{\"time\": " + std::to_string(kServerTime) + R"(, "videos": {"v1.mp4": {"seconds": 30, "width": 320, "height": 180}}})", error))
         std::fprintf(stderr, "the cloud fake's seed: %s\n", error.c_str());
     Game::SvcGlobals::SetProgramServerAddress(server->Url());
     return server;
@@ -194,9 +198,15 @@ std::shared_ptr<void> WaitForLoginViews(demolevelshell::DemoShell& shell)
     return WaitFor(shell, "the login views", [] { return uikit::KeyWindowShowsModalView(); });
 }
 
+// The run loop's clock: the screens fade in over it.
+double Now() { return uikit::Application::Shared()->GetRunLoop().Now(); }
+
 std::shared_ptr<void> WaitForChannelPage(demolevelshell::DemoShell& shell)
 {
-    return WaitFor(shell, "the channel page", [] { return PageShows() && !uikit::KeyWindowShowsModalView(); });
+    WaitFor(shell, "the channel page", [] { return PageShows() && !uikit::KeyWindowShowsModalView(); });
+    // Faded in.
+    const double shown = Now();
+    return WaitFor(shell, "the channel page's fade", [shown] { return Now() > shown + 2.0; });
 }
 
 std::shared_ptr<void> PlayChannelVideo(demolevelshell::DemoShell& shell)

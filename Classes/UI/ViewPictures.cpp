@@ -22,9 +22,16 @@ std::string TextKey(const uikit::TextDrawing& drawing)
     for (double value : {drawing.font.pointSize, drawing.color.red, drawing.color.green, drawing.color.blue,
                          drawing.color.alpha, drawing.box.width, drawing.box.height, drawing.scale, drawing.visible.x,
                          drawing.visible.y, drawing.visible.width, drawing.visible.height})
-        key += "|" + std::to_string(value);
-    key += "|" + std::to_string(drawing.alignment) + "|" + std::to_string(drawing.numberOfLines) + "|" +
-           std::to_string(drawing.lineBreakMode) + "|";
+    {
+        key += '|';
+        key += std::to_string(value);
+    }
+    for (int value : {drawing.alignment, drawing.numberOfLines, drawing.lineBreakMode})
+    {
+        key += '|';
+        key += std::to_string(value);
+    }
+    key += '|';
     return key + drawing.text;
 }
 

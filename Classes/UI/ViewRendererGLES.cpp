@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Classes/UI/ViewScene.h"
@@ -71,12 +72,25 @@ const char* const kViewFragmentShader =
     "  if (u_Textured > 0.5) {\n"
     "    vec2 t = (p - u_PictureRect.xy) / u_PictureRect.zw;\n"
     "    vec2 uv = u_UV.xy + vec2(t.x, 1.0 - t.y) * u_UV.zw;\n"
-    "    color = texture2D(u_Texture, uv).bgra * u_Color;\n"
+    "    color = texture2D(u_Texture, uv).PICTURE_CHANNELS * u_Color;\n"
     "  }\n"
     "  gl_FragColor = color * coverage;\n"
     "}\n";
 
-// A picture where its coverage is whole: each pixel whose centre lies inside is drawn.
+// A picture where its coverage is whole: each pixel whose centre lies inside is drawn, the
+// picture's coordinates worked out at the corners.
+const char* const kPictureVertexShader =
+    "attribute vec2 a_Position;\n"
+    "uniform vec2 u_Viewport;\n"
+    "uniform vec4 u_PictureRect;\n"
+    "uniform vec4 u_UV;\n"
+    "varying vec2 v_UV;\n"
+    "void main() {\n"
+    "  vec2 t = (a_Position - u_PictureRect.xy) / u_PictureRect.zw;\n"
+    "  v_UV = u_UV.xy + vec2(t.x, 1.0 - t.y) * u_UV.zw;\n"
+    "  gl_Position = vec4(a_Position / u_Viewport * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
 const char* const kPictureFragmentShader =
     "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
     "precision highp float;\n"
@@ -85,11 +99,9 @@ const char* const kPictureFragmentShader =
     "#endif\n"
     "uniform vec4 u_Color;\n"
     "uniform sampler2D u_Texture;\n"
-    "uniform vec4 u_PictureRect;\n"
-    "uniform vec4 u_UV;\n"
+    "varying vec2 v_UV;\n"
     "void main() {\n"
-    "  vec2 t = (gl_FragCoord.xy - u_PictureRect.xy) / u_PictureRect.zw;\n"
-    "  gl_FragColor = texture2D(u_Texture, u_UV.xy + vec2(t.x, 1.0 - t.y) * u_UV.zw).bgra * u_Color;\n"
+    "  gl_FragColor = texture2D(u_Texture, v_UV).PICTURE_CHANNELS * u_Color;\n"
     "}\n";
 
 const char* const kFlatFragmentShader =
@@ -122,6 +134,28 @@ void AddPiece(const ViewPiece& piece, int height, const float* color, std::vecto
 }
 
 // Looked at once for each version of a picture, a video's every frame among them: a word at a time.
+// GL_BGRA_EXT (EXT_texture_format_BGRA8888).
+constexpr GLenum kBGRAFormat = 0x80E1;
+
+bool HasExtension(const char* name)
+{
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr)
+        return false;
+    const std::string all = std::string(" ") + extensions + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+// The picture's texels land each on one pixel: sampling the nearest gives what filtering would.
+bool LandsPixelForPixel(const SceneQuad& quad)
+{
+    const SceneRect& rect = quad.pictureRect;
+    return quad.picture != nullptr && rect.width == static_cast<float>(quad.picture->width) &&
+           rect.height == static_cast<float>(quad.picture->height) && rect.x == std::floor(rect.x) &&
+           rect.y == std::floor(rect.y) && quad.uv.x == 0.0f && quad.uv.y == 0.0f && quad.uv.width == 1.0f &&
+           quad.uv.height == 1.0f;
+}
+
 bool IsOpaquePicture(const uikit::LayerImage& picture)
 {
     const uint8_t* bytes = picture.bgra.data();
@@ -146,11 +180,14 @@ bool ViewRendererGLES::EnsurePrograms()
 {
     if (m_Programs[0] != 0)
         return true;
-    const char* const vertices[kProgramCount] = {kViewVertexShader, kViewVertexShader, kFlatVertexShader};
+    m_BGRAUploads = HasExtension("GL_EXT_texture_format_BGRA8888");
+    // The pictures' bytes are BGRA: read as such where they went up as such, else swizzled.
+    const std::string channels = std::string("#define PICTURE_CHANNELS ") + (m_BGRAUploads ? "rgba" : "bgra") + "\n";
+    const char* const vertices[kProgramCount] = {kViewVertexShader, kPictureVertexShader, kFlatVertexShader};
     const char* const fragments[kProgramCount] = {kViewFragmentShader, kPictureFragmentShader, kFlatFragmentShader};
     for (int i = 0; i < kProgramCount; ++i)
     {
-        m_Programs[i] = MakeProgramGLES(vertices[i], fragments[i]);
+        m_Programs[i] = MakeProgramGLES(vertices[i], (channels + fragments[i]).c_str());
         if (m_Programs[i] == 0)
         {
             Release();
@@ -221,18 +258,18 @@ void ViewRendererGLES::SetUpState(const ViewScene& scene, uint32_t framebuffer)
 void ViewRendererGLES::PreparePictures(const ViewScene& scene)
 {
     m_PictureStates.assign(scene.quads.size(), ViewDrawPlan::kNoPicture);
-    m_QuadTextures.assign(scene.quads.size(), 0);
+    m_QuadTextures.assign(scene.quads.size(), nullptr);
     for (size_t i = 0; i < scene.quads.size(); ++i)
     {
         if (scene.quads[i].kind != SceneQuad::kPicture)
             continue;
-        const Texture* texture = TextureOf(scene.quads[i]);
+        Texture* texture = TextureOf(scene.quads[i]);
         if (texture == nullptr)
         {
             m_PictureStates[i] = ViewDrawPlan::kUnusable;
             continue;
         }
-        m_QuadTextures[i] = texture->name;
+        m_QuadTextures[i] = texture;
         m_PictureStates[i] = texture->opaque ? ViewDrawPlan::kOpaque : ViewDrawPlan::kTranslucent;
     }
 }
@@ -322,13 +359,14 @@ void ViewRendererGLES::DrawGroup(const ViewDrawGroup& group, const ViewScene& sc
     ++m_DrawCalls;
 }
 
-void ViewRendererGLES::SetQuadUniforms(const SceneQuad& quad, uint32_t texture, int height)
+void ViewRendererGLES::SetQuadUniforms(const SceneQuad& quad, Texture* texture, int height)
 {
     const ViewRendererGLESUniforms& u = m_Uniforms[m_UsedProgram];
     const bool textured = quad.kind == SceneQuad::kPicture;
     if (textured)
     {
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D, texture->name);
+        UseFiltering(*texture, LandsPixelForPixel(quad));
         SetRect(u.pictureRect, quad.pictureRect, height);
         glUniform4f(u.uv, quad.uv.x, quad.uv.y, quad.uv.width, quad.uv.height);
     }
@@ -346,7 +384,17 @@ void ViewRendererGLES::SetQuadUniforms(const SceneQuad& quad, uint32_t texture, 
     glUniform1f(u.roundClipRadius, quad.roundClipRadius);
 }
 
-const ViewRendererGLES::Texture* ViewRendererGLES::TextureOf(const SceneQuad& quad)
+void ViewRendererGLES::UseFiltering(Texture& texture, bool nearest)
+{
+    if (texture.nearest == nearest)
+        return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    texture.nearest = nearest;
+}
+
+ViewRendererGLES::Texture* ViewRendererGLES::TextureOf(const SceneQuad& quad)
 {
     if (quad.picture == nullptr)
         return nullptr;
@@ -366,8 +414,11 @@ const ViewRendererGLES::Texture* ViewRendererGLES::TextureOf(const SceneQuad& qu
     texture.opaque = IsOpaquePicture(picture);
     glBindTexture(GL_TEXTURE_2D, texture.name);
     // The bytes go up as they are; the shader reads them as BGRA.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // As BGRA where the context takes it, so that sampling needs no swizzle.
+    const GLenum format = m_BGRAUploads ? kBGRAFormat : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), picture.width, picture.height, 0, format, GL_UNSIGNED_BYTE,
                  picture.bgra.data());
+    texture.nearest = false;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

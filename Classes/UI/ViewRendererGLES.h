@@ -82,6 +82,8 @@ private:
         uint64_t frame = 0;
         // Every pixel of the picture is opaque.
         bool opaque = false;
+        // Sampled nearest, where its texels land pixel for pixel.
+        bool nearest = false;
     };
 
     bool EnsurePrograms();
@@ -92,10 +94,11 @@ private:
     void DrawGroup(const ViewDrawGroup& group, const ViewScene& scene);
     void UseProgram(Program program);
     void SetBlending(bool blend);
-    // The quad's uniforms for the coverage or the picture program.
-    void SetQuadUniforms(const SceneQuad& quad, uint32_t texture, int height);
+    // The quad's uniforms (and texture) for the coverage or the picture program.
+    void SetQuadUniforms(const SceneQuad& quad, Texture* texture, int height);
+    void UseFiltering(Texture& texture, bool nearest);
     // The texture of the quad's picture, uploaded when new or changed; null when it cannot be.
-    const Texture* TextureOf(const SceneQuad& quad);
+    Texture* TextureOf(const SceneQuad& quad);
     void DeleteUnused();
 
     uint32_t m_Programs[kProgramCount] = {0, 0, 0};
@@ -103,6 +106,7 @@ private:
     int m_UsedProgram = -1;
     int m_Blending = -1;
     int m_MaxTextureSize = 0;
+    bool m_BGRAUploads = false;
     std::unordered_map<const uikit::LayerImage*, Texture> m_Textures;
     uint64_t m_Frame = 0;
     uint64_t m_Uploads = 0;
@@ -111,6 +115,6 @@ private:
     ViewDrawPlan m_Plan;
     // Per quad of the frame's scene.
     std::vector<ViewDrawPlan::PictureState> m_PictureStates;
-    std::vector<uint32_t> m_QuadTextures;
+    std::vector<Texture*> m_QuadTextures;
     std::vector<float> m_Vertices;
 };
