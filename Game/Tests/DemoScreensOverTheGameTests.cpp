@@ -175,7 +175,8 @@ TEST_F(DemoScreensOverTheGameTest, NoTapReachesTheMenuUnderTheChannelsVideoAndTh
     };
     ASSERT_GE(demoframes::FirstFrameWhere(m_Folder, 0, video, showsVideo), 0) << "the video plays before the taps";
     EXPECT_TRUE(showsVideo(Image(kVideoKey - 1))) << "and still after them";
-    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, pageAgain, [&](const testsupport::DecodedPNG& image) { return At(image, 480, 320) == kPageGround; }),
+    // Below the page's list, where the closed video's view, shrinking to the middle, first leaves it.
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, pageAgain, [&](const testsupport::DecodedPNG& image) { return At(image, 480, 600) == kPageGround; }),
               0)
         << "the key closed the video, the page stays";
     const Pixel menuGround = At(Image(kChannel - 1), 5, 5);
