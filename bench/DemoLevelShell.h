@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,8 +89,10 @@ inline void InstallPlayerModules()
 class DemoShell
 {
 public:
+    // layOut, when given, adds to the compiled bundle's folder before the player starts.
     DemoShell(int leadInFrames, const std::vector<Tap>& taps, const std::vector<Drag>& drags = {},
-              const std::string& description = LEVEL_DESCRIPTION)
+              const std::string& description = LEVEL_DESCRIPTION,
+              const std::function<void(const std::string& bundle)>& layOut = nullptr)
         : m_Backend(Options())
     {
         static const char* const kArguments[] = {"bench", "-fixedDeltaTime", "0.02"};
@@ -98,6 +101,8 @@ public:
         PrepareShellProcess(3, kArguments);
         SetConsolePrintHook(Quiet);
         m_Bundle = MakeBundle(description);
+        if (layOut)
+            layOut(m_Bundle);
         uikit::Bundle::Main().SetPath(m_Bundle);
         std::string error;
         m_Backend.Start(error);

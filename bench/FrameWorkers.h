@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/DemoLevelShell.h"
@@ -89,6 +90,13 @@ struct LeadIn
     int frames = 0;
     std::vector<demolevelshell::Tap> taps;
     std::vector<demolevelshell::Drag> drags;
+    // The scene played: the contraption level when empty.
+    std::string description;
+    // Run in the worker before its player starts (a server the player talks to); what it makes
+    // lives until the worker ends.
+    std::function<std::shared_ptr<void>()> before;
+    // Run on the compiled bundle's folder before the player starts.
+    std::function<void(const std::string& bundle)> layOut;
 };
 
 // The contraption level as the replay test plays it: the intro, the build view, the machine built
@@ -111,7 +119,10 @@ typedef std::function<std::shared_ptr<void>(demolevelshell::DemoShell& shell)> P
 [[noreturn]] inline void RunWorker(int commands, int answers, const LeadIn& leadIn, const Prepare& prepare)
 {
     {
-        demolevelshell::DemoShell shell(leadIn.frames, leadIn.taps, leadIn.drags);
+        const std::shared_ptr<void> before = leadIn.before ? leadIn.before() : nullptr;
+        demolevelshell::DemoShell shell(leadIn.frames, leadIn.taps, leadIn.drags,
+                                        leadIn.description.empty() ? std::string(LEVEL_DESCRIPTION) : leadIn.description,
+                                        leadIn.layOut);
         const std::shared_ptr<void> prepared = shell.IsRunning() && prepare ? prepare(shell) : nullptr;
         BlockTimes ready;
         ready.running = shell.IsRunning() ? 1 : 0;
@@ -226,6 +237,25 @@ inline bool RunInterleavedBlocks(const std::vector<Worker*>& workers, const std:
             const size_t side = (size_t(block) + i) % workers.size();
             if (!totals[side]->Add(*workers[side], framesPerBlock))
                 return false;
+        }
+    return true;
+}
+
+// A benchmark's repetitions of interleaved blocks; false, with the error on the state, when the
+// workers were not made ready or a player has ended.
+inline bool RunInterleavedRepetitions(benchmark::State& state, bool ready, const std::vector<Worker*>& workers,
+                                      const std::vector<SideTotals*>& totals, int blocks, int32_t framesPerBlock)
+{
+    if (!ready)
+    {
+        state.SkipWithError("a headless player did not start, or what it was to show did not come up");
+        return false;
+    }
+    for (auto _ : state)
+        if (!RunInterleavedBlocks(workers, totals, blocks, framesPerBlock))
+        {
+            state.SkipWithError("a headless player has ended");
+            return false;
         }
     return true;
 }

@@ -58,11 +58,13 @@ set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|tools_writers_|scriptapi_|game$|bi
 # their time.
 set(ENGINE_OPTIMISED_TEST_CODE "^testsupport_pixels$")
 
-# The registration every test executable links, and the precompiled header they all share:
+# The registration every test executable links (with the notice of a run whose tests were all
+# skipped, which CTest reads), and the precompiled header they all share:
 # parsing GoogleTest cost each test unit about a second. Built with the test code's options,
 # which the test executables use too, so the one header fits them all.
 function(engine_test_registration)
-  add_library(testsupport_registration OBJECT "${CMAKE_SOURCE_DIR}/TestSupport/TestRegistration.cpp")
+  add_library(testsupport_registration OBJECT "${CMAKE_SOURCE_DIR}/TestSupport/TestRegistration.cpp"
+              "${CMAKE_SOURCE_DIR}/TestSupport/SkippedRunNotice.cpp")
   target_include_directories(testsupport_registration PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(testsupport_registration PUBLIC GTest::gtest)
   target_compile_options(testsupport_registration PRIVATE ${ENGINE_TEST_CODE_OPTIONS})

@@ -20,6 +20,9 @@
 set(ENGINE_END_TO_END_TESTS "*Demo*Test.*:*ReplayTest.*:*ProgramTest.*")
 
 set(ENGINE_TEST_ENTRIES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WriteTestEntries.cmake")
+# What a test program whose tests were all skipped prints (TestSupport/SkippedRunNotice.cpp): its
+# entry is then reported as skipped, not as passed.
+set(ENGINE_SKIPPED_RUN_NOTICE "Every test of this run was skipped[.]")
 
 function(engine_test_entries target)
   cmake_parse_arguments(ARG "" "ENTRY_PER_TEST;SHARDS;TWO_CORES;TIMEOUT;WORKING_DIRECTORY" "" ${ARGN})
@@ -31,7 +34,7 @@ function(engine_test_entries target)
   endif()
   if(NOT ARG_ENTRY_PER_TEST AND NOT ARG_SHARDS)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
-    set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT} SKIP_REGULAR_EXPRESSION "${ENGINE_SKIPPED_RUN_NOTICE}")
     return()
   endif()
   if(NOT ARG_SHARDS)
@@ -44,7 +47,7 @@ function(engine_test_entries target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "NAME=${target}"
             -D "ENTRY_PER_TEST=${ARG_ENTRY_PER_TEST}" -D "SHARDS=${ARG_SHARDS}" -D "TWO_CORES=${ARG_TWO_CORES}"
-            -D "TIMEOUT=${ARG_TIMEOUT}"
+            -D "TIMEOUT=${ARG_TIMEOUT}" -D "SKIPPED_RUN_NOTICE=${ENGINE_SKIPPED_RUN_NOTICE}"
             -D "WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY}" -D "OUTPUT=${entries}"
             -P "${ENGINE_TEST_ENTRIES_SCRIPT}"
     BYPRODUCTS "${entries}"
@@ -57,4 +60,12 @@ function(engine_test_entries target)
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# engine_report_skipped_runs(<target>): for a test program given an add_test of its own, with the
+# test's name: the notice comes with the test registration's objects, and a run whose tests were
+# all skipped is reported as skipped.
+function(engine_report_skipped_runs target)
+  target_link_libraries(${target} PRIVATE testsupport_registration)
+  set_tests_properties(${target} PROPERTIES SKIP_REGULAR_EXPRESSION "${ENGINE_SKIPPED_RUN_NOTICE}")
 endfunction()

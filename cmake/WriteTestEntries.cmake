@@ -1,7 +1,8 @@
 # Writes the CTest entries of one GoogleTest program (see engine_test_entries in TestEntries.cmake):
 #
 #   cmake -D PROGRAM=<file> -D NAME=<target> -D ENTRY_PER_TEST=<filter> -D SHARDS=<n>
-#         -D TWO_CORES=<filter> -D TIMEOUT=<seconds> -D WORKING_DIRECTORY=<dir> -D OUTPUT=<file> -P WriteTestEntries.cmake
+#         -D TWO_CORES=<filter> -D TIMEOUT=<seconds> -D SKIPPED_RUN_NOTICE=<regex>
+#         -D WORKING_DIRECTORY=<dir> -D OUTPUT=<file> -P WriteTestEntries.cmake
 
 # The full names of the tests GoogleTest lists under the filter (disabled tests left out).
 function(list_tests out filter)
@@ -32,7 +33,7 @@ set(text "")
 macro(add_entry entry)
   string(APPEND text "add_test([==[${entry}]==] [==[${PROGRAM}]==] --gtest_brief=1 ${ARGN})\n"
                      "set_tests_properties([==[${entry}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-                     " TIMEOUT ${TIMEOUT}${properties})\n")
+                     " TIMEOUT ${TIMEOUT} SKIP_REGULAR_EXPRESSION [==[${SKIPPED_RUN_NOTICE}]==]${properties})\n")
 endmacro()
 
 set(properties "")

@@ -29,6 +29,7 @@
 #include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         if (!gles::GetEGLConnection().IsValid())
-            GTEST_SKIP() << "no EGL display: " << gles::GetEGLConnection().error;
+            STOP_WITHOUT_GL() << "no EGL display: " << gles::GetEGLConnection().error;
         ResetShellState();
         m_Screen.SetSize(uikit::Size{8, 4});
         m_Screen.SetScale(1.0);

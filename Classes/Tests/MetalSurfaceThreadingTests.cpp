@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "TestSupport/GfxDevice/NullGfxDevice.h"
+#include "TestSupport/RequireGL.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ struct MetalOfferedForTheTest
 TEST(MetalSurfaceThreadingTest, AnOffscreenTargetMadeWhileTheRenderThreadHoldsTheLayerTakesItsPixels)
 {
     if (!gles::GetEGLConnection().IsValid())
-        GTEST_SKIP() << "no EGL display: " << gles::GetEGLConnection().error;
+        STOP_WITHOUT_GL() << "no EGL display: " << gles::GetEGLConnection().error;
     const MetalOfferedForTheTest offered;
     ASSERT_TRUE(CreateShellMetalDevice());
     const mtl::Device& device = GetShellMetalDevice();

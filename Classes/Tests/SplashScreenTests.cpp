@@ -37,6 +37,7 @@
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace splashtests
@@ -191,7 +192,7 @@ protected:
     void SetUp() override
     {
         if (!gles::GetEGLConnection().IsValid())
-            GTEST_SKIP() << "no EGL display: " << gles::GetEGLConnection().error;
+            STOP_WITHOUT_GL() << "no EGL display: " << gles::GetEGLConnection().error;
         std::string error;
         ASSERT_TRUE(m_Backend.Start(error));
         ResetShellState();

@@ -19,6 +19,7 @@
 #include "Platform/Video/AudioSession.h"
 #include "Platform/Video/ScriptedAssets.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
@@ -176,7 +177,7 @@ TEST_F(VideoPlayerTest, TheTextureHoldsTheFirstFrameAfterThePlayersTimeAndIsKept
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     LoadReady(kFileURL);
     EXPECT_EQ(m_Player.CurFrameTexture(), 0u) << "no reader before playing to a texture";
     ASSERT_TRUE(m_Player.PlayToTexture());
@@ -223,7 +224,7 @@ TEST_F(VideoPlayerTest, AVideoTextureIsFedByTheAssetReaderFromAnMP4File)
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     testsupport::TempDirectory folder;
     const std::string path = folder.File("clip.mp4");
     std::string error;
@@ -289,7 +290,7 @@ TEST_F(VideoPlayerTest, CallsWithoutTheTimeMovingKeepTheTextureAndARouteChangeMo
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     LoadReady(kFileURL);
     ASSERT_TRUE(m_Player.PlayToTexture());
     m_Driver.Advance(0.05);

@@ -23,6 +23,7 @@
 #include "Platform/UIKit/PickerView.h"
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
 
 namespace
@@ -47,7 +48,7 @@ protected:
         options.height = kHeight;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << m_Context->Error();
+            STOP_WITHOUT_GL() << m_Context->Error();
         // The window is in points, two pixels each.
         m_Window = std::make_unique<uikit::Window>(Rect{0, 0, kWidth / 2.0, kHeight / 2.0});
         m_Window->SetHidden(false);
@@ -148,6 +149,63 @@ TEST_F(ViewPresenterTest, BackgroundBorderCornerImageAndLabelLandOnTheirPixels)
                 (x < 32 ? leftWhite : rightWhite) += 1;
     EXPECT_EQ(leftWhite, 0);
     EXPECT_GT(rightWhite, 20);
+}
+
+// The cut plan draws what the quads drawn one by one draw, pixel for pixel: rounded and square
+// panels at points between pixels, a ring of part opacity, a round clip over a picture and a label,
+// an opaque square under a translucent rounded one and over an opaque panel, a view wholly under
+// the panel and a window-wide dim around it; and far fewer pixels go through the coverage shader.
+TEST_F(ViewPresenterTest, TheCutPlanDrawsThePixelsOfTheQuadsDrawnOneByOne)
+{
+    uikit::View dim(Rect{0, 0, kWidth / 2.0, kHeight / 2.0});
+    dim.SetBackgroundColor(Color{0, 0, 0, 0.4});
+    uikit::View covered(Rect{10, 10, 5, 5});
+    covered.SetBackgroundColor(uikit::Color::Red());
+    uikit::View panel(Rect{6.25, 5.5, 40.5, 30.75});
+    panel.SetBackgroundColor(uikit::Color::White());
+    panel.GetLayer().SetCornerRadius(6.3);
+    panel.GetLayer().SetBorderWidth(1.5);
+    panel.GetLayer().SetBorderColor(Color{0.2, 0.4, 0.8, 0.7});
+    uikit::View clipper(Rect{2.5, 3.25, 20, 16});
+    clipper.SetClipsToBounds(true);
+    clipper.GetLayer().SetCornerRadius(5);
+    clipper.SetBackgroundColor(Color{1, 1, 0, 0.5});
+    uikit::ImageView image(Quarters());
+    image.SetFrame(Rect{-2, -2, 24, 20});
+    uikit::Label label(Rect{1, 6, 18, 8});
+    label.SetText("HH");
+    label.SetFont(uikit::Font{"OpenSans", 9});
+    label.SetTextColor(uikit::Color::White());
+    uikit::View square(Rect{30.3, 20.7, 10.2, 8.9});
+    square.SetBackgroundColor(kGreen);
+    uikit::View glass(Rect{28, 18, 20, 14.5});
+    glass.SetBackgroundColor(Color{0, 0, 1, 0.5});
+    glass.GetLayer().SetCornerRadius(3);
+    for (uikit::View* view : std::vector<uikit::View*>{&dim, &covered, &panel, &square, &glass})
+        m_Window->AddSubview(view);
+    panel.AddSubview(&clipper);
+    clipper.AddSubview(&image);
+    clipper.AddSubview(&label);
+
+    // The pixels that go through the coverage shader.
+    const auto coverageArea = [this]() {
+        float area = 0.0f;
+        for (const ViewPiece& piece : m_Renderer.GetPlan().GetPieces())
+            if (piece.shading == PieceShading::kCoverage)
+                area += (piece.right - piece.left) * (piece.bottom - piece.top);
+        return area;
+    };
+    Present();
+    const std::vector<uint8_t> cut = m_Pixels;
+    const float cutCoverage = coverageArea();
+    m_Renderer.SetCutting(false);
+    Present();
+    size_t differing = 0;
+    for (size_t i = 0; i < cut.size(); ++i)
+        differing += cut[i] != m_Pixels[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_LT(cutCoverage * 2.0f, coverageArea());
+    m_Renderer.SetCutting(true);
 }
 
 // A photo arrives as JPEG bytes: the image view shows it as it shows a PNG, its halves in place.

@@ -51,7 +51,11 @@ bool ModalPanelView::Shown::operator==(const Shown& other) const
            buttons == other.buttons && cancel == other.cancel && window == other.window;
 }
 
-ModalPanelView::ModalPanelView() { SetHidden(true); }
+ModalPanelView::ModalPanelView()
+{
+    SetHidden(true);
+    SetModal(true);
+}
 
 ModalPanelView::~ModalPanelView() { Clear(); }
 

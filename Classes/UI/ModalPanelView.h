@@ -2,9 +2,9 @@
 // The alert or action sheet on screen, made of views in front of everything
 // in the window: the screen dimmed, and a panel with the title, the message
 // and a button per title (an alert's in the middle of the screen, a sheet's
-// along its bottom, its cancel button apart). While it shows it takes every
-// touch; a button, or the back key for the cancel button, dismisses the
-// panel with that button's index. Main thread.
+// along its bottom, its cancel button apart). While it shows it is modal: it
+// takes every touch; a button, or the back key for the cancel button,
+// dismisses the panel with that button's index. Main thread.
 
 #include <memory>
 #include <string>
@@ -33,12 +33,6 @@ public:
     bool PressBack();
     // The index of the button the panel shows at the window point, or -1.
     int ButtonAt(uikit::Point windowPoint) const;
-
-    // Every touch stops here: nothing under a panel is touched.
-    void TouchesBegan(const uikit::TouchList&, const uikit::TouchEvent&) override {}
-    void TouchesMoved(const uikit::TouchList&, const uikit::TouchEvent&) override {}
-    void TouchesEnded(const uikit::TouchList&, const uikit::TouchEvent&) override {}
-    void TouchesCancelled(const uikit::TouchList&, const uikit::TouchEvent&) override {}
 
 private:
     struct Shown

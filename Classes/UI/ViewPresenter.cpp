@@ -20,19 +20,33 @@
 #include "Platform/Metal/GL/ExecutingBackend.h"
 #include "Platform/UIKit/Application.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Screenshot/Screenshot.h"
-#include "Runtime/Settings/TimeManager.h"
 
 namespace viewpresenter_detail
 {
+// What a present does with the engine's frame under the views, decided on the main thread.
+enum class Backdrop
+{
+    // A paused repaint: the frame kept before is drawn again.
+    kLeave,
+    // An engine frame while the engine is paused: a paused repaint shows it again later.
+    kKeep,
+    // An engine frame of a running engine: the one kept before is out of date.
+    kForget,
+};
+
 struct DisplayViews
 {
+    // The main thread's.
     ViewSceneBuilder builder;
-    // Gathered on the main thread; with a render thread handed over through pending.
     ViewScene gathered;
+    // With a render thread, what the main thread hands over to it.
     std::mutex mutex;
     ViewScene pending;
+    Backdrop pendingBackdrop = Backdrop::kLeave;
     bool pendingFresh = false;
+    // The thread that presents (the render thread's when there is one).
     ViewScene drawing;
     ViewRendererGLES renderer;
     ViewBackdropGLES backdrop;
@@ -95,6 +109,10 @@ struct MetalViews
 struct ViewPresenter::Displays
 {
     MetalViews metal;
+    // Grown on the main thread as displays are first gathered, looked up on the render thread as
+    // they present, emptied of a display as it goes: every use holds viewsMutex. An entry, once
+    // made, stays where it is until its display goes, and its fields say which thread uses them.
+    std::mutex viewsMutex;
     std::map<const DisplayConnection*, std::unique_ptr<DisplayViews>> views;
     // The alert or sheet on screen, in front of the main display's window.
     std::unique_ptr<ModalPanelView> panels;
@@ -120,19 +138,18 @@ ViewPresenter::~ViewPresenter() { mtl::SetPresentOverlay(nullptr); }
 
 DisplayViews& ViewPresenter::ViewsOf(DisplayConnection& display)
 {
+    std::lock_guard<std::mutex> lock(m_Displays->viewsMutex);
     std::unique_ptr<DisplayViews>& views = m_Displays->views[&display];
     if (!views)
         views = std::make_unique<DisplayViews>();
     return *views;
 }
 
-void ViewPresenter::AdvanceClock()
+void ViewPresenter::ReadClock()
 {
-    // Fixed steps follow the engine's, so that a scripted run draws the same every time.
-    const TimeManager* time = GetTimeManager();
-    if (time != nullptr && time->IsFixedDeltaMode())
-        m_Clock += time->GetFixedDeltaStep();
-    else if (uikit::Application* application = uikit::Application::Shared())
+    // One clock with the media and the page timers: headless, and with a fixed step, the run loop's
+    // moves with the player's frames, so that a scripted run draws the same every time.
+    if (uikit::Application* application = uikit::Application::Shared())
         m_Clock = application->GetRunLoop().Now();
 }
 
@@ -147,7 +164,15 @@ void ViewPresenter::Gather(DisplayConnection& display, DisplayViews& views)
         views.gathered.Clear();
         return;
     }
+    ReadClock();
     views.builder.Build(*window, display.GetView(), width, height, m_Clock, views.gathered);
+}
+
+Backdrop ViewPresenter::BackdropOfThisPresent() const
+{
+    if (m_Displays->repainting)
+        return Backdrop::kLeave;
+    return IsEnginePaused() ? Backdrop::kKeep : Backdrop::kForget;
 }
 
 void ViewPresenter::FollowPanels()
@@ -169,19 +194,20 @@ void ViewPresenter::GatherForRenderThread()
 {
     if (!m_Enabled)
         return;
-    AdvanceClock();
     HandOverToRenderThread();
 }
 
 void ViewPresenter::HandOverToRenderThread()
 {
-    DisplayManager::Instance().EnumerateDisplays([this](DisplayConnection& display) {
+    const Backdrop backdrop = BackdropOfThisPresent();
+    DisplayManager::Instance().EnumerateDisplays([this, backdrop](DisplayConnection& display) {
         DisplayViews& views = ViewsOf(display);
         Gather(display, views);
         std::lock_guard<std::mutex> lock(views.mutex);
         views.pending.quads.swap(views.gathered.quads);
         views.pending.width = views.gathered.width;
         views.pending.height = views.gathered.height;
+        views.pendingBackdrop = backdrop;
         views.pendingFresh = true;
     });
 }
@@ -195,6 +221,7 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
         return;
     DisplayViews& views = ViewsOf(display);
     ViewScene* scene = &views.gathered;
+    Backdrop backdrop = Backdrop::kLeave;
     if (ViewsDrawnOnRenderThread())
     {
         std::lock_guard<std::mutex> lock(views.mutex);
@@ -203,24 +230,30 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
             views.drawing.quads.swap(views.pending.quads);
             views.drawing.width = views.pending.width;
             views.drawing.height = views.pending.height;
+            backdrop = views.pendingBackdrop;
             views.pendingFresh = false;
         }
         scene = &views.drawing;
     }
     else
     {
-        if (&display == DisplayManager::Instance().GetMainDisplay() && !m_Displays->repainting)
-            AdvanceClock();
+        backdrop = BackdropOfThisPresent();
         Gather(display, views);
     }
     views.shownViews = !scene->IsEmpty();
+    const bool fits = scene->width == width && scene->height == height;
+    // The engine's frame is kept only where a paused repaint may need it: copying it stalls the
+    // renderer until the frame is done.
+    const bool keep = backdrop == Backdrop::kKeep && !scene->IsEmpty() && fits;
+    if (backdrop != Backdrop::kLeave && !keep)
+        views.backdrop.Forget();
     // Nothing shows and nothing is left from a frame before: not a single GL call.
     if (scene->IsEmpty() && views.renderer.GetTextureCount() == 0)
         return;
     CurrentContextGuard guard(display.GetSurfaceGLES()->context.get());
-    if (!scene->IsEmpty() && !m_Displays->repainting && (scene->width == width && scene->height == height))
+    if (keep)
         views.backdrop.Save(framebuffer, width, height);
-    if (scene->width == width && scene->height == height)
+    if (fits)
         views.renderer.Draw(*scene, framebuffer);
     else
         views.renderer.Draw(ViewScene(), framebuffer);
@@ -230,8 +263,6 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
 void ViewPresenter::GatherForMetal(DisplayConnection& display)
 {
     m_Displays->metal.screenshotLayer = nullptr;
-    if (&display == DisplayManager::Instance().GetMainDisplay())
-        AdvanceClock();
     HandOverToMetal(display);
 }
 
@@ -247,6 +278,7 @@ bool ViewPresenter::HandOverToMetal(DisplayConnection& display)
     if (!m_Enabled || surface == nullptr || surface->layer == nullptr || window == nullptr)
         return false;
     DisplayViews& views = ViewsOf(display);
+    ReadClock();
     views.builder.Build(*window, display.GetView(), static_cast<int>(surface->systemWidth),
                         static_cast<int>(surface->systemHeight), m_Clock, views.gathered);
     MetalViews& metal = m_Displays->metal;
@@ -300,7 +332,6 @@ bool ViewPresenter::RepaintPausedFrame()
         return false;
     if (ZelvoDisplaySurfaceMTL* surface = main->GetSurfaceMTL())
     {
-        AdvanceClock();
         // The layer's last drawable is the engine's frame as it was, without the views.
         return HandOverToMetal(*main) && PresentLastFrameAgainMTL(surface);
     }
@@ -310,13 +341,12 @@ bool ViewPresenter::RepaintPausedFrame()
     if (!EngineTarget(*main, framebuffer, width, height))
         return false;
     DisplayViews& views = ViewsOf(*main);
-    if (!views.backdrop.IsSaved())
-        return false;
-    AdvanceClock();
     Gather(*main, views);
     // Views that have gone leave with one more repaint.
     if (views.gathered.IsEmpty() && !views.shownViews)
         return false;
+    if (!views.backdrop.IsSaved())
+        return PresentEngineFrameUnderViews();
     {
         CurrentContextGuard guard(main->GetSurfaceGLES()->context.get());
         const bool restored = views.backdrop.Restore(framebuffer, width, height);
@@ -324,25 +354,44 @@ bool ViewPresenter::RepaintPausedFrame()
         if (!restored)
             return false;
     }
+    m_Displays->repainting = true;
     if (ViewsDrawnOnRenderThread())
         HandOverToRenderThread();
-    m_Displays->repainting = true;
     DisplayManager::Instance().Present();
     m_Displays->repainting = false;
     return true;
 }
 
+bool ViewPresenter::PresentEngineFrameUnderViews()
+{
+    // The engine paused between two frames, after the last one was presented with the views drawn
+    // into it: it renders that frame once more (nothing of a frame runs, only the drawing), which is
+    // kept as it is presented under the views, for the repaints that follow.
+    if (!IsGfxDeviceCreated())
+        return false;
+    DisplayManager& displays = DisplayManager::Instance();
+    displays.PrepareFrameRendering();
+    RenderFrame(true);
+    displays.TeardownRendering();
+    return true;
+}
+
 void ViewPresenter::ForgetDisplay(DisplayConnection& display)
 {
-    auto found = m_Displays->views.find(&display);
-    if (found == m_Displays->views.end())
-        return;
+    std::unique_ptr<DisplayViews> views;
+    {
+        std::lock_guard<std::mutex> lock(m_Displays->viewsMutex);
+        auto found = m_Displays->views.find(&display);
+        if (found == m_Displays->views.end())
+            return;
+        views = std::move(found->second);
+        m_Displays->views.erase(found);
+    }
     const ZelvoDisplaySurfaceGLES* surface = display.GetSurfaceMTL() == nullptr ? display.GetSurfaceGLES() : nullptr;
     if (surface != nullptr && surface->context != nullptr)
     {
         CurrentContextGuard guard(surface->context.get());
-        found->second->renderer.Release();
-        found->second->backdrop.Release();
+        views->renderer.Release();
+        views->backdrop.Release();
     }
-    m_Displays->views.erase(found);
 }

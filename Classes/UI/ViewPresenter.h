@@ -5,13 +5,16 @@
 // present read it, so the window, PNG frames, digests and screenshots all
 // hold the views. With a render thread the tree is gathered on the main
 // thread before each frame and drawn on the render thread at its present.
-// While the engine is paused, the last engine frame is kept and the views are
-// drawn over it again at each repaint. Under Metal the views are drawn over
+// While the engine is paused, its last frame is kept and the views are drawn
+// over it again at each repaint: kept as an engine frame is presented while
+// the engine is paused, else rendered once more for the first repaint. Under Metal the views are drawn over
 // the drawable after its commands were replayed on OpenGL ES (a screenshot
 // is read then), and a paused repaint shows the layer's last drawable again
-// under them. With no view showing, nothing is done
-// on GL and nothing is allocated. The alerts and sheets on screen are shown
-// as views in front of the main display's window (ModalPanelView).
+// under them. With no view showing, nothing is done on GL and nothing is
+// allocated. The views' own motion (a caret, a spinner) follows the run
+// loop's clock, as the media and the page timers do. The alerts and sheets on
+// screen are shown as views in front of the main display's window
+// (ModalPanelView).
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +29,7 @@ class MetalLayer;
 namespace viewpresenter_detail
 {
 struct DisplayViews;
+enum class Backdrop;
 }
 
 class ViewPresenter
@@ -51,8 +55,9 @@ public:
     // Under Metal, after GatherForMetal: whether the frame's screenshot is taken once the views
     // are drawn over the layer's drawable (then the device's copy of the frame is not read).
     bool TakesScreenshotOf(const mtl::MetalLayer* layer) const;
-    // The engine is paused: when views show over it (or have just gone), the kept frame and the
-    // views are drawn and the main display presents; false when nothing was presented.
+    // The engine is paused: when views show over it (or have just gone), the kept frame (or the
+    // engine's frame rendered again when none is kept) and the views are drawn and the main display
+    // presents; false when nothing was presented.
     bool RepaintPausedFrame();
     // Main thread, before each frame: the alert or sheet on screen gets its views in front of the
     // main display's window (or they leave it).
@@ -64,7 +69,8 @@ public:
     // The display goes: its GL objects are deleted (its context current here).
     void ForgetDisplay(DisplayConnection& display);
 
-    // Seconds of the clock the views' own motion follows (the caret, the spinner).
+    // Seconds of the clock the views' own motion follows (the caret, the spinner): the run loop's
+    // as it was when the views were last gathered.
     double GetClock() const { return m_Clock; }
 
 private:
@@ -74,7 +80,10 @@ private:
     // False when nothing shows over the display's drawable, nor did in the frame before.
     bool HandOverToMetal(DisplayConnection& display);
     void DrawOverMetalDrawable(mtl::MetalLayer& layer, unsigned framebuffer, int width, int height);
-    void AdvanceClock();
+    void ReadClock();
+    // Main thread: what the present to come does with the engine's frame under the views.
+    viewpresenter_detail::Backdrop BackdropOfThisPresent() const;
+    bool PresentEngineFrameUnderViews();
 
     bool m_Enabled = true;
     double m_Clock = 0.0;

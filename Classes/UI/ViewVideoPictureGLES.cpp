@@ -27,7 +27,7 @@ bool PlanesOf(const uikit::LayerImage& picture, video::YuvPlanes& planes)
 }
 }  // namespace videopicture
 
-uint32_t ViewVideoPictureGLES::TextureOf(const SceneQuad& quad, uint64_t frame)
+uint32_t ViewVideoPictureGLES::TextureOf(const SceneQuad& quad, uint64_t frame, bool bgraOrder)
 {
     const uikit::LayerImage& picture = *quad.picture;
     video::YuvPlanes planes;
@@ -51,7 +51,7 @@ uint32_t ViewVideoPictureGLES::TextureOf(const SceneQuad& quad, uint64_t frame)
     }
     video::YuvTarget target;
     target.topRowFirst = true;
-    target.bgraOrder = true;
+    target.bgraOrder = bgraOrder;
     target.quarterTurns = picture.video.quarterTurns;
     const bool resize = converted.width != picture.width || converted.height != picture.height;
     if (!video::ConvertPlanesIntoTexture(m_Converter, planes, target, converted.texture, resize))

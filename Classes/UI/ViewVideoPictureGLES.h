@@ -1,9 +1,9 @@
 #pragma once
 // The view renderer's video pictures: a layer's decoded planes (uikit::LayerVideoPlanes) converted on
 // the GPU (Platform/Video/YuvTextureGLES.h) into a texture of the picture as it is shown (turned as
-// the picture says, top row first, in the BGRA order the renderer's pictures have), again only when
-// the picture's version moves, for the renderer to draw as any picture. The textures of pictures a
-// frame does not draw are deleted after it. Main thread, on the renderer's context; the GL state the
+// the picture says, top row first, its channels in the order the renderer's picture program reads),
+// again only when the picture's version moves, for the renderer to draw as any picture. The textures
+// of pictures a frame does not draw are deleted after it. Main thread, on the renderer's context; the GL state the
 // conversion touches is put back.
 
 #include <cstdint>
@@ -26,7 +26,8 @@ public:
     ViewVideoPictureGLES& operator=(const ViewVideoPictureGLES&) = delete;
 
     // The texture of the quad's video picture, converted when new or changed; 0 when it cannot be.
-    uint32_t TextureOf(const SceneQuad& quad, uint64_t frame);
+    // With `bgraOrder` its red and blue are swapped, as BGRA bytes uploaded as RGBA lie.
+    uint32_t TextureOf(const SceneQuad& quad, uint64_t frame, bool bgraOrder);
     // Deletes the textures of the pictures not drawn in the frame.
     void DeleteUnused(uint64_t frame);
     // Deletes every GL object made here.

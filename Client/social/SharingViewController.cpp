@@ -48,6 +48,8 @@ void SharingViewController::animateViewWillAppear()
     const uikit::Color color = dim.GetBackgroundColor();
     content.SetFrame(uikit::Rect{frame.x, m_sharingView->GetFrame().height, frame.width, frame.height});
     dim.SetBackgroundColor(uikit::Color::Clear());
+    // A dialog over the dimmed game: nothing under it is touched until it goes.
+    m_sharingView->SetModal(true);
     m_backKey.SetActive(true);
     uikit::Animate("SharingViewSlideIn", SlideSeconds, [&content, &dim, frame, color]() {
         content.SetFrame(frame);
@@ -62,6 +64,7 @@ void SharingViewController::dismissSharingView(std::function<void()> completion)
     const uikit::Rect frame = content.GetFrame();
     const double below = m_sharingView->GetFrame().height;
     const std::weak_ptr<bool> alive = m_alive;
+    m_sharingView->SetModal(false);
     m_backKey.SetActive(false);
     uikit::Animate(
         "SharingViewSlideOut", SlideSeconds,

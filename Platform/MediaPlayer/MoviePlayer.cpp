@@ -11,10 +11,12 @@ const char* const kMediaPlayerErrorDomain = "MediaPlayerErrorDomain";
 
 namespace
 {
+// Never freed: a player still held by a task posted to the framework's queue goes at exit, after
+// the statics.
 std::vector<MoviePlayer*>& Players()
 {
-    static std::vector<MoviePlayer*> players;
-    return players;
+    static auto* players = new std::vector<MoviePlayer*>();
+    return *players;
 }
 
 int g_MusicPauses = 0;

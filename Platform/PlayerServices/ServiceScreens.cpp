@@ -64,6 +64,10 @@ void ServiceScreen::Done()
         handler(*this);
 }
 
+void ServiceScreen::ViewWillAppear(bool) { m_BackKey.SetActive(true); }
+
+void ServiceScreen::ViewWillDisappear(bool) { m_BackKey.SetActive(false); }
+
 void SignInScreen::Cancel()
 {
     std::function<void()> handler = m_Cancel;

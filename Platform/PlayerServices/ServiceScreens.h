@@ -3,13 +3,14 @@
 // achievements and leaderboard screens. Their look is the game's to draw: their views show
 // nothing of their own. Each has a Done button centred at the foot of its view;
 // tapping it (or Done) tells the screen's done handler, which dismisses it. The sign-in screen can
-// also be cancelled. Main thread.
+// also be cancelled. While a screen is presented the back key does what Back does. Main thread.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/ViewController.h"
 
 namespace uikit
@@ -32,13 +33,19 @@ public:
     void SetDoneHandler(DoneHandler handler) { m_Done = std::move(handler); }
     // What tapping Done does.
     void Done();
+    // What the back key does: Done.
+    virtual void Back() { Done(); }
     uikit::Button& GetDoneButton() { return *m_DoneButton; }
+
+    void ViewWillAppear(bool animated) override;
+    void ViewWillDisappear(bool animated) override;
 
 private:
     std::string m_Title;
     std::unique_ptr<uikit::View> m_View;
     std::unique_ptr<uikit::Button> m_DoneButton;
     DoneHandler m_Done;
+    uikit::BackKeyResponder m_BackKey{[this]() { Back(); }};
 };
 
 class AchievementsScreen : public ServiceScreen
@@ -69,7 +76,7 @@ private:
     int32_t m_TimeScope = 2;
 };
 
-// Done signs the player in; Cancel gives up.
+// Done signs the player in; Cancel (the back key too) gives up.
 class SignInScreen : public ServiceScreen
 {
 public:
@@ -77,6 +84,7 @@ public:
 
     void SetCancelHandler(std::function<void()> handler) { m_Cancel = std::move(handler); }
     void Cancel();
+    void Back() override { Cancel(); }
 
 private:
     std::function<void()> m_Cancel;

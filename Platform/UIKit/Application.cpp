@@ -1,6 +1,7 @@
 #include "Platform/UIKit/Application.h"
 
 #include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/ModalViews.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/SystemKeyboard.h"
@@ -127,7 +128,7 @@ void Application::HandleEvent(const BackendEvent& event)
     case BackendEvent::kSystemKey: m_Delegate.DidChangeSystemKey(*this, event.systemKey, event.pressed); break;
     case BackendEvent::kScrollWheel:
         if (m_KeyWindow != nullptr)
-            if (View* view = m_KeyWindow->HitTest(event.location))
+            if (View* view = HitTestForTouch(*m_KeyWindow, event.location))
                 view->ScrollWheel(event.wheel.x, event.wheel.y);
         break;
     }

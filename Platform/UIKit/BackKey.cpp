@@ -6,6 +6,7 @@
 
 #include "Platform/UIKit/ActionSheet.h"
 #include "Platform/UIKit/AlertView.h"
+#include "Platform/UIKit/ModalViews.h"
 
 namespace uikit
 {
@@ -69,8 +70,9 @@ bool TakeBackKey(bool pressed)
         const std::vector<BackKeyResponder*>& responders = ActiveResponders();
         if (responders.empty())
         {
-            g_PressTaken = false;
-            return false;
+            // A modal screen that does not answer the key still keeps it from the game.
+            g_PressTaken = KeyWindowShowsModalView();
+            return g_PressTaken;
         }
         // The screen may close, and its responder go, while it answers.
         onBack = responders.back()->m_OnBack;

@@ -2,7 +2,8 @@
 // The platform's back key (Escape on a desktop) for the screens that lie over the game. A screen
 // that answers it holds a responder, active while the screen is up; a press goes to the alert or
 // action sheet on screen (as its cancel button), else to the responder activated last, and only
-// when none takes it does the key reach the game. Main thread.
+// when none takes it, and the key window shows no modal view, does the key reach the game. Main
+// thread.
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/TapGestureRecognizer.h"
 
 #include "Platform/UIKit/Control.h"
+#include "Platform/UIKit/ModalViews.h"
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/View.h"
 
@@ -44,13 +45,16 @@ TapGestureRecognizer* FindTapTaker(View& hit)
         for (TapGestureRecognizer* recognizer : view->GetGestureRecognizers())
             if (recognizer->IsEnabled() && recognizer->ShouldReceive(hit))
                 return recognizer;
+        // Nothing behind a modal view hears its taps.
+        if (view->IsModal())
+            break;
     }
     return nullptr;
 }
 
 bool DeliverTap(View& root, Point point)
 {
-    View* hit = root.HitTest(point);
+    View* hit = HitTestForTouch(root, point);
     if (hit == nullptr)
         return false;
     Point rootPoint = root.ConvertPoint(point, nullptr);

@@ -47,7 +47,8 @@ private:
     Point m_Location;
 };
 
-// The recognizer that takes a tap on the view: its own or a superview's, deepest first; null for none.
+// The recognizer that takes a tap on the view: its own or a superview's up to the first modal
+// view, deepest first; null for none.
 TapGestureRecognizer* FindTapTaker(View& touched);
 
 // A complete tap at a point of the root view: recognizers, else the touched

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/ModalViews.h"
 #include "Platform/UIKit/TapGestureRecognizer.h"
 #include "Platform/UIKit/Window.h"
 
@@ -62,7 +63,7 @@ Touch* TouchDispatcher::Apply(const TouchInput& input, double timestamp, Window&
         touch.SetLocations(input.location, input.location);
         touch.SetTapCount(m_Taps.Began(input.location, timestamp));
         touch.SetMouse(input.mouse);
-        View* hit = window.IsHidden() ? nullptr : window.HitTest(input.location);
+        View* hit = window.IsHidden() ? nullptr : HitTestForTouch(window, input.location);
         touch.SetView(hit);
         active->forRecognizer = hit != nullptr && FindTapTaker(*hit) != nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the backend's touch batches into touch objects and delivers them: a
 // touch that comes down is given to the frontmost view of the key window under
-// it and counted as a tap, later changes update it, touches that did not
+// it (the topmost modal view when that lies behind it) and counted as a tap, later changes update it, touches that did not
 // change are stationary, and each batch goes to the views in the order began,
 // moved, ended, cancelled with the event of all touches. A touch that comes
 // down where a tap recognizer takes taps belongs to the recognizer: no view

@@ -136,31 +136,31 @@ bool View::IsDescendantOf(const View* ancestor) const
 
 void View::TouchesBegan(const TouchList& touches, const TouchEvent& event)
 {
-    if (m_Superview != nullptr)
+    if (m_Superview != nullptr && !m_Modal)
         m_Superview->TouchesBegan(touches, event);
 }
 
 void View::TouchesMoved(const TouchList& touches, const TouchEvent& event)
 {
-    if (m_Superview != nullptr)
+    if (m_Superview != nullptr && !m_Modal)
         m_Superview->TouchesMoved(touches, event);
 }
 
 void View::TouchesEnded(const TouchList& touches, const TouchEvent& event)
 {
-    if (m_Superview != nullptr)
+    if (m_Superview != nullptr && !m_Modal)
         m_Superview->TouchesEnded(touches, event);
 }
 
 void View::TouchesCancelled(const TouchList& touches, const TouchEvent& event)
 {
-    if (m_Superview != nullptr)
+    if (m_Superview != nullptr && !m_Modal)
         m_Superview->TouchesCancelled(touches, event);
 }
 
 void View::ScrollWheel(double dx, double dy)
 {
-    if (m_Superview != nullptr)
+    if (m_Superview != nullptr && !m_Modal)
         m_Superview->ScrollWheel(dx, dy);
 }
 

@@ -3,7 +3,8 @@
 // a scale from points to pixels and a layer that shows its content. When its
 // size changes, subviews that stretch with it (autoresizing mask) follow and
 // LayoutSubviews runs. Touch batches go to the view a touch began in; a view
-// that does not handle them passes them on to its superview.
+// that does not handle them passes them on to its superview, up to the first
+// modal view, which keeps them (ModalViews.h).
 
 #include <memory>
 #include <utility>
@@ -62,6 +63,10 @@ public:
     // background colour; null for the colour.
     const std::shared_ptr<const Image>& GetBackgroundPattern() const { return m_BackgroundPattern; }
     void SetBackgroundPattern(std::shared_ptr<const Image> pattern) { m_BackgroundPattern = std::move(pattern); }
+    // While a modal view shows, every touch of its window that lands behind it goes to it, inside
+    // its bounds or not, and it passes none on to its superview; views in front of it keep theirs.
+    bool IsModal() const { return m_Modal; }
+    void SetModal(bool modal) { m_Modal = modal; }
     bool GetClipsToBounds() const { return m_ClipsToBounds; }
     void SetClipsToBounds(bool clips) { m_ClipsToBounds = clips; }
     // A point of this view in the coordinates of another view of the same
@@ -102,13 +107,13 @@ public:
     // Whether the view is this one or lies below it.
     bool IsDescendantOf(const View* ancestor) const;
 
-    // One call per batch; each passes the batch on to the superview.
+    // One call per batch; each passes the batch on to the superview (a modal view keeps it).
     virtual void TouchesBegan(const TouchList& touches, const TouchEvent& event);
     virtual void TouchesMoved(const TouchList& touches, const TouchEvent& event);
     virtual void TouchesEnded(const TouchList& touches, const TouchEvent& event);
     virtual void TouchesCancelled(const TouchList& touches, const TouchEvent& event);
     // The mouse wheel turned over the view, in notches (y away from the user); a view that does
-    // not scroll passes it on to its superview.
+    // not scroll passes it on to its superview (a modal view keeps it).
     virtual void ScrollWheel(double dx, double dy);
 
     // Whether changes are animated (a process-wide switch).
@@ -124,6 +129,7 @@ private:
     bool m_Hidden = false;
     bool m_UserInteraction = true;
     bool m_ClipsToBounds = false;
+    bool m_Modal = false;
     double m_Alpha = 1.0;
     Color m_BackgroundColor = Color::Clear();
     std::shared_ptr<const Image> m_BackgroundPattern;

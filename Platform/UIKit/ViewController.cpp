@@ -74,6 +74,7 @@ void ViewController::PresentViewController(ViewController* controller, bool anim
         // Full screen: over everything in the window, as a window's own content.
         View* container = m_View->GetWindow() != nullptr ? m_View->GetWindow() : m_View;
         controller->m_View->SetFrame(container->GetBounds());
+        controller->m_View->SetModal(true);
         container->AddSubview(controller->m_View);
     }
     // The step belongs to the presented controller, which may go before it runs.
@@ -128,7 +129,10 @@ void ViewController::FinishDismissal(ViewController* presented, bool animated, c
     if (m_Presented != presented)
         return;
     if (presented->m_View != nullptr)
+    {
+        presented->m_View->SetModal(false);
         presented->m_View->RemoveFromSuperview();
+    }
     m_Presented = nullptr;
     presented->m_Presenting = nullptr;
     presented->m_InTransition = false;

@@ -44,7 +44,8 @@ public:
 
     // Modal presentation: the presented controller's view covers this
     // controller's view (added on top of the window's views at the window's
-    // bounds, or to this controller's view outside a window) until it is dismissed;
+    // bounds, or to this controller's view outside a window) and is modal (it
+    // takes every touch behind it, View::SetModal) until it is dismissed;
     // this controller disappears while it is covered and appears again after.
     // Either controller going away ends the presentation. An animated
     // transition lasts the transition duration on the main run loop's clock:

@@ -23,6 +23,8 @@ public:
         : uikit::View(bounds), m_Ended(std::move(ended))
     {
         SetBackgroundColor(uikit::Color::Black());
+        // The replay keeps every touch from the game beneath it; its close control takes its own.
+        SetModal(true);
         if (!videoPath.empty())
         {
             m_Player = std::make_unique<mediaplayer::MoviePlayer>("file://" + videoPath);
@@ -66,12 +68,6 @@ public:
         }
         RemoveFromSuperview();
     }
-
-    // The replay keeps every touch from the game beneath it; its close control takes its own.
-    void TouchesBegan(const uikit::TouchList&, const uikit::TouchEvent&) override {}
-    void TouchesMoved(const uikit::TouchList&, const uikit::TouchEvent&) override {}
-    void TouchesEnded(const uikit::TouchList&, const uikit::TouchEvent&) override {}
-    void TouchesCancelled(const uikit::TouchList&, const uikit::TouchEvent&) override {}
 
     mediaplayer::MoviePlayer* Player() const { return m_Player.get(); }
     uikit::Button& CloseButton() { return m_Close; }

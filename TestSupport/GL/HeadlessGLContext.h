@@ -2,7 +2,7 @@
 // An OpenGL ES context without a window, for tests that compile shaders or draw
 // off-screen. Tries Mesa's surfaceless platform first, then the default display
 // with a small pbuffer. When no EGL display can be had, IsValid() is false and
-// Error() says why, so a test can skip.
+// Error() says why, for the test's STOP_WITHOUT_GL (TestSupport/RequireGL.h).
 //
 // A surfaceless context has no complete default framebuffer: with a size
 // given, the context binds an offscreen RGBA8 colour and depth-stencil

@@ -8,7 +8,7 @@
 //
 //   mesaplayer::MesaPlayer player;                  // 96 x 96, fixed step 0.02 s
 //   ASSERT_TRUE(player.Compile(description, error)) << error;
-//   if (!player.Start(error)) GTEST_SKIP() << error; // no EGL display
+//   if (!player.Start(error)) STOP_WITHOUT_GL() << error; // no EGL display (RequireGL.h)
 //   player.Step();                                  // one display-link frame
 //   player.MouseDown(20, 70); player.Step();        // window points, top-left origin
 //   const mesaplayer::Frame& frame = player.LastFrame();
@@ -77,7 +77,7 @@ public:
     // not have the test's classes).
     bool Compile(const std::string& description, std::string& error);
     // Launches the application: the engine starts, the first level loads, no frame has run yet.
-    // False when no headless OpenGL ES context can be had (the reason in error): skip the test.
+    // False when no headless OpenGL ES context can be had (the reason in error): STOP_WITHOUT_GL.
     bool Start(std::string& error);
     // Frames as the display link runs them: the shell's input update, then the player loop, which
     // presents. Input queued before a step reaches the engine in that step.

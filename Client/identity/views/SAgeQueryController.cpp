@@ -437,6 +437,7 @@ void SAgeQueryController::present(bool opaque)
     const uikit::Rect bounds = root->GetView()->GetBounds();
     m_overlay = std::make_unique<uikit::View>(bounds);
     m_overlay->SetBackgroundColor(uikit::Color::Black().WithAlpha(0.5));
+    m_overlay->SetModal(true);
     m_view->SetFrame(m_overlay->GetBounds());
     m_overlay->AddSubview(m_view.get());
     m_overlay->SetAlpha(0.0);
@@ -456,6 +457,8 @@ void SAgeQueryController::dismiss()
     uikit::View* overlay = m_view->GetSuperview();
     if (overlay == nullptr)
         return;
+    // While it fades away the game is its own again.
+    overlay->SetModal(false);
     std::shared_ptr<bool> alive = m_alive;
     const uint64_t presentation = m_presentation;
     uikit::Animate("dismiss", 0.3, [overlay]() { overlay->SetAlpha(0.0); }, [alive, presentation, this](bool) {

@@ -116,6 +116,8 @@ void VantorLoginUIViews::init()
     m_background.SetFrame(SUtils::isPortraitOrientation() ? uikit::Rect{0.0, 0.0, shortSide, longSide}
                                                           : uikit::Rect{0.0, 0.0, longSide, shortSide});
     m_background.SetBackgroundColor(uikit::Color::Black().WithAlpha(0.5));
+    // Nothing under the dimmed screen is touched while the views are up.
+    m_background.SetModal(true);
     m_background.SetHidden(true);
 }
 
@@ -139,6 +141,8 @@ void VantorLoginUIViews::retire(std::unique_ptr<LoginPage> page)
 void VantorLoginUIViews::showVantorView(LoginPage* page)
 {
     m_vantorView = page;
+    // The page lies in front of the dim: touches beside it stay with it too.
+    page->SetModal(true);
     page->layoutTree();
     m_background.SetHidden(false);
     m_backKey.SetActive(true);

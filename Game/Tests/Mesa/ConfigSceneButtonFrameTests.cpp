@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 
 namespace configscenebuttonframetests
@@ -70,7 +71,7 @@ TEST(ConfigSceneButtonFrameTest, TheButtonFillsItsCornerRectangleOnEveryScreenSi
         mesaplayer::Frame frame;
         std::string error;
         if (!DrawButtonFrame(width, height, true, frame, error))
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         ASSERT_EQ(frame.width, width);
         const int rows = height;
         EXPECT_EQ(mesaplayer::CountWrongPixels(frame,
@@ -89,7 +90,7 @@ TEST(ConfigSceneButtonFrameTest, WithTheFlagOffNothingIsDrawn)
     mesaplayer::Frame frame;
     std::string error;
     if (!DrawButtonFrame(240, 200, false, frame, error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     EXPECT_EQ(mesaplayer::CountWrongPixels(frame, [](int, int) { return Rgb{0, 0, 0}; }), 0);
 }
 }  // namespace configscenebuttonframetests

@@ -18,6 +18,7 @@
 #include "Game/Levels/StaticMeshBatcher.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/Writers/Promo/PromoContentWriters.h"
 #include "Game/Utility/CrossPromoPanel.h"
 #include "Game/Utility/ServicesBootstrap.h"
@@ -270,7 +271,7 @@ TEST_F(CrossPromoDemoFrameTest, TheDebugButtonsPanelOpensToTheHandWorkedFramePag
     std::string error;
     ASSERT_TRUE(player.Compile(DemoDescription(), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(5);
     EXPECT_FALSE(Panel()) << "no panel before the button";
 

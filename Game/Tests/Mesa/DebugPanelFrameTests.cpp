@@ -13,6 +13,7 @@
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 
 namespace debugpanelframetests
@@ -47,7 +48,7 @@ TEST(DebugPanelFrameTest, ButtonsFillTheirCellsAndTheSkinKeepsItsFontSizes)
     std::string error;
     ASSERT_TRUE(player.Compile(PanelLevel(), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(3);
     const mesaplayer::Frame frame = player.LastFrame();
     unsigned char rgb[3] = {};

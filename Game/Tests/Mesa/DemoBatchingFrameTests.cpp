@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace demobatchingframetests
 {
@@ -99,7 +100,7 @@ TEST_F(DemoBatchingFrameTest, TheBatchersPassLeavesThePausedFrameWithinARounding
     std::string error;
     ASSERT_TRUE(player.Compile(DemoWithoutBatcher(), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
 
     // Paused as the pause button pauses it (the managers a tap goes through are spawned once a process).
     player.Step(15);

@@ -19,6 +19,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace spriteframetests
 {
@@ -315,7 +316,7 @@ TEST(SpriteFrameTest, FlatGraphicsAndTheTerrainFillDrawTheImageWorkedOutByHand)
     std::string error;
     ASSERT_TRUE(player.Compile(Level(), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(2);
 
     const mesaplayer::Frame& frame = player.LastFrame();

@@ -15,6 +15,7 @@
 #include "Platform/Camera/ScriptedCameras.h"
 #include "Platform/Video/VideoLog.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 namespace cameratests
 {
@@ -363,7 +364,7 @@ TEST_F(CameraCaptureTest, FramesAlternateBetweenTwoUprightTexturesThatKeepTheirF
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     camera::AddScriptedCamera("Camera", false);
     // 1 x 2: top pixel red, bottom pixel blue (B, G, R, A); then the other way round.
     const std::vector<uint8_t> first = {0, 0, 255, 255, 255, 0, 0, 255};

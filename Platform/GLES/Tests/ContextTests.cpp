@@ -6,12 +6,13 @@
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/GLES/EGLConnection.h"
 #include "Platform/UIKit/View.h"
+#include "TestSupport/RequireGL.h"
 
 namespace
 {
 #define SKIP_WITHOUT_EGL()                                                                                         \
     if (!gles::GetEGLConnection().IsValid())                                                                       \
-    GTEST_SKIP() << "no EGL display: " << gles::GetEGLConnection().error
+    STOP_WITHOUT_GL() << "no EGL display: " << gles::GetEGLConnection().error
 
 class RenderingView : public uikit::View
 {

@@ -12,8 +12,10 @@
 #include "Platform/UIKit/ActionSheet.h"
 #include "Platform/UIKit/ActivityIndicatorView.h"
 #include "Platform/UIKit/AlertView.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Pasteboard.h"
 #include "Platform/UIKit/ProgressView.h"
+#include "Platform/UIKit/TapGestureRecognizer.h"
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/ViewController.h"
 #include "TestSupport/UIDriver/UIDriver.h"
@@ -110,6 +112,31 @@ TEST_F(ModalTest, AControllerGoingMidTransitionEndsIt)
     EXPECT_EQ(survivor.m_View.GetSuperview(), nullptr);
     driver.Advance(1.0);
     EXPECT_EQ(calls.back(), "didDisappear");
+}
+
+// A presented controller's view is modal while it is presented: a tap beside what it shows never
+// reaches the root's view, and the back key, which no screen of it answers, stays from the game.
+TEST_F(ModalTest, APresentedViewIsModalUntilDismissedAndKeepsTheBackKeyFromTheGame)
+{
+    Recording presented(calls);
+    int rootTaps = 0;
+    uikit::TapGestureRecognizer rootTapped([&](uikit::TapGestureRecognizer&) { ++rootTaps; });
+    rootTapped.AttachTo(&driver.GetRootView());
+    presented.m_View.SetUserInteractionEnabled(false);
+    driver.GetRootController().PresentViewController(&presented, false);
+    EXPECT_TRUE(presented.m_View.IsModal());
+    driver.Tap(uikit::Point{10, 10});
+    EXPECT_EQ(rootTaps, 0);
+    EXPECT_TRUE(uikit::TakeBackKey(true));
+    EXPECT_TRUE(uikit::TakeBackKey(false));
+
+    driver.GetRootController().DismissViewController(false);
+    EXPECT_FALSE(presented.m_View.IsModal());
+    driver.Tap(uikit::Point{10, 10});
+    EXPECT_EQ(rootTaps, 1);
+    EXPECT_FALSE(uikit::TakeBackKey(true));
+    EXPECT_FALSE(uikit::TakeBackKey(false));
+    rootTapped.AttachTo(nullptr);
 }
 
 TEST(AlertRecords, APressedButtonDismissesTheAlertAndReachesItsHandler)

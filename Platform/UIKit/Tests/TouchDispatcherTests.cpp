@@ -249,6 +249,48 @@ TEST_F(TouchDispatcherTest, ATapRecognizerTakesTapsOnItsViewButNotDragsAndLeaves
     recognizer.AttachTo(nullptr);
 }
 
+// A modal panel over the main view (a dialog over the game): a touch beside it, or on a view under
+// it, is the panel's and goes no further, inside its bounds or not; its own controls and a view in
+// front of it keep theirs; hidden or faded out, it leaves the views under it their touches again.
+TEST_F(TouchDispatcherTest, AModalViewTakesEveryTouchBehindItAndTheViewsInFrontOfItKeepTheirs)
+{
+    RecordingView panel(Rect{60, 100, 200, 200}, m_Log, "panel", false);
+    panel.SetModal(true);
+    uikit::Control button(Rect{20, 20, 80, 40});
+    panel.AddSubview(&button);
+    int pressed = 0;
+    button.AddTarget(uikit::kControlEventTouchUpInside, [&pressed]() { ++pressed; });
+    m_Main.AddSubview(&panel);
+    RecordingView banner(Rect{0, 440, 320, 40}, m_Log, "banner");
+    m_Window.AddSubview(&banner);
+    uikit::TapGestureRecognizer recognizer([&](uikit::TapGestureRecognizer&) { m_Log.push_back(Delivery{"main's taps"}); });
+    recognizer.AttachTo(&m_Main);
+
+    const auto tap = [&](int64_t finger, double x, double y) {
+        m_Log.clear();
+        Dispatch({Input(finger, 0, x, y)}, finger);
+        Dispatch({Input(finger, 3, x, y)}, finger + 0.1);
+        std::vector<std::string> heard;
+        for (const Delivery& delivery : m_Log)
+            heard.push_back(delivery.what);
+        return heard;
+    };
+    EXPECT_TRUE(tap(1, 10, 10).empty()) << "beside the panel, over the main view";
+    EXPECT_TRUE(tap(2, 30, 410).empty()) << "on the main view's bar, behind the panel";
+    EXPECT_TRUE(tap(3, 150, 250).empty()) << "on the panel itself, which passes nothing on";
+    EXPECT_EQ(tap(4, 100, 130), std::vector<std::string>{}) << "the panel's button";
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(tap(5, 10, 460), (std::vector<std::string>{"banner began", "banner ended"})) << "a view in front of the panel";
+
+    for (const bool hidden : {true, false})
+    {
+        panel.SetHidden(hidden);
+        panel.SetAlpha(hidden ? 1.0 : 0.005);
+        EXPECT_EQ(tap(6, 10, 10), (std::vector<std::string>{"main's taps"})) << (hidden ? "hidden" : "faded out");
+    }
+    recognizer.AttachTo(nullptr);
+}
+
 TEST(TapCounter, CountsQuickTapsCloseTogether)
 {
     struct Case

@@ -20,6 +20,7 @@
 #include "Platform/Video/MediaTime.h"
 #include "Platform/Video/VideoLog.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 namespace videosamplingtests
 {
@@ -144,7 +145,7 @@ TEST(ImageBufferTest, BadSizesAndByteCountsAreRefused)
 TEST_F(VideoSamplingTest, ConsecutiveFramesAlternateAndEachTextureKeepsItsFrameUpright)
 {
     if (!MakeContext())
-        GTEST_SKIP() << m_Context->Error();
+        STOP_WITHOUT_GL() << m_Context->Error();
     video::CMVideoSampling sampling;
     video::VideoSamplingInit(&sampling);
     ASSERT_NE(sampling.glTex[0], 0u);
@@ -194,7 +195,7 @@ TEST_F(VideoSamplingTest, ConsecutiveFramesAlternateAndEachTextureKeepsItsFrameU
 TEST_F(VideoSamplingTest, SamplingStateIsSetUnderOpenGLESOnlyAndTheBindingIsKept)
 {
     if (!MakeContext())
-        GTEST_SKIP() << m_Context->Error();
+        STOP_WITHOUT_GL() << m_Context->Error();
     GLuint bound = 0;
     glGenTextures(1, &bound);
     glBindTexture(GL_TEXTURE_2D, bound);

@@ -286,6 +286,8 @@ void QLVideoPlayerDelegate::showThePlayer()
             controller->SetWantsFullScreenLayout(true);
     }
     m_hideAnimation.cancel();
+    m_underView.SetModal(true);
+    m_backKey.SetActive(true);
     m_underView.SetAlpha(1.0);
     if (uikit::View* superview = m_underView.GetSuperview())
         superview->BringSubviewToFront(&m_underView);
@@ -297,6 +299,8 @@ void QLVideoPlayerDelegate::hideThePlayer()
     if (m_underViewHidden)
         return;
     m_underViewHidden = true;
+    m_underView.SetModal(false);
+    m_backKey.SetActive(false);
     const uikit::Rect frame = m_underView.GetFrame();
     const uikit::Point center = m_underView.GetCenter();
     m_hideAnimation.animate(&m_underView, 0.3f, 0.0, uikit::Rect{center.x - 0.5, center.y - 0.5, 1.0, 1.0},

@@ -5,13 +5,15 @@
 // waits 20 s for a stream to become ready to play through, retries once and
 // waits 40 s more, ticks cue points every 0.1 s while playing, and reports
 // everything to its observer, the video player core. Its timers run on the
-// framework's event pump. Main thread.
+// framework's event pump. While shown the backing view is modal and the back
+// key does what the close button does. Main thread.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/MediaPlayer/MoviePlayer.h"
+#include "Platform/UIKit/BackKey.h"
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/TapGestureRecognizer.h"
 #include "Platform/UIKit/View.h"
@@ -94,6 +96,7 @@ private:
     std::vector<std::unique_ptr<ExtraButton>> m_extraButtons;
     std::unique_ptr<uikit::TapGestureRecognizer> m_tapGes;
     ViewAnimation m_hideAnimation;
+    uikit::BackKeyResponder m_backKey{[this]() { closeButtonClicked(); }};
     // Cleared when the controller goes, so playback changes handed to the pump are dropped.
     std::shared_ptr<QLVideoPlayerDelegate*> m_self;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/PatchShaderFog.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ protected:
     void SetUp() override
     {
         if (!m_GL.IsValid())
-            GTEST_SKIP() << "no headless OpenGL ES context: " << m_GL.Error();
+            STOP_WITHOUT_GL() << "no headless OpenGL ES context: " << m_GL.Error();
     }
     testsupport::HeadlessGLContext m_GL;
 };

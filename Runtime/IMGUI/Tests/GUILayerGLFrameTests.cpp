@@ -35,6 +35,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/TrueTypeFixture/TrueTypeFixtureWriter.h"
 
 namespace texttest
@@ -69,7 +70,7 @@ protected:
         options.width = options.height = kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_SavedCaps = GetDeviceCaps();
         m_Device = CreateGfxDeviceGLES20();
         ASSERT_NE(nullptr, m_Device);

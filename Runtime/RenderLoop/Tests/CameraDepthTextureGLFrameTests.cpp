@@ -9,6 +9,7 @@
 #include "Runtime/RenderLoop/Tests/DepthTextureTestFixture.h"
 #include "Runtime/RenderLoop/Tests/GLQuadRenderer.h"
 #include "Runtime/RenderLoop/Tests/HeadlessFrameDevice.h"
+#include "TestSupport/RequireGL.h"
 
 using namespace renderlooptest;
 
@@ -37,7 +38,7 @@ protected:
     {
         const std::string failure = m_Frame.Start(kDepthFrameSize);
         if (!failure.empty())
-            GTEST_SKIP() << failure;
+            STOP_WITHOUT_GL() << failure;
         m_Gles = m_Frame.device;
         m_Context = m_Frame.context.get();
         if (!GetDeviceCaps().hasDepthTexture)

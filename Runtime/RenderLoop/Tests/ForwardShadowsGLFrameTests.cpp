@@ -13,6 +13,7 @@
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "TestSupport/RequireGL.h"
 
 using namespace renderlooptest;
 
@@ -72,7 +73,7 @@ protected:
         ForwardRenderLoopTest::SetUp();
         const std::string failure = m_Frame.Start(kFrameSize);
         if (!failure.empty())
-            GTEST_SKIP() << failure;
+            STOP_WITHOUT_GL() << failure;
         m_Gles = m_Frame.device;
         m_Context = m_Frame.context.get();
         if (!GetDeviceCaps().hasDepthTexture)

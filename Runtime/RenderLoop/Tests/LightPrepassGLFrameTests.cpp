@@ -15,6 +15,7 @@
 #include "Runtime/RenderLoop/Tests/GLQuadRenderer.h"
 #include "Runtime/RenderLoop/Tests/HeadlessFrameDevice.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
+#include "TestSupport/RequireGL.h"
 
 using namespace renderlooptest;
 
@@ -62,7 +63,7 @@ protected:
     {
         const std::string failure = m_Frame.Start(kPrepassFrameSize);
         if (!failure.empty())
-            GTEST_SKIP() << failure;
+            STOP_WITHOUT_GL() << failure;
         m_Context = m_Frame.context.get();
         if (!GetDeviceCaps().hasDepthTexture || !GetDeviceCaps().hasStencilWithDepthTexture)
             GTEST_SKIP() << "the context has no depth textures with stencil";

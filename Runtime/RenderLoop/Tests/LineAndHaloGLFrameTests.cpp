@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "TestSupport/RequireGL.h"
 
 using namespace renderlooptest;
 
@@ -22,7 +23,7 @@ protected:
     {
         const std::string failure = m_Frame.Start(kSize);
         if (!failure.empty())
-            GTEST_SKIP() << failure;
+            STOP_WITHOUT_GL() << failure;
         m_Gles = m_Frame.device;
         m_Context = m_Frame.context.get();
         m_Gles->SetViewport(0, 0, kSize, kSize);

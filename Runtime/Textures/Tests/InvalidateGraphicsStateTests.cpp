@@ -9,6 +9,7 @@
 #include "Runtime/Textures/InvalidateGraphicsState.h"
 #include "Runtime/Textures/Tests/TextureTestEnvironment.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 namespace texturetest
 {
@@ -33,7 +34,7 @@ protected:
         options.width = options.height = 8;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_Device = CreateGfxDeviceGLES20();
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);

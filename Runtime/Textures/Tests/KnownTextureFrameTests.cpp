@@ -21,6 +21,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Tests/TextureTestEnvironment.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -83,7 +84,7 @@ protected:
         options.width = options.height = knownframe::kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_Device = CreateGfxDeviceGLES20();
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);

@@ -25,6 +25,7 @@
 #include "TestSupport/GL/HeadlessGLContext.h"
 
 // Generated at configure time from the shader files.
+#include "TestSupport/RequireGL.h"
 #include "UIShaderTexts.inc"
 
 namespace canvasglframetests
@@ -51,7 +52,7 @@ protected:
         options.width = options.height = kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_SavedCaps = GetDeviceCaps();
         m_Device = GetParam() == 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
         ASSERT_NE(nullptr, m_Device);

@@ -26,6 +26,7 @@
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/RequireGL.h"
 
 namespace videotexturetests
 {
@@ -283,7 +284,7 @@ TEST_F(VideoTextureTest, AWebCamBindsEachFrameReadsItOnceAFrameAndStopsItsCaptur
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     camera::AddScriptedCamera("Back", false);
     camera::AddScriptedCamera("Front", true);
     WebCamTexture* texture = MakeWebCam();
@@ -408,7 +409,7 @@ TEST_F(VideoTextureTest, ReleasingTheDeviceResourcesUnbindsTheFrameBeforeDeletin
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     camera::AddScriptedCamera("Camera", false);
     WebCamTexture* texture = MakeWebCam();
     const TextureID id = texture->GetTextureID();

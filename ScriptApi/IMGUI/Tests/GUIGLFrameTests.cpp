@@ -54,6 +54,7 @@
 #include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
@@ -163,7 +164,7 @@ protected:
         options.width = options.height = kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_SavedCaps = GetDeviceCaps();
         m_Device = CreateGfxDeviceGLES20();
         ASSERT_NE(nullptr, m_Device);

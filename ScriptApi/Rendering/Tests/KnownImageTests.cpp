@@ -26,6 +26,7 @@
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Tests/RenderingAssetsTest.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 namespace knownimagetests
 {
@@ -67,7 +68,7 @@ protected:
         options.width = options.height = kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_Gles = CreateGfxDeviceGLES20();
         ASSERT_NE(m_Gles, nullptr);
         SetGfxDevice(m_Gles);

@@ -35,6 +35,7 @@
 #include "TestSupport/GL/HeadlessGLContext.h"
 
 // Generated at configure time from the shader files.
+#include "TestSupport/RequireGL.h"
 #include "UIShaderTexts.inc"
 
 namespace uitest
@@ -71,7 +72,7 @@ protected:
         options.height = kHeight;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_SavedCaps = GetDeviceCaps();
         m_Device = CreateGfxDeviceGLES20();
         ASSERT_NE(nullptr, m_Device);

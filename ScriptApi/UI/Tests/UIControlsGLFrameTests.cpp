@@ -42,6 +42,7 @@
 #include "TestSupport/IMGUI/GUIDrawingSetup.h"
 
 // Generated at configure time from the shader files.
+#include "TestSupport/RequireGL.h"
 #include "UIShaderTexts.inc"
 
 namespace uitest
@@ -95,7 +96,7 @@ protected:
         options.width = options.height = kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_Device = CreateGfxDeviceGLES20();
         ASSERT_NE(nullptr, m_Device);
         SetGfxDevice(m_Device);

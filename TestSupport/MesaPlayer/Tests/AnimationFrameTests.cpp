@@ -19,6 +19,7 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace animationframetests
 {
@@ -241,7 +242,7 @@ TEST(AnimationFrameTest, AnEventMethodReturningAnEnumeratorRunsOnAsACoroutineInT
     std::string error;
     ASSERT_TRUE(player.Compile(level, error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(8);
 
     const std::vector<std::string>& heard = Heard();
@@ -299,7 +300,7 @@ TEST_P(FixedStepAnimationTest, APhysicsAnimationAdvancesOnceInEachFixedStepDueAn
     std::string error;
     ASSERT_TRUE(player.Compile(level, error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(12);
 
     const std::vector<Seen>& seen = StepWatcher::s_Seen;
@@ -449,7 +450,7 @@ TEST(AnimationFrameTest, AClipMovingAndColouringAQuadShowsItsPoseAtEachFramesTim
     std::string error;
     ASSERT_TRUE(player.Compile(SlideLevel(shader), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     // The clip started with the level: after each frame its state stands at that frame's game time,
     // one frame's time further each frame.
     for (double expected : {10.0 / 32, 18.0 / 32, 26.0 / 32})

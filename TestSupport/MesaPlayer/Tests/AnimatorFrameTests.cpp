@@ -15,6 +15,7 @@
 #include "ScriptApi/Core/Time.h"
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace animatorframetests
 {
@@ -132,7 +133,7 @@ TEST(AnimatorFrameTest, ATriggerSwitchesTheQuadFromItsHeldPoseToTheSlidesKeys)
     std::string error;
     ASSERT_TRUE(player.Compile(Level(shader), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     // Step until the frame before the trigger: the held pose, not the quad's own x = 3.
     while (GoAtFrame::s_Frames.empty() || GoAtFrame::s_Frames.back() < kTriggerFrame - 1)
     {

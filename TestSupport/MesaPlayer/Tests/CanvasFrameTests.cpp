@@ -30,6 +30,7 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace canvasframetests
 {
@@ -540,7 +541,7 @@ protected:
         std::string error;
         ASSERT_TRUE(player.Compile(Level(mode), error)) << error;
         if (!player.Start(error))
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         player.Step(2);
         ASSERT_TRUE(CanvasScene::s_Handler) << "the behaviour did not start";
         started = true;
@@ -827,7 +828,7 @@ TEST_F(CanvasHookOrderTest, TheWillRenderCallbackRunsAfterPlacingAndBeforeAnyCan
     std::string error;
     ASSERT_TRUE(player.Compile(ModesLevel(), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(2);
     ASSERT_TRUE(HookProbe::s_Handler) << "the behaviour did not start";
     const RecordedCanvasHooks recorded;

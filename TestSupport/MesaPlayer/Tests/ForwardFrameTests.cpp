@@ -28,6 +28,7 @@
 #include "ScriptApi/Rendering/Shader.h"
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace forwardframetests
 {
@@ -332,7 +333,7 @@ void ExpectTheFrameWorkedOutByHand(int starts, void (*inPlayingLevel)() = nullpt
         if (!RunLevel(player, skip))
         {
             if (!skip.empty())
-                GTEST_SKIP() << skip;
+                STOP_WITHOUT_GL() << skip;
             return;
         }
         EXPECT_EQ(CountWrongPixels(player.LastFrame()), 0) << "start " << start;

@@ -19,6 +19,7 @@
 #include "Runtime/Player/PlayerPause.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
@@ -84,7 +85,7 @@ protected:
         std::string error;
         ASSERT_TRUE(m_Player->Compile(Level(), error)) << error;
         if (!m_Player->Start(error))
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         m_Player->Step();
         ASSERT_TRUE(AllOf(m_Player->LastFrame(), kGame)) << "the game's frame before any movie";
     }
@@ -242,7 +243,7 @@ TEST(FullScreenMovieFileTest, AnMP4FilesFramesArePresentedInTurnUntilItsEnd)
     const std::string movie = player.File("intro.mp4");
     ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 192, 108), movie, error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step();
     std::shared_ptr<MoviePlayerContext> context =
         MoviePlayerContext::InitAndPlay("file://" + movie, uikit::Color::Black(), 0, 1, false);

@@ -20,6 +20,7 @@
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 #include "TestSupport/ProgramRun.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace gamecenterframetests
@@ -165,7 +166,7 @@ TEST_F(GameCenterFrameTest, APlayerReportsAndLoadsItsBoardAndASecondPlayerLoadsI
     SocialPlay::s_LoadBack = false;
     std::string error;
     if (!Play(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     EXPECT_EQ(SocialPlay::s_Heard,
               (std::vector<std::string>{"signed in true", "progress true", "score true", "board true 1234"}));
     const std::string store = playerservices::GetPlayerServices()->GetStorePath();

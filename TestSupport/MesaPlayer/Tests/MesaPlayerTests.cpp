@@ -11,6 +11,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Time.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 // The shell's system font lookup keeps fontconfig's configuration for the life of the process, as
 // the player program does.
@@ -105,7 +106,7 @@ TEST(MesaPlayerTest, TheLevelRunsThroughThePlayerInFixedStepsAndTouchesBecomeThe
     std::string error;
     ASSERT_TRUE(player.Compile(Level(shader), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
 
     const uint64_t presentedAtStart = player.PresentedFrames();
     const size_t updatesAtStart = StepRecorder::s_Times.size();

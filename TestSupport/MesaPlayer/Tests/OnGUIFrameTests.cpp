@@ -20,6 +20,7 @@
 #include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/TrueTypeFixture/TrueTypeFixtureWriter.h"
 
@@ -227,7 +228,7 @@ TEST(OnGUIFrameTest, OnGUIDrawsWhereWorkedOutAndTheButtonAnswersItsReleaseOnce)
     std::string error;
     ASSERT_TRUE(player.Compile(Level(fontFile), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step();
     EXPECT_EQ(CountWrongPixels(player.LastFrame(), false), 0);
 

@@ -13,6 +13,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Time.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace particleframetests
 {
@@ -208,7 +209,7 @@ TEST(ParticleFrameTest, BurstsDrawAsSquaresAndStreaksWhereWorkedOutByHand)
                                     "m_Materials": [{"ref": "green"}])"));
     std::map<int, int> colours;
     if (!RunAndCompare(level, Expected, colours))
-        GTEST_SKIP() << "no headless OpenGL ES context";
+        STOP_WITHOUT_GL() << "no headless OpenGL ES context";
     // Two squares are left (the oldest outlived its lifetime) and two whole streaks.
     EXPECT_EQ(colours[0xFF0000], 2 * kParticleSize * kParticleSize);
     EXPECT_EQ(colours[0x00FF00], 2 * kParticleSize * kStretchedLength);
@@ -247,7 +248,7 @@ TEST(ParticleFrameTest, ParticlesBounceOffACollisionPlaneWhereWorkedOutByHand)
                                   "particleRadius": 0.01})"));
     std::map<int, int> colours;
     if (!RunAndCompare(level, ExpectedBounce, colours))
-        GTEST_SKIP() << "no headless OpenGL ES context";
+        STOP_WITHOUT_GL() << "no headless OpenGL ES context";
     // Two particles have bounced and one still falls, none of them near the plane at that moment.
     EXPECT_EQ(colours[0xFFFF00], 3 * kParticleSize * 2 * kParticleSize);
 }
@@ -282,7 +283,7 @@ TEST(ParticleFrameTest, ALegacyOneShotEmitterMovesItsParticlesAtConstantVelocity
         {"class": "ParticleRenderer", "fields": {"m_MaxParticleSize": 1, "m_Materials": [{"ref": "magenta"}]}}]})");
     std::map<int, int> colours;
     if (!RunAndCompare(level, ExpectedLegacy, colours))
-        GTEST_SKIP() << "no headless OpenGL ES context";
+        STOP_WITHOUT_GL() << "no headless OpenGL ES context";
     // Three columns of four rows are covered whatever the random starts.
     EXPECT_EQ(colours[0xFF00FF], 3 * kParticleSize);
 }

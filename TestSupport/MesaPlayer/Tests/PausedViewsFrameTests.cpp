@@ -8,6 +8,7 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/UI/ZelvoView.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace pausedviewsframetests
 {
@@ -41,7 +42,7 @@ TEST(PausedViewsFrameTest, RepaintsOverAPausedEngineShowTheViewsAsTheyAreNow)
         std::string error;
         ASSERT_TRUE(player.Compile(Level(), error)) << error;
         if (!player.Start(error))
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         uikit::View* main = GetMainView();
         ASSERT_NE(main, nullptr);
         uikit::View badge(uikit::Rect{8, 8, 16, 16});

@@ -24,6 +24,7 @@
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace scriptframetests
 {
@@ -269,7 +270,7 @@ TEST(ScriptRenderingFrameTest, ScriptCodeBuildsAndDrawsTheFrameWorkedOutByHand)
     std::string error;
     ASSERT_TRUE(player.Compile(Level(flat, textured), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(2);
 
     EXPECT_NEAR(KnownImage::s_QuadCentre.x, 0.75f, 1e-5f);

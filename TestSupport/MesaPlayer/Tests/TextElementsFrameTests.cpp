@@ -11,6 +11,7 @@
 
 #include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 #include "tools/TrueTypeFixture/TrueTypeFixtureWriter.h"
 
 namespace textelementsframetests
@@ -130,7 +131,7 @@ TEST(TextElementsFrameTest, TextMeshAndGUIElementsDrawTheFrameWorkedOutByHand)
     std::string error;
     ASSERT_TRUE(player.Compile(Level(fontFile), error)) << error;
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     player.Step(2);
 
     const mesaplayer::Frame& frame = player.LastFrame();

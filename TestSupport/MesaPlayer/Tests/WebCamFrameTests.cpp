@@ -23,6 +23,7 @@
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 namespace webcamframetests
 {
@@ -189,7 +190,7 @@ TEST(WebCamFrameTest, AQuadWithTheWebCamTextureShowsTheScriptedPictureUpright)
     if (!player.Start(error))
     {
         camera::RemoveAllScriptedCameras();
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     }
     player.Step(2);
 

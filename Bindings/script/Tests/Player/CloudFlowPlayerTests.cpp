@@ -28,6 +28,7 @@
 #include "TestSupport/CloudFake/CloudFakeTest.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
+#include "TestSupport/RequireGL.h"
 
 // The shell's system font lookup keeps fontconfig's configuration for the life of the process, as
 // the player program does.
@@ -236,7 +237,7 @@ TEST_F(CloudFlowPlayer, AGuestLogsInSubmitsAndFetchesFromTheGamesScriptLevelWith
         std::string error;
         ASSERT_TRUE(player.Compile(Level(), error)) << error;
         if (!player.Start(error))
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         // The player's first start gives the process its own application home and data folders;
         // this run's client state (registry, keychain, saved accounts) lives in the fixture's.
         uikit::SetApplicationHome(home.Path());

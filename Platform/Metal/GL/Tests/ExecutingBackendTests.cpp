@@ -9,6 +9,7 @@
 #include "Platform/Metal/GL/ExecutingBackend.h"
 #include "Platform/Metal/MetalLayer.h"
 #include "Platform/UIKit/View.h"
+#include "TestSupport/RequireGL.h"
 
 namespace
 {
@@ -94,7 +95,7 @@ TEST(MetalExecutingBackend, ReplaysPassesWithClearsDepthAndTheTopRowFirst)
     if (!MakeTarget(target, error))
     {
         if (error.find("no OpenGL ES") != std::string::npos)
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         FAIL() << error;
     }
     mtl::CommandBuffer commands = target.device.NewCommandQueue().NewCommandBuffer();
@@ -172,7 +173,7 @@ TEST(MetalExecutingBackend, LargeBuffersReachTheirProgramsAsBlocks)
                                 "fragment FOut fmain(constant U& u [[buffer(0)]]) { FOut o; o.color = half4(u.m259); return o; }\n";
     mtl::Device device = mtl::CreateExecutingDevice(error);
     if (!device)
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     mtl::Error failure;
     mtl::Library library = device.NewLibrary(program, &failure);
     ASSERT_TRUE(library) << failure.LocalizedFailureReason();
@@ -250,7 +251,7 @@ TEST(MetalExecutingBackend, ALayersLastDrawableIsShownAgainUnderAFreshOverlay)
     std::string error;
     mtl::Device device = mtl::CreateExecutingDevice(error);
     if (!device)
-        GTEST_SKIP() << error;
+        STOP_WITHOUT_GL() << error;
     MetalView view(uikit::Rect{0, 0, 8, 4});
     auto& layer = static_cast<mtl::MetalLayer&>(view.GetLayer());
     layer.SetDevice(device);

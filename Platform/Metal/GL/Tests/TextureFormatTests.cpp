@@ -9,6 +9,7 @@
 #include "Platform/Metal/Device.h"
 #include "Platform/Metal/GL/ExecutingBackend.h"
 #include "Platform/Metal/Messages.h"
+#include "TestSupport/RequireGL.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ protected:
         std::string error;
         m_Device = mtl::CreateExecutingDevice(error);
         if (!m_Device)
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         m_Target = m_Device.NewTexture(
             mtl::TextureDescriptor::Texture2D(FormatClass("MTLTextureDescriptor"), mtl::kPixelFormatRGBA8Unorm, 4, 4, false));
         mtl::Error compileError;

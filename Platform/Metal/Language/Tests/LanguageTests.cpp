@@ -4,6 +4,7 @@
 #include "Platform/Metal/Language/Program.h"
 #include "Platform/Metal/Language/StructLayout.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 namespace
 {
@@ -108,7 +109,7 @@ TEST(MetalLanguage, AssetProgramsTranslateToShadersThatMesaCompilesAndLinks)
 
     testsupport::HeadlessGLContext gl(testsupport::HeadlessGLContext::Options{3, 0, 0});
     if (!gl.IsValid())
-        GTEST_SKIP() << gl.Error();
+        STOP_WITHOUT_GL() << gl.Error();
     std::string log;
     EXPECT_TRUE(gl.CompileAndLink(vertex.source, fragment.source, log)) << log << "\n"
                                                                        << vertex.source << "\n"
@@ -183,7 +184,7 @@ vertex O m(I i [[stage_in]]) { O o; int n = 3; o.p = i.p * n; o.p.w += 1; o.k = 
     ASSERT_TRUE(msl::TranslateToGlsl(module, module.FindDefinition("m"), shader, error)) << error.Format();
     testsupport::HeadlessGLContext gl(testsupport::HeadlessGLContext::Options{3, 0, 0});
     if (!gl.IsValid())
-        GTEST_SKIP() << gl.Error();
+        STOP_WITHOUT_GL() << gl.Error();
     std::string log;
     EXPECT_TRUE(gl.CompileShader(GL_VERTEX_SHADER, shader.source, log)) << log << "\n" << shader.source;
 }

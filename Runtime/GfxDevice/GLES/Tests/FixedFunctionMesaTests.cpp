@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/RequireGL.h"
 
 namespace ffmesatests
 {
@@ -65,7 +66,7 @@ TEST(FixedFunctionCompile, EveryKeyOfAWideTableCompilesAndLinks)
             options.clientVersion = version == 200 ? 2 : 3;
             testsupport::HeadlessGLContext context(options);
             if (!context.IsValid())
-                GTEST_SKIP() << context.Error();
+                STOP_WITHOUT_GL() << context.Error();
             const DeviceCaps saved = GetDeviceCaps();
             GetDeviceCaps().useUniformBlocks = blocks;
             int compiled = 0;

@@ -21,6 +21,7 @@
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 
 namespace materialtest
 {
@@ -114,7 +115,7 @@ protected:
     {
         MaterialTest::SetUp();
         if (m_Device == nullptr)
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context";
+            STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context";
         CreateTemporaryRenderTexturePool();
         SetCurrentCameraSource(&m_Camera);
         m_Device->SetViewport(0, 0, knownmaterialframe::kSize, knownmaterialframe::kSize);

@@ -27,6 +27,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/VertexData/VertexData.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 #include "TintforgeTestSupport.h"
 
@@ -251,7 +252,7 @@ protected:
         std::string error;
         s_Device = mtl::CreateExecutingDevice(error);
         if (!s_Device)
-            GTEST_SKIP() << error;
+            STOP_WITHOUT_GL() << error;
         s_Queue = s_Device.NewCommandQueue();
         MetalShellHooks hooks;
         hooks.getMetalDevice = [] { return s_Device; };
