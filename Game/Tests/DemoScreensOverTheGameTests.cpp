@@ -212,12 +212,15 @@ TEST_F(DemoScreensOverTheGameTest, TheCaretAndTheChannelsVideoMoveWithTheFrames)
     for (int frame = kBlinksFrom; frame < kBlinksTo; ++frame)
         EXPECT_EQ(caretShows(frame), std::fmod((frame - 1) * step, 1.0) < 0.5) << "frame " << frame;
 
-    // The picture each frame shows, from the number along its top.
+    // The picture each frame shows, from the number along its top; the seed's first clip, 340 by 160,
+    // fills the window's width, between bars above and below.
+    constexpr double kClipHeight = 960.0 * 160.0 / 340.0, kClipTop = (640.0 - kClipHeight) / 2.0;
     std::vector<int> shown;
     for (int frame = kVideoFrom; frame < kVideoTo; ++frame)
     {
         const testsupport::DecodedPNG image = Image(frame);
-        shown.push_back(videofiles::ReadFrameBarCode([&](int x, int y) { return At(image, x, y).g; }, 0, 50, 960, 540));
+        shown.push_back(
+            videofiles::ReadFrameBarCode([&](int x, int y) { return At(image, x, y).g; }, 0, kClipTop, 960, kClipHeight));
     }
     const auto first = std::find_if(shown.begin(), shown.end(), [](int number) { return number >= 0; });
     ASSERT_NE(first, shown.end()) << "the video played";
