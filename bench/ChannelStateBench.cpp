@@ -52,7 +52,12 @@ std::string videoArray(const std::string& group, int count, bool withCuePoints =
 {
     std::string text = "[";
     for (int i = 0; i < count; ++i)
-        text += (i ? "," : "") + videoObject(group, i, withCuePoints);
+    {
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on `"," + std::string` at -O2.
+        if (i != 0)
+            text += ',';
+        text += videoObject(group, i, withCuePoints);
+    }
     return text + "]";
 }
 

@@ -178,7 +178,12 @@ void TwitterServer::setFriendsPage(const std::string& cursor, size_t idCount, co
 {
     std::string ids;
     for (size_t i = 0; i < idCount; ++i)
-        ids += (i == 0 ? "" : ",") + std::to_string(1000 + i);
+    {
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on `"," + std::to_string(...)` at -O2.
+        if (i != 0)
+            ids += ',';
+        ids += std::to_string(1000 + i);
+    }
     setFriendsReply(cursor, jsonReply(200, "{\"ids\":[" + ids + "],\"next_cursor\":" + nextCursor +
                                                ",\"next_cursor_str\":\"" + nextCursor + "\"}"));
 }
