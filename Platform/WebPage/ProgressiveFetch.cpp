@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "Platform/WebPage/FetchOrigin.h"
 #include "Platform/WebPage/PageFetcher.h"
 #include "Platform/WebPage/URLText.h"
 
@@ -175,10 +176,13 @@ std::string FetchOnce(const std::string& url, const ProgressiveLimits& limits, P
         error = TransferError(code, answer, limits);
     else if (answer.status >= 300 && answer.status < 400 && next.empty())
         error = "a redirect without a location";
-    else if (!next.empty() && OriginOf(next) != OriginOf(url))
-        error = "a redirect to another origin is not followed";
     else if (!next.empty())
-        ended = false;
+    {
+        error = RedirectRefusal(next, url);
+        if (error.empty() && OriginOf(next) != OriginOf(url))
+            error = "a redirect to another origin is not followed";
+        ended = !error.empty();
+    }
     else if (answer.status != 200)
         error = "the server answered " + std::to_string(answer.status);
     return ended ? std::string() : next;
@@ -193,6 +197,12 @@ void Fetch(std::string url, const ProgressiveLimits& limits, ProgressiveReceiver
     if (scheme != "http" && scheme != "https")
     {
         receiver.Ended("only http and https addresses are fetched");
+        return;
+    }
+    // The program's own fetch, through the one check every fetch of the page layer passes.
+    if (const std::string refused = FetchRefusal(url, FetchOrigin::Program()); !refused.empty())
+    {
+        receiver.Ended(refused);
         return;
     }
     for (int hop = 0; hop <= limits.maxRedirects; ++hop)
