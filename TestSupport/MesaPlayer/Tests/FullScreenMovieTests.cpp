@@ -24,6 +24,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 #include "TestSupport/RequireGL.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
@@ -278,7 +279,8 @@ TEST(FullScreenMovieFileTest, AnMP4FilesFramesArePresentedInTurnUntilItsEnd)
 // A 160 x 96 movie file on a screen wider and on one taller than its shape, over a red background colour,
 // through both OpenGL ES devices: fitted inside (mode 1, and 0 for none) with red bars on the two
 // sides it does not reach, filling the screen (2) cut at the other two, stretched (3). The
-// picture's edges are read on the screen's middle row and column.
+// picture's edges are read on the screen's middle row and column. A turned movie is placed by the
+// size it shows.
 struct Placed
 {
     int mode;
@@ -290,6 +292,8 @@ struct MovieScreen
 {
     int width, height;
     std::vector<Placed> modes;
+    // An encoded fixture shown turned (108 x 192) in place of the 160 x 96 movie.
+    bool turned = false;
 };
 
 // The first and one past the last pixel of a line of the screen that is not the background.
@@ -313,7 +317,7 @@ std::pair<int, int> PictureSpan(const mesaplayer::Frame& frame, bool row, int at
 
 int InView(double edge, int size) { return std::clamp(int(std::lround(edge)), 0, size); }
 
-void ExpectPlaced(const mesaplayer::Frame& frame, const Placed& placed, const std::string& what)
+void ExpectPlaced(const mesaplayer::Frame& frame, const Placed& placed, bool turned, const std::string& what)
 {
     const std::pair<int, int> across = PictureSpan(frame, true, frame.height / 2);
     EXPECT_EQ(across.first, InView(placed.left, frame.width)) << what << ": the picture's left edge";
@@ -324,7 +328,7 @@ void ExpectPlaced(const mesaplayer::Frame& frame, const Placed& placed, const st
     // The picture itself, not only its box: its frame number's strip read where the picture's top
     // lands (for a picture cut there, on the strip's rows left on the screen).
     const double width = placed.right - placed.left;
-    if (placed.left >= 0.0 && placed.right <= frame.width)
+    if (!turned && placed.left >= 0.0 && placed.right <= frame.width)
     {
         const int number = videofiles::ReadFrameBarCode(
             [&](int x, int y) {
@@ -343,6 +347,7 @@ TEST(FullScreenMovieScalingTest, ThePictureIsPlacedByTheScalingModeOverTheBackgr
         {320, 160,
          {{0, 26.667, 0, 293.333, 160}, {1, 26.667, 0, 293.333, 160}, {2, 0, -16, 320, 176}, {3, 0, 0, 320, 160}}},
         {320, 240, {{0, 0, 24, 320, 216}, {1, 0, 24, 320, 216}, {2, -40, 0, 360, 240}, {3, 0, 0, 320, 240}}},
+        {320, 160, {{1, 115, 0, 205, 160}, {2, 0, -204.444, 320, 364.444}}, true},
     };
     for (const bool gles3 : {false, true})
         for (const MovieScreen& screen : screens)
@@ -354,9 +359,13 @@ TEST(FullScreenMovieScalingTest, ThePictureIsPlacedByTheScalingModeOverTheBackgr
             mesaplayer::MesaPlayer player(options);
             std::string error;
             ASSERT_TRUE(player.Compile(Level(), error)) << error;
-            const std::string movie = player.File("wide.mp4");
-            ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 160, 96), movie, error))
-                << error;
+            const std::string movie =
+                screen.turned ? testsupport::EncodedVideoPath("rotate-90") : player.File("wide.mp4");
+            if (!screen.turned)
+            {
+                ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 160, 96), movie, error))
+                    << error;
+            }
             if (!player.Start(error))
                 STOP_WITHOUT_GL() << error;
             ASSERT_NE(GetRealGfxDevice(), nullptr);
@@ -366,12 +375,12 @@ TEST(FullScreenMovieScalingTest, ThePictureIsPlacedByTheScalingModeOverTheBackgr
             {
                 const std::string what = std::to_string(screen.width) + " x " + std::to_string(screen.height) +
                                          ", mode " + std::to_string(placed.mode) + ", OpenGL ES " +
-                                         (gles3 ? "3.0" : "2.0");
+                                         (gles3 ? "3.0" : "2.0") + (screen.turned ? ", turned" : "");
                 std::shared_ptr<MoviePlayerContext> context =
                     MoviePlayerContext::InitAndPlay("file://" + movie, uikit::Color::Red(), 0, placed.mode, false);
                 player.Step(3);
                 ASSERT_TRUE(MoviePlayerContext::IsPlaying()) << what;
-                ExpectPlaced(player.LastFrame(), placed, what);
+                ExpectPlaced(player.LastFrame(), placed, screen.turned, what);
                 context->Finish();
                 player.Step();
             }
