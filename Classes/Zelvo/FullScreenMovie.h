@@ -32,7 +32,7 @@ public:
     void TouchesCancelled(const uikit::TouchList&, const uikit::TouchEvent&) override {}
 };
 
-class MoviePlayerContext : public std::enable_shared_from_this<MoviePlayerContext>,
+class MoviePlayerContext final : public std::enable_shared_from_this<MoviePlayerContext>,
                            private mediaplayer::MoviePlayerObserver
 {
 public:

@@ -11,6 +11,7 @@
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/FullScreenMovie.h"
 #include "Classes/Zelvo/GlesHelper.h"
+#include "Classes/Zelvo/MovieScaling.h"
 #include "Classes/Zelvo/SplashDrawingGLES.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
@@ -96,6 +97,25 @@ bool PictureOf(mediaplayer::MoviePlayer& movie, const void*& key, std::shared_pt
     key = decoded.get();
     return true;
 }
+
+// The picture's place by the player's scaling mode, over its background view's colour.
+SplashPicturePlacement PlacementOf(mediaplayer::MoviePlayer& movie, const gles::DrawableLayer& layer,
+                                   const LaunchImage& image)
+{
+    const MoviePictureRect rect = PlaceMoviePicture(movie.GetScalingMode(), layer.GetDrawableWidth(),
+                                                    layer.GetDrawableHeight(), image.width, image.height);
+    SplashPicturePlacement placement;
+    placement.x = rect.x;
+    placement.y = rect.y;
+    placement.width = rect.width;
+    placement.height = rect.height;
+    const uikit::Color colour = movie.GetBackgroundView().GetBackgroundColor();
+    placement.background[0] = float(colour.red);
+    placement.background[1] = float(colour.green);
+    placement.background[2] = float(colour.blue);
+    placement.background[3] = float(colour.alpha);
+    return placement;
+}
 }  // namespace moviedrawing_detail
 
 using namespace moviedrawing_detail;
@@ -117,7 +137,8 @@ bool PresentFullScreenMovieFrame()
     if (!g_Movie.drawing)
         g_Movie.drawing = std::make_unique<SplashDrawingGLES>(surface->context.get());
     const bool changed = g_Movie.shownFrame != before;
-    const bool presented = g_Movie.drawing->Present(*layer, &g_Movie.image, changed, 0, false, 0, 0);
+    const bool presented =
+        g_Movie.drawing->PresentPicture(*layer, g_Movie.image, changed, PlacementOf(*movie, *layer, g_Movie.image));
     // The engine's device caches the state the drawing changed.
     InvalidateGraphicsState();
     return presented;

@@ -245,7 +245,7 @@ bool MesaPlayer::Start(std::string& error)
     }
     SetFixedStepCommandLine(m_Options.fixedDeltaTime);
     SetMetalOffered(m_Options.metal);
-    SetRenderingAPICap(m_Options.metal ? 0 : 2);
+    SetRenderingAPICap(m_Options.metal ? 0 : m_Options.openGLES3 ? 3 : 2);
     // A fresh process's shell and player state: the last player's quit left them paused and done.
     GetPlayerState() = PlayerState();
     ResetShellState();

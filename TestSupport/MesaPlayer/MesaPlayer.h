@@ -2,9 +2,9 @@
 // The whole player in the test's process, headless on Mesa: the shell's application and controller
 // on the headless backend, the engine started by the player's own start-up (the rendering, GUI,
 // particle and scripting services the player program installs) with the OpenGL ES 2.0 device (or
-// our Metal layer), a
-// data folder the test describes, frames stepped one by one in fixed-delta mode through the whole
-// player loop, mouse presses queued as the shell queues touches, and every presented frame read back.
+// the 3.0 one, or our Metal layer), a data folder the test describes, frames stepped one by one in
+// fixed-delta mode through the whole player loop, mouse presses queued as the shell queues touches,
+// and every presented frame read back.
 //
 //   mesaplayer::MesaPlayer player;                  // 96 x 96, fixed step 0.02 s
 //   ASSERT_TRUE(player.Compile(description, error)) << error;
@@ -55,6 +55,8 @@ struct Options
     double fixedDeltaTime = 0.02;
     // Through our Metal layer, replayed on OpenGL ES, in place of the OpenGL ES 2.0 device.
     bool metal = false;
+    // Through the OpenGL ES 3.0 device in place of the 2.0 one.
+    bool openGLES3 = false;
 };
 
 class MesaPlayerRun;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Classes/TouchInput.h"
@@ -16,10 +18,13 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/MediaPlayer/MoviePlayer.h"
 #include "Platform/Video/ScriptedAssets.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 #include "TestSupport/RequireGL.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 #include "tools/Writers/Video/NumberedVideo.h"
 
@@ -270,6 +275,116 @@ TEST(FullScreenMovieFileTest, AnMP4FilesFramesArePresentedInTurnUntilItsEnd)
     player.Step();
     const mesaplayer::Pixel game = player.LastFrame().At(100, 100);
     EXPECT_EQ(std::make_tuple(game.r, game.g, game.b), std::make_tuple(kGame.r, kGame.g, kGame.b));
+}
+// A 160 x 96 movie file on a screen wider and on one taller than its shape, over a red background colour,
+// through both OpenGL ES devices: fitted inside (mode 1, and 0 for none) with red bars on the two
+// sides it does not reach, filling the screen (2) cut at the other two, stretched (3). The
+// picture's edges are read on the screen's middle row and column. A turned movie is placed by the
+// size it shows.
+struct Placed
+{
+    int mode;
+    // The picture's rectangle on the screen, in pixels from the top left.
+    double left, top, right, bottom;
+};
+
+struct MovieScreen
+{
+    int width, height;
+    std::vector<Placed> modes;
+    // An encoded fixture shown turned (108 x 192) in place of the 160 x 96 movie.
+    bool turned = false;
+};
+
+// The first and one past the last pixel of a line of the screen that is not the background.
+std::pair<int, int> PictureSpan(const mesaplayer::Frame& frame, bool row, int at)
+{
+    const int length = row ? frame.width : frame.height;
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < length; ++i)
+    {
+        const mesaplayer::Pixel p = row ? frame.At(i, at) : frame.At(at, i);
+        const bool background = p.r >= 250 && p.g <= 4 && p.b <= 4;
+        if (background)
+            continue;
+        if (first < 0)
+            first = i;
+        last = i + 1;
+    }
+    return {first, last};
+}
+
+int InView(double edge, int size) { return std::clamp(int(std::lround(edge)), 0, size); }
+
+void ExpectPlaced(const mesaplayer::Frame& frame, const Placed& placed, bool turned, const std::string& what)
+{
+    const std::pair<int, int> across = PictureSpan(frame, true, frame.height / 2);
+    EXPECT_EQ(across.first, InView(placed.left, frame.width)) << what << ": the picture's left edge";
+    EXPECT_EQ(across.second, InView(placed.right, frame.width)) << what << ": its right edge";
+    const std::pair<int, int> down = PictureSpan(frame, false, frame.width / 2);
+    EXPECT_EQ(down.first, InView(placed.top, frame.height)) << what << ": its top edge";
+    EXPECT_EQ(down.second, InView(placed.bottom, frame.height)) << what << ": its bottom edge";
+    // The picture itself, not only its box: its frame number's strip read where the picture's top
+    // lands (for a picture cut there, on the strip's rows left on the screen).
+    const double width = placed.right - placed.left;
+    if (!turned && placed.left >= 0.0 && placed.right <= frame.width)
+    {
+        const int number = videofiles::ReadFrameBarCode(
+            [&](int x, int y) {
+                const mesaplayer::Pixel p =
+                    frame.At(std::clamp(x, 0, frame.width - 1), std::clamp(y, 0, frame.height - 1));
+                return (p.r + p.g + p.b) / 3;
+            },
+            placed.left, placed.top, width, placed.bottom - placed.top);
+        EXPECT_GE(number, 0) << what << ": the movie's frame number where its picture's top is";
+    }
+}
+
+TEST(FullScreenMovieScalingTest, ThePictureIsPlacedByTheScalingModeOverTheBackgroundColourOnBothDevices)
+{
+    const std::vector<MovieScreen> screens = {
+        {320, 160,
+         {{0, 26.667, 0, 293.333, 160}, {1, 26.667, 0, 293.333, 160}, {2, 0, -16, 320, 176}, {3, 0, 0, 320, 160}}},
+        {320, 240, {{0, 0, 24, 320, 216}, {1, 0, 24, 320, 216}, {2, -40, 0, 360, 240}, {3, 0, 0, 320, 240}}},
+        {320, 160, {{1, 115, 0, 205, 160}, {2, 0, -204.444, 320, 364.444}}, true},
+    };
+    for (const bool gles3 : {false, true})
+        for (const MovieScreen& screen : screens)
+        {
+            mesaplayer::Options options;
+            options.width = screen.width;
+            options.height = screen.height;
+            options.openGLES3 = gles3;
+            mesaplayer::MesaPlayer player(options);
+            std::string error;
+            ASSERT_TRUE(player.Compile(Level(), error)) << error;
+            const std::string movie =
+                screen.turned ? testsupport::EncodedVideoPath("rotate-90") : player.File("wide.mp4");
+            if (!screen.turned)
+            {
+                ASSERT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(1.0, 160, 96), movie, error))
+                    << error;
+            }
+            if (!player.Start(error))
+                STOP_WITHOUT_GL() << error;
+            ASSERT_NE(GetRealGfxDevice(), nullptr);
+            EXPECT_EQ(GetRealGfxDevice()->GetRenderer(), gles3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20);
+            player.Step();
+            for (const Placed& placed : screen.modes)
+            {
+                const std::string what = std::to_string(screen.width) + " x " + std::to_string(screen.height) +
+                                         ", mode " + std::to_string(placed.mode) + ", OpenGL ES " +
+                                         (gles3 ? "3.0" : "2.0") + (screen.turned ? ", turned" : "");
+                std::shared_ptr<MoviePlayerContext> context =
+                    MoviePlayerContext::InitAndPlay("file://" + movie, uikit::Color::Red(), 0, placed.mode, false);
+                player.Step(3);
+                ASSERT_TRUE(MoviePlayerContext::IsPlaying()) << what;
+                ExpectPlaced(player.LastFrame(), placed, screen.turned, what);
+                context->Finish();
+                player.Step();
+            }
+        }
 }
 }  // namespace
 }  // namespace fullscreenmovietests
