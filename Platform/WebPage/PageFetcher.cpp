@@ -98,7 +98,8 @@ FetchResult FetchPage(const std::string& url, const FetchOrigin& origin)
 FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, size_t maxBodyBytes)
 {
     FetchResult result;
-    const std::string refusal = FetchRefusal(givenURL, origin);
+    std::string checkedURL;
+    const std::string refusal = FetchRefusal(givenURL, origin, checkedURL);
     if (!refusal.empty())
     {
         PageLog("Page " + (origin.program ? std::string("load") : origin.documentURL) + ": " +
@@ -118,8 +119,9 @@ FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, si
         }
         return result;
     }
-    const std::string url = RemoveURLCredentials(givenURL);
-    const std::string scheme = SchemeOf(givenURL);
+    // What libcurl opens is what was checked: a local file by its resolved path.
+    const std::string scheme = SchemeOf(checkedURL);
+    const std::string url = scheme == "file" ? checkedURL : RemoveURLCredentials(checkedURL);
     InitialiseCurlOnce();
     const FetchLimits limits = GetFetchLimits();
     Transfer transfer;
