@@ -43,6 +43,8 @@ std::string FetchRefusal(const std::string& url, const FetchOrigin& origin, std:
     std::string path, file;
     if (!FilePathOfURL(url, path))
         return "not a local file's URL";
+    if (origin.web)
+        return "an address the web named does not reach local files";
     if (!origin.program && SchemeOf(origin.documentURL) != "file")
     {
         const std::string from = !OriginOf(origin.documentURL).empty() ? OriginOf(origin.documentURL)

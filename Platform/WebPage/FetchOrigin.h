@@ -7,9 +7,10 @@
 // pictures); a page the program loaded from a local file reads only files
 // below its own folder. A local file is checked as it is opened
 // (LocalFilePath.h: its dots removed, then its links resolved), and the
-// fetch opens the path that was checked. Every fetch of the page layer passes
-// this check (PageFetcher.h), and the views ask it before they offer a page's
-// navigation to their delegate, so that a refused one never starts.
+// fetch opens the path that was checked. Every transfer of the page layer has
+// this check as its gate (PageTransfer.h), and the views ask it before they
+// offer a page's navigation to their delegate, so that a refused one never
+// starts.
 
 #include <string>
 
@@ -17,11 +18,15 @@ namespace webpage
 {
 struct FetchOrigin
 {
-    static FetchOrigin Program() { return FetchOrigin{true, std::string()}; }
-    static FetchOrigin Page(const std::string& documentURL) { return FetchOrigin{false, documentURL}; }
+    static FetchOrigin Program() { return FetchOrigin{true, std::string(), false}; }
+    static FetchOrigin Page(const std::string& documentURL) { return FetchOrigin{false, documentURL, false}; }
+    // The program fetching an address that a server's answer named (an ad's video): it reaches what
+    // a page from the web may.
+    static FetchOrigin Web() { return FetchOrigin{false, std::string(), true}; }
 
     bool program = false;
     std::string documentURL;
+    bool web = false;
 };
 
 // Empty when the origin may fetch the URL; otherwise why not, for the log.
