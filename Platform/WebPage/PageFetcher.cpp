@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Platform/WebPage/PageLog.h"
+#include "Platform/WebPage/PageTransfer.h"
 #include "Platform/WebPage/URLErrors.h"
 #include "Platform/WebPage/URLText.h"
 
@@ -16,23 +17,24 @@ std::mutex g_LimitsMutex;
 FetchLimits g_Limits;
 std::atomic<PageSource> g_Source{nullptr};
 
-struct Transfer
+// The answer's body as it comes, within its budget.
+struct Body
 {
-    std::string body;
+    std::string bytes;
     size_t budget = 0;
     bool overBudget = false;
 };
 
 size_t Receive(char* data, size_t size, size_t count, void* user)
 {
-    Transfer& transfer = *static_cast<Transfer*>(user);
+    Body& body = *static_cast<Body*>(user);
     const size_t bytes = size * count;
-    if (transfer.body.size() + bytes > transfer.budget)
+    if (body.bytes.size() + bytes > body.budget)
     {
-        transfer.overBudget = true;
+        body.overBudget = true;
         return 0;
     }
-    transfer.body.append(data, bytes);
+    body.bytes.append(data, bytes);
     return bytes;
 }
 
@@ -50,12 +52,6 @@ int ErrorCodeFor(CURLcode code)
     case CURLE_SSL_CONNECT_ERROR: return kErrorSecureConnectionFailed;
     default: return kErrorNetworkConnectionLost;
     }
-}
-
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 }  // namespace
 
@@ -98,13 +94,16 @@ FetchResult FetchPage(const std::string& url, const FetchOrigin& origin)
 FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, size_t maxBodyBytes)
 {
     FetchResult result;
-    const std::string refusal = FetchRefusal(givenURL, origin);
-    if (!refusal.empty())
+    TransferLimits limits;
+    limits.totalSeconds = GetFetchLimits().timeoutSeconds;
+    // What libcurl opens is what the origin's check passed: a local file by the path it resolved.
+    PageTransfer transfer(givenURL, origin, limits);
+    if (!transfer.GetRefusal().empty())
     {
         PageLog("Page " + (origin.program ? std::string("load") : origin.documentURL) + ": " +
-                RemoveURLCredentials(givenURL) + " refused: " + refusal);
+                RemoveURLCredentials(givenURL) + " refused: " + transfer.GetRefusal());
         result.errorCode = SchemeOf(givenURL) == "file" ? kErrorNoPermissionsToReadFile : kErrorUnsupportedURL;
-        result.errorText = refusal;
+        result.errorText = transfer.GetRefusal();
         return result;
     }
     if (PageSource source = g_Source.load())
@@ -118,27 +117,17 @@ FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, si
         }
         return result;
     }
-    const std::string url = RemoveURLCredentials(givenURL);
-    const std::string scheme = SchemeOf(givenURL);
-    InitialiseCurlOnce();
-    const FetchLimits limits = GetFetchLimits();
-    Transfer transfer;
-    transfer.budget = maxBodyBytes;
-    CURL* handle = curl_easy_init();
+    CURL* handle = transfer.GetHandle();
     if (handle == nullptr)
     {
         result.errorCode = kErrorNetworkConnectionLost;
         result.errorText = "no transfer handle";
         return result;
     }
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    // Only the scheme the origin's check passed, so that libcurl reads no other way.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, scheme == "file" ? "file" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    Body body;
+    body.budget = maxBodyBytes;
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     const CURLcode code = curl_easy_perform(handle);
     if (code == CURLE_OK)
@@ -149,9 +138,9 @@ FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, si
             curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
             result.redirect = location;
         result.ok = true;
-        result.body.swap(transfer.body);
+        result.body.swap(body.bytes);
     }
-    else if (transfer.overBudget)
+    else if (body.overBudget)
     {
         result.errorCode = kErrorDataLengthExceedsMaximum;
         result.errorText = "page larger than " + std::to_string(maxBodyBytes) + " bytes";
@@ -161,7 +150,6 @@ FetchResult FetchPage(const std::string& givenURL, const FetchOrigin& origin, si
         result.errorCode = ErrorCodeFor(code);
         result.errorText = curl_easy_strerror(code);
     }
-    curl_easy_cleanup(handle);
     return result;
 }
 }  // namespace webpage

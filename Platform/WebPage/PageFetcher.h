@@ -1,7 +1,8 @@
 #pragma once
 // Fetches one page through libcurl: http and https (certificates checked) and
 // file URLs, as far as the origin that asks may reach them (FetchOrigin.h;
-// a refusal is logged); other schemes are refused. Redirects are not followed here: they
+// a refusal is logged; a local file is read by the path the check resolved);
+// other schemes are refused. Redirects are not followed here: they
 // come back as the answer, so the page view can offer each hop to its
 // delegate. A body beyond the budget, a server that does not answer in time or
 // a file that cannot be read fails with the URL error code a browser gives.

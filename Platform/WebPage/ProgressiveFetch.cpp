@@ -6,6 +6,7 @@
 
 #include "Platform/WebPage/FetchOrigin.h"
 #include "Platform/WebPage/PageFetcher.h"
+#include "Platform/WebPage/PageTransfer.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -137,25 +138,23 @@ std::string TransferError(CURLcode code, const Answer& answer, const Progressive
     }
 }
 
-// The next address after one answer; empty with the error set when the fetch ends there.
-std::string FetchOnce(const std::string& url, const ProgressiveLimits& limits, ProgressiveReceiver& receiver, Stop& stop,
-                      std::string& error, bool& ended)
+// The next address after one answer; empty with the error set when the fetch ends there. The
+// address is fetched as the origin may reach it.
+std::string FetchOnce(const std::string& url, const FetchOrigin& origin, const ProgressiveLimits& limits,
+                      ProgressiveReceiver& receiver, Stop& stop, std::string& error, bool& ended)
 {
     ended = true;
-    CURL* handle = curl_easy_init();
+    TransferLimits times;
+    times.connectSeconds = limits.connectSeconds;
+    times.stallSeconds = limits.stallSeconds;
+    PageTransfer transfer(url, origin, times);
+    CURL* handle = transfer.GetHandle();
     if (handle == nullptr)
     {
-        error = "no transfer handle";
+        error = transfer.GetRefusal().empty() ? std::string("no transfer handle") : transfer.GetRefusal();
         return std::string();
     }
     Answer answer{receiver, stop, limits.maxBodyBytes, handle};
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer);
     const CURLcode code = Perform(handle, stop);
@@ -166,7 +165,6 @@ std::string FetchOnce(const std::string& url, const ProgressiveLimits& limits, P
     if (code == CURLE_OK && answer.status >= 300 && answer.status < 400 &&
         curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
         next = RemoveURLCredentials(location);
-    curl_easy_cleanup(handle);
 
     if (stop.stopped.load())
         return std::string();
@@ -178,8 +176,7 @@ std::string FetchOnce(const std::string& url, const ProgressiveLimits& limits, P
         error = "a redirect without a location";
     else if (!next.empty())
     {
-        error = RedirectRefusal(next, url);
-        if (error.empty() && OriginOf(next) != OriginOf(url))
+        if (OriginOf(next) != OriginOf(url))
             error = "a redirect to another origin is not followed";
         ended = !error.empty();
     }
@@ -188,28 +185,16 @@ std::string FetchOnce(const std::string& url, const ProgressiveLimits& limits, P
     return ended ? std::string() : next;
 }
 
+// The stream comes from the web: its first address is asked as an address the web named, each
+// redirect as the page it came from would ask, so that no road reaches a local file.
 void Fetch(std::string url, const ProgressiveLimits& limits, ProgressiveReceiver& receiver, Stop& stop)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    url = RemoveURLCredentials(url);
-    const std::string scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https")
-    {
-        receiver.Ended("only http and https addresses are fetched");
-        return;
-    }
-    // The program's own fetch, through the one check every fetch of the page layer passes.
-    if (const std::string refused = FetchRefusal(url, FetchOrigin::Program()); !refused.empty())
-    {
-        receiver.Ended(refused);
-        return;
-    }
+    FetchOrigin origin = FetchOrigin::Web();
     for (int hop = 0; hop <= limits.maxRedirects; ++hop)
     {
         std::string error;
         bool ended = true;
-        url = FetchOnce(url, limits, receiver, stop, error, ended);
+        const std::string next = FetchOnce(url, origin, limits, receiver, stop, error, ended);
         if (stop.stopped.load())
             return;
         if (ended)
@@ -217,6 +202,8 @@ void Fetch(std::string url, const ProgressiveLimits& limits, ProgressiveReceiver
             receiver.Ended(error);
             return;
         }
+        origin = FetchOrigin::Page(url);
+        url = next;
     }
     receiver.Ended("more than " + std::to_string(limits.maxRedirects) + " redirects");
 }

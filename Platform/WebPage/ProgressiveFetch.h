@@ -1,8 +1,10 @@
 #pragma once
 // One http or https body fetched on a thread of its own and handed over piece by piece as it
-// arrives (a video that plays while it comes). The page fetcher's rules hold: a user name and
-// password written in the URL are never sent, a redirect is followed only within the URL's origin
-// (its scheme, host and port) and never across it, and the body has a budget (a declared length
+// arrives (a video that plays while it comes). The page fetcher's rules hold, through the same
+// transfer set-up (PageTransfer.h): the address passes the origin's check as one the web named (no
+// local file, no other scheme), a user name and password written in the URL are never sent, a
+// redirect is followed only within the URL's origin (its scheme, host and port) and never across
+// it, and the body has a budget (a declared length
 // over it fails before any byte is taken, a body that grows past it fails there). A server that
 // sends nothing for the stall time, or a connection that breaks before the body's end, fails the
 // fetch. The receiver hears everything on the fetch's thread; the fetch stops at once, its thread

@@ -183,8 +183,23 @@ void WebView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEv
 void WebView::TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent&)
 {
     webpage::PageTap tap;
-    if (m_Surface.TouchesEnded(touches, *this, tap))
-        FollowTap(tap);
+    if (!m_Surface.TouchesEnded(touches, *this, tap))
+        return;
+    NoteUserGesture();
+    FollowTap(tap);
+}
+
+void WebView::NoteUserGesture()
+{
+    m_HasGesture = true;
+    m_GestureTime = webpage::PageClockNow();
+}
+
+bool WebView::TakeUserGesture()
+{
+    const bool recent = m_HasGesture && webpage::PageClockNow() - m_GestureTime <= kUserGestureSeconds;
+    m_HasGesture = false;
+    return recent;
 }
 
 void WebView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent&) { m_Surface.TouchesCancelled(touches); }

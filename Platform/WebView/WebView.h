@@ -8,7 +8,9 @@
 // The page it has is drawn into its layer (Platform/WebPage/PageSurface.h):
 // a drag or the mouse wheel scrolls it while its scroll view lets it, a tap
 // on a link is a link-click navigation and a tap on a form's button sends
-// the form. A navigation of the page to a local file it may not read
+// the form. A tap on the page is the viewer's gesture, which a call that
+// hands an address to another program needs shortly before it (its owner
+// asks TakeUserGesture). A navigation of the page to a local file it may not read
 // (Platform/WebPage/FetchOrigin.h) is refused and logged before the delegate
 // sees it. Once the program lets web views load pages (SetLoadsPages, the
 // shell does), a load of the main frame fetches its page (http, https or a
@@ -139,6 +141,13 @@ public:
     bool IsLoading() const { return !m_Pending.empty(); }
     std::string EvaluateScript(const std::string& script);
 
+    // The viewer's gesture on the page: a tap on it, or one a recognizer of the view took, which
+    // notes it here. It counts for kUserGestureSeconds of the player's clock (PageTasks.h), and the
+    // call it lets through takes it: one tap, one such call.
+    static constexpr double kUserGestureSeconds = 1.0;
+    void NoteUserGesture();
+    bool TakeUserGesture();
+
     // What the page answers as "navigator.userAgent".
     static std::string GetUserAgent();
 
@@ -219,6 +228,8 @@ private:
     int m_HistoryIndex = -1;
     // Counts live loads, so that the report of one that was stopped or replaced is dropped.
     uint64_t m_LoadSerial = 0;
+    bool m_HasGesture = false;
+    double m_GestureTime = 0.0;
     webpage::PageSurface m_Surface;
     std::shared_ptr<WebView*> m_Self;
 };

@@ -16,6 +16,7 @@
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/TapGestureRecognizer.h"
+#include "Platform/WebPage/PageFetcher.h"
 #include "Platform/WebView/ScrollView.h"
 #include "Quillon/source/lang/Log.h"
 #include "Quillon/source/util/JSON.h"
@@ -309,7 +310,7 @@ void VTRWebViewController::handleMraidCommand(const std::string& command)
     {
         const std::string url = webview::PercentDecode(textArgument(args, "url"));
         if (!url.empty() && m_delegate != nullptr)
-            m_delegate->onWebViewLinkClicked(url);
+            openOnTap(url);
     }
     else if (startsWith(command, "playVideo"))
     {
@@ -323,6 +324,21 @@ void VTRWebViewController::handleMraidCommand(const std::string& command)
         if (m_mraid.state == Expanded)
             showCloseButton(false);
     }
+}
+
+void VTRWebViewController::openOnTap(const std::string& url)
+{
+    // As a browser opens a window: only on the viewer's word, a tap on the page just before.
+    if (m_webView->TakeUserGesture())
+    {
+        m_delegate->onWebViewLinkClicked(url);
+        return;
+    }
+    if (m_openRefusalLogged)
+        return;
+    m_openRefusalLogged = true;
+    lang::log::write(WebViewTag, lang::log::Warning, "An ad page asked to open %s without a tap; it stays closed",
+                     webpage::RemoveURLCredentials(url).c_str());
 }
 
 void VTRWebViewController::injectBindings()
@@ -731,6 +747,8 @@ void VTRWebViewController::startHideTimer()
     {
         m_pageTap = std::make_unique<uikit::TapGestureRecognizer>([this](uikit::TapGestureRecognizer&) {
             m_hideTimer.cancel();
+            // The page does not see the tap this takes; it is the viewer's gesture all the same.
+            m_webView->NoteUserGesture();
         });
         m_pageTap->SetReceiveCheck([](uikit::TapGestureRecognizer&, uikit::View& touched) {
             return dynamic_cast<uikit::Control*>(&touched) == nullptr;

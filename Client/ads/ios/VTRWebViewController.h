@@ -5,7 +5,9 @@
 // the small "tamber" bridge (tracking calls, visibility) and an MRAID 2.0
 // container whose page script is ours. Commands come from the page as
 // "js-call:" navigations, accepted only from the main frame of the page this
-// controller loaded. Full screen, the back key closes the page as its close
+// controller loaded. The MRAID page's "open" hands its address on only
+// shortly after a tap on the page (the viewer's gesture), else it is refused
+// and logged once: a page never starts another program by itself. Full screen, the back key closes the page as its close
 // button does once that button is there. Main thread.
 
 #include <functional>
@@ -122,6 +124,7 @@ private:
     bool isOwnPage(const webview::Navigation& navigation) const;
     void handleTamberCommand(const std::string& command);
     void handleMraidCommand(const std::string& command);
+    void openOnTap(const std::string& url);
     void injectBindings();
     void fireViewableChange(bool viewable);
     void fireChangeEvent(const std::string& json);
@@ -164,6 +167,7 @@ private:
     OneShotTimer m_hideTimer;
     int m_rms = NoBridge;
     int m_animation = Slide;
+    bool m_openRefusalLogged = false;
     // The document of the page this controller loaded, whose main frame may send commands.
     std::string m_document;
     struct

@@ -609,9 +609,18 @@ std::string PageScript::Evaluate(const std::string& script)
     return result;
 }
 
+bool PageScript::TimersMayRun() const
+{
+    if (!m_HasTurn || m_Host.IsShown())
+        return true;
+    const double now = PageClockNow();
+    return now == m_LastTurn || now >= m_LastTurn + m_RunLimits.hiddenTurnSeconds;
+}
+
 bool PageScript::RunOneTimer()
 {
-    if (m_Context == nullptr || m_Budget.FrameIsSpent(PageClockNow(), m_RunLimits.frameSeconds))
+    const double frame = PageClockNow();
+    if (m_Context == nullptr || !TimersMayRun() || m_Budget.FrameIsSpent(frame, m_RunLimits.frameSeconds))
         return false;
     BeginRun();
     ++m_Depth;
@@ -628,6 +637,11 @@ bool PageScript::RunOneTimer()
     duk_pop(m_Context);
     --m_Depth;
     EndRun();
+    if (ran)
+    {
+        m_HasTurn = true;
+        m_LastTurn = frame;
+    }
     return ran;
 }
 

@@ -15,7 +15,12 @@
 // Frame navigations, timers that are due and the changed document reach the
 // host once the outermost script has returned, as a page's event loop would
 // run them after the call; timers that fall due later run on later frames
-// (PageTasks.h), on the player's clock. Main thread.
+// (PageTasks.h), on the player's clock. A page whose view is off the screen
+// (PageScriptHost::IsShown: loaded ahead, hidden, closed but kept) runs its
+// timers in one frame a second at most, as browsers hold back a tab in the
+// background: that frame's budget a second, a small share of the budget it
+// has on the screen; the native side's own calls still run at once, and the
+// page runs in full again from the frame it is shown. Main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +57,8 @@ struct PageScriptLimits
     int maxTimers = 1000;
     // Timers and frame navigations handled after one call before the rest wait for the next frame.
     int settleRounds = 64;
+    // Of the player's clock: a page off the screen runs its timers in one frame of each such time at most.
+    double hiddenTurnSeconds = 1.0;
     // Recent console lines, and recent errors, kept for each page.
     size_t keptLineBytes = 64u << 10;
     // Lines of a page written to the log in one frame.
@@ -101,6 +108,8 @@ private:
     void ReportError(const std::string& message, const char* what);
     void Settle();
     bool RunOneTimer();
+    // On the screen always; off it, in the frame of its last turn or once hiddenTurnSeconds have passed.
+    bool TimersMayRun() const;
     void BeginRun();
     void EndRun();
     // Logs the page's own line at the log's rate.
@@ -133,6 +142,9 @@ private:
     LineRing m_Console;
     std::set<std::string> m_Missing;
     bool m_TickPosted = false;
+    // The frame (of the player's clock) in which a timer last ran.
+    bool m_HasTurn = false;
+    double m_LastTurn = 0.0;
     // Cleared when this goes, so a tick posted for it is dropped.
     std::shared_ptr<PageScript*> m_Self;
 };

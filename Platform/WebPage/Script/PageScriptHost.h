@@ -16,6 +16,8 @@ public:
     virtual void Navigate(const std::string& url) = 0;
     virtual std::string DocumentURL() const = 0;
     virtual std::string UserAgent() const = 0;
+    // The view that shows the page is on the screen (ShownOnScreen.h); off it, the page's timers are held back.
+    virtual bool IsShown() const = 0;
 
 protected:
     ~PageScriptHost() = default;

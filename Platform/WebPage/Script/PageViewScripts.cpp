@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Platform/WebPage/Script/ShownOnScreen.h"
 #include "Platform/WebPage/URLText.h"
 #include "Platform/WebView/WebView.h"
 
@@ -55,5 +56,6 @@ void PageViewScripts::Navigate(const std::string& url)
 
 std::string PageViewScripts::DocumentURL() const { return m_View.GetDocumentURL(); }
 std::string PageViewScripts::UserAgent() const { return webview::WebView::GetUserAgent(); }
+bool PageViewScripts::IsShown() const { return ShownOnScreen(m_View); }
 
 }  // namespace webpage

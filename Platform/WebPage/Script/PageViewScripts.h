@@ -34,6 +34,7 @@ private:
     void Navigate(const std::string& url) override;
     std::string DocumentURL() const override;
     std::string UserAgent() const override;
+    bool IsShown() const override;
 
     PageView& m_View;
     PageScript m_Script;

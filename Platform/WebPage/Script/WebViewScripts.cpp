@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Platform/WebPage/Script/ShownOnScreen.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -111,5 +112,6 @@ void WebViewScripts::Navigate(const std::string& url)
 
 std::string WebViewScripts::DocumentURL() const { return m_Frame.documentURL; }
 std::string WebViewScripts::UserAgent() const { return webview::WebView::GetUserAgent(); }
+bool WebViewScripts::IsShown() const { return ViewAlive() && ShownOnScreen(*m_View); }
 
 }  // namespace webpage

@@ -41,6 +41,7 @@ private:
     void Navigate(const std::string& url) override;
     std::string DocumentURL() const override;
     std::string UserAgent() const override;
+    bool IsShown() const override;
     bool ViewAlive() const;
 
     PageScript m_Script;

@@ -121,10 +121,16 @@ TEST(WebPageProgressiveFetch, AnswersOutsideTheRulesFailAndSoDoesABrokenConnecti
     EXPECT_EQ(elsewhere.requestCount(), 0u);
     EXPECT_EQ(server.requestCount("/large"), 1u);
 
-    auto other = std::make_shared<Received>();
-    webpage::ProgressiveFetch fetch("ftp://127.0.0.1/video", limits, other);
-    ASSERT_TRUE(other->awaitEnd());
-    EXPECT_EQ(other->error, "only http and https addresses are fetched");
+    // The origin's check is the gate: nothing but the web.
+    for (const Case& c : {Case{"ftp://127.0.0.1/video", "not a URL of the web or of a local file"},
+                          Case{"file:///etc/hostname", "an address the web named does not reach local files"}})
+    {
+        auto other = std::make_shared<Received>();
+        webpage::ProgressiveFetch fetch(c.path, limits, other);
+        ASSERT_TRUE(other->awaitEnd()) << c.path;
+        EXPECT_EQ(other->error, c.error) << c.path;
+        EXPECT_EQ(other->bodySize(), 0u) << c.path;
+    }
 }
 
 // A fetch let go while its answer is held back stops at once and tells nothing more.

@@ -244,6 +244,34 @@ TEST_F(AdWebView, CommandsAreMatchedByPrefixAndExpandWithoutAURLExpandsInPlace)
     EXPECT_EQ(controller().mraidState(), VTRWebViewController::Hidden);
 }
 
+// A page starts no other program by itself: its "open" is honoured only shortly after a tap on the
+// page, once for each tap, and is otherwise refused and logged once.
+TEST_F(AdWebView, AnMraidPagesOpenOpensNothingWithoutATapAndOnceAfterOne)
+{
+    view->setRichMediaStandard("mraid");
+    view->loadHtml("<div>ad</div><script>mraid.open('http://land.test/at-load');"
+                   "mraidbridge.callNative('open?url=http%3A%2F%2Fland.test%2Fcall');</script>");
+    page().FinishLoad();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded"}));
+    EXPECT_EQ(log.recordsWith("An ad page asked to open http://land.test/at-load without a tap; it stays closed").size(), 1u);
+    EXPECT_EQ(log.recordsWith("without a tap").size(), 1u) << "logged once";
+
+    view->show();
+    driver.Advance(1.0);
+    run("mraid.open('http://land.test/shown');");
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded"})) << "on the screen, still no tap";
+
+    ASSERT_TRUE(driver.Tap(page()));
+    run("mraid.open('http://land.test/tapped'); mraid.open('http://land.test/again');");
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded", "link http://land.test/tapped"})) << "one tap, one open";
+
+    ASSERT_TRUE(driver.Tap(page()));
+    driver.Advance(1.5);
+    run("mraid.open('http://land.test/late');");
+    EXPECT_EQ(listener.heard.back(), "link http://land.test/tapped") << "a tap too long ago";
+    EXPECT_EQ(log.recordsWith("without a tap").size(), 1u);
+}
+
 TEST_F(AdWebView, ResizeClampsToTheScreenUnlessOffscreenIsAllowed)
 {
     showMraidBanner();

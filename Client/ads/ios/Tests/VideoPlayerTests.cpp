@@ -270,16 +270,18 @@ TEST_F(AdVideoPlayer, ALoadedEndCardFollowsACompletedVideoAndItsClosingEndsTheVi
     svc::ads::VTRWebViewController* card = controller().endCard();
     ASSERT_NE(card, nullptr);
     card->webView().FinishLoad();
-    card->webView().EvaluateScript("mraid.open('http://land.test/card');");
     playFor(21.0);
     EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), &controller());
     EXPECT_EQ(controller().GetPresentedViewController(), card);
     EXPECT_TRUE(controller().playerView().IsHidden());
+    // The card's page opens its address on a tap.
+    ASSERT_TRUE(driver.Tap(card->webView()));
+    card->webView().EvaluateScript("mraid.open('http://land.test/card');");
     ASSERT_NE(card->closeButton(), nullptr);
     driver.Tap(*card->closeButton());
     driver.Advance(1.0);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"card ready", "card http://land.test/card", "Impression", "start",
-                                                        "firstQuartile", "midpoint", "thirdQuartile", "complete",
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"card ready", "Impression", "start", "firstQuartile", "midpoint",
+                                                        "thirdQuartile", "complete", "card http://land.test/card",
                                                         "ended 100"}));
     EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
 }

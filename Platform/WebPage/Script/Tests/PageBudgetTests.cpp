@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/Window.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/PageView.h"
 #include "Platform/WebPage/Script/InstallPageScripts.h"
 #include "Platform/WebPage/Script/PageViewScripts.h"
+#include "Platform/WebView/WebView.h"
 
 namespace
 {
@@ -52,10 +54,13 @@ protected:
         webpage::PageView::SetPoster([this](std::function<void()> task) { m_Tasks.push_back(std::move(task)); });
         webpage::InstallPageScripts();
         m_View = std::make_unique<webpage::PageView>(uikit::Rect{0, 0, 120, 80});
+        m_Window.SetHidden(false);
+        m_Window.AddSubview(m_View.get());
     }
 
     void TearDown() override
     {
+        m_View->RemoveFromSuperview();
         m_View.reset();
         webpage::PageView::SetScriptEvaluatorMaker(nullptr);
         webpage::PageView::SetPoster(nullptr);
@@ -92,6 +97,8 @@ protected:
     double m_Budget = 0.0;
     long m_Reads = 0;
     std::vector<std::function<void()>> m_Tasks;
+    // On the screen: its scripts have the whole budget of every frame.
+    uikit::Window m_Window{uikit::Rect{0, 0, 320, 240}};
     std::unique_ptr<webpage::PageView> m_View;
 };
 
@@ -187,4 +194,68 @@ TEST_F(PageBudgetTest, MemoryStaysFlatOverTenThousandFramesOfAPageThatLogs64Kilo
     // The log: two lines a frame at most, each cut, not 64 KB each.
     EXPECT_LE(loggedBytes, 10000u * 2 * 1200);
     webpage::SetPageLogHandler(nullptr);
+}
+
+// A page whose view is off the screen (loaded ahead, hidden, closed but kept) has its timers held
+// back to one frame a second, within that frame's budget; shown, it runs every frame again. The
+// same for the channel's kind of view and the ads' kind.
+TEST_F(PageBudgetTest, APageOffTheScreenRunsItsTimersInOneFrameASecondAndInFullWhenShown)
+{
+    webview::WebView adView(uikit::Rect{0, 0, 120, 80});
+    struct Kind
+    {
+        const char* name;
+        uikit::View& view;
+        std::function<void(const std::string&)> load;
+        std::function<std::string(const std::string&)> run;
+    };
+    const Kind kinds[] = {
+        {"page view", *m_View, [this](const std::string& html) { m_View->LoadHTMLString(html, "http://pages.test/p.html"); },
+         [this](const std::string& script) { return m_View->EvaluateScript(script); }},
+        {"web view", adView,
+         [&adView](const std::string& html) {
+             adView.LoadHTMLString(html, webview::URL::FromString("http://ads.test/ad.html"));
+             adView.FinishLoad();
+         },
+         [&adView](const std::string& script) { return adView.EvaluateScript(script); }},
+    };
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        kind.view.RemoveFromSuperview();
+        // Some work in every turn, well within a frame's budget.
+        kind.load("<body><script>var turns = [];"
+                  "setInterval(function () { turns.push(Date.now()); for (var i = 0; i < 20000; i++) {} }, 16);"
+                  "</script></body>");
+        long hiddenReads = 0;
+        for (int frame = 0; frame < 180; ++frame)
+            hiddenReads += NextFrame();
+        const std::string turns = kind.run("var gaps = []; for (var i = 1; i < turns.length; i++)"
+                                           " gaps.push(turns[i] - turns[i - 1] >= 1000 && turns[i] - turns[i - 1] < 1040);"
+                                           " turns.length + ' ' + gaps.join()");
+        EXPECT_EQ(turns, "3 true,true") << "three seconds, one turn in each";
+
+        m_Window.AddSubview(&kind.view);
+        NextFrame();
+        kind.run("turns = [];");
+        long shownReads = 0;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            const long reads = NextFrame();
+            EXPECT_GT(reads, 0) << "a turn in every frame";
+            shownReads += reads;
+        }
+        EXPECT_EQ(kind.run("turns.length"), "60");
+        EXPECT_LT(hiddenReads * 10, shownReads) << "off the screen for three seconds, it took less than a tenth "
+                                                   "of what one second on it takes";
+
+        // Hidden where it is, it is held back again, from its last turn on.
+        kind.view.SetHidden(true);
+        kind.run("turns = [];");
+        for (int frame = 0; frame < 90; ++frame)
+            NextFrame();
+        EXPECT_EQ(kind.run("turns.length"), "1");
+        kind.view.SetHidden(false);
+        kind.view.RemoveFromSuperview();
+    }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/Window.h"
 #include "Platform/WebPage/PageLog.h"
 #include "Platform/WebPage/PageTasks.h"
 #include "Platform/WebPage/PageView.h"
@@ -59,10 +60,14 @@ protected:
         webpage::InstallPageScripts();
         m_View = std::make_unique<webpage::PageView>(uikit::Rect{0, 0, 200, 150});
         m_View->SetDelegate(&m_Navigations);
+        // On the screen: its timers run in full.
+        m_Window.SetHidden(false);
+        m_Window.AddSubview(m_View.get());
     }
 
     void TearDown() override
     {
+        m_View->RemoveFromSuperview();
         m_View.reset();
         webpage::PageView::SetScriptEvaluatorMaker(nullptr);
         webpage::PageView::SetPoster(nullptr);
@@ -93,6 +98,7 @@ protected:
     double m_Clock = 10.0;
     std::vector<std::function<void()>> m_Frame;
     Navigations m_Navigations;
+    uikit::Window m_Window{uikit::Rect{0, 0, 320, 240}};
     std::unique_ptr<webpage::PageView> m_View;
 };
 
