@@ -94,15 +94,16 @@ HeldDocumentWrites& HeldWrites()
 }
 
 // The game's own saves: one that cannot be written is told once and held, and written with the next
-// save that can be made; what was held before goes first.
+// save that can be made; what was held before goes first. The build gives the path and the bytes.
 template <class Build>
-void SaveOrHold(SaveFailureNotice& notice, const Ref<String>& path, Build build)
+void SaveOrHold(SaveFailureNotice& notice, Build build)
 {
     HeldWrites().WriteHeld();
+    Ref<String> path;
     std::string bytes;
     try
     {
-        bytes = build();
+        path = build(bytes);
     }
     catch (const managed::ManagedException& failure)
     {
@@ -212,9 +213,11 @@ Ref<ContraptionDataset> DocumentStore::LoadContraptionAt(const Ref<String>& fold
 
 void DocumentStore::SaveContraption(Ref<String> name, Ref<ContraptionDataset> dataset)
 {
-    const Ref<String> folder = managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder));
-    SaveOrHold(ContraptionNotice(), folder + DocumentText(kSeparator) + FileNameFor(name),
-               [&]() { return WriteSavedContraption(dataset); });
+    SaveOrHold(ContraptionNotice(), [&](std::string& bytes) {
+        bytes = WriteSavedContraption(dataset);
+        const Ref<String> folder = managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder));
+        return folder + DocumentText(kSeparator) + FileNameFor(name);
+    });
 }
 
 void DocumentStore::SaveHeldDocuments() { HeldWrites().WriteHeld(); }
@@ -273,8 +276,10 @@ Ref<GhostPlayer> DocumentStore::LoadGhostAt(const Ref<String>& path)
 
 void DocumentStore::SaveGhost(Ref<String> name, Ref<GhostPlayer> recording)
 {
-    SaveOrHold(GhostNotice(), PersistentFolder() + DocumentText(kSeparator) + name,
-               [&]() { return WriteGhostDocument(recording); });
+    SaveOrHold(GhostNotice(), [&](std::string& bytes) {
+        bytes = WriteGhostDocument(recording);
+        return PersistentFolder() + DocumentText(kSeparator) + name;
+    });
 }
 
 Ref<GhostPlayer> DocumentStore::LoadGhost(Ref<String> name)
