@@ -116,6 +116,9 @@ void RegisterScriptModules()
 
 bool PrepareShellProcess(int argc, const char* const* argv)
 {
+    // A file size limit fails the write past it (EFBIG), which the writers take as a full disk,
+    // instead of killing the player in the middle of a save.
+    signal(SIGXFSZ, SIG_IGN);
     InitShellEnvironment();
     if (!ParseEngineCommandLine(argc, argv))
         return false;

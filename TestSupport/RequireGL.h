@@ -2,7 +2,8 @@
 // For tests that need OpenGL ES (a headless context, an EGL display, the player on Mesa). The
 // machines the tests run on have Mesa, so a test that cannot get a context fails: a run in which
 // it never ran must not pass. Only a build configured for a machine without OpenGL ES
-// (ENGINE_TESTS_WITHOUT_GL) skips such tests instead.
+// (ENGINE_TESTS_WITHOUT_GL) skips such tests instead. Never GTEST_SKIP() for a missing context:
+// the test entry gl_skips_check (scripts/check-gl-skips.sh) fails on one.
 //
 //   if (!context.IsValid())
 //       STOP_WITHOUT_GL() << context.Error();

@@ -256,7 +256,7 @@ TEST_F(VideoPlayerTest, AHighStreamWithBFramesPlaysEveryFrameThroughTheTextureTo
 {
     testsupport::HeadlessGLContext context;
     if (!context.IsValid())
-        GTEST_SKIP() << context.Error();
+        STOP_WITHOUT_GL() << context.Error();
     for (const char* name : {"high-bframes", "rotate-90"})
     {
         SCOPED_TRACE(name);

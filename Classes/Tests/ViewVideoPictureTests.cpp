@@ -21,6 +21,7 @@
 #include "Platform/Media/VideoPictures.h"
 #include "Platform/UIKit/Window.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/FrameBarCode.h"
 
@@ -103,7 +104,7 @@ TEST_F(ViewVideoPictureTest, AVideoPictureIsConvertedAndTurnedAsItIsShown)
         m_Context.reset();
         Open(width, height);
         if (!m_Context->IsValid())
-            GTEST_SKIP() << m_Context->Error();
+            STOP_WITHOUT_GL() << m_Context->Error();
         media::VideoPictures pictures(media::ReadMovieFile(media::MakeMemorySource("turned.mp4", bytes)),
                                       media::PictureForm::kPlanes);
         bool failed = false;
@@ -143,7 +144,7 @@ TEST_F(ViewVideoPictureTest, AScaledVideoShowsEachFrameAndUploadsItOnce)
 {
     Open(384, 216);
     if (!m_Context->IsValid())
-        GTEST_SKIP() << m_Context->Error();
+        STOP_WITHOUT_GL() << m_Context->Error();
     media::VideoPictures pictures(media::ReadMovieFile(testsupport::EncodedVideoPath("high-bframes")), media::PictureForm::kPlanes);
     uikit::View view(uikit::Rect{0, 0, 384, 216});
     m_Window->AddSubview(&view);

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Levels/HeldDocumentWrites.h"
 #include "Game/Utility/SaveFailureNotice.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/IO/File.h"
@@ -86,20 +87,30 @@ void LogUnreadable(const Ref<String>& path, const std::string& reason)
 
 Ref<String> PersistentFolder() { return ZelvoEngine::Application::get_persistentDataPath(); }
 
-// The game's own saves: a write that fails is told once and the game plays on; the next save
-// writes the document whole.
-template <class Write>
-void SaveOrTell(SaveFailureNotice& notice, Write write)
+HeldDocumentWrites& HeldWrites()
 {
+    static HeldDocumentWrites s_Held;
+    return s_Held;
+}
+
+// The game's own saves: one that cannot be written is told once and held, and written with the next
+// save that can be made; what was held before goes first. The build gives the path and the bytes.
+template <class Build>
+void SaveOrHold(SaveFailureNotice& notice, Build build)
+{
+    HeldWrites().WriteHeld();
+    Ref<String> path;
+    std::string bytes;
     try
     {
-        write();
-        notice.Saved();
+        path = build(bytes);
     }
     catch (const managed::ManagedException& failure)
     {
         notice.Failed(failure);
+        return;
     }
+    HeldWrites().Write(notice, path, std::move(bytes));
 }
 
 SaveFailureNotice& ContraptionNotice()
@@ -169,13 +180,18 @@ Ref<String> DocumentStore::FileNameFor(Ref<String> name)
     return String::FromUtf8(text + kFileSuffix);
 }
 
+std::string DocumentStore::WriteSavedContraption(const Ref<ContraptionDataset>& dataset)
+{
+    return std::string(managed::BytesOf(Cipher()->Encrypt(managed::NewByteArray(WriteContraptionDocument(dataset)))));
+}
+
 void DocumentStore::SaveContraptionAt(const Ref<String>& folder, const Ref<String>& name,
                                       const Ref<ContraptionDataset>& dataset)
 {
-    Ref<ByteArray> cipherText = Cipher()->Encrypt(managed::NewByteArray(WriteContraptionDocument(dataset)));
+    const std::string cipherText = WriteSavedContraption(dataset);
     managed::Directory::CreateDirectory(folder);
     // WriteAllBytes writes a temporary file and renames it into place: a failed write keeps the old save.
-    managed::File::WriteAllBytes(folder + DocumentText(kSeparator) + FileNameFor(name), cipherText);
+    managed::File::WriteAllBytes(folder + DocumentText(kSeparator) + FileNameFor(name), managed::NewByteArray(cipherText));
 }
 
 Ref<ContraptionDataset> DocumentStore::LoadContraptionAt(const Ref<String>& folder, const Ref<String>& name)
@@ -197,10 +213,16 @@ Ref<ContraptionDataset> DocumentStore::LoadContraptionAt(const Ref<String>& fold
 
 void DocumentStore::SaveContraption(Ref<String> name, Ref<ContraptionDataset> dataset)
 {
-    SaveOrTell(ContraptionNotice(), [&]() {
-        SaveContraptionAt(managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder)), name, dataset);
+    SaveOrHold(ContraptionNotice(), [&](std::string& bytes) {
+        bytes = WriteSavedContraption(dataset);
+        const Ref<String> folder = managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder));
+        return folder + DocumentText(kSeparator) + FileNameFor(name);
     });
 }
+
+void DocumentStore::SaveHeldDocuments() { HeldWrites().WriteHeld(); }
+
+size_t DocumentStore::HeldDocumentCount() { return HeldWrites().HeldCount(); }
 
 Ref<ContraptionDataset> DocumentStore::LoadContraption(Ref<String> name)
 {
@@ -254,7 +276,10 @@ Ref<GhostPlayer> DocumentStore::LoadGhostAt(const Ref<String>& path)
 
 void DocumentStore::SaveGhost(Ref<String> name, Ref<GhostPlayer> recording)
 {
-    SaveOrTell(GhostNotice(), [&]() { SaveGhostAt(PersistentFolder() + DocumentText(kSeparator) + name, recording); });
+    SaveOrHold(GhostNotice(), [&](std::string& bytes) {
+        bytes = WriteGhostDocument(recording);
+        return PersistentFolder() + DocumentText(kSeparator) + name;
+    });
 }
 
 Ref<GhostPlayer> DocumentStore::LoadGhost(Ref<String> name)

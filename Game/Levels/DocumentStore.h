@@ -7,7 +7,8 @@
 // parse gives an empty dataset (the damaged file is named in the log), a ghost the same as an empty
 // recording. A save goes to a temporary file renamed into place, so a failed write keeps the old
 // save; the game's saves (SaveContraption, SaveGhost) tell a failed write once (SaveFailureNotice)
-// and the game plays on, while the ones on explicit paths raise it. Documents larger than
+// and the game plays on, the document held and written with the next save that can be made
+// (HeldDocumentWrites), while the ones on explicit paths raise it. Documents larger than
 // kMaxDocumentBytes or with more than kMaxItems units are not read.
 #include "Game/Levels/ContraptionDataset.h"
 #include "Game/Levels/GhostPlayer.h"
@@ -33,6 +34,10 @@ public:
                                   bool numbered, int32_t number);
     static void SaveGhost(managed::Ref<managed::String> name, managed::Ref<GhostPlayer> recording);
     static managed::Ref<GhostPlayer> LoadGhost(managed::Ref<managed::String> name);
+    // Writes the game's saves that could not be written before; the progress store's saves call
+    // it, so that they go with the next save that can be made. How many still wait.
+    static void SaveHeldDocuments();
+    static size_t HeldDocumentCount();
     // Twenty upper-case hexadecimal digits of the name's SHA-1, then the file suffix.
     static managed::Ref<managed::String> FileNameFor(managed::Ref<managed::String> name);
 
@@ -48,7 +53,9 @@ public:
     // raise XmlException for what is not the document.
     static std::string WriteContraptionDocument(const managed::Ref<ContraptionDataset>& dataset);
     static managed::Ref<ContraptionDataset> ReadContraptionDocument(std::string_view bytes);
-    // A saved contraption file's bytes: deciphered, then read; CryptographicException or XmlException.
+    // A saved contraption file's bytes: the document enciphered; and deciphered, then read
+    // (CryptographicException or XmlException).
+    static std::string WriteSavedContraption(const managed::Ref<ContraptionDataset>& dataset);
     static managed::Ref<ContraptionDataset> ReadSavedContraption(std::string_view cipherText);
     static std::string WriteGhostDocument(const managed::Ref<GhostPlayer>& recording);
     static managed::Ref<GhostPlayer> ReadGhostDocument(std::string_view bytes);

@@ -6,6 +6,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/CloudReadRequest.h"
+#include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Text/Numbers.h"
@@ -120,8 +121,11 @@ void ProgressStore::SaveIfDirty()
 
 void ProgressStore::HandlePause(bool paused)
 {
-    if (paused)
-        SaveEnabled = Store->Save();
+    if (!paused)
+        return;
+    // A contraption or run whose save failed goes with this one.
+    DocumentStore::SaveHeldDocuments();
+    SaveEnabled = Store->Save();
 }
 
 int32_t ProgressStore::GetInt(Ref<String> key, int32_t fallback, int32_t flags, Ref<IntResult> onResult)
@@ -278,6 +282,7 @@ void ProgressStore::DeleteAll() { Store->DeleteAll(); }
 
 bool ProgressStore::SaveNow()
 {
+    DocumentStore::SaveHeldDocuments();
     SaveEnabled = Store->Save();
     return SaveEnabled;
 }

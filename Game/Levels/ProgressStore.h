@@ -2,7 +2,8 @@
 // ProgressStore: every result of the player (levels, objectives, collectibles, parts, coins,
 // consumables, items, flags) in the encrypted save file, reached through static operations. The
 // component opens the store when it starts, writes the first-run defaults, upgrades older data and
-// saves whenever unsaved changes are waiting or the application pauses.
+// saves whenever unsaved changes are waiting or the application pauses. SaveNow and a pause also
+// write the saved contraptions and runs that could not be written before (DocumentStore).
 //
 // Access flags: LocalStore reads or writes the local file's store; CloudSave also writes (or, for a
 // read without LocalStore, reads) through the cloud save bridge. Writes with flags 0 do nothing.

@@ -7,6 +7,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Services/InstallationKey.h"
 #include "Game/Services/MissingKeyException.h"
+#include "Game/Utility/SaveFolder.h"
 #include "Platform/Files/SetAside.h"
 #include "Platform/Files/StaleTemporaries.h"
 #include "Platform/Managed/Crypto/HashAlgorithm.h"
@@ -188,6 +189,7 @@ void SecondaryXmlStore::Save()
         return;
     // Another copy of the game may share the file: under the lock beside it, what that copy wrote
     // is merged in first, so a save never drops its progress.
+    MakeSaveFolderOf(FilePath);
     managed::FileLock lock(FilePath + XmlStoreText(kLockSuffix));
     MergeFromFile();
     Ref<ByteArray> bytes = Format->FileBytes(Progress);

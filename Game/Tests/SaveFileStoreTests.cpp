@@ -242,8 +242,10 @@ TEST_F(SaveFileStoreTest, TheFirstSaveMovesTheFileInPlaceAndLaterOnesKeepThePrev
     store->MakeBackupCopy();
     EXPECT_EQ(Read("progress.xml.copy"), Read("progress.xml"));
 
-    // A save that cannot be written keeps the store dirty and the file as it was.
-    store->set_Path(S(m_Folder.File("no such folder/progress.xml")));
+    // A save that cannot be written (a file where its folder would be made) keeps the store dirty
+    // and the file as it was.
+    ASSERT_TRUE(testsupport::WriteFileText(m_Folder.File("in the way"), "x"));
+    store->set_Path(S(m_Folder.File("in the way/progress.xml")));
     store->SetInt(S("level"), 4);
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(store->IsDirty());

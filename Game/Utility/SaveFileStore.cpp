@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/SaveFolder.h"
 #include "Platform/Files/ReplaceKeepingBackup.h"
 #include "Platform/Files/SetAside.h"
 #include "Platform/Files/StaleTemporaries.h"
@@ -331,6 +332,7 @@ bool SaveFileStore::Save()
     std::unique_ptr<managed::FileLock> lock;
     try
     {
+        MakeSaveFolderOf(path);
         lock = std::make_unique<managed::FileLock>(WithSuffix(path, kLockSuffix));
     }
     catch (const managed::ManagedException& failure)

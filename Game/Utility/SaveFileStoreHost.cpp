@@ -8,6 +8,7 @@ MANAGED_REGISTER(Game::SaveFileStoreHost, Game::kGameImage, "", "SaveFileStoreHo
 {
     MANAGED_STATIC_FIELD(sharedStore);
     MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnApplicationPause);
     MANAGED_METHOD(SetInt);
     MANAGED_METHOD(SetFloat);
     MANAGED_METHOD(SetString);
@@ -39,6 +40,12 @@ void SaveFileStoreHost::Awake()
     sharedStore = managed::New<SaveFileStore>(path, false, managed::String::Empty());
     sharedStore->Load();
     ZelvoEngine::Object::DontDestroyOnLoad(this);
+}
+
+void SaveFileStoreHost::OnApplicationPause(bool paused)
+{
+    if (paused && sharedStore && sharedStore->saveNotice.Failing())
+        sharedStore->Save();
 }
 
 bool SaveFileStoreHost::SetInt(managed::Ref<managed::String> key, int32_t value)

@@ -15,6 +15,9 @@ public:
     static managed::Ref<SaveFileStore> sharedStore;
 
     void Awake();
+    // A save of the settings that failed (a read-only save folder) is tried again when the game
+    // pauses or ends, so that a setting changed meanwhile is kept with no later change to save it.
+    void OnApplicationPause(bool paused);
 
     static bool SetInt(managed::Ref<managed::String> key, int32_t value);
     static bool SetFloat(managed::Ref<managed::String> key, float value);

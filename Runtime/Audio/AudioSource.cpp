@@ -659,18 +659,24 @@ bool AudioSource::IsPlaying() const
 
 float AudioSource::GetTime() const
 {
+    unsigned milliseconds = 0;
+    if (audiokit::System* kit = Kit();
+        kit != nullptr && m_Channel != 0 && kit->channelGetPosition(m_Channel, &milliseconds, audiokit::kTimeUnitMS) == audiokit::kOk)
+        return float(double(milliseconds) / 1000.0);
     const AudioClip* clip = m_AudioClip;
-    unsigned sample = 0;
-    if (audiokit::System* kit = Kit(); kit != nullptr && m_Channel != 0 && clip != nullptr && clip->GetFrequency() > 0 &&
-                                       kit->channelGetPosition(m_Channel, &sample, audiokit::kTimeUnitPCM) == audiokit::kOk)
-        return float(double(sample) / clip->GetFrequency());
-    if (!m_Started || clip == nullptr)
+    if (clip == nullptr)
         return 0.0f;
-    const double elapsed = Elapsed();
-    const double length = clip->GetLength();
-    if (m_Loop && length > 0.0)
-        return static_cast<float>(std::fmod(elapsed, length));
-    return static_cast<float>(std::min(elapsed, length));
+    // A clip without a kit sound keeps game time while it plays.
+    if (m_Started)
+    {
+        const double elapsed = Elapsed();
+        const double length = clip->GetLength();
+        if (m_Loop && length > 0.0)
+            return static_cast<float>(std::fmod(elapsed, length));
+        return static_cast<float>(std::min(elapsed, length));
+    }
+    // Stopped: where the next Play starts (SetTime on a stopped source reads back).
+    return clip->GetFrequency() > 0 ? float(double(m_StartSample) / clip->GetFrequency()) : 0.0f;
 }
 
 bool AudioSource::PlayThroughKit(AudioManager& manager, AudioClip& clip, double delay)

@@ -77,7 +77,9 @@ public:
     // The global pause holds or lets go of the one-shots.
     void SetOneShotsPaused(bool paused);
     bool IsUserPaused() const { return m_Paused; }
-    // Seconds into the clip.
+    // Seconds: where the main channel plays (the kit's position in milliseconds); without one, where
+    // the next Play of the clip starts (the start sample over the clip's frequency), or the game time
+    // a clip without a kit sound has played; 0 without a clip.
     float GetTime() const;
     // Where the next Play of a kit sound starts (and the playing channel moves to).
     void SetTime(float seconds);

@@ -52,14 +52,14 @@ std::string UserFolder(const char* name)
     return root.empty() ? std::string() : AppendPathName(root, name);
 }
 
-// The folder when it exists or could be made, else empty.
+// The folder, made when missing. One that cannot be made now is still the place of the saves: an
+// empty path would put them at the top of the file system or in the working folder, and a save
+// tried later makes the folder then (or fails naming it).
 std::string EnsureFolder(const std::string& folder)
 {
-    if (folder.empty())
-        return folder;
-    if (IsDirectoryCreated(folder) || CreateDirectoryRecursive(folder))
-        return folder;
-    return std::string();
+    if (!folder.empty() && !IsDirectoryCreated(folder))
+        CreateDirectoryRecursive(folder);
+    return folder;
 }
 }
 

@@ -21,8 +21,10 @@ std::string GetUserCachesFolder();
 std::string GetDataFolder();
 // Bundle/Data/Raw.
 std::string GetStreamingAssetsFolder();
-// The user's Documents folder, created with its parents when missing; empty when it
-// cannot be made. Asked anew on every call.
+// The user's Documents folder, created with its parents when missing. When it cannot be made
+// (a parent the user may not write) it is still the answer, so that saves keep their place and
+// make it when they are next tried; empty only when no user folder is known at all. Asked anew
+// on every call.
 std::string GetPersistentDataFolder();
 // The same for the user's Caches folder.
 std::string GetTemporaryCacheFolder();

@@ -177,10 +177,7 @@ TEST_F(AdRequesterTest, AnAnswerPastItsBoundFailsTheFetchSayingSo)
         drainEvents();
         const bool past = size > atBound;
         EXPECT_EQ(fresh->getState(), past ? AdRequester::Failed : AdRequester::Ready) << size;
-        const bool said = std::any_of(log.records().begin(), log.records().end(), [](const auto& record) {
-            return record.message.find("HTTP response body larger than 1048576 bytes") != std::string::npos;
-        });
-        EXPECT_EQ(said, past) << size;
+        EXPECT_EQ(log.contains("HTTP response body larger than 1048576 bytes"), past) << size;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/Xml/XmlNode.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -26,7 +27,11 @@ Ref<String> S(const std::string& text) { return String::FromUtf8(text); }
 class DocumentStoreTest : public gametest::ResourcesFixture
 {
 protected:
-    ~DocumentStoreTest() override { DocumentStore::documentCipher = nullptr; }
+    ~DocumentStoreTest() override
+    {
+        DocumentStore::documentCipher = nullptr;
+        SetUserFoldersRoot("");
+    }
     Ref<String> Folder() const { return S(m_Folder.File("contraptions")); }
     std::string SavedFile(const std::string& name) const
     {
@@ -173,6 +178,42 @@ TEST_F(DocumentStoreTest, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(managed::Directory::GetFiles(Folder())->GetLength(), 1) << "no temporary file is left";
     DocumentStore::SaveContraptionAt(Folder(), S("slot"), large);
     EXPECT_EQ(DocumentStore::LoadContraptionAt(Folder(), S("slot"))->GetUnits()->get_Count(), 200);
+}
+
+// The game's own saves where files may not grow past 1 KiB: each failure is told once and its
+// document held, only the latest of a name; the next save that can be made writes them all first.
+TEST_F(DocumentStoreTest, TheGamesFailedSavesAreToldOnceHeldAndWrittenWithTheNextSave)
+{
+    SetUserFoldersRoot(m_Folder.File("home"));
+    const auto sized = [](int units) {
+        Ref<ContraptionDataset> dataset = managed::New<ContraptionDataset>();
+        for (int i = 0; i < units; ++i)
+            dataset->AddUnit(i, i, i, 0, false);
+        return dataset;
+    };
+    Ref<GhostPlayer> recording = managed::New<GhostPlayer>();
+    for (int i = 0; i < 100; ++i)
+        recording->AddCoord(float(i), 1.5f, 0.0f);
+    {
+        testsupport::FileSizeLimit limit(1024);
+        DocumentStore::SaveContraption(S("1-1"), sized(200));
+        DocumentStore::SaveContraption(S("1-1"), sized(300));
+        DocumentStore::SaveGhost(S("ghost-1"), recording);
+    }
+    EXPECT_EQ(m_Log.CountContaining("Cannot save the contraption: "), 1u);
+    EXPECT_EQ(m_Log.CountContaining("Cannot save the recorded run: "), 1u);
+    EXPECT_EQ(DocumentStore::HeldDocumentCount(), 2u);
+    const std::string documents = m_Folder.File("home/Documents");
+    EXPECT_EQ(managed::Directory::GetFiles(S(documents + "/contraptions"))->GetLength(), 0) << "nothing written, no temporary left";
+    EXPECT_EQ(managed::Directory::GetFiles(S(documents))->GetLength(), 0) << "nothing written, no temporary left";
+
+    DocumentStore::SaveContraption(S("1-2"), Sample());
+    EXPECT_EQ(DocumentStore::HeldDocumentCount(), 0u);
+    EXPECT_EQ(DocumentStore::LoadContraption(S("1-1"))->GetUnits()->get_Count(), 300) << "the latest save of the name";
+    EXPECT_EQ(Describe(DocumentStore::LoadContraption(S("1-2"))), Describe(Sample()));
+    EXPECT_EQ(DocumentStore::LoadGhost(S("ghost-1"))->GetCoords()->get_Count(), 100);
+    EXPECT_EQ(m_Log.CountContaining("Saved the contraption again."), 1u);
+    EXPECT_EQ(m_Log.CountContaining("Saved the recorded run again."), 1u);
 }
 
 TEST_F(DocumentStoreTest, GhostsRoundTripAsPlainDocumentsAndAnythingElseReadsEmpty)

@@ -146,11 +146,14 @@ TEST_F(ProgressStoreTest, ADeletedKeyIsGoneLocallyAndHoldsTheMissingMarkerInTheC
 TEST_F(ProgressStoreTest, AFailedSaveStopsSavingWhenDirtyUntilAnExplicitSaveSucceeds)
 {
     const std::string folder = m_Folder.File("later");
+    // A file in the folder's place: the save cannot make the folder.
+    ASSERT_TRUE(testsupport::WriteFileText(folder, "in the way"));
     ProgressStore::OpenStore(S(folder + "/progress.dat"));
     ProgressStore::SetInt(S("coins"), 1, kLocal);
-    EXPECT_FALSE(ProgressStore::SaveNow()) << "the folder does not exist yet";
+    EXPECT_FALSE(ProgressStore::SaveNow()) << "the folder cannot be made";
     EXPECT_FALSE(ProgressStore::SaveEnabled);
 
+    managed::File::Delete(S(folder));
     managed::Directory::CreateDirectory(S(folder));
     m_Store->SaveIfDirty();
     EXPECT_FALSE(managed::File::Exists(S(folder + "/progress.dat"))) << "skipped while the last save failed";

@@ -10,7 +10,7 @@
 
 namespace
 {
-#define SKIP_WITHOUT_EGL()                                                                                         \
+#define STOP_WITHOUT_EGL()                                                                                         \
     if (!gles::GetEGLConnection().IsValid())                                                                       \
     STOP_WITHOUT_GL() << "no EGL display: " << gles::GetEGLConnection().error
 
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(ContextTest, OnlyTheTwoOpenGLESInterfacesMakeContexts)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     for (int api : {0, 1, 4})
     {
         EXPECT_EQ(gles::Context::Create(api), nullptr) << api;
@@ -45,7 +45,7 @@ TEST_F(ContextTest, OnlyTheTwoOpenGLESInterfacesMakeContexts)
 
 TEST_F(ContextTest, MembersOfASharegroupShareObjectsAndOthersDoNot)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     std::unique_ptr<gles::Context> first = gles::Context::Create(2);
     std::unique_ptr<gles::Context> member = gles::Context::Create(2, first->GetSharegroup());
     std::unique_ptr<gles::Context> stranger = gles::Context::Create(2);
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(DrawableTest, StorageTakesTheViewsPixelSizeAndFormat)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     ASSERT_NE(m_Layer, nullptr) << "the view's factory makes a drawable layer";
     for (gles::DrawableLayer::ColorFormat format : {gles::DrawableLayer::kColorFormatRGB565,
                                                     gles::DrawableLayer::kColorFormatRGBA8})
@@ -124,7 +124,7 @@ TEST_F(DrawableTest, StorageTakesTheViewsPixelSizeAndFormat)
 
 TEST_F(DrawableTest, AnEmptyViewGivesNoStorageAndNoPresent)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     m_View.SetFrame(uikit::Rect{0, 0, 0, 3});
     EXPECT_FALSE(MakeScreen(0, 0, 0));
     EXPECT_FALSE(m_Layer->HasStorage());
@@ -133,7 +133,7 @@ TEST_F(DrawableTest, AnEmptyViewGivesNoStorageAndNoPresent)
 
 TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersState)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     ASSERT_TRUE(MakeScreen(1.0f, 0.0f, 0.0f));
     // The top row (GL's last) green, the rest red.
     glEnable(GL_SCISSOR_TEST);
@@ -183,7 +183,7 @@ TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersSta
 // empty.
 TEST_F(DrawableTest, AnObserverTakesTheFramesPixelsAndTheNextFrameIsReadIntoTheBufferItGave)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     ASSERT_TRUE(MakeScreen(1.0f, 0.0f, 0.0f));
     std::vector<uint8_t> given(8 * 6 * 4, 7);
     const uint8_t* givenBytes = given.data();
@@ -218,7 +218,7 @@ TEST_F(DrawableTest, AnObserverTakesTheFramesPixelsAndTheNextFrameIsReadIntoTheB
 
 TEST_F(DrawableTest, PresentReadsTheLayersStorageWhateverIsBoundForReadingAndDrawing)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     ASSERT_TRUE(MakeScreen(0.0f, 0.0f, 1.0f));
     if (!m_Context->HasES3Functions())
         GTEST_SKIP() << "no separate read and draw framebuffers";
@@ -261,7 +261,7 @@ TEST_F(DrawableTest, PresentReadsTheLayersStorageWhateverIsBoundForReadingAndDra
 
 TEST_F(DrawableTest, AnUnwatchedPresentIsReadTopRowFirstHoweverOftenItIsAskedFor)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     ASSERT_TRUE(MakeScreen(1.0f, 0.0f, 0.0f));
     glEnable(GL_SCISSOR_TEST);
     // Each frame: one GL row green (the top, then the bottom), the rest of its own colour.
@@ -298,7 +298,7 @@ TEST_F(DrawableTest, AnUnwatchedPresentIsReadTopRowFirstHoweverOftenItIsAskedFor
 
 TEST_F(DrawableTest, ReleasingTheStorageTakesTheRenderbufferOffTheLayer)
 {
-    SKIP_WITHOUT_EGL();
+    STOP_WITHOUT_EGL();
     ASSERT_TRUE(MakeScreen(0, 0, 0));
     glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
     EXPECT_TRUE(m_Context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, nullptr));

@@ -39,9 +39,14 @@ protected:
         EXPECT_TRUE(videofiles::WriteNumberedVideo(videofiles::NumberedVideoOf(4.0, 64, 48), clip, error)) << error;
         open("stream");
     }
-    ~StreamedMovieTest() override
+    ~StreamedMovieTest() override { dropPlayer(); }
+
+    // The player and its item gone, with the observers of the item's notifications: they are keyed
+    // by its address, which a later item may be given.
+    void dropPlayer()
     {
         player.reset();
+        item.reset();
         uikit::NotificationCenter::Default().RemoveObserver(this);
     }
 
@@ -212,8 +217,7 @@ TEST_F(StreamedMovieTest, BFramesShowAsTheirSamplesComeAndAFragmentedFileWaitsFo
         for (const std::string& event : events)
             EXPECT_EQ(event.find("fail"), std::string::npos) << event;
         layer.SetPlayer(nullptr);
-        player.reset();
-        uikit::NotificationCenter::Default().RemoveObserver(this);
+        dropPlayer();
     }
 }
 
@@ -257,8 +261,7 @@ TEST_F(StreamedMovieTest, ATransferThatBreaksFailsTheTracksTheItemOrPlaybackWher
                           Case{"before the first second", 10, {"loaded", "rate 1", "item failed: " + broke}},
                           Case{"while it plays", 50, {"loaded", "ready", "rate 1", "failed: " + broke, "rate 0"}}})
     {
-        player.reset();
-        item.reset();
+        dropPlayer();
         events.clear();
         open(c.what);
         source->DeclareLength(clip.size());

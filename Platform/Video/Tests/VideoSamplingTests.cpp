@@ -351,7 +351,7 @@ TEST_F(VideoSamplingTest, DecodedPlanesAreConvertedOnTheGpuAsTheCpuConvertsThemA
     {
         m_Context.reset();
         if (!MakeContext(version))
-            GTEST_SKIP() << m_Context->Error();
+            STOP_WITHOUT_GL() << m_Context->Error();
         const bool es3 = version == 3;
         video::CMVideoSampling sampling;
         video::VideoSamplingInit(&sampling);

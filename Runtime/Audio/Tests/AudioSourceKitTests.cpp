@@ -6,6 +6,7 @@
 #include "Runtime/Audio/Tests/AudioClassesForTests.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -147,6 +148,62 @@ TEST_F(AudioSourceKitTest, ADelayedPlayStartsOnTheMixerClockAndSetTimeMovesTheSt
     m_Manager->GetSystem()->channelGetPosition(m_Source->GetChannel(), &position, audiokit::kTimeUnitPCM);
     EXPECT_EQ(66150u, position);
     EXPECT_NEAR(1.5f, m_Source->GetTime(), 1e-4);
+}
+
+// The time read back: a playing channel's position, the start sample of a stopped source with a
+// clip over the clip's frequency (set by SetTime, or kept from a play that was stopped), and 0
+// without a clip.
+TEST_F(AudioSourceKitTest, TheTimeReadBackIsTheChannelsPositionOrTheStoppedSourcesStartOrZero)
+{
+    struct Case
+    {
+        const char* what;
+        bool withClip;
+        std::function<void()> act;
+        uint32_t startSample;
+        float time;
+        // The channel's position is read in whole milliseconds.
+        float within;
+    };
+    const std::vector<Case> cases = {
+        {"a playing channel, 0.25 s into the clip", true,
+         [this]() {
+             m_Source->Play();
+             Pump(kRate / 4);
+         },
+         0, 0.25f, 0.0011f},
+        {"a playing channel moved to 1.5 s", true,
+         [this]() {
+             m_Source->Play();
+             m_Source->SetTime(1.5f);
+         },
+         33075, 1.5f, 0.0f},
+        {"stopped, after SetTime (2.25)", true, [this]() { m_Source->SetTime(2.25f); }, 49612, float(49612.0 / 22050.0), 0.0f},
+        {"stopped after a play from SetTime (1)", true,
+         [this]() {
+             m_Source->SetTime(1.0f);
+             m_Source->Play();
+             Pump(kRate / 2);
+             m_Source->Stop();
+         },
+         22050, 1.0f, 0.0f},
+        {"stopped, never played", true, []() {}, 0, 0.0f, 0.0f},
+        {"no clip, after SetTime (2.25)", false, [this]() { m_Source->SetTime(2.25f); }, 0, 0.0f, 0.0f},
+    };
+    AudioClip& clip = Clip(std::vector<float>(3 * 22050, 0.5f), 22050);
+    for (const Case& c : cases)
+    {
+        m_Source->Stop();
+        m_Source->SetClip(nullptr);
+        m_Source->SetClip(c.withClip ? &clip : nullptr);
+        m_Source->SetTime(0.0f);
+        c.act();
+        EXPECT_EQ(m_Source->GetStartSample(), c.startSample) << c.what;
+        if (c.within > 0.0f)
+            EXPECT_NEAR(m_Source->GetTime(), c.time, c.within) << c.what;
+        else
+            EXPECT_FLOAT_EQ(m_Source->GetTime(), c.time) << c.what;
+    }
 }
 
 TEST_F(AudioSourceKitTest, PitchMinusOnePlaysBackwardsAndPauseThenPlayResumes)

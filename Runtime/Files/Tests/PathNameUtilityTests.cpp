@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -100,10 +102,15 @@ TEST(ApplicationFolders, UserFoldersAreCreatedBelowTheRootThatWasSet)
     EXPECT_EQ(GetTemporaryCacheFolder(), temp.File("user/data/Caches"));
     EXPECT_TRUE(IsDirectoryCreated(temp.File("user/data/Caches")));
 
-    // A regular file in the way: the folder cannot exist, so the answer is empty.
+    // A regular file in the way: the folder cannot be made now, but it stays the saves' place, and
+    // the next call once the way is clear makes it.
     ASSERT_TRUE(testsupport::WriteFileText(temp.File("blocked"), "x"));
     SetUserFoldersRoot(temp.File("blocked"));
-    EXPECT_EQ(GetPersistentDataFolder(), "");
+    EXPECT_EQ(GetPersistentDataFolder(), temp.File("blocked/Documents"));
+    EXPECT_FALSE(IsDirectoryCreated(temp.File("blocked/Documents")));
+    ASSERT_EQ(std::remove(temp.File("blocked").c_str()), 0);
+    EXPECT_EQ(GetPersistentDataFolder(), temp.File("blocked/Documents"));
+    EXPECT_TRUE(IsDirectoryCreated(temp.File("blocked/Documents")));
 
     SetApplicationBundlePath("/opt/app");
     EXPECT_EQ(GetDataFolder(), "/opt/app/Data");

@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/GL/RecordingGL.h"
+#include "TestSupport/RequireGL.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace glestests
@@ -72,9 +73,9 @@ inline std::unique_ptr<testsupport::HeadlessGLContext> MakeDisplayContext(int si
     return std::make_unique<testsupport::HeadlessGLContext>(options);
 }
 
-#define SKIP_WITHOUT_CONTEXT(context)                                                                           \
+#define STOP_WITHOUT_CONTEXT(context)                                                                           \
     if (!(context)->IsValid())                                                                                 \
-    GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << (context)->Error()
+    STOP_WITHOUT_GL() << "no EGL display for a headless OpenGL ES context: " << (context)->Error()
 
 inline void DestroyDevice(GfxDevice*& device)
 {
@@ -209,7 +210,7 @@ protected:
     void SetUp() override
     {
         m_Context = MakeDisplayContext(kSize, m_Version);
-        SKIP_WITHOUT_CONTEXT(m_Context);
+        STOP_WITHOUT_CONTEXT(m_Context);
         m_Device = static_cast<GfxDeviceGLES20*>(m_Version == 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20());
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);

@@ -293,7 +293,7 @@ protected:
 TEST_F(CapsOnMesa, SetUpFromTheLiveContext)
 {
     std::unique_ptr<testsupport::HeadlessGLContext> context = glestests::MakeDisplayContext(8);
-    SKIP_WITHOUT_CONTEXT(context);
+    STOP_WITHOUT_CONTEXT(context);
     DeviceCaps caps;
     ResetDeviceCaps(caps);
     SetUpCapsGLES20(caps);

@@ -94,7 +94,7 @@ TEST(ProgramBinaryCache, AProgramBuiltAgainInANewDeviceLoadsItsBinary)
     for (int run = 0; run < 2; ++run)
     {
         std::unique_ptr<testsupport::HeadlessGLContext> context = glestests::MakeDisplayContext(8);
-        SKIP_WITHOUT_CONTEXT(context);
+        STOP_WITHOUT_CONTEXT(context);
         GfxDevice* device = CreateGfxDeviceGLES20();
         SetGfxDevice(device);
         ASSERT_TRUE(GetDeviceCaps().hasProgramBinaryCache) << "Mesa lists binary formats with its cache on";
