@@ -40,8 +40,8 @@ PACKAGES=(
   # loopback HTTP(S) servers of the networked tests
   libcpp-httplib-dev
   # web pages: litehtml (with gumbo) lays them out, cairo draws them; duktape runs their scripts
-  # (compiled from the source the package ships, with its execution check)
-  liblitehtml-dev libgumbo-dev libcairo2-dev duktape-dev
+  # (compiled from the source the package ships, with its execution check: patch applies our changes)
+  liblitehtml-dev libgumbo-dev libcairo2-dev duktape-dev patch
   # H.264 video: decoded by the player, encoded by the video writer (BSD-licensed)
   libopenh264-dev
 )

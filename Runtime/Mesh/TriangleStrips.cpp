@@ -1,4 +1,4 @@
-#include "Runtime/Textures/TriangleStrips.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 
 #include "Runtime/Utilities/TriangleStripifier.h"
 

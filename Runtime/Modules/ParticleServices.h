@@ -1,7 +1,9 @@
 #pragma once
 // The per-frame particle work. The particle subsystem installs it; each call
 // does nothing for a frame whose delta time is below 1e-4, and nothing at all
-// while the slot is empty.
+// while the slot is empty. The slot lives here, not with the player's: the
+// cameras wait for the work too, and the particles, which the player links,
+// link the cameras.
 
 class ParticleServices
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Textures/TriangleStrips.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 
 namespace trianglestriptests
 {
