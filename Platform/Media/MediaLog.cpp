@@ -21,6 +21,14 @@ FaultLog& Log()
     static auto* log = new FaultLog();
     return *log;
 }
+
+void Tell(MediaLogSink sink, const std::string& line)
+{
+    if (sink != nullptr)
+        sink(line.c_str());
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
 }  // namespace
 
 void SetMediaLogSink(MediaLogSink sink)
@@ -38,11 +46,17 @@ void LogMediaFault(const std::string& file, MediaFault kind, const std::string& 
             return;
         sink = Log().sink;
     }
-    const std::string line = file + ": " + text;
-    if (sink != nullptr)
-        sink(line.c_str());
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+    Tell(sink, file + ": " + text);
+}
+
+void LogMediaNote(const std::string& line)
+{
+    MediaLogSink sink;
+    {
+        std::lock_guard<std::mutex> lock(Log().mutex);
+        sink = Log().sink;
+    }
+    Tell(sink, line);
 }
 
 void ForgetMediaFaults()

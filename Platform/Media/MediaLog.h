@@ -23,6 +23,8 @@ typedef void (*MediaLogSink)(const char* line);
 void SetMediaLogSink(MediaLogSink sink);
 // "<file>: <text>", unless a line of this kind was told for the file before.
 void LogMediaFault(const std::string& file, MediaFault kind, const std::string& text);
+// A line about the media layer itself, not a file (which decoder plays), told as it comes.
+void LogMediaNote(const std::string& line);
 // Forgets what was told (tests).
 void ForgetMediaFaults();
 }  // namespace media
