@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Media/EditList.h"
+#include "Platform/Media/FileBoxes.h"
 #include "Platform/Media/IsoBoxes.h"
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFragments.h"
@@ -15,39 +16,6 @@ namespace
 {
 // A movie box or a movie fragment larger than this is not taken for a header.
 constexpr uint64_t kMaxHeaderBoxBytes = 64u << 20;
-// More top-level boxes than this is no real file (a fragment a frame for an hour has fewer); before
-// the movie box, no more than at any other level.
-constexpr size_t kMaxTopLevelBoxes = 1u << 18;
-
-// A box among the file's top-level ones: where its header starts, and its header's word.
-struct FileBox
-{
-    uint64_t at = 0;
-    BoxHeader header;
-};
-
-// The file's top-level boxes, by their headers alone, up to the first that does not read or runs
-// past the file's end (kept, for the caller to judge).
-std::vector<FileBox> ReadFileBoxes(const MediaSource& source)
-{
-    std::vector<FileBox> boxes;
-    const uint64_t length = source.Size();
-    bool movieSeen = false;
-    for (uint64_t at = 0; at < length && boxes.size() < (movieSeen ? kMaxTopLevelBoxes : kMaxBoxesPerLevel);)
-    {
-        uint8_t head[kLongestBoxHeader];
-        const size_t available = size_t(std::min<uint64_t>(sizeof(head), length - at));
-        FileBox box{at, BoxHeader()};
-        if (!source.Read(at, available, head) || !ReadBoxHeader(head, available, length - at, box.header))
-            break;
-        boxes.push_back(box);
-        movieSeen = movieSeen || box.header.type == BoxType("moov");
-        if (box.header.size > length - at)
-            break;
-        at += box.header.size;
-    }
-    return boxes;
-}
 
 // A top-level box's payload; false with the reason when it is cut short or too big.
 bool ReadPayload(const MediaSource& source, const FileBox& box, const char* what, std::vector<uint8_t>& bytes,
@@ -344,7 +312,7 @@ std::shared_ptr<const MovieFile> ReadMovieFile(std::shared_ptr<MediaSource> sour
 {
     if (source == nullptr)
         return nullptr;
-    const std::vector<FileBox> fileBoxes = ReadFileBoxes(*source);
+    const std::vector<FileBox> fileBoxes = ReadFileBoxes(*source, source->Size());
     std::vector<uint8_t> bytes;
     std::string reason;
     std::vector<IsoBox> boxes;
