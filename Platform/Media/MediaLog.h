@@ -16,6 +16,8 @@ enum class MediaFault
     kEditList,
     kBadFragment,
     kUndecodable,
+    // The movie's sound is not heard (and why).
+    kSoundSkipped,
 };
 
 typedef void (*MediaLogSink)(const char* line);

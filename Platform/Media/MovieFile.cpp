@@ -138,18 +138,11 @@ TrackHeader ReadTrackHeader(const std::vector<uint8_t>& bytes, const IsoBox& tra
 
 void FindMissingSamples(const MediaSource& source, VideoTrack& track)
 {
-    track.firstMissingSample = track.samples.size();
-    for (size_t i = 0; i < track.samples.size(); ++i)
-    {
-        const VideoSample& sample = track.samples[i];
-        if (sample.offset <= source.Size() && sample.size <= source.Size() - sample.offset)
-            continue;
-        track.firstMissingSample = i;
+    track.firstMissingSample = FirstMissingSample(track.samples, source.Size());
+    if (track.firstMissingSample < track.samples.size())
         LogMediaFault(source.Name(), MediaFault::kPastTheEnd,
-                      "sample " + std::to_string(i) + " of " + std::to_string(track.samples.size()) +
+                      "sample " + std::to_string(track.firstMissingSample) + " of " + std::to_string(track.samples.size()) +
                           " lies past the file's end; playback stops there");
-        return;
-    }
 }
 
 // The movie box, its top-level neighbours (the fragments) and what the movie's header says.
@@ -280,6 +273,64 @@ void CheckDuration(MovieFile& movie, bool fragmented)
     movie.duration = samples;
 }
 
+// The samples of the sound track, its fragments' too, and where its edit list puts them.
+bool ReadSoundSamples(const MovieBoxes& movieBoxes, const IsoBox& trackBox, MovieFile& movie, SoundTrack& sound,
+                      std::string& reason)
+{
+    if (movieBoxes.extends != nullptr)
+    {
+        // The fragments' reader fills a track's samples by its ID.
+        VideoTrack carrier;
+        carrier.trackID = sound.trackID;
+        carrier.samples = std::move(sound.samples);
+        ReadFragments(movieBoxes, movie, carrier);
+        sound.samples = std::move(carrier.samples);
+    }
+    if (!PlaceSoundTrack(movieBoxes.bytes, trackBox, movieBoxes.timescale, sound))
+    {
+        reason = "its sound's edit list cannot be followed";
+        return false;
+    }
+    sound.firstMissingSample = FirstMissingSample(sound.samples, movie.source->Size());
+    if (sound.firstMissingSample < sound.samples.size())
+        LogMediaFault(movie.source->Name(), MediaFault::kPastTheEnd,
+                      "sound sample " + std::to_string(sound.firstMissingSample) + " of " +
+                          std::to_string(sound.samples.size()) + " lies past the file's end; the sound stops there");
+    return true;
+}
+
+// The first AAC sound track; one the reader cannot follow is logged, and the movie has no sound.
+void ReadSound(const MovieBoxes& movieBoxes, const std::vector<IsoBox>& boxes, MovieFile& movie)
+{
+    const std::vector<uint8_t>& bytes = movieBoxes.bytes;
+    int index = 0;
+    for (const IsoBox& box : boxes)
+    {
+        std::vector<IsoBox> parts, mediaParts, information;
+        const IsoBox* media = box.type == BoxType("trak") ? Child(bytes, &box, "mdia", parts) : nullptr;
+        if (media == nullptr || HandlerOf(bytes, *media) != BoxType("soun"))
+            continue;
+        auto sound = std::make_unique<SoundTrack>();
+        sound->index = index++;
+        uint32_t timescale = 0;
+        if (const IsoBox* header = Child(bytes, media, "mdhd", mediaParts))
+            HeaderSeconds(bytes, *header, timescale);
+        const IsoBox* table = Child(bytes, Child(bytes, media, "minf", mediaParts), "stbl", information);
+        if (table == nullptr)
+            continue;
+        const SoundTrackBoxes trackBoxes{*table, ReadTrackHeader(bytes, box).trackID, timescale, movie.source->Size()};
+        std::string reason;
+        const SoundTrackResult result = ReadSoundTrack(bytes, trackBoxes, *sound, reason);
+        if (result == SoundTrackResult::kNotAac)
+            continue;
+        if (result == SoundTrackResult::kRead && ReadSoundSamples(movieBoxes, box, movie, *sound, reason))
+            movie.sound = std::move(sound);
+        else
+            LogMediaFault(movie.source->Name(), MediaFault::kSoundSkipped, reason + "; it is not heard");
+        return;
+    }
+}
+
 // The first enabled video track, else the first video track; the sound tracks are counted.
 const IsoBox* ChooseVideoTrack(const std::vector<uint8_t>& bytes, const std::vector<IsoBox>& boxes, MovieFile& movie,
                                IsoBox& media)
@@ -330,6 +381,7 @@ std::shared_ptr<const MovieFile> ReadMovieFile(std::shared_ptr<MediaSource> sour
     IsoBox media;
     if (const IsoBox* track = ChooseVideoTrack(bytes, boxes, *movie, media); track != nullptr)
         ReadVideoTrack(movieBoxes, *track, media, *movie);
+    ReadSound(movieBoxes, boxes, *movie);
     for (const IsoBox& box : boxes)
         if (box.type == BoxType("udta"))
             ReadUserData(bytes, box, *movie);
