@@ -7,6 +7,7 @@
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/MovieSoundOutput.h"
 #include "Platform/Media/SoundTrackDecoder.h"
+#include "TestSupport/VideoFixtures/EncodedSound.h"
 
 namespace testsupport
 {
@@ -62,14 +63,42 @@ std::vector<float> DecodedSound(const std::string& path)
     return frames;
 }
 
-double SoundOffset(const MovieSoundCapture& capture, size_t piece, size_t count, const std::vector<float>& reference)
+namespace
+{
+// The reference's frame of the piece's first mixed frame; -1 when the frames do not lie in it.
+int64_t ReferenceFrameOf(const MovieSoundCapture& capture, size_t piece, size_t count, const std::vector<float>& reference)
 {
     if (piece >= capture.Pieces().size())
-        return std::nan("");
+        return -1;
     const MovieSoundCapture::Piece& from = capture.Pieces()[piece];
     const int64_t expected = std::llround(from.playerTime * capture.Rate());
-    const int64_t found = FindInReference(capture.Left(), from.firstFrame, count, reference, expected, capture.Rate() / 10);
-    return found < 0 ? std::nan("") : double(found - expected) / capture.Rate();
+    return FindInReference(capture.Left(), from.firstFrame, count, reference, expected, capture.Rate() / 10);
+}
+}  // namespace
+
+double SoundOffset(const MovieSoundCapture& capture, size_t piece, size_t count, const std::vector<float>& reference)
+{
+    const int64_t found = ReferenceFrameOf(capture, piece, count, reference);
+    return found < 0 ? std::nan("") : double(found) / capture.Rate() - capture.Pieces()[piece].playerTime;
+}
+
+FfmpegFrames CompareWithFfmpeg(const MovieSoundCapture& capture, size_t piece, size_t count,
+                               const std::vector<float>& reference, const std::string& fixture)
+{
+    FfmpegFrames frames;
+    const int64_t first = ReferenceFrameOf(capture, piece, count, reference);
+    if (first < 0)
+        return frames;
+    const MovieSoundCapture::Piece& from = capture.Pieces()[piece];
+    for (const SoundFrameDigest& digest : EncodedSoundDigests(fixture))
+    {
+        if (digest.start < first || digest.start + digest.length > first + int64_t(count))
+            continue;
+        ++frames.whole;
+        const float* mixed = capture.Left().data() + from.firstFrame + size_t(digest.start - first);
+        frames.same += Pcm16Digest(mixed, size_t(digest.length)) == digest.md5 ? 1 : 0;
+    }
+    return frames;
 }
 
 int64_t FindInReference(const std::vector<float>& mixed, size_t from, size_t count, const std::vector<float>& reference,

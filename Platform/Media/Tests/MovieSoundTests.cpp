@@ -30,6 +30,8 @@ std::vector<std::string> g_MovieSoundLines;
 void CollectMovieSound(const char* line) { g_MovieSoundLines.push_back(line); }
 
 constexpr double kStep = 0.02;
+// Half a frame of the tone's 48,000 a second: the sound lies where the player's time is, to the frame.
+constexpr double kHalfFrame = 0.5 / 48000;
 
 class MovieSoundTest : public ::testing::Test
 {
@@ -107,11 +109,11 @@ TEST_F(MovieSoundTest, TheSoundLiesAtThePlayersTimeAsItStartsPausesMovesAndEnds)
         Run(capture, 0.4);
         EXPECT_EQ(player->GetRate(), 0.0) << "ended";
 
-        EXPECT_EQ(testsupport::SoundOffset(capture, 0, 0.5 * 48000, reference), 0.0);
+        EXPECT_NEAR(testsupport::SoundOffset(capture, 0, 0.5 * 48000, reference), 0.0, kHalfFrame);
         EXPECT_TRUE(Silent(capture, paused, resumed));
-        EXPECT_EQ(testsupport::SoundOffset(capture, resumed, 0.3 * 48000, reference), 0.0);
-        EXPECT_EQ(testsupport::SoundOffset(capture, moved, 0.4 * 48000, reference), 0.0);
-        EXPECT_EQ(testsupport::SoundOffset(capture, nearEnd, 0.19 * 48000, reference), 0.0);
+        EXPECT_NEAR(testsupport::SoundOffset(capture, resumed, 0.3 * 48000, reference), 0.0, kHalfFrame);
+        EXPECT_NEAR(testsupport::SoundOffset(capture, moved, 0.4 * 48000, reference), 0.0, kHalfFrame);
+        EXPECT_NEAR(testsupport::SoundOffset(capture, nearEnd, 0.19 * 48000, reference), 0.0, kHalfFrame);
         EXPECT_TRUE(Silent(capture, nearEnd + 10, capture.Pieces().size()));
         if (run == 0)
             firstRun = capture.Left();
