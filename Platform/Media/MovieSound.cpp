@@ -233,15 +233,18 @@ void MovieSound::Follow(bool playing, double seconds)
         return;
     m_Playing = true;
     m_NextCheck = m_Loop != nullptr ? m_Loop->Now() + kCheckSeconds : 0.0;
-    // Played on from where it stood when that is where the player is, so nothing decodes again.
+    // Played on from where it stood when that is where the player is, so nothing decodes again;
+    // but silence decoded ahead where bytes had not arrived is decoded again now.
     double drift = 0.0;
-    if (Drift(seconds, drift) && std::fabs(drift) <= kLargestDrift)
+    if (Drift(seconds, drift) && std::fabs(drift) <= kLargestDrift && !MissedBytes())
         m_System->channelSetPaused(m_Channel, false);
     else
         Place(seconds);
 }
 
 void MovieSound::MoveTo(double seconds) { Place(seconds); }
+
+bool MovieSound::MissedBytes() { return m_Decoder != nullptr && m_Decoder->MissedBytes(); }
 
 void MovieSound::SetVolume(float volume)
 {
@@ -260,8 +263,10 @@ void MovieSound::Fire(double now)
     const double time = m_PlayerTime ? m_PlayerTime() : 0.0;
     double drift = 0.0;
     const bool placed = Drift(time, drift);
-    // A channel that ended well before the sound did (taken for another sound) is made again.
-    if ((placed && std::fabs(drift) > kLargestDrift) || (!placed && time + kLargestDrift < LengthSeconds()))
+    // A channel that ended well before the sound did (taken for another sound) is made again; one
+    // that played silence where bytes had not arrived is decoded again from where they may have.
+    if ((placed && (std::fabs(drift) > kLargestDrift || MissedBytes())) ||
+        (!placed && time + kLargestDrift < LengthSeconds()))
         Place(time);
 }
 }  // namespace media

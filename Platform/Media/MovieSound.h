@@ -4,7 +4,7 @@
 // program's group (MovieSoundOutput.h). It starts where the player's time is, pauses, moves and
 // stops with the player; a check on the run loop's clock puts it back where the player's time is
 // once it lies more than 40 ms from it (an output whose clock runs apart from the run loop's, or
-// one that starved). With the kit's outputs that wait for their streams (a WAV file or no sound in
+// one that starved), and decodes again what was silent for bytes of a movie still arriving. With the kit's outputs that wait for their streams (a WAV file or no sound in
 // fixed steps, the caller's own mixing) and a stepped run loop clock, it never drifts, so such runs
 // repeat to the sample. A kit system brought up again is found and the sound made there anew.
 // Main thread (the decoding is on the kit's stream thread).
@@ -70,6 +70,8 @@ private:
     void Place(double seconds);
     // How far the channel lies from the time, in seconds; false without a channel.
     bool Drift(double seconds, double& drift);
+    // Its decoder found a sample's bytes not arrived yet since this was asked last.
+    bool MissedBytes();
 
     std::shared_ptr<const MovieFile> m_Movie;
     // The decoder the kit's stream thread reads the sound through; each sound made has its own.

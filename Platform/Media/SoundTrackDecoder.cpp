@@ -77,6 +77,8 @@ int64_t SoundTrackDecoder::StartOf(size_t sample) const
 
 void SoundTrackDecoder::Seek(uint64_t frame) { m_Next = frame; }
 
+bool SoundTrackDecoder::MissedBytes() { return m_MissedBytes.exchange(false); }
+
 void SoundTrackDecoder::StartAgain()
 {
     m_Decoder->Restart();
@@ -114,8 +116,15 @@ bool SoundTrackDecoder::DecodeNext()
         m_KnownFrom = std::min(start, waitingEnd);
         m_WaitingStart = start;
     }
+    if (!ReadSample(*m_Movie, m_Track.samples[index], m_Bytes))
+    {
+        // Not arrived yet: silent for now, and decoded once it has, the decoder's state unbroken.
+        --m_NextSample;
+        m_MissedBytes.store(true);
+        return false;
+    }
     m_Waiting.resize(size_t(start - m_WaitingStart) * channels, 0.0f);
-    if (!ReadSample(*m_Movie, m_Track.samples[index], m_Bytes) || !m_Decoder->Decode(m_Bytes.data(), m_Bytes.size(), m_Waiting))
+    if (!m_Decoder->Decode(m_Bytes.data(), m_Bytes.size(), m_Waiting))
         LogMediaFault(m_Movie->source->Name(), MediaFault::kUndecodable,
                       "its sound's sample " + std::to_string(index) + " does not decode; it is silent there");
     return true;
@@ -145,7 +154,7 @@ void SoundTrackDecoder::Read(float* out, size_t count)
             frames = size_t(std::min<uint64_t>(count, m_End - m_Next));
             if (want < m_WaitingStart || want >= waitingEnd)
             {
-                // Before the first sample, in a gap between two, or past the last.
+                // Before the first sample, in a gap between two, past the last, or not arrived yet.
                 if (want < m_WaitingStart)
                     frames = size_t(std::min<int64_t>(int64_t(frames), m_WaitingStart - want));
                 Silence(out, frames, channels);

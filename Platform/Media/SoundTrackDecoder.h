@@ -3,12 +3,14 @@
 // seconds. Silence before the track starts (its leading empty edits) and past its end; the track's
 // own time from its edit list's media start on (the encoder's priming before it is dropped, as
 // ffmpeg drops it), and no longer than the edit shows it. Samples are placed by their decode times,
-// so a sample that does not read or decode is as long a silence, and the sound stays in step.
+// so a sample that does not decode is as long a silence, and the sound stays in step; one whose
+// bytes have not arrived yet (a movie still arriving) is silence until they have.
 // What is read is always what an unbroken decode from the start gives, ffmpeg's, to the bit: the
 // decoder carries state from each sample to every later one (the noise it substitutes for some
 // bands), so a move forward decodes on to where it lands, and a move back further than the last
 // second or so read decodes again from the start. One thread at a time.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +38,8 @@ public:
     void Seek(uint64_t frame);
     // The next `count` frames, interleaved, into `out`.
     void Read(float* out, size_t count);
+    // Whether a sample's bytes were not there when read, since this was asked last (any thread).
+    bool MissedBytes();
 
 private:
     SoundTrackDecoder(std::shared_ptr<const MovieFile> movie, std::unique_ptr<AacDecoder> decoder);
@@ -64,5 +68,6 @@ private:
     int64_t m_KnownFrom = 0;
     std::vector<float> m_Waiting;
     std::vector<uint8_t> m_Bytes;
+    std::atomic<bool> m_MissedBytes{false};
 };
 }  // namespace media

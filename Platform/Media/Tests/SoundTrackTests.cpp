@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Media/ArrivingSource.h"
 #include "Platform/Media/AvCodecLibrary.h"
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFile.h"
@@ -160,6 +161,39 @@ TEST_F(SoundTrackTest, AMoveGivesWhatTheUnbrokenDecodeGives)
             ASSERT_EQ(piece[i], expected) << "from " << frame << ", frame " << i;
         }
     }
+}
+
+// Of a movie still arriving, a sample whose bytes have not come is silence, said as missed; once
+// they have, the same frames read again are the unbroken decode's.
+TEST_F(SoundTrackTest, ASampleNotArrivedYetIsSilentUntilItHas)
+{
+    ASSERT_NE(media::AvCodec(), nullptr);
+    const std::vector<uint8_t> bytes = FixtureBytes("tone");
+    std::unique_ptr<media::SoundTrackDecoder> whole = media::SoundTrackDecoder::Open(Read(bytes));
+    ASSERT_NE(whole, nullptr);
+    const std::vector<float> all = ReadAll(*whole);
+    auto source = std::make_shared<media::ArrivingSource>("arriving.mp4");
+    source->DeclareLength(bytes.size());
+    const size_t cut = size_t(Read(bytes)->sound->samples[60].offset);
+    source->Append(bytes.data(), cut);
+    std::unique_ptr<media::SoundTrackDecoder> decoder = media::SoundTrackDecoder::Open(media::ReadMovieFile(source));
+    ASSERT_NE(decoder, nullptr);
+    // Sample 60 is heard from frame 59 x 1024 on (the priming before the first one is not).
+    const size_t missing = 59 * 1024;
+    std::vector<float> read(70000);
+    decoder->Read(read.data(), read.size());
+    EXPECT_TRUE(std::equal(read.begin(), read.begin() + missing, all.begin()));
+    EXPECT_TRUE(std::all_of(read.begin() + missing, read.end(), [](float sample) { return sample == 0.0f; }));
+    EXPECT_TRUE(decoder->MissedBytes());
+    EXPECT_FALSE(decoder->MissedBytes());
+
+    source->Append(bytes.data() + cut, bytes.size() - cut);
+    decoder->Seek(missing);
+    read.resize(all.size() - missing);
+    decoder->Read(read.data(), read.size());
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), all.begin() + missing));
+    EXPECT_FALSE(decoder->MissedBytes());
+    EXPECT_TRUE(g_SoundLines.empty()) << g_SoundLines.front();
 }
 
 // Without libavcodec the sound is not heard, said once for the file; a sound track of another codec
