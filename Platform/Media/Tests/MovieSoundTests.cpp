@@ -1,12 +1,15 @@
-// A movie's sound played with its player through the audio kit (the caller's own mixing, in step
-// with the run loop's clock): where it lies against the player's time as it starts, pauses, moves
-// and ends, the same mix on every run, put back in step when the output's clock runs apart, at the
-// audio mix's and the group's volume; and when it is not heard.
+// A movie's sound played with its player through the audio kit (the caller's own mixing, or a WAV
+// file in fixed steps, in step with the run loop's clock): where it lies against the player's time
+// as it starts, pauses, moves and ends, the same mix on every run, put back in step when the
+// output's clock runs apart, at the audio mix's and the group's volume; and when it is not heard.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/Media/URLAsset.h"
 #include "TestSupport/SoundCapture/MovieSoundCapture.h"
+#include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
 
@@ -124,6 +128,47 @@ TEST_F(MovieSoundTest, TheSoundLiesAtThePlayersTimeAsItStartsPausesMovesAndEnds)
         item = nullptr;
     }
     EXPECT_TRUE(g_MovieSoundLines.empty()) << g_MovieSoundLines.front();
+}
+
+// The player program's repeatable run: the kit writing a WAV file in fixed steps of a frame (it
+// waits for its streams), updated each frame before the run loop's clock steps. Two runs write the
+// same file to the byte, and in it the tone lies where the player's time was.
+TEST_F(MovieSoundTest, AFixedStepWavFileOfTheSoundIsTheSameOnEveryRun)
+{
+    ASSERT_NE(media::AvCodec(), nullptr);
+    const std::vector<float> reference = testsupport::DecodedSound(testsupport::EncodedVideoPath("tone"));
+    testsupport::TempDirectory folder;
+    std::vector<std::vector<uint8_t>> files;
+    for (const char* name : {"first.wav", "second.wav"})
+    {
+        std::unique_ptr<audiokit::System> kit = audiokit::CreateSoftwareSystem();
+        ASSERT_EQ(kit->setOutput(audiokit::kOutputWavWriter), audiokit::kOk);
+        ASSERT_EQ(kit->setOutputFile(folder.File(name).c_str()), audiokit::kOk);
+        ASSERT_EQ(kit->setFixedUpdateStep(kStep), audiokit::kOk);
+        ASSERT_EQ(kit->init(32, audiokit::kInitNormal, nullptr), audiokit::kOk);
+        media::SetMovieSoundOutput([&kit]() { return media::MovieSoundOutput{kit.get(), 0}; });
+        Open();
+        player->Play();
+        for (int frame = 0; frame < 50; ++frame)
+        {
+            kit->update();
+            driver.Advance(kStep);
+        }
+        player = nullptr;
+        item = nullptr;
+        media::SetMovieSoundOutput(nullptr);
+        ASSERT_EQ(kit->close(), audiokit::kOk);
+        kit->release();
+        std::ifstream file(folder.File(name), std::ios::binary);
+        files.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+    constexpr size_t kHeaderBytes = 44;
+    ASSERT_EQ(files[0].size(), kHeaderBytes + 50 * 960 * 2 * sizeof(float));
+    EXPECT_TRUE(files[0] == files[1]) << "the second run wrote otherwise";
+    std::vector<float> left(50 * 960);
+    for (size_t i = 0; i < left.size(); ++i)
+        std::memcpy(&left[i], &files[0][kHeaderBytes + 2 * i * sizeof(float)], sizeof(float));
+    EXPECT_EQ(testsupport::FindInReference(left, 9600, 24000, reference, 9600, 4800), 9600);
 }
 
 // An output whose clock runs 10% fast, or slow, drifts from the player's time by 2 ms a step; once
