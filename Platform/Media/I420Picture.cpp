@@ -3,8 +3,29 @@
 #include <libyuv/convert.h>
 #include <libyuv/planar_functions.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace media
 {
+namespace
+{
+// Each sample to the nearest of 256 levels (libyuv's narrowing truncates, darkening a picture by
+// most of a level).
+void NarrowPlane(const uint16_t* source, int stride, int bits, int width, int height, uint8_t* narrowed)
+{
+    const int shift = bits - 8;
+    const int half = shift > 0 ? 1 << (shift - 1) : 0;
+    for (int y = 0; y < height; ++y)
+    {
+        const uint16_t* row = source + std::ptrdiff_t(y) * stride;
+        uint8_t* out = narrowed + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = uint8_t(std::min((row[x] + half) >> shift, 255));
+    }
+}
+}  // namespace
+
 bool I420Picture::Convert(const uint8_t* const planes[3], const int strides[3], int width, int height,
                           const PlaneLayout& layout, DecodedPicture& picture)
 {
@@ -16,15 +37,13 @@ bool I420Picture::Convert(const uint8_t* const planes[3], const int strides[3], 
     int sourceStrides[3] = {strides[0], strides[1], strides[2]};
     if (layout.bits > 8)
     {
-        // libyuv keeps the top 8 bits of each sample: (sample * scale) >> 16.
-        const int scale = 1 << (24 - layout.bits);
         for (int plane = 0; plane < (colour ? 3 : 1); ++plane)
         {
             const int planeWidth = plane == 0 ? width : (width + (1 << shiftX) - 1) >> shiftX;
             const int planeHeight = plane == 0 ? height : (height + (1 << shiftY) - 1) >> shiftY;
             m_Narrowed[plane].resize(size_t(planeWidth) * size_t(planeHeight));
-            libyuv::Convert16To8Plane(reinterpret_cast<const uint16_t*>(planes[plane]), strides[plane] / 2,
-                                      m_Narrowed[plane].data(), planeWidth, scale, planeWidth, planeHeight);
+            NarrowPlane(reinterpret_cast<const uint16_t*>(planes[plane]), strides[plane] / 2, layout.bits, planeWidth,
+                        planeHeight, m_Narrowed[plane].data());
             source[plane] = m_Narrowed[plane].data();
             sourceStrides[plane] = planeWidth;
         }

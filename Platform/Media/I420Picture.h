@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture of another chroma layout or bit depth made 8-bit 4:2:0, as the presenter's
-// shader takes it, in planes of its own (libyuv's conversions): samples of more than 8 bits keep
-// their top 8, 4:2:2 and 4:4:4 colour is averaged over each block a 4:2:0 colour sample covers, a
-// picture without colour gets neutral colour.
+// shader takes it, in planes of its own: samples of more than 8 bits are rounded to the nearest of
+// 8 bits' levels; then (libyuv's conversions) 4:2:2 and 4:4:4 colour is averaged over each block a
+// 4:2:0 colour sample covers, and a picture without colour gets neutral colour.
 
 #include <cstdint>
 #include <vector>

@@ -40,8 +40,6 @@ const char* Unsupported(const AvcStreamFormat& format)
         return "samples of more than 8 bits";
     switch (format.chromaFormat)
     {
-    case 0:
-        return "pictures without colour";
     case 2:
         return "4:2:2 colour";
     case 3:

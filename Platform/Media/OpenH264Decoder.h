@@ -1,9 +1,9 @@
 #pragma once
-// H.264 through OpenH264, where libavcodec is not there: 8-bit 4:2:0 frames (no fields) of the
-// Baseline, Main and High profiles, up to level 5.2. A stream labelled with a level it does not know
-// (6.0 to 6.2) is handed to it as level 5.2 when its picture size and reordering fit that level.
-// Its B-slices are not decoded exactly: their pictures differ from the standard's by a few levels,
-// which every picture predicted from them carries on until the next sync sample.
+// H.264 through OpenH264, where libavcodec is not there: 8-bit 4:2:0 (or colourless) frames, no
+// fields, of the Baseline, Main and High profiles, up to level 5.2. A stream labelled with a level
+// it does not know (6.0 to 6.2) is handed to it as level 5.2 when its picture size and reordering
+// fit that level. Its B-slices are not decoded exactly: their pictures differ from the standard's
+// by a few levels, which every picture predicted from them carries on until the next sync sample.
 
 #include <string>
 #include <vector>
