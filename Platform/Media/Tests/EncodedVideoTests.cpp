@@ -22,6 +22,7 @@
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/Tests/BoxPatches.h"
+#include "Platform/Media/Tests/OnlyOpenH264.h"
 #include "Platform/Media/VideoPictures.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/FrameBarCode.h"
@@ -31,16 +32,6 @@ namespace
 std::vector<std::string> g_EncodedLines;
 
 void CollectEncoded(const char* line) { g_EncodedLines.push_back(line); }
-
-// OpenH264 decodes while it lives, as without libavcodec.
-class OnlyOpenH264
-{
-public:
-    OnlyOpenH264() { media::TurnOffAvCodec(true); }
-    ~OnlyOpenH264() { media::TurnOffAvCodec(false); }
-    OnlyOpenH264(const OnlyOpenH264&) = delete;
-    OnlyOpenH264& operator=(const OnlyOpenH264&) = delete;
-};
 
 class EncodedVideoTest : public ::testing::Test
 {
