@@ -12,28 +12,6 @@ namespace
 // The matrix coefficients' code of pictures in green, blue and red planes.
 constexpr int kIdentityMatrix = 0;
 
-// The decoder's configuration as an MP4 sample description holds it, which is how the decoder
-// learns that the samples' NAL units come after size fields.
-std::vector<uint8_t> ConfigurationRecord(const VideoTrack& track)
-{
-    const std::vector<uint8_t>& first = track.sequenceParameters.front();
-    std::vector<uint8_t> record = {1, first.size() > 1 ? first[1] : uint8_t(0), first.size() > 2 ? first[2] : uint8_t(0),
-                                   first.size() > 3 ? first[3] : uint8_t(0), uint8_t(0xFC | (track.nalLengthSize - 1))};
-    const auto append = [&](const std::vector<std::vector<uint8_t>>& sets) {
-        for (const std::vector<uint8_t>& set : sets)
-        {
-            record.push_back(uint8_t(set.size() >> 8));
-            record.push_back(uint8_t(set.size()));
-            record.insert(record.end(), set.begin(), set.end());
-        }
-    };
-    record.push_back(uint8_t(0xE0 | (track.sequenceParameters.size() & 31)));
-    append(track.sequenceParameters);
-    record.push_back(uint8_t(track.pictureParameters.size()));
-    append(track.pictureParameters);
-    return record;
-}
-
 bool Damaged(const AVFrame& frame) { return frame.decode_error_flags != 0 || (frame.flags & AV_FRAME_FLAG_CORRUPT) != 0; }
 }  // namespace
 
@@ -88,7 +66,8 @@ bool AvCodecH264Decoder::Open(const VideoTrack& track, std::string& error)
         error = "the H.264 decoder cannot be made";
         return false;
     }
-    const std::vector<uint8_t> record = ConfigurationRecord(track);
+    // The configuration tells the decoder that the samples' NAL units come after size fields.
+    const std::vector<uint8_t> record = WriteAvcConfiguration(track);
     m_Context->extradata = static_cast<uint8_t*>(m_Calls.av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
     if (m_Context->extradata == nullptr)
     {

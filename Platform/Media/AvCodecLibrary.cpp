@@ -51,6 +51,8 @@ bool ResolveCodecCalls(void* codec, AvCodecCalls& calls, std::string& missing)
     RESOLVE(codec, av_packet_alloc)
     RESOLVE(codec, av_packet_free)
     RESOLVE(codec, av_packet_unref)
+    RESOLVE(codec, av_new_packet)
+    RESOLVE(codec, av_packet_ref)
     return true;
 }
 

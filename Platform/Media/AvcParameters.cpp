@@ -190,6 +190,28 @@ bool ReadAvcConfiguration(const std::vector<uint8_t>& bytes, const IsoBox& box, 
     return true;
 }
 
+std::vector<uint8_t> WriteAvcConfiguration(const VideoTrack& track)
+{
+    static const std::vector<uint8_t> kNone;
+    const std::vector<uint8_t>& first = track.sequenceParameters.empty() ? kNone : track.sequenceParameters.front();
+    // Version 1, the first set's profile, constraints and level, the size fields' length.
+    std::vector<uint8_t> record = {1, first.size() > 1 ? first[1] : uint8_t(0), first.size() > 2 ? first[2] : uint8_t(0),
+                                   first.size() > 3 ? first[3] : uint8_t(0), uint8_t(0xFC | (track.nalLengthSize - 1))};
+    const auto append = [&](const std::vector<std::vector<uint8_t>>& sets) {
+        for (const std::vector<uint8_t>& set : sets)
+        {
+            record.push_back(uint8_t(set.size() >> 8));
+            record.push_back(uint8_t(set.size()));
+            record.insert(record.end(), set.begin(), set.end());
+        }
+    };
+    record.push_back(uint8_t(0xE0 | (track.sequenceParameters.size() & 31)));
+    append(track.sequenceParameters);
+    record.push_back(uint8_t(track.pictureParameters.size()));
+    append(track.pictureParameters);
+    return record;
+}
+
 AvcStreamFormat ReadStreamFormat(const std::vector<uint8_t>& sequenceParameters)
 {
     AvcStreamFormat format;

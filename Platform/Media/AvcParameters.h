@@ -45,6 +45,8 @@ struct AvcStreamFormat
 
 // False with the reason when the configuration does not read or lacks a parameter set.
 bool ReadAvcConfiguration(const std::vector<uint8_t>& bytes, const IsoBox& box, VideoTrack& track, std::string& reason);
+// The track's configuration as a sample description holds it (its "avcC" payload), as decoders take it.
+std::vector<uint8_t> WriteAvcConfiguration(const VideoTrack& track);
 AvcStreamFormat ReadStreamFormat(const std::vector<uint8_t>& sequenceParameters);
 // The profile's and the level's names as the standard gives them ("High 10", "6.2").
 std::string ProfileName(const AvcStreamFormat& format);

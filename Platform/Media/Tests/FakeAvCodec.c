@@ -13,3 +13,5 @@ const char* avcodec_profile_name(int id, int profile) { (void)id; (void)profile;
 void* av_packet_alloc(void) { return 0; }
 void av_packet_free(void** packet) { (void)packet; }
 void av_packet_unref(void* packet) { (void)packet; }
+int av_new_packet(void* packet, int size) { (void)packet; (void)size; return -1; }
+int av_packet_ref(void* to, const void* from) { (void)to; (void)from; return -1; }

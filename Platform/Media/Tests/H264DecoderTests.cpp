@@ -53,6 +53,16 @@ TEST(H264DecoderTest, TheSequenceParametersGiveProfileLevelLayoutSizeAndReorderi
         EXPECT_EQ(format.referenceFrames, 16);
         EXPECT_EQ(format.reorderFrames, c.reorderFrames);
         EXPECT_EQ(format.bufferedFrames, 16);
+
+        // The configuration written for a decoder reads back as the file's.
+        const std::vector<uint8_t> record = media::WriteAvcConfiguration(*movie->video);
+        media::VideoTrack again;
+        std::string reason;
+        ASSERT_TRUE(media::ReadAvcConfiguration(record, media::IsoBox{media::BoxType("avcC"), 0, record.size()}, again, reason))
+            << reason;
+        EXPECT_EQ(again.nalLengthSize, movie->video->nalLengthSize);
+        EXPECT_EQ(again.sequenceParameters, movie->video->sequenceParameters);
+        EXPECT_EQ(again.pictureParameters, movie->video->pictureParameters);
     }
 }
 
