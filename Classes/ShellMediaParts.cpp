@@ -35,12 +35,15 @@ void LogVideoLine(int level, const char* line)
 }
 
 void LogMediaLine(const char* line) { ErrorString(line); }
+
+void PrintMediaNote(const char* line) { ConsolePrintf("%s\n", line); }
 }  // namespace
 
 void InstallShellMediaParts()
 {
     video::SetVideoLogSink(&LogVideoLine);
     media::SetMediaLogSink(&LogMediaLine);
+    media::SetMediaNoteSink(&PrintMediaNote);
     // The channel's videos play from the cloud service's addresses.
     mediaplayer::SetNetworkMoviesEnabled(true);
     media::SetMovieSoundOutput(&GameSoundOutput);

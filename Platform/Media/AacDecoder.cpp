@@ -19,7 +19,7 @@ std::unique_ptr<AacDecoder> AacDecoder::Open(const std::vector<uint8_t>& config,
     const AvCodecCalls* calls = AvCodec();
     if (calls == nullptr)
     {
-        reason = "libavcodec, which decodes it, is not there";
+        reason = "libavcodec, which decodes it, is not used";
         return nullptr;
     }
     std::unique_ptr<AacDecoder> decoder(new AacDecoder(*calls, config));

@@ -51,6 +51,8 @@ bool ResolveCodecCalls(void* codec, AvCodecCalls& calls, std::string& missing)
     RESOLVE(codec, av_packet_alloc)
     RESOLVE(codec, av_packet_free)
     RESOLVE(codec, av_packet_unref)
+    RESOLVE(codec, av_new_packet)
+    RESOLVE(codec, av_packet_ref)
     return true;
 }
 
@@ -107,9 +109,9 @@ bool Load(AvCodecCalls& calls, std::string& why)
     const unsigned utilMajor = calls.avutil_version() >> 16;
     if (codecMajor != LIBAVCODEC_VERSION_MAJOR || utilMajor != LIBAVUTIL_VERSION_MAJOR)
     {
-        why = "not used: its major versions are " + std::to_string(codecMajor) + " and " + std::to_string(utilMajor) +
-              " (libavutil), built for " + std::to_string(LIBAVCODEC_VERSION_MAJOR) + " and " +
-              std::to_string(LIBAVUTIL_VERSION_MAJOR);
+        why = "not used: its major version is " + std::to_string(codecMajor) + " (libavutil's " + std::to_string(utilMajor) +
+              "), the program's headers are of " + std::to_string(LIBAVCODEC_VERSION_MAJOR) + " (" +
+              std::to_string(LIBAVUTIL_VERSION_MAJOR) + ")";
         return false;
     }
     // Faults reach the caller as results; the library's own lines would repeat them once a frame.

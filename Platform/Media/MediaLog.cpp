@@ -13,6 +13,7 @@ struct FaultLog
 {
     std::mutex mutex;
     MediaLogSink sink = nullptr;
+    MediaLogSink noteSink = nullptr;
     std::set<std::pair<std::string, int>> told;
 };
 
@@ -49,12 +50,18 @@ void LogMediaFault(const std::string& file, MediaFault kind, const std::string& 
     Tell(sink, file + ": " + text);
 }
 
+void SetMediaNoteSink(MediaLogSink sink)
+{
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    Log().noteSink = sink;
+}
+
 void LogMediaNote(const std::string& line)
 {
     MediaLogSink sink;
     {
         std::lock_guard<std::mutex> lock(Log().mutex);
-        sink = Log().sink;
+        sink = Log().noteSink;
     }
     Tell(sink, line);
 }

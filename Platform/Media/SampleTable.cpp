@@ -1,6 +1,7 @@
 #include "Platform/Media/SampleTable.h"
 
 #include "Platform/Media/AvcParameters.h"
+#include "Platform/Media/H264Decoder.h"
 #include "Platform/Media/MovieFile.h"
 
 namespace media
@@ -56,7 +57,8 @@ bool ReadDescription(const std::vector<uint8_t>& bytes, const IsoBox& box, Video
         reason = "its H.264 sample description has no configuration";
         return false;
     }
-    return ReadAvcConfiguration(bytes, *config, track, reason);
+    // A stream the decoder cannot play is refused now, not at its first frame.
+    return ReadAvcConfiguration(bytes, *config, track, reason) && H264Decoder::Takes(track, reason);
 }
 
 // The sample count and sizes; the count is bounded by the file (every sample but an empty one

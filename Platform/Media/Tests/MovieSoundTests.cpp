@@ -261,7 +261,7 @@ TEST_F(MovieSoundTest, ASoundThatIsNotHeardIsSaidOnceForItsFile)
     Run(capture, 0.1);
     EXPECT_TRUE(Silent(capture, 0, capture.Pieces().size()));
     EXPECT_EQ(g_MovieSoundLines.size(), 1u);
-    EXPECT_NE(g_MovieSoundLines.front().find("its sound is not heard: libavcodec, which decodes it, is not there"),
+    EXPECT_NE(g_MovieSoundLines.front().find("its sound is not heard: libavcodec, which decodes it, is not used"),
               std::string::npos);
 }
 }  // namespace

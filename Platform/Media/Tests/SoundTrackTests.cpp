@@ -206,7 +206,7 @@ TEST_F(SoundTrackTest, ASoundThatIsNotHeardIsSaidOnceAndTheVideoPlays)
     EXPECT_EQ(media::SoundTrackDecoder::Open(tone), nullptr);
     EXPECT_EQ(media::SoundTrackDecoder::Open(tone), nullptr);
     EXPECT_EQ(g_SoundLines.size(), 1u);
-    EXPECT_TRUE(Logged("tone.mp4: its sound is not heard: libavcodec, which decodes it, is not there")) << g_SoundLines.front();
+    EXPECT_TRUE(Logged("tone.mp4: its sound is not heard: libavcodec, which decodes it, is not used")) << g_SoundLines.front();
     media::TurnOffAvCodec(false);
 
     // The decoder configuration's object type made MPEG-1 audio's.
