@@ -23,6 +23,7 @@ const std::vector<EncodedVideo>& EncodedVideos()
         {"rotate-90", 192, 108, 40, 25.0, 90, true, false, "High", 8},
         {"fragmented", 192, 108, 40, 25.0, 0, true, false, "High", 8},
         {"sound-first", 192, 108, 40, 25.0, 0, true, false, "Main", 8},
+        {"tone", 192, 108, 60, 25.0, 0, true, false, "Main", 8},
         {"main-long-group", 192, 108, 300, 25.0, 0, true, false, "Main", 8},
         {"fade", 192, 108, 40, 25.0, 0, true, false, "High", 8},
         {"level-6.2", 192, 108, 40, 25.0, 0, true, false, "High", 8},
