@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/MovieSoundOutput.h"
@@ -82,23 +84,34 @@ double SoundOffset(const MovieSoundCapture& capture, size_t piece, size_t count,
     return found < 0 ? std::nan("") : double(found) / capture.Rate() - capture.Pieces()[piece].playerTime;
 }
 
-FfmpegFrames CompareWithFfmpeg(const MovieSoundCapture& capture, size_t piece, size_t count,
-                               const std::vector<float>& reference, const std::string& fixture)
+void ExpectFfmpegsSoundInStep(const MovieSoundCapture& capture, size_t piece, size_t count,
+                              const std::vector<float>& reference, const std::string& fixture, int leastFrames)
 {
-    FfmpegFrames frames;
+    SCOPED_TRACE("the sound mixed from piece " + std::to_string(piece));
     const int64_t first = ReferenceFrameOf(capture, piece, count, reference);
-    if (first < 0)
-        return frames;
-    const MovieSoundCapture::Piece& from = capture.Pieces()[piece];
+    ASSERT_GE(first, 0) << "not in the reference near the player's time";
+    EXPECT_LE(std::fabs(double(first) / capture.Rate() - capture.Pieces()[piece].playerTime), 0.040);
+    const float* mixed = capture.Left().data() + capture.Pieces()[piece].firstFrame;
+    int whole = 0;
     for (const SoundFrameDigest& digest : EncodedSoundDigests(fixture))
     {
         if (digest.start < first || digest.start + digest.length > first + int64_t(count))
             continue;
-        ++frames.whole;
-        const float* mixed = capture.Left().data() + from.firstFrame + size_t(digest.start - first);
-        frames.same += Pcm16Digest(mixed, size_t(digest.length)) == digest.md5 ? 1 : 0;
+        ++whole;
+        EXPECT_EQ(Pcm16Digest(mixed + (digest.start - first), size_t(digest.length)), digest.md5)
+            << "ffmpeg's frame at " << digest.start;
     }
-    return frames;
+    EXPECT_GE(whole, leastFrames);
+}
+
+bool MixedSilence(const MovieSoundCapture& capture, size_t fromPiece, size_t toPiece)
+{
+    const std::vector<MovieSoundCapture::Piece>& pieces = capture.Pieces();
+    const std::vector<float>& left = capture.Left();
+    const size_t from = fromPiece < pieces.size() ? pieces[fromPiece].firstFrame : left.size();
+    const size_t to = toPiece < pieces.size() ? pieces[toPiece].firstFrame : left.size();
+    return std::all_of(left.begin() + std::ptrdiff_t(from), left.begin() + std::ptrdiff_t(std::max(from, to)),
+                       [](float sample) { return sample == 0.0f; });
 }
 
 int64_t FindInReference(const std::vector<float>& mixed, size_t from, size_t count, const std::vector<float>& reference,

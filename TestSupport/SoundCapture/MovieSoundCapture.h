@@ -62,16 +62,16 @@ std::vector<float> DecodedSound(const std::string& path);
 // those frames do not lie in the reference within a tenth of a second of the player's time.
 double SoundOffset(const MovieSoundCapture& capture, size_t piece, size_t count, const std::vector<float>& reference);
 
-// The frames of ffmpeg's decode of a fixture's sound (VideoFixtures/EncodedSound.h) that lie whole
-// among the `count` frames mixed from the piece on (placed in the reference as SoundOffset finds
-// them), and how many of those the mixer gave to the bit (the MD5 of their 16-bit PCM).
-struct FfmpegFrames
-{
-    int whole = 0;
-    int same = 0;
-};
-FfmpegFrames CompareWithFfmpeg(const MovieSoundCapture& capture, size_t piece, size_t count,
-                               const std::vector<float>& reference, const std::string& fixture);
+// The mixer gave the fixture's sound as ffmpeg decodes it (VideoFixtures/EncodedSound.h), in step:
+// the `count` frames mixed from the piece on lie in the reference within 40 ms of the player's time
+// as the piece began, and each of ffmpeg's decoded frames that lies whole among them (at least
+// `leastFrames` of them) is theirs to the bit (the MD5 of its 16-bit PCM).
+void ExpectFfmpegsSoundInStep(const MovieSoundCapture& capture, size_t piece, size_t count,
+                              const std::vector<float>& reference, const std::string& fixture, int leastFrames);
+
+// Whether everything mixed from one piece up to another (to the end when it is past the last) is
+// silence.
+bool MixedSilence(const MovieSoundCapture& capture, size_t fromPiece, size_t toPiece);
 
 // Where `count` frames of `mixed` from `from` lie in `reference`: the one offset within `window`
 // frames of `expected` at which each of them is the reference's within a level of 16-bit PCM. -1

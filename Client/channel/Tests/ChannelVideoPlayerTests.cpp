@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -220,19 +219,8 @@ TEST_F(ChannelVideoPlayerTest, AVideosSoundIsFfmpegsDecodeAndKeepsToThePlayersTi
     run(0.4);
 
     EXPECT_NEAR(capture.Pieces()[started].playerTime, 1.2, 0.05);
-    const size_t frames = size_t(0.36 * capture.Rate());
     for (const size_t piece : {started, resumed})
-    {
-        const double offset = testsupport::SoundOffset(capture, piece, frames, reference);
-        ASSERT_FALSE(std::isnan(offset)) << "piece " << piece;
-        EXPECT_LE(std::fabs(offset), 0.040) << "piece " << piece;
-        const testsupport::FfmpegFrames ffmpegs = testsupport::CompareWithFfmpeg(capture, piece, frames, reference, "tone");
-        EXPECT_GE(ffmpegs.whole, 15) << "piece " << piece;
-        EXPECT_EQ(ffmpegs.same, ffmpegs.whole) << "piece " << piece;
-    }
-    const std::vector<float>& mixed = capture.Left();
-    EXPECT_TRUE(std::all_of(mixed.begin() + std::ptrdiff_t(capture.Pieces()[paused].firstFrame),
-                            mixed.begin() + std::ptrdiff_t(capture.Pieces()[resumed].firstFrame),
-                            [](float sample) { return sample == 0.0f; }));
+        testsupport::ExpectFfmpegsSoundInStep(capture, piece, size_t(0.36 * capture.Rate()), reference, "tone", 15);
+    EXPECT_TRUE(testsupport::MixedSilence(capture, paused, resumed));
     player.close();
 }

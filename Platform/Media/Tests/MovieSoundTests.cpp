@@ -71,14 +71,6 @@ protected:
         }
     }
 
-    static bool Silent(const testsupport::MovieSoundCapture& capture, size_t fromPiece, size_t toPiece)
-    {
-        const std::vector<testsupport::MovieSoundCapture::Piece>& pieces = capture.Pieces();
-        const size_t end = toPiece < pieces.size() ? pieces[toPiece].firstFrame : capture.Left().size();
-        return std::all_of(capture.Left().begin() + std::ptrdiff_t(pieces[fromPiece].firstFrame),
-                           capture.Left().begin() + std::ptrdiff_t(end), [](float sample) { return sample == 0.0f; });
-    }
-
     testsupport::UIDriver driver;
     std::shared_ptr<media::PlayerItem> item;
     std::unique_ptr<media::Player> player;
@@ -114,11 +106,11 @@ TEST_F(MovieSoundTest, TheSoundLiesAtThePlayersTimeAsItStartsPausesMovesAndEnds)
         EXPECT_EQ(player->GetRate(), 0.0) << "ended";
 
         EXPECT_NEAR(testsupport::SoundOffset(capture, 0, 0.5 * 48000, reference), 0.0, kHalfFrame);
-        EXPECT_TRUE(Silent(capture, paused, resumed));
+        EXPECT_TRUE(testsupport::MixedSilence(capture, paused, resumed));
         EXPECT_NEAR(testsupport::SoundOffset(capture, resumed, 0.3 * 48000, reference), 0.0, kHalfFrame);
         EXPECT_NEAR(testsupport::SoundOffset(capture, moved, 0.4 * 48000, reference), 0.0, kHalfFrame);
         EXPECT_NEAR(testsupport::SoundOffset(capture, nearEnd, 0.19 * 48000, reference), 0.0, kHalfFrame);
-        EXPECT_TRUE(Silent(capture, nearEnd + 10, capture.Pieces().size()));
+        EXPECT_TRUE(testsupport::MixedSilence(capture, nearEnd + 10, capture.Pieces().size()));
         if (run == 0)
             firstRun = capture.Left();
         else
@@ -259,7 +251,7 @@ TEST_F(MovieSoundTest, ASoundThatIsNotHeardIsSaidOnceForItsFile)
     Open();
     player->Play();
     Run(capture, 0.1);
-    EXPECT_TRUE(Silent(capture, 0, capture.Pieces().size()));
+    EXPECT_TRUE(testsupport::MixedSilence(capture, 0, capture.Pieces().size()));
     EXPECT_EQ(g_MovieSoundLines.size(), 1u);
     EXPECT_NE(g_MovieSoundLines.front().find("its sound is not heard: libavcodec, which decodes it, is not used"),
               std::string::npos);

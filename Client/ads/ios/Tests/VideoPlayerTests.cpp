@@ -2,7 +2,6 @@
 // tracking events with quartiles, skip and completion rules, stalls, the
 // end card, and a video's sound.
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -357,19 +356,8 @@ TEST_F(AdVideoPlayer, TheVideosSoundIsFfmpegsDecodeAndKeepsToThePlayersTime)
     const size_t moved = capture.Pieces().size();
     run(0.6);
 
-    const size_t frames = size_t(0.36 * capture.Rate());
     for (const size_t piece : {size_t(0), resumed, moved})
-    {
-        const double offset = testsupport::SoundOffset(capture, piece, frames, reference);
-        ASSERT_FALSE(std::isnan(offset)) << "piece " << piece;
-        EXPECT_LE(std::fabs(offset), 0.040) << "piece " << piece;
-        const testsupport::FfmpegFrames ffmpegs = testsupport::CompareWithFfmpeg(capture, piece, frames, reference, "tone");
-        EXPECT_GE(ffmpegs.whole, 15) << "piece " << piece;
-        EXPECT_EQ(ffmpegs.same, ffmpegs.whole) << "piece " << piece;
-    }
-    const std::vector<float>& mixed = capture.Left();
-    EXPECT_TRUE(std::all_of(mixed.begin() + std::ptrdiff_t(capture.Pieces()[paused].firstFrame),
-                            mixed.begin() + std::ptrdiff_t(capture.Pieces()[resumed].firstFrame),
-                            [](float sample) { return sample == 0.0f; }));
+        testsupport::ExpectFfmpegsSoundInStep(capture, piece, size_t(0.36 * capture.Rate()), reference, "tone", 15);
+    EXPECT_TRUE(testsupport::MixedSilence(capture, paused, resumed));
 }
 }
