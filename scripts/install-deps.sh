@@ -47,6 +47,8 @@ PACKAGES=(
   # H.264 video and a video's AAC sound decoded by libavcodec: headers at build time, the library
   # opened at run time (never linked)
   libavcodec-dev libavcodec59
+  # pixel format conversions on the CPU (a video's 4:2:2 and 4:4:4 pictures made 4:2:0)
+  libyuv-dev
 )
 
 missing=()

@@ -78,7 +78,28 @@ std::string OpenError(const char* name)
     return std::string("cannot be loaded: ") + (reason != nullptr ? reason : name);
 }
 
-// The calls, or why there are none.
+// The calls from the libraries' handles, or why they are not used.
+bool ResolveCalls(void* util, void* codec, AvCodecCalls& calls, std::string& why)
+{
+    std::string missing;
+    if (!ResolveUtilCalls(util, calls, missing) || !ResolveCodecCalls(codec, calls, missing))
+    {
+        why = "not used: it has no " + missing;
+        return false;
+    }
+    const unsigned codecMajor = calls.avcodec_version() >> 16;
+    const unsigned utilMajor = calls.avutil_version() >> 16;
+    if (codecMajor != LIBAVCODEC_VERSION_MAJOR || utilMajor != LIBAVUTIL_VERSION_MAJOR)
+    {
+        why = "not used: its major version is " + std::to_string(codecMajor) + " (libavutil's " + std::to_string(utilMajor) +
+              "), the program's headers are of " + std::to_string(LIBAVCODEC_VERSION_MAJOR) + " (" +
+              std::to_string(LIBAVUTIL_VERSION_MAJOR) + ")";
+        return false;
+    }
+    return true;
+}
+
+// The calls, or why there are none; the libraries stay loaded only when they are used.
 bool Load(AvCodecCalls& calls, std::string& why)
 {
     const char* choice = std::getenv("ZELVO_VIDEO_DECODER");
@@ -97,21 +118,14 @@ bool Load(AvCodecCalls& calls, std::string& why)
     if (codec == nullptr)
     {
         why = OpenError(kCodecLibrary);
+        dlclose(util);
         return false;
     }
-    std::string missing;
-    if (!ResolveUtilCalls(util, calls, missing) || !ResolveCodecCalls(codec, calls, missing))
+    if (!ResolveCalls(util, codec, calls, why))
     {
-        why = "not used: it has no " + missing;
-        return false;
-    }
-    const unsigned codecMajor = calls.avcodec_version() >> 16;
-    const unsigned utilMajor = calls.avutil_version() >> 16;
-    if (codecMajor != LIBAVCODEC_VERSION_MAJOR || utilMajor != LIBAVUTIL_VERSION_MAJOR)
-    {
-        why = "not used: its major version is " + std::to_string(codecMajor) + " (libavutil's " + std::to_string(utilMajor) +
-              "), the program's headers are of " + std::to_string(LIBAVCODEC_VERSION_MAJOR) + " (" +
-              std::to_string(LIBAVUTIL_VERSION_MAJOR) + ")";
+        calls = AvCodecCalls();
+        dlclose(codec);
+        dlclose(util);
         return false;
     }
     // Faults reach the caller as results; the library's own lines would repeat them once a frame.
