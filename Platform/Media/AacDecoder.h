@@ -29,9 +29,9 @@ public:
     // Appends the sample's frames to `frames`. False when it does not decode, or decodes to another
     // rate or number of channels than the first sample did (nothing is appended then).
     bool Decode(const uint8_t* sample, size_t size, std::vector<float>& frames);
-    // Starts again as new (a seek): libavcodec's flush would keep some of what came before (the
-    // last window's shape, the noise generator), so what follows would not be what a decode from
-    // the start gives. False when the decoder cannot be made again (nothing decodes then).
+    // Starts again as new (a seek): after libavcodec's flush the next sample does not decode as it
+    // does in a decoder made for it, so this makes the decoder anew. False when it cannot be made
+    // again (nothing decodes then).
     bool Restart();
     // As the first sample decoded gave them; 0 before.
     int SampleRate() const { return m_SampleRate; }

@@ -6,9 +6,10 @@
 // so a sample that does not decode is as long a silence, and the sound stays in step; one whose
 // bytes have not arrived yet (a movie still arriving) is silence until they have.
 // What is read is always what an unbroken decode from the start gives, ffmpeg's, to the bit: the
-// decoder carries state from each sample to every later one (the noise it substitutes for some
-// bands), so a move forward decodes on to where it lands, and a move back further than the last
-// second or so read decodes again from the start. One thread at a time.
+// decoder carries state from each sample on to later ones (a decode begun a few samples before the
+// place still differs there by a level or two), so a move forward decodes on to where it lands,
+// and a move back further than the last second or so read decodes again from the start. One
+// thread at a time.
 
 #include <atomic>
 #include <cstddef>
