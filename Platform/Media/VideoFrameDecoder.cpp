@@ -14,7 +14,6 @@ namespace
 constexpr double kFrameTimeSlack = 1e-9;
 // More pictures than this held back is no stream's reordering.
 constexpr int kMostHeldPictures = 32;
-constexpr size_t kMostHeldSamples = kMostHeldPictures;
 }  // namespace
 
 VideoFrameDecoder::VideoFrameDecoder(std::shared_ptr<const MovieFile> movie) : m_Movie(std::move(movie))
@@ -148,7 +147,7 @@ bool VideoFrameDecoder::Decode(size_t frame)
             m_ShownInRun[m_Picture.sample] = m_Run;
         if (shown && m_Picture.sample == sample)
             break;
-        if (m_NextSample > sample + 1 + kMostHeldSamples)
+        if (m_NextSample > sample + 1 + size_t(kMostHeldPictures))
         {
             Fail(frame, "the decoder passed it by");
             return false;
