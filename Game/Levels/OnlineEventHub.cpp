@@ -330,12 +330,12 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
         return RaiseScoresFailed();
     ShowBusy(leaderboardPanel);
     Ref<LeaderboardEntry> entry = EntryNamed(name);
-    // Kept scores show at once and are asked for anew: a service gone since then is told, the kept
-    // scores marked as from earlier.
-    scoresLoading = true;
     if (!entry->needsReload && entry->scores)
-        if (Ref<ScoresHandler> to = ScoresLoaded)
-            to->Invoke(Ref<OnlineEventHub>(this), entry->scores);
+    {
+        HideBusy(leaderboardPanel);
+        return ShowKeptScores(entry);
+    }
+    scoresLoading = true;
     Ref<OnlineEventHub> self(this);
     service->RequestScores(entry->info, 0, 100, PlaceholderServiceClient::Answer::FromCallable(this, [self, entry](Ref<ServiceResult> result) {
         self->scoresLoading = false;
@@ -354,6 +354,32 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
         entry->needsReload = false;
         if (Ref<ScoresHandler> to = ScoresLoaded)
             to->Invoke(self, scores);
+    }));
+}
+
+// With the cloud behind the service, whether it still answers is asked while the kept scores show
+// (scoresLoading stays set until then): a service gone since is told, the kept scores marked as from
+// earlier; one that answers has them shown again.
+void OnlineEventHub::ShowKeptScores(const Ref<LeaderboardEntry>& entry)
+{
+    const bool ask = static_cast<bool>(service->cloudIdentity);
+    scoresLoading = ask;
+    if (Ref<ScoresHandler> to = ScoresLoaded)
+        to->Invoke(Ref<OnlineEventHub>(this), entry->scores);
+    if (!ask)
+        return;
+    Ref<OnlineEventHub> self(this);
+    service->SignInAgain(PlaceholderServiceClient::Answer::FromCallable(this, [self, entry](Ref<ServiceResult> result) {
+        self->scoresLoading = false;
+        if (result && result->success)
+        {
+            if (Ref<ScoresHandler> to = ScoresLoaded)
+                to->Invoke(self, entry->scores);
+            return;
+        }
+        if (Ref<SignInHandler> to = SignInChanged)
+            to->Invoke(false);
+        self->TellFailure(result ? result->notice : nullptr, ScoresFailed);
     }));
 }
 

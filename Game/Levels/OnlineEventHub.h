@@ -90,7 +90,8 @@ public:
     void LoadAchievements() override;
     void LoadLeaderboards() override;
     // Loads the board's scores for the leaderboard panel; scores kept from an earlier answer come at
-    // once and are asked for anew (scoresLoading stays set until that answer).
+    // once, and with the cloud behind the service come again once it is known to answer (scoresLoading
+    // stays set until then), or its failure is raised.
     void ShowLeaderboard(managed::Ref<managed::String> name) override;
     void ReportProgress(managed::Ref<managed::String> id, double percent) override { ReportAchievementProgress(id, percent); }
     void ReportScore(managed::Ref<managed::String> board, int64_t score, managed::Ref<ScoreReported> callback) override
@@ -118,6 +119,7 @@ public:
 private:
     managed::Ref<ZelvoEngine::GameObject> Spawn(const managed::Ref<ZelvoEngine::GameObject>& prefab);
     managed::Ref<LeaderboardEntry> EntryNamed(const managed::Ref<managed::String>& name) const;
+    void ShowKeptScores(const managed::Ref<LeaderboardEntry>& entry);
     void RaiseScoresFailed();
     // The open leaderboard panel hears the failure (raised with `failed`); without it the notice shows.
     void TellFailure(const managed::Ref<ServiceNotice>& notice, const managed::Ref<FailureHandler>& failed);
