@@ -337,7 +337,8 @@ void LeaderboardPanel::OnLeaderboardsLoaded(Ref<OnlineEventHub>, Ref<OnlineEvent
 
 void LeaderboardPanel::OnScoresLoaded(Ref<OnlineEventHub> hub, Ref<PlaceholderServiceClient::Scores> scores)
 {
-    // Kept times come first while the hub asks for them anew: the wait goes on for that answer.
+    // Kept times come first while the hub asks whether the service still answers: the wait goes on
+    // for that answer.
     if (!hub || !hub->scoresLoading)
         m_Wait.End();
     m_ShowsScores = true;
