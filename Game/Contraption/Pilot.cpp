@@ -6,6 +6,7 @@
 #include "Game/Contraption/FaceExpressions.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/WorldRotationLock.h"
+#include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -436,10 +437,20 @@ void Pilot::UpdateShockEffect(float dt)
 
 // Below the level, a tenth of its width beyond either side, or above its top, where the camera
 // cannot follow and nothing brings a machine back.
-bool Pilot::IsOutside(Vector3 p, ZelvoEngine::Rect bounds)
+bool Pilot::IsOutside(Vector3 p, ZelvoEngine::Rect bounds, float topRoom)
 {
-    return p.y < bounds.y - bounds.height || p.y > bounds.y || p.x > bounds.x + 1.1f * bounds.width ||
+    return p.y < bounds.y - bounds.height || p.y > bounds.y - topRoom || p.x > bounds.x + 1.1f * bounds.width ||
            p.x < bounds.x - 0.1f * bounds.width;
+}
+
+// The game camera's view stops at the level's top: half a view below it is as high as the view
+// can keep a machine in its middle. A machine rising past that leaves the level there, in the
+// clear middle of the view, before it reaches the level's controls along the view's top.
+float Pilot::TopRoom()
+{
+    Ref<GameCameraController> controller = SceneRefs::GetCameraController();
+    Ref<ZelvoEngine::Camera> view = controller ? controller->GetComponent<ZelvoEngine::Camera>() : nullptr;
+    return view ? view->get_orthographicSize() : 0.0f;
 }
 
 bool Pilot::CheckStuckAndBounds(float dt)
@@ -460,7 +471,7 @@ bool Pilot::CheckStuckAndBounds(float dt)
         TypedEventHub<StuckEvent>::Send(StuckEvent(1, true));
         stuckReported = true;
     }
-    if (checkBounds && IsOutside(at, director->get_LevelBounds()))
+    if (checkBounds && IsOutside(at, director->get_LevelBounds(), TopRoom()))
     {
         director->EndRunOutsideLevel();
         return true;

@@ -122,8 +122,11 @@ public:
     bool UpdateBlink(float dt);
     // True when the level-bounds rule sent the game back to building.
     bool CheckStuckAndBounds(float dt);
-    // Whether a point is outside the level bounds (x, y top, width, height).
-    static bool IsOutside(ZelvoEngine::Vector3 point, ZelvoEngine::Rect bounds);
+    // Whether a point is outside the level bounds (x, y top, width, height), its top lowered by
+    // `topRoom`.
+    static bool IsOutside(ZelvoEngine::Vector3 point, ZelvoEngine::Rect bounds, float topRoom = 0);
+    // How far below the level's top a rising machine leaves it: half the game camera's view.
+    static float TopRoom();
     // Thresholds and settings from stored prefabs: finite (one error each).
     void CheckSettings();
 
