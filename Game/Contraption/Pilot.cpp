@@ -1,5 +1,6 @@
 #include "Game/Contraption/Pilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Game/Contraption/EyeTracker.h"
@@ -443,14 +444,18 @@ bool Pilot::IsOutside(Vector3 p, ZelvoEngine::Rect bounds, float topRoom)
            p.x < bounds.x - 0.1f * bounds.width;
 }
 
-// The game camera's view stops at the level's top: half a view below it is as high as the view
-// can keep a machine in its middle. A machine rising past that leaves the level there, in the
-// clear middle of the view, before it reaches the level's controls along the view's top.
+// The game camera's view stops at the level's top, and the level's controls along the view's top
+// (its buttons and the run's legend) cover a band of it: a machine rising to the top leaves the
+// level as its highest part reaches that band, before it goes in among them.
 float Pilot::TopRoom()
 {
     Ref<GameCameraController> controller = SceneRefs::GetCameraController();
     Ref<ZelvoEngine::Camera> view = controller ? controller->GetComponent<ZelvoEngine::Camera>() : nullptr;
-    return view ? view->get_orthographicSize() : 0.0f;
+    if (!view)
+        return 0.0f;
+    const float band = kTopControlsShare * 2.0f * view->get_orthographicSize();
+    const float above = contraption ? contraption->GetViewBounds().get_yMax() - get_transform()->get_position().y : 0.0f;
+    return band + std::max(0.0f, above);
 }
 
 bool Pilot::CheckStuckAndBounds(float dt)

@@ -129,7 +129,7 @@ TEST_F(DemoFollowedMachineTest, AMachineDrivenLeftIsFollowedUntilItLeavesTheLeve
 // The engine and the core between two wheels, a frame at the core's other side and a propeller
 // pointing up above the engine, switched on by its control (above the wheels' and the engine's):
 // it lifts the machine, followed up for about ten seconds of the room the level leaves, until it
-// leaves over the level's top, as high as the view can follow it, and the run ends.
+// leaves over the level's top before it reaches the top rows and the legend, and the run ends.
 TEST_F(DemoFollowedMachineTest, AMachineLiftedByItsPropellerIsFollowedUpUntilItLeavesOverTheTop)
 {
     constexpr int kPropellerTap = 340, kLastFrame = 1100, kShortestFlight = 400;

@@ -200,9 +200,9 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
 
 // Left to rise, the balloons carry the machine up, the camera going with it, the core drawn over
 // the balloons that float up round it: the level leaves them room for about ten seconds of flight.
-// As high as the view can follow it the machine leaves over the top of the level, still in the
-// clear middle of the view, never among the top rows of buttons and the legend: the run ends and
-// the build screen comes back saying so (its dark strip under the top row).
+// At the level's top the machine leaves over it as its balloons come near the top rows of buttons
+// and the legend, never among them: the run ends and the build screen comes back saying so (its
+// dark strip under the top row).
 TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLevel)
 {
     constexpr int kLongestFlight = 1100, kShortestFlight = 400;
