@@ -209,7 +209,9 @@ TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheRes
     };
     EXPECT_EQ(value("level"), "Demo_1");
     EXPECT_EQ(value("stars"), "1");
-    EXPECT_NEAR(std::atof(value("time").c_str()), 6.72, 0.01);
+    EXPECT_EQ(value("time"), "00:06:71") << "the run's time as the results' clock shows it";
+    EXPECT_EQ(movie->tags.title, "Demo_1");
+    EXPECT_EQ(movie->tags.comment, "00:06:71 - 1 star") << "the time in the line's form";
     const std::string frames = std::to_string(movie->video->samples.size());
     EXPECT_NE(played.output.find("Gameplay recorder: recording stopped: " + frames + " frames shown, 0 of them dropped"), std::string::npos)
         << "headless, frames wait for the encoder";
