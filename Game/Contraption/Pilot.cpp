@@ -1,11 +1,13 @@
 #include "Game/Contraption/Pilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Game/Contraption/EyeTracker.h"
 #include "Game/Contraption/FaceExpressions.h"
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/WorldRotationLock.h"
+#include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -436,10 +438,24 @@ void Pilot::UpdateShockEffect(float dt)
 
 // Below the level, a tenth of its width beyond either side, or above its top, where the camera
 // cannot follow and nothing brings a machine back.
-bool Pilot::IsOutside(Vector3 p, ZelvoEngine::Rect bounds)
+bool Pilot::IsOutside(Vector3 p, ZelvoEngine::Rect bounds, float topRoom)
 {
-    return p.y < bounds.y - bounds.height || p.y > bounds.y || p.x > bounds.x + 1.1f * bounds.width ||
+    return p.y < bounds.y - bounds.height || p.y > bounds.y - topRoom || p.x > bounds.x + 1.1f * bounds.width ||
            p.x < bounds.x - 0.1f * bounds.width;
+}
+
+// The game camera's view stops at the level's top, and the level's controls along the view's top
+// (its buttons and the run's legend) cover a band of it: a machine rising to the top leaves the
+// level as its highest part reaches that band, before it goes in among them.
+float Pilot::TopRoom()
+{
+    Ref<GameCameraController> controller = SceneRefs::GetCameraController();
+    Ref<ZelvoEngine::Camera> view = controller ? controller->GetComponent<ZelvoEngine::Camera>() : nullptr;
+    if (!view)
+        return 0.0f;
+    const float band = kTopControlsShare * 2.0f * view->get_orthographicSize();
+    const float above = contraption ? contraption->GetViewBounds().get_yMax() - get_transform()->get_position().y : 0.0f;
+    return band + std::max(0.0f, above);
 }
 
 bool Pilot::CheckStuckAndBounds(float dt)
@@ -460,7 +476,7 @@ bool Pilot::CheckStuckAndBounds(float dt)
         TypedEventHub<StuckEvent>::Send(StuckEvent(1, true));
         stuckReported = true;
     }
-    if (checkBounds && IsOutside(at, director->get_LevelBounds()))
+    if (checkBounds && IsOutside(at, director->get_LevelBounds(), TopRoom()))
     {
         director->EndRunOutsideLevel();
         return true;

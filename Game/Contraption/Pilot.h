@@ -36,6 +36,9 @@ class Pilot : public PartBase
 public:
     static constexpr const char* kDistanceAloneKey = "PilotDistanceAlone";
     static constexpr const char* kDistanceAboardKey = "PilotDistanceAboard";
+    // The share of the view's height that the level's top row and the run's legend cover, with room
+    // for what a part draws above its cell (a balloon on its cord).
+    static constexpr float kTopControlsShare = 0.35f;
 
     managed::Ref<managed::Array<managed::Ref<ExpressionSoundSet>>> expressionSounds;
     managed::Ref<managed::Array<managed::Ref<MoodReaction>>> reactions;
@@ -122,8 +125,12 @@ public:
     bool UpdateBlink(float dt);
     // True when the level-bounds rule sent the game back to building.
     bool CheckStuckAndBounds(float dt);
-    // Whether a point is outside the level bounds (x, y top, width, height).
-    static bool IsOutside(ZelvoEngine::Vector3 point, ZelvoEngine::Rect bounds);
+    // Whether a point is outside the level bounds (x, y top, width, height), its top lowered by
+    // `topRoom`.
+    static bool IsOutside(ZelvoEngine::Vector3 point, ZelvoEngine::Rect bounds, float topRoom = 0);
+    // How far below the level's top this machine's core leaves it over the top: the band of the
+    // game camera's view that the level's controls cover, and the machine's parts above the core.
+    float TopRoom();
     // Thresholds and settings from stored prefabs: finite (one error each).
     void CheckSettings();
 

@@ -201,8 +201,19 @@ void ContraptionShowcase::UpdateFollow()
     }
     PlaceCamera(FollowPoint(), kCloseSize);
     const bool done = contraption && contraption->IsDone();
-    if (HasLeftView() || modeTime > kFollowLimit || done)
+    if (HasLeftView() || NearsRestingViewEdge() || modeTime > kFollowLimit || done)
         EndFollowing();
+}
+
+// The camera returns to its wide home view, and the next one's zoom narrows it again before the
+// last part has gone: a contraption whose power is cut rolls on a few units, and must come to rest
+// that far inside the home view's right edge.
+bool ContraptionShowcase::NearsRestingViewEdge()
+{
+    if (!contraption)
+        return false;
+    const float homeRight = startPosition.x + kWideSize * ShowcaseDisplay::ViewAspect();
+    return contraption->GetViewBounds().get_xMax() > homeRight - kStoppingRoom;
 }
 
 bool ContraptionShowcase::HasLeftView()

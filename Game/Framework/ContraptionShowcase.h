@@ -1,9 +1,10 @@
 #pragma once
 // ContraptionShowcase: the attract mode of a showcase scene. It shows the stored contraptions of its
 // resources folder one after another in a shuffled order: the camera zooms in on each and follows
-// it; when it leaves the view, has been followed for 30 s or reports that it is done, its power is
-// cut, so that it rolls to a stop still in the returning camera's view, where it is dismantled
-// after the next one is built: the view always shows a contraption.
+// it; when it leaves the view, nears the right edge of the view the camera returns to, has been
+// followed for 30 s or reports that it is done, its power is cut, so that it rolls to a stop still
+// in the returning camera's view, where it is dismantled after the next one is built: the view
+// always shows a contraption, and each whole.
 //
 // Camera modes: 0 waiting for a contraption, 1 zooming in (4 s), 2 following, 3 returning (3 s),
 // 4 zooming in on the next one while the return finishes (5 s), then 2 again.
@@ -33,6 +34,8 @@ public:
     static constexpr float kWideSize = 15.0f;
     static constexpr float kCloseSize = 8.0f;
     static constexpr float kCleanupInterval = 600.0f;
+    // How far inside the home view's right edge the power of a followed contraption is cut.
+    static constexpr float kStoppingRoom = 7.0f;
 
     managed::Ref<ShowcaseDisplay> displayTemplate;
     managed::Ref<Datasets> datasets;
@@ -68,6 +71,7 @@ private:
     void UpdateReturn();
     void UpdateNextZoom(float frameTime);
     bool HasLeftView();
+    bool NearsRestingViewEdge();
     void EndFollowing();
     void PlaceCamera(ZelvoEngine::Vector3 position, float size);
 };

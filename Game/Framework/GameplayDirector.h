@@ -11,6 +11,7 @@
 // and challenges), GameplayDirectorReset.cpp (reset between runs), GameplayDirectorListeners.cpp
 // (listeners and keys), GameplayDirectorCollectibles.cpp (collectibles), GameplayDirectorReports.cpp
 // (analytics and achievement reports).
+#include <string>
 #include <vector>
 
 #include "Game/Framework/GameEvents.h"
@@ -353,6 +354,7 @@ public:
     void SetRecordingInfo();
     // The level's name, the run's time and the level's stars, as the recording's metadata.
     void TagRecording();
+    std::string RunTimeText() const;
 
     // ---- interface events ----
     void HandleUiEvent(UiEvent event);

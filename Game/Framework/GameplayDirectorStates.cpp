@@ -18,6 +18,7 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/MenusTwo/LevelGoalsPanel.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Menus/LevelNotice.h"
 #include "Game/Menus/LevelResultStore.h"
@@ -312,6 +313,9 @@ void GameplayDirector::StartRun()
     runContraption->SaveLayout();
 }
 
+// The run's time as the results' clock shows it, so that the recording's line and tags tell it alike.
+std::string GameplayDirector::RunTimeText() const { return LevelTimerDisplay::FormatClock(runTime)->ToUtf8(); }
+
 void GameplayDirector::SetRecordingInfo()
 {
     videorecorder::VideoRecorder& recorder = videorecorder::GetVideoRecorder();
@@ -322,7 +326,7 @@ void GameplayDirector::SetRecordingInfo()
     const std::string levelName = current ? current->ToUtf8() : std::string();
     const int32_t best = ProgressStore::GetInt(Joined(LevelName(), kBestScoreSuffix), 0, ProgressStore::LocalStore, nullptr);
     recorder.SetMetadata(kRecorderLevelKey, levelName);
-    recorder.SetMetadata(kRecorderTimeKey, managed::Single::ToString(runTime)->ToUtf8());
+    recorder.SetMetadata(kRecorderTimeKey, RunTimeText());
     recorder.SetMetadata(kRecorderScoreKey, std::to_string(best));
 }
 
@@ -334,7 +338,7 @@ void GameplayDirector::TagRecording()
     Ref<LevelContext> context = LevelContext::get_Instance();
     const Ref<String> current = context ? context->GetCurrentLevelName() : ZelvoEngine::Application::get_loadedLevelName();
     recorder.SetMetadata(kRecorderLevelKey, current ? current->ToUtf8() : std::string());
-    recorder.SetMetadata(kRecorderTimeKey, managed::Single::ToString(runTime)->ToUtf8());
+    recorder.SetMetadata(kRecorderTimeKey, RunTimeText());
     recorder.SetMetadata(kRecorderStarsKey, std::to_string(LevelResultStore::Stars(LevelResultStore::LevelKey())));
 }
 

@@ -153,30 +153,32 @@ void ShowcaseDisplay::Update()
 }
 
 // The showcase has no player: every button of the contraption's controls that is not on yet is
-// pressed once, on the first frame, when its parts have started themselves; the engines go first,
-// as they power others.
+// pressed once, on the first frame, when its parts have started themselves. The engines go last: a
+// powered part switched on hands its group's power to its own switch, which would leave an engine
+// switched on first off again.
 void ShowcaseDisplay::PressEveryButton()
-{
-    contraption->ToggleEngines();
-    PressButtonsThatAre(false);
-}
-
-void ShowcaseDisplay::CutPower()
-{
-    if (!contraption || !m_PowerStarted)
-        return;
-    contraption->ToggleEngines();
-    PressButtonsThatAre(true);
-}
-
-// Presses each button but the engines' that is on, or off, as `on` says.
-void ShowcaseDisplay::PressButtonsThatAre(bool on)
 {
     Ref<managed::List<Ref<ButtonGroup>>> groups = contraption->GetButtonGroups();
     for (int32_t i = 0; groups && i < groups->get_Count(); ++i)
         if (Ref<ButtonGroup> group = groups->get_Item(i);
-            group && group->category != kEngineCategory && contraption->IsButtonOn(group->category, group->buttonIndex) == on)
+            group && group->category != kEngineCategory && !contraption->IsButtonOn(group->category, group->buttonIndex))
             contraption->PressButton(group->category, group->buttonIndex);
+    // The engines' switch turns them all on while one is off, and all off otherwise.
+    Ref<Contraption::PartList> parts = contraption->get_PartList();
+    for (int32_t i = 0; i < parts->get_Count(); ++i)
+        if (Ref<PartBase> part = parts->get_Item(i); part && part->CanActivate() && part->HasPower() && !part->IsOn())
+        {
+            contraption->ToggleEngines();
+            return;
+        }
+}
+
+// The contraption's own stop step: a toggle of the engines would switch on one that is off.
+void ShowcaseDisplay::CutPower()
+{
+    if (!contraption || !m_PowerStarted)
+        return;
+    contraption->StopRun();
 }
 
 void ShowcaseDisplay::BeginDismantling()

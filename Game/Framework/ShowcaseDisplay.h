@@ -38,7 +38,7 @@ public:
     void Construct();
 
     void StartDismantleTimer(float seconds);
-    // Switches off every engine and button that is on.
+    // Switches off every engine and part that is on.
     void CutPower();
     // Null when there is no game data or contraption prefab.
     managed::Ref<Contraption> Build(managed::Ref<ZelvoEngine::TextAsset> asset);
@@ -54,7 +54,6 @@ private:
     void AddUnit(const managed::Ref<ContraptionDatasetUnit>& unit, const managed::Ref<PartBase>& definition);
     managed::Ref<PartBase> CreatePart(int32_t x, int32_t y, const managed::Ref<PartBase>& definition);
     void PressEveryButton();
-    void PressButtonsThatAre(bool on);
     void BeginDismantling();
     void PopNextPart();
 

@@ -4,6 +4,8 @@
 #include "Game/Contraption/CountThresholdCheck.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameState.h"
+#include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
@@ -104,14 +106,26 @@ void SecretBox::OnCollected()
 
 Ref<managed::String> SecretBox::GetBoxKey() { return managed::String::Empty(); }
 
+bool SecretBox::IsBuilding()
+{
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    return director && director->get_GameState() == GameState::Building;
+}
+
 managed::IEnumerator SecretBox::ShowReward(Ref<ZelvoEngine::GameObject> prefab)
 {
     co_yield managed::New<ZelvoEngine::WaitForSeconds>(kRewardDelay);
     Ref<ZelvoEngine::Camera> camera = SceneRefs::GetTaggedCamera();
-    if (!prefab || !camera)
+    if (!prefab || !camera || IsBuilding())
         co_return;
     Ref<ZelvoEngine::Transform> view = camera->get_transform();
-    ZelvoEngine::Object::Instantiate(prefab.Get(), view->get_position() + view->get_forward() * kRewardDistance,
-                                     ZelvoEngine::Quaternion::get_identity());
+    Ref<ZelvoEngine::Object> shown = ZelvoEngine::Object::Instantiate(
+        prefab.Get(), view->get_position() + view->get_forward() * kRewardDistance, ZelvoEngine::Quaternion::get_identity());
+    // The reward tells of the run it was found in: it does not stay over the build screen once
+    // that run has ended.
+    while (shown && !IsBuilding())
+        co_yield nullptr;
+    if (shown)
+        ZelvoEngine::Object::Destroy(shown.Get());
 }
 }  // namespace Game

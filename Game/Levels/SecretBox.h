@@ -2,7 +2,7 @@
 // SecretBox: a box hidden in a level, found by ordinary contact. Found, it pops (grows for a fifth
 // of a second, then shrinks until a second has passed) and vanishes for good: the level remembers
 // it, the game-wide count of secrets rises and its achievements are reported. Half a second after
-// the find a reward object shows in front of the camera.
+// the find a reward object shows in front of the camera, for as long as the run lasts.
 #include "Game/Levels/PartBox.h"
 #include "ScriptApi/Core/GameObject.h"
 
@@ -35,12 +35,14 @@ public:
     void OnCollected() override;
     managed::Ref<managed::String> GetBoxKey() override;
 
-    // Clones the reward in front of the tagged camera after the delay.
+    // Clones the reward in front of the tagged camera after the delay, unless the run has ended by
+    // then; a reward still shown when the game is back to building goes.
     static managed::IEnumerator ShowReward(managed::Ref<ZelvoEngine::GameObject> prefab);
     // The level's name for its secret flags; empty without a level context.
     static managed::Ref<managed::String> LevelName();
 
 private:
     void HideWhenFound();
+    static bool IsBuilding();
 };
 }  // namespace Game

@@ -440,6 +440,10 @@ void BuildScreenController::OnDestroy()
 
 void BuildScreenController::SetUiActive(bool active, bool showGrid)
 {
+    // A part chosen for painting is chosen for one stretch of building: once the grid goes for a
+    // run, a press on an empty cell after it places nothing until a part is chosen again.
+    if (!showGrid)
+        paintEntryIndex = -1;
     if (gridRoot)
         gridRoot->get_gameObject()->SetActive(showGrid);
     if (partTray)

@@ -1,5 +1,7 @@
 // LevelCompleteScreen's timed presentation: the coroutines that the result pass starts with their
 // delays, the button bar's layout, and the way back from the goal-info view.
+#include <vector>
+
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/SoundLibrary.h"
@@ -143,6 +145,18 @@ void BindShownWidget(const Ref<GameObject>& target, const Ref<ZelvoEngine::Compo
         widget->get_Binding()->Bind(screen, ShowText(message), argument);
     else
         widget->get_Binding()->Bind(screen, ShowText(message));
+}
+
+// Switches off every collider under `root` that is on, adding it to `held`.
+void HoldColliders(const Ref<GameObject>& root, std::vector<Ref<ZelvoEngine::Collider>>& held)
+{
+    Ref<managed::Array<Ref<ZelvoEngine::Collider>>> colliders = root ? root->GetComponentsInChildren<ZelvoEngine::Collider>(false) : nullptr;
+    for (int32_t i = 0; colliders && i < colliders->GetLength(); ++i)
+        if (Ref<ZelvoEngine::Collider> collider = (*colliders)[i]; collider && collider->get_enabled())
+        {
+            collider->set_enabled(false);
+            held.push_back(collider);
+        }
 }
 }  // namespace
 
@@ -425,9 +439,20 @@ managed::IEnumerator LevelCompleteScreen::ShowButtonBar(float delay)
     Ref<LevelCompleteScreen> self(this);
     ConfigureButtonBar();
     co_yield ShowWait(delay);
+    // The bar's buttons take no touch until they are up: one sliding in through a place of the run's
+    // controls would take a tap meant for those. A button shown while it slides is held too.
+    std::vector<Ref<ZelvoEngine::Collider>> held;
     managed::IEnumerator slide = Slide(buttonBar, buttonBarHidden, buttonBarHome, kShowBarSpeed);
-    while (slide->MoveNext())
+    for (;;)
+    {
+        HoldColliders(buttonBar, held);
+        if (!slide->MoveNext())
+            break;
         co_yield slide->get_Current();
+    }
+    for (const Ref<ZelvoEngine::Collider>& collider : held)
+        if (collider)
+            collider->set_enabled(true);
     if (!doubleRewards && timedRewardPanel)
         timedRewardPanel->Activate();
     interactive = true;

@@ -42,7 +42,11 @@ std::string RecordingReplayWords::Caption(const videorecorder::RecordingMetadata
     const std::string time = ValueOf(metadata, "time");
     const std::string stars = ValueOf(metadata, "stars");
     const int starCount = stars.empty() ? -1 : std::atoi(stars.c_str());
-    Ref<String> timeWords = time.empty() ? String::Empty() : LevelTimerDisplay::FormatClock(static_cast<float>(std::atof(time.c_str())));
+    // The game writes its clock's text; a recording made before gives plain seconds.
+    char* end = nullptr;
+    const float seconds = std::strtof(time.c_str(), &end);
+    const bool plainSeconds = !time.empty() && end == time.c_str() + time.size();
+    Ref<String> timeWords = plainSeconds ? LevelTimerDisplay::FormatClock(seconds) : String::FromUtf8(time);
     Ref<String> starWords = starCount < 0 ? String::Empty()
                                           : LocalizationManager::FormatText(LocalizationManager::CountedKey(kStarsKey, starCount),
                                                                             starCount, kMostStars);

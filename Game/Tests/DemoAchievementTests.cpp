@@ -37,23 +37,24 @@ using demoframes::Pixel;
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-// The banner's colours (its frame's flat centre and its rim) and where it rests: 8 x 2 units, its
-// centre 7.0625 units above the middle of its camera's view (20 units in 640 rows, 32 pixels a
-// unit, centre (480, 320)), below the level's top row of buttons (rows 4 to 60) and above the
-// results' level name. The rim is the frame's outer 2 pixels; its corners round off within 8 pixels.
+// The banner's colours (its frame's flat centre and its rim) and where it rests: 8 x 1.75 units,
+// its centre 7.0625 units above the middle of its camera's view (20 units in 640 rows, 32 pixels a
+// unit, centre (480, 320)), below the level's top row of buttons (rows 4 to 60) and clear above the
+// results' level name (its words from row 128). The rim is the frame's outer 2 pixels; its corners
+// round off within 8 pixels.
 const Pixel kBanner{51, 204, 102}, kBannerRim{22, 100, 60};
 constexpr int kRim = 2, kCornerRound = 8;
 constexpr int kBannerLeft = 480 - 4 * 32, kBannerRight = 480 + 4 * 32;
-constexpr int kBannerTop = 320 - 226 - 32, kBannerBottom = 320 - 226 + 32;
+constexpr int kBannerTop = 320 - 226 - 28, kBannerBottom = 320 - 226 + 28;
 // Level 1 reaches its goal; the report goes out on the service's next 3 s beat and, once confirmed,
 // the banner waits for the results' title board to have gone (it rests where the banner does),
-// slides in from above the view over half a second (its edge shows from frame 1079), rests for two
+// slides in from above the view over half a second (its edge shows from frame 1080), rests for two
 // seconds (frames 1095 to 1195) and slides out. The runs are in fixed steps, so these frames are
 // exact.
-constexpr int kFirstBannerFrame = 1079;
+constexpr int kFirstBannerFrame = 1080;
 constexpr int kFirstRestFrame = 1095;
 constexpr int kLastRestFrame = 1195;
-constexpr int kBannerGoneFrame = 1212;
+constexpr int kBannerGoneFrame = 1211;
 // The results screen's button bar slides in from the frame before kBarSlidingFrame + 1; the slide,
 // the presentation and the banner are over by kRestFrame, and the screen waits for a tap until the
 // tap on the sign (its board at (913, 308)), which goes on to level 2.
@@ -241,6 +242,9 @@ TEST_F(DemoAchievementTest, LevelOneShowsTheBannerOnceAndItsResultsScreenAtRestA
     EXPECT_NE(At(Image(0, kFirstRestFrame - 1), 480, kBannerBottom - 1), kBannerRim) << "still sliding in";
     EXPECT_EQ(WrongBannerPixels(0, kFirstRestFrame), 0);
     EXPECT_EQ(WrongBannerPixels(0, kLastRestFrame), 0);
+    // The level's name under it keeps its words whole: their top, white over the sky, rows below the banner.
+    const demoframes::InkBox name = demoframes::InkOf(Image(0, kLastRestFrame), 400, kBannerTop, 560, 180, {255, 255, 255});
+    EXPECT_GE(name.top, kBannerBottom + 4) << "the banner covers the top of the level's name";
     // The achievement's title on it the whole time it rests.
     for (const int frame : {kFirstRestFrame, kLastRestFrame})
     {

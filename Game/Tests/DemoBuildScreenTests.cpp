@@ -2,7 +2,8 @@
 // fixed-delta mode: quick drags from both rows of its tray take the part where the finger went down;
 // the tray stays away through a reloaded level's opening and while the game is paused; and after a
 // retry the build screen shows the machine as it was built and the next run's legend lists the
-// rebuilt machine's parts. Parts are found by flat colours of their drawings.
+// rebuilt machine's parts; a part chosen in the tray is painted into empty cells while building, but
+// not after a run. Parts are found by flat colours of their drawings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,5 +148,23 @@ TEST_F(DemoBuildScreenTest, AfterARetryTheMachineShowsAsBuiltAndTheNextRunsLegen
     EXPECT_EQ(testsupport::FindColour(legend, kShapeSwitchTeal, kLegendRow).count, 0) << "the legend lists the first run's switch";
     EXPECT_GT(testsupport::FindColour(legend, kTyre, kLegendRow).count, 50) << "the legend lacks the wheel";
     EXPECT_GT(testsupport::FindColour(legend, kFrameInner, kLegendRow).count, 50) << "the legend lacks the frame";
+}
+// Two frames dragged from the tray beside the core: the frames stay chosen for painting while
+// building, so a tap on the empty cell (2, 1) puts a third there. After a run and its restart the
+// choice has gone with it: a tap on the empty cell (-2, 1) places nothing.
+TEST_F(DemoBuildScreenTest, APartChosenInTheTrayPaintsEmptyCellsWhileBuildingButNotAfterARun)
+{
+    constexpr int kPaintTap = 240, kPainted = 260, kPlay = 280, kRestart = 330, kLaterTap = 440, kAfterTap = 470;
+    ASSERT_NO_FATAL_FAILURE(PlayCleanly({Launch(0, kAfterTap, {kPaintTap, kPainted, kLaterTap, kAfterTap},
+                                                {Tap(110, 480, 100), DragIntoCell(200, kFrameX, kRow, -1, 1),
+                                                 DragIntoCell(215, kFrameX, kRow, 1, 1), Tap(kPaintTap, CellX(2), CellY(1)),
+                                                 Tap(kPlay, kPlayX, kPlayY), Tap(kRestart, kRestartX, kTopRowY),
+                                                 Tap(kLaterTap, CellX(-2), CellY(1))})}));
+    const auto frameIn = [&](int frame, int x) { return testsupport::FindColour(Decode(0, frame), kFrameInner, Cell(x, 1)).count; };
+    EXPECT_EQ(frameIn(kPaintTap, 2), 0);
+    EXPECT_GT(frameIn(kPainted, 2), 100) << "the chosen frame painted into the empty cell";
+    EXPECT_EQ(frameIn(kLaterTap, -2), 0);
+    EXPECT_EQ(frameIn(kAfterTap, -2), 0) << "a tap after the run's restart placed a frame";
+    EXPECT_GT(frameIn(kAfterTap, 2), 100) << "the machine is kept through the restart";
 }
 }  // namespace demobuildscreentests

@@ -38,7 +38,7 @@ constexpr int kPlayTap = 320, kFirstPlaceX = 64, kLowerPlacesY = 461, kUpperPlac
 constexpr Colour kCoreRim{122, 74, 0}, kNoticeStrip{46, 62, 77};
 // The force field's emitter plates, behind the start.
 constexpr Colour kFieldPlate{91, 107, 140};
-constexpr PixelRect kLegendRow{300, 130, 660, 180}, kNotice{160, 77, 800, 122};
+constexpr PixelRect kLegendRow{300, 130, 660, 180}, kTheRows{0, 0, 960, 190}, kNotice{160, 77, 800, 122};
 constexpr int kNoticeFrame = 740;
 
 class DemoFollowedMachineTest : public ::testing::Test
@@ -77,15 +77,19 @@ protected:
         return testsupport::FindColour(image, kCoreRim, view).count - testsupport::FindColour(image, kCoreRim, kLegendRow).count;
     }
     // The first of the frames (every tenth from `first`) that shows the notice, -1 when none does;
-    // every frame before it shows the core in `view`.
-    int FollowedUntilTheNotice(int first, int last, PixelRect view)
+    // every frame before it shows the core in `view`, and, for a machine that rises steadily, none
+    // among the top rows of buttons and the legend's (where only the legend's core icon has its rim).
+    int FollowedUntilTheNotice(int first, int last, PixelRect view, bool underTheRows = false)
     {
+        const int legendRim = underTheRows ? testsupport::FindColour(Decode(0, first), kCoreRim, kTheRows).count : 1 << 30;
         for (int frame = first; frame <= last; frame += 10)
         {
             const testsupport::DecodedPNG image = Decode(0, frame);
             if (ShowsNotice(image))
                 return frame;
             EXPECT_GT(CoreInView(image, view), 100) << "frame " << frame << ": the machine is out of view";
+            EXPECT_LE(testsupport::FindColour(image, kCoreRim, kTheRows).count, legendRim)
+                << "frame " << frame << ": the core among the top rows and the legend";
         }
         return -1;
     }
@@ -124,10 +128,11 @@ TEST_F(DemoFollowedMachineTest, AMachineDrivenLeftIsFollowedUntilItLeavesTheLeve
 
 // The engine and the core between two wheels, a frame at the core's other side and a propeller
 // pointing up above the engine, switched on by its control (above the wheels' and the engine's):
-// it lifts the machine, followed up, until it leaves over the level's top and the run ends.
+// it lifts the machine, followed up for about ten seconds of the room the level leaves, until it
+// leaves over the level's top before it reaches the top rows and the legend, and the run ends.
 TEST_F(DemoFollowedMachineTest, AMachineLiftedByItsPropellerIsFollowedUpUntilItLeavesOverTheTop)
 {
-    constexpr int kPropellerTap = 340, kLastFrame = 700;
+    constexpr int kPropellerTap = 340, kLastFrame = 1100, kShortestFlight = 400;
     const std::vector<std::vector<std::string>> input = {
         Tap(110, 480, 100),
         DragIntoCell(200, kEngineX, -1, 1),
@@ -140,9 +145,9 @@ TEST_F(DemoFollowedMachineTest, AMachineLiftedByItsPropellerIsFollowedUpUntilItL
     };
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(kLastFrame, demoframes::Every(kPropellerTap + 10, kLastFrame + 1, 10), input));
 
-    const int ended = FollowedUntilTheNotice(kPropellerTap + 10, kLastFrame, {0, 0, 960, 640});
+    const int ended = FollowedUntilTheNotice(kPropellerTap + 10, kLastFrame, {0, 0, 960, 640}, true);
     ASSERT_NE(ended, -1) << "the run did not end, or ended without a word";
-    EXPECT_GT(ended, 450) << "the run ended before the machine rose";
+    EXPECT_GT(ended, kPropellerTap + kShortestFlight) << "the level left the propeller too little room to rise";
 }
 
 // A propeller above the core and no engine: no engines' control, only the propellers' (the first

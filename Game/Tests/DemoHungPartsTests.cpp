@@ -199,15 +199,20 @@ TEST_F(DemoHungPartsTest, SixBalloonsUnderThreePartsRaiseTheMachineDrawnAtTheirS
 }
 
 // Left to rise, the balloons carry the machine up, the camera going with it, the core drawn over
-// the balloons that float up round it, until it leaves over the top of the level: the run ends and
-// the build screen comes back saying so (its dark strip under the top row).
+// the balloons that float up round it: the level leaves them room for about ten seconds of flight.
+// At the level's top the machine leaves over it as its balloons come near the top rows of buttons
+// and the legend, never among them: the run ends and the build screen comes back saying so (its
+// dark strip under the top row).
 TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLevel)
 {
-    const std::vector<int> read = demoframes::Every(kBalloonsShown, 801, 10);
+    constexpr int kLongestFlight = 1100, kShortestFlight = 400;
+    const std::vector<int> read = demoframes::Every(kBalloonsShown, kLongestFlight + 1, 10);
     ASSERT_NO_FATAL_FAILURE(PlayCleanly(read.back(), read, BalloonsInput()));
     constexpr testsupport::Colour kNoticeStrip{46, 62, 77}, kSecretWords{255, 255, 255};
     // Under the top rows and the legend's (whose core icon has the rim too); the level's notice.
-    constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 640}, kLegendRow{300, 130, 660, 180}, kNotice{160, 77, 800, 122};
+    constexpr testsupport::PixelRect kUnderTheRows{0, 190, 960, 640}, kTheRows{0, 0, 960, 190}, kLegendRow{300, 130, 660, 180},
+                                     kNotice{160, 77, 800, 122};
+    const int legendRim = testsupport::FindColour(Decode(0, kBalloonsShown), kCoreRim, kTheRows).count;
     int ended = -1;
     for (const int frame : read)
     {
@@ -217,11 +222,12 @@ TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLe
             ended = frame;
             break;
         }
-        // In view until it leaves, in its last second behind the top rows; while under them the
-        // core's whole rim, about 310 pixels at the run's scale, shows over the balloons round it.
         const int inView = testsupport::FindColour(image, kCoreRim).count - testsupport::FindColour(image, kCoreRim, kLegendRow).count;
         ASSERT_GT(inView, 100) << "frame " << frame << ": the machine is out of view";
-        // The found secret box's words rise over the machine for a while; they may cover the rim.
+        EXPECT_LE(testsupport::FindColour(image, kCoreRim, kTheRows).count, legendRim)
+            << "frame " << frame << ": the core among the top rows and the legend";
+        // The core's whole rim, about 310 pixels at the run's scale, shows over the balloons round
+        // it; the found secret box's words rise over the machine for a while and may cover it.
         const ColourArea core = testsupport::FindColour(image, kCoreRim, kUnderTheRows);
         const testsupport::PixelRect coreBox{core.left, core.top, core.right + 1, core.bottom + 1};
         const bool wordsOverCore = !core.Empty() && testsupport::FindColour(image, kSecretWords, coreBox).count > 20;
@@ -231,7 +237,7 @@ TEST_F(DemoHungPartsTest, AMachineRaisedByBalloonsIsFollowedUpUntilItLeavesTheLe
         }
     }
     ASSERT_NE(ended, -1) << "the run did not end, or ended without a word";
-    EXPECT_GT(ended, kBalloonsShown + 100) << "the run ended before the machine rose";
+    EXPECT_GT(ended, kPlayTap + kShortestFlight) << "the level left the balloons too little room to rise";
 }
 
 // The same balloons in the row above the core and its two frames: each hangs on the part under it,

@@ -3,7 +3,8 @@
 // the lower right corner holds Play; in the run the same corner holds the pause button and the part
 // tray has left the bottom of the screen to the world; the parts level's run controls lie above the
 // place of its tray of two rows; and each level ends on the main path's results
-// screen (the goals board, the stars, Retry and Next), a golden frame each. A level with scripted
+// screen (the goals board, the stars, Retry and Next), a golden frame each, the parts level's plank
+// over its goal clear of the results' words. A level with scripted
 // input of its own plays it as run.sh does, to that input's last frame, which shows the results.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,12 @@ constexpr Pixel kPauseButton{240, 140, 16};
 // The run controls' round face; the dark frame of the tray's items.
 constexpr testsupport::Colour kControlFace{47, 120, 200}, kTrayItemFrame{44, 51, 80};
 constexpr testsupport::PixelRect kTrayRows{0, 516, 960, 640};
+// The parts level's plank high over its goal, drawn in its rim's flat colour, and the rows of the
+// results' words over the middle of the view: the "Level complete!" board's words (while it is up,
+// in kPartsTitleFrame) and the level's name under it. The plank keeps above them.
+constexpr testsupport::Colour kPlankRim{89, 51, 26};
+constexpr testsupport::PixelRect kResultsWords{300, 70, 660, 180};
+constexpr int kPartsTitleFrame = 820;
 
 struct Level
 {
@@ -112,7 +119,8 @@ TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsO
         ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, folder, demobundles::Folder(level.bundle),
                                                                      static_cast<int>(run), level.resultsFrame);
-        const std::vector<std::string> written = demoframes::OnlyFrames({level.buildingFrame, level.runningFrame, level.resultsFrame});
+        const std::vector<std::string> written =
+            demoframes::OnlyFrames({level.buildingFrame, level.runningFrame, kPartsTitleFrame, level.resultsFrame});
         arguments.insert(arguments.end(), written.begin(), written.end());
         for (const std::vector<std::string>& switches : level.input)
             arguments.insert(arguments.end(), switches.begin(), switches.end());
@@ -143,6 +151,13 @@ TEST(DemoLevelsInterfaceTest, PlayBecomesThePauseButtonInTheRunAndEachLevelEndsO
             const testsupport::ColourArea faces = testsupport::FindColour(running, kControlFace, {0, 0, 260, 640});
             EXPECT_GT(faces.count, 4 * 2000) << "the run's four controls";
             EXPECT_LT(faces.bottom, 512) << "a control behind the tray";
+            for (const int shown : {kPartsTitleFrame, level.resultsFrame})
+            {
+                testsupport::DecodedPNG results;
+                ASSERT_TRUE(testsupport::DecodePNGFile(frame(shown), results));
+                EXPECT_EQ(testsupport::FindColour(results, kPlankRim, kResultsWords).count, 0)
+                    << "frame " << shown << ": the plank runs behind the results' words";
+            }
         }
         EXPECT_EQ(demoframes::FileOffGolden(frame(level.resultsFrame), demoframes::GoldenFrame(LEVEL_DESCRIPTION, level.golden), 2), 0)
             << "the results screen";

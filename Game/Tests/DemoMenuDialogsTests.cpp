@@ -353,6 +353,20 @@ TEST_F(DemoMenuDialogsTest, FullScreenTwiceLeavesAHeadlessRunsFramesAndTheColour
             EXPECT_EQ(At(fanned, 232 + 48 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
 }
 
+// The more panel closed by its Back and opened again: its colour bar fans out its tiles whole again,
+// each 41 pixels wide, not at the size the panel's closing left them.
+TEST_F(DemoMenuDialogsTest, TheColourTilesFanOutWholeAfterTheMorePanelWasClosedAndOpenedAgain)
+{
+    constexpr int kBackTap = 100, kMoreAgainTap = 130, kBarTap = 160, kFrames = 190;
+    ASSERT_NO_FATAL_FAILURE(
+        Play(0, kFrames, Joined({Tap(80, 96, 54), Tap(kBackTap, 480, 478), Tap(kMoreAgainTap, 96, 54), Tap(kBarTap, 272, 496)}), {kFrames}));
+    constexpr Pixel kTiles[3] = {{255, 204, 0}, {204, 51, 51}, {51, 153, 204}};
+    const testsupport::DecodedPNG fanned = Image(kFrames);
+    for (int tile = 0; tile < 3; ++tile)
+        for (int dx : {-18, 18})
+            EXPECT_EQ(At(fanned, 232 + 48 * tile + dx, 350), kTiles[tile]) << "tile " << tile << " at " << dx;
+}
+
 // The player in a window of a display of its own that runs no window manager, played by the mouse:
 // every presented frame written, in order, each file whole once it is there.
 class WindowedMenu

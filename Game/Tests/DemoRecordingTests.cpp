@@ -209,7 +209,9 @@ TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheRes
     };
     EXPECT_EQ(value("level"), "Demo_1");
     EXPECT_EQ(value("stars"), "1");
-    EXPECT_NEAR(std::atof(value("time").c_str()), 6.72, 0.01);
+    EXPECT_EQ(value("time"), "00:06:71") << "the run's time as the results' clock shows it";
+    EXPECT_EQ(movie->tags.title, "Demo_1");
+    EXPECT_EQ(movie->tags.comment, "00:06:71 - 1 star") << "the time in the line's form";
     const std::string frames = std::to_string(movie->video->samples.size());
     EXPECT_NE(played.output.find("Gameplay recorder: recording stopped: " + frames + " frames shown, 0 of them dropped"), std::string::npos)
         << "headless, frames wait for the encoder";
@@ -283,6 +285,30 @@ TEST_F(DemoRecordingTest, TheButtonOffersToRecordOnceBuildingStoppedThePansRecor
     EXPECT_EQ(At(Frame(kLevelOneResultsFrame), 190, 455), kVideoFace) << "level 1 was recorded: its results offer the recording";
     EXPECT_EQ(At(Frame(kLevelTwoResultsFrame), 345, 510), At(Frame(kLevelOneResultsFrame), 345, 510)) << "level 2's results: Retry";
     EXPECT_NE(At(Frame(kLevelTwoResultsFrame), 190, 455), kVideoFace) << "level 2 was not recorded: no Video";
+}
+
+// The contraption level alone, recorded from building on: its results' bar slides in with Video
+// above it, through the place of the run's engine control. A tap there as the bar slides by, where
+// Video passes a few frames before it is up, presses nothing: the results stay, without a replay.
+TEST(DemoResultsBarTest, AButtonSlidingInWithTheBarTakesNoTapBeforeItIsUp)
+{
+    const ProgramRun compiled = demobundles::Compiled("contraption-level");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The bar slides in from frame 912 and is up by frame 923; Video's middle passes y = 461 by frame 920.
+    constexpr int kRecordTap = 200, kSlidingTap = 919, kAfter = kSlidingTap + 40;
+    std::vector<std::string> input = demoframes::InputOf(demoframes::SceneInput("contraption-level"));
+    input.insert(input.end(), {"--tap", std::to_string(kRecordTap), std::to_string(kRecordX), std::to_string(kRecordY), "--tap",
+                               std::to_string(kSlidingTap), "192", "461"});
+    testsupport::TempDirectory folder;
+    const std::vector<ProgramRun> runs = testsupport::RunProgramsTogether(
+        {demoframes::HeadlessLaunch(folder, demobundles::Folder("contraption-level"), 0, kAfter, {kSlidingTap, kAfter}, {input})});
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output;
+    demoframes::ExpectCleanOutput(runs[0].output);
+    const testsupport::DecodedPNG sliding = demoframes::DecodedFrame(folder, 0, kSlidingTap), after = demoframes::DecodedFrame(folder, 0, kAfter);
+    EXPECT_EQ(testsupport::FindColour(sliding, {51, 102, 204}, {100, 400, 300, 520}).count > 0, true) << "Video slides in under the tap";
+    EXPECT_EQ(At(after, 190, 455), kVideoFace) << "the results stay up";
+    EXPECT_EQ(testsupport::FindColour(after, {0, 0, 0}, {0, 0, 960, 300}).count, 0) << "the tap on the sliding Video started the replay";
 }
 
 TEST_F(DemoRecordingTest, TheRecordingToggleStaysOnOverARestartAndRecordsTheNextRunFromItsPlay)

@@ -3,14 +3,15 @@
 // following, and when it has gone the next one is shown. Played by the player program with the
 // scene's scripted input (Data/Demo/showcase.args), the scene is drawn: sky, hills, clouds and the
 // ground behind the contraption followed, and each next contraption is in view from the frame it is
-// built in, while the camera rests at its home; the one leaving rolls to a stop in the view, so that
-// no frame shows the scene without a contraption.
+// built in, while the camera rests at its home; the one leaving, its power cut, rolls to a stop whole
+// in the view, so that no frame shows the scene without a contraption or one cut by the view's side.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/PartBase.h"
 #include "Game/Framework/ContraptionShowcase.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/DocumentStore.h"
@@ -87,12 +88,19 @@ TEST_F(DemoShowcaseTest, ThreeStoredContraptionsInTheWritersOwnFormDriveIntoView
     };
     // The zoom began with the scene's first frames.
     EXPECT_NEAR(runUntil([&] { return showcase->mode == 2; }, 400), 240 - 3, 2) << "four seconds of zoom, then following";
+    const Ref<Game::Contraption> followed = showcase->contraption;
+    // Its parts switched on, the engine's (kind 16) among them.
+    const auto partsOn = [&](bool engines) {
+        int on = 0;
+        for (int32_t i = 0; i < followed->get_PartList()->get_Count(); ++i)
+            if (Ref<Game::PartBase> part = followed->get_PartList()->get_Item(i); part->IsOn() && (!engines || part->kind == 16))
+                ++on;
+        return on;
+    };
+    EXPECT_EQ(partsOn(true), 1) << "its engine drives it";
     ASSERT_GT(runUntil([&] { return showcase->mode == 3; }, 2400), 0);
-    // It left by the right: past 5 units short of the view's right edge.
-    const float aspect = Game::ShowcaseDisplay::ViewAspect();
-    const float x = showcase->target->get_transform()->get_position().x;
-    EXPECT_GT(x, startX + 1) << first << " drove to the right";
-    EXPECT_GT(x, showcase->camera->get_transform()->get_position().x + 8 * aspect - 5);
+    EXPECT_GT(showcase->target->get_transform()->get_position().x, startX + 1) << first << " drove to the right";
+    EXPECT_EQ(partsOn(false), 0) << "its power is cut as the camera returns";
 
     int frames = 0;
     while (showcase->display->dataset->get_name()->ToUtf8() == first && frames < 3600)
@@ -104,12 +112,18 @@ TEST_F(DemoShowcaseTest, ThreeStoredContraptionsInTheWritersOwnFormDriveIntoView
 }
 
 // Frames of the scripted input: the first contraption followed; the second one just built at the
-// left of the home view while the camera has come back; the third one followed. Every fifth frame of the input's 30 s is looked at for a contraption.
-constexpr int kFollowedFrame = 300, kNextBuiltFrame = 560, kThirdFollowedFrame = 1200, kInputFrames = 1500, kLookEvery = 5;
+// left of the home view while the camera has come back, the first at rest at its right; the third
+// one followed. Every fifth frame of the input's 48 s, in which each of the three stops, is looked
+// at for a contraption, and for one cut by the view's side.
+constexpr int kFollowedFrame = 300, kNextBuiltFrame = 500, kThirdFollowedFrame = 1200, kInputFrames = 2400, kLookEvery = 5;
 // The rim of the core, which every contraption has, drawn flat.
 constexpr testsupport::Colour kCoreRim{122, 74, 0};
 // More of the rim than a sliver: a core at most half out of the view.
 constexpr int kCoreInView = 20;
+// The contraptions' flat colours (the core's and the frames' rims, the tyres, the engine's body and
+// rim), none of them the scene's: found in the view's outer columns, a contraption is cut by its side.
+constexpr testsupport::Colour kContraptionColours[] = {{122, 74, 0}, {92, 55, 20}, {26, 26, 26}, {216, 64, 44}, {58, 64, 72}};
+constexpr int kSideColumns = 6;
 
 TEST(DemoShowcaseFramesTest, TheScriptedInputShowsTheDrawnSceneBehindEachContraptionFollowedAndTheNextInViewAtOnce)
 {
@@ -134,6 +148,10 @@ TEST(DemoShowcaseFramesTest, TheScriptedInputShowsTheDrawnSceneBehindEachContrap
         testsupport::DecodedPNG image;
         ASSERT_TRUE(testsupport::DecodePNGFile(demoframes::FrameFile(folder, 0, frame), image)) << frame;
         EXPECT_GE(testsupport::FindColour(image, kCoreRim).count, kCoreInView) << "frame " << frame << " shows no contraption";
+        for (const testsupport::Colour colour : kContraptionColours)
+            for (const int left : {0, image.width - kSideColumns})
+                EXPECT_EQ(testsupport::FindColour(image, colour, {left, 0, left + kSideColumns, image.height}).count, 0)
+                    << "frame " << frame << ": a contraption cut by the view's " << (left == 0 ? "left" : "right") << " side";
     }
 }
 }  // namespace demoshowcasetests

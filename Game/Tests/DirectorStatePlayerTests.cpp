@@ -716,7 +716,7 @@ TEST_F(DirectorStateTest, WithTheRecordingToggleOnTheRecorderStartsWithARunPause
     Send(UiEvent::Pause);
     EXPECT_TRUE(recorder.IsPaused());
     EXPECT_TRUE(director->recordingPausedByGame);
-    EXPECT_EQ(recorder.Metadata(GameplayDirector::kRecorderTimeKey), "0");
+    EXPECT_EQ(recorder.Metadata(GameplayDirector::kRecorderTimeKey), "00:00:00") << "the run's time as the results' clock shows it";
     Send(UiEvent::Resume);
     EXPECT_TRUE(recorder.IsRecording());
     Send(UiEvent::Restart);
@@ -724,12 +724,12 @@ TEST_F(DirectorStateTest, WithTheRecordingToggleOnTheRecorderStartsWithARunPause
     const std::vector<std::string> expected = {
         "Start",
         "SetMetadata level=" + m_Context->GetCurrentLevelName()->ToUtf8(),
-        "SetMetadata time=0",
+        "SetMetadata time=00:00:00",
         "SetMetadata bestScore=0",
         "Pause",
         "Resume",
         "SetMetadata level=" + m_Context->GetCurrentLevelName()->ToUtf8(),
-        "SetMetadata time=0",
+        "SetMetadata time=00:00:00",
         "SetMetadata bestScore=0",
         "Stop",
     };

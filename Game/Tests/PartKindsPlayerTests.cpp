@@ -849,11 +849,15 @@ TEST_F(PilotTest, APilotFivePercentBeforeTheLevelStaysInAndElevenPercentEndsTheR
     {
         Vector3 at;
         bool out;
+        float topRoom = 0;
     };
-    const Case cases[] = {{Vector3(-5, 0, 0), false},  {Vector3(-11, 0, 0), true}, {Vector3(109, 0, 0), false},
-                          {Vector3(111, 0, 0), true}, {Vector3(50, -9.9f, 0), false}, {Vector3(50, -10.1f, 0), true}};
+    // Over the top: past the top lowered by the room given.
+    const Case cases[] = {{Vector3(-5, 0, 0), false},     {Vector3(-11, 0, 0), true},     {Vector3(109, 0, 0), false},
+                          {Vector3(111, 0, 0), true},     {Vector3(50, -9.9f, 0), false}, {Vector3(50, -10.1f, 0), true},
+                          {Vector3(50, 9.9f, 0), false},  {Vector3(50, 10.1f, 0), true},  {Vector3(50, 2.9f, 0), false, 7},
+                          {Vector3(50, 3.1f, 0), true, 7}};
     for (const Case& c : cases)
-        EXPECT_EQ(Game::Pilot::IsOutside(c.at, bounds), c.out) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(Game::Pilot::IsOutside(c.at, bounds, c.topRoom), c.out) << c.at.x << ", " << c.at.y << " with room " << c.topRoom;
 
     director->gameState = 6;
     pilot->get_transform()->set_position(Vector3(-5, 0, 0));

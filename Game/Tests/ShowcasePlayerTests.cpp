@@ -1,8 +1,9 @@
 // The contraption showcase in the player: stored contraptions of the resources folder built just left
-// of the view, the camera zooming in on each and following it, the three causes that end the
-// following (leaving the view, 30 s, a finished contraption), the dismantling one part every 0.05 s,
-// and the next contraption of a list that is shuffled again after its last entry. Gravity is off and
-// the parts are held kinematic, so the tests move the followed part themselves.
+// of the view, the camera zooming in on each and following it, the causes that end the following
+// (leaving the view, nearing the right edge of the view the camera returns to, 30 s, a finished
+// contraption), the dismantling one part every 0.05 s, and the next contraption of a list that is
+// shuffled again after its last entry. Gravity is off and the parts are held kinematic, so the tests
+// move the followed part themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "Classes/ShellScreen.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Framework/ContraptionShowcase.h"
@@ -299,6 +301,41 @@ TEST_F(ShowcaseTest, FollowingEndsWhenTheContraptionLeavesTheViewAfterThirtySeco
         RunFrames(1);
         HoldStill();
     }
+}
+
+// In the game's landscape view (960 by 640) the camera returns to a view 15 units high around its
+// resting place: following ends once the contraption's right end passes 7 units inside that view's
+// right edge, long before it is 5 units short of the following view's, so that it rolls to a stop
+// still in the view it is taken apart in.
+TEST_F(ShowcaseTest, InALandscapeViewFollowingEndsSevenUnitsInsideTheRightEdgeOfTheViewItReturnsTo)
+{
+    // The fixture's screen comes back however the test ends.
+    struct LandscapeScreen
+    {
+        const int width = ZelvoEngine::Screen::get_width(), height = ZelvoEngine::Screen::get_height();
+        LandscapeScreen() { SetRenderingScreenSize(960, 640); }
+        ~LandscapeScreen() { SetRenderingScreenSize(width, height); }
+    } landscape;
+    ASSERT_NO_FATAL_FAILURE(FollowAt(0, 0));
+    Ref<ShowcaseDisplay> display = showcase->display;
+    const auto rightEndAt = [&](float x) {
+        Ref<Game::Contraption::PartList> parts = showcase->contraption->get_PartList();
+        const float shift = x - showcase->contraption->GetViewBounds().get_xMax();
+        for (int32_t i = 0; i < parts->get_Count(); ++i)
+        {
+            Ref<ZelvoEngine::Transform> part = parts->get_Item(i)->get_transform();
+            part->set_position(part->get_position() + Vector3(shift, 0, 0));
+        }
+    };
+    const float stop = 15 * 1.5f - ContraptionShowcase::kStoppingRoom;
+    rightEndAt(stop - 0.1f);
+    RunFrames(2);
+    EXPECT_EQ(showcase->mode, 2) << "still followed";
+    EXPECT_LT(showcase->target->get_transform()->get_position().x, (8 * 1.5f - 5) / 0.334f) << "short of the following view's edge";
+    rightEndAt(stop + 0.1f);
+    RunFrames(1);
+    EXPECT_EQ(showcase->mode, 3);
+    EXPECT_TRUE(display->timerRunning);
 }
 
 TEST_F(ShowcaseTest, EveryDatasetIsShownOnceARoundThenTheListIsShuffledAgainFromIndexZero)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -42,6 +43,15 @@ std::string ValueOf(const RecordingMetadata& metadata, const std::string& key)
             return v;
     return {};
 }
+
+// A time in plain seconds is told with its unit; any other text (a game's own clock) as it is.
+std::string TimeText(const std::string& time)
+{
+    char* end = nullptr;
+    std::strtod(time.c_str(), &end);
+    const bool seconds = !time.empty() && end == time.c_str() + time.size();
+    return seconds ? time + " s" : time;
+}
 }  // namespace
 
 std::string TitleOf(const RecordingMetadata& metadata) { return ValueOf(metadata, "level"); }
@@ -50,7 +60,7 @@ std::string CommentOf(const RecordingMetadata& metadata)
 {
     const std::string time = ValueOf(metadata, "time");
     const std::string stars = ValueOf(metadata, "stars");
-    std::string comment = time.empty() ? "" : time + " s";
+    std::string comment = TimeText(time);
     if (!stars.empty())
         comment += (comment.empty() ? "" : " - ") + stars + (stars == "1" ? " star" : " stars");
     return comment;

@@ -14,7 +14,8 @@ namespace videorecorder
 using RecordingMetadata = std::vector<std::pair<std::string, std::string>>;
 
 // What the recording's title and comment tags say, which common players show: its level, then its
-// time and stars ("12.40 s - 3 stars"); empty for what the metadata lacks.
+// time and stars ("12.40 s - 3 stars", or with a game's clock text "00:12:40 - 3 stars"); empty for
+// what the metadata lacks.
 std::string TitleOf(const RecordingMetadata& metadata);
 std::string CommentOf(const RecordingMetadata& metadata);
 

@@ -459,6 +459,7 @@ TEST_F(GameplayRecorderTest, TheOwnViewNamesTheLevelItsTimeAndItsStars)
     EXPECT_EQ(recorder.GetReplay().GetText(), "Level 1 - 12.25 s - 1 star");
     EXPECT_NE(recorder.GetReplay().GetPlayer(), nullptr);
     EXPECT_EQ(GameplayRecorder::CaptionOf({{"stars", "3"}}), "3 stars");
+    EXPECT_EQ(GameplayRecorder::CaptionOf({{"time", "00:12:25"}, {"stars", "3"}}), "00:12:25 - 3 stars") << "a game's clock text as it is";
     // The game's words in place of the recorder's own.
     recorder.SetReplayWords({"", [](const videorecorder::RecordingMetadata& metadata) { return "Sterne: " + metadata.back().second; }});
     recorder.ShowOwnView();
