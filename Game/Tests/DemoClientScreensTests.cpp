@@ -385,7 +385,7 @@ TEST_F(DemoClientScreensTest, TheBrowserSaysSoWhenTheBannersPageCannotBeReachedA
 TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFake)
 {
     constexpr int kScores = 345, kBoard = 370, kBack = 440, kClose = 460, kAgain = 480, kBackKey = 500, kPlay = 520, kFrames = 550;
-    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 416, kBackX = 298, kBackY = 150, kCloseX = 714, kCloseY = 150;
+    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 346, kBackX = 298, kBackY = 179, kCloseX = 714, kCloseY = 150;
     const std::vector<std::string> input = AfterTheCalendar({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelThreeY),
                                                              Tap(kBack, kBackX, kBackY), Tap(kClose, kCloseX, kCloseY), Tap(kAgain, kScoresX, kScoresY),
                                                              Key(kBackKey), Tap(kPlay, 480, 384)});
@@ -418,7 +418,7 @@ TEST_F(DemoClientScreensTest, TheLevelsPauseMenuShowsTheGamesInterstitialFromThe
     constexpr int kPausePanelX = 240, kPausePanelY = 390;
     constexpr Pixel kPausePanel{204, 204, 204};
     const std::vector<std::string> input =
-        AfterTheCalendar({Tap(360, 480, 384), Tap(390, 480, 320), Tap(420, 213, 160), Tap(438, 480, 320), Tap(448, 832, 544),
+        AfterTheCalendar({Tap(360, 480, 384), Tap(390, 480, 320), Tap(420, 280, 160), Tap(438, 480, 320), Tap(448, 832, 544),
                           Tap(561, 480, 100), Tap(kPause, 480, 32), Tap(kCloseAd, 935, 25), Tap(kResume, 480, 320)});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kPause - 1, kShown, kClosed, kFrames}));
     EXPECT_NE(At(Image(0, kPause - 1), kPausePanelX, kPausePanelY), kPausePanel) << "building, not paused";

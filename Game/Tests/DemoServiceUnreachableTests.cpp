@@ -62,7 +62,7 @@ bool OutsideBoard(int x, int y) { return !In(x, y, 240, 140, 735, 490); }
 
 std::vector<std::string> ToLevelOne()
 {
-    return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(kIntroTap, 480, 100)});
+    return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 280, 160), Tap(kIntroTap, 480, 100)});
 }
 
 class DemoServiceUnreachableTest : public ::testing::Test

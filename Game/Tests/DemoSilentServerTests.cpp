@@ -31,7 +31,7 @@ demoframes::Pixel PlayButtonPixel(const std::string& frameFile)
     testsupport::DecodedPNG image;
     std::string error;
     EXPECT_TRUE(testsupport::DecodePNGFile(frameFile, image, &error)) << error;
-    return demoframes::At(image, 470, 400);
+    return demoframes::At(image, 470, 445);
 }
 
 TEST(DemoSilentServerTest, TheMenuAnswersATapAndSigtermEndsThePlayerPromptly)
