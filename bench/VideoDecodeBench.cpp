@@ -1,9 +1,11 @@
-// Decoding an H.264 MP4 frame by frame, 320 x 180 and 1280 x 720, Baseline (the demo's numbered
-// scene made by the writer) and High with B-frames (another encoder's, TestSupport/VideoFixtures/
-// Encoded), against OpenH264's decoding alone of the same frames, its input made beforehand (aim:
-// within 1.2x). The ways a frame is shown:
+// Decoding an H.264 MP4 frame by frame, 320 x 180, 1280 x 720 and 1920 x 1080, Baseline (the demo's
+// numbered scene made by the writer) and High with B-frames (another encoder's, TestSupport/
+// VideoFixtures/Encoded), through libavcodec and through OpenH264, against each library's decoding
+// alone of the same frames, its input made beforehand: libavcodec's own decoding loop on one thread
+// (packets of the samples as they are, the configuration record as ffmpeg's reader gives it) and
+// OpenH264's (aim: within 1.2x of the library alone). The ways a frame is shown:
 // - Planes: as the player's layer does it, the sample read, decoded and its planes kept for the
-//   presenter, which converts them on the GPU.
+//   presenter, which converts them on the GPU; through either library (`openh264`).
 // - OnTheGpu: as the video texture does it, the planes uploaded and converted into a texture by the
 //   shader, waited for (on this machine Mesa's software rasteriser does the GPU's work).
 // - Bgra: converted into BGRA rows on the CPU, for a caller that needs the bytes.
@@ -25,6 +27,8 @@
 
 #include "Classes/UI/ViewRendererGLES.h"
 #include "Classes/UI/ViewSceneBuilder.h"
+#include "Platform/Media/AvCodecLibrary.h"
+#include "Platform/Media/AvcParameters.h"
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerItem.h"
@@ -58,7 +62,7 @@ enum Stream
 };
 
 // Four seconds of the scene at 25 frames a second, in a folder of its own for the run, or another
-// encoder's two seconds of High.
+// encoder's two seconds of High (one at 1920 x 1080).
 struct Clip
 {
     testsupport::TempDirectory folder;
@@ -99,22 +103,47 @@ const Clip* ClipOfState(benchmark::State& state)
     return &clip;
 }
 
+constexpr std::pair<int, int> kSizes[] = {{320, 180}, {1280, 720}, {1920, 1080}};
+
 void Streams(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"width", "height", "high"});
     for (const int stream : {kBaseline, kHighWithBFrames})
-        for (const auto& [width, height] : {std::pair<int, int>{320, 180}, std::pair<int, int>{1280, 720}})
+        for (const auto& [width, height] : kSizes)
             benchmark->Args({width, height, stream});
     Timed(benchmark);
 }
 
-// Every frame in turn as the player's pictures give it; a new pass decodes from the first frame, as
-// a new player does.
-void PicturesPath(benchmark::State& state, media::PictureForm form)
+// The same, through each library.
+void StreamsThroughEither(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"width", "height", "high", "openh264"});
+    for (const int stream : {kBaseline, kHighWithBFrames})
+        for (const auto& [width, height] : kSizes)
+            for (const int openH264 : {0, 1})
+                benchmark->Args({width, height, stream, openH264});
+    Timed(benchmark);
+}
+
+// OpenH264 decodes while one lives when asked to, else libavcodec.
+class LibraryChoice
+{
+public:
+    explicit LibraryChoice(bool openH264) { media::TurnOffAvCodec(openH264); }
+    ~LibraryChoice() { media::TurnOffAvCodec(false); }
+    LibraryChoice(const LibraryChoice&) = delete;
+    LibraryChoice& operator=(const LibraryChoice&) = delete;
+};
+
+// Every frame in turn as the player's pictures give it; a new pass seeks back to the first frame,
+// as a looping player does (a new player's start, its decoder's frames allocated and cleared, is
+// not what is measured: at 1920 x 1080 with 16 reference frames it took half the time of a pass).
+void PicturesPath(benchmark::State& state, media::PictureForm form, bool openH264)
 {
     const Clip* clip = ClipOfState(state);
     if (clip == nullptr)
         return;
+    const LibraryChoice library(openH264);
     auto pictures = std::make_unique<media::VideoPictures>(clip->movie, form);
     const size_t frames = pictures->Decoder().FrameCount();
     size_t frame = 0;
@@ -122,18 +151,15 @@ void PicturesPath(benchmark::State& state, media::PictureForm form)
     for (auto _ : state)
     {
         if (frame == frames)
-        {
             frame = 0;
-            pictures = std::make_unique<media::VideoPictures>(clip->movie, form);
-        }
         benchmark::DoNotOptimize(pictures->PictureAt(pictures->Decoder().FrameSeconds(frame++), failed));
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void Planes(benchmark::State& state) { PicturesPath(state, media::PictureForm::kPlanes); }
-void Bgra(benchmark::State& state) { PicturesPath(state, media::PictureForm::kBgra); }
-BENCHMARK(Planes)->Apply(Streams);
+void Planes(benchmark::State& state) { PicturesPath(state, media::PictureForm::kPlanes, state.range(3) != 0); }
+void Bgra(benchmark::State& state) { PicturesPath(state, media::PictureForm::kBgra, false); }
+BENCHMARK(Planes)->Apply(StreamsThroughEither);
 BENCHMARK(Bgra)->Apply(Streams);
 
 // Every frame decoded, its planes copied into an image as the asset reader does, uploaded and
@@ -263,6 +289,82 @@ void OpenH264Alone(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(OpenH264Alone)->Apply(Streams);
+
+// libavcodec's decoding alone, on one thread as the player runs it: a packet of each sample made
+// beforehand (as ffmpeg's own reader makes them), sent in turn, its picture taken; after the last,
+// back to the first.
+struct AvCodecDecoding
+{
+    const media::AvCodecCalls& calls;
+    AVCodecContext* context = nullptr;
+    AVFrame* frame = nullptr;
+
+    AvCodecDecoding(const media::AvCodecCalls& library, const media::VideoTrack& track) : calls(library)
+    {
+        const AVCodec* codec = calls.avcodec_find_decoder(AV_CODEC_ID_H264);
+        context = calls.avcodec_alloc_context3(codec);
+        const std::vector<uint8_t> record = media::WriteAvcConfiguration(track);
+        context->extradata = static_cast<uint8_t*>(calls.av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        std::memcpy(context->extradata, record.data(), record.size());
+        context->extradata_size = int(record.size());
+        context->thread_count = 1;
+        calls.avcodec_open2(context, codec, nullptr);
+        frame = calls.av_frame_alloc();
+    }
+    ~AvCodecDecoding()
+    {
+        calls.av_frame_free(&frame);
+        calls.avcodec_free_context(&context);
+    }
+    AvCodecDecoding(const AvCodecDecoding&) = delete;
+    AvCodecDecoding& operator=(const AvCodecDecoding&) = delete;
+};
+
+void AvCodecAlone(benchmark::State& state)
+{
+    const Clip* clip = ClipOfState(state);
+    const media::AvCodecCalls* calls = media::AvCodec();
+    if (clip == nullptr || calls == nullptr)
+    {
+        if (calls == nullptr)
+            state.SkipWithError("libavcodec is not there");
+        return;
+    }
+    std::vector<AVPacket*> packets;
+    for (const media::VideoSample& sample : clip->movie->video->samples)
+    {
+        AVPacket* packet = calls->av_packet_alloc();
+        calls->av_new_packet(packet, int(sample.size));
+        clip->movie->source->Read(sample.offset, sample.size, packet->data);
+        packets.push_back(packet);
+    }
+    AVPacket* sent = calls->av_packet_alloc();
+    auto decoding = std::make_unique<AvCodecDecoding>(*calls, *clip->movie->video);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        // Back to the first frame, as a seek does.
+        if (next == packets.size())
+        {
+            next = 0;
+            calls->avcodec_flush_buffers(decoding->context);
+        }
+        calls->av_packet_ref(sent, packets[next++]);
+        benchmark::DoNotOptimize(calls->avcodec_send_packet(decoding->context, sent));
+        calls->av_packet_unref(sent);
+        if (calls->avcodec_receive_frame(decoding->context, decoding->frame) == 0)
+        {
+            benchmark::DoNotOptimize(decoding->frame->data[0]);
+            calls->av_frame_unref(decoding->frame);
+        }
+    }
+    decoding.reset();
+    calls->av_packet_free(&sent);
+    for (AVPacket* packet : packets)
+        calls->av_packet_free(&packet);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(AvCodecAlone)->Apply(Streams);
 
 // The BGRA conversion of one decoded frame alone, by each way the processor may take, so that its
 // share of the player's path reads in nanoseconds a pixel.

@@ -121,6 +121,7 @@ function(engine_library)
     endif()
   endif()
 
+  set_property(GLOBAL APPEND PROPERTY ENGINE_LIBRARIES ${target})
   set(ENGINE_LAST_TARGET ${target} PARENT_SCOPE)
 endfunction()
 

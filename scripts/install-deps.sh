@@ -40,10 +40,15 @@ PACKAGES=(
   # loopback HTTP(S) servers of the networked tests
   libcpp-httplib-dev
   # web pages: litehtml (with gumbo) lays them out, cairo draws them; duktape runs their scripts
-  # (compiled from the source the package ships, with its execution check)
-  liblitehtml-dev libgumbo-dev libcairo2-dev duktape-dev
-  # H.264 video: decoded by the player, encoded by the video writer (BSD-licensed)
+  # (compiled from the source the package ships, with its execution check: patch applies our changes)
+  liblitehtml-dev libgumbo-dev libcairo2-dev duktape-dev patch
+  # H.264 video: encoded by the video writer (BSD-licensed), decoded by the player where libavcodec is absent
   libopenh264-dev
+  # libavcodec decodes H.264 in OpenH264's stead where it is there, and a video's AAC sound: its
+  # headers at build time, the library opened at run time (never linked)
+  libavcodec-dev libavcodec59
+  # pixel format conversions on the CPU (a video's 4:2:2 and 4:4:4 pictures made 4:2:0)
+  libyuv-dev
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "Classes/ShellState.h"
 #include "Classes/Tests/ConsoleLines.h"
 #include "Classes/Zelvo/VideoPlayer.h"
+#include "Platform/Media/AvCodecLibrary.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/Media/Timeline.h"
@@ -20,6 +21,7 @@
 #include "Platform/Video/ScriptedAssets.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/RequireGL.h"
+#include "TestSupport/SoundCapture/MovieSoundCapture.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
@@ -376,6 +378,30 @@ TEST_F(VideoPlayerTest, TheVolumeMixesEveryAudioTrackOnceReady)
     EXPECT_EQ(mix[0].trackID, 2);
     EXPECT_EQ(mix[1].trackID, 3);
     EXPECT_EQ(mix[1].volume, 0.25f);
+}
+
+// A file's sound plays while the video plays to a texture, at the volume set: the mixer gets the
+// tone's decode at half its level, where the player's time is.
+TEST_F(VideoPlayerTest, TheSoundOfAVideoPlayedToATextureIsHeardAtTheVolumeSet)
+{
+    ASSERT_NE(media::AvCodec(), nullptr);
+    const std::string path = testsupport::EncodedVideoPath("tone");
+    const std::vector<float> reference = testsupport::DecodedSound(path);
+    ASSERT_EQ(reference.size(), 115200u);
+    testsupport::MovieSoundCapture capture;
+    LoadReady(("file://" + path).c_str());
+    ASSERT_TRUE(m_Player.SetAudioVolume(0.5f));
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    for (int step = 0; step < 20; ++step)
+    {
+        capture.Mix(0.02, 0.0);
+        m_Driver.Advance(0.02);
+    }
+    const std::vector<float>& mixed = capture.Left();
+    ASSERT_EQ(mixed.size(), size_t(0.4 * 48000));
+    for (size_t i = 0; i < mixed.size(); ++i)
+        ASSERT_EQ(mixed[i], reference[i] * 0.5f) << "frame " << i;
+    m_Player.UnloadPlayer();
 }
 
 TEST_F(VideoPlayerTest, TheEndReachesTheDelegateAndUnloadingForgetsEverything)

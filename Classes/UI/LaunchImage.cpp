@@ -1,9 +1,9 @@
 #include "Classes/UI/LaunchImage.h"
 
-#include <png.h>
-
 #include <fstream>
 #include <iterator>
+
+#include "Platform/ImageDecoding/ImageDecoding.h"
 
 LaunchImageRead ReadLaunchImage(const std::string& path, LaunchImage& image, std::string& reason)
 {
@@ -11,30 +11,13 @@ LaunchImageRead ReadLaunchImage(const std::string& path, LaunchImage& image, std
     if (!file)
         return LaunchImageRead::kMissing;
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-    {
-        reason = png.message;
+    // Only the pixel count is capped: no side can be longer than that.
+    const imagedecoding::DecodeLimits limits{kMaxLaunchImagePixels, kMaxLaunchImagePixels};
+    imagedecoding::DecodedImage decoded;
+    if (!imagedecoding::DecodePNG(bytes.data(), bytes.size(), limits, decoded, reason))
         return LaunchImageRead::kRefused;
-    }
-    if (png.width == 0 || png.height == 0 ||
-        static_cast<int64_t>(png.width) * static_cast<int64_t>(png.height) > kMaxLaunchImagePixels)
-    {
-        png_image_free(&png);
-        reason = "the image declares " + std::to_string(png.width) + " by " + std::to_string(png.height) + " pixels";
-        return LaunchImageRead::kRefused;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr))
-    {
-        reason = png.message;
-        png_image_free(&png);
-        return LaunchImageRead::kRefused;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgba = std::move(pixels);
+    image.width = decoded.width;
+    image.height = decoded.height;
+    image.rgba = std::move(decoded.rgba);
     return LaunchImageRead::kRead;
 }

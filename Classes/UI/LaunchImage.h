@@ -1,7 +1,8 @@
 #pragma once
 // A launch image read from the bundle: a PNG file decoded to RGBA8, top row
-// first. Files that are not PNG, are cut short or declare more than
-// kMaxLaunchImagePixels pixels are refused with the reason.
+// first, as the views read images (Platform/ImageDecoding). Files that are not
+// PNG, are cut short, declare more than kMaxLaunchImagePixels pixels or more
+// than their bytes can hold are refused with the reason.
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ struct LaunchImage
     std::vector<uint8_t> rgba;
 };
 
-constexpr int64_t kMaxLaunchImagePixels = 16 * 1024 * 1024;
+constexpr unsigned long long kMaxLaunchImagePixels = 16 * 1024 * 1024;
 
 enum class LaunchImageRead
 {

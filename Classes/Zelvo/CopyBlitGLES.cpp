@@ -2,6 +2,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <string>
+
+#include "Platform/GLES/ShaderProgram.h"
+
 namespace
 {
 const char* const kVertexShader =
@@ -13,46 +17,14 @@ const char* const kFragmentShader =
     "uniform sampler2D u_Texture;\n"
     "varying vec2 v_UV;\n"
     "void main() { gl_FragColor = texture2D(u_Texture, v_UV); }\n";
-
-GLuint CompileStage(GLenum stage, const char* source)
-{
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE)
-        return shader;
-    glDeleteShader(shader);
-    return 0;
-}
 }  // namespace
 
 uint32_t MakeCopyBlitProgramGLES() { return MakeProgramGLES(kVertexShader, kFragmentShader); }
 
 uint32_t MakeProgramGLES(const char* vertexShader, const char* fragmentShader)
 {
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexShader);
-    GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentShader);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0)
-    {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, 0, "a_Position");
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE)
-        {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
+    std::string error;
+    return gles::BuildShaderProgram(vertexShader, fragmentShader, {{0, "a_Position"}}, error);
 }
 
 void DeleteCopyBlitProgramGLES(uint32_t program) { glDeleteProgram(program); }

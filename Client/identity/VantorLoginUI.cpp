@@ -177,12 +177,33 @@ uint64_t VantorLoginUI::awaitAnswer(const std::function<void(VantorLoginUI&)>& g
     return request;
 }
 
+void VantorLoginUI::answerTo(const std::shared_ptr<VantorLoginUI*>& self, uint64_t request,
+                             const std::function<void(VantorLoginUI&)>& step)
+{
+    postTo(self, [request, step](VantorLoginUI& ui) {
+        if (ui.takeAnswer(request))
+            step(ui);
+    });
+}
+
 bool VantorLoginUI::takeAnswer(uint64_t request)
 {
     if (request != m_awaited)
         return false;
     m_awaited = 0;
     return true;
+}
+
+void VantorLoginUI::failRegister(int32_t status)
+{
+    m_registerStatus = status;
+    onRegisterFailure();
+}
+
+void VantorLoginUI::failLogin(int32_t status)
+{
+    m_loginStatus = status;
+    onLoginFailure();
 }
 
 void VantorLoginUI::keepTokens(Tokens* tokens)
@@ -404,33 +425,22 @@ void VantorLoginUI::handleRegister(const std::string& email, const std::string& 
     const lang::Ptr<IdentityBase> device(m_identity->getLevel1());
     const bool guest = !m_identity->getUser().getAccountId().empty() && m_identity->getUser().getEmail().empty();
     const std::shared_ptr<VantorLoginUI*> self = m_self;
-    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) {
-        ui.m_registerStatus = NoConnection;
-        ui.onRegisterFailure();
-    });
+    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) { ui.failRegister(NoConnection); });
     startDetachedWorker([=]() {
         try
         {
             auto tokens = std::make_shared<TokenHandoff>(
                 guest ? Guest(email, password, birthday, gender).upgrade(*account)
                       : Email(email, password, birthday, gender, locale).registerAccount(*device));
-            postTo(self, [tokens, request](VantorLoginUI& ui) {
-                if (!ui.takeAnswer(request))
-                    return;
+            answerTo(self, request, [tokens](VantorLoginUI& ui) {
                 ui.keepTokens(tokens->take());
                 ui.setView(RegisterDone);
             });
         }
         catch (const Exception& e)
         {
-            logFailure("Login failed: %d %s", e);
-            const int32_t status = e.getErrorCode();
-            postTo(self, [status, request](VantorLoginUI& ui) {
-                if (!ui.takeAnswer(request))
-                    return;
-                ui.m_registerStatus = status;
-                ui.onRegisterFailure();
-            });
+            logFailure("Registration failed: %d %s", e);
+            answerTo(self, request, [status = e.getErrorCode()](VantorLoginUI& ui) { ui.failRegister(status); });
         }
     });
 }
@@ -464,18 +474,13 @@ void VantorLoginUI::handleLogin(const std::string& email, const std::string& pas
     setView(Progress);
     const lang::Ptr<IdentityLevel2> account(m_identity);
     const std::shared_ptr<VantorLoginUI*> self = m_self;
-    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) {
-        ui.m_loginStatus = NoConnection;
-        ui.onLoginFailure();
-    });
+    const uint64_t request = awaitAnswer([](VantorLoginUI& ui) { ui.failLogin(NoConnection); });
     startDetachedWorker([=]() {
         try
         {
             auto tokens = std::make_shared<TokenHandoff>(Email(email, password).login(*account));
             // One step answers: a given-up login neither hides the views nor reports.
-            postTo(self, [tokens, request](VantorLoginUI& ui) {
-                if (!ui.takeAnswer(request))
-                    return;
+            answerTo(self, request, [tokens](VantorLoginUI& ui) {
                 ui.m_provider->hide();
                 ui.keepTokens(nullptr);
                 Tokens* taken = tokens->take();
@@ -488,13 +493,7 @@ void VantorLoginUI::handleLogin(const std::string& email, const std::string& pas
         catch (const Exception& e)
         {
             logFailure("Login failed: %d %s", e);
-            const int32_t status = e.getErrorCode();
-            postTo(self, [status, request](VantorLoginUI& ui) {
-                if (!ui.takeAnswer(request))
-                    return;
-                ui.m_loginStatus = status;
-                ui.onLoginFailure();
-            });
+            answerTo(self, request, [status = e.getErrorCode()](VantorLoginUI& ui) { ui.failLogin(status); });
         }
     });
 }
@@ -531,12 +530,7 @@ void VantorLoginUI::handleRequestNewPassword(const std::string& email)
     const lang::Ptr<IdentityBase> device(m_identity->getLevel1());
     const std::shared_ptr<VantorLoginUI*> self = m_self;
     const uint64_t request = awaitAnswer([](VantorLoginUI& ui) { ui.onNetworkError(); });
-    const auto answer = [self, request](void (*step)(VantorLoginUI&)) {
-        postTo(self, [request, step](VantorLoginUI& ui) {
-            if (ui.takeAnswer(request))
-                step(ui);
-        });
-    };
+    const auto answer = [self, request](void (*step)(VantorLoginUI&)) { answerTo(self, request, step); };
     startDetachedWorker([=]() {
         try
         {

@@ -82,6 +82,9 @@ private:
     void onNetworkError();
     void onRegisterFailure();
     void onLoginFailure();
+    // The request's status kept, then its failure shown.
+    void failRegister(int32_t status);
+    void failLogin(int32_t status);
     void onEmailChecked(int32_t result);
     void onPasswordChecked(int32_t result);
     void onLeftButton(int32_t view);
@@ -98,6 +101,9 @@ private:
     void post(const std::function<void()>& step);
     // Posts for the state machine from a worker.
     static void postTo(const std::shared_ptr<VantorLoginUI*>& self, const std::function<void(VantorLoginUI&)>& step);
+    // Posts the step of a worker's answer to the request: it runs only if that answer is still awaited.
+    static void answerTo(const std::shared_ptr<VantorLoginUI*>& self, uint64_t request,
+                         const std::function<void(VantorLoginUI&)>& step);
 
     LoggedIn m_onLoggedIn;
     Closed m_onClosed;

@@ -46,6 +46,10 @@ std::string shareToOther() { return text("tamber_share_to_other", " Share to oth
 
 std::string shared() { return text("tamber_share_success", "Sharing was successful!"); }
 
+std::string pictureNotLoaded() { return text("tamber_share_no_picture", "The picture could not be loaded."); }
+
+std::string sharedWithoutPicture() { return shared() + " " + pictureNotLoaded(); }
+
 std::string failed(const std::string& names)
 {
     return filled(text("tamber_share_error", "Sorry, there was an error while sharing the video to %@. Please try again!"), names);

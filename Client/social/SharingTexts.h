@@ -18,6 +18,9 @@ std::string title(const std::string& requestTitle);
 std::string shareTo();
 std::string shareToOther();
 std::string shared();
+// The preview's words, and the confirmation banner's when the preview had no picture.
+std::string pictureNotLoaded();
+std::string sharedWithoutPicture();
 // The error banner's sentence naming the networks that failed.
 std::string failed(const std::string& names);
 }

@@ -139,9 +139,13 @@ void SharingViewController::report(const std::vector<SocialServiceResponsePtr>& 
         m_delegate->sharingViewDidShare(values);
 }
 
+// The player shared with a preview that had no picture (it failed or had not come): the banner says
+// so beside the success, and stays as long as an error's would, to be read.
 void SharingViewController::showConfirmationView()
 {
-    SharingBannerView::showWithWidth(m_frame.width, sharingtexts::shared(), confirmationColor(), ConfirmationSeconds);
+    const bool withoutPicture = !m_sharingRequest.imageURL.empty() && m_sharingView->imageView().GetImage() == nullptr;
+    SharingBannerView::showWithWidth(m_frame.width, withoutPicture ? sharingtexts::sharedWithoutPicture() : sharingtexts::shared(),
+                                     confirmationColor(), withoutPicture ? ErrorSeconds : ConfirmationSeconds);
 }
 
 void SharingViewController::showErrorView(const std::vector<std::string>& names)

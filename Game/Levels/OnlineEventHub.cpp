@@ -8,6 +8,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/AchievementPopup.h"
 #include "Game/Menus/BusyIndicator.h"
+#include "Game/Menus/LeaderboardPanel.h"
 #include "Game/Services/SecondaryXmlStore.h"
 #include "Game/Services/OnlineContentConfig.h"
 #include "Game/Services/OnlineServices.h"
@@ -48,11 +49,13 @@ MANAGED_REGISTER(Game::OnlineEventHub, Game::kGameImage, "", "OnlineEventHub")
     MANAGED_FIELD(achievementsLoading);
     MANAGED_FIELD(leaderboardsLoading);
     MANAGED_FIELD(scoresLoading);
+    MANAGED_FIELD(signingIn);
     MANAGED_FIELD(noticeQueue);
     MANAGED_STATIC_FIELD(AchievementsLoaded);
     MANAGED_STATIC_FIELD(LeaderboardsLoaded);
     MANAGED_STATIC_FIELD(ScoresLoaded);
     MANAGED_STATIC_FIELD(ScoresFailed);
+    MANAGED_STATIC_FIELD(LeaderboardsFailed);
     MANAGED_STATIC_FIELD(NoticeShown);
     MANAGED_STATIC_FIELD(SignInChanged);
     MANAGED_METHOD(Start);
@@ -96,6 +99,7 @@ Ref<OnlineEventHub::AchievementsHandler> OnlineEventHub::AchievementsLoaded;
 Ref<OnlineEventHub::LeaderboardsHandler> OnlineEventHub::LeaderboardsLoaded;
 Ref<OnlineEventHub::ScoresHandler> OnlineEventHub::ScoresLoaded;
 Ref<OnlineEventHub::FailureHandler> OnlineEventHub::ScoresFailed;
+Ref<OnlineEventHub::FailureHandler> OnlineEventHub::LeaderboardsFailed;
 Ref<OnlineEventHub::NoticeHandler> OnlineEventHub::NoticeShown;
 Ref<OnlineEventHub::SignInHandler> OnlineEventHub::SignInChanged;
 
@@ -219,7 +223,9 @@ void OnlineEventHub::Login() { SignIn(true); }
 void OnlineEventHub::SignIn(bool askAgain)
 {
     Ref<OnlineEventHub> self(this);
+    signingIn = true;
     auto answer = PlaceholderServiceClient::Answer::FromCallable(this, [self](Ref<ServiceResult> result) {
+        self->signingIn = false;
         if (result && result->success)
         {
             if (Ref<SignInHandler> to = SignInChanged)
@@ -232,7 +238,7 @@ void OnlineEventHub::SignIn(bool askAgain)
         }
         if (Ref<SignInHandler> to = SignInChanged)
             to->Invoke(false);
-        self->ShowNotice(result ? result->notice : nullptr);
+        self->TellFailure(result ? result->notice : nullptr, LeaderboardsFailed);
     });
     if (askAgain)
         service->SignInAgain(answer);
@@ -290,7 +296,7 @@ void OnlineEventHub::LoadLeaderboards()
         Ref<PlaceholderServiceClient::Boards> boards = ItemsOf<ServiceBoard>(result);
         if (!boards)
         {
-            self->ShowNotice(result ? result->notice : nullptr);
+            self->TellFailure(result ? result->notice : nullptr, LeaderboardsFailed);
             return;
         }
         Ref<Entries> entries = managed::New<Entries>();
@@ -327,9 +333,7 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
     if (!entry->needsReload && entry->scores)
     {
         HideBusy(leaderboardPanel);
-        if (Ref<ScoresHandler> to = ScoresLoaded)
-            to->Invoke(Ref<OnlineEventHub>(this), entry->scores);
-        return;
+        return ShowKeptScores(entry);
     }
     scoresLoading = true;
     Ref<OnlineEventHub> self(this);
@@ -339,8 +343,7 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
         Ref<Scores> scores = ItemsOf<ServiceScore>(result);
         if (!scores)
         {
-            self->ShowNotice(result ? result->notice : nullptr);
-            self->RaiseScoresFailed();
+            self->TellFailure(result ? result->notice : nullptr, ScoresFailed);
             // The service stopped answering: the player is signed out, as at start.
             if (!self->IsLoggedIn())
                 if (Ref<SignInHandler> to = SignInChanged)
@@ -354,10 +357,47 @@ void OnlineEventHub::ShowLeaderboard(Ref<String> name)
     }));
 }
 
+// With the cloud behind the service, whether it still answers is asked while the kept scores show
+// (scoresLoading stays set until then): a service gone since is told, the kept scores marked as from
+// earlier; one that answers has them shown again.
+void OnlineEventHub::ShowKeptScores(const Ref<LeaderboardEntry>& entry)
+{
+    const bool ask = static_cast<bool>(service->cloudIdentity);
+    scoresLoading = ask;
+    if (Ref<ScoresHandler> to = ScoresLoaded)
+        to->Invoke(Ref<OnlineEventHub>(this), entry->scores);
+    if (!ask)
+        return;
+    Ref<OnlineEventHub> self(this);
+    service->SignInAgain(PlaceholderServiceClient::Answer::FromCallable(this, [self, entry](Ref<ServiceResult> result) {
+        self->scoresLoading = false;
+        if (result && result->success)
+        {
+            if (Ref<ScoresHandler> to = ScoresLoaded)
+                to->Invoke(self, entry->scores);
+            return;
+        }
+        if (Ref<SignInHandler> to = SignInChanged)
+            to->Invoke(false);
+        self->TellFailure(result ? result->notice : nullptr, ScoresFailed);
+    }));
+}
+
 void OnlineEventHub::RaiseScoresFailed()
 {
     if (Ref<FailureHandler> to = ScoresFailed)
         to->Invoke(Ref<OnlineEventHub>(this));
+}
+
+bool OnlineEventHub::IsLeaderboardPanelOpen() const { return ActiveInHierarchy(leaderboardPanel); }
+
+void OnlineEventHub::TellFailure(const Ref<ServiceNotice>& notice, const Ref<FailureHandler>& failed)
+{
+    // Shown, the notice would close the panel that waits for the answer, and with it its words.
+    if (!IsLeaderboardPanelOpen())
+        ShowNotice(notice);
+    if (failed)
+        failed->Invoke(Ref<OnlineEventHub>(this));
 }
 
 Ref<GameObject> OnlineEventHub::Spawn(const Ref<GameObject>& prefab)
@@ -386,11 +426,21 @@ void OnlineEventHub::ShowAchievements()
 
 void OnlineEventHub::ShowLeaderboards()
 {
-    if (!leaderboardPanelPrefab || !IsLoggedIn())
+    if (!leaderboardPanelPrefab)
         return;
     if (!leaderboardPanel)
         leaderboardPanel = Spawn(leaderboardPanelPrefab);
     leaderboardPanel->SetActive(true);
+    // Signed out, the boards come with a sign-in: one is asked for unless one is under way, and the
+    // panel says they load until they come, the sign-in fails or its wait passes.
+    if (!IsLoggedIn())
+    {
+        if (Ref<LeaderboardPanel> panel = leaderboardPanel->GetComponent<LeaderboardPanel>())
+            panel->WaitForBoards();
+        if (!signingIn)
+            SignIn(true);
+        return;
+    }
     if (!leaderboards || leaderboardsStale)
     {
         LoadLeaderboards();

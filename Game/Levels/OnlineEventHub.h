@@ -3,7 +3,9 @@
 // achievements, boards and scores, reports achievement progress (kept in the local achievement
 // store so that nothing is lost offline) and submits scores, and publishes every result through
 // static events the menus listen to. It is the platform behind the achievement reporter. Service
-// notices show one at a time, in menu scenes only; elsewhere they wait in a queue.
+// notices show one at a time, in menu scenes only; elsewhere they wait in a queue. While the
+// leaderboard panel is open it tells the failures of its boards and scores itself: no notice closes
+// it. Its list of boards opens signed out too: a sign-in is asked for, and the boards come with it.
 #include "Game/Services/IPlatformService.h"
 #include "Game/Services/PlaceholderServiceClient.h"
 #include "Platform/Managed/Collections/Queue.h"
@@ -57,6 +59,7 @@ public:
     bool achievementsLoading = false;
     bool leaderboardsLoading = false;
     bool scoresLoading = false;
+    bool signingIn = false;
     managed::Ref<managed::Queue<managed::Ref<ServiceNotice>>> noticeQueue;
 
     static managed::Ref<AchievementsHandler> AchievementsLoaded;
@@ -64,6 +67,8 @@ public:
     static managed::Ref<ScoresHandler> ScoresLoaded;
     // A board's scores did not come: signed out, no boards, or the service failed to answer.
     static managed::Ref<FailureHandler> ScoresFailed;
+    // The boards did not come: the sign-in or the service failed.
+    static managed::Ref<FailureHandler> LeaderboardsFailed;
     static managed::Ref<NoticeHandler> NoticeShown;
     static managed::Ref<SignInHandler> SignInChanged;
     // The scene kind notices show in (the level context's; tests set their own).
@@ -84,7 +89,9 @@ public:
     void ShowLeaderboards() override;
     void LoadAchievements() override;
     void LoadLeaderboards() override;
-    // Loads the board's scores for the leaderboard panel.
+    // Loads the board's scores for the leaderboard panel; scores kept from an earlier answer come at
+    // once, and with the cloud behind the service come again once it is known to answer (scoresLoading
+    // stays set until then), or its failure is raised.
     void ShowLeaderboard(managed::Ref<managed::String> name) override;
     void ReportProgress(managed::Ref<managed::String> id, double percent) override { ReportAchievementProgress(id, percent); }
     void ReportScore(managed::Ref<managed::String> board, int64_t score, managed::Ref<ScoreReported> callback) override
@@ -112,6 +119,10 @@ public:
 private:
     managed::Ref<ZelvoEngine::GameObject> Spawn(const managed::Ref<ZelvoEngine::GameObject>& prefab);
     managed::Ref<LeaderboardEntry> EntryNamed(const managed::Ref<managed::String>& name) const;
+    void ShowKeptScores(const managed::Ref<LeaderboardEntry>& entry);
     void RaiseScoresFailed();
+    // The open leaderboard panel hears the failure (raised with `failed`); without it the notice shows.
+    void TellFailure(const managed::Ref<ServiceNotice>& notice, const managed::Ref<FailureHandler>& failed);
+    bool IsLeaderboardPanelOpen() const;
 };
 }  // namespace Game

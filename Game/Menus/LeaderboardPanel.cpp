@@ -32,9 +32,11 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_FIELD(loadingNote);
     MANAGED_FIELD(emptyNote);
     MANAGED_FIELD(unreachableNote);
+    MANAGED_FIELD(staleNote);
     MANAGED_FIELD(waitLimit);
     MANAGED_FIELD(ownRowColor);
     MANAGED_NATIVE_FIELD(m_Wait);
+    MANAGED_NATIVE_FIELD(m_ShowsScores);
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
@@ -43,6 +45,7 @@ MANAGED_REGISTER(Game::LeaderboardPanel, Game::kGameImage, "", "LeaderboardPanel
     MANAGED_METHOD(OnTextLabelChanged);
     MANAGED_METHOD(SetRaised);
     MANAGED_METHOD(RaiseAndLoadScores);
+    MANAGED_METHOD(WaitForBoards);
     MANAGED_METHOD(Close);
     MANAGED_METHOD(Show);
     MANAGED_METHOD(Hide);
@@ -133,6 +136,7 @@ void LeaderboardPanel::OnEnable()
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Combine(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Combine(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
     OnlineEventHub::ScoresFailed = OnlineEventHub::FailureHandler::Combine(OnlineEventHub::ScoresFailed, FailureHandlerOf(this));
+    OnlineEventHub::LeaderboardsFailed = OnlineEventHub::FailureHandler::Combine(OnlineEventHub::LeaderboardsFailed, FailureHandlerOf(this));
 }
 
 void LeaderboardPanel::OnDisable()
@@ -140,6 +144,7 @@ void LeaderboardPanel::OnDisable()
     OnlineEventHub::LeaderboardsLoaded = OnlineEventHub::LeaderboardsHandler::Remove(OnlineEventHub::LeaderboardsLoaded, BoardsHandlerOf(this));
     OnlineEventHub::ScoresLoaded = OnlineEventHub::ScoresHandler::Remove(OnlineEventHub::ScoresLoaded, ScoresHandlerOf(this));
     OnlineEventHub::ScoresFailed = OnlineEventHub::FailureHandler::Remove(OnlineEventHub::ScoresFailed, FailureHandlerOf(this));
+    OnlineEventHub::LeaderboardsFailed = OnlineEventHub::FailureHandler::Remove(OnlineEventHub::LeaderboardsFailed, FailureHandlerOf(this));
     m_Wait.End();
 }
 
@@ -215,13 +220,25 @@ void LeaderboardPanel::RaiseAndLoadScores(Ref<String> name)
             list->Clear();
         if (scoreHeader)
             scoreHeader->SetActive(false);
-        ShowNote(loadingNote);
-        m_Wait.limit = waitLimit;
-        m_Wait.Begin();
+        BeginWait();
     }
     SetRaised(true);
     if (reporter)
         reporter->ShowLeaderboard(name);
+}
+
+void LeaderboardPanel::WaitForBoards()
+{
+    PrepareList(false);
+    BeginWait();
+}
+
+void LeaderboardPanel::BeginWait()
+{
+    m_ShowsScores = false;
+    ShowNote(loadingNote);
+    m_Wait.limit = waitLimit;
+    m_Wait.Begin();
 }
 
 void LeaderboardPanel::Update()
@@ -230,15 +247,16 @@ void LeaderboardPanel::Update()
         OnScoresFailed(nullptr);
 }
 
+// Times already listed came from an earlier answer: they stay, marked as such.
 void LeaderboardPanel::OnScoresFailed(Ref<OnlineEventHub>)
 {
     m_Wait.End();
-    ShowNote(unreachableNote);
+    ShowNote(m_ShowsScores && staleNote ? staleNote : unreachableNote);
 }
 
 void LeaderboardPanel::ShowNote(const Ref<GameObject>& note)
 {
-    for (const Ref<GameObject>& each : {loadingNote, emptyNote, unreachableNote})
+    for (const Ref<GameObject>& each : {loadingNote, emptyNote, unreachableNote, staleNote})
         if (each)
             each->SetActive(each == note);
 }
@@ -285,6 +303,10 @@ Ref<GameObject> LeaderboardPanel::NewRow(const Ref<GameObject>& prefab)
 
 void LeaderboardPanel::OnLeaderboardsLoaded(Ref<OnlineEventHub>, Ref<OnlineEventHub::Entries> entries)
 {
+    // The boards replace whatever the board said before (a board's empty note among it).
+    m_Wait.End();
+    m_ShowsScores = false;
+    ShowNote(nullptr);
     PrepareList(false);
     if (!entries || !boardRowPrefab)
         return;
@@ -313,9 +335,13 @@ void LeaderboardPanel::OnLeaderboardsLoaded(Ref<OnlineEventHub>, Ref<OnlineEvent
     }
 }
 
-void LeaderboardPanel::OnScoresLoaded(Ref<OnlineEventHub>, Ref<PlaceholderServiceClient::Scores> scores)
+void LeaderboardPanel::OnScoresLoaded(Ref<OnlineEventHub> hub, Ref<PlaceholderServiceClient::Scores> scores)
 {
-    m_Wait.End();
+    // Kept times come first while the hub asks whether the service still answers: the wait goes on
+    // for that answer.
+    if (!hub || !hub->scoresLoading)
+        m_Wait.End();
+    m_ShowsScores = true;
     PrepareList(true);
     ShowNote(!scores || scores->get_Count() == 0 ? emptyNote : nullptr);
     if (!scores || !scoreRowPrefab)

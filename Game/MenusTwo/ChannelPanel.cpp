@@ -23,6 +23,7 @@ MANAGED_REGISTER(Game::ChannelPanel, Game::kGameImage, "", "ChannelPanel")
     MANAGED_FIELD(PausedByChannel).Private();
     MANAGED_FIELD(NoPagesWords);
     MANAGED_FIELD(UnreachableWords);
+    MANAGED_FIELD(PageBackdrop);
     MANAGED_FIELD(WaitLimit);
     MANAGED_NATIVE_FIELD(m_Wait);
     MANAGED_METHOD(Open);
@@ -76,6 +77,7 @@ void ChannelPanel::OnEnable()
         BackButton->SetActive(true);
     if (FallbackContent)
         FallbackContent->SetActive(false);
+    ShowPageBackdrop(false);
     // Opened last: a client that fails at once reports over the waiting content.
     ChannelLauncher::Open(ChannelName);
 }
@@ -109,6 +111,7 @@ void ChannelPanel::ShowFallback(bool unreachable)
 {
     if (WaitingContent)
         WaitingContent->SetActive(false);
+    ShowPageBackdrop(false);
     if (NoPagesWords)
         NoPagesWords->SetActive(!unreachable);
     if (UnreachableWords)
@@ -135,6 +138,12 @@ void ChannelPanel::OnUiEvent(int32_t code)
         Close();
 }
 
+void ChannelPanel::ShowPageBackdrop(bool shown)
+{
+    if (PageBackdrop)
+        PageBackdrop->SetActive(shown);
+}
+
 void ChannelPanel::SetBlocking(bool blocking)
 {
     if (InputBlocker)
@@ -152,9 +161,10 @@ void ChannelPanel::OnChannelState(int32_t state)
             PausedByChannel = true;
         }
         ChannelShown = true;
-        // The page fades in over the game: the waiting board and its Back go first, not through it.
+        // The page fades in over its backdrop: the waiting board and its Back go first, not through it.
         if (WaitingContent)
             WaitingContent->SetActive(false);
+        ShowPageBackdrop(true);
         if (BackButton)
             BackButton->SetActive(false);
         SetBlocking(true);
@@ -173,6 +183,7 @@ void ChannelPanel::OnChannelState(int32_t state)
         }
         ChannelShown = false;
         SetBlocking(false);
+        ShowPageBackdrop(false);
         Close();
         break;
     default: break;

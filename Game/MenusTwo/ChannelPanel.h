@@ -7,7 +7,9 @@
 // and one running before runs again. A channel whose service cannot be reached (its client says so,
 // or nothing has come within WaitLimit seconds) shows the fallback with words that say so, in
 // place of the words for a page that cannot be shown. While the channel is up the back key is the
-// channel's: it leaves a playing video, then the channel.
+// channel's: it leaves a playing video, then the channel. The channel's page fades in over a
+// backdrop of the panel's own, shown from the page's coming until the channel is left, so the game
+// under it never shows through.
 #include "Game/Utility/ServiceWait.h"
 #include "Platform/Managed/Delegate.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -47,6 +49,8 @@ public:
     // The fallback's words for a page that cannot be shown, and for a service that cannot be reached.
     managed::Ref<ZelvoEngine::GameObject> NoPagesWords;
     managed::Ref<ZelvoEngine::GameObject> UnreachableWords;
+    // Opaque, over the whole screen (editor-set, may be none).
+    managed::Ref<ZelvoEngine::GameObject> PageBackdrop;
     // The longest wait for the channel, in seconds of unscaled time.
     float WaitLimit = 10.0f;
 
@@ -65,6 +69,7 @@ private:
     void SetBlocking(bool blocking);
     void ShowFallback(bool unreachable);
     bool IsWaiting() const;
+    void ShowPageBackdrop(bool shown);
 
     ServiceWait m_Wait;
 };

@@ -2,9 +2,11 @@
 // cloud fake's channel page over the game, drawn (a golden frame) with the seed's videos listed by
 // the page's own script; a tap on a title plays its video, and the video's close button or the back
 // key closes it; the page's Back or the back key then closes the channel, and the game answers. Two
-// runs of the same input show the same frames wherever nothing waits on the network.
+// runs of the same input show the same frames wherever nothing waits on the network. The page comes
+// in over a backdrop of its own, and a closed video leaves it at once.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -154,6 +156,41 @@ TEST_F(DemoChannelPageTest, ChannelShowsThePageATitlePlaysItsVideoAndBackClosesE
     for (const int frame : {kPageShown, kPageAgain, kMenu, kSecondPage, kPageAfterKey, kMenuAfterKey, kFrames})
         EXPECT_EQ(first[frame - 1], second[frame - 1]) << "frame " << frame;
 }
+// The page comes in over a backdrop of the channel's own: from the Channel tap until the page
+// stands, a point of the menu that no board covers shows the menu there or the page's ground, never
+// the one through the other. A title's video closed by its close button leaves the page in sight at
+// once: no frame of the player's dark backing, no box of it shrinking over the page.
+TEST_F(DemoChannelPageTest, ThePageComesInOverItsOwnBackdropAndAClosedVideoLeavesItWithoutAFlash)
+{
+    constexpr int kScoresX = 681, kScoresY = 587, kClosed = kCloseTap + 2, kFrames = kClosed + 40;
+    const std::vector<int> opening = demoframes::Every(kChannelTap, kPageShown + 1, 1), video = demoframes::Window(kFirstTitleTap, kCloseTap - 1),
+                           closed = demoframes::Every(kClosed, kFrames + 1, 1);
+    PlayTaps(0, kFrames, demoframes::Together({opening, video, closed}),
+             {Tap(150, 480, 544), Tap(330, 896, 544), Tap(kChannelTap, kChannelX, kChannelY), Tap(kFirstTitleTap, kFirstTitleX, kFirstTitleY),
+              Tap(kCloseTap, kPlayerCloseX, kPlayerCloseY)});
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, opening, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "channel-page.png")), 0)
+        << "the page came";
+    // The page's fade over a backdrop of its own colour rounds a step apart.
+    const auto near = [](Pixel a, Pixel b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; };
+    const Pixel menu = At(Image(kChannelTap), kScoresX, kScoresY);
+    int throughEachOther = 0;
+    for (const int frame : opening)
+    {
+        const Pixel seen = At(Image(frame), kScoresX, kScoresY);
+        throughEachOther += near(seen, menu) || near(seen, kPageGround) ? 0 : 1;
+    }
+    EXPECT_EQ(throughEachOther, 0) << "frames where the menu showed through the page";
+    EXPECT_GE(demoframes::FirstFrameWhere(m_Folder, 0, video, [](const testsupport::DecodedPNG& image) { return IsNoonSky(At(image, 480, 300)); }), 0)
+        << "the title's video played";
+    int notThePage = 0;
+    for (const int frame : closed)
+    {
+        const testsupport::DecodedPNG image = Image(frame);
+        notThePage += At(image, 480, 400) == kPageGround && At(image, 100, 600) == kPageGround ? 0 : 1;
+    }
+    EXPECT_EQ(notThePage, 0) << "frames after the close that did not show the page";
+}
+
 // The channel's page as an attacker would serve it: its own page, with a style that once stopped
 // the program, a style sheet and a picture from local files, a script that navigates to a local
 // file and points a frame at one, arms more timers than a page may have, floods its console, runs

@@ -48,6 +48,9 @@ constexpr int kFieldX = 480, kEmailY = 240, kPasswordY = 290, kSignInY = 372, kE
 constexpr int kCloseX = 609, kCloseY = 191;
 // The no-connection page's back button, at the top left of its panel.
 constexpr int kNoConnectionBackX = 351, kNoConnectionBackY = 241;
+// Scores at the menu's lower right; its boards' rows (levels 2 and 3), Back and cross.
+constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelTwoY = 298, kLevelThreeY = 346, kBoardsBackX = 298, kBoardsBackY = 179,
+              kBoardsCloseX = 714, kBoardsCloseY = 150;
 const char* const kLoginPath = "/identity/3.0/gwid/login";
 
 std::vector<std::string> Tap(int frame, int x, int y) { return {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)}; }
@@ -385,9 +388,9 @@ TEST_F(DemoClientScreensTest, TheBrowserSaysSoWhenTheBannersPageCannotBeReachedA
 TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFake)
 {
     constexpr int kScores = 345, kBoard = 370, kBack = 440, kClose = 460, kAgain = 480, kBackKey = 500, kPlay = 520, kFrames = 550;
-    constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelThreeY = 346, kBackX = 298, kBackY = 179, kCloseX = 714, kCloseY = 150;
     const std::vector<std::string> input = AfterTheCalendar({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelThreeY),
-                                                             Tap(kBack, kBackX, kBackY), Tap(kClose, kCloseX, kCloseY), Tap(kAgain, kScoresX, kScoresY),
+                                                             Tap(kBack, kBoardsBackX, kBoardsBackY), Tap(kClose, kBoardsCloseX, kBoardsCloseY),
+                                                             Tap(kAgain, kScoresX, kScoresY),
                                                              Key(kBackKey), Tap(kPlay, 480, 384)});
     const std::vector<int> times = demoframes::Window(kBoard, kBack - 1);
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input,
@@ -404,6 +407,38 @@ TEST_F(DemoClientScreensTest, ScoresOpensTheCloudBoardsAndABoardsTimesFromTheFak
     for (const testsupport::RecordedRequest& request : m_Server.Fake().server().requests())
         asked += request.path.find("level_time_Demo3") != std::string::npos ? 1 : 0;
     EXPECT_GT(asked, 0u) << "level 3's board was asked for";
+}
+
+// A board without times says so; Back lists the boards again without those words, and Scores
+// opened again after its cross shows the boards alone as well.
+TEST_F(DemoClientScreensTest, ABoardsWordsGoWhenScoresListsTheBoardsAgain)
+{
+    constexpr int kScores = 345, kBoard = 370, kBack = 440, kClose = 460, kAgain = 480, kFrames = 500;
+    const std::vector<std::string> input =
+        AfterTheCalendar({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelTwoY), Tap(kBack, kBoardsBackX, kBoardsBackY),
+                          Tap(kClose, kBoardsCloseX, kBoardsCloseY), Tap(kAgain, kScoresX, kScoresY)});
+    const std::vector<int> answer = demoframes::Window(kBoard, kBack - 1);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, demoframes::Together({answer, {kClose - 1, kFrames}})));
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, answer, demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, "scores-empty.png")), 0)
+        << "level 2's board says it has no times yet";
+    EXPECT_EQ(OffGolden(0, kClose - 1, "scores-boards.png"), 0) << "Back: the boards, no words over level 1's row";
+    EXPECT_EQ(OffGolden(0, kFrames, "scores-boards.png"), 0) << "opened again: the boards alone";
+}
+
+// The banner the menu's Ads left at the menu's foot goes while Scores covers the menu, dimmed under
+// the boards as all of it is, and comes back once Scores is closed (each looked for over the frames
+// after its tap, as the banner's view goes and comes in its own time).
+TEST_F(DemoClientScreensTest, TheAdsBannerGoesWhileScoresCoversTheMenuAndComesBackAfter)
+{
+    constexpr int kAds = 345, kCloseAd = 400, kScores = 470, kClose = kScores + 60, kFrames = kClose + 60;
+    const std::vector<std::string> input = AfterTheCalendar({Tap(kAds, kAdsX, kTopRowY), Tap(kCloseAd, 935, 25), Tap(kScores, kScoresX, kScoresY),
+                                                             Tap(kClose, kBoardsCloseX, kBoardsCloseY)});
+    const std::vector<int> covered = demoframes::Window(kScores, kClose - 1, 2), uncovered = demoframes::Window(kClose, kFrames, 2);
+    ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, demoframes::Together({{kScores - 1}, covered, uncovered})));
+    const auto golden = [](const char* name) { return demoframes::GoldenFrame(START_SCREEN_DESCRIPTION, name); };
+    EXPECT_EQ(OffGolden(0, kScores - 1, "ad-banner.png"), 0) << "the banner at the menu's foot";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, covered, golden("scores-boards.png")), 0) << "Scores over the dimmed menu, no banner over it";
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, uncovered, golden("ad-banner.png")), 0) << "closed, the banner is back";
 }
 
 // The game's own placement: the level's pause menu asks for the game's extra interstitial, which

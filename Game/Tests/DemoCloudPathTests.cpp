@@ -14,7 +14,9 @@
 // leaderboard button draws the seeded times fastest first with the player's new one in its place.
 // Before Replay, the results' share button opens the sharing dialog drawn over the dimmed
 // results; its network toggle signs in, its send button posts the level's result and the green
-// banner tells so, and a second dialog, closed, gives the results screen its taps back. A player
+// banner tells so, and a second dialog, closed, gives the results screen its taps back; with the
+// server stopped once the results are up, the dialog's preview and the banner say that the picture
+// could not be loaded. A player
 // who has done the first three levels finishes the closing level, whose results offer the seeded
 // rewarded video: watched to its end (the server verifying the view), it pays its coins once, and
 // neither a second tap nor a restart within the cooldown pays more. The cloud server program ends
@@ -42,6 +44,7 @@
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 #include "tools/CloudServer/CloudServer.h"
 #include "tools/PromoContent/PromoContent.h"
 #include "tools/Writers/Video/FrameBarCode.h"
@@ -183,6 +186,24 @@ protected:
     // The run writes only the frames `read`, and with `digests` every frame's digest.
     ProgramRun Play(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read, bool digests = false)
     {
+        return RunProgram(Arguments(run, frames, input, read, digests), m_Folder.Path(), Environment());
+    }
+    // Run 0 as Play's in the language of `locale`, the server stopped once frame `stopAfter` (one of
+    // `read`) is written: the run goes on with the service gone.
+    ProgramRun PlayStoppingTheServer(int frames, const std::vector<std::string>& input, const std::vector<int>& read, int stopAfter,
+                                     const std::string& locale)
+    {
+        std::vector<std::string> environment = Environment();
+        environment.push_back("LC_ALL=" + locale);
+        testsupport::StartedProgram player(Arguments(0, frames, input, read, false), m_Folder.Path(), environment);
+        EXPECT_TRUE(player.Started());
+        EXPECT_TRUE(testsupport::WaitFor([&]() { return std::filesystem::exists(demoframes::FrameFile(m_Folder, 0, stopAfter)); }, 300.0))
+            << player.Output();
+        m_Server.Fake().stop();
+        return player.Wait();
+    }
+    std::vector<std::string> Arguments(int run, int frames, const std::vector<std::string>& input, const std::vector<int>& read, bool digests)
+    {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, Bundle(), run, frames);
         const std::vector<std::string> written = demoframes::OnlyFrames(read);
         arguments.insert(arguments.end(), written.begin(), written.end());
@@ -193,7 +214,7 @@ protected:
         }
         arguments.insert(arguments.end(), {"--cloud-server", m_Server.Url()});
         arguments.insert(arguments.end(), input.begin(), input.end());
-        return RunProgram(arguments, m_Folder.Path(), Environment());
+        return arguments;
     }
     testsupport::DecodedPNG Image(int run, int frame)
     {
@@ -558,6 +579,46 @@ TEST_F(DemoCloudPathTest, TheBackKeyClosesTheSharingDialogAndTheVideoOfferOverTh
     EXPECT_EQ(At(Image(0, kFrames), 5, 5), (Pixel{51, 51, 102})) << "no dialog open: the back key leads to the level grid";
     EXPECT_EQ(m_Server.Ads().formsTo(testsupport::FakeAdsService::TrackVideoPath).size(), 0u) << "no video played";
 }
+
+struct Language
+{
+    const char* locale;
+    const char* suffix;
+};
+
+class DemoCloudPathSharingTest : public DemoCloudPathTest, public ::testing::WithParamInterface<Language>
+{
+protected:
+    std::string Golden(const char* name) const { return demoframes::GoldenFrame(kGameDescription, std::string(name) + GetParam().suffix + ".png"); }
+};
+
+// The server stops once level 3's results are up: Share's dialog cannot fetch its preview, and the
+// preview's frame says the picture could not be loaded. The post goes to the network, which takes
+// it: the green banner says it was shared and that the picture could not be loaded. In English and
+// German.
+TEST_P(DemoCloudPathSharingTest, AShareOnceTheServerIsGoneSaysThePictureCouldNotBeLoaded)
+{
+    // The day's reward collected: no calendar over the menu.
+    ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
+    const int stop = kShareTapFrame - 20, frames = kSendTapFrame + 100;
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "547", "160"};
+    AddLevelRun(input, kLevelFrame);
+    for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{kShareTapFrame, kShareX, 525}, {kNetworkTapFrame, kNetworkX, kNetworkY},
+                                                                             {kSendTapFrame, kSendX, kSendY}})
+        input.insert(input.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
+    const std::vector<int> dialogs = demoframes::Window(kShareTapFrame, kNetworkTapFrame - 1, 1), banners = demoframes::Every(kSendTapFrame, frames, 2);
+    ExpectQuiet(PlayStoppingTheServer(frames, input, demoframes::Together({{stop}, dialogs, banners}), stop, GetParam().locale));
+    const auto outsideBoard = [](int x, int y) { return x < kBoardLeft || x >= kBoardRight || y < kBoardTop || y >= kBoardBottom; };
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, dialogs, Golden("share-dialog-no-picture"), outsideBoard), 0)
+        << "the dialog's preview says the picture could not be loaded";
+    // The banner along the top of the window, over the results whose clouds drift.
+    const auto outsideBanner = [](int, int y) { return y >= 30; };
+    EXPECT_GE(demoframes::FirstOnGolden(m_Folder, 0, banners, Golden("share-banner-no-picture"), outsideBanner), 0)
+        << "shared, and the picture could not be loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoCloudPathSharingTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.suffix[0] ? "German" : "English"); });
 
 TEST_F(DemoCloudPathTest, TheCloudServerProgramEndsWithThePlayerItRuns)
 {

@@ -1,10 +1,11 @@
 // The demo's cloud screens when the cloud services cannot be reached, played by the player program
 // headless in fixed steps on a save with the first two levels done (no calendar): against a port
 // that refuses connections and against a server that takes connections and never answers. The
-// channel board, the level's leaderboard board, the promotion button and the HUD's sign-in button
-// each say so in the player's language (English and German): at once when refused, and each after
-// its wait's time limit when silent; a board with no times says it has none; a server gone
-// mid-session is told as one never reached.
+// channel board, the level's leaderboard board, the menu's Scores and Ads, the promotion button and
+// the HUD's sign-in button each say so in the player's language (English and German): at once when
+// refused, and each after its wait's time limit when silent (saying meanwhile that they wait); a
+// board with no times says it has none; a server gone mid-session is told as one never reached, and
+// times kept from before it went are marked as from earlier.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,11 @@ constexpr int kWaitFrames = 500 + 10;
 constexpr int kAtOnce = 50;
 // The menu's channel button, the channel board's Back button and the promotion button.
 constexpr int kChannelX = 480, kButtonsY = 496, kBackX = 480, kBackY = 403, kPromoX = 627;
+// Scores at the menu's lower right; its boards' rows of levels 2 and 3 and its cross; the menu's Ads.
+constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelTwoY = 298, kLevelThreeY = 346, kBoardsCloseX = 714, kBoardsCloseY = 150;
+constexpr int kAdsX = 554, kTopRowY = 54;
+// The menu's top row and the line under it.
+bool OutsideTopRow(int x, int y) { return !In(x, y, 0, 0, 960, 120); }
 // The channel board, and the line under the cloud buttons that tells of the promotions.
 bool OutsideChannelBoard(int x, int y) { return !In(x, y, 250, 190, 712, 452); }
 bool OutsidePromoNote(int x, int y) { return !In(x, y, 100, 525, 860, 570); }
@@ -103,7 +109,7 @@ protected:
     // (signed in, the channel's configuration come) and, given a frame to stop after, once that
     // frame is written: the run goes on with the service gone.
     void PlayStoppingTheServer(cloudserver::CloudServer& server, int frames, const std::vector<std::string>& input,
-                               const std::vector<int>& read, int stopAfter = 0)
+                               const std::vector<int>& read, int stopAfter = 0, const std::string& locale = "C.UTF-8")
     {
         std::vector<std::string> arguments = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, s_Bundle->File("Game"), 0, frames);
         const std::vector<std::string> written = demoframes::OnlyFrames(read);
@@ -111,7 +117,7 @@ protected:
         arguments.insert(arguments.end(), {"--cloud-server", server.Url()});
         arguments.insert(arguments.end(), input.begin(), input.end());
         const std::string home = m_Folder.File("home");
-        testsupport::StartedProgram player(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=C.UTF-8"});
+        testsupport::StartedProgram player(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=" + locale});
         ASSERT_TRUE(player.Started());
         ASSERT_TRUE(server.Fake().waitForRequests(testsupport::FakeConfigurationService::SessionsPath, 1, 60000)) << player.Output();
         if (stopAfter > 0)
@@ -159,6 +165,16 @@ class DemoServiceRefusedTest : public DemoServiceUnreachableTest, public ::testi
 {
 protected:
     std::string Golden(const char* name) const { return std::string(name) + GetParam().suffix + ".png"; }
+    // A tap at (x, y) after frame `at` against a refused port, in the player's language; the frames of
+    // the second after it are written (the frame before it too), and returned.
+    std::vector<int> PlayRefusedTap(int at, int x, int y)
+    {
+        const testsupport::ClosedLoopbackPort refused;
+        EXPECT_TRUE(refused.held());
+        const std::vector<int> window = demoframes::Every(at + 1, at + kAtOnce + 1, 1);
+        Play(RefusedUrl(refused), GetParam().locale, at + kAtOnce + 1, Tap(at, x, y), demoframes::Together({{at - 1}, window}));
+        return window;
+    }
 };
 
 // Refused, the channel board says at once that the channel cannot be reached (not that its pages
@@ -198,17 +214,20 @@ TEST_P(DemoServiceRefusedTest, TheMenuSaysThatTheChannelAndThePromotionsCannotBe
 // connection (not after the wait for an ad).
 TEST_P(DemoServiceRefusedTest, TheMenusAdsSayAtOnceThatNoAdCame)
 {
-    const testsupport::ClosedLoopbackPort refused;
-    ASSERT_TRUE(refused.held());
-    constexpr int kAds = 80, kAdsX = 554, kTopRowY = 54;
-    const std::vector<int> window = demoframes::Every(kAds + 1, kAds + kAtOnce + 1, 1);
-    std::vector<int> read = window;
-    read.push_back(kAds - 1);
-    ASSERT_NO_FATAL_FAILURE(Play(RefusedUrl(refused), GetParam().locale, kAds + kAtOnce + 1, Tap(kAds, kAdsX, kTopRowY), read));
-    const auto topRow = [](int x, int y) { return !In(x, y, 0, 0, 960, 120); };
-    const int told = FirstOnGolden(window, Golden("ads-none"), topRow);
+    constexpr int kAds = 80;
+    std::vector<int> window;
+    ASSERT_NO_FATAL_FAILURE(window = PlayRefusedTap(kAds, kAdsX, kTopRowY));
+    const int told = FirstOnGolden(window, Golden("ads-none"), OutsideTopRow);
     ASSERT_GE(told, 0) << "the note under the top row, at once";
-    EXPECT_GT(Differing(told, kAds - 1, topRow), 100) << "which was not there before";
+    EXPECT_GT(Differing(told, kAds - 1, OutsideTopRow), 100) << "which was not there before";
+}
+
+// Refused, Scores opens all the same: its board says at once that there is no connection.
+TEST_P(DemoServiceRefusedTest, ScoresSaysAtOnceThatTheBoardsCannotCome)
+{
+    std::vector<int> window;
+    ASSERT_NO_FATAL_FAILURE(window = PlayRefusedTap(80, kScoresX, kScoresY));
+    EXPECT_GE(FirstOnGolden(window, Golden("scores-unreachable")), 0) << "the board and its words, at once";
 }
 
 // Refused, the level's leaderboard board opens and says at once that the times cannot be loaded;
@@ -237,6 +256,83 @@ TEST_P(DemoServiceRefusedTest, TheLevelSaysAtOnceThatTheBoardAndTheSignInCannotB
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoServiceRefusedTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.suffix[0] ? "German" : "English"); });
+
+class DemoServiceFaultsTest : public DemoServiceRefusedTest
+{
+};
+
+// Silent, the menu's Ads says at once that an ad is asked for, and goes on saying so.
+TEST_P(DemoServiceFaultsTest, TheMenusAdsSayWhileTheAdIsAskedFor)
+{
+    const testsupport::LoopbackListener silent;
+    constexpr int kAds = 80, kAsking = kAds + 10, kStill = kAds + 200;
+    ASSERT_NO_FATAL_FAILURE(Play("http://127.0.0.1:" + std::to_string(silent.port()), GetParam().locale, kStill, Tap(kAds, kAdsX, kTopRowY),
+                                 {kAds - 1, kAsking, kStill}));
+    EXPECT_EQ(OffGolden(kAsking, Golden("ads-waiting"), OutsideTopRow), 0) << "the line under the top row says an ad is asked for";
+    EXPECT_GT(Differing(kAsking, kAds - 1, OutsideTopRow), 100) << "which was not there before";
+    EXPECT_EQ(Differing(kStill, kAsking, nullptr), 0) << "and stays while the ad is waited for";
+}
+
+// The server stops while Scores is up: a tap on a board whose times were never fetched finds it
+// gone, and the board, still up, says there is no connection.
+TEST_P(DemoServiceFaultsTest, ABoardTappedOnceTheServerIsGoneSaysSoAndStaysUp)
+{
+    constexpr int kScores = 200, kStop = 230, kBoard = 250;
+    const std::vector<int> window = demoframes::Every(kBoard + 1, kBoard + kAtOnce + 1, 1);
+    std::vector<int> read = window;
+    read.insert(read.end(), {kScores + 20, kStop});
+    cloudserver::CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kBoard + kAtOnce + 1, Joined({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelTwoY)}),
+                                                  read, kStop, GetParam().locale));
+    EXPECT_GE(FirstOnGolden(window, Golden("scores-unreachable")), 0) << "the board's words, at once";
+}
+
+// A board's times fetched, Scores closed; the server stops. Scores again lists the boards, and that
+// board shows the times kept from before with words that say they are from earlier, as the service
+// does not answer now.
+TEST_P(DemoServiceFaultsTest, KeptTimesShownOnceTheServerIsGoneAreMarkedAsFromEarlier)
+{
+    constexpr int kScores = 200, kBoard = 230, kClose = 280, kStop = 300, kAgain = 320, kBoardAgain = 350;
+    const std::vector<int> window = demoframes::Every(kBoardAgain + 1, kBoardAgain + kAtOnce + 1, 1);
+    std::vector<int> read = window;
+    read.insert(read.end(), {kClose - 1, kStop});
+    cloudserver::CloudServer server(0);
+    std::string error;
+    ASSERT_TRUE(server.SeedFromFile(DEMO_CLOUD_SEED, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(PlayStoppingTheServer(server, kBoardAgain + kAtOnce + 1,
+                                                  Joined({Tap(kScores, kScoresX, kScoresY), Tap(kBoard, kRowX, kLevelThreeY),
+                                                          Tap(kClose, kBoardsCloseX, kBoardsCloseY), Tap(kAgain, kScoresX, kScoresY),
+                                                          Tap(kBoardAgain, kRowX, kLevelThreeY)}),
+                                                  read, kStop, GetParam().locale));
+    if (GetParam().suffix[0] == '\0')
+    {
+        EXPECT_EQ(OffGolden(kClose - 1, "scores-level-three.png"), 0) << "level 3's times from the server";
+    }
+    EXPECT_GE(FirstOnGolden(window, Golden("scores-stale")), 0) << "the kept times, marked as from earlier";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoServiceFaultsTest, ::testing::Values(Language{"C.UTF-8", ""}, Language{"de_DE.UTF-8", "-de"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.suffix[0] ? "German" : "English"); });
+
+// Silent, Scores says its boards load until its wait's limit, then that there is no connection; the
+// menu's Ads then says an ad is asked for until its own limit, then that no ad came.
+TEST_F(DemoServiceUnreachableTest, ASilentServerLeavesScoresAndTheAdsWaitingNoLongerThanTheLimit)
+{
+    const testsupport::LoopbackListener silent;
+    constexpr int kScores = 80, kScoresGivenUp = kScores + kWaitFrames, kClose = kScoresGivenUp + 10, kAds = kClose + 20,
+                  kAdsGivenUp = kAds + kWaitFrames;
+    ASSERT_NO_FATAL_FAILURE(Play("http://127.0.0.1:" + std::to_string(silent.port()), "C.UTF-8", kAdsGivenUp,
+                                 Joined({Tap(kScores, kScoresX, kScoresY), Tap(kClose, kBoardsCloseX, kBoardsCloseY), Tap(kAds, kAdsX, kTopRowY)}),
+                                 {kScores + 20, kScoresGivenUp - 20, kScoresGivenUp, kAds + 20, kAdsGivenUp - 20, kAdsGivenUp}));
+    EXPECT_EQ(OffGolden(kScores + 20, "scores-loading.png"), 0) << "the boards load";
+    EXPECT_EQ(OffGolden(kScoresGivenUp - 20, "scores-loading.png"), 0) << "still within the limit";
+    EXPECT_EQ(OffGolden(kScoresGivenUp, "scores-unreachable.png"), 0) << "given up past it";
+    EXPECT_EQ(OffGolden(kAds + 20, "ads-waiting.png", OutsideTopRow), 0) << "an ad is asked for";
+    EXPECT_EQ(OffGolden(kAdsGivenUp - 20, "ads-waiting.png", OutsideTopRow), 0) << "still within the limit";
+    EXPECT_EQ(OffGolden(kAdsGivenUp, "ads-none.png", OutsideTopRow), 0) << "no ad came, past it";
+}
 
 // Silent, the channel board says it loads until its wait's limit, then that the channel cannot be
 // reached; the promotion button's line says the same as when refused once its wait is over.

@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/UpdateAgent.h"
+#include "Game/MenusTwo/MainMenuScreen.h"
 #include "Game/Services/ClientAdsService.h"
 #include "Game/Services/OnlineServices.h"
 #include "Game/Services/SvcGlobals.h"
@@ -25,6 +26,7 @@ MANAGED_REGISTER(Game::ClientScreensMenu, Game::kGameImage, "", "ClientScreensMe
     MANAGED_NATIVE_FIELD(m_AdsStep);
     MANAGED_NATIVE_FIELD(m_Listening);
     MANAGED_NATIVE_FIELD(m_AgeQueryShown);
+    MANAGED_NATIVE_FIELD(m_WaitingNoteShown);
     MANAGED_NATIVE_FIELD(m_Store);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(OnDisable);
@@ -86,6 +88,23 @@ void ClientScreensMenu::Update()
         note->get_gameObject()->SetActive(false);
     if (m_AdsWait.TimedOut(frameTime))
         GiveUpOnAds();
+    KeepBannerUncovered();
+}
+
+void ClientScreensMenu::KeepBannerUncovered()
+{
+    if (m_AdsStep != kBannerUp && m_AdsStep != kBannerCovered)
+        return;
+    Ref<MainMenuScreen> menu = ZelvoEngine::Object::FindObjectOfType<MainMenuScreen>();
+    const bool covered = menu && !menu->IsMenuIdle();
+    if (covered && m_AdsStep == kBannerUp)
+    {
+        if (Ref<AdsService> ads = OnlineServices::get_Ads())
+            ads->hide(Text(kBannerPlacement));
+        m_AdsStep = kBannerCovered;
+    }
+    else if (!covered && m_AdsStep == kBannerCovered && ShowWhenReady(kBannerPlacement))
+        m_AdsStep = kBannerUp;
 }
 
 void ClientScreensMenu::GiveUpOnAds()
@@ -119,7 +138,8 @@ void ClientScreensMenu::OnDisable()
     ListenToAdStates(false);
     DropAdsProbe();
     m_AdsWait.End();
-    if (m_AdsStep == kBannerUp)
+    EndWaitingNote();
+    if (m_AdsStep == kBannerUp || m_AdsStep == kBannerCovered)
         if (Ref<AdsService> ads = OnlineServices::get_Ads())
             ads->hide(Text(kBannerPlacement));
     m_AdsStep = kNoAds;
@@ -180,7 +200,7 @@ void ClientScreensMenu::ShowAds()
     if (!ads)
         return ShowNote(kNoAdKey);
     // A banner on screen would keep the interstitial, of the same rank, from showing.
-    if (m_AdsStep == kBannerUp)
+    if (m_AdsStep == kBannerUp || m_AdsStep == kBannerCovered)
         ads->hide(Text(kBannerPlacement));
     ads->createAd(Text(kInterstitialPlacement));
     ads->createAdInArea(Text(kBannerPlacement), kBannerX, kBannerY, kBannerWidth, kBannerHeight);
@@ -193,6 +213,7 @@ void ClientScreensMenu::ShowAds()
         m_AdsStep = kInterstitialUp;
         return;
     }
+    ShowWaitingNote();
     DropAdsProbe();
     if (Ref<CloudIdentity> identity = OnlineServices::get_Identity())
         adsProbe = ServiceProbe::Start(identity->service,
@@ -209,6 +230,7 @@ bool ClientScreensMenu::ShowWhenReady(const char* placement)
     if ((state != kReady && state != kHidden) || !ads->show(Text(placement)))
         return false;
     m_AdsWait.End();
+    EndWaitingNote();
     return true;
 }
 
@@ -276,8 +298,25 @@ void ClientScreensMenu::ListenToAdStates(bool listening)
         OnlineServices::remove_AdStateChanged(handler);
 }
 
+void ClientScreensMenu::ShowWaitingNote()
+{
+    ShowNote(kAdsWaitingKey);
+    m_NoteShown.End();
+    m_WaitingNoteShown = true;
+}
+
+void ClientScreensMenu::EndWaitingNote()
+{
+    if (!m_WaitingNoteShown)
+        return;
+    m_WaitingNoteShown = false;
+    if (note)
+        note->get_gameObject()->SetActive(false);
+}
+
 void ClientScreensMenu::ShowNote(const char* key, Ref<String> argument)
 {
+    m_WaitingNoteShown = false;
     if (!note)
         return;
     Ref<managed::Array<Ref<String>>> arguments;

@@ -3,11 +3,11 @@
 // demo's game opens. Account opens the client's login views at sign-in (sign in, register, or close
 // them and play on as a guest); Store the store's page of a product; Ads the ad network's
 // interstitial and, once it is closed, the network's banner at the foot of the screen until the
-// menu goes; Age the client's date-of-birth query. A note (editor-set, may be none) tells for
+// menu goes (away while a screen of the game covers the menu, which dims all under it); Age the client's date-of-birth query. A note (editor-set, may be none) tells for
 // noteSeconds how the login ended (signed in, still signed in to the account the player had, a
 // guest, failed), that the query was answered, or that no ad came: at once when the service cannot
-// be reached (its connection refused), else within waitLimit seconds. The buttons wake the cloud
-// client when the run names a cloud server.
+// be reached (its connection refused), else within waitLimit seconds; while the ads are asked for it
+// says so. The buttons wake the cloud client when the run names a cloud server.
 #include <memory>
 #include <string>
 
@@ -36,6 +36,7 @@ public:
     static constexpr const char* kStillSignedInKey = "account.still";
     static constexpr const char* kLoginFailedKey = "account.failed";
     static constexpr const char* kNoAdKey = "ads.none";
+    static constexpr const char* kAdsWaitingKey = "ads.waiting";
     static constexpr const char* kAgeAnsweredKey = "age.answered";
 
     managed::Ref<TextLabel> note;
@@ -71,6 +72,7 @@ private:
         kInterstitialUp,
         kWaitingForBanner,
         kBannerUp,
+        kBannerCovered,
     };
 
     static void WakeCloudClient();
@@ -78,14 +80,20 @@ private:
     void DropAdsProbe();
     static std::string SignedInAccount();
     void ShowNote(const char* key, managed::Ref<managed::String> argument = nullptr);
+    // The waiting words stay up until the ad shows or the wait ends.
+    void ShowWaitingNote();
+    void EndWaitingNote();
     void ListenToAdStates(bool listening);
     bool ShowWhenReady(const char* placement);
+    // The banner goes while the menu is covered, and comes back after.
+    void KeepBannerUncovered();
 
     ServiceWait m_AdsWait;
     ServiceWait m_NoteShown;
     int32_t m_AdsStep = kNoAds;
     bool m_Listening = false;
     bool m_AgeQueryShown = false;
+    bool m_WaitingNoteShown = false;
     std::shared_ptr<StoreScreen> m_Store;
 };
 }  // namespace Game

@@ -13,6 +13,7 @@ struct FaultLog
 {
     std::mutex mutex;
     MediaLogSink sink = nullptr;
+    MediaLogSink noteSink = nullptr;
     std::set<std::pair<std::string, int>> told;
 };
 
@@ -20,6 +21,14 @@ FaultLog& Log()
 {
     static auto* log = new FaultLog();
     return *log;
+}
+
+void Tell(MediaLogSink sink, const std::string& line)
+{
+    if (sink != nullptr)
+        sink(line.c_str());
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 }  // namespace
 
@@ -38,11 +47,23 @@ void LogMediaFault(const std::string& file, MediaFault kind, const std::string& 
             return;
         sink = Log().sink;
     }
-    const std::string line = file + ": " + text;
-    if (sink != nullptr)
-        sink(line.c_str());
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+    Tell(sink, file + ": " + text);
+}
+
+void SetMediaNoteSink(MediaLogSink sink)
+{
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    Log().noteSink = sink;
+}
+
+void LogMediaNote(const std::string& line)
+{
+    MediaLogSink sink;
+    {
+        std::lock_guard<std::mutex> lock(Log().mutex);
+        sink = Log().noteSink;
+    }
+    Tell(sink, line);
 }
 
 void ForgetMediaFaults()

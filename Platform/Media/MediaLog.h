@@ -16,6 +16,8 @@ enum class MediaFault
     kEditList,
     kBadFragment,
     kUndecodable,
+    // The movie's sound is not heard (and why).
+    kSoundSkipped,
 };
 
 typedef void (*MediaLogSink)(const char* line);
@@ -23,6 +25,11 @@ typedef void (*MediaLogSink)(const char* line);
 void SetMediaLogSink(MediaLogSink sink);
 // "<file>: <text>", unless a line of this kind was told for the file before.
 void LogMediaFault(const std::string& file, MediaFault kind, const std::string& text);
+// Lines about the media layer itself, not a file (which decoder plays), told as they come: to a
+// sink of their own (the shell sends them to the console), else to standard error. Null restores
+// standard error.
+void SetMediaNoteSink(MediaLogSink sink);
+void LogMediaNote(const std::string& line);
 // Forgets what was told (tests).
 void ForgetMediaFaults();
 }  // namespace media

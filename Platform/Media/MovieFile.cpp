@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Media/EditList.h"
+#include "Platform/Media/FileBoxes.h"
 #include "Platform/Media/IsoBoxes.h"
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFragments.h"
@@ -15,39 +16,6 @@ namespace
 {
 // A movie box or a movie fragment larger than this is not taken for a header.
 constexpr uint64_t kMaxHeaderBoxBytes = 64u << 20;
-// More top-level boxes than this is no real file (a fragment a frame for an hour has fewer); before
-// the movie box, no more than at any other level.
-constexpr size_t kMaxTopLevelBoxes = 1u << 18;
-
-// A box among the file's top-level ones: where its header starts, and its header's word.
-struct FileBox
-{
-    uint64_t at = 0;
-    BoxHeader header;
-};
-
-// The file's top-level boxes, by their headers alone, up to the first that does not read or runs
-// past the file's end (kept, for the caller to judge).
-std::vector<FileBox> ReadFileBoxes(const MediaSource& source)
-{
-    std::vector<FileBox> boxes;
-    const uint64_t length = source.Size();
-    bool movieSeen = false;
-    for (uint64_t at = 0; at < length && boxes.size() < (movieSeen ? kMaxTopLevelBoxes : kMaxBoxesPerLevel);)
-    {
-        uint8_t head[kLongestBoxHeader];
-        const size_t available = size_t(std::min<uint64_t>(sizeof(head), length - at));
-        FileBox box{at, BoxHeader()};
-        if (!source.Read(at, available, head) || !ReadBoxHeader(head, available, length - at, box.header))
-            break;
-        boxes.push_back(box);
-        movieSeen = movieSeen || box.header.type == BoxType("moov");
-        if (box.header.size > length - at)
-            break;
-        at += box.header.size;
-    }
-    return boxes;
-}
 
 // A top-level box's payload; false with the reason when it is cut short or too big.
 bool ReadPayload(const MediaSource& source, const FileBox& box, const char* what, std::vector<uint8_t>& bytes,
@@ -170,18 +138,11 @@ TrackHeader ReadTrackHeader(const std::vector<uint8_t>& bytes, const IsoBox& tra
 
 void FindMissingSamples(const MediaSource& source, VideoTrack& track)
 {
-    track.firstMissingSample = track.samples.size();
-    for (size_t i = 0; i < track.samples.size(); ++i)
-    {
-        const VideoSample& sample = track.samples[i];
-        if (sample.offset <= source.Size() && sample.size <= source.Size() - sample.offset)
-            continue;
-        track.firstMissingSample = i;
+    track.firstMissingSample = FirstMissingSample(track.samples, source.Size());
+    if (track.firstMissingSample < track.samples.size())
         LogMediaFault(source.Name(), MediaFault::kPastTheEnd,
-                      "sample " + std::to_string(i) + " of " + std::to_string(track.samples.size()) +
+                      "sample " + std::to_string(track.firstMissingSample) + " of " + std::to_string(track.samples.size()) +
                           " lies past the file's end; playback stops there");
-        return;
-    }
 }
 
 // The movie box, its top-level neighbours (the fragments) and what the movie's header says.
@@ -312,6 +273,64 @@ void CheckDuration(MovieFile& movie, bool fragmented)
     movie.duration = samples;
 }
 
+// The samples of the sound track, its fragments' too, and where its edit list puts them.
+bool ReadSoundSamples(const MovieBoxes& movieBoxes, const IsoBox& trackBox, MovieFile& movie, SoundTrack& sound,
+                      std::string& reason)
+{
+    if (movieBoxes.extends != nullptr)
+    {
+        // The fragments' reader fills a track's samples by its ID.
+        VideoTrack carrier;
+        carrier.trackID = sound.trackID;
+        carrier.samples = std::move(sound.samples);
+        ReadFragments(movieBoxes, movie, carrier);
+        sound.samples = std::move(carrier.samples);
+    }
+    if (!PlaceSoundTrack(movieBoxes.bytes, trackBox, movieBoxes.timescale, sound))
+    {
+        reason = "its sound's edit list cannot be followed";
+        return false;
+    }
+    sound.firstMissingSample = FirstMissingSample(sound.samples, movie.source->Size());
+    if (sound.firstMissingSample < sound.samples.size())
+        LogMediaFault(movie.source->Name(), MediaFault::kPastTheEnd,
+                      "sound sample " + std::to_string(sound.firstMissingSample) + " of " +
+                          std::to_string(sound.samples.size()) + " lies past the file's end; the sound stops there");
+    return true;
+}
+
+// The first AAC sound track; one the reader cannot follow is logged, and the movie has no sound.
+void ReadSound(const MovieBoxes& movieBoxes, const std::vector<IsoBox>& boxes, MovieFile& movie)
+{
+    const std::vector<uint8_t>& bytes = movieBoxes.bytes;
+    int index = 0;
+    for (const IsoBox& box : boxes)
+    {
+        std::vector<IsoBox> parts, mediaParts, information;
+        const IsoBox* media = box.type == BoxType("trak") ? Child(bytes, &box, "mdia", parts) : nullptr;
+        if (media == nullptr || HandlerOf(bytes, *media) != BoxType("soun"))
+            continue;
+        auto sound = std::make_unique<SoundTrack>();
+        sound->index = index++;
+        uint32_t timescale = 0;
+        if (const IsoBox* header = Child(bytes, media, "mdhd", mediaParts))
+            HeaderSeconds(bytes, *header, timescale);
+        const IsoBox* table = Child(bytes, Child(bytes, media, "minf", mediaParts), "stbl", information);
+        if (table == nullptr)
+            continue;
+        const SoundTrackBoxes trackBoxes{*table, ReadTrackHeader(bytes, box).trackID, timescale, movie.source->Size()};
+        std::string reason;
+        const SoundTrackResult result = ReadSoundTrack(bytes, trackBoxes, *sound, reason);
+        if (result == SoundTrackResult::kNotAac)
+            continue;
+        if (result == SoundTrackResult::kRead && ReadSoundSamples(movieBoxes, box, movie, *sound, reason))
+            movie.sound = std::move(sound);
+        else
+            LogMediaFault(movie.source->Name(), MediaFault::kSoundSkipped, reason + "; it is not heard");
+        return;
+    }
+}
+
 // The first enabled video track, else the first video track; the sound tracks are counted.
 const IsoBox* ChooseVideoTrack(const std::vector<uint8_t>& bytes, const std::vector<IsoBox>& boxes, MovieFile& movie,
                                IsoBox& media)
@@ -344,7 +363,7 @@ std::shared_ptr<const MovieFile> ReadMovieFile(std::shared_ptr<MediaSource> sour
 {
     if (source == nullptr)
         return nullptr;
-    const std::vector<FileBox> fileBoxes = ReadFileBoxes(*source);
+    const std::vector<FileBox> fileBoxes = ReadFileBoxes(*source, source->Size());
     std::vector<uint8_t> bytes;
     std::string reason;
     std::vector<IsoBox> boxes;
@@ -362,6 +381,7 @@ std::shared_ptr<const MovieFile> ReadMovieFile(std::shared_ptr<MediaSource> sour
     IsoBox media;
     if (const IsoBox* track = ChooseVideoTrack(bytes, boxes, *movie, media); track != nullptr)
         ReadVideoTrack(movieBoxes, *track, media, *movie);
+    ReadSound(movieBoxes, boxes, *movie);
     for (const IsoBox& box : boxes)
         if (box.type == BoxType("udta"))
             ReadUserData(bytes, box, *movie);

@@ -2,8 +2,9 @@
 // What the project's own reader takes from an ISO base media file (.mp4, .m4v, .mov): the movie's
 // duration, its first enabled H.264 video track (the sample description's frame size, colour and
 // parameter sets, the track header's turn, and every sample's place, size, times and whether it is
-// a sync sample, from the sample table and from the movie's fragments), the number of audio tracks
-// and the key/value texts of the movie's user data and its title and comment tags. Every count in
+// a sync sample, from the sample table and from the movie's fragments), the number of audio tracks,
+// the first AAC one (SoundTrack.h; one the reader cannot follow is logged and not heard, the video
+// plays all the same), and the key/value texts of the movie's user data and its title and comment tags. Every count in
 // the file is checked against the bytes that hold it and against the file's size before anything is
 // allocated.
 //
@@ -26,10 +27,12 @@
 
 #include "Platform/Media/MediaSource.h"
 #include "Platform/Media/MetadataItems.h"
+#include "Platform/Media/SoundTrack.h"
 #include "Platform/Media/VideoColour.h"
 
 namespace media
 {
+// A sample of a track: a video's, or a sound's (whose presentation times and sync flags are not read).
 struct VideoSample
 {
     uint64_t offset = 0;
@@ -82,6 +85,8 @@ struct MovieFile
     // The first enabled video track, when its samples can be decoded here (H.264).
     std::unique_ptr<VideoTrack> video;
     int audioTrackCount = 0;
+    // The first AAC sound track, when it can be followed.
+    std::unique_ptr<SoundTrack> sound;
     std::vector<std::pair<std::string, std::string>> metadata;
     // The title and comment tags of its metadata item list.
     MovieTags tags;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Platform/Media/MovieSound.h"
 #include "Platform/UIKit/Animation.h"
 #include "Platform/UIKit/NotificationCenter.h"
 
@@ -21,7 +22,11 @@ Player::Player(std::shared_ptr<PlayerItem> item) : m_Item(std::move(item)), m_Lo
     if (m_Loop != nullptr)
         m_Loop->AddTimer(this);
     // Playback waits for the item: it starts counting once the item is ready.
-    m_Item->m_PlayerHook = [this]() { m_Anchor = Now(); };
+    m_Item->m_PlayerHook = [this]() {
+        m_Anchor = Now();
+        SoundFollows();
+    };
+    m_Item->m_MixHook = [this]() { MixChanged(); };
     if (StreamedMovie* stream = m_Item->GetAsset().GetStream())
         m_StreamToken = stream->AddObserver([this]() { StreamChanged(); });
 }
@@ -30,6 +35,7 @@ Player::~Player()
 {
     *m_Alive = false;
     m_Item->m_PlayerHook = nullptr;
+    m_Item->m_MixHook = nullptr;
     if (m_StreamToken != 0)
         m_Item->GetAsset().GetStream()->RemoveObserver(m_StreamToken);
     if (m_Loop != nullptr)
@@ -154,12 +160,40 @@ bool Player::Notify(const std::function<void()>& call)
     return living != nullptr && *living;
 }
 
+void Player::SoundFollows()
+{
+    const bool advancing = Advancing();
+    if (advancing && !m_SoundOpened)
+    {
+        m_SoundOpened = true;
+        m_Sound = MovieSound::Open(m_Item->GetAsset().GetMovie(), [this]() { return GetCurrentTime(); });
+        MixChanged();
+    }
+    if (m_Sound != nullptr)
+        m_Sound->Follow(advancing, m_Time);
+}
+
+void Player::MixChanged()
+{
+    const std::shared_ptr<const MovieFile>& movie = m_Item->GetAsset().GetMovie();
+    if (m_Sound == nullptr || movie == nullptr || movie->sound == nullptr)
+        return;
+    // The asset's tracks: the video's ID is 1, the sound tracks' 2 on.
+    const int trackID = 2 + movie->sound->index;
+    float volume = 1.0f;
+    for (const AudioMixInputParameters& input : m_Item->GetAudioMix())
+        if (input.trackID == trackID)
+            volume = input.volume;
+    m_Sound->SetVolume(volume);
+}
+
 void Player::SetRate(double rate)
 {
     if (m_Rate == rate)
         return;
     Settle(Now());
     m_Rate = rate;
+    SoundFollows();
     const std::function<void()> observer = m_RateObserver;
     Notify(observer);
 }
@@ -280,6 +314,8 @@ void Player::SeekToTime(double seconds)
     m_Time = time;
     m_Anchor = Now();
     m_Ended = time >= end;
+    if (m_Sound != nullptr)
+        m_Sound->MoveTo(time);
     for (auto& [token, periodic] : m_Periodic)
         periodic.nextTime = (std::floor(time / periodic.interval) + 1.0) * periodic.interval;
 }

@@ -6,8 +6,9 @@
 // the playback time passes a multiple of their interval. A streamed item's
 // playback waits where its frames have not arrived yet (the rate drops to 0)
 // and goes on once they have, unless told to pause meanwhile; a transfer
-// that broke fails the item to play to its end there. Observers may destroy
-// the player.
+// that broke fails the item to play to its end there. The movie's AAC sound
+// plays with it (MovieSound.h), at the volume the item's audio mix gives its
+// track, whenever playback time moves. Observers may destroy the player.
 
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@
 
 namespace media
 {
+class MovieSound;
+
 class Player : private uikit::RunLoopTimer
 {
 public:
@@ -79,6 +82,9 @@ private:
     // False when the player went during the call.
     bool Notify(const std::function<void()>& call);
     void Fail(const std::string& error);
+    // The sound moves while playback time does; opened the first time it does.
+    void SoundFollows();
+    void MixChanged();
 
     std::shared_ptr<PlayerItem> m_Item;
     uikit::RunLoop* m_Loop = nullptr;
@@ -96,6 +102,8 @@ private:
     bool m_AwaitingFrames = false;
     int m_StreamToken = 0;
     std::function<void()> m_RateObserver;
+    std::unique_ptr<MovieSound> m_Sound;
+    bool m_SoundOpened = false;
     std::map<int, Periodic> m_Periodic;
     int m_NextToken = 1;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

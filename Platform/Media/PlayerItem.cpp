@@ -62,6 +62,13 @@ void PlayerItem::SettleWhenStreamed()
     Settle(started ? std::string() : stream.GetFailure());
 }
 
+void PlayerItem::SetAudioMix(std::vector<AudioMixInputParameters> mix)
+{
+    m_AudioMix = std::move(mix);
+    if (m_MixHook)
+        m_MixHook();
+}
+
 double PlayerItem::GetDuration() const
 {
     const std::optional<Timeline>& timeline = m_Asset->GetTimeline();

@@ -48,8 +48,8 @@ public:
     const URLAsset& GetAsset() const { return *m_Asset; }
     // Null for none.
     void SetStatusObserver(std::function<void()> observer) { m_Observer = std::move(observer); }
-    // Kept for the audio it plays; nothing is heard here.
-    void SetAudioMix(std::vector<AudioMixInputParameters> mix) { m_AudioMix = std::move(mix); }
+    // The volumes of the sound tracks: the player's sound takes its track's at once.
+    void SetAudioMix(std::vector<AudioMixInputParameters> mix);
     const std::vector<AudioMixInputParameters>& GetAudioMix() const { return m_AudioMix; }
 
 private:
@@ -64,8 +64,9 @@ private:
     std::string m_Error;
     std::function<void()> m_Observer;
     std::vector<AudioMixInputParameters> m_AudioMix;
-    // The player's own hook, told before the observer.
+    // The player's own hooks: the status, told before the observer, and the audio mix.
     std::function<void()> m_PlayerHook;
+    std::function<void()> m_MixHook;
     int m_StreamToken = 0;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,7 @@
 #include "Platform/Media/SampleTable.h"
 
 #include "Platform/Media/AvcParameters.h"
+#include "Platform/Media/H264Decoder.h"
 #include "Platform/Media/MovieFile.h"
 
 namespace media
@@ -56,12 +57,13 @@ bool ReadDescription(const std::vector<uint8_t>& bytes, const IsoBox& box, Video
         reason = "its H.264 sample description has no configuration";
         return false;
     }
-    return ReadAvcConfiguration(bytes, *config, track, reason);
+    // A stream the decoder cannot play is refused now, not at its first frame.
+    return ReadAvcConfiguration(bytes, *config, track, reason) && H264Decoder::Takes(track, reason);
 }
 
 // The sample count and sizes; the count is bounded by the file (every sample but an empty one
 // takes a byte of it) before the samples are made.
-bool ReadSizes(const std::vector<uint8_t>& bytes, const IsoBox& box, uint64_t fileSize, VideoTrack& track,
+bool ReadSizes(const std::vector<uint8_t>& bytes, const IsoBox& box, uint64_t fileSize, std::vector<VideoSample>& samples,
                std::string& reason)
 {
     FieldReader fields(bytes, box);
@@ -74,13 +76,13 @@ bool ReadSizes(const std::vector<uint8_t>& bytes, const IsoBox& box, uint64_t fi
         reason = "its sample table claims " + std::to_string(count) + " samples, more than the file holds";
         return false;
     }
-    track.samples.resize(count);
-    for (VideoSample& sample : track.samples)
+    samples.resize(count);
+    for (VideoSample& sample : samples)
         sample.size = constant != 0 ? constant : fields.Read32();
     return true;
 }
 
-bool ReadTimes(const std::vector<uint8_t>& bytes, const IsoBox& box, VideoTrack& track, std::string& reason)
+bool ReadTimes(const std::vector<uint8_t>& bytes, const IsoBox& box, std::vector<VideoSample>& samples, std::string& reason)
 {
     FieldReader fields(bytes, box);
     uint32_t entries = 0;
@@ -91,27 +93,27 @@ bool ReadTimes(const std::vector<uint8_t>& bytes, const IsoBox& box, VideoTrack&
     }
     size_t next = 0;
     int64_t time = 0;
-    for (uint32_t e = 0; e < entries && next < track.samples.size(); ++e)
+    for (uint32_t e = 0; e < entries && next < samples.size(); ++e)
     {
         const uint32_t count = fields.Read32(), delta = fields.Read32();
-        for (uint32_t i = 0; i < count && next < track.samples.size(); ++i, time += delta)
+        for (uint32_t i = 0; i < count && next < samples.size(); ++i, time += delta)
         {
-            track.samples[next].decodeTime = time;
-            track.samples[next++].duration = delta;
+            samples[next].decodeTime = time;
+            samples[next++].duration = delta;
         }
     }
-    if (next < track.samples.size())
+    if (next < samples.size())
     {
         reason = "its time-to-sample table gives times to " + std::to_string(next) + " of " +
-                 std::to_string(track.samples.size()) + " samples";
+                 std::to_string(samples.size()) + " samples";
         return false;
     }
     return true;
 }
 
-void ReadCompositionOffsets(const std::vector<uint8_t>& bytes, const IsoBox* box, VideoTrack& track)
+void ReadCompositionOffsets(const std::vector<uint8_t>& bytes, const IsoBox* box, std::vector<VideoSample>& samples)
 {
-    for (VideoSample& sample : track.samples)
+    for (VideoSample& sample : samples)
         sample.presentationTime = sample.decodeTime;
     if (box == nullptr)
         return;
@@ -120,17 +122,17 @@ void ReadCompositionOffsets(const std::vector<uint8_t>& bytes, const IsoBox* box
     fields.Skip(3);
     const uint32_t entries = fields.Read32();
     size_t next = 0;
-    for (uint32_t e = 0; e < entries && next < track.samples.size() && fields.Remaining() >= 8; ++e)
+    for (uint32_t e = 0; e < entries && next < samples.size() && fields.Remaining() >= 8; ++e)
     {
         const uint32_t count = fields.Read32(), raw = fields.Read32();
         const int64_t offset = signedOffsets ? int64_t(int32_t(raw)) : int64_t(raw);
-        for (uint32_t i = 0; i < count && next < track.samples.size(); ++i, ++next)
-            track.samples[next].presentationTime = track.samples[next].decodeTime + offset;
+        for (uint32_t i = 0; i < count && next < samples.size(); ++i, ++next)
+            samples[next].presentationTime = samples[next].decodeTime + offset;
     }
 }
 
 bool ReadChunks(const std::vector<uint8_t>& bytes, const IsoBox& toChunk, const IsoBox& offsets, bool wide,
-                VideoTrack& track, std::string& reason)
+                std::vector<VideoSample>& samples, std::string& reason)
 {
     FieldReader chunks(bytes, offsets), runs(bytes, toChunk);
     uint32_t chunkCount = 0, runCount = 0;
@@ -147,31 +149,31 @@ bool ReadChunks(const std::vector<uint8_t>& bytes, const IsoBox& toChunk, const 
         runs.Skip(4);
     }
     size_t next = 0, run = 0;
-    for (uint32_t chunk = 1; chunk <= chunkCount && next < track.samples.size(); ++chunk)
+    for (uint32_t chunk = 1; chunk <= chunkCount && next < samples.size(); ++chunk)
     {
         uint64_t at = wide ? chunks.Read64() : chunks.Read32();
         while (run + 1 < runCount && firstChunk[run + 1] <= chunk)
             ++run;
         const uint32_t count = runCount > 0 && firstChunk[run] <= chunk ? perChunk[run] : 0;
-        for (uint32_t i = 0; i < count && next < track.samples.size(); ++i)
+        for (uint32_t i = 0; i < count && next < samples.size(); ++i)
         {
-            track.samples[next].offset = at;
-            at += track.samples[next++].size;
+            samples[next].offset = at;
+            at += samples[next++].size;
         }
     }
-    if (next < track.samples.size())
+    if (next < samples.size())
     {
-        reason = "its chunk tables place " + std::to_string(next) + " of " + std::to_string(track.samples.size()) +
+        reason = "its chunk tables place " + std::to_string(next) + " of " + std::to_string(samples.size()) +
                  " samples";
         return false;
     }
     return true;
 }
 
-void ReadSyncSamples(const std::vector<uint8_t>& bytes, const IsoBox* box, VideoTrack& track)
+void ReadSyncSamples(const std::vector<uint8_t>& bytes, const IsoBox* box, std::vector<VideoSample>& samples)
 {
     // Without the table every sample is a sync sample.
-    for (VideoSample& sample : track.samples)
+    for (VideoSample& sample : samples)
         sample.sync = box == nullptr;
     if (box == nullptr)
         return;
@@ -182,14 +184,43 @@ void ReadSyncSamples(const std::vector<uint8_t>& bytes, const IsoBox* box, Video
     for (uint32_t e = 0; e < entries; ++e)
     {
         const uint32_t number = fields.Read32();
-        if (number >= 1 && number <= track.samples.size())
-            track.samples[number - 1].sync = true;
+        if (number >= 1 && number <= samples.size())
+            samples[number - 1].sync = true;
     }
     // Decoding starts at the first sample whatever the table says.
-    if (!track.samples.empty())
-        track.samples.front().sync = true;
+    if (!samples.empty())
+        samples.front().sync = true;
 }
 }  // namespace
+
+SampleTableResult ReadSamples(const std::vector<uint8_t>& bytes, const std::vector<IsoBox>& table, uint64_t fileSize,
+                              std::vector<VideoSample>& samples, std::string& reason)
+{
+    const IsoBox* sizes = FindBox(table, BoxType("stsz"));
+    const IsoBox* times = FindBox(table, BoxType("stts"));
+    const IsoBox* toChunk = FindBox(table, BoxType("stsc"));
+    const IsoBox* offsets = FindBox(table, BoxType("stco"));
+    const IsoBox* wideOffsets = FindBox(table, BoxType("co64"));
+    if (sizes == nullptr || !ReadSizes(bytes, *sizes, fileSize, samples, reason))
+    {
+        if (reason.empty())
+            reason = "it has no sample sizes";
+        return SampleTableResult::kUnreadable;
+    }
+    if (samples.empty())
+        return SampleTableResult::kEmpty;
+    if (times == nullptr || toChunk == nullptr || (offsets == nullptr && wideOffsets == nullptr))
+    {
+        reason = "its sample table lacks times or chunks";
+        return SampleTableResult::kUnreadable;
+    }
+    if (!ReadTimes(bytes, *times, samples, reason) ||
+        !ReadChunks(bytes, *toChunk, offsets != nullptr ? *offsets : *wideOffsets, offsets == nullptr, samples, reason))
+        return SampleTableResult::kUnreadable;
+    ReadCompositionOffsets(bytes, FindBox(table, BoxType("ctts")), samples);
+    ReadSyncSamples(bytes, FindBox(table, BoxType("stss")), samples);
+    return SampleTableResult::kRead;
+}
 
 SampleTableResult ReadSampleTable(const std::vector<uint8_t>& bytes, const IsoBox& table, uint64_t fileSize,
                                   VideoTrack& track, std::string& reason)
@@ -201,12 +232,7 @@ SampleTableResult ReadSampleTable(const std::vector<uint8_t>& bytes, const IsoBo
         return SampleTableResult::kUnreadable;
     }
     const IsoBox* description = FindBox(boxes, BoxType("stsd"));
-    const IsoBox* sizes = FindBox(boxes, BoxType("stsz"));
-    const IsoBox* times = FindBox(boxes, BoxType("stts"));
-    const IsoBox* toChunk = FindBox(boxes, BoxType("stsc"));
-    const IsoBox* offsets = FindBox(boxes, BoxType("stco"));
-    const IsoBox* wideOffsets = FindBox(boxes, BoxType("co64"));
-    if (description == nullptr && sizes == nullptr)
+    if (description == nullptr && FindBox(boxes, BoxType("stsz")) == nullptr)
         return SampleTableResult::kEmpty;
     if (description == nullptr || !ReadDescription(bytes, *description, track, reason))
     {
@@ -214,24 +240,14 @@ SampleTableResult ReadSampleTable(const std::vector<uint8_t>& bytes, const IsoBo
             reason = "it has samples but no sample description";
         return SampleTableResult::kUnreadable;
     }
-    if (sizes == nullptr || !ReadSizes(bytes, *sizes, fileSize, track, reason))
-    {
-        if (reason.empty())
-            reason = "it has no sample sizes";
-        return SampleTableResult::kUnreadable;
-    }
-    if (track.samples.empty())
-        return SampleTableResult::kEmpty;
-    if (times == nullptr || toChunk == nullptr || (offsets == nullptr && wideOffsets == nullptr))
-    {
-        reason = "its sample table lacks times or chunks";
-        return SampleTableResult::kUnreadable;
-    }
-    if (!ReadTimes(bytes, *times, track, reason) ||
-        !ReadChunks(bytes, *toChunk, offsets != nullptr ? *offsets : *wideOffsets, offsets == nullptr, track, reason))
-        return SampleTableResult::kUnreadable;
-    ReadCompositionOffsets(bytes, FindBox(boxes, BoxType("ctts")), track);
-    ReadSyncSamples(bytes, FindBox(boxes, BoxType("stss")), track);
-    return SampleTableResult::kRead;
+    return ReadSamples(bytes, boxes, fileSize, track.samples, reason);
+}
+
+size_t FirstMissingSample(const std::vector<VideoSample>& samples, uint64_t fileSize)
+{
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (samples[i].offset > fileSize || samples[i].size > fileSize - samples[i].offset)
+            return i;
+    return samples.size();
 }
 }  // namespace media

@@ -4,6 +4,7 @@
 // chunk offsets (32 and 64 bit) and sync samples. Each table's count is checked against its box
 // and the sample count against the file's size before the samples are allocated.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace media
 {
+struct VideoSample;
 struct VideoTrack;
 
 enum class SampleTableResult
@@ -27,4 +29,12 @@ enum class SampleTableResult
 // decode times plus the composition offsets, for the edit list to place).
 SampleTableResult ReadSampleTable(const std::vector<uint8_t>& bytes, const IsoBox& table, uint64_t fileSize,
                                   VideoTrack& track, std::string& reason);
+
+// The samples of a sample table's boxes (any track's: their sizes, times and places, and which are
+// sync samples), in decode order, as ReadSampleTable reads a video's after its description.
+SampleTableResult ReadSamples(const std::vector<uint8_t>& bytes, const std::vector<IsoBox>& table, uint64_t fileSize,
+                              std::vector<VideoSample>& samples, std::string& reason);
+
+// The first of the samples that is not all within the file; samples.size() when every one is.
+size_t FirstMissingSample(const std::vector<VideoSample>& samples, uint64_t fileSize);
 }  // namespace media

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Media/FileBoxes.h"
 #include "Platform/Media/IsoBoxes.h"
 
 namespace media
@@ -17,27 +18,17 @@ namespace
 bool MovieHeaderArrived(const MediaSource& source, uint64_t arrived, bool& fragmented)
 {
     fragmented = false;
-    uint64_t at = 0;
-    for (size_t boxes = 0; boxes < kMaxBoxesPerLevel && at < arrived; ++boxes)
-    {
-        uint8_t head[kLongestBoxHeader];
-        const size_t available = size_t(std::min<uint64_t>(sizeof(head), arrived - at));
-        BoxHeader header;
-        // A size of 0 runs to the file's end, which has not arrived: no movie box is known whole.
-        if (!source.Read(at, available, head) || !ReadBoxHeader(head, available, UINT64_MAX, header) ||
-            header.size > arrived - at)
-            return false;
-        if (header.type == BoxType("moov"))
-        {
-            std::vector<uint8_t> movie(size_t(header.size - header.headerSize));
-            std::vector<IsoBox> children;
-            fragmented = source.Read(at + header.headerSize, movie.size(), movie.data()) &&
-                         ReadChildBoxes(movie, 0, movie.size(), children) && FindBox(children, BoxType("mvex")) != nullptr;
-            return true;
-        }
-        at += header.size;
-    }
-    return false;
+    const std::vector<FileBox> boxes = ReadFileBoxes(source, arrived, BoxType("moov"));
+    if (boxes.empty() || boxes.back().header.type != BoxType("moov"))
+        return false;
+    const FileBox& box = boxes.back();
+    if (box.header.size > arrived - box.at)
+        return false;
+    std::vector<uint8_t> movie(size_t(box.header.size - box.header.headerSize));
+    std::vector<IsoBox> children;
+    fragmented = source.Read(box.at + box.header.headerSize, movie.size(), movie.data()) &&
+                 ReadChildBoxes(movie, 0, movie.size(), children) && FindBox(children, BoxType("mvex")) != nullptr;
+    return true;
 }
 }  // namespace
 

@@ -22,6 +22,7 @@ VideoFrameDecoder::VideoFrameDecoder(std::shared_ptr<const MovieFile> movie) : m
     for (const uint32_t sample : track.shown)
         if (sample < track.firstMissingSample)
             m_Frames.push_back(sample);
+    m_ShownInRun.assign(track.samples.size(), 0);
 }
 
 VideoFrameDecoder::~VideoFrameDecoder() = default;
@@ -58,7 +59,8 @@ bool VideoFrameDecoder::Start()
     }
     m_Decoder = std::move(decoder);
     m_NextSample = 0;
-    m_LastPictureTime = INT64_MIN;
+    m_RunStart = 0;
+    ++m_Run;
     return true;
 }
 
@@ -70,7 +72,8 @@ void VideoFrameDecoder::StartAt(size_t sample)
         if (!m_Decoder->Flush(shown, m_Picture))
             break;
     m_NextSample = sample;
-    m_LastPictureTime = INT64_MIN;
+    m_RunStart = sample;
+    ++m_Run;
     m_Decoded = kNone;
 }
 
@@ -93,7 +96,7 @@ bool VideoFrameDecoder::DecodeSample(size_t frame, size_t index, bool& shown)
         return false;
     }
     ++m_DecodedSamples;
-    if (!m_Decoder->Decode(m_Sample.data(), m_Sample.size(), sample.presentationTime, shown, m_Picture))
+    if (!m_Decoder->Decode(m_Sample.data(), m_Sample.size(), uint32_t(index), shown, m_Picture))
     {
         Fail(frame, "its sample does not decode");
         return false;
@@ -110,14 +113,15 @@ bool VideoFrameDecoder::Decode(size_t frame)
         return true;
     const VideoTrack& track = Track();
     const size_t sample = m_Frames[frame];
-    const int64_t time = track.samples[sample].presentationTime;
     size_t sync = sample;
     while (sync > 0 && !track.samples[sync].sync)
         --sync;
     const bool running = m_Decoder != nullptr;
     if (!Start())
         return false;
-    if (!running || m_NextSample <= sync || time <= m_LastPictureTime)
+    // Decoding goes on from where it is unless the sync sample is ahead of it, or the frame's
+    // picture came out already or will not come (its sample was passed before this run).
+    if (!running || m_NextSample <= sync || sample < m_RunStart || m_ShownInRun[sample] == m_Run)
         StartAt(sync);
     m_Decoded = kNone;
     const size_t arrived = std::min(m_ArrivedSamples, track.firstMissingSample);
@@ -139,12 +143,11 @@ bool VideoFrameDecoder::Decode(size_t frame)
             Fail(frame, "the decoder gave no picture for it");
             return false;
         }
-        if (!shown)
-            continue;
-        m_LastPictureTime = m_Picture.time;
-        if (m_Picture.time == time)
+        if (shown && m_Picture.sample < m_ShownInRun.size())
+            m_ShownInRun[m_Picture.sample] = m_Run;
+        if (shown && m_Picture.sample == sample)
             break;
-        if (m_Picture.time > time)
+        if (m_NextSample > sample + 1 + size_t(kMostHeldPictures))
         {
             Fail(frame, "the decoder passed it by");
             return false;

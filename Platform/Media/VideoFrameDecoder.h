@@ -2,11 +2,13 @@
 // Which frame of a movie's video shows at a playback time, and its picture: frames are counted in
 // the order they are shown (the edit list's), and the one shown at a time is the last whose
 // presentation time is not after it (the first before any). Samples go to the decoder in decode
-// order, each with its presentation time, and the picture whose time is the frame's is its picture,
-// however late the stream's reordering lets it out; past the last sample the decoder is flushed.
+// order, each with its index, and the picture of the frame's sample is its picture, however late
+// the stream's reordering lets it out (two samples may share a time); past the last sample the
+// decoder is flushed.
 // Only what is asked for is decoded: onward from the samples given so far when the frame's picture
-// is still to come and the way there holds no sync sample, else (a seek, or a frame shown already)
-// the decoder is flushed and starts again at the sync sample at or before the frame's sample.
+// is still to come and the way there holds no sync sample, else (a seek, or a frame whose picture
+// came out already) the decoder is flushed and starts again at the sync sample at or before the
+// frame's sample.
 // Frames from the first sample missing from the file on are not there. Of a file still arriving,
 // a frame whose picture needs a sample that has not arrived yet is waited for: the call answers
 // false and Waiting() is set, nothing fails, and the decoder goes on from there once more has come.
@@ -64,12 +66,14 @@ private:
     // Each frame's sample, in the order shown.
     std::vector<uint32_t> m_Frames;
     std::unique_ptr<H264Decoder> m_Decoder;
-    // The next sample for the decoder, and the time of the last picture it gave since it started
-    // at a sync sample.
+    // The next sample for the decoder; the sync sample it started from last, counted as a run; and
+    // for each sample the run in which its picture came out (0 for none).
     size_t m_NextSample = 0;
+    size_t m_RunStart = 0;
+    uint32_t m_Run = 0;
+    std::vector<uint32_t> m_ShownInRun;
     size_t m_ArrivedSamples = size_t(-1);
     bool m_Waiting = false;
-    int64_t m_LastPictureTime = INT64_MIN;
     std::vector<uint8_t> m_Sample;
     DecodedPicture m_Picture;
     size_t m_Decoded = kNone;

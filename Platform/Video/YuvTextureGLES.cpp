@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/GLES/ShaderProgram.h"
 #include "Platform/Media/YuvToBgra.h"
 #include "Platform/Video/ImageBuffer.h"
 #include "Platform/Video/VideoLog.h"
@@ -198,37 +199,16 @@ void Restore(const SavedState& state)
     glBindBuffer(GL_ARRAY_BUFFER, GLuint(state.arrayBuffer));
 }
 
-GLuint CompileShader(GLenum kind, const char* text)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled)
-        return shader;
-    glDeleteShader(shader);
-    return 0;
-}
-
 bool MakeProgram(YuvConverterGLES& converter)
 {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, (std::string(kYuvColourShader) + kConverterMain).c_str());
-    GLint linked = 0;
-    if (vertex != 0 && fragment != 0)
+    const std::string fragment = std::string(kYuvColourShader) + kConverterMain;
+    std::string error;
+    converter.program = gles::BuildShaderProgram(kVertexShader, fragment.c_str(), {{0, "a_Corner"}}, error);
+    if (converter.program == 0)
     {
-        converter.program = glCreateProgram();
-        glAttachShader(converter.program, vertex);
-        glAttachShader(converter.program, fragment);
-        glBindAttribLocation(converter.program, 0, "a_Corner");
-        glLinkProgram(converter.program);
-        glGetProgramiv(converter.program, GL_LINK_STATUS, &linked);
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    if (!linked)
+        VideoLog(kVideoLogError, "The video's colour conversion program: %s", error.c_str());
         return false;
+    }
     glUseProgram(converter.program);
     const char* const samplers[3] = {"u_Luma", "u_ChromaU", "u_ChromaV"};
     for (int unit = 0; unit < 3; ++unit)

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Modules/ParticleServices.h"
 
 namespace cameramanager_detail
 {

@@ -18,7 +18,7 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Textures/TriangleStrips.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 
 namespace mesh_detail
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/Textures/TriangleStrips.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 
 // A mesh's submeshes: their index ranges in the shared index buffer, their vertex ranges and
 // bounds, and the bounds of the whole mesh.

@@ -2,7 +2,7 @@
 
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Modules/ParticleServices.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace

@@ -23,7 +23,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Modules/ParticleServices.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"

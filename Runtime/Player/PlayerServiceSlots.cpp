@@ -3,7 +3,6 @@
 // themselves when they are present. Main thread.
 
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
 
@@ -11,7 +10,6 @@ namespace playerserviceslots_detail
 {
 RenderingServices* g_Rendering = nullptr;
 GUIServices* g_GUI = nullptr;
-ParticleServices* g_Particles = nullptr;
 ShellServices* g_Shell = nullptr;
 }  // namespace playerserviceslots_detail
 
@@ -21,7 +19,5 @@ void SetRenderingServices(RenderingServices* services) { g_Rendering = services;
 RenderingServices* GetRenderingServices() { return g_Rendering; }
 void SetGUIServices(GUIServices* services) { g_GUI = services; }
 GUIServices* GetGUIServices() { return g_GUI; }
-void SetParticleServices(ParticleServices* services) { g_Particles = services; }
-ParticleServices* GetParticleServices() { return g_Particles; }
 void SetShellServices(ShellServices* services) { g_Shell = services; }
 ShellServices* GetShellServices() { return g_Shell; }

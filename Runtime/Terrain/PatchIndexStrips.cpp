@@ -7,7 +7,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
-#include "Runtime/Textures/TriangleStrips.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 
 namespace patchindexstrips_detail
 {

@@ -1,7 +1,6 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 
-#include <cstring>
-
+#include "Platform/ImageDecoding/ImageDecoding.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Image/ImageDecodeDestination.h"
@@ -44,15 +43,6 @@ private:
     Texture2D& m_Texture;
 };
 
-bool HasPNGSignature(const uint8_t* bytes, size_t size)
-{
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
-}
-
-// The start-of-image marker.
-bool HasJPEGStart(const uint8_t* bytes, size_t size) { return size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
-
 void InstallErrorImage(Texture2D& texture)
 {
     if (!texture.InitTexture(kErrorImageSide, kErrorImageSide, kTexFormatRGB24, kTextureInitNone, 1, 0))
@@ -90,12 +80,11 @@ bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, s
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, bool /*compress*/,
                           bool markNonReadable, bool* decoded)
 {
-    // Each decoder sees only the bytes that begin as its files do: a PNG never reaches the JPEG
-    // decoder, which reports what it cannot read on the console.
+    // Each decoder sees only the bytes that begin as its files do.
     std::string refusal;
-    const bool isImage = HasPNGSignature(bytes, size)   ? LoadPNGIntoTexture(texture, bytes, size, &refusal)
-                         : HasJPEGStart(bytes, size)    ? LoadJPEGIntoTexture(texture, bytes, size, &refusal)
-                                                        : false;
+    const bool isImage = imagedecoding::IsPNGFile(bytes, size)    ? LoadPNGIntoTexture(texture, bytes, size, &refusal)
+                         : imagedecoding::IsJPEGFile(bytes, size) ? LoadJPEGIntoTexture(texture, bytes, size, &refusal)
+                                                                  : false;
     if (!isImage)
     {
         if (!refusal.empty())

@@ -11,8 +11,9 @@ class Texture2D;
 
 // Decoded by their content: bytes with the PNG signature as PNG, bytes with the
 // JPEG start-of-image marker as JPEG; when neither decodes, the texture becomes the 8 x 8
-// RGB24 red question mark and a warning is logged (an error naming the reason
-// for a file refused: past the decode budget, or cut short). compress has no effect.
+// RGB24 red question mark and a warning is logged for bytes that are no image, an
+// error naming the reason for a file that does not decode (past the decode
+// budget, cut short, damaged). compress has no effect.
 // With markNonReadable the pixels are dropped after upload for good. Returns
 // true also for the question mark (scripts rely on it); decoded, when given,
 // receives whether the bytes were an image.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -14,14 +15,20 @@ namespace testsupport
 const std::vector<EncodedVideo>& EncodedVideos()
 {
     static const std::vector<EncodedVideo> videos = {
-        {"baseline", 192, 108, 40, 25.0, 0, false},
-        {"main", 192, 108, 40, 25.0, 0, false},
-        {"high-bframes", 192, 108, 40, 25.0, 0, true},
-        {"high-intra", 192, 108, 40, 25.0, 0, false},
-        {"size-334x186-60fps", 334, 186, 48, 60.0, 0, true},
-        {"rotate-90", 192, 108, 40, 25.0, 90, true},
-        {"fragmented", 192, 108, 40, 25.0, 0, true},
-        {"sound-first", 192, 108, 40, 25.0, 0, true},
+        {"baseline", 192, 108, 40, 25.0, 0, false, false, "Constrained Baseline", 8},
+        {"main", 192, 108, 40, 25.0, 0, false, false, "Main", 8},
+        {"high-bframes", 192, 108, 40, 25.0, 0, true, false, "High", 8},
+        {"high-intra", 192, 108, 40, 25.0, 0, false, false, "High", 8},
+        {"size-334x186-60fps", 334, 186, 48, 60.0, 0, true, false, "High", 8},
+        {"rotate-90", 192, 108, 40, 25.0, 90, true, false, "High", 8},
+        {"fragmented", 192, 108, 40, 25.0, 0, true, false, "High", 8},
+        {"sound-first", 192, 108, 40, 25.0, 0, true, false, "Main", 8},
+        {"tone", 192, 108, 60, 25.0, 0, true, false, "Main", 8},
+        {"main-long-group", 192, 108, 300, 25.0, 0, true, false, "Main", 8},
+        {"fade", 192, 108, 40, 25.0, 0, true, false, "High", 8},
+        {"level-6.2", 192, 108, 40, 25.0, 0, true, false, "High", 8},
+        {"high10", 192, 108, 40, 25.0, 0, true, true, "High 10", 10},
+        {"high444", 192, 108, 40, 25.0, 0, true, true, "High 4:4:4 Predictive", 8},
     };
     return videos;
 }
@@ -37,24 +44,31 @@ const EncodedVideo& EncodedVideoNamed(const std::string& name)
 
 std::string EncodedVideoPath(const std::string& name) { return std::string(ENCODED_VIDEO_FOLDER) + "/" + name + ".mp4"; }
 
-std::vector<std::string> EncodedVideoDigests(const std::string& name)
+std::vector<FfmpegFrame> EncodedVideoFrames(const std::string& name)
 {
-    std::vector<std::string> digests;
+    std::vector<FfmpegFrame> frames;
     std::ifstream file(std::string(ENCODED_VIDEO_FOLDER) + "/" + name + ".framemd5");
+    // "#tb 0: 1/25": the times' unit.
+    double tick = 0.0;
     std::string line;
     while (std::getline(file, line))
     {
+        int numerator = 0, denominator = 0;
+        if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &numerator, &denominator) == 2 && denominator > 0)
+            tick = double(numerator) / denominator;
         if (line.empty() || line[0] == '#')
             continue;
         // "stream, dts, pts, duration, size, hash"
+        long long stream = 0, dts = 0, pts = 0;
         const size_t comma = line.rfind(',');
-        if (comma == std::string::npos)
+        if (comma == std::string::npos || tick == 0.0 ||
+            std::sscanf(line.c_str(), "%lld, %lld, %lld,", &stream, &dts, &pts) != 3)
             return {};
         std::string hash = line.substr(comma + 1);
         hash.erase(0, hash.find_first_not_of(' '));
-        digests.push_back(hash);
+        frames.push_back({double(pts) * tick, hash});
     }
-    return digests;
+    return frames;
 }
 
 std::string PlanesDigest(int width, int height, const uint8_t* const planes[3], const int strides[2])
@@ -103,7 +117,11 @@ double ScaledLumaDifference(const std::string& name, int frame, int width, int h
     const int scaledWidth = width / 8, scaledHeight = height / 8;
     std::ifstream file(std::string(ENCODED_VIDEO_FOLDER) + "/" + name + ".thumbs", std::ios::binary);
     const std::vector<uint8_t> all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const size_t frameBytes = size_t(scaledWidth) * size_t(scaledHeight);
+    // Samples of more than 8 bits take two bytes, least significant first.
+    const int bits = EncodedVideoNamed(name).bits;
+    const size_t sampleBytes = bits > 8 ? 2 : 1;
+    const double levels = double(1 << (bits - 8));
+    const size_t frameBytes = size_t(scaledWidth) * size_t(scaledHeight) * sampleBytes;
     if (frameBytes == 0 || frame < 0 || all.size() < (size_t(frame) + 1) * frameBytes)
         return kNoMatch;
     const uint8_t* theirs = all.data() + size_t(frame) * frameBytes;
@@ -111,8 +129,10 @@ double ScaledLumaDifference(const std::string& name, int frame, int width, int h
     for (int y = 0; y < scaledHeight; ++y)
         for (int x = 0; x < scaledWidth; ++x)
         {
+            const size_t at = (size_t(y) * size_t(scaledWidth) + size_t(x)) * sampleBytes;
+            const int sample = sampleBytes == 2 ? theirs[at] | theirs[at + 1] << 8 : theirs[at];
             const double ours = AreaMean(luma, stride, width, height, scaledWidth, scaledHeight, x, y);
-            largest = std::max(largest, std::fabs(ours - theirs[size_t(y) * size_t(scaledWidth) + size_t(x)]));
+            largest = std::max(largest, std::fabs(ours - sample / levels));
         }
     return largest;
 }

@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "Platform/FontFiles/FixedFonts.h"
+#include "Platform/FontFiles/FontFaceLoader.h"
 #include "tools/Writers/Promo/PromoContentWriters.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
 #include "tools/SvgAtlas/SvgAtlas.h"
@@ -60,22 +62,21 @@ std::string TileDrawing(const AppTile& app)
            "<circle cx='50' cy='27' r='10' fill='none' stroke='#ffffff' stroke-width='4'/></svg>";
 }
 
-// The tile's title, centred on its foot in the system's DejaVu Sans Bold through FreeType (the
-// SVG renderer's text would go through the font configuration's process-wide caches).
+// The tile's title, centred on its foot in the fixed DejaVu Sans Bold through FreeType (the SVG
+// renderer's text would go through the font configuration's process-wide caches).
 bool DrawTitle(const std::string& title, int left, int top, imagefiles::PNGFileDescription& png, std::string& error)
 {
-    constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     constexpr int kPixelSize = 12, kBaseline = 69;
     constexpr uint8_t kInk[3] = {0x1e, 0x2e, 0x4a};
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontFile, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0)
+    const std::string fontFile = fontfiles::FixedFontPath(fontfiles::FixedFamily::kDejaVuSans, fontfiles::FixedStyle::kBold);
+    std::string fontError;
+    const fontfiles::FontFaceHandle font = fontfiles::OpenFontFace(fontFile, fontError);
+    if (font == nullptr || FT_Set_Pixel_Sizes(font.get(), 0, kPixelSize) != 0)
     {
-        error = std::string("cannot read the font ") + kFontFile;
-        if (library != nullptr)
-            FT_Done_FreeType(library);
+        error = font == nullptr ? "cannot read the font: " + fontError : "cannot size the font " + fontFile;
         return false;
     }
+    FT_Face face = font.get();
     int width = 0;
     for (char c : title)
         if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_DEFAULT) == 0)
@@ -99,8 +100,6 @@ bool DrawTitle(const std::string& title, int left, int top, imagefiles::PNGFileD
             }
         penX += int(glyph->advance.x >> 6);
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
     return true;
 }
 

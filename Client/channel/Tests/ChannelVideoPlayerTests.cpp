@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Client/channel/ChannelVideoPlayer.h"
+#include "Platform/Media/AvCodecLibrary.h"
 #include "Platform/MediaPlayer/MoviePlayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Image.h"
@@ -13,8 +15,10 @@
 #include "Quillon/source/pf/VideoPlayer.h"
 #include "Quillon/source/pf/VideoPlayerExtras.h"
 #include "tools/Writers/Images/ImageFileWriters.h"
+#include "TestSupport/SoundCapture/MovieSoundCapture.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
+#include "TestSupport/VideoFixtures/EncodedVideos.h"
 
 using channel::ChannelVideoPlayer;
 using channel::CuePointInfo;
@@ -177,4 +181,46 @@ TEST_F(ChannelVideoPlayerTest, APlayerWithoutListenerPlaysAndReportsNothing)
     EXPECT_EQ(currentMovie().GetPlaybackState(), mediaplayer::kPlaybackStatePlaying);
     currentMovie().AdvanceTime(1.0);
     lang::event::process(0.1f);
+}
+
+// The tone's sound through the channel's player: started 1.2 s in (as the channel goes back into a
+// video after a mid-roll ad), paused and resumed. The mixer gets ffmpeg's decode (every frame of it
+// whole within each stretch, to the bit), within 40 ms of the player's time at the start and after
+// the pause; the pause is silent.
+TEST_F(ChannelVideoPlayerTest, AVideosSoundIsFfmpegsDecodeAndKeepsToThePlayersTime)
+{
+    ASSERT_NE(media::AvCodec(), nullptr);
+    const std::string path = testsupport::EncodedVideoPath("tone");
+    const std::vector<float> reference = testsupport::DecodedSound(path);
+    ASSERT_EQ(reference.size(), 115200u);
+    testsupport::MovieSoundCapture capture;
+    ChannelVideoPlayer player("reeldata/images", &log, false);
+    player.setVideo(path, 1.2f);
+    player.start();
+    player.show();
+    // A frame of the game: its sound mixed, then the clock moved on.
+    const auto run = [&](double seconds) {
+        for (int step = 0; step < int(std::lround(seconds / 0.02)); ++step)
+        {
+            capture.Mix(0.02, currentMovie().GetCurrentPlaybackTime());
+            driver.Advance(0.02);
+            lang::event::process(0.02f);
+        }
+    };
+    run(0.04);
+    ASSERT_EQ(currentMovie().GetPlaybackState(), mediaplayer::kPlaybackStatePlaying);
+    const size_t started = capture.Pieces().size();
+    run(0.5);
+    player.pause();
+    const size_t paused = capture.Pieces().size();
+    run(0.2);
+    player.resume();
+    const size_t resumed = capture.Pieces().size();
+    run(0.4);
+
+    EXPECT_NEAR(capture.Pieces()[started].playerTime, 1.2, 0.05);
+    for (const size_t piece : {started, resumed})
+        testsupport::ExpectFfmpegsSoundInStep(capture, piece, size_t(0.36 * capture.Rate()), reference, "tone", 15);
+    EXPECT_TRUE(testsupport::MixedSilence(capture, paused, resumed));
+    player.close();
 }

@@ -185,6 +185,15 @@ TEST_F(LoginUI, RegistrationRefusals)
     EXPECT_TRUE(contains(analytics.events, "IDEvent UserAction selectGenderFemale"));
     ASSERT_TRUE(waitFor("showError 16 2"));
     EXPECT_EQ(ui->getView(), 3);
+    // The log says what failed: the registration, not a login.
+    const auto startingWith = [this](const std::string& start) {
+        const std::vector<testsupport::LoggedRecord> records = log.records();
+        return std::count_if(records.begin(), records.end(), [&](const testsupport::LoggedRecord& record) {
+            return record.tag == "LoginUI" && record.message.rfind(start, 0) == 0;
+        });
+    };
+    EXPECT_EQ(startingWith("Registration failed: 412 "), 1);
+    EXPECT_EQ(startingWith("Login failed"), 0);
 
     fake.queueAnswer("POST", "/identity/2.0/gwid/register", FakeAnswer::withStatus(451, "{}"));
     provided->clear();

@@ -5,6 +5,7 @@
 #include "Client/social/SharingViewController.h"
 #include "Client/social/SharingViewControllerDelegate.h"
 #include "Client/social/SocialSharingView.h"
+#include "Client/social/SocialImageLoader.h"
 #include "Client/social/SocialSharingViewImpl.h"
 #include "Client/social/Tests/SharingViewsFixture.h"
 #include "Platform/UIKit/Application.h"
@@ -125,6 +126,29 @@ TEST_F(SharingController, ADuplicatePostCountsAsSuccess)
     EXPECT_EQ(banner()->label().GetText(), "Sharing was successful!");
     EXPECT_EQ(banner()->GetBackgroundColor(), SharingViewController::confirmationColor());
     EXPECT_EQ(banner()->duration(), 1.5);
+}
+
+// A post shared while the preview had no picture (its address failed, or it had not come): the
+// green banner says so beside the success, for as long as an error's would stay.
+TEST_F(SharingController, AShareWithoutThePreviewsPictureSaysItCouldNotBeLoaded)
+{
+    const auto facebook = addNetwork("Facebook", "FacebookService");
+    facebook->loggedIn = true;
+    Social::SharingRequest request;
+    request.text = "Run";
+    request.imageURL = "http://127.0.0.1:1/preview.png";
+    SharingViewController controller(driver->GetRootView().GetBounds(), request);
+    driver->GetRootView().AddSubview(&controller.sharingView());
+    controller.animateViewWillAppear();
+    driver->Tap(controller.sharingView().shareButton());
+    driver->Advance(0.31);
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->label().GetText(), "Sharing was successful! The picture could not be loaded.");
+    EXPECT_EQ(banner()->GetBackgroundColor(), SharingViewController::confirmationColor());
+    EXPECT_EQ(banner()->duration(), 4);
+    // The refused load ends before the dialog goes.
+    svc::SocialImageLoader::waitUntilIdle();
+    runPostedTasks();
 }
 
 TEST_F(SharingController, FailuresNameTheNetworksOnARedBannerForFourSeconds)

@@ -171,10 +171,18 @@ TEST_F(SharingDialog, ThePreviewLoadsFromItsAddress)
     EXPECT_EQ(shown->imageView().GetImage()->GetSize(), (uikit::Size{3, 2}));
     EXPECT_EQ(shown->imageView().GetLayer().GetBorderWidth(), 0);
     EXPECT_FALSE(shown->imageView().isLoading());
+    EXPECT_TRUE(shown->imageView().failureLabel().IsHidden());
+    // A picture that cannot be fetched, or read, leaves the bordered frame saying so inside it.
     for (const auto& view : {missing, wrong})
     {
         EXPECT_EQ(view->imageView().GetImage(), nullptr);
         EXPECT_EQ(view->imageView().GetLayer().GetBorderWidth(), 2);
         EXPECT_FALSE(view->imageView().isLoading());
+        EXPECT_TRUE(view->imageView().hasFailed());
+        const uikit::Label& words = view->imageView().failureLabel();
+        EXPECT_FALSE(words.IsHidden());
+        EXPECT_EQ(words.GetText(), "The picture could not be loaded.");
+        EXPECT_EQ(words.GetSuperview(), &view->imageView());
+        EXPECT_EQ(words.GetFrame(), (uikit::Rect{6, 6, 78, 140})) << "inside the 90 by 152 frame";
     }
 }

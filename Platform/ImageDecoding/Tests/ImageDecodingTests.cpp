@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <string>
@@ -122,6 +123,7 @@ TEST(ImageDecodingTest, BadFilesAndSizesPastTheLimitsAreRefused)
         {"a JPEG cut short", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 3 / 4)),
          8192, ""},
         {"a PNG cut short", std::vector<uint8_t>(png.begin(), png.end() - 20), 8192, ""},
+        {"a PNG without its end chunk", std::vector<uint8_t>(png.begin(), png.end() - 12), 8192, "ends before"},
         {"a JPEG wider than allowed", jpeg, 63, "out of range"},
         {"a PNG wider than allowed", png, 63, "out of range"},
         {"a PNG whose header claims more than its bytes hold", WithHeaderSize(png, 8000, 8000), 8192, "cannot be held"},
@@ -137,5 +139,87 @@ TEST(ImageDecodingTest, BadFilesAndSizesPastTheLimitsAreRefused)
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
         EXPECT_TRUE(image.rgba.empty()) << c.name;
+    }
+}
+
+namespace
+{
+// Every colour type at each of its depths, with and without tRNS (palettes) and a gAMA chunk:
+// 13 x 7 pixels of noise from a fixed seed.
+std::vector<imagefiles::PNGFileDescription> EveryKindOfPng()
+{
+    const struct
+    {
+        int colorType;
+        int channels;
+        std::vector<int> depths;
+    } kinds[] = {{0, 1, {1, 2, 4, 8, 16}}, {2, 3, {8, 16}}, {3, 1, {1, 2, 4, 8}}, {4, 2, {8, 16}}, {6, 4, {8, 16}}};
+    std::vector<imagefiles::PNGFileDescription> files;
+    uint32_t seed = 7;
+    const auto next = [&seed]() { return uint8_t((seed = seed * 1103515245u + 12345u) >> 23); };
+    for (const auto& kind : kinds)
+        for (int depth : kind.depths)
+            for (double gamma : {0.0, 1 / 2.2, 1.0, 0.7})
+                for (bool transparency : {false, true})
+                {
+                    if (transparency && kind.colorType != 3)
+                        continue;
+                    imagefiles::PNGFileDescription png{
+                        .width = 13, .height = 7, .bitDepth = depth, .colorType = kind.colorType, .gamma = gamma};
+                    if (kind.colorType == 3)
+                    {
+                        for (int entry = 0; entry < (1 << depth) * 3; ++entry)
+                            png.palette.push_back(next());
+                        if (transparency)
+                            png.paletteAlpha = {0, 128, next()};
+                    }
+                    const size_t rowBytes = (size_t(png.width) * size_t(kind.channels * depth) + 7) / 8;
+                    for (int y = 0; y < png.height; ++y)
+                    {
+                        png.rows.emplace_back();
+                        for (size_t i = 0; i < rowBytes; ++i)
+                            png.rows.back().push_back(next());
+                    }
+                    files.push_back(png);
+                }
+    return files;
+}
+
+// What the library's own simplified reader makes of the file, as image viewers read it.
+std::vector<uint8_t> ReadBySimplifiedReader(const std::vector<uint8_t>& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return {};
+    image.format = PNG_FORMAT_RGBA;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {};
+    return pixels;
+}
+}  // namespace
+
+// The views' PNG pixels are those of the library's simplified reader, for every kind of file, and
+// an interlaced file's are those of the same pixels stored plain. (The simplified reader itself
+// gets 16-bit interlaced files wrong: it is not asked about interlaced ones.)
+TEST(ImageDecodingTest, PngFilesReadAsTheLibrarysSimplifiedReaderReadsThem)
+{
+    for (imagefiles::PNGFileDescription png : EveryKindOfPng())
+    {
+        SCOPED_TRACE(testing::Message() << "colour type " << png.colorType << ", " << png.bitDepth << " bits, gamma "
+                                        << png.gamma << (png.paletteAlpha.empty() ? "" : ", tRNS"));
+        const std::vector<uint8_t> expected = ReadBySimplifiedReader(imagefiles::WritePNGFile(png));
+        ASSERT_FALSE(expected.empty());
+        for (bool interlaced : {false, true})
+        {
+            png.interlaced = interlaced;
+            const std::vector<uint8_t> file = imagefiles::WritePNGFile(png);
+            DecodedImage image;
+            std::string error;
+            ASSERT_TRUE(imagedecoding::DecodePNG(file.data(), file.size(), 64, image, error)) << error;
+            EXPECT_EQ(image.rgba, expected) << (interlaced ? "interlaced" : "plain");
+        }
     }
 }

@@ -1,11 +1,14 @@
 // The reader and the decoding path against files another encoder made (TestSupport/VideoFixtures/
-// Encoded): Baseline, Main and High streams, B-frames with their reordering and edit lists,
-// intra-only, an uneven size at 60 fps, a turned picture, a fragmented file and one whose sound track
-// comes first. Every frame's planes are compared with ffmpeg's own decode and its number read from
-// its pixels, at its own time, the last frame included.
+// Encoded): Baseline, Main and High streams, B-frames with their reordering and edit lists, a group
+// of x264's default length, a weighted fade, intra-only, level 6.2, an uneven size at 60 fps, a
+// turned picture, a fragmented file, one whose sound track comes first, and High 10 and 4:4:4.
+// Through libavcodec every frame's planes are ffmpeg's own decode, at its own time, the last frame
+// included; through OpenH264 those without B-frames are, the rest come close, and the profiles it
+// cannot decode are refused when the file is read.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Media/AvCodecLibrary.h"
 #include "Platform/Media/ContainerTimeline.h"
 #include "Platform/Media/EditList.h"
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/Tests/BoxPatches.h"
+#include "Platform/Media/Tests/OnlyOpenH264.h"
 #include "Platform/Media/VideoPictures.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
 #include "tools/Writers/Video/FrameBarCode.h"
@@ -36,6 +41,7 @@ protected:
         media::ForgetMediaFaults();
         g_EncodedLines.clear();
         media::SetMediaLogSink(&CollectEncoded);
+        ASSERT_NE(media::AvCodec(), nullptr) << "the test machine has libavcodec (scripts/install-deps.sh)";
     }
     void TearDown() override { media::SetMediaLogSink(nullptr); }
 
@@ -49,13 +55,15 @@ protected:
         return testsupport::PlanesDigest(picture.width, picture.height, picture.planes, picture.strides);
     }
 
-    // ffmpeg's picture of the frame: to the byte without B-frames, else within a level once scaled.
+    // ffmpeg's picture of the frame: to the byte, or of a converted video its luma within a level
+    // once scaled.
     static void ExpectFfmpegsFrame(const testsupport::EncodedVideo& video, int frame, const media::DecodedPicture& picture,
-                                   const std::vector<std::string>& digests)
+                                   const std::vector<testsupport::FfmpegFrame>& frames)
     {
-        if (!video.reordered)
+        if (!video.converted)
         {
-            EXPECT_EQ(DigestOf(picture), digests[size_t(frame)]) << "frame " << frame;
+            EXPECT_EQ(DigestOf(picture), frames[size_t(frame)].digest) << "frame " << frame;
+            return;
         }
         EXPECT_LE(testsupport::ScaledLumaDifference(video.name, frame, picture.width, picture.height, picture.planes[0],
                                                     picture.strides[0]),
@@ -77,8 +85,8 @@ TEST_F(EncodedVideoTest, EveryFrameShowsAtItsOwnTimeAsFfmpegDecodedIt)
     for (const testsupport::EncodedVideo& video : testsupport::EncodedVideos())
     {
         SCOPED_TRACE(video.name);
-        const std::vector<std::string> digests = testsupport::EncodedVideoDigests(video.name);
-        ASSERT_EQ(digests.size(), size_t(video.frames));
+        const std::vector<testsupport::FfmpegFrame> frames = testsupport::EncodedVideoFrames(video.name);
+        ASSERT_EQ(frames.size(), size_t(video.frames));
         const std::shared_ptr<const media::MovieFile> movie = Open(video.name);
         ASSERT_NE(movie, nullptr);
         ASSERT_NE(movie->video, nullptr);
@@ -94,7 +102,8 @@ TEST_F(EncodedVideoTest, EveryFrameShowsAtItsOwnTimeAsFfmpegDecodedIt)
         ASSERT_EQ(decoder.FrameCount(), size_t(video.frames));
         for (int frame = 0; frame < video.frames; ++frame)
         {
-            const double at = frame / video.framesPerSecond;
+            const double at = frames[size_t(frame)].seconds;
+            EXPECT_NEAR(at, frame / video.framesPerSecond, 1e-6) << "frame " << frame;
             EXPECT_NEAR(decoder.FrameSeconds(size_t(frame)), at, 1e-6) << "frame " << frame;
             for (const double seconds : {at, at + 0.5 / video.framesPerSecond})
             {
@@ -102,7 +111,7 @@ TEST_F(EncodedVideoTest, EveryFrameShowsAtItsOwnTimeAsFfmpegDecodedIt)
                 const std::shared_ptr<const uikit::LayerImage> image = pictures.PictureAt(seconds, failed);
                 ASSERT_NE(image, nullptr) << "at " << seconds << ": " << decoder.GetFailure();
                 EXPECT_EQ(NumberOf(*image), frame) << "at " << seconds;
-                ExpectFfmpegsFrame(video, frame, decoder.Picture(), digests);
+                ExpectFfmpegsFrame(video, frame, decoder.Picture(), frames);
             }
         }
         EXPECT_EQ(decoder.DecodedSamples(), size_t(video.frames)) << "each sample once";
@@ -111,6 +120,92 @@ TEST_F(EncodedVideoTest, EveryFrameShowsAtItsOwnTimeAsFfmpegDecodedIt)
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(NumberOf(*end), video.frames - 1) << "the last frame stays at the end";
         EXPECT_TRUE(g_EncodedLines.empty()) << g_EncodedLines.front();
+    }
+}
+
+// A frame's luma as one plane of width x height bytes.
+std::vector<uint8_t> LumaOf(const media::DecodedPicture& picture)
+{
+    std::vector<uint8_t> luma(size_t(picture.width) * size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(&luma[size_t(y) * size_t(picture.width)], picture.planes[0] + std::ptrdiff_t(y) * picture.strides[0],
+                    size_t(picture.width));
+    return luma;
+}
+
+// The peak signal-to-noise ratio of one luma plane against another of the same size, in dB
+// (infinite when they are the same).
+double LumaPsnr(const std::vector<uint8_t>& ours, const std::vector<uint8_t>& reference)
+{
+    double squares = 0.0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        squares += (double(ours[i]) - reference[i]) * (double(ours[i]) - reference[i]);
+    return squares == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 * double(ours.size()) / squares);
+}
+
+// Every frame's luma in the order shown, through the library that decodes now; failed when one
+// does not show or shows another frame's number.
+std::vector<std::vector<uint8_t>> EveryLuma(const std::shared_ptr<const media::MovieFile>& movie,
+                                           std::vector<std::string>& digests)
+{
+    std::vector<std::vector<uint8_t>> lumas;
+    media::VideoPictures pictures(movie);
+    for (size_t frame = 0; frame < pictures.Decoder().FrameCount(); ++frame)
+    {
+        bool failed = false;
+        const std::shared_ptr<const uikit::LayerImage> image = pictures.PictureAt(pictures.Decoder().FrameSeconds(frame), failed);
+        if (image == nullptr)
+        {
+            ADD_FAILURE() << "frame " << frame << ": " << pictures.Decoder().GetFailure();
+            return lumas;
+        }
+        EXPECT_EQ(videofiles::ReadPictureBarCode(image->bgra.data(), image->width, image->height), int(frame));
+        const media::DecodedPicture& picture = pictures.Decoder().Picture();
+        lumas.push_back(LumaOf(picture));
+        digests.push_back(testsupport::PlanesDigest(picture.width, picture.height, picture.planes, picture.strides));
+    }
+    return lumas;
+}
+
+// The same files with libavcodec turned off: OpenH264 gives ffmpeg's planes where there are no
+// B-frames, and close to them (luma against libavcodec's, which is ffmpeg's) where there are, the
+// long group included; the level 6.2 stream plays; High 10 and 4:4:4 are refused when the file is
+// read, naming their profile.
+TEST_F(EncodedVideoTest, ThroughOpenH264StreamsWithoutBFramesAreExactTheRestCloseAndOtherProfilesAreRefused)
+{
+    // The smallest luma PSNR of a B-frame stream's frame through OpenH264: 56.7 dB measured, on the
+    // long group (x264's default of 250 frames: the error grows over it).
+    constexpr double kLeastPsnr = 50.0;
+    for (const testsupport::EncodedVideo& video : testsupport::EncodedVideos())
+    {
+        SCOPED_TRACE(video.name);
+        std::vector<std::string> exactDigests;
+        const std::vector<std::vector<uint8_t>> exact = EveryLuma(Open(video.name), exactDigests);
+        const OnlyOpenH264 openH264;
+        const std::shared_ptr<const media::MovieFile> movie = Open(video.name);
+        ASSERT_NE(movie, nullptr);
+        if (video.converted)
+        {
+            EXPECT_EQ(movie->unplayable.rfind(std::string("its H.264 profile ") + video.profile + " (", 0), 0u)
+                << movie->unplayable;
+            EXPECT_NE(movie->unplayable.find("is not one OpenH264 decodes"), std::string::npos) << movie->unplayable;
+            continue;
+        }
+        EXPECT_TRUE(movie->unplayable.empty()) << movie->unplayable;
+        std::vector<std::string> digests;
+        const std::vector<std::vector<uint8_t>> lumas = EveryLuma(movie, digests);
+        ASSERT_EQ(lumas.size(), exact.size());
+        double least = INFINITY;
+        for (size_t frame = 0; frame < lumas.size(); ++frame)
+        {
+            if (!video.reordered)
+            {
+                EXPECT_EQ(digests[frame], exactDigests[frame]) << "frame " << frame;
+            }
+            least = std::min(least, LumaPsnr(lumas[frame], exact[frame]));
+        }
+        RecordProperty(std::string(video.name) + "_least_psnr_db", std::to_string(least));
+        EXPECT_GE(least, kLeastPsnr);
     }
 }
 
@@ -273,7 +368,7 @@ TEST_F(EncodedVideoTest, SeeksIntoBFramesDecodeFromTheSyncSampleBeforeAndTheSame
     {
         SCOPED_TRACE(name);
         const testsupport::EncodedVideo& video = testsupport::EncodedVideoNamed(name);
-        const std::vector<std::string> digests = testsupport::EncodedVideoDigests(name);
+        const std::vector<testsupport::FfmpegFrame> digests = testsupport::EncodedVideoFrames(name);
         const std::shared_ptr<const media::MovieFile> movie = Open(name);
         ASSERT_NE(movie, nullptr);
         media::VideoPictures pictures(movie);

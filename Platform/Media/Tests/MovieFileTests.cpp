@@ -13,8 +13,10 @@
 #include "Platform/Media/MediaLog.h"
 #include "Platform/Media/MovieFile.h"
 #include "Platform/Media/Tests/BoxPatches.h"
+#include "Platform/Media/Tests/OnlyOpenH264.h"
 #include "Platform/Media/URLAsset.h"
 #include "Platform/Media/VideoPictures.h"
+#include "Platform/Media/YuvToBgra.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/VideoFixtures/VideoFileWriter.h"
 #include "tools/Writers/Video/FrameBarCode.h"
@@ -135,6 +137,37 @@ TEST_F(MovieFileTest, SeeksDecodeFromTheSyncSampleBeforeAndTheSameFrameDecodesTh
     std::shared_ptr<const uikit::LayerImage> second = again.PictureAt(1.5, failed);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->bgra, at->bgra);
+}
+
+// Two samples at one time (sample 10's composition offset puts it beside sample 9, ties shown in
+// decode order): read frame by frame, as the asset reader does, each frame is its own sample's
+// picture and each sample is decoded once, through either decoder.
+TEST_F(MovieFileTest, TwoSamplesAtOneTimeEachGiveTheirOwnPictureThroughEitherDecoder)
+{
+    videofiles::NumberedVideo video = videofiles::NumberedVideoOf(2.0, 320, 180);
+    video.file.compositionOffsets.assign(50, 3600);
+    video.file.compositionOffsets[10] = 0;
+    const std::vector<uint8_t> bytes = Clip(video);
+    for (const bool openH264 : {false, true})
+    {
+        SCOPED_TRACE(openH264 ? "OpenH264" : "libavcodec");
+        const OnlyOpenH264 choice(openH264);
+        const std::shared_ptr<const media::MovieFile> movie = Read("one time", bytes);
+        ASSERT_NE(movie, nullptr);
+        media::VideoFrameDecoder decoder(movie);
+        ASSERT_EQ(decoder.FrameCount(), 50u);
+        EXPECT_EQ(decoder.FrameTime(9), decoder.FrameTime(10));
+        for (size_t frame = 0; frame < decoder.FrameCount(); ++frame)
+        {
+            ASSERT_TRUE(decoder.Decode(frame)) << decoder.GetFailure();
+            const media::DecodedPicture& picture = decoder.Picture();
+            std::vector<uint8_t> bgra(size_t(picture.width) * size_t(picture.height) * 4);
+            media::ConvertToBgra(picture, decoder.Track().colour, bgra.data(), std::ptrdiff_t(picture.width) * 4);
+            EXPECT_EQ(videofiles::ReadPictureBarCode(bgra.data(), picture.width, picture.height), int(frame));
+        }
+        EXPECT_EQ(decoder.DecodedSamples(), 50u) << "each sample once";
+    }
+    EXPECT_TRUE(g_Lines.empty()) << g_Lines.front();
 }
 
 using boxpatches::PayloadOf;

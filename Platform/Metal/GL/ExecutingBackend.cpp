@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/GLES/Context.h"
+#include "Platform/GLES/ShaderProgram.h"
 #include "Platform/Metal/GL/CommandReplay.h"
 #include "Platform/Metal/GL/ExecutingBackendState.h"
 #include "Platform/Metal/Language/GlslTranslator.h"
@@ -109,33 +110,6 @@ public:
 private:
     gles::Context* m_Previous;
 };
-
-std::string CompileLog(GLuint shader)
-{
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(size_t(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log;
-}
-
-GLuint CompileShader(GLenum stage, const std::string& source, std::string& error)
-{
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE)
-    {
-        error = "The translated " + std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " program does not compile: " + CompileLog(shader);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 // A float as a half float, rounded to nearest even.
 uint16_t HalfOf(float value)
@@ -539,35 +513,17 @@ bool ExecutingBackend::PipelineCreated(RenderPipelineStateObject& pipeline, std:
     }
     ContextScope scope(*m_State->context);
     m_State->deletes->Flush();
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexShader.source, error);
-    if (vs == 0)
-        return false;
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentShader.source, error);
-    if (fs == 0)
+    std::string failure;
+    const GLuint program =
+        gles::BuildShaderProgram(vertexShader.source.c_str(), fragmentShader.source.c_str(), {}, failure);
+    if (program == 0)
     {
-        glDeleteShader(vs);
+        error = "The translated program cannot be built: " + failure;
         return false;
     }
     auto gl = std::make_unique<GLPipeline>();
     gl->deletes = m_State->deletes;
-    gl->program = glCreateProgram();
-    glAttachShader(gl->program, vs);
-    glAttachShader(gl->program, fs);
-    glLinkProgram(gl->program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE)
-    {
-        GLint length = 0;
-        glGetProgramiv(gl->program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(size_t(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(gl->program, length, nullptr, log.data());
-        error = "The translated programs do not link: " + log;
-        pipeline.backendResource = std::move(gl);
-        return false;
-    }
+    gl->program = program;
     glUseProgram(gl->program);
     for (const msl::GlslShader* shader : {&vertexShader, &fragmentShader})
     {

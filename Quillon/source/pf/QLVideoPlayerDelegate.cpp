@@ -13,6 +13,8 @@ namespace pf {
 namespace {
 
 const double kCloseButtonSize = 64.0;
+// The backing behind a loading video: a very dark green.
+const uikit::Color kBackingColor{0.0f, 0.1f, 0.0f, 1.0f};
 
 bool isFileURL(const std::string& url)
 {
@@ -34,7 +36,7 @@ QLVideoPlayerDelegate::QLVideoPlayerDelegate(VideoPlayerImplBase* observer)
     const uikit::Rect bounds = root != nullptr ? root->GetBounds() : uikit::Rect{0.0, 0.0, 320.0, 480.0};
     m_underView.SetFrame(bounds);
     m_underView.SetAutoresizingMask(uikit::kAutoresizingFlexibleWidth | uikit::kAutoresizingFlexibleHeight);
-    m_underView.SetBackgroundColor(uikit::Color{0.0f, 0.1f, 0.0f, 1.0f});
+    m_underView.SetBackgroundColor(kBackingColor);
     SetView(&m_underView);
 
     m_closeButton.SetFrame(uikit::Rect{bounds.width - 74.0, 10.0, kCloseButtonSize, kCloseButtonSize});
@@ -286,6 +288,7 @@ void QLVideoPlayerDelegate::showThePlayer()
             controller->SetWantsFullScreenLayout(true);
     }
     m_hideAnimation.cancel();
+    m_underView.SetBackgroundColor(kBackingColor);
     m_underView.SetModal(true);
     m_backKey.SetActive(true);
     m_underView.SetAlpha(1.0);
@@ -301,6 +304,9 @@ void QLVideoPlayerDelegate::hideThePlayer()
     m_underViewHidden = true;
     m_underView.SetModal(false);
     m_backKey.SetActive(false);
+    // The player's picture has gone already: without its colour the backing leaves what was under
+    // the video in sight at once, and only its controls shrink away.
+    m_underView.SetBackgroundColor(uikit::Color::Clear());
     const uikit::Rect frame = m_underView.GetFrame();
     const uikit::Point center = m_underView.GetCenter();
     m_hideAnimation.animate(&m_underView, 0.3f, 0.0, uikit::Rect{center.x - 0.5, center.y - 0.5, 1.0, 1.0},

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Modules/ParticleServices.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"

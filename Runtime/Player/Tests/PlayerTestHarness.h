@@ -23,7 +23,7 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Player/GUIServices.h"
 #include "TestSupport/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Modules/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
 #include "TestSupport/Log/LogMessageCapture.h"

@@ -15,7 +15,7 @@
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/Tests/TerrainTestEnvironment.h"
-#include "Runtime/Textures/TriangleStrips.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 #include "TestSupport/Terrain/TerrainObjects.h"
 
 namespace terraintest

@@ -1,6 +1,6 @@
 // The ad video player on the virtual clock: loading and its failures,
-// tracking events with quartiles, skip and completion rules, stalls, and the
-// end card.
+// tracking events with quartiles, skip and completion rules, stalls, the
+// end card, and a video's sound.
 
 #include <cmath>
 #include <cstring>
@@ -14,12 +14,15 @@
 #include "Client/ads/ios/VTRVideoPlayerView.h"
 #include "Client/ads/ios/VTRWebViewController.h"
 #include "Client/ads/ios/VideoPlayer.h"
+#include "Platform/Media/AvCodecLibrary.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/Timeline.h"
 #include "Platform/Media/VideoPictures.h"
 #include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
+#include "TestSupport/SoundCapture/MovieSoundCapture.h"
 #include "TestSupport/TempDirectory.h"
 #include "TestSupport/UIDriver/UIDriver.h"
 #include "TestSupport/VideoFixtures/EncodedVideos.h"
@@ -319,4 +322,44 @@ TEST_F(AdVideoPlayer, ShownWhileLoadingItPlaysOnceReady)
     EXPECT_EQ(listener.heard.back(), "ended 100");
 }
 
+// The tone's sound through the ad's player: the mixer gets ffmpeg's decode (every frame of it whole
+// within each stretch, to the bit) and it lies within 40 ms of the player's time as the video starts,
+// after a pause (the application resigning active, then coming back) and after a seek; the pause is
+// silent.
+TEST_F(AdVideoPlayer, TheVideosSoundIsFfmpegsDecodeAndKeepsToThePlayersTime)
+{
+    ASSERT_NE(media::AvCodec(), nullptr);
+    media::ClearTimelines();
+    const std::string path = testsupport::EncodedVideoPath("tone");
+    const std::vector<float> reference = testsupport::DecodedSound(path);
+    ASSERT_EQ(reference.size(), 115200u);
+    testsupport::MovieSoundCapture capture;
+    player->setMode(2, "");
+    ASSERT_TRUE(player->load(path));
+    driver.Advance(0.01);
+    player->show();
+    // A frame of the game: its sound mixed, then the clock moved on.
+    const auto run = [&](double seconds) {
+        for (int step = 0; step < int(std::lround(seconds / 0.02)); ++step)
+        {
+            capture.Mix(0.02, controller().player() != nullptr ? controller().player()->GetCurrentTime() : 0.0);
+            driver.Advance(0.02);
+        }
+    };
+    run(0.5);
+    uikit::NotificationCenter::Default().Post(uikit::kApplicationWillResignActiveNotification, nullptr);
+    const size_t paused = capture.Pieces().size();
+    run(0.2);
+    uikit::NotificationCenter::Default().Post(uikit::kApplicationDidBecomeActiveNotification, nullptr);
+    const size_t resumed = capture.Pieces().size();
+    run(0.4);
+    ASSERT_NE(controller().player(), nullptr);
+    controller().player()->SeekToTime(1.5);
+    const size_t moved = capture.Pieces().size();
+    run(0.6);
+
+    for (const size_t piece : {size_t(0), resumed, moved})
+        testsupport::ExpectFfmpegsSoundInStep(capture, piece, size_t(0.36 * capture.Rate()), reference, "tone", 15);
+    EXPECT_TRUE(testsupport::MixedSilence(capture, paused, resumed));
+}
 }

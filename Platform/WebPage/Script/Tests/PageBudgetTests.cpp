@@ -128,6 +128,31 @@ TEST_F(PageBudgetTest, EachStallingScriptIsStoppedWithinItsFramesBudget)
     }
 }
 
+// Native loops check the budget every 4096th property lookup, counted in each page's own heap: the
+// checks a page's script meets do not move with the lookups another page made before it.
+TEST_F(PageBudgetTest, APagesLookupChecksDoNotMoveWithAnotherPagesLookups)
+{
+    const auto fresh = [this](const char* script) {
+        auto view = std::make_unique<webpage::PageView>(uikit::Rect{0, 0, 120, 80});
+        view->LoadHTMLString(std::string("<body><script>") + script + "</script></body>", "http://pages.test/page.html");
+        NextFrame();
+        return view;
+    };
+    // The reads of the clock while a fresh page looks up 1024 indices, after another page's lookups.
+    const auto checksAfter = [&](int otherLookups) {
+        const auto other = fresh(("var b = []; b.length = " + std::to_string(otherLookups) + ";").c_str());
+        EXPECT_EQ(other->EvaluateScript("b.indexOf(1)"), "-1");
+        const auto page = fresh("var a = []; a.length = 1024;");
+        const long before = m_Reads;
+        EXPECT_EQ(page->EvaluateScript("a.indexOf(1)"), "-1");
+        return m_Reads - before;
+    };
+    const long alone = checksAfter(0);
+    // Had the pages one count between them, one of these would move a check into or out of the run.
+    for (int otherLookups : {512, 1024, 1536, 2048, 2560, 3072, 3584})
+        EXPECT_EQ(checksAfter(otherLookups), alone) << otherLookups;
+}
+
 TEST_F(PageBudgetTest, ATimerThatKeepsGoingPastTheBudgetHasThePagesScriptsStoppedForGood)
 {
     // Re-armed at once, then four million empty turns: 2.6 s a frame before there was a time budget.

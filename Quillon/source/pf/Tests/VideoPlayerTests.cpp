@@ -261,3 +261,25 @@ TEST_F(PfVideoPlayer, TheCloseButtonReportsACloseAndNoFinish)
     EXPECT_EQ(log.events, (Events{"loading http://v/close.mp4", "started http://v/close.mp4", "resumed 0", "closed"}));
     EXPECT_EQ(player.getController()->player(), nullptr);
 }
+
+// Closed, the backing keeps none of its dark colour while it shrinks away: what was under the
+// video is in sight at once. Shown again, it has its colour behind the next video's loading.
+TEST_F(PfVideoPlayer, AClosedVideosBackingShrinksAwayWithoutItsColour)
+{
+    pf::VideoPlayer player;
+    player.setVideo("http://v/close.mp4", 0.0f);
+    player.play();
+    startMovie(100.0);
+    player.show();
+    uikit::View& backing = player.getController()->underView();
+    const uikit::Color dark{0.0f, 0.1f, 0.0f, 1.0f};
+    EXPECT_EQ(backing.GetBackgroundColor(), dark);
+    player.getController()->closeButton().SendActions(uikit::kControlEventTouchUpInside);
+    EXPECT_EQ(backing.GetBackgroundColor(), uikit::Color::Clear()) << "at the close, before any step of the shrink";
+    EXPECT_NE(backing.GetSuperview(), nullptr);
+    for (int step = 0; step < 10; ++step)
+        lang::event::process(0.05f);
+    EXPECT_EQ(backing.GetSuperview(), nullptr) << "gone after its 0.3 s";
+    player.show();
+    EXPECT_EQ(backing.GetBackgroundColor(), dark);
+}
