@@ -224,6 +224,13 @@ int32_t LevelGridScreen::GetShownPage()
     return Mathf::Clamp(Mathf::RoundToInt(shown), 0, pageCount);
 }
 
+// An episode of fewer levels than a row fills fewer columns, so that its row centres on the screen.
+int32_t LevelGridScreen::ColumnCount()
+{
+    const int32_t buttons = content ? content->get_childCount() : 0;
+    return buttons < 1 ? 1 : (buttons < kColumns ? buttons : kColumns);
+}
+
 float LevelGridScreen::GetGridLeftEdge()
 {
     const float w = static_cast<float>(Screen::get_width());
@@ -298,7 +305,7 @@ void LevelGridScreen::LayOut(int32_t shownPage)
     const float w = static_cast<float>(Screen::get_width());
     const float h = static_cast<float>(Screen::get_height());
     const float c = CellWidth();
-    const Vector2 first((w - c * static_cast<float>(kColumns - 1)) * 0.5f, 0.75f * h);
+    const Vector2 first((w - c * static_cast<float>(ColumnCount() - 1)) * 0.5f, 0.75f * h);
     const float rowStep = 0.22f * h;
     scrollMin = -WorldX(static_cast<float>(pageCount) * w - w / 4.0f);
     scrollMax = -WorldX(w / 4.0f);

@@ -1,9 +1,10 @@
 #pragma once
 // LevelGridScreen: one episode's level selection: a horizontally paged grid of level buttons (15 a
-// page, rows of 5) with page dots, swipe paging that glides to the chosen page and a remembered
-// page, and three cut-scene buttons before, inside and after the grid. At start it hands the
-// episode (levels, bonus thresholds, cut-scenes) to the level context. Its buttons show whether a
-// level is open, its stars and, for a locked bonus level, the stars its group still needs.
+// page, rows of 5, an episode of fewer levels in one centred row) with page dots, swipe paging that
+// glides to the chosen page and a remembered page, and three cut-scene buttons before, inside and
+// after the grid. At start it hands the episode (levels, bonus thresholds, cut-scenes) to the level
+// context. Its buttons show whether a level is open, its stars and, for a locked bonus level, the
+// stars its group still needs.
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Levels/LevelCatalog.h"
 #include "Game/MenusTwo/PageTurning.h"
@@ -142,6 +143,8 @@ public:
     static managed::Ref<managed::String> SceneOf(const managed::Ref<UiWidget>& button);
 
 private:
+    // The columns the grid's buttons fill: a row of kColumns, or fewer for fewer buttons.
+    int32_t ColumnCount();
     float WorldX(float screenX);
     bool PlayableAt(int32_t index);
     bool CompletedLevelAt(int32_t index);

@@ -81,7 +81,7 @@ const Pixel kResultsPanel{51, 51, 102};
 std::vector<std::string> InputThroughLevelOne(bool freshSave)
 {
     // (The first run ends on a tap on the arrow sign, after the screen has come to rest.)
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "213", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "280", "160"};
     if (freshSave)
         input.insert(input.end(), {"--tap", "150", "480", "320", "--tap", "160", "832", "544"});
     const int o = (freshSave ? kFreshLevelFrame : kSecondStartLevelFrame) - 1;

@@ -47,7 +47,7 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 
 // The main menu's Play, the first episode at rest, the grid's level 1 (on a fresh save the story
 // strip shows from frame 136).
-std::vector<std::string> ToLevelOne() { return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160)}); }
+std::vector<std::string> ToLevelOne() { return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 280, 160)}); }
 constexpr int kStoryFrame = 136;
 
 class DemoBackKeyTest : public ::testing::Test
@@ -163,8 +163,8 @@ TEST_F(DemoBackKeyTest, TheFirstCarouselViewAfterTheSecondSetOpensIsLaidOutAsThe
     EXPECT_EQ(At(first, 60, 563), kBlueFace) << "the Back button";
     EXPECT_EQ(At(first, 900, 620), kGround) << "the ground to the right edge";
     EXPECT_EQ(At(first, 480, 320), kSetFace) << "the new set in the middle";
-    EXPECT_EQ(At(first, 392, 410), kCarouselGround) << "no flat square behind it";
-    const auto highlight = [](int x, int y) { return In(x, y, 350, 170, 630, 470); };
+    EXPECT_EQ(At(first, 480, 445), kCarouselGround) << "no flat square behind it, between the star's lower points";
+    const auto highlight = [](int x, int y) { return In(x, y, 270, 110, 690, 530); };
     EXPECT_EQ(demoframes::PixelsOffGolden(first, next, 2, highlight), 0) << "laid out as the next view";
     EXPECT_GT(demoframes::PixelsOffGolden(first, next, 2), 1000) << "the highlight shows on the first view only";
 }
@@ -257,7 +257,7 @@ protected:
         {
         case Screen::Menu: return golden("main-menu.png", rowSweep) == 0;
         case Screen::Drawer: return golden("main-menu-drawer.png", rowSweep) == 0;
-        case Screen::More: return at(250, 320) == kBlueFace && at(800, 384) == kMenuGround;
+        case Screen::More: return at(250, 320) == kBlueFace && at(880, 384) == kMenuGround;
         case Screen::Info: return at(800, 384) == kPanelFill && golden("support-page.png") > 1000;
         case Screen::Support: return golden("support-page.png") == 0;
         case Screen::MoreAwards: return at(420, 572) == kDoneFace && at(5, 5) == kDimmed;
@@ -313,8 +313,8 @@ TEST_F(DemoBackKeyWalkTest, EveryScreenAndDialogIsLeftByItsControlAndByTheBackKe
         {tap, 480, 384, 30, S::Carousel}, {tap, 480, 320, 15, S::Grid}, {tap, 96, 563, 15, S::Carousel}, {tap, 480, 320, 15, S::Grid},
         {back, 0, 0, 15, S::Carousel}, {tap, 480, 320, 30, S::Grid},
         // The story strip and its page (their Back buttons, the key), then level 1 at once.
-        {tap, 213, 160, 24, S::Strip}, {tap, 128, 544, 12, S::Page}, {tap, 128, 558, 20, S::Strip}, {tap, 128, 544, 22, S::Page},
-        {back, 0, 0, 20, S::Strip}, {tap, 60, 54, 20, S::Grid}, {tap, 213, 160, 110, S::Intro}};
+        {tap, 280, 160, 24, S::Strip}, {tap, 128, 544, 12, S::Page}, {tap, 128, 558, 20, S::Strip}, {tap, 128, 544, 22, S::Page},
+        {back, 0, 0, 20, S::Strip}, {tap, 60, 54, 20, S::Grid}, {tap, 280, 160, 110, S::Intro}};
     // Level 1, left by the pause panel's Menu; back up to the main menu, whose Play answers.
     const std::vector<Step> level = LevelWalk();
     steps.insert(steps.end(), level.begin(), level.end());

@@ -49,7 +49,7 @@ constexpr int kCloseX = 609, kCloseY = 191;
 // The no-connection page's back button, at the top left of its panel.
 constexpr int kNoConnectionBackX = 351, kNoConnectionBackY = 241;
 // Scores at the menu's lower right; its boards' rows (levels 2 and 3), Back and cross.
-constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelTwoY = 368, kLevelThreeY = 416, kBoardsBackX = 298, kBoardsBackY = 150,
+constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelTwoY = 298, kLevelThreeY = 346, kBoardsBackX = 298, kBoardsBackY = 179,
               kBoardsCloseX = 714, kBoardsCloseY = 150;
 const char* const kLoginPath = "/identity/3.0/gwid/login";
 
@@ -453,7 +453,7 @@ TEST_F(DemoClientScreensTest, TheLevelsPauseMenuShowsTheGamesInterstitialFromThe
     constexpr int kPausePanelX = 240, kPausePanelY = 390;
     constexpr Pixel kPausePanel{204, 204, 204};
     const std::vector<std::string> input =
-        AfterTheCalendar({Tap(360, 480, 384), Tap(390, 480, 320), Tap(420, 213, 160), Tap(438, 480, 320), Tap(448, 832, 544),
+        AfterTheCalendar({Tap(360, 480, 384), Tap(390, 480, 320), Tap(420, 280, 160), Tap(438, 480, 320), Tap(448, 832, 544),
                           Tap(561, 480, 100), Tap(kPause, 480, 32), Tap(kCloseAd, 935, 25), Tap(kResume, 480, 320)});
     ASSERT_NO_FATAL_FAILURE(Play(0, kFrames, input, {kPause - 1, kShown, kClosed, kFrames}));
     EXPECT_NE(At(Image(0, kPause - 1), kPausePanelX, kPausePanelY), kPausePanel) << "building, not paused";

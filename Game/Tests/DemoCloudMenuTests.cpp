@@ -188,7 +188,7 @@ TEST_F(DemoCloudMenuTest, TheLevelsLeaderboardButtonOpensItsOwnBoardWhichClosesB
     constexpr int kLevel = 136, kBoards = kLevel + 260, kBack = kBoards + 60, kBoardsAgain = kBack + 30, kCloseTap = kBoardsAgain + 60,
                   kFrames = kCloseTap + 30;
     constexpr int kBoardsX = 838, kBoardsY = 32, kCloseX = 707, kCloseY = 154;
-    const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(kLevel + 109, 480, 100),
+    const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 280, 160), Tap(kLevel + 109, 480, 100),
                                                    Tap(kBoards, kBoardsX, kBoardsY), Key(kBack), Tap(kBoardsAgain, kBoardsX, kBoardsY),
                                                    Tap(kCloseTap, kCloseX, kCloseY)});
     const std::vector<int> boardWindow = demoframes::Window(kBoards, kBack - 1, 2), boardAgain = demoframes::Window(kBoardsAgain, kCloseTap - 1, 2);

@@ -143,7 +143,7 @@ void AddLevelRun(std::vector<std::string>& input, int levelFrame)
 
 std::vector<std::string> ToLevelThreeAndItsRun()
 {
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "547", "160"};
     AddLevelRun(input, kLevelFrame);
     for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{kShareTapFrame, kShareX, 525}, {kNetworkTapFrame, kNetworkX, kNetworkY},
                                                                              {kSendTapFrame, kSendX, kSendY}, {kSecondShareTapFrame, kShareX, 525},
@@ -407,7 +407,7 @@ int VideoFrameShown(const testsupport::DecodedPNG& image)
 
 std::vector<std::string> ToTheClosingLevelsResults(const std::vector<std::tuple<int, int, int>>& taps)
 {
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "613", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "680", "160"};
     AddLevelRun(input, kLevelFrame);
     for (const auto& [frame, x, y] : taps)
         input.insert(input.end(), {"--tap", std::to_string(frame), std::to_string(x), std::to_string(y)});
@@ -601,7 +601,7 @@ TEST_P(DemoCloudPathSharingTest, AShareOnceTheServerIsGoneSaysThePictureCouldNot
     // The day's reward collected: no calendar over the menu.
     ASSERT_TRUE(demosaves::WriteFirstTwoLevelsDone(Home(), true));
     const int stop = kShareTapFrame - 20, frames = kSendTapFrame + 100;
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "547", "160"};
     AddLevelRun(input, kLevelFrame);
     for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{kShareTapFrame, kShareX, 525}, {kNetworkTapFrame, kNetworkX, kNetworkY},
                                                                              {kSendTapFrame, kSendX, kSendY}})
@@ -643,7 +643,7 @@ TEST_F(DemoCloudPathTest, TheResultsVideoAndBonusButtonsEachAnswerOnTheirWholeFa
     constexpr int kRecordTap = kLevelFrame - 1 + 200, kResultsFrame = kLevelFrame + kResultsDelay + 10;
     constexpr int kVideoEndTap = kResultsFrame + 5, kBackKey = kVideoEndTap + 20, kBonusEndTap = kBackKey + 10,
                   kFrames = kBonusEndTap + 30;
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "213", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "280", "160"};
     AddLevelRun(input, kLevelFrame);
     input.insert(input.end(), {"--tap", std::to_string(kRecordTap), "728", "32"});
     // Video (-4.5, 1.3) of the bar, Bonus (0.21 - 2.11, 1.2), the bar shifted 1.9 right for Bonus, 64

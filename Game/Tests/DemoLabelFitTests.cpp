@@ -23,6 +23,7 @@
 #include "Game/MenusTwo/InlineIconText.h"
 #include "Game/MenusTwo/SharingDialogPanel.h"
 #include "Game/Tests/DemoBundles.h"
+#include "Game/Tests/DrawnRects.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/LocalizationManager.h"
@@ -44,97 +45,7 @@
 namespace demolabelfittests
 {
 using managed::Ref;
-
-struct WorldRect
-{
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    float Width() const { return x1 - x0; }
-    float Area() const { return (x1 - x0) * (y1 - y0); }
-    float MiddleX() const { return (x0 + x1) / 2; }
-    float MiddleY() const { return (y0 + y1) / 2; }
-    bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-    void Grow(const WorldRect& more)
-    {
-        x0 = std::min(x0, more.x0);
-        y0 = std::min(y0, more.y0);
-        x1 = std::max(x1, more.x1);
-        y1 = std::max(y1, more.y1);
-    }
-};
-
-Transform* TransformOf(const GameObject& object) { return static_cast<Transform*>(object.QueryTransform()); }
-
-std::string PathOf(const GameObject& object)
-{
-    std::string path = object.GetName();
-    for (Transform* t = TransformOf(object)->GetParent(); t != nullptr; t = t->GetParent())
-        path = std::string(t->GetGameObjectPtr()->GetName()) + "/" + path;
-    return path;
-}
-
-// What the object draws, in the world's x and y: its text mesh's own mesh, else its filter's.
-bool DrawnRect(const GameObject& object, WorldRect& rect)
-{
-    Mesh* mesh = nullptr;
-    if (auto* text = static_cast<TextMesh*>(object.QueryComponentExactClass(kTextMeshClassID)))
-        mesh = text->GetMesh();
-    else if (auto* filter = static_cast<MeshFilter*>(object.QueryComponentExactClass(kMeshFilterClassID)))
-        mesh = filter->GetSharedMeshPPtr().Get();
-    if (mesh == nullptr)
-        return false;
-    const AABB& bounds = mesh->GetBounds();
-    if (bounds.extents.x <= 0 && bounds.extents.y <= 0)
-        return false;
-    const Transform& transform = *TransformOf(object);
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        const Vector3f local(bounds.center.x + ((corner & 1) ? bounds.extents.x : -bounds.extents.x),
-                             bounds.center.y + ((corner & 2) ? bounds.extents.y : -bounds.extents.y), bounds.center.z);
-        const Vector3f world = transform.TransformPoint(local);
-        const WorldRect point{world.x, world.y, world.x, world.y};
-        if (corner == 0)
-            rect = point;
-        rect.Grow(point);
-    }
-    return true;
-}
-
-// The game object of a component's wrapper.
-GameObject* GameObjectOf(managed::Object* component)
-{
-    auto* native = static_cast<Component*>(ScriptingWrapperToObject(component, kComponentClassID));
-    return native != nullptr ? native->GetGameObjectPtr() : nullptr;
-}
-
-// The object's script of that class, or null.
-managed::Object* ScriptOf(const GameObject& object, managed::Class* klass)
-{
-    for (int i = 0; i < object.GetComponentCount(); ++i)
-        if (object.GetComponentClassIDAtIndex(i) == kMonoBehaviourClassID)
-            if (auto* behaviour = static_cast<MonoBehaviour*>(object.GetComponentPtrAtIndex(i)))
-                if (managed::Object* instance = behaviour->GetInstance(); instance && instance->GetClass()->IsSubclassOf(klass))
-                    return instance;
-    return nullptr;
-}
-
-bool HasScript(const GameObject& object, managed::Class* klass) { return ScriptOf(object, klass) != nullptr; }
-
-// Everything drawn at or below t.
-bool SubtreeRect(const Transform& t, WorldRect& rect, bool any = false)
-{
-    WorldRect own;
-    if (DrawnRect(*t.GetGameObjectPtr(), own))
-    {
-        if (!any)
-            rect = own;
-        rect.Grow(own);
-        any = true;
-    }
-    for (int i = 0; i < t.GetChildCount(); ++i)
-        any = SubtreeRect(*t.GetChild(i), rect, any);
-    return any;
-}
+using namespace drawnrects;
 
 struct Box
 {
@@ -244,21 +155,6 @@ std::string WithoutClones(std::string path)
         path.erase(at, 7);
     return path;
 }
-
-template <class T>
-std::vector<Ref<T>> AllScripts()
-{
-    std::vector<Object*> behaviours;
-    Object::FindObjectsOfType(kMonoBehaviourClassID, &behaviours, true);
-    std::vector<Ref<T>> found;
-    for (Object* object : behaviours)
-        if (managed::Object* instance = static_cast<MonoBehaviour*>(object)->GetInstance())
-            if (instance->GetClass()->IsSubclassOf(T::StaticClass()))
-                found.push_back(Ref<T>(static_cast<T*>(instance)));
-    return found;
-}
-
-
 
 class DemoLabelFitTest : public gametest::GamePlayerTest
 {

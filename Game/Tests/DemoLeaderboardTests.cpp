@@ -36,7 +36,7 @@ constexpr Pixel kRowText{204, 255, 255};
 
 std::vector<std::string> ToLevelThree()
 {
-    return {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
+    return {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "547", "160"};
 }
 
 class DemoLeaderboardTest : public ::testing::Test

@@ -228,7 +228,7 @@ TEST_F(DemoMenuDialogsTest, TheOverviewClosesByItsCloseButtonAndByTheBackKeyAndT
 {
     constexpr int kSwipe = 300, kCloseTap = 340, kSecondSwipe = 370, kBack = 400, kFrames = 440;
     constexpr int kCloseX = 896, kCloseY = 461, kGoalX = 455, kGoalY = 160, kGuideX = 40, kGuideY = 50;
-    const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(150, 480, 320), Tap(160, 832, 544),
+    const std::vector<std::string> input = Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 280, 160), Tap(150, 480, 320), Tap(160, 832, 544),
                                                    Tap(273, 480, 100), {"--drag", std::to_string(kSwipe), "200", "300", "800", "300", "10"},
                                                    Tap(kCloseTap, kCloseX, kCloseY),
                                                    {"--drag", std::to_string(kSecondSwipe), "200", "300", "800", "300", "10"}, Key(kBack, "escape")});
@@ -272,7 +272,7 @@ TEST_F(DemoMenuDialogsTest, EveryMainMenuScreenOpensAndClosesByItsWayBackAndPlay
     const std::vector<int> read = {104, 135, 146, 156, 166, 176, 210, 225, 255, 270, 290, 310, 330, 360, 380, 410, 424, 440, 480};
     ASSERT_NO_FATAL_FAILURE(Play(0, 481, input, read));
     constexpr Pixel kMoreFill{51, 102, 204}, kPanelFill{204, 204, 204}, kHelpPage{204, 204, 204};
-    const auto morePanel = [&](int frame) { return At(Image(frame), 250, 320) == kMoreFill && At(Image(frame), 800, 384) == kMenuGround; };
+    const auto morePanel = [&](int frame) { return At(Image(frame), 250, 320) == kMoreFill && At(Image(frame), 880, 384) == kMenuGround; };
     const auto infoPanel = [&](int frame) { return At(Image(frame), 800, 384) == kPanelFill; };
     EXPECT_EQ(OffGolden(104, "main-menu-drawer.png"), 0) << "the drawer";
     EXPECT_EQ(OffGolden(135, "main-menu.png"), 0) << "its button closed it";

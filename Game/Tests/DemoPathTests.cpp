@@ -84,7 +84,7 @@ std::vector<std::string> InputToLevelOne(int episodeX = 480, int delay = 0)
 {
     return {"--tap", "72", "480", "384",                                                   // the main menu's Play at (0, -2)
             "--tap", std::to_string(102 + delay), std::to_string(episodeX), "320",        // the first episode, at rest
-            "--tap", std::to_string(132 + delay), "213", "160"};                          // level 1, the grid's first cell
+            "--tap", std::to_string(132 + delay), "280", "160"};                          // level 1, the grid's first cell
 }
 
 // The contraption level's replay from its first frame `levelFrame` (see DemoReplayTests): past the
@@ -163,12 +163,12 @@ const std::vector<SplashSpot> kBarSpots{
 const Pixel kMenuGround{51, 102, 102}, kPlayFill{0, 153, 0}, kPanelFill{204, 204, 204};
 
 // The carousel, the grid, the story and the credits are golden frames (drawn cards, tiles, locks,
-// stars, sprite digits and words); the grid's cells are 133.3 pixels apart from 213.3, 160 rows from
-// the top, each a green tile (flat at 30 pixels left of and 10 above its middle) with its number or a
-// lock (flat grey 12 left of and 18 below its middle).
+// stars, sprite digits and words); the grid's four cells are 133.3 pixels apart from 280, their row
+// centred under the title 160 rows from the top, each a green tile (flat at 30 pixels left of and 10
+// above its middle) with its number or a lock (flat grey 12 left of and 18 below its middle).
 const Pixel kTileFace{63, 174, 36}, kLockBody{85, 85, 85};
 const Pixel kBubbleFill{51, 51, 51};
-int GridCellPixel(int cell) { return 213 + cell * 400 / 3; }
+int GridCellPixel(int cell) { return 280 + cell * 400 / 3; }
 
 // The ink boxes of the sound switch's labels above its track on the open drawer: "Off" from world
 // x 9.5, "On" from x 11.9, both between the frame's top and the track's knob.
@@ -368,7 +368,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
     constexpr int kSecondStartFrames = kStoryFrame + kDelay + 12;
     const std::unique_ptr<testsupport::StartedProgram> secondStart =
         StartPlaying(2, kSecondStartFrames,
-                     Writing(InputToLevelOne(288, kDelay), {kCarouselFrame, kCarouselFrame + kGlowDelay - 5, kCarouselFrame + kGlowDelay + 5,
+                     Writing(InputToLevelOne(243, kDelay), {kCarouselFrame, kCarouselFrame + kGlowDelay - 5, kCarouselFrame + kGlowDelay + 5,
                                                             kCarouselAtRestFrame + kDelay, kGridFrame + kDelay, kStoryFrame + kDelay}),
                      0);
 
@@ -389,16 +389,16 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
     EXPECT_EQ(At(Image(kMainMenuFrame), 5, 5), kMenuGround);
     // On a fresh save the second entry is the star-gated set, locked with its bubble.
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel.png"), 0) << "the carousel at rest";
-    // The bubble's body spans x 576-768 and y 182-227, a dark rim round a flat grey centre.
-    EXPECT_EQ(At(Image(kCarouselAtRestFrame), 740, 215), kBubbleFill) << "the bubble's centre, right of its words";
+    // The bubble's body spans x 602-832 and y 141-189, a dark rim round a flat grey centre.
+    EXPECT_EQ(At(Image(kCarouselAtRestFrame), 815, 165), kBubbleFill) << "the bubble's centre, right of its words";
     EXPECT_EQ(Corner(kCarouselFrame - 1), (Pixel{51, 102, 102}));
 
     // The grid: level 1 open (its number's white stroke in the middle), the others locked.
     const testsupport::DecodedPNG grid = Image(kGridFrame);
     EXPECT_EQ(OffGolden(kGridFrame, "grid.png"), 0) << "the grid";
     EXPECT_EQ(At(grid, 5, 5), gridGround);
-    EXPECT_EQ(At(grid, 213, 160), (Pixel{255, 255, 255})) << "level 1's number";
-    EXPECT_NE(At(grid, 201, 178), kLockBody) << "level 1 has no lock";
+    EXPECT_EQ(At(grid, GridCellPixel(0), 160), (Pixel{255, 255, 255})) << "level 1's number";
+    EXPECT_NE(At(grid, GridCellPixel(0) - 12, 178), kLockBody) << "level 1 has no lock";
     for (int cell = 0; cell < 4; ++cell)
     {
         const int x = GridCellPixel(cell);
@@ -498,9 +498,9 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
     EXPECT_EQ(FramesDifferingBetweenRuns(kFrames), 0);
 
     // A second start on the first run's save: the four stars earned open the star-gated set, which
-    // the carousel shows as new once, chosen in its middle (the first episode, its badge gone, 6 units
-    // left, the screen's title, Back button and ground in place) and its star half a second later; the first episode (tapped later than on the first run)
-    // shows the grid as it was left, without a reveal, and level 1 at once, the story having been
+    // the carousel shows as new once, chosen in its middle (the first episode, its badge gone, 7.4
+    // units left, the screen's title, Back button and ground in place) and its star half a second
+    // later; the first episode (tapped later than on the first run) shows the grid as it was left, without a reveal, and level 1 at once, the story having been
     // told. A third start shows the set open, highlighted no more.
     EXPECT_EQ(store->GetInt(managed::String::FromUtf8("counter_a"), -1), 4) << "the star counter";
     ASSERT_NO_FATAL_FAILURE(Finish(*secondStart));
@@ -509,7 +509,7 @@ TEST_F(DemoPathTest, TheMenusLeadToTheEpisodesLevelsPlayedOneAfterAnotherAndBack
         StartPlaying(3, kCarouselAtRestFrame + 30, Writing({"--tap", "72", "480", "384"}, {kCarouselAtRestFrame + 30}), 0);
     // The set has no levels of its own: its bubble says so from its second frame on.
     EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay - 5, "carousel-set-open.png", 2), 0) << "the set open, chosen in the middle";
-    const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
+    const auto bubble = [](int x, int y) { return In(x, y, 360, 135, 600, 210); };
     EXPECT_EQ(OffGolden(kCarouselFrame, "carousel-set-open.png", 2, bubble), 0) << "from the carousel's first frame";
     EXPECT_EQ(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-glowing.png", 2), 0) << "and its highlight";
     EXPECT_GT(OffGolden(kCarouselFrame + kGlowDelay + 5, "carousel-set-open.png", 2), 1000) << "which shows";
@@ -580,7 +580,7 @@ TEST_F(DemoPathTest, AGermanSystemLanguageShowsTheMenusWordsInGerman)
     ASSERT_NO_FATAL_FAILURE(Play(0, kStoryButtonsFrame,
                                  Writing({"--tap", "80", "896", "48", "--tap", "130", "832", "416",  // the drawer, its credits
                                           "--key", "160", "escape",                                   // back to the carousel
-                                          "--tap", "192", "480", "320", "--tap", "222", "213", "160",  // the first set, level 1
+                                          "--tap", "192", "480", "320", "--tap", "222", "280", "160",  // the first set, level 1
                                           "--tap", "240", "480", "320"},                               // the strip's first lift
                                          {kMainMenuFrame + 6, kDrawerOpenFrame, kCreditsFrame, kCarouselFrame, kStoryButtonsFrame}),
                                  {}, -1, {"LC_ALL=de_DE.UTF-8"}));
@@ -672,7 +672,7 @@ TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecial
 {
     constexpr Pixel kMoreFill{51, 102, 204}, kCreditsGround{0, 51, 51};
     constexpr int kMoreTap = 80, kInfoTap = 90, kCloseTap = 100, kBackTap = 130, kDrawerTap = 140, kCreditsTap = 170, kFramesPlayed = 180;
-    // The special button's middle, and a point of the information panel outside the more panel.
+    // The special button's middle, and a point of the information panel over the more panel's fill.
     constexpr int kSpecialX = 96, kSpecialY = 134, kInfoOnlyX = 800, kInfoOnlyY = 384;
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
@@ -686,10 +686,10 @@ TEST_F(DemoPathTest, TheMoreOptionsAndInformationPanelsOpenAndCloseAndTheSpecial
     EXPECT_EQ(At(Image(kMoreTap), kSpecialX, kSpecialY), kMenuGround) << "no special button before its scene was opened";
     EXPECT_EQ(At(Image(kMoreTap + 4), 250, 320), kMoreFill) << "the more panel";
     EXPECT_NE(At(Image(kMoreTap + 4), 395, 395), kPlayFill) << "over Play";
-    EXPECT_EQ(At(Image(kMoreTap + 4), kInfoOnlyX, kInfoOnlyY), kMenuGround);
+    EXPECT_EQ(At(Image(kMoreTap + 4), kInfoOnlyX, kInfoOnlyY), kMoreFill);
     EXPECT_EQ(At(Image(kInfoTap + 4), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "the information panel";
     EXPECT_EQ(At(Image(kCloseTap + 2), kInfoOnlyX, kInfoOnlyY), kPanelFill) << "still closing";
-    EXPECT_EQ(At(Image(kCloseTap + 20), kInfoOnlyX, kInfoOnlyY), kMenuGround) << "the information panel closed";
+    EXPECT_EQ(At(Image(kCloseTap + 20), kInfoOnlyX, kInfoOnlyY), kMoreFill) << "the information panel closed";
     EXPECT_EQ(At(Image(kCloseTap + 20), 250, 320), kMoreFill) << "over the more panel still open";
     EXPECT_EQ(At(Image(kBackTap + 4), 395, 395), kPlayFill) << "back on the main panel";
     EXPECT_EQ(Corner(kFramesPlayed), kCreditsGround) << "the credits";
@@ -893,15 +893,15 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrLeadsToItsLeve
     ASSERT_NO_FATAL_FAILURE(Compile());
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed,
                                  Writing({"--tap", "72", "480", "384", "--tap", std::to_string(kSetTap), "672", "320",  // Play, the locked set
-                                          "--tap", std::to_string(kCloseTap), "650", "214", "--key", std::to_string(kBack), "escape"},
+                                          "--tap", std::to_string(kCloseTap), "813", "179", "--key", std::to_string(kBack), "escape"},
                                          {kOfferFrame, kClosedFrame, kFramesPlayed})));
-    EXPECT_EQ(At(Image(kOfferFrame), 480, 300), kBoard) << "the offer's board";
-    EXPECT_EQ(At(Image(kOfferFrame), 643, 214), kCrossRed) << "its close button";
+    EXPECT_EQ(At(Image(kOfferFrame), 300, 300), kBoard) << "the offer's board";
+    EXPECT_EQ(At(Image(kOfferFrame), 800, 179), kCrossRed) << "its close button";
     // The price stands on the light board in dark ink; a light copy beside it reads as a ghost number.
     EXPECT_TRUE(testsupport::FindColour(Image(kOfferFrame), {255, 255, 255}, {440, 290, 540, 345}).Empty()) << "the price's ghost";
     // The offer names the set above its requirement, and its price carries the coin.
-    ExpectWords(kOfferFrame, 340, 220, 620, 258, kBoard, 16);
-    EXPECT_EQ(At(Image(kOfferFrame), 457, 312), (Pixel{255, 204, 0})) << "the coin before the price";
+    ExpectWords(kOfferFrame, 320, 180, 645, 245, kBoard, 16);
+    EXPECT_EQ(At(Image(kOfferFrame), 448, 310), (Pixel{255, 204, 0})) << "the coin before the price";
     EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer over the carousel, no tile's words over it";
     EXPECT_EQ(At(Image(kClosedFrame), 480, 440), kCarouselGround) << "closed by it";
     EXPECT_EQ(OffGolden(kFramesPlayed, "main-menu.png", 0, ButtonRowSweep), 0) << "the back key leads to the main menu";
@@ -915,14 +915,15 @@ TEST_F(DemoPathTest, TheCarouselsSecondSetOpensAndClosesItsOfferOrLeadsToItsLeve
                                           "--key", std::to_string(kOpenBack), "escape"},
                                          {kOpenSetTap - 2, kGridFrame, kOpenFramesPlayed}),
                                  {}, 1));
-    EXPECT_NE(At(Image(kOpenSetTap - 2, 1), 400, 205), kBubbleFill) << "no bubble over a set that has levels";
+    EXPECT_NE(At(Image(kOpenSetTap - 2, 1), 400, 165), kBubbleFill) << "no bubble over a set that has levels";
     EXPECT_EQ(Corner(kGridFrame, 1), kGridGround) << "the set's level grid";
-    EXPECT_EQ(At(Image(kGridFrame, 1), 213, 160), (Pixel{255, 255, 255})) << "its first level open";
+    // The set's three levels in a row centred under the title: its first 133.3 pixels left of the middle.
+    EXPECT_EQ(At(Image(kGridFrame, 1), 347, 160), (Pixel{255, 255, 255})) << "its first level open";
     EXPECT_EQ(Corner(kOpenFramesPlayed, 1), kCarouselGround) << "the back key returns to the carousel";
 }
 
-// On a fresh save, which holds no coins, the locked set's offer refuses Buy (4 x 2 at (0, -2.5) of the
-// board): the offer stays up and says there are not enough coins (its golden frame in both languages),
+// On a fresh save, which holds no coins, the locked set's offer refuses Buy (4.8 x 2.4 at (0, -3.1) of
+// the board): the offer stays up and says there are not enough coins (its golden frame in both languages),
 // no coin is spent and the set stays locked; its red cross then closes it.
 TEST_F(DemoPathTest, BuyingTheLockedSetWithTooFewCoinsKeepsTheOfferUpAndSaysSo)
 {
@@ -930,7 +931,7 @@ TEST_F(DemoPathTest, BuyingTheLockedSetWithTooFewCoinsKeepsTheOfferUpAndSaysSo)
     constexpr int kSetTap = 102, kOfferFrame = 112, kBuyTap = 120, kCloseTap = 140, kFramesPlayed = 150;
     ASSERT_NO_FATAL_FAILURE(Compile());
     const std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", std::to_string(kSetTap), "672", "320",
-                                            "--tap", std::to_string(kBuyTap), "480", "400", "--tap", std::to_string(kCloseTap), "650", "214"};
+                                            "--tap", std::to_string(kBuyTap), "480", "400", "--tap", std::to_string(kCloseTap), "813", "179"};
     ASSERT_NO_FATAL_FAILURE(Play(0, kFramesPlayed, Writing(input, {kOfferFrame, kBuyTap + 6, kFramesPlayed})));
     EXPECT_EQ(OffGolden(kOfferFrame, "carousel-offer.png"), 0) << "the offer, no word of the coins yet";
     EXPECT_EQ(OffGolden(kBuyTap + 6, "carousel-offer-short.png"), 0) << "Buy refused: the offer stays and says so";
@@ -1038,7 +1039,7 @@ TEST_F(DemoPathTest, TheStoryStripsReadButtonRollsTheStoryWhichADragFlicksAndBac
     EXPECT_EQ(At(Image(kReadTap - 1), 128, 544), readButton) << "Read on the strip";
     EXPECT_NE(At(Image(kReadTap - 1), 300, 100), page);
     EXPECT_EQ(OffGolden(kOpenFrame, "story-page.png"), 0) << "the page open, its title rising from below";
-    EXPECT_EQ(At(Image(kOpenFrame), 128, 544), backButton) << "Back where Read was";
+    EXPECT_EQ(At(Image(kOpenFrame), 128, 570), backButton) << "Back where Read was, its face below its shine";
 
     // The page's title: the top row of its white ink in the middle band.
     const auto titleTop = [this](int frame) {
@@ -1081,14 +1082,14 @@ TEST_F(DemoPathTest, TheStarGatedSetIsBoughtWithCoinsAndTheSceneReloadsWithItOpe
                                           kReloadedFrame + kGlowDelay - 5, kReloadedFrame + kGlowDelay + 5})));
     EXPECT_EQ(OffGolden(kCarouselAtRestFrame, "carousel-two-stars.png"), 0) << "locked with its bubble at 2 stars";
     const Pixel offerPanel{204, 204, 204}, confirm{0, 153, 0};
-    // The offer's board, its flat centre at the middle.
-    EXPECT_NE(At(Image(kSetTapFrame), 480, 300), offerPanel);
-    EXPECT_EQ(At(Image(kOfferFrame), 480, 300), offerPanel) << "the unlock offer";
-    EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -2.5), left of its word";
-    EXPECT_EQ(At(Image(kReloadedFrame - 1), 480, 300), offerPanel) << "until the scene reloads";
+    // The offer's board, flat left of its price.
+    EXPECT_NE(At(Image(kSetTapFrame), 300, 300), offerPanel);
+    EXPECT_EQ(At(Image(kOfferFrame), 300, 300), offerPanel) << "the unlock offer";
+    EXPECT_EQ(At(Image(kOfferFrame), 435, 414), confirm) << "its drawn confirm button at (0, -3.1), left of its word";
+    EXPECT_EQ(At(Image(kReloadedFrame - 1), 300, 300), offerPanel) << "until the scene reloads";
     // The reloaded carousel holds the set open, with no bubble over it from its first frame on.
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay - 5, "carousel-bought.png"), 0) << "reloaded with the set open, chosen in the middle";
-    const auto bubble = [](int x, int y) { return In(x, y, 380, 175, 580, 250); };
+    const auto bubble = [](int x, int y) { return In(x, y, 360, 135, 600, 210); };
     EXPECT_EQ(OffGolden(kReloadedFrame, "carousel-bought.png", 0, bubble), 0) << "from the reloaded scene's first frame";
     EXPECT_EQ(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought-glowing.png"), 0) << "and highlighted";
     EXPECT_GT(OffGolden(kReloadedFrame + kGlowDelay + 5, "carousel-bought.png"), 1000) << "which shows";
@@ -1216,7 +1217,7 @@ TEST_F(DemoPathTest, TheGridAfterLevelTwoShowsBothStarsAndRevealsLevelThree)
     constexpr int kLevelThreeFrame = kLevelFrames[2] + kShift2, kShift3 = kLevelThreeFrame - kLevelFrames[2];
     constexpr int kPauseFrame = kLevelThreeFrame - 1 + 340, kBackTapFrame = kPauseFrame + 40;
     constexpr int kGridBackFrame = kBackTapFrame + kGridAfterBackDelay, kFramesPlayed = kGridBackFrame + 30;
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "347", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", std::to_string(GridCellPixel(1)), "160"};
     // The main path's events of level 2 (to its Next) and of level 3 (up to Play), moved here.
     const std::vector<std::string> path = ScriptedInput();
     for (size_t at = 0; at < path.size();)

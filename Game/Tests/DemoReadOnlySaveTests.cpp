@@ -44,7 +44,7 @@ constexpr int kLevelFrame = 136, kFrames = 520;
 
 std::vector<std::string> LevelOneBuiltAndPlayed()
 {
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "213", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "280", "160"};
     const int o = kLevelFrame - 1;
     input.insert(input.end(), {"--tap", std::to_string(o + 110), "480", "100"});
     for (const auto& [frame, x0, x1, y1] : std::vector<std::tuple<int, int, int, int>>{{220, 240, 544, 448}, {235, 360, 416, 448}, {250, 480, 416, 512}, {265, 480, 544, 512}})

@@ -81,8 +81,8 @@ std::vector<std::string> ScriptedPathInput()
 
 // The main menu's More button; in the More panel the recording toggle (left of Information) and
 // Replay (right of it), the replay's notice line in the middle of the screen.
-constexpr int kMoreX = 96, kMoreY = 54, kToggleX = 280, kToggleY = 232, kReplayX = 680, kReplayY = 232;
-bool InToggle(int x, int y) { return x >= 205 && x < 355 && y >= 205 && y < 260; }
+constexpr int kMoreX = 96, kMoreY = 54, kToggleX = 234, kToggleY = 232, kReplayX = 726, kReplayY = 232;
+bool InToggle(int x, int y) { return x >= 130 && x < 330 && y >= 200 && y < 268; }
 bool Anywhere(int, int) { return true; }
 
 class DemoRecordingTest : public ::testing::Test
@@ -222,7 +222,7 @@ TEST_F(DemoRecordingTest, LevelOneRecordedFromItsRecordButtonPlaysBackFromTheRes
     // line in German: the level as the grid names it, its time as the results' clock, its stars.
     constexpr int kMoreTap = 66, kReplayTap = 102, kReplayShownFrame = kReplayTap + 10;
     std::vector<std::string> again = demoframes::HeadlessRun(PLAYER_PROGRAM, m_Folder, demobundles::Folder("game"), 1, kReplayShownFrame);
-    const std::vector<std::string> againInput = Taps({{kMoreTap, 96, 54}, {kReplayTap, 680, 232}}), againFrames = demoframes::OnlyFrames({kReplayShownFrame});
+    const std::vector<std::string> againInput = Taps({{kMoreTap, 96, 54}, {kReplayTap, kReplayX, kReplayY}}), againFrames = demoframes::OnlyFrames({kReplayShownFrame});
     again.insert(again.end(), againInput.begin(), againInput.end());
     again.insert(again.end(), againFrames.begin(), againFrames.end());
     const ProgramRun german = testsupport::RunProgram(again, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home, "LC_ALL=de_DE.UTF-8"});

@@ -37,8 +37,9 @@ constexpr int kRightButtonTaps[3] = {1380, 2480, 3560};
 constexpr int kGridAgainFrame = 3640, kGridBackTap = 3650, kCarouselFrame = 3700, kFrames = kCarouselFrame + 1;
 constexpr int kGridBackX = 96, kGridBackY = 563, kRestartCarouselFrame = 105;
 constexpr int kRightButtonX = 544, kRightButtonY = 525;
-// The grid's cells: their number's stroke, the lock of a closed level left of a cell's middle.
-constexpr int kCellX[3] = {213, 346, 480};
+// The grid's three cells, a row centred under its title: their number's stroke, the lock of a closed
+// level left of a cell's middle.
+constexpr int kCellX[3] = {347, 480, 613};
 constexpr Pixel kGridGround{51, 51, 102}, kNumber{255, 255, 255}, kLockBody{85, 85, 85};
 // The results' right button's face, left of its word: Next green, Menu blue; the dark level's night.
 constexpr Pixel kNextFace{0, 153, 0}, kMenuFace{51, 102, 204}, kNight{0, 0, 51}, kRecordDot{232, 49, 42};

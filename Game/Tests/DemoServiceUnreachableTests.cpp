@@ -51,7 +51,7 @@ constexpr int kAtOnce = 50;
 // The menu's channel button, the channel board's Back button and the promotion button.
 constexpr int kChannelX = 480, kButtonsY = 496, kBackX = 480, kBackY = 403, kPromoX = 627;
 // Scores at the menu's lower right; its boards' rows of levels 2 and 3 and its cross; the menu's Ads.
-constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelTwoY = 368, kLevelThreeY = 416, kBoardsCloseX = 714, kBoardsCloseY = 150;
+constexpr int kScoresX = 681, kScoresY = 587, kRowX = 480, kLevelTwoY = 298, kLevelThreeY = 346, kBoardsCloseX = 714, kBoardsCloseY = 150;
 constexpr int kAdsX = 554, kTopRowY = 54;
 // The menu's top row and the line under it.
 bool OutsideTopRow(int x, int y) { return !In(x, y, 0, 0, 960, 120); }
@@ -68,7 +68,7 @@ bool OutsideBoard(int x, int y) { return !In(x, y, 240, 140, 735, 490); }
 
 std::vector<std::string> ToLevelOne()
 {
-    return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 213, 160), Tap(kIntroTap, 480, 100)});
+    return Joined({Tap(72, 480, 384), Tap(102, 480, 320), Tap(132, 280, 160), Tap(kIntroTap, 480, 100)});
 }
 
 class DemoServiceUnreachableTest : public ::testing::Test

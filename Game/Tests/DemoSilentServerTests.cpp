@@ -55,10 +55,10 @@ TEST(DemoSilentServerTest, TheMenuAnswersATapAndSigtermEndsThePlayerPromptly)
     EXPECT_EQ(stopped.exitCode, 0) << stopped.output;
     EXPECT_NE(stopped.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
 
-    // The green Play button, then the episode carousel's ground in its place.
+    // The green Play button, then the first episode's blue card of the carousel in its place.
     const demoframes::Pixel before = PlayButtonPixel(demoframes::FrameFile(folder, 0, 70));
     const demoframes::Pixel after = PlayButtonPixel(demoframes::FrameFile(folder, 0, 130));
     EXPECT_GT(before.g, before.r + 100) << before.r << " " << before.g << " " << before.b;
-    EXPECT_LT(after.g, after.r) << after.r << " " << after.g << " " << after.b;
+    EXPECT_GT(after.b, after.g + 20) << after.r << " " << after.g << " " << after.b;
 }
 }  // namespace demosilentservertests

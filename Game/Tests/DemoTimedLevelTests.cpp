@@ -36,7 +36,7 @@ constexpr int kTimedFrames = 1000;
 std::vector<std::string> TimedLevelInput()
 {
     // The main menu's Play, the first episode, the grid's third cell.
-    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "480", "160"};
+    std::vector<std::string> input = {"--tap", "72", "480", "384", "--tap", "102", "480", "320", "--tap", "132", "547", "160"};
     const int o = kTimedLevelFrame - 1;
     // Past the intro, a frame, Play and the engine (the wheels stay off).
     for (const auto& [frame, x, y] : std::vector<std::tuple<int, int, int>>{{110, 480, 100}, {290, 896, 461}, {315, 192, 461}})

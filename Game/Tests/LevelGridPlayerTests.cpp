@@ -1,12 +1,13 @@
 // The level grid in the player: the level labels, pages (a partial last page counts, a stored page
-// past the last opens the last, 0 or 1 level lay out without fault), which buttons open (a bonus
-// level by its group's stars alone), the episode handed to the level context, the one press that
-// counts and the intro cut-scene detour until the scene is offered.
+// past the last opens the last, 0 or 1 level lay out without fault, a short episode's row centred),
+// which buttons open (a bonus level by its group's stars alone), the episode handed to the level
+// context, the one press that counts and the intro cut-scene detour until the scene is offered.
 #include <gtest/gtest.h>
 
 #include "Game/Framework/SceneRefs.h"
 #include "Game/MenusTwo/FloatingMarker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -155,6 +156,32 @@ TEST_F(LevelGridPlayerTest, NoLevelOrOneLevelLayOutWithoutFault)
     EXPECT_EQ(screen->content->get_childCount(), 0);
     RunFrames(2);
     EXPECT_FALSE(std::isnan(screen->content->get_position().x));
+}
+
+// An episode of fewer levels than a row fills as many columns, centred on the screen; a longer one
+// fills rows of five, the first of them centred as well.
+TEST_F(LevelGridPlayerTest, AShortEpisodesRowIsCentredOnTheScreen)
+{
+    const int counts[] = {1, 3, 4, 5, 7};
+    for (int count : counts)
+        AddEpisode("e" + std::to_string(count) + "_", count);
+    Open();
+    const auto worldX = [this](float screenX) { return screen->camera->ScreenToWorldPoint(ZelvoEngine::Vector3(screenX, 0, 20)).x; };
+    const float middle = worldX(0.5f * static_cast<float>(ZelvoEngine::Screen::get_width()));
+    const float cell = worldX(LevelGridScreen::CellWidth()) - worldX(0);
+    for (int episode = 0; episode < 5; ++episode)
+    {
+        screen->episodeIndex = episode;
+        screen->Start();
+        const int inRow = std::min(counts[episode], 5);
+        const float first = Button(0)->get_transform()->get_position().x, last = Button(inRow - 1)->get_transform()->get_position().x;
+        EXPECT_NEAR((first + last) / 2, middle, 1e-3f) << counts[episode] << " levels";
+        if (inRow > 1)
+        {
+            EXPECT_NEAR((last - first) / static_cast<float>(inRow - 1), cell, 1e-3f) << counts[episode] << " levels a cell apart";
+        }
+    }
+    EXPECT_NEAR(Button(5)->get_transform()->get_position().x, Button(0)->get_transform()->get_position().x, 1e-3f) << "seven levels: a second row";
 }
 
 TEST_F(LevelGridPlayerTest, ABonusLevelWhoseGroupHasTheStarsIsOpenWhileTheRegularLevelBeforeItIsLocked)
