@@ -44,6 +44,8 @@ PACKAGES=(
   liblitehtml-dev libgumbo-dev libcairo2-dev duktape-dev
   # H.264 video: decoded by the player, encoded by the video writer (BSD-licensed)
   libopenh264-dev
+  # pixel format conversions on the CPU (the recorder's frames to the encoder's planes)
+  libyuv-dev
 )
 
 missing=()
