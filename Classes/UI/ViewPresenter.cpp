@@ -263,6 +263,10 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
     if (scene->IsEmpty() && views.renderer.GetTextureCount() == 0)
         return;
     CurrentContextGuard guard(display.GetSurfaceGLES()->context.get());
+    // A frame not drawn may still owe its framebuffer what binding it does (a discard made as a
+    // clear): it is done before the views go on, as the cameras' first draw would have.
+    if (frameHidden)
+        InvalidateGraphicsState();
     if (keep)
         views.backdrop.Save(framebuffer, width, height);
     if (fits)
