@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/PlayerStart/PlayerCloudParts.h"
@@ -299,6 +300,16 @@ void BM_ViewPresenterFrameInterleaved(benchmark::State& state)
     state.counters["login_wall_us"] = login.WallMicroseconds();
 }
 
+// Each side's CPU and wall time a frame, as "<name>_cpu_us" and "<name>_wall_us".
+void ReportSides(benchmark::State& state, const std::vector<std::pair<const char*, SideTotals*>>& sides)
+{
+    for (const auto& [name, totals] : sides)
+    {
+        state.counters[std::string(name) + "_cpu_us"] = totals->CpuMicroseconds();
+        state.counters[std::string(name) + "_wall_us"] = totals->WallMicroseconds();
+    }
+}
+
 void BM_ClientScreensFrameInterleaved(benchmark::State& state)
 {
     Workers& workers = *GetWorkers();
@@ -310,14 +321,9 @@ void BM_ClientScreensFrameInterleaved(benchmark::State& state)
                                                  {&workers.menu, &workers.loginViews, &workers.page, &workers.video},
                                                  {&menu, &login, &page, &video}, kBlocksPerRepetition, kFramesPerBlock))
         return;
-    const std::pair<const char*, SideTotals*> sides[] = {{"menu", &menu}, {"login", &login}, {"page", &page}, {"video", &video}};
-    for (const auto& [name, totals] : sides)
-    {
-        state.counters[std::string(name) + "_cpu_us"] = totals->CpuMicroseconds();
-        state.counters[std::string(name) + "_wall_us"] = totals->WallMicroseconds();
-        if (totals != &menu)
-            state.counters[std::string(name) + "_ratio"] = totals->WallMicroseconds() / menu.WallMicroseconds();
-    }
+    ReportSides(state, {{"menu", &menu}, {"login", &login}, {"page", &page}, {"video", &video}});
+    for (const auto& [name, totals] : {std::pair{"login", &login}, std::pair{"page", &page}, std::pair{"video", &video}})
+        state.counters[std::string(name) + "_ratio"] = totals->WallMicroseconds() / menu.WallMicroseconds();
 }
 
 void BM_CoveringScreensFrameInterleaved(benchmark::State& state)
@@ -331,13 +337,7 @@ void BM_CoveringScreensFrameInterleaved(benchmark::State& state)
                                                  {&workers.page, &workers.pageAlone, &workers.video, &workers.videoAlone},
                                                  {&page, &pageAlone, &video, &videoAlone}, kBlocksPerRepetition, kFramesPerBlock))
         return;
-    const std::pair<const char*, SideTotals*> sides[] = {
-        {"page", &page}, {"page_alone", &pageAlone}, {"video", &video}, {"video_alone", &videoAlone}};
-    for (const auto& [name, totals] : sides)
-    {
-        state.counters[std::string(name) + "_cpu_us"] = totals->CpuMicroseconds();
-        state.counters[std::string(name) + "_wall_us"] = totals->WallMicroseconds();
-    }
+    ReportSides(state, {{"page", &page}, {"page_alone", &pageAlone}, {"video", &video}, {"video_alone", &videoAlone}});
     state.counters["page_over_alone"] = page.WallMicroseconds() / pageAlone.WallMicroseconds();
     state.counters["video_over_alone"] = video.WallMicroseconds() / videoAlone.WallMicroseconds();
 }
