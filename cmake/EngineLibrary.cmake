@@ -58,16 +58,19 @@ set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|tools_writers_|scriptapi_|game$|bi
 # their time.
 set(ENGINE_OPTIMISED_TEST_CODE "^testsupport_pixels$")
 
-# Every library unit starts with one precompiled header of the standard headers most of them
-# include: parsing those cost a library unit about a tenth of its compile time. Two of them, one
-# for the libraries' options and one for the test code's, built without any library's
-# definitions (a precompiled header must not differ from its users in those). A library takes
-# one once every directory is read (engine_share_library_precompiled_headers), unless it has a
-# precompiled header or compile options of its own; a source with options of its own is left out.
+# In the sanitized test build every library unit starts with one precompiled header of the
+# standard headers most of them include: parsing those cost a library unit about a tenth of its
+# compile time there. Two of them, one for the libraries' options and one for the test code's,
+# built without any library's definitions (a precompiled header must not differ from its users in
+# those). A library takes one at the end of its directory, once all of it is known, unless it has
+# a precompiled header or compile options of its own, or links something that hands it options
+# (-pthread); a source with options of its own is left out. Optimised builds keep compiling as
+# they did: with the header, g++ 12 warned of bounds it could not see in inlined string copies.
 # (The test executables' precompiled header gained nothing measurable from these headers.)
 set(ENGINE_LIBRARY_PRECOMPILED_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstring>
     <deque> <filesystem> <fstream> <functional> <list> <map> <memory> <mutex> <optional> <set> <sstream> <string>
     <thread> <unordered_map> <variant> <vector>)
+set(ENGINE_SHARED_LIBRARY_PRECOMPILED_HEADERS ${ENGINE_SANITIZE})
 
 function(engine_library_precompiled_header name)
   set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
@@ -77,77 +80,60 @@ function(engine_library_precompiled_header name)
   target_compile_options(${name} PRIVATE ${ARGN})
 endfunction()
 
-# Whether a target, or any it links, hands compile options to what links it (-pthread, say):
-# those would differ from the precompiled header's. Each target's answer is kept.
+if(ENGINE_SHARED_LIBRARY_PRECOMPILED_HEADERS AND ENGINE_UNITY_BUILD)
+  engine_library_precompiled_header(engine_library_precompiled)
+  engine_library_precompiled_header(engine_testcode_precompiled ${ENGINE_TEST_CODE_OPTIONS})
+endif()
+
+# Whether the target links something (directly) that hands compile options to what links it.
 function(engine_links_compile_options out target)
-  get_property(known GLOBAL PROPERTY ENGINE_LINKS_OPTIONS_${target} SET)
-  if(known)
-    get_property(found GLOBAL PROPERTY ENGINE_LINKS_OPTIONS_${target})
-    set(${out} ${found} PARENT_SCOPE)
-    return()
-  endif()
-  set_property(GLOBAL PROPERTY ENGINE_LINKS_OPTIONS_${target} FALSE)
   set(found FALSE)
   get_target_property(links ${target} LINK_LIBRARIES)
-  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
-  foreach(link IN LISTS links interface)
-    if(found OR NOT TARGET "${link}")
-      continue()
-    endif()
-    get_target_property(options "${link}" INTERFACE_COMPILE_OPTIONS)
-    get_target_property(imported "${link}" IMPORTED)
-    if(options)
-      set(found TRUE)
-    elseif(NOT imported)
-      engine_links_compile_options(found "${link}")
+  foreach(link IN LISTS links)
+    if(TARGET "${link}")
+      get_target_property(options "${link}" INTERFACE_COMPILE_OPTIONS)
+      if(options)
+        set(found TRUE)
+      endif()
     endif()
   endforeach()
-  set_property(GLOBAL PROPERTY ENGINE_LINKS_OPTIONS_${target} ${found})
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-function(engine_share_library_precompiled_headers)
-  if(NOT ENGINE_UNITY_BUILD)
+# Deferred to the end of the library's directory (engine_library).
+function(engine_share_library_precompiled_header library)
+  get_target_property(own ${library} PRECOMPILE_HEADERS)
+  get_target_property(reused ${library} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(options ${library} COMPILE_OPTIONS)
+  engine_links_compile_options(foreign ${library})
+  if(own OR reused OR foreign)
     return()
   endif()
-  get_property(libraries GLOBAL PROPERTY ENGINE_LIBRARIES)
-  engine_library_precompiled_header(engine_library_precompiled)
-  engine_library_precompiled_header(engine_testcode_precompiled ${ENGINE_TEST_CODE_OPTIONS})
   # Every target starts with the options of the whole build; the donors have those and no more.
   get_target_property(library_options engine_library_precompiled COMPILE_OPTIONS)
   get_target_property(testcode_options engine_testcode_precompiled COMPILE_OPTIONS)
-  foreach(library IN LISTS libraries)
-    get_target_property(own ${library} PRECOMPILE_HEADERS)
-    get_target_property(reused ${library} PRECOMPILE_HEADERS_REUSE_FROM)
-    get_target_property(options ${library} COMPILE_OPTIONS)
-    engine_links_compile_options(foreign ${library})
-    if(own OR reused OR foreign)
-      continue()
-    endif()
-    if(options STREQUAL library_options)
-      set(donor engine_library_precompiled)
-    elseif(options STREQUAL testcode_options)
-      set(donor engine_testcode_precompiled)
-    else()
-      continue()
-    endif()
-    get_target_property(sources ${library} SOURCES)
-    set(cxx FALSE)
-    foreach(source IN LISTS sources)
-      if(source MATCHES "\\.(cpp|cc)$")
-        set(cxx TRUE)
-        get_source_file_property(source_options "${source}" TARGET_DIRECTORY ${library} COMPILE_OPTIONS)
-        if(source_options)
-          set_source_files_properties("${source}" TARGET_DIRECTORY ${library} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        endif()
+  if(options STREQUAL library_options)
+    set(donor engine_library_precompiled)
+  elseif(options STREQUAL testcode_options)
+    set(donor engine_testcode_precompiled)
+  else()
+    return()
+  endif()
+  get_target_property(sources ${library} SOURCES)
+  set(cxx FALSE)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cc)$")
+      set(cxx TRUE)
+      get_source_file_property(source_options "${source}" COMPILE_OPTIONS)
+      if(source_options)
+        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
       endif()
-    endforeach()
-    if(cxx)
-      target_precompile_headers(${library} REUSE_FROM ${donor})
     endif()
   endforeach()
+  if(cxx)
+    target_precompile_headers(${library} REUSE_FROM ${donor})
+  endif()
 endfunction()
-cmake_language(DEFER CALL engine_share_library_precompiled_headers)
 
 # The registration every test executable links (with the notice of a run whose tests were all
 # skipped, which CTest reads), and the precompiled header they all share:
@@ -179,7 +165,10 @@ function(engine_library)
 
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
-    set_property(GLOBAL APPEND PROPERTY ENGINE_LIBRARIES ${target})
+    if(TARGET engine_library_precompiled)
+      # A deferred call reads its arguments' variables when it runs: the name goes in as text.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL engine_share_library_precompiled_header [[${target}]])")
+    endif()
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
