@@ -10,6 +10,7 @@
 #include "Classes/PlatformUtilities.h"
 #include "Classes/TouchInput.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/ViewPresenter.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/ViewController.h"
@@ -46,6 +47,8 @@ void ShellServicesLinux::SynchronizeUserDefaults()
 }
 
 void ShellServicesLinux::FramerateChanged(int targetFrameRate) { CallbackFramerateChange(targetFrameRate); }
+
+bool ShellServicesLinux::IsFrameHidden() { return ViewPresenter::Instance().HidesEngineFrame(); }
 
 bool ShellScreenServicesLinux::IsScreenSleepAllowed() { return PlatformUtilities::IsScreenSleepAllowed(); }
 

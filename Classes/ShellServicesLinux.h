@@ -2,8 +2,9 @@
 // What the engine asks of the shell through its slots: the deferred platform
 // events once per frame, the native message queue's drain, hiding the
 // keyboard, the hardware report and its release, writing the user defaults,
-// shutting the input down, following the target frame rate and delivering
-// the queued Game Center results; and the screen's sleep, density and rotation.
+// shutting the input down, following the target frame rate, delivering
+// the queued Game Center results and telling a frame the views hide; and the
+// screen's sleep, density and rotation.
 
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/Settings/ShellScreenState.h"
@@ -20,6 +21,7 @@ public:
     void SynchronizeUserDefaults() override;
     void ShellCleanup() override;
     void FramerateChanged(int targetFrameRate) override;
+    bool IsFrameHidden() override;
 };
 
 class ShellScreenServicesLinux : public ShellScreenServices

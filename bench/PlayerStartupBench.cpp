@@ -3,13 +3,14 @@
 // children each), against the floor: loading the same level's objects from
 // their file alone (read on the loading thread, entered into the object table
 // and awoken). Both run without graphics; the files are in the page cache. Beside them, the player
-// program's start-up to its first presented frame on the compiled demo (headless, `--frames 1`: a
-// process from its start to its exit after that frame), and a bare EGL program's start-up to its
-// first cleared and read-back frame of the same size (bare-egl-loop). Neither writes an image:
-// encoding one is work the bare program does not do. And the floor the player's library set puts
-// under its start: the same bare program linked with every shared library the player loads, in the
-// player's order (bare-egl-loop-player-libraries); loading them, and the graphics driver's symbol
-// look-ups through all of them, are its only extra work.
+// program's start-up to its first presented frame on the compiled demo (headless, `--frames 1`: from
+// the process's start to the moment its first whole frame has been read back, which
+// libfirst-frame-signal.so, preloaded, tells; what it does after that, up to its exit, no user waits
+// for), and a bare EGL program's start-up to its first cleared and read-back frame of the same size
+// (bare-egl-loop), timed alike. Neither writes an image: encoding one is work the bare program does
+// not do. And the floor the player's library set puts under its start: the same bare program linked
+// with every shared library the player loads, in the player's order (bare-egl-loop-player-libraries);
+// loading them, and the graphics driver's symbol look-ups through all of them, are its only extra work.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -181,9 +184,53 @@ const std::string& DemoFolder()
     return folder;
 }
 
-// `prepare` runs before each timed run, untimed.
+// Until a program's first frame: the wall seconds from its start, and the CPU seconds it used.
+struct FirstFrame
+{
+    double seconds = -1.0;
+    double cpuSeconds = -1.0;
+};
+
+// Starts the shell command with the first-frame signal preloaded and its pipe on descriptor 5;
+// negative seconds when no signal came or the command failed.
+FirstFrame TimeToFirstFrame(const std::string& command)
+{
+    FirstFrame first;
+    int signal[2];
+    if (pipe(signal) != 0)
+        return first;
+    constexpr int kSignalFd = 5;
+    const std::string preloaded = std::string("export LD_PRELOAD=") + FIRST_FRAME_SIGNAL_LIBRARY + " FIRST_FRAME_FD=" +
+                                  std::to_string(kSignalFd) + " FIRST_FRAME_WIDTH=960 FIRST_FRAME_HEIGHT=640; " + command;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, signal[1], kSignalFd);
+    posix_spawn_file_actions_addclose(&actions, signal[0]);
+    const char* argv[] = {"/bin/sh", "-c", preloaded.c_str(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(signal[1]);
+    int64_t shown[2] = {0, 0};
+    const bool signalled = spawned == 0 && read(signal[0], shown, sizeof shown) == static_cast<ssize_t>(sizeof shown);
+    close(signal[0]);
+    int status = 1;
+    if (spawned == 0)
+        waitpid(child, &status, 0);
+    if (!signalled || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return first;
+    const int64_t started = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    first.seconds = static_cast<double>(shown[0] - started) * 1e-9;
+    first.cpuSeconds = static_cast<double>(shown[1]) * 1e-9;
+    return first;
+}
+
+// `prepare` runs before each timed run, untimed. The counter "cpu_ms" is the program's CPU time
+// to its first frame, which a busy machine does not lengthen as it does the wall time.
 void TimeProgram(benchmark::State& state, const std::string& prepare, const std::string& command)
 {
+    double cpuSeconds = 0.0;
     for (auto _ : state)
     {
         if (!prepare.empty() && std::system(prepare.c_str()) != 0)
@@ -191,16 +238,16 @@ void TimeProgram(benchmark::State& state, const std::string& prepare, const std:
             state.SkipWithError("the preparation failed");
             return;
         }
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system(command.c_str());
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (status != 0)
+        const FirstFrame first = TimeToFirstFrame(command);
+        if (first.seconds < 0.0)
         {
-            state.SkipWithError("the program failed");
+            state.SkipWithError("the program failed or showed no frame");
             return;
         }
-        state.SetIterationTime(elapsed.count());
+        state.SetIterationTime(first.seconds);
+        cpuSeconds += first.cpuSeconds;
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlayerProgramToFirstFrame(benchmark::State& state)

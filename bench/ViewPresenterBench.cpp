@@ -18,6 +18,13 @@
 // playing over the page (a title of the page). Counters: each side's CPU and wall time a frame
 // ("menu_wall_us", "login_wall_us", "page_wall_us", "video_wall_us") and the wall times against the
 // menu's ("login_ratio": aim at most 1.5; "page_ratio"; "video_ratio": aim at most 2).
+//
+// BM_CoveringScreensFrameInterleaved: the channel's page and its video (a full-screen video view,
+// as the rewarded video's is), each beside the same screen drawn over nothing: a player whose
+// shell says every frame is hidden, so that the game's frame under the views is never drawn.
+// Counters: "page_wall_us" and "page_alone_wall_us", "video_wall_us" and "video_alone_wall_us",
+// and "page_over_alone" and "video_over_alone", the wall times against those over nothing (aim:
+// at most 1.2: a frame the views hide is not drawn).
 
 #include <benchmark/benchmark.h>
 
@@ -25,9 +32,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/PlayerStart/PlayerCloudParts.h"
+#include "Classes/ShellServicesLinux.h"
 #include "Classes/UI/ViewPresenter.h"
 #include "Classes/ZelvoAppController.h"
 #include "Platform/UIKit/ActivityIndicatorView.h"
@@ -39,6 +48,7 @@
 #include "Platform/UIKit/ModalViews.h"
 #include "Platform/UIKit/TextField.h"
 #include "Platform/UIKit/Window.h"
+#include "Runtime/Player/ShellServices.h"
 #include "bench/FrameWorkers.h"
 #include "tools/CloudServer/CloudServer.h"
 
@@ -209,6 +219,21 @@ std::shared_ptr<void> WaitForChannelPage(demolevelshell::DemoShell& shell)
     return WaitFor(shell, "the channel page's fade", [shown] { return Now() > shown + 2.0; });
 }
 
+// The shell as the player installs it, but every frame hidden: the game under the views is never
+// drawn (the frame's logic runs on).
+class NothingUnderViews : public ShellServicesLinux
+{
+public:
+    bool IsFrameHidden() override { return true; }
+};
+
+std::shared_ptr<void> DrawNothingUnderViews()
+{
+    auto shell = std::make_shared<NothingUnderViews>();
+    SetShellServices(shell.get());
+    return shell;
+}
+
 std::shared_ptr<void> PlayChannelVideo(demolevelshell::DemoShell& shell)
 {
     WaitForChannelPage(shell);
@@ -234,8 +259,17 @@ struct Workers
     Worker loginViews{MenuLeadIn({{kMenuLeadInFrames, kAccountX, kAccountY}}), &WaitForLoginViews};
     Worker page{MenuLeadIn({{kMenuLeadInFrames, kChannelX, kChannelY}}), &WaitForChannelPage};
     Worker video{MenuLeadIn({{kMenuLeadInFrames, kChannelX, kChannelY}}), &PlayChannelVideo};
+    Worker pageAlone{MenuLeadIn({{kMenuLeadInFrames, kChannelX, kChannelY}}), [](demolevelshell::DemoShell& shell) {
+                         WaitForChannelPage(shell);
+                         return DrawNothingUnderViews();
+                     }};
+    Worker videoAlone{MenuLeadIn({{kMenuLeadInFrames, kChannelX, kChannelY}}), [](demolevelshell::DemoShell& shell) {
+                          PlayChannelVideo(shell);
+                          return DrawNothingUnderViews();
+                      }};
     bool ready = off.WaitUntilReady() && none.WaitUntilReady() && login.WaitUntilReady();
     bool clientReady = menu.WaitUntilReady() && loginViews.WaitUntilReady() && page.WaitUntilReady() && video.WaitUntilReady();
+    bool coveringReady = pageAlone.WaitUntilReady() && videoAlone.WaitUntilReady();
 };
 
 std::unique_ptr<Workers>& GetWorkers()
@@ -266,6 +300,16 @@ void BM_ViewPresenterFrameInterleaved(benchmark::State& state)
     state.counters["login_wall_us"] = login.WallMicroseconds();
 }
 
+// Each side's CPU and wall time a frame, as "<name>_cpu_us" and "<name>_wall_us".
+void ReportSides(benchmark::State& state, const std::vector<std::pair<const char*, SideTotals*>>& sides)
+{
+    for (const auto& [name, totals] : sides)
+    {
+        state.counters[std::string(name) + "_cpu_us"] = totals->CpuMicroseconds();
+        state.counters[std::string(name) + "_wall_us"] = totals->WallMicroseconds();
+    }
+}
+
 void BM_ClientScreensFrameInterleaved(benchmark::State& state)
 {
     Workers& workers = *GetWorkers();
@@ -277,14 +321,25 @@ void BM_ClientScreensFrameInterleaved(benchmark::State& state)
                                                  {&workers.menu, &workers.loginViews, &workers.page, &workers.video},
                                                  {&menu, &login, &page, &video}, kBlocksPerRepetition, kFramesPerBlock))
         return;
-    const std::pair<const char*, SideTotals*> sides[] = {{"menu", &menu}, {"login", &login}, {"page", &page}, {"video", &video}};
-    for (const auto& [name, totals] : sides)
-    {
-        state.counters[std::string(name) + "_cpu_us"] = totals->CpuMicroseconds();
-        state.counters[std::string(name) + "_wall_us"] = totals->WallMicroseconds();
-        if (totals != &menu)
-            state.counters[std::string(name) + "_ratio"] = totals->WallMicroseconds() / menu.WallMicroseconds();
-    }
+    ReportSides(state, {{"menu", &menu}, {"login", &login}, {"page", &page}, {"video", &video}});
+    for (const auto& [name, totals] : {std::pair{"login", &login}, std::pair{"page", &page}, std::pair{"video", &video}})
+        state.counters[std::string(name) + "_ratio"] = totals->WallMicroseconds() / menu.WallMicroseconds();
+}
+
+void BM_CoveringScreensFrameInterleaved(benchmark::State& state)
+{
+    Workers& workers = *GetWorkers();
+    SideTotals page;
+    SideTotals pageAlone;
+    SideTotals video;
+    SideTotals videoAlone;
+    if (!frameworkers::RunInterleavedRepetitions(state, workers.clientReady && workers.coveringReady,
+                                                 {&workers.page, &workers.pageAlone, &workers.video, &workers.videoAlone},
+                                                 {&page, &pageAlone, &video, &videoAlone}, kBlocksPerRepetition, kFramesPerBlock))
+        return;
+    ReportSides(state, {{"page", &page}, {"page_alone", &pageAlone}, {"video", &video}, {"video_alone", &videoAlone}});
+    state.counters["page_over_alone"] = page.WallMicroseconds() / pageAlone.WallMicroseconds();
+    state.counters["video_over_alone"] = video.WallMicroseconds() / videoAlone.WallMicroseconds();
 }
 
 // Wall time, one iteration a repetition: each block's frames are timed in the workers.
@@ -301,5 +356,6 @@ void Interleaved(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_ViewPresenterFrameInterleaved)->Apply(&Interleaved);
 BENCHMARK(BM_ClientScreensFrameInterleaved)->Apply(&Interleaved);
+BENCHMARK(BM_CoveringScreensFrameInterleaved)->Apply(&Interleaved);
 
 int main(int argc, char** argv) { return frameworkers::RunBenchmarks(argc, argv, GetWorkers()); }

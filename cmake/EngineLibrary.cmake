@@ -58,6 +58,83 @@ set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|tools_writers_|scriptapi_|game$|bi
 # their time.
 set(ENGINE_OPTIMISED_TEST_CODE "^testsupport_pixels$")
 
+# In the sanitized test build every library unit starts with one precompiled header of the
+# standard headers most of them include: parsing those cost a library unit about a tenth of its
+# compile time there. Two of them, one for the libraries' options and one for the test code's,
+# built without any library's definitions (a precompiled header must not differ from its users in
+# those). A library takes one at the end of its directory, once all of it is known, unless it has
+# a precompiled header or compile options of its own, or links something that hands it options
+# (-pthread); a source with options of its own is left out. Optimised builds keep compiling as
+# they did: with the header, g++ 12 warned of bounds it could not see in inlined string copies.
+# (The test executables' precompiled header gained nothing measurable from these headers.)
+set(ENGINE_LIBRARY_PRECOMPILED_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstring>
+    <deque> <filesystem> <fstream> <functional> <list> <map> <memory> <mutex> <optional> <set> <sstream> <string>
+    <thread> <unordered_map> <variant> <vector>)
+set(ENGINE_SHARED_LIBRARY_PRECOMPILED_HEADERS ${ENGINE_SANITIZE})
+
+function(engine_library_precompiled_header name)
+  set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
+  file(WRITE "${source}" "")
+  add_library(${name} OBJECT "${source}")
+  target_precompile_headers(${name} PRIVATE ${ENGINE_LIBRARY_PRECOMPILED_HEADERS})
+  target_compile_options(${name} PRIVATE ${ARGN})
+endfunction()
+
+if(ENGINE_SHARED_LIBRARY_PRECOMPILED_HEADERS AND ENGINE_UNITY_BUILD)
+  engine_library_precompiled_header(engine_library_precompiled)
+  engine_library_precompiled_header(engine_testcode_precompiled ${ENGINE_TEST_CODE_OPTIONS})
+endif()
+
+# Whether the target links something (directly) that hands compile options to what links it.
+function(engine_links_compile_options out target)
+  set(found FALSE)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(link IN LISTS links)
+    if(TARGET "${link}")
+      get_target_property(options "${link}" INTERFACE_COMPILE_OPTIONS)
+      if(options)
+        set(found TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Deferred to the end of the library's directory (engine_library).
+function(engine_share_library_precompiled_header library)
+  get_target_property(own ${library} PRECOMPILE_HEADERS)
+  get_target_property(reused ${library} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(options ${library} COMPILE_OPTIONS)
+  engine_links_compile_options(foreign ${library})
+  if(own OR reused OR foreign)
+    return()
+  endif()
+  # Every target starts with the options of the whole build; the donors have those and no more.
+  get_target_property(library_options engine_library_precompiled COMPILE_OPTIONS)
+  get_target_property(testcode_options engine_testcode_precompiled COMPILE_OPTIONS)
+  if(options STREQUAL library_options)
+    set(donor engine_library_precompiled)
+  elseif(options STREQUAL testcode_options)
+    set(donor engine_testcode_precompiled)
+  else()
+    return()
+  endif()
+  get_target_property(sources ${library} SOURCES)
+  set(cxx FALSE)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cc)$")
+      set(cxx TRUE)
+      get_source_file_property(source_options "${source}" COMPILE_OPTIONS)
+      if(source_options)
+        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
+  endforeach()
+  if(cxx)
+    target_precompile_headers(${library} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
 # The registration every test executable links (with the notice of a run whose tests were all
 # skipped, which CTest reads), and the precompiled header they all share:
 # parsing GoogleTest cost each test unit about a second. Built with the test code's options,
@@ -88,6 +165,10 @@ function(engine_library)
 
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
+    if(TARGET engine_library_precompiled)
+      # A deferred call reads its arguments' variables when it runs: the name goes in as text.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL engine_share_library_precompiled_header [[${target}]])")
+    endif()
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)

@@ -47,7 +47,8 @@ PACKAGES=(
   # libavcodec decodes H.264 in OpenH264's stead where it is there, and a video's AAC sound: its
   # headers at build time, the library opened at run time (never linked)
   libavcodec-dev libavcodec59
-  # pixel format conversions on the CPU (a video's 4:2:2 and 4:4:4 pictures made 4:2:0)
+  # pixel format conversions on the CPU (the recorder's frames to the encoder's planes; a video's
+  # 4:2:2 and 4:4:4 pictures made 4:2:0)
   libyuv-dev
 )
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/SceneCover.h"
 #include "Classes/UI/ViewRendererGLES.h"
 #include "Classes/UI/ViewSceneBuilder.h"
 #include "Platform/UIKit/Button.h"
@@ -60,12 +61,12 @@ protected:
             m_Renderer.Release();
     }
 
-    // Clears the frame to blue and draws the window's views over it.
-    void Present(const uikit::View* engineView = nullptr, double time = 0.0)
+    // Clears the frame to blue (or red) and draws the window's views over it.
+    void Present(const uikit::View* engineView = nullptr, double time = 0.0, bool redUnder = false)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, m_Context->Framebuffer());
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClearColor(redUnder ? 1.0f : 0.0f, 0.0f, redUnder ? 0.0f : 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         m_Builder.Build(*m_Window, engineView, kWidth, kHeight, time, m_Scene);
         m_Renderer.Draw(m_Scene, m_Context->Framebuffer());
@@ -588,6 +589,56 @@ TEST_F(ViewPresenterTest, BadTreesAreDrawnOrRefusedWithinBounds)
         }
         while (!m_Window->GetSubviews().empty())
             m_Window->GetSubviews().back()->RemoveFromSuperview();
+    }
+}
+// A scene hides the frame under it when one quad leaves nothing of it showing: an opaque fill or
+// a picture its maker marked opaque, over the whole framebuffer. Drawn over any frame, such a
+// scene gives the same pixels; a picture not marked (here a translucent one), or one fitted inside
+// the screen, hides nothing.
+TEST_F(ViewPresenterTest, AnOpaqueQuadOverTheWholeFrameHidesItAndNothingOfItShowsThrough)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(uikit::View&)> build;
+        bool hides;
+    };
+    const auto picture = [](bool opaque) {
+        auto made = std::make_shared<uikit::LayerImage>();
+        made->width = 2;
+        made->height = 1;
+        // Premultiplied: green, then white or half of it let through.
+        made->bgra = {0, 255, 0, 255, 255, 255, 255, 255};
+        if (!opaque)
+            made->bgra = {0, 255, 0, 255, 128, 128, 128, 128};
+        made->opaque = opaque;
+        return made;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque fill", [](uikit::View& view) { view.SetBackgroundColor(kGreen); }, true},
+        {"a picture marked opaque", [&](uikit::View& view) { view.GetLayer().SetContents(picture(true)); }, true},
+        {"a picture not marked", [&](uikit::View& view) { view.GetLayer().SetContents(picture(false)); }, false},
+        {"an opaque picture fitted inside",
+         [&](uikit::View& view) {
+             view.GetLayer().SetContents(picture(true));
+             view.GetLayer().SetContentsGravity(uikit::ContentsGravity::kResizeAspect);
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        uikit::View view(Rect{0, 0, kWidth / 2.0, kHeight / 2.0});
+        c.build(view);
+        m_Window->AddSubview(&view);
+        Present();
+        EXPECT_EQ(HidesWholeTarget(m_Scene), c.hides) << c.name;
+        const std::vector<uint8_t> overBlue = m_Pixels;
+        Present(nullptr, 0.0, true);
+        if (c.hides)
+            EXPECT_TRUE(m_Pixels == overBlue) << c.name << ": the frame under it showed through";
+        else
+            EXPECT_FALSE(m_Pixels == overBlue) << c.name;
+        view.RemoveFromSuperview();
     }
 }
 }  // namespace

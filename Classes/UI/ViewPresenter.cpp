@@ -9,6 +9,7 @@
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/UI/ModalPanelView.h"
+#include "Classes/UI/SceneCover.h"
 #include "Classes/UI/ViewBackdropGLES.h"
 #include "Classes/UI/ViewRendererGLES.h"
 #include "Classes/UI/ViewSceneBuilder.h"
@@ -46,6 +47,9 @@ struct DisplayViews
     ViewScene pending;
     Backdrop pendingBackdrop = Backdrop::kLeave;
     bool pendingFresh = false;
+    bool pendingHides = false;
+    // The main thread's: whether the scene it handed over last hides the whole frame.
+    bool handedHides = false;
     // The thread that presents (the render thread's when there is one).
     ViewScene drawing;
     ViewRendererGLES renderer;
@@ -53,6 +57,9 @@ struct DisplayViews
     // Whether the frame presented last had views over it (a paused repaint then takes them away);
     // set by the thread that presents.
     std::atomic<bool> shownViews{false};
+    // Without a render thread: whether the views hid the engine's frame to come, which is then not
+    // drawn (nor kept for a paused repaint).
+    bool frameHidden = false;
 };
 
 bool ViewsDrawnOnRenderThread() { return GetGfxThreadingMode() == kGfxThreadingModeThreaded; }
@@ -203,12 +210,14 @@ void ViewPresenter::HandOverToRenderThread()
     DisplayManager::Instance().EnumerateDisplays([this, backdrop](DisplayConnection& display) {
         DisplayViews& views = ViewsOf(display);
         Gather(display, views);
+        views.handedHides = HidesWholeTarget(views.gathered);
         std::lock_guard<std::mutex> lock(views.mutex);
         views.pending.quads.swap(views.gathered.quads);
         views.pending.width = views.gathered.width;
         views.pending.height = views.gathered.height;
         views.pendingBackdrop = backdrop;
         views.pendingFresh = true;
+        views.pendingHides = views.handedHides;
     });
 }
 
@@ -222,6 +231,7 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
     DisplayViews& views = ViewsOf(display);
     ViewScene* scene = &views.gathered;
     Backdrop backdrop = Backdrop::kLeave;
+    bool frameHidden = false;
     if (ViewsDrawnOnRenderThread())
     {
         std::lock_guard<std::mutex> lock(views.mutex);
@@ -231,6 +241,7 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
             views.drawing.width = views.pending.width;
             views.drawing.height = views.pending.height;
             backdrop = views.pendingBackdrop;
+            frameHidden = views.pendingHides;
             views.pendingFresh = false;
         }
         scene = &views.drawing;
@@ -238,19 +249,24 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
     else
     {
         backdrop = BackdropOfThisPresent();
+        frameHidden = views.frameHidden;
         Gather(display, views);
     }
     views.shownViews = !scene->IsEmpty();
     const bool fits = scene->width == width && scene->height == height;
     // The engine's frame is kept only where a paused repaint may need it: copying it stalls the
-    // renderer until the frame is done.
-    const bool keep = backdrop == Backdrop::kKeep && !scene->IsEmpty() && fits;
+    // renderer until the frame is done. A frame the views hid was not drawn, so there is none.
+    const bool keep = backdrop == Backdrop::kKeep && !scene->IsEmpty() && fits && !frameHidden;
     if (backdrop != Backdrop::kLeave && !keep)
         views.backdrop.Forget();
     // Nothing shows and nothing is left from a frame before: not a single GL call.
     if (scene->IsEmpty() && views.renderer.GetTextureCount() == 0)
         return;
     CurrentContextGuard guard(display.GetSurfaceGLES()->context.get());
+    // A frame not drawn may still owe its framebuffer what binding it does (a discard made as a
+    // clear): it is done before the views go on, as the cameras' first draw would have.
+    if (frameHidden)
+        InvalidateGraphicsState();
     if (keep)
         views.backdrop.Save(framebuffer, width, height);
     if (fits)
@@ -258,6 +274,39 @@ void ViewPresenter::DrawBeforePresent(DisplayConnection& display)
     else
         views.renderer.Draw(ViewScene(), framebuffer);
     InvalidateGraphicsState();
+}
+
+bool ViewPresenter::HidesEngineFrame()
+{
+    if (!m_Enabled)
+        return false;
+    bool displays = false;
+    bool hidden = true;
+    DisplayManager::Instance().EnumerateDisplays([this, &displays, &hidden](DisplayConnection& display) {
+        displays = true;
+        const bool hides = HidesFrameOf(display);
+        hidden = hidden && hides;
+    });
+    return displays && hidden;
+}
+
+bool ViewPresenter::HidesFrameOf(DisplayConnection& display)
+{
+    // Under Metal the views are gathered as the display presents: its frame is always drawn.
+    if (display.GetSurfaceMTL() != nullptr)
+        return false;
+    DisplayViews& views = ViewsOf(display);
+    // With a render thread, the views drawn over the frame are those handed over at its start.
+    if (ViewsDrawnOnRenderThread())
+        return views.handedHides;
+    // Only views that showed over the last frame are gathered again here: a frame without views
+    // costs nothing more, and one where a covering view first shows is drawn under it.
+    views.frameHidden = false;
+    if (!views.shownViews)
+        return false;
+    Gather(display, views);
+    views.frameHidden = HidesWholeTarget(views.gathered);
+    return views.frameHidden;
 }
 
 void ViewPresenter::GatherForMetal(DisplayConnection& display)

@@ -47,6 +47,10 @@ public:
 
     // Main thread, before a frame that a render thread draws: gathers every display's views.
     void GatherForRenderThread();
+    // Main thread, as the engine is about to draw a frame: whether the views over every display
+    // hide all of it (SceneCover.h), so that it need not be drawn. Without a render thread only
+    // views that showed over the last frame are looked at: a covering view's first frame is drawn.
+    bool HidesEngineFrame();
     // Just before the display presents (the thread that presents).
     void DrawBeforePresent(DisplayConnection& display);
     // Under Metal, as the display presents (main thread): its views, for the device to draw over
@@ -76,6 +80,7 @@ public:
 private:
     viewpresenter_detail::DisplayViews& ViewsOf(DisplayConnection& display);
     void Gather(DisplayConnection& display, viewpresenter_detail::DisplayViews& views);
+    bool HidesFrameOf(DisplayConnection& display);
     void HandOverToRenderThread();
     // False when nothing shows over the display's drawable, nor did in the frame before.
     bool HandOverToMetal(DisplayConnection& display);

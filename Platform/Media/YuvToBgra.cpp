@@ -11,6 +11,9 @@ namespace media
 {
 namespace
 {
+// Not libyuv's I420ToARGBMatrix: its 6-bit coefficients cap blue's share of U at 2.0, which puts
+// its video-range colours up to 2.6 levels (BT.601) and 15 levels (BT.709) off the matrix and off
+// the GPU's conversion, and it took longer on the recorder's frame (bench/ColourConversionBench).
 constexpr ColourMatrix kBt601Video{255.0 / 219.0, 16, 1.596, 0.391, 0.813, 2.018};
 constexpr ColourMatrix kBt601Full{1.0, 0, 1.402, 0.344, 0.714, 1.772};
 constexpr ColourMatrix kBt709Video{255.0 / 219.0, 16, 1.7927, 0.2132, 0.5329, 2.1124};

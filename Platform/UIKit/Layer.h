@@ -40,8 +40,12 @@ struct LayerImage
     std::vector<std::uint8_t> bgra;
     // Empty but for a video's picture.
     LayerVideoPlanes video;
+    // Set by whoever made the picture when every pixel's alpha is full (a video's always is), so
+    // that nothing under it need be drawn.
+    bool opaque = false;
 
     bool IsVideo() const { return !video.bytes.empty(); }
+    bool IsOpaque() const { return opaque || IsVideo(); }
 };
 
 // How the contents picture fills the bounds: stretched, fitted inside keeping

@@ -1,8 +1,8 @@
 #pragma once
 // A frame's pixels (4 bytes a pixel, BGRA or RGBA, alpha unused) as the three planes of an I420
-// picture by BT.601, in the video range (16 to 235) or the full one: each 2 x 2 block's four luma
-// samples and the colour differences of its average. A picture of odd size repeats its last
-// column and row for the colour differences of the blocks they end.
+// picture by BT.601, in the video range (16 to 235) or the full one, converted by libyuv: each
+// pixel's luma, and each 2 x 2 block's colour differences from its average. A picture of odd size
+// takes the last column and row alone for the colour differences of the blocks they end.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,20 +19,10 @@ struct SourcePicture
     bool rgba = false;
 };
 
-// The same bytes come out of every way; the widest the processor has is taken unless a test asks
-// for a narrower one.
-enum class I420Lanes
-{
-    kWidest,
-    kSse2,
-    kOneByOne,
-};
-
 // Luma rows `width` bytes long, then the two colour-difference planes, (width + 1) / 2 a row and
 // (height + 1) / 2 rows each.
 size_t I420Bytes(int width, int height);
 
 // Writes I420Bytes(width, height) bytes to `planes`.
-void ConvertToI420(const SourcePicture& picture, int width, int height, bool fullRange, uint8_t* planes,
-                   I420Lanes lanes = I420Lanes::kWidest);
+void ConvertToI420(const SourcePicture& picture, int width, int height, bool fullRange, uint8_t* planes);
 }  // namespace videowriter

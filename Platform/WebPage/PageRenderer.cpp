@@ -250,6 +250,8 @@ std::shared_ptr<uikit::LayerImage> PageRenderer::Draw(int scrollX, int scrollY, 
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    // Painted over an opaque background, nothing of the page lets what is under it through.
+    picture->opaque = background.alpha >= 1.0;
     return picture;
 }
 

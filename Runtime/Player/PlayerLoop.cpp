@@ -191,12 +191,17 @@ void RenderFrame(bool presentNow)
         }
     }
 
-    if (RenderingServices* rendering = GetRenderingServices())
+    ShellServices* shell = GetShellServices();
+    player.lastFrameHidden = shell != nullptr && shell->IsFrameHidden();
+    if (!player.lastFrameHidden)
     {
-        rendering->RenderOffscreenCameras();
-        rendering->RenderOnscreenCameras();
+        if (RenderingServices* rendering = GetRenderingServices())
+        {
+            rendering->RenderOffscreenCameras();
+            rendering->RenderOnscreenCameras();
+        }
+        CallPlayerLoopHook(GetPlayerLoopHooks().canvasRenderWithViewHook);
     }
-    CallPlayerLoopHook(GetPlayerLoopHooks().canvasRenderWithViewHook);
     // Screens of this platform are never stereoscopic: one pass.
     if (GUIServices* gui = GetGUIServices())
         gui->Repaint();
@@ -257,7 +262,10 @@ void StartFrame(const FrameServices& frame)
     GetPreloadManager().UpdatePreloading();
     if (frame.rendering != nullptr)
     {
-        frame.rendering->NotifyInvisible();
+        // After a hidden frame the renderers keep the visibility of the last frame drawn, so that
+        // hiding the frame tells no script its renderers went out of sight.
+        if (!GetPlayerState().lastFrameHidden)
+            frame.rendering->NotifyInvisible();
         frame.rendering->ReleaseStaleTemporaryRenderTextures(kTemporaryRenderTextureMaxAge);
     }
     if (frame.gui != nullptr)

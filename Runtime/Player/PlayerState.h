@@ -18,6 +18,9 @@ struct PlayerState
     bool inPlayerLoop = false;
     bool frameRenderedNotPresented = false;
     bool presentedOnce = false;
+    // The last frame's cameras were not drawn (the shell's views hid it): no renderer was seen in
+    // it, and none became invisible by that.
+    bool lastFrameHidden = false;
     int pauseState = kPlayerRunning;
     // The shell's hardware report request; released at shut-down.
     void* hardwareReport = nullptr;

@@ -22,6 +22,9 @@ public:
     virtual void ShellCleanup() = 0;
     // The display link's frame rate follows the target the engine asks for.
     virtual void FramerateChanged(int targetFrameRate) = 0;
+    // Before a frame is drawn: whether the shell's own views hide the whole of it. Its cameras and
+    // canvases are then not drawn; everything else of the frame runs as before.
+    virtual bool IsFrameHidden() { return false; }
 };
 
 // Null uninstalls. Not owned.

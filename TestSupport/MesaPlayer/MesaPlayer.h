@@ -118,4 +118,6 @@ std::string GlobalManagers(const std::vector<std::string>& scriptAssemblies, boo
 std::string DefaultResources(const std::string& moreObjects = std::string());
 // A MonoScript entry naming a class of a test assembly, labelled id.
 std::string ScriptEntry(const std::string& id, const std::string& className, const std::string& assembly);
+// A Mesh entry labelled id: a unit square in the xy plane centred on its origin, positions alone.
+std::string UnitQuadMesh(const std::string& id);
 }  // namespace mesaplayer

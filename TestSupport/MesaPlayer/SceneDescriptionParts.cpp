@@ -58,4 +58,15 @@ std::string ScriptEntry(const std::string& id, const std::string& className, con
     return R"({"class": "MonoScript", "id": ")" + id + R"(", "fields": {"m_Name": ")" + className +
            R"(", "m_ClassName": ")" + className + R"(", "m_AssemblyName": ")" + assembly + R"("}})";
 }
+
+std::string UnitQuadMesh(const std::string& id)
+{
+    return R"({"class": "Mesh", "id": ")" + id + R"(", "fields": {"m_Name": "Quad",
+       "m_SubMeshes": [{"firstByte": 0, "indexCount": 6, "topology": 0, "firstVertex": 0, "vertexCount": 4,
+                        "localAABB": {"m_Center": [0, 0, 0], "m_Extent": [0.5, 0.5, 0]}}],
+       "m_IndexBuffer": {"uint16": [0, 1, 2, 0, 2, 3]},
+       "m_VertexData": {"m_CurrentChannels": 1, "m_VertexCount": 4,
+                        "m_DataSize": {"float32": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0]}},
+       "m_LocalAABB": {"m_Center": [0, 0, 0], "m_Extent": [0.5, 0.5, 0]}}})";
+}
 }  // namespace mesaplayer

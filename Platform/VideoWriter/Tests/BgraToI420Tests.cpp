@@ -1,5 +1,5 @@
-// Turning a frame's pixels into I420: every way the processor may take gives the same bytes, and
-// those are BT.601's samples in either range, for either channel order, whichever way the rows lie.
+// Turning a frame's pixels into I420: BT.601's samples in either range, the same planes for either
+// channel order and whichever way the rows lie.
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/VideoWriter/BgraToI420.h"
 
 namespace
 {
-using videowriter::I420Lanes;
-
 // Pixels in rows longer than the picture, filled from a seed with the extremes mixed in (black,
 // white and each channel alone at both ends), so that every clamp is met.
 struct Pixels
@@ -43,11 +42,20 @@ struct Pixels
     }
 };
 
-std::vector<uint8_t> Converted(const Pixels& pixels, bool rgba, bool fullRange, I420Lanes lanes)
+std::vector<uint8_t> Converted(const Pixels& pixels, bool rgba, bool fullRange)
 {
     std::vector<uint8_t> planes(videowriter::I420Bytes(pixels.width, pixels.height));
-    videowriter::ConvertToI420(pixels.Picture(rgba), pixels.width, pixels.height, fullRange, planes.data(), lanes);
+    videowriter::ConvertToI420(pixels.Picture(rgba), pixels.width, pixels.height, fullRange, planes.data());
     return planes;
+}
+
+// The same pixels with red and blue swapped.
+Pixels Swapped(const Pixels& pixels)
+{
+    Pixels swapped = pixels;
+    for (size_t at = 0; at + 2 < swapped.bytes.size(); at += 4)
+        std::swap(swapped.bytes[at], swapped.bytes[at + 2]);
+    return swapped;
 }
 
 // BT.601 in floating point, clamped to a byte's range: luma, then the two colour differences.
@@ -60,9 +68,11 @@ double Reference(int plane, double red, double green, double blue, bool fullRang
     return std::clamp(value, 0.0, 255.0);
 }
 
-// Widths with whole 16-pixel steps, an 8-pixel step after them and pixels past both, odd and even;
-// heights odd and even, so that a last column or row may end a block alone.
-TEST(BgraToI420Test, EveryWayGivesTheSameBytesAndTheyAreBT601sSamples)
+// Widths of whole SIMD steps and with pixels past them, odd and even; heights odd and even, so that
+// a last column or row may end a block alone. Luma is within a level of the exact value; libyuv
+// takes the colour differences down to the level below in the video range (half a level under the
+// exact value on average), so they are within two there and a level and a half in the full range.
+TEST(BgraToI420Test, ThePlanesAreBT601sSamplesForEitherChannelOrderAndRowOrder)
 {
     const int sizes[][2] = {{64, 6}, {83, 5}, {50, 7}, {37, 3}, {24, 2}, {16, 2}, {9, 1}, {2, 2}, {1, 1}};
     for (const auto& size : sizes)
@@ -73,23 +83,19 @@ TEST(BgraToI420Test, EveryWayGivesTheSameBytesAndTheyAreBT601sSamples)
                 const int width = pixels.width, height = pixels.height;
                 const std::string name = std::to_string(width) + "x" + std::to_string(height) + (fullRange ? " full" : " video") +
                                          (rgba ? " RGBA" : " BGRA");
-                const std::vector<uint8_t> one = Converted(pixels, rgba, fullRange, I420Lanes::kOneByOne);
-                EXPECT_EQ(Converted(pixels, rgba, fullRange, I420Lanes::kSse2), one) << name;
-                EXPECT_EQ(Converted(pixels, rgba, fullRange, I420Lanes::kWidest), one) << name;
+                const std::vector<uint8_t> one = Converted(pixels, rgba, fullRange);
+                EXPECT_EQ(Converted(Swapped(pixels), !rgba, fullRange), one) << name << " in the other channel order";
 
                 // The same rows stored bottom first give the same planes.
                 Pixels flipped = pixels;
                 for (int y = 0; y < height; ++y)
                     std::copy_n(pixels.bytes.begin() + y * pixels.rowBytes, pixels.rowBytes,
                                 flipped.bytes.begin() + (height - 1 - y) * pixels.rowBytes);
-                for (const I420Lanes lanes : {I420Lanes::kOneByOne, I420Lanes::kWidest})
-                {
-                    std::vector<uint8_t> planes(one.size());
-                    const videowriter::SourcePicture bottomFirst{flipped.bytes.data() + (height - 1) * pixels.rowBytes,
-                                                                 -pixels.rowBytes, rgba};
-                    videowriter::ConvertToI420(bottomFirst, width, height, fullRange, planes.data(), lanes);
-                    EXPECT_EQ(planes, one) << name << " bottom first";
-                }
+                std::vector<uint8_t> planes(one.size());
+                const videowriter::SourcePicture bottomFirst{flipped.bytes.data() + (height - 1) * pixels.rowBytes,
+                                                             -pixels.rowBytes, rgba};
+                videowriter::ConvertToI420(bottomFirst, width, height, fullRange, planes.data());
+                EXPECT_EQ(planes, one) << name << " bottom first";
 
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
@@ -111,7 +117,8 @@ TEST(BgraToI420Test, EveryWayGivesTheSameBytesAndTheyAreBT601sSamples)
                                              4.0;
                             const size_t at = size_t(width) * size_t(height) + size_t(plane - 1) * size_t(chromaWidth * chromaHeight) +
                                               size_t(y) * size_t(chromaWidth) + size_t(x);
-                            EXPECT_LE(std::abs(one[at] - Reference(plane, average[0], average[1], average[2], fullRange)), 1.5)
+                            EXPECT_LE(std::abs(one[at] - Reference(plane, average[0], average[1], average[2], fullRange)),
+                                      fullRange ? 1.5 : 2.0)
                                 << name << ": plane " << plane << " at " << x << "," << y;
                         }
             }

@@ -1,1 +1,0 @@
-engine_benchmark(BgraToI420Bench DEPS platform_videowriter)

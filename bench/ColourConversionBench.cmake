@@ -1,0 +1,1 @@
+engine_benchmark(ColourConversionBench DEPS platform_videowriter platform_media libyuv::libyuv)
