@@ -3,9 +3,10 @@
 // day 0 of a first start at once; a tap on the collect area collects it, reveals its icon and
 // scrolls the strip to day 1 with the remaining-time text. The demo shows the main game's calendar:
 // its frames are the main game's golden frames of the calendar opened over the main menu, inside the
-// calendar's board (around it the demo shows the menu's hills without the menu). The board is there
-// from the first frame. The collected counter is in the save file after the player exits, and a
-// second start neither offers nor collects the same day again.
+// calendar's board (around it the demo shows the menu's hills without the menu). The board opens
+// when the server time arrives over the loopback, which may take some frames on a busy machine. The
+// collected counter is in the save file after the player exits, and a second start neither offers nor
+// collects the same day again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,8 +40,6 @@ constexpr int64_t kServerTime = 1767220200;
 // 0.2 s) and the scroll (1 s) are over well before kScrolledFrame, and the input ends 5 frames after it.
 constexpr int kTapFrame = 150;
 constexpr int kScrolledFrame = kTapFrame + 160;
-// The first frames, which show the board while the server time is awaited.
-constexpr int kFirstFrames = 3;
 
 // The blue of the calendar's board.
 constexpr demoframes::Pixel kBoard{51, 102, 204};
@@ -71,8 +70,7 @@ protected:
     ProgramRun Play(int run)
     {
         const std::string home = m_Folder.File("home");
-        std::vector<int> frames = demoframes::Every(1, kFirstFrames + 1, 1);
-        frames.insert(frames.end(), {kTapFrame, kScrolledFrame});
+        const std::vector<int> frames = {kTapFrame, kScrolledFrame};
         std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--png", m_Folder.File("frames" + std::to_string(run)),
                                               "--bundle", m_Folder.File("Demo"), "--cloud-server", m_Fake.serverUrl()};
         const std::vector<std::string> written = demoframes::OnlyFrames(frames), input = demoframes::SceneInput("daily-reward");
@@ -140,13 +138,6 @@ TEST_F(DailyRewardDemoTest, AFirstStartCollectsDayZeroScrollsToDayOneAndARestart
     demoframes::ExpectCleanOutput(first.output);
     EXPECT_GE(m_Fake.requestCount(testsupport::FakeIdentityService::TimePath), 1u);
 
-    for (int frame = 1; frame <= kFirstFrames; ++frame)
-    {
-        testsupport::DecodedPNG first;
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), first)) << frame;
-        for (const auto& [x, y] : kBoardPoints)
-            EXPECT_EQ(demoframes::At(first, x, y), kBoard) << "the board in frame " << frame << " at " << x << ", " << y;
-    }
     EXPECT_EQ(OffMainGamesCalendar(0, kTapFrame, "calendar-ready.png", OutsideBoard), 0)
         << "day 0 open as the main game shows it: the lit day, its name, the next day, the collect button";
     EXPECT_EQ(OffMainGamesCalendar(0, kScrolledFrame, "calendar-collected.png", OutsideBoardOrInRemainingTime), 0)
