@@ -68,9 +68,21 @@ std::vector<managed::Object*> Items(managed::List<Ref<T>>& list)
     return items;
 }
 
-// The file's bytes, or nothing when it is missing or larger than a document may be.
+HeldDocumentWrites& HeldWrites()
+{
+    static HeldDocumentWrites s_Held;
+    return s_Held;
+}
+
+// The file's bytes, or nothing when it is missing or larger than a document may be. A save of the
+// path that could not be written yet is newer than the file: its bytes are read instead.
 bool ReadBounded(const Ref<String>& path, std::string& bytes)
 {
+    if (const std::string* held = HeldWrites().HeldBytes(path->ToUtf8()))
+    {
+        bytes = *held;
+        return true;
+    }
     if (!managed::File::Exists(path))
         return false;
     if (managed::New<managed::FileInfo>(path)->get_Length() > DocumentStore::kMaxDocumentBytes)
@@ -86,12 +98,6 @@ void LogUnreadable(const Ref<String>& path, const std::string& reason)
 }
 
 Ref<String> PersistentFolder() { return ZelvoEngine::Application::get_persistentDataPath(); }
-
-HeldDocumentWrites& HeldWrites()
-{
-    static HeldDocumentWrites s_Held;
-    return s_Held;
-}
 
 // The game's own saves: one that cannot be written is told once and held, and written with the next
 // save that can be made; what was held before goes first. The build gives the path and the bytes.

@@ -23,6 +23,12 @@ void HeldDocumentWrites::WriteHeld()
         held = TryWrite(*held->second.notice, held->first, held->second.bytes) ? m_Held.erase(held) : std::next(held);
 }
 
+const std::string* HeldDocumentWrites::HeldBytes(const std::string& path) const
+{
+    const auto held = m_Held.find(path);
+    return held != m_Held.end() ? &held->second.bytes : nullptr;
+}
+
 bool HeldDocumentWrites::TryWrite(SaveFailureNotice& notice, const std::string& path, const std::string& bytes)
 {
     try

@@ -20,6 +20,8 @@ public:
     void Write(SaveFailureNotice& notice, const managed::Ref<managed::String>& path, std::string bytes);
     // Writes every held one; those that fail again stay held.
     void WriteHeld();
+    // The bytes held for the path, newer than its file: what a load of it reads. Null when none is held.
+    const std::string* HeldBytes(const std::string& path) const;
     size_t HeldCount() const { return m_Held.size(); }
 
 private:

@@ -206,6 +206,8 @@ TEST_F(DocumentStoreTest, TheGamesFailedSavesAreToldOnceHeldAndWrittenWithTheNex
     const std::string documents = m_Folder.File("home/Documents");
     EXPECT_EQ(managed::Directory::GetFiles(S(documents + "/contraptions"))->GetLength(), 0) << "nothing written, no temporary left";
     EXPECT_EQ(managed::Directory::GetFiles(S(documents))->GetLength(), 0) << "nothing written, no temporary left";
+    EXPECT_EQ(DocumentStore::LoadContraption(S("1-1"))->GetUnits()->get_Count(), 300) << "a held save is what a load reads";
+    EXPECT_EQ(DocumentStore::LoadGhost(S("ghost-1"))->GetCoords()->get_Count(), 100);
 
     DocumentStore::SaveContraption(S("1-2"), Sample());
     EXPECT_EQ(DocumentStore::HeldDocumentCount(), 0u);
