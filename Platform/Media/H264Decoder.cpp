@@ -1,5 +1,6 @@
 #include "Platform/Media/H264Decoder.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "Platform/Media/AvCodecH264Decoder.h"
@@ -69,7 +70,9 @@ bool H264Decoder::Open(const VideoTrack& track, std::string& error)
 bool H264Decoder::Decode(const uint8_t* sample, size_t size, uint32_t index, bool& shown, DecodedPicture& picture)
 {
     shown = false;
-    if (m_Backend == nullptr || !ForEachNalUnit(sample, size, m_LengthSize, [](const uint8_t*, size_t) {}))
+    // Both decoders count a sample's bytes in an int.
+    if (m_Backend == nullptr || size > size_t(INT32_MAX) ||
+        !ForEachNalUnit(sample, size, m_LengthSize, [](const uint8_t*, size_t) {}))
         return false;
     return m_Backend->Decode(sample, size, index, shown, picture);
 }

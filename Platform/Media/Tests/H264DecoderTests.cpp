@@ -160,6 +160,26 @@ TEST(H264DecoderTest, ALineNamesTheLibraryThatDecodesWhenItChanges)
     EXPECT_EQ(lines[before + 1], "H.264 video decodes through OpenH264 2.3.1, on one thread");
 }
 
+// A sample larger than an int counts is refused before either library is handed it (its bytes are
+// not read: the buffer holds one unit's size field only).
+TEST(H264DecoderTest, ASampleLargerThanTheLibrariesCountIsRefused)
+{
+    const std::shared_ptr<const media::MovieFile> movie = media::ReadMovieFile(testsupport::EncodedVideoPath("level-6.2"));
+    ASSERT_NE(movie, nullptr);
+    const uint8_t sizeField[4] = {0x7F, 0xFF, 0xFF, 0xFC};
+    for (const bool openH264 : {true, false})
+    {
+        const OnlyOpenH264 choice(openH264);
+        media::H264Decoder decoder;
+        std::string error;
+        ASSERT_TRUE(decoder.Open(*movie->video, error)) << error;
+        bool shown = true;
+        media::DecodedPicture picture;
+        EXPECT_FALSE(decoder.Decode(sizeField, size_t(INT32_MAX) + 1, 0, shown, picture)) << openH264;
+        EXPECT_FALSE(shown);
+    }
+}
+
 // Planes of a 4 x 2 picture at each layout the converter takes, with their samples and what the
 // 4:2:0 picture holds.
 TEST(H264DecoderTest, OtherLayoutsAndDepthsBecomeEightBitFourTwoZero)
