@@ -570,8 +570,10 @@ void PageScript::LoadDocument(const std::string& html, const std::string& bridge
     m_Elements = 0;
     m_Frames.clear();
     BuildDocument(parsed.root);
+    // The view's own bridge, like the page layer, is not the page's: stopped halfway by the page's
+    // budget on a busy frame, it would leave the page without the calls the native side makes.
     if (!bridge.empty())
-        RunTopLevel(bridge, "the view's bridge");
+        RunTopLevel(bridge, "the view's bridge", false);
     // The page's own scripts run in order once it is parsed; each failure stops only its own.
     std::vector<const MarkupNode*> pending{&parsed.root};
     std::vector<std::string> scripts;

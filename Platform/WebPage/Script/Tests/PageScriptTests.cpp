@@ -10,6 +10,7 @@
 #include "Platform/WebPage/PageView.h"
 #include "Platform/WebPage/Script/InstallPageScripts.h"
 #include "Platform/WebPage/Script/PageViewScripts.h"
+#include "Platform/WebPage/Script/ScriptBudget.h"
 #include "Platform/WebPage/Script/WebViewScripts.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 
@@ -317,4 +318,26 @@ TEST(WebViewPages, OnceWebViewsLoadTheirPagesTheyFetchDrawAndScriptThemEachInAFr
     }
     webpage::WebViewScripts::Detach();
     webview::WebView::SetLoadsPages(false);
+}
+
+// The budget's clock moves on at every read, so the bridge below takes longer than a frame's budget.
+TEST(WebViewPages, TheViewsBridgeRunsWholeHoweverLongItTakesAndThePagesScriptsStillHaveTheirBudget)
+{
+    double budgetClock = 0.0;
+    webpage::ScriptBudget::SetClock([&budgetClock]() { return budgetClock += 50e-6; });
+    webview::WebView::SetLoadsPages(true);
+    webpage::WebViewScripts::AttachToNewWebViews();
+    {
+        webview::WebView view(uikit::Rect{0, 0, 60, 40});
+        view.SetBridgeScript("var bridged = 0; for (var i = 0; i < 100000; ++i) bridged++;");
+        view.LoadHTMLString("<body><script>var paged = 'ran';</script></body>", std::nullopt);
+        webpage::RunPendingPageTasks();
+        EXPECT_EQ(view.EvaluateScript("bridged"), "100000");
+        EXPECT_EQ(view.EvaluateScript("paged"), "ran");
+        // The page's own scripts are still held to it.
+        EXPECT_EQ(view.EvaluateScript("var n = 0; for (var j = 0; j < 100000; ++j) n++; 'done'"), "");
+    }
+    webpage::WebViewScripts::Detach();
+    webview::WebView::SetLoadsPages(false);
+    webpage::ScriptBudget::SetClock(nullptr);
 }
