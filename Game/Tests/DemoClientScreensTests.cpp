@@ -35,9 +35,11 @@ using testsupport::ProgramRun;
 // 2025-12-31 22:30:00 UTC: the calendar opens at once on a first start; Collect, then its close
 // button, leave the menu.
 constexpr int64_t kServerTime = 1767220200;
-constexpr int kCollect = 150, kCalendarClosed = 330;
-// The calendar comes up when the server's answer does, over the loopback in real time: a replay
-// compares the frames from its Collect tap on, by which it stands open in either run.
+// The calendar comes up when the server's answer does, over the loopback in real time, which on a
+// busy machine can take until about frame 150: Collect is tapped later, and a replay compares the
+// frames from that tap on, by which the calendar stands open in either run. Its reveal and scroll
+// (110 frames) are over before it is closed.
+constexpr int kCollect = 200, kCalendarClosed = 330;
 constexpr int kReplayedFrom = kCollect;
 // The menu's top row, and its note under it.
 constexpr int kAccountX = 260, kStoreX = 407, kAdsX = 554, kAgeX = 701, kTopRowY = 54;
